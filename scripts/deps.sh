@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need, only those missing.
+set -euo pipefail
+pkgs=(build-essential cmake pkg-config ccache qt6-base-dev qt6-charts-dev libqt6sql6-sqlite libqt6sql6-psql
+    libsqlite3-dev libpq-dev postgresql postgresql-contrib zlib1g-dev libminizip-dev libjpeg62-turbo-dev
+    libsodium-dev libhunspell-dev hunspell-pt-br libcups2-dev libsane-dev sane-utils fonts-liberation
+    libgtest-dev libgmock-dev libbenchmark-dev poppler-utils python3-aiosmtpd xvfb xauth
+    clang libclang-rt-14-dev)
+missing=()
+for p in "${pkgs[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo_cmd=""
+    [ "$(id -u)" -eq 0 ] || sudo_cmd=sudo
+    export DEBIAN_FRONTEND=noninteractive
+    $sudo_cmd apt-get update -q
+    $sudo_cmd apt-get install -y -q "${missing[@]}"
+fi
