@@ -8,7 +8,6 @@ bash scripts/deps.sh
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
-(cd build && ctest --output-on-failure -j"$jobs")
 
 # Fuzzers: clang, AddressSanitizer and UBSan, a bounded number of inputs each.
 cmake -S . -B build-fuzz -DZORV_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug \
@@ -21,7 +20,14 @@ for f in build-fuzz/fuzzers/fuzz_*; do
     seeds=fuzz/corpus/$name
     [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
     echo "fuzzing $name"
-    "$f" -runs="${ZORV_FUZZ_RUNS:-20000}" -max_len=4096 -timeout=10 "$corpus" 2>&1 | tail -n 3
-    rm -rf "$corpus"
+    log=$(mktemp)
+    if ! "$f" -runs="${ZORV_FUZZ_RUNS:-20000}" -max_len=4096 -timeout=10 "$corpus" >"$log" 2>&1; then
+        cat "$log"
+        exit 1
+    fi
+    tail -n 1 "$log"
+    rm -rf "$corpus" "$log"
 done
-echo "all tests and fuzzers passed"
+
+# The unit, window and database tests last, so their summary closes the run.
+(cd build && ctest --output-on-failure -j"$jobs")
