@@ -3,9 +3,26 @@
 #include <QStringList>
 #include <array>
 
+class QWidget;
+
 namespace zorv {
 
-class ServicosShell;
+// What the libraries ask of the main window. The shell implements it and sets ctx().shell;
+// until then (and in tests of the libraries) each member answers as when no form is open.
+class ServicosShell {
+public:
+    virtual ~ServicosShell() = default;
+    // Name and caption of the active child form; empty when none is open.
+    virtual QString NomeFormAtivo() const { return {}; }
+    virtual QString TituloFormAtivo() const { return {}; }
+    // The main window: owner of the program's dialogs and message boxes.
+    virtual QWidget* JanelaPrincipal() const { return nullptr; }
+    // Sets the form's situation and enables the toolbar and menu entries to match.
+    virtual void AtualizaBotoes(QWidget* form, int situacao) {
+        (void)form;
+        (void)situacao;
+    }
+};
 
 // The program-wide values that start-up sets and every library reads.
 struct Contexto {
@@ -30,5 +47,20 @@ struct Contexto {
 
 // The one context of the process.
 Contexto& ctx();
+
+// Fills the values the libraries rely on, as start-up does before it opens the resource
+// file: the home folder ("--dir", ZORV_HOME or the XDG data folder) and ZORV.INI in it;
+// ZORV.RES and ZORV.XML from the home folder, else from the install's share folder (their
+// home-folder path when neither has them, so messages name where they belong); the decimal
+// separator of the regional settings, unless ZORV.INI section "Geral" key "Separador
+// decimal" holds one character; the other separators; the workstation prefix (computer
+// name and " - "); the tooltip switch from the workstation's "Geral" section ("Ajuda
+// ativa", on unless 0); the twelve SQL clause keywords.
+void IniciaContexto(const QStringList& argumentos);
+
+// Reads the resource texts the libraries use into the context: the program title (1040),
+// the credential key (1026) and the error-report recipient (1030, 1031). The resource file
+// must be open.
+void CarregaTextosContexto();
 
 } // namespace zorv

@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+
+namespace zorv {
+
+// -1 when a file or folder matches the path (hidden ones and folders included; "*" and "?"
+// in the last part match any name in that folder), 0 when nothing matches, 2 for an empty
+// path or when the look-up itself fails (a name the system refuses, a folder it may not
+// read). Never raises; callers treat only -1 as present.
+int ExisteArquivo(const QString& caminho);
+
+// Hands an http, https or mailto address, or an existing regular file that is not
+// executable, to the desktop's default handler. Anything else (other schemes such as
+// "file:", folders, missing files, programs and scripts) is refused: like a failed hand-over
+// it shows resource message 73 titled with the program title and returns false.
+bool AbreArquivo(const QString& caminho);
+
+// Where the failed-open message goes. The default shows a critical message box (OK button)
+// owned by the main window; tests put their own in place. Returns the previous one.
+using AvisoAbertura = void (*)(const QString& mensagem, const QString& titulo);
+AvisoAbertura DefineAvisoAbertura(AvisoAbertura aviso);
+
+} // namespace zorv

@@ -1,0 +1,174 @@
+#include "Janelas.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include <cmath>
+#include <memory>
+
+#include "Contexto.h"
+
+namespace zorv {
+namespace {
+
+QWidget* Dono() {
+    return ctx().shell ? ctx().shell->JanelaPrincipal() : nullptr;
+}
+
+bool EhJanelaPrincipal(QWidget* w) {
+    if (ctx().shell && ctx().shell->JanelaPrincipal() == w) return true;
+    auto* principal = qobject_cast<QMainWindow*>(w);
+    return principal && qobject_cast<QMdiArea*>(principal->centralWidget());
+}
+
+// The form a widget belongs to: its window, or the document window that holds it.
+QWidget* FormDe(QWidget* w) {
+    while (w->parentWidget() && !w->isWindow() && !qobject_cast<QMdiSubWindow*>(w))
+        w = w->parentWidget();
+    return w;
+}
+
+bool RecebeTab(QWidget* w, QWidget* form) {
+    return w != form && form->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+           !w->focusProxy() && w->isEnabled() && w->isVisibleTo(form);
+}
+
+bool ExecutaPadrao(QPrintDialog& dialogo) {
+    return dialogo.exec() == QDialog::Accepted;
+}
+ExecutaDialogoImpressora g_executa = &ExecutaPadrao;
+
+class RelogioReal final : public RelogioEspera {
+public:
+    RelogioReal() { inicio_.start(); }
+    qint64 Milissegundos() override { return inicio_.elapsed(); }
+    void Aguarda(qint64 ms, bool comEventos) override {
+        if (ms <= 0) return;
+        if (!comEventos || !QCoreApplication::instance()) {
+            QThread::msleep(static_cast<unsigned long>(ms));
+            return;
+        }
+        QEventLoop laco;
+        QTimer::singleShot(std::chrono::milliseconds(ms), Qt::PreciseTimer, &laco, &QEventLoop::quit);
+        laco.exec();
+    }
+
+private:
+    QElapsedTimer inicio_;
+};
+
+RelogioEspera& RelogioPadrao() {
+    static RelogioReal r;
+    return r;
+}
+RelogioEspera* g_relogio = nullptr;
+bool g_em_espera = false;
+
+} // namespace
+
+bool FormCarregado(const QString& nome) {
+    if (nome.isEmpty()) return false;
+    const auto widgets = QApplication::allWidgets();
+    for (QWidget* w : widgets)
+        if (w->objectName() == nome && (w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget())))
+            return true;
+    return false;
+}
+
+void CentralizaForm(QWidget* form) {
+    if (!form) return;
+    auto* sub = qobject_cast<QMdiSubWindow*>(form);
+    if (!sub) sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    QWidget* alvo = sub ? sub : form;
+    if (alvo->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    if (sub) {
+        if (!sub->mdiArea()) return;
+        const QSize area = sub->mdiArea()->viewport()->size();
+        sub->move((area.width() - sub->width()) / 2, (area.height() - sub->height()) / 2);
+        return;
+    }
+    if (!alvo->isWindow()) return;
+    QScreen* tela = alvo->screen() ? alvo->screen() : QGuiApplication::primaryScreen();
+    if (!tela) return;
+    // Both rectangles carry the screen's own offset, so a second monitor is not straddled.
+    const QRect r = EhJanelaPrincipal(alvo) ? tela->availableGeometry() : tela->geometry();
+    const QSize t = alvo->frameGeometry().size();
+    alvo->move(r.x() + (r.width() - t.width()) / 2, r.y() + (r.height() - t.height()) / 2);
+}
+
+void PressionaTecla(int codigoTecla, bool comShift) {
+    if (codigoTecla != 9) return;
+    QWidget* foco = QApplication::focusWidget();
+    if (!foco) return;
+    QWidget* form = FormDe(foco);
+    QWidget* w = foco;
+    for (;;) {
+        w = comShift ? w->previousInFocusChain() : w->nextInFocusChain();
+        if (!w || w == foco) return;
+        if (RecebeTab(w, form)) {
+            w->setFocus(comShift ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+QPrinter& ImpressoraPrograma() {
+    // Destroyed with the application: a printer outliving the print support would crash at exit.
+    static std::unique_ptr<QPrinter> impressora;
+    if (!impressora) {
+        impressora = std::make_unique<QPrinter>();
+        qAddPostRoutine([] { impressora.reset(); });
+    }
+    return *impressora;
+}
+
+void ConfiguraImpressora() {
+    QPrintDialog dialogo(&ImpressoraPrograma(), Dono());
+    dialogo.setOptions(QAbstractPrintDialog::PrintDialogOptions());
+    g_executa(dialogo);
+}
+
+bool TemImpressora() {
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+ExecutaDialogoImpressora DefineDialogoImpressora(ExecutaDialogoImpressora executa) {
+    const ExecutaDialogoImpressora anterior = g_executa;
+    g_executa = executa ? executa : &ExecutaPadrao;
+    return anterior;
+}
+
+void Espera(double segundos) {
+    if (!(segundos > 0)) return;
+    RelogioEspera& relogio = g_relogio ? *g_relogio : RelogioPadrao();
+    const qint64 alvo = static_cast<qint64>(std::ceil(std::min(segundos, 1e9) * 1000.0));
+    const bool comEventos = !g_em_espera;
+    const bool anterior = g_em_espera;
+    g_em_espera = true;
+    struct Restaura {
+        bool valor;
+        ~Restaura() { g_em_espera = valor; }
+    } restaura{anterior};
+    const qint64 inicio = relogio.Milissegundos();
+    for (qint64 passado = 0; passado < alvo; passado = relogio.Milissegundos() - inicio)
+        relogio.Aguarda(alvo - passado, comEventos);
+}
+
+RelogioEspera* DefineRelogioEspera(RelogioEspera* relogio) {
+    RelogioEspera* anterior = g_relogio ? g_relogio : &RelogioPadrao();
+    g_relogio = relogio;
+    return anterior;
+}
+
+} // namespace zorv
