@@ -1,0 +1,18 @@
+#include "GAreaMDI.h"
+
+#include "Cores.h"
+
+namespace zorv {
+
+GAreaMDI::GAreaMDI(QWidget* parent) : QMdiArea(parent) {
+    setBackground(ResolveCor(0x8000000C, palette()));
+    fundo_.Init(this);
+    fundo_.SetBackColor(0x8000000C);
+}
+
+// The painter lets go of the viewport before the viewport goes.
+GAreaMDI::~GAreaMDI() {
+    fundo_.Destroy();
+}
+
+} // namespace zorv

@@ -1,0 +1,36 @@
+#pragma once
+#include <QLabel>
+#include <QPointer>
+#include <QString>
+#include <array>
+
+namespace zorv {
+
+// The narrow banner at a form's left edge: a vertical colour gradient, CorIni at the bottom
+// to CorFim at the top, with the form's title written upward along it. Painted into the
+// form's picture box (a label that keeps the painted picture).
+class LogoLateral {
+public:
+    LogoLateral();
+
+    QString Logotipo() const { return logotipo_; }
+    void SetLogotipo(const QString& texto) { logotipo_ = texto; }
+    void SetPicLogo(QLabel* caixa);
+    quint32 CorIni() const { return corIni_; }
+    void SetCorIni(quint32 cor);
+    quint32 CorFim() const { return corFim_; }
+    void SetCorFim(quint32 cor);
+
+    // Paints the banner; altura in twips, 0 or less for the picture box's own height.
+    void Draw(int altura = 0);
+
+private:
+    QString logotipo_;
+    QPointer<QLabel> picLogo_;
+    quint32 corIni_ = 0x80000002;
+    quint32 corFim_ = 0x8000000F;
+    std::array<int, 3> rgbIni_{};
+    std::array<int, 3> rgbFim_{};
+};
+
+} // namespace zorv

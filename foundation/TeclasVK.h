@@ -1,0 +1,18 @@
+#pragma once
+#include <Qt>
+
+class QKeyEvent;
+
+namespace zorv {
+
+// Forms, fields and grids receive keys as Windows virtual-key codes. Keypad keys are told
+// apart by Qt::KeypadModifier (keypad 0-9 are 96-105, "*" 106, "+" 107, "-" 109, "." or ","
+// 110, "/" 111); punctuation takes the code of its key on a US keyboard, so "=" and "+" are
+// both 187. 0 for a key without a code.
+int CodigoVK(int teclaQt, Qt::KeyboardModifiers modificadores);
+int CodigoVK(const QKeyEvent* evento);
+
+// The shift mask that goes with a key code: Shift 1, Ctrl 2, Alt 4.
+int ShiftVK(Qt::KeyboardModifiers modificadores);
+
+} // namespace zorv
