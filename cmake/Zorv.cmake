@@ -27,7 +27,17 @@ function(zorv_tests lib)
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZORV_SHARE_DIR=${ZORV_OUTPUT_DIR};ZORV_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
             TIMEOUT 600)
         if(_n MATCHES "_pg$")
-            set_tests_properties(${_exe} PROPERTIES LABELS pg)
+            set_tests_properties(${_exe} PROPERTIES LABELS pg FIXTURES_REQUIRED zorv_pg)
+            set_property(TEST ${_exe} APPEND PROPERTY ENVIRONMENT "ZORV_PG_SOCKET=${ZORV_PG_DIR}")
         endif()
     endforeach()
+endfunction()
+
+# A private PostgreSQL server for the tests labelled pg: started before them, stopped after,
+# its Unix socket in a folder of its own (no TCP port).
+function(zorv_servidor_pg_testes)
+    add_test(NAME zorv_pg_inicia COMMAND bash ${CMAKE_SOURCE_DIR}/data/tests/pg_server.sh start ${ZORV_PG_DIR})
+    add_test(NAME zorv_pg_para COMMAND bash ${CMAKE_SOURCE_DIR}/data/tests/pg_server.sh stop ${ZORV_PG_DIR})
+    set_tests_properties(zorv_pg_inicia PROPERTIES FIXTURES_SETUP zorv_pg LABELS pg TIMEOUT 120)
+    set_tests_properties(zorv_pg_para PROPERTIES FIXTURES_CLEANUP zorv_pg LABELS pg TIMEOUT 120)
 endfunction()

@@ -1,0 +1,132 @@
+// Inserting 100,000 stock movements: through GConnection (prepared statement per call, bound
+// values, the program's value conversions) against the sqlite3 C API with one prepared
+// statement reused for every row. Both in one transaction, into a database made from ZORV.XML.
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include "ArquivosBanco.h"
+#include "Contexto.h"
+#include "FuncoesSQLite.h"
+#include "GConnection.h"
+#include "StringConexao.h"
+#include "VbDate.h"
+
+namespace {
+
+using namespace zorv;
+
+constexpr int kLinhas = 100000;
+
+const char* const kInsere =
+    "INSERT INTO \"Movimentação do estoque\" (\"Id\", \"Cod~lan\", \"Tipo movimento\", \"Descrição\", "
+    "\"Data\", "
+    "\"Código da peça\", \"Quantidade\", \"Saldo anterior\", \"Saldo\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
+// A fresh home folder with an empty database made from the structure file.
+struct Banco {
+    QTemporaryDir pasta;
+    QString arquivo;
+    Banco() {
+        ctx().g_dir_app = pasta.path() + QLatin1Char('/');
+        ctx().ArquivoEstrutura = QStringLiteral(ZORV_XML_CONSTRUIDO);
+        arquivo = pasta.filePath(QStringLiteral("DADOS.db"));
+        GConnection c;
+        Abre(c)->OpenConnection(true);
+    }
+    GDataBase* Abre(GConnection& c) const {
+        GDataBase* b = c.Add(QStringLiteral("DADOS"));
+        b->SetDataBaseType(BANCO_SQLITE);
+        b->SetDataBaseDir(pasta.path());
+        b->SetDataBaseName(QStringLiteral("DADOS.db"));
+        b->SetStringConnection(ModeloConexaoSQLite());
+        return b;
+    }
+};
+
+QString CodLan(int i) {
+    return QStringLiteral("ES-%1-001-000").arg(i, 8, 10, QLatin1Char('0'));
+}
+QString Peca(int i) {
+    return QStringLiteral("%1").arg(i % 500, 8, 10, QLatin1Char('0'));
+}
+
+void InsercaoGConnection(benchmark::State& estado) {
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        Banco banco;
+        GConnection c;
+        GDataBase* b = banco.Abre(c);
+        b->OpenConnection();
+        const QString sql = QString::fromUtf8(kInsere);
+        const VbDate data = VbDate::DeDataHora(QDate(2013, 5, 31), QTime(10, 0));
+        estado.ResumeTiming();
+
+        c.BeginTrans();
+        for (int i = 1; i <= kLinhas; ++i)
+            c.Execute(sql,
+                      QVariantList{i, CodLan(i), QStringLiteral("ENTRADA"), QStringLiteral("PEÇA %1").arg(i),
+                                   QVariant::fromValue(data), Peca(i), 1.5, double(i), double(i) + 1.5});
+        c.CommitTrans();
+    }
+    estado.SetItemsProcessed(estado.iterations() * kLinhas);
+}
+
+void InsercaoSqlite3(benchmark::State& estado) {
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        Banco banco;
+        sqlite3* db = nullptr;
+        const QByteArray uri = UriArquivo(banco.arquivo, "rw").toUtf8();
+        if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) !=
+                SQLITE_OK ||
+            RegistraFuncoesSQLite(db) != SQLITE_OK) {
+            estado.SkipWithError("sqlite3_open_v2");
+            break;
+        }
+        sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+        const QByteArray data = VbDate::DeDataHora(QDate(2013, 5, 31), QTime(10, 0)).TextoDataHora().toUtf8();
+        estado.ResumeTiming();
+
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, kInsere, -1, &st, nullptr);
+        for (int i = 1; i <= kLinhas; ++i) {
+            const QByteArray codLan = CodLan(i).toUtf8();
+            const QByteArray descricao = QStringLiteral("PEÇA %1").arg(i).toUtf8();
+            const QByteArray peca = Peca(i).toUtf8();
+            sqlite3_bind_int(st, 1, i);
+            sqlite3_bind_text(st, 2, codLan.constData(), int(codLan.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 3, "ENTRADA", -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, 4, descricao.constData(), int(descricao.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 5, data.constData(), int(data.size()), SQLITE_STATIC);
+            sqlite3_bind_text(st, 6, peca.constData(), int(peca.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_double(st, 7, 1.5);
+            sqlite3_bind_double(st, 8, double(i));
+            sqlite3_bind_double(st, 9, double(i) + 1.5);
+            if (sqlite3_step(st) != SQLITE_DONE) {
+                estado.SkipWithError(sqlite3_errmsg(db));
+                break;
+            }
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    estado.SetItemsProcessed(estado.iterations() * kLinhas);
+}
+
+} // namespace
+
+BENCHMARK(InsercaoGConnection)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(InsercaoSqlite3)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

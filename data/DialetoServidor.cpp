@@ -1,0 +1,993 @@
+#include "DialetoServidor.h"
+
+#include "ClausulasSQL.h"
+#include "GColumn.h"
+#include "GErro.h"
+#include "NomesCurtos.h"
+#include "Numeros.h"
+#include "Textos.h"
+#include "VbDate.h"
+
+#include <QRegularExpression>
+#include <optional>
+#include <vector>
+
+namespace zorv {
+
+namespace {
+
+enum class TipoToken { Branco, Texto, Nome, Palavra, Numero, DataJet, Marcador, Simbolo };
+
+struct Token {
+    TipoToken tipo;
+    QString texto;
+};
+
+// Words that are SQL on the engines although the reserved-word list lacks them.
+const QStringList& PalavrasDosMotores() {
+    static const QStringList palavras = {
+        QStringLiteral("ILIKE"),     QStringLiteral("NULLS"),     QStringLiteral("OFFSET"),
+        QStringLiteral("RETURNING"), QStringLiteral("PARTITION"), QStringLiteral("FILTER"),
+        QStringLiteral("GLOB"),      QStringLiteral("REGEXP"),    QStringLiteral("ISNULL"),
+        QStringLiteral("NOTNULL"),   QStringLiteral("SIMILAR"),   QStringLiteral("TEXT"),
+        QStringLiteral("BIGINT"),    QStringLiteral("BYTEA"),     QStringLiteral("CITEXT"),
+        QStringLiteral("CONFLICT"),  QStringLiteral("NOTHING"),   QStringLiteral("EXCLUDED"),
+    };
+    return palavras;
+}
+
+bool EhReservada(const QString& maiusculas) {
+    static const QString lista = ReservedKeywords();
+    return lista.contains(QLatin1Char('|') + maiusculas + QLatin1Char('|')) ||
+           PalavrasDosMotores().contains(maiusculas);
+}
+
+bool CaractereDeNome(QChar c) {
+    return c.isLetterOrNumber() || c == u'_' || c == u'~';
+}
+
+[[noreturn]] void ErroDeSintaxe(const QString& oque, const QString& sql) {
+    throw GErro(3075, QStringLiteral("TrataSQL"),
+                QStringLiteral("Erro de sintaxe: ") + oque + QStringLiteral(" na instrução SQL: ") + sql);
+}
+
+// The closing character of a section that opens at `inicio`; `dobra` lets the character
+// written twice stand for itself.
+qsizetype Fechamento(const QString& s, qsizetype inicio, QChar fecha, bool dobra) {
+    for (qsizetype f = inicio + 1; f < s.size(); ++f) {
+        if (s.at(f) != fecha) continue;
+        if (dobra && f + 1 < s.size() && s.at(f + 1) == fecha) {
+            ++f;
+            continue;
+        }
+        return f;
+    }
+    return -1;
+}
+
+std::vector<Token> Divide(const QString& s) {
+    static const QRegularExpression numero(QStringLiteral("\\G\\d+(\\.\\d+)?([eE][+-]?\\d+)?"));
+    static const QRegularExpression marcador(QStringLiteral("\\G\\{\\d+\\}"));
+    std::vector<Token> r;
+    qsizetype i = 0;
+    while (i < s.size()) {
+        const QChar c = s.at(i);
+        qsizetype f = i + 1;
+        TipoToken tipo = TipoToken::Simbolo;
+        if (c == u' ' || c == u'\r' || c == u'\n' || c == u'\t') {
+            while (f < s.size() && QStringLiteral(" \r\n\t").contains(s.at(f)))
+                ++f;
+            tipo = TipoToken::Branco;
+        } else if (c == u'\'' || c == u'"' || c == u'[' || c == u'#') {
+            const QChar fecha = c == u'[' ? u']' : c;
+            const qsizetype p = Fechamento(s, i, fecha, c == u'\'' || c == u'"');
+            if (p < 0) ErroDeSintaxe(QStringLiteral("\"") + c + QStringLiteral("\" sem fechamento"), s);
+            f = p + 1;
+            tipo = c == u'\'' ? TipoToken::Texto : c == u'#' ? TipoToken::DataJet : TipoToken::Nome;
+        } else if (c.isDigit()) {
+            f = i + numero.match(s, i).capturedLength();
+            tipo = TipoToken::Numero;
+        } else if (c == u'{' && marcador.match(s, i).hasMatch()) {
+            f = i + marcador.match(s, i).capturedLength();
+            tipo = TipoToken::Marcador;
+        } else if (c.isLetter() || c == u'_') {
+            while (f < s.size() && CaractereDeNome(s.at(f)))
+                ++f;
+            tipo = TipoToken::Palavra;
+        } else if (i + 1 < s.size()) {
+            const QString dois = s.mid(i, 2);
+            if (dois == QStringLiteral("<>") || dois == QStringLiteral("<=") ||
+                dois == QStringLiteral(">=") || dois == QStringLiteral("!=") || dois == QStringLiteral("||"))
+                f = i + 2;
+        }
+        r.push_back(Token{tipo, s.mid(i, f - i)});
+        i = f;
+    }
+    return r;
+}
+
+bool EhComparacao(const Token& t) {
+    static const QStringList ops = {QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("<"),
+                                    QStringLiteral(">"), QStringLiteral("<="), QStringLiteral(">="),
+                                    QStringLiteral("!=")};
+    return t.tipo == TipoToken::Simbolo && ops.contains(t.texto);
+}
+
+// A date in the stored form, 'yyyy-mm-dd hh:mm:ss' (a time alone on 1899-12-30).
+QString TextoCanonico(const VbDate& d) {
+    return QLatin1Char('\'') + d.TextoDataHora() + QLatin1Char('\'');
+}
+
+QString SemApostrofos(const QString& literal) {
+    return literal.mid(1, literal.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+}
+
+int Ano(int valor) {
+    if (valor >= 100) return valor;
+    return valor < 30 ? 2000 + valor : 1900 + valor;
+}
+
+// A Jet literal #mm/dd/yyyy [hh:mm[:ss]]#, #yyyy-mm-dd ...# or #hh:mm[:ss]#.
+std::optional<VbDate> DataJet(const QString& texto) {
+    static const QRegularExpression mdy(
+        QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
+    static const QRegularExpression ymd(
+        QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
+    static const QRegularExpression hms(QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2}))?$"));
+    const QString t = texto.mid(1, texto.size() - 2).trimmed();
+    QDate data(1899, 12, 30);
+    QTime hora(0, 0);
+    QRegularExpressionMatch m;
+    int h = 4;
+    if ((m = mdy.match(t)).hasMatch()) {
+        data = QDate(Ano(m.captured(3).toInt()), m.captured(1).toInt(), m.captured(2).toInt());
+    } else if ((m = ymd.match(t)).hasMatch()) {
+        data = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    } else if ((m = hms.match(t)).hasMatch()) {
+        h = 1;
+    } else {
+        return std::nullopt;
+    }
+    if (!m.captured(h).isEmpty())
+        hora = QTime(m.captured(h).toInt(), m.captured(h + 1).toInt(), m.captured(h + 2).toInt());
+    if (!data.isValid() || !hora.isValid()) return std::nullopt;
+    return VbDate::DeDataHora(data, hora);
+}
+
+// Format and what the engines write for it give a date as text in the pattern's shape: a
+// literal compared with them stays as written.
+bool FuncaoDeTexto(const QString& nomeMaiusculo) {
+    return nomeMaiusculo == QStringLiteral("FORMAT") || nomeMaiusculo == QStringLiteral("STRFTIME") ||
+           nomeMaiusculo == QStringLiteral("TO_CHAR");
+}
+
+// Functions that give a date: a time compared with them is a time of day.
+bool FuncaoDeData(const QString& nomeMaiusculo) {
+    static const QStringList nomes = {QStringLiteral("CDATE"),    QStringLiteral("CONVERT"),
+                                      QStringLiteral("DATETIME"), QStringLiteral("CAST"),
+                                      QStringLiteral("DATE"),     QStringLiteral("NOW"),
+                                      QStringLiteral("GETDATE"),  QStringLiteral("DATEVALUE")};
+    return nomes.contains(nomeMaiusculo);
+}
+
+// The other side of a comparison, an assignment, a BETWEEN, an IN list or an INSERT value.
+struct Operando {
+    enum Tipo { Nada, Identificador, Funcao, Outro } tipo = Nada;
+    QString nome; // the column's name, or the function's in upper case
+};
+
+} // namespace
+
+// Rewrites one statement token by token; a new object per statement.
+class TradutorServidor {
+public:
+    TradutorServidor(const DialetoServidor& dialeto, DialetoSQL::Literais& literais, const QString& sql)
+        : d_(dialeto), nomes_(dialeto.Nomes()), literais_(literais), sql_(sql), t_(Divide(sql)),
+          par_(t_.size(), -1), prefixo_(t_.size()), fecho_(t_.size()), sufixo_(t_.size()), troca_(t_.size()),
+          embrulho_(t_.size(), -1), tipoEmbrulho_(t_.size(), -1), logico_(t_.size(), -1) {
+        PareiaParenteses();
+        MarcaClausulas();
+        MarcaNulos();
+        MarcaLike();
+        MarcaLogicos();
+        MarcaConcatenacao();
+        MarcaOrdem();
+    }
+
+    QString Traduz() { return Emite(0, int(t_.size())); }
+
+private:
+    const Token& T(int i) const { return t_[size_t(i)]; }
+    bool Simbolo(int i, const char* s) const {
+        return i >= 0 && i < int(t_.size()) && T(i).tipo == TipoToken::Simbolo &&
+               T(i).texto == QLatin1String(s);
+    }
+    bool Palavra(int i, const char* p) const {
+        return i >= 0 && i < int(t_.size()) && T(i).tipo == TipoToken::Palavra &&
+               T(i).texto.compare(QLatin1String(p), Qt::CaseInsensitive) == 0;
+    }
+    int Anterior(int i) const {
+        for (--i; i >= 0; --i)
+            if (T(i).tipo != TipoToken::Branco) return i;
+        return -1;
+    }
+    int Seguinte(int i) const {
+        for (++i; i < int(t_.size()); ++i)
+            if (T(i).tipo != TipoToken::Branco) return i;
+        return -1;
+    }
+
+    void PareiaParenteses() {
+        std::vector<int> pilha;
+        for (int i = 0; i < int(t_.size()); ++i) {
+            if (Simbolo(i, "(")) {
+                pilha.push_back(i);
+            } else if (Simbolo(i, ")") && !pilha.empty()) {
+                par_[size_t(i)] = pilha.back();
+                par_[size_t(pilha.back())] = i;
+                pilha.pop_back();
+            }
+        }
+    }
+
+    // Names of the schema may be written in any case and are quoted; reserved words, the
+    // engines' own words and the names of called functions are not.
+    bool EhIdentificador(int i) const {
+        const Token& t = T(i);
+        if (t.tipo == TipoToken::Nome) return true;
+        if (t.tipo != TipoToken::Palavra) return false;
+        if (i > 0 && Simbolo(i - 1, ":")) return false; // a named parameter or a cast
+        const int antes = Anterior(i), depois = Seguinte(i);
+        if (Simbolo(antes, ".") || Simbolo(depois, ".")) return true;
+        const QString m = Maiusculas(t.texto);
+        if (Simbolo(depois, "("))
+            return Palavra(antes, "INTO") || (nomes_.Conhece(t.texto) && !EhReservada(m));
+        return !EhReservada(m);
+    }
+
+    QString NomeDe(int i) const {
+        const QString& t = T(i).texto;
+        if (T(i).tipo != TipoToken::Nome) return t;
+        QString nome = t.mid(1, t.size() - 2);
+        if (t.startsWith(u'"')) nome.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        return nome;
+    }
+
+    QString Identificador(int i) const {
+        QString nome = NomeCurto(nomes_.Grafia(NomeDe(i)));
+        return QLatin1Char('"') + nome.replace(QStringLiteral("\""), QStringLiteral("\"\"")) +
+               QLatin1Char('"');
+    }
+
+    // The column an expression ends with, its function when it ends with a call.
+    Operando DescreveFim(int q) const {
+        if (q < 0) return {};
+        if (Simbolo(q, ")")) {
+            const int abre = par_[size_t(q)];
+            const int f = abre >= 0 ? Anterior(abre) : -1;
+            if (f >= 0 && T(f).tipo == TipoToken::Palavra && !EhIdentificador(f))
+                return {Operando::Funcao, Maiusculas(T(f).texto)};
+            return {Operando::Outro, {}};
+        }
+        if (EhIdentificador(q)) return {Operando::Identificador, NomeDe(q)};
+        return {Operando::Outro, {}};
+    }
+
+    Operando DescreveInicio(int p) const {
+        if (p < 0) return {};
+        if (T(p).tipo == TipoToken::Palavra && Simbolo(Seguinte(p), "(") && !EhIdentificador(p))
+            return {Operando::Funcao, Maiusculas(T(p).texto)};
+        if (EhIdentificador(p)) {
+            while (Simbolo(Seguinte(p), ".") && Seguinte(Seguinte(p)) >= 0 &&
+                   EhIdentificador(Seguinte(Seguinte(p))))
+                p = Seguinte(Seguinte(p));
+            return {Operando::Identificador, NomeDe(p)};
+        }
+        return {Operando::Outro, {}};
+    }
+
+    // Start of the operand that ends at q: a call with its name, or the token itself.
+    int InicioDoOperando(int q) const {
+        if (Simbolo(q, ")") && par_[size_t(q)] >= 0) {
+            const int abre = par_[size_t(q)], f = Anterior(abre);
+            return f >= 0 && T(f).tipo == TipoToken::Palavra ? f : abre;
+        }
+        return q;
+    }
+
+    int AbreDoGrupo(int i) const {
+        for (int j = i, nivel = 0; j >= 0; --j) {
+            if (Simbolo(j, ")")) {
+                ++nivel;
+            } else if (Simbolo(j, "(")) {
+                if (nivel == 0) return j;
+                --nivel;
+            }
+        }
+        return -1;
+    }
+
+    // The column of an INSERT's column list at the position of the value at `de`, counted in
+    // the list that starts after `abre` (the "(" of VALUES, or the SELECT of INSERT ... SELECT).
+    Operando ColunaDoInsert(int abre, int de) const {
+        int k = 0;
+        for (int j = abre + 1; j < de; ++j) {
+            if (Simbolo(j, "(") && par_[size_t(j)] > j)
+                j = par_[size_t(j)];
+            else if (Simbolo(j, ","))
+                ++k;
+        }
+        int into = -1;
+        for (int j = Anterior(abre); j >= 0; --j)
+            if (Palavra(j, "INTO")) {
+                into = j;
+                break;
+            }
+        if (into < 0) return {};
+        int lista = Seguinte(Seguinte(into));
+        while (Simbolo(lista, ".")) // a qualified table name
+            lista = Seguinte(Seguinte(lista));
+        if (!Simbolo(lista, "(") || par_[size_t(lista)] < 0) return {};
+        int n = 0, ultimo = -1;
+        for (int j = lista + 1; j < par_[size_t(lista)]; ++j) {
+            if (Simbolo(j, ",")) {
+                if (n == k) break;
+                ++n;
+                ultimo = -1;
+            } else if (T(j).tipo != TipoToken::Branco) {
+                ultimo = j;
+            }
+        }
+        if (n != k || ultimo < 0) return {};
+        return DescreveFim(ultimo);
+    }
+
+    Operando Contexto(int de, int ate) const {
+        const int p = Anterior(de);
+        if (p >= 0) {
+            if (EhComparacao(T(p))) return DescreveFim(Anterior(p));
+            if (Palavra(p, "BETWEEN") || Palavra(p, "IN") || Palavra(p, "LIKE")) {
+                int q = Anterior(p);
+                if (Palavra(q, "NOT")) q = Anterior(q);
+                return DescreveFim(q);
+            }
+            if (Palavra(p, "AND")) {
+                const int b = Anterior(InicioDoOperando(Anterior(p)));
+                if (Palavra(b, "BETWEEN")) {
+                    int q = Anterior(b);
+                    if (Palavra(q, "NOT")) q = Anterior(q);
+                    return DescreveFim(q);
+                }
+            }
+            if (Simbolo(p, "(") || Simbolo(p, ",")) {
+                const int abre = AbreDoGrupo(Simbolo(p, "(") ? p : Anterior(p));
+                const int f = abre >= 0 ? Anterior(abre) : -1;
+                if (Palavra(f, "IN")) {
+                    int q = Anterior(f);
+                    if (Palavra(q, "NOT")) q = Anterior(q);
+                    return DescreveFim(q);
+                }
+                if (Palavra(f, "VALUES")) return ColunaDoInsert(abre, de);
+            }
+        }
+        const int n = Seguinte(ate);
+        if (n >= 0 && EhComparacao(T(n))) return DescreveInicio(Seguinte(n));
+        return {};
+    }
+
+    // "= NULL" and "= 'NULL'" in the WHERE clause are null tests.
+    // The clause each token belongs to: the last clause keyword met outside parentheses.
+    void MarcaClausulas() {
+        static const QStringList clausulas = {
+            QStringLiteral("SELECT"), QStringLiteral("SET"),    QStringLiteral("FROM"),
+            QStringLiteral("JOIN"),   QStringLiteral("ON"),     QStringLiteral("WHERE"),
+            QStringLiteral("GROUP"),  QStringLiteral("HAVING"), QStringLiteral("ORDER"),
+            QStringLiteral("LIMIT"),  QStringLiteral("VALUES")};
+        clausula_.resize(t_.size());
+        nivel_.resize(t_.size());
+        QString clausula;
+        int nivel = 0;
+        for (int i = 0; i < int(t_.size()); ++i) {
+            if (Simbolo(i, ")")) --nivel;
+            nivel_[size_t(i)] = nivel;
+            if (Simbolo(i, "(")) ++nivel;
+            if (nivel_[size_t(i)] == 0 && T(i).tipo == TipoToken::Palavra &&
+                clausulas.contains(Maiusculas(T(i).texto)))
+                clausula = Maiusculas(T(i).texto);
+            clausula_[size_t(i)] = clausula;
+        }
+    }
+
+    // "= NULL" and "= 'NULL'" in the WHERE clause are null tests.
+    void MarcaNulos() {
+        for (int i = 0; i < int(t_.size()); ++i) {
+            if (clausula_[size_t(i)] != QStringLiteral("WHERE") || !Simbolo(i, "=")) continue;
+            const int n = Seguinte(i);
+            if (Palavra(n, "NULL") ||
+                (n >= 0 && T(n).tipo == TipoToken::Texto &&
+                 T(n).texto.compare(QStringLiteral("'NULL'"), Qt::CaseInsensitive) == 0)) {
+                troca_[size_t(i)] = QStringLiteral("IS");
+                troca_[size_t(n)] = QStringLiteral("NULL");
+            }
+        }
+    }
+
+    // The type of the INSERT column that an item of the select list at `i` fills; -1 when
+    // the list feeds no INSERT or the item lies inside an expression.
+    qint32 TipoNoInsert(int i) const {
+        if (nivel_[size_t(i)] != 0) return -1;
+        int select = i;
+        while (select >= 0 && !(nivel_[size_t(select)] == 0 && Palavra(select, "SELECT")))
+            --select;
+        if (select < 0) return -1;
+        const Operando coluna = ColunaDoInsert(select, i);
+        return coluna.tipo == Operando::Identificador ? nomes_.Tipo(coluna.nome) : -1;
+    }
+
+    // A column that is no text on the left of LIKE is compared through its text form.
+    void MarcaLike() {
+        for (int i = 0; i < int(t_.size()); ++i) {
+            if (!Palavra(i, "LIKE")) continue;
+            int q = Anterior(i);
+            if (Palavra(q, "NOT")) q = Anterior(q);
+            if (q < 0 || !EhIdentificador(q)) continue;
+            const qint32 tipo = nomes_.Tipo(NomeDe(q));
+            if (tipo != TIPO_NUMERICO && tipo != TIPO_DATA && tipo != TIPO_LOGICO) continue;
+            const int inicio = InicioDaCadeia(q);
+            embrulho_[size_t(inicio)] = q;
+            tipoEmbrulho_[size_t(inicio)] = tipo;
+        }
+    }
+
+    // Start of the name chain ("T"."Coluna") that ends at q.
+    int InicioDaCadeia(int q) const {
+        int inicio = q;
+        while (Simbolo(Anterior(inicio), ".") && Anterior(Anterior(inicio)) >= 0 &&
+               EhIdentificador(Anterior(Anterior(inicio))))
+            inicio = Anterior(Anterior(inicio));
+        return inicio;
+    }
+
+    // A logical column standing alone as a condition ("WHERE [Inativo]", "NOT [Inativo]")
+    // is a test against 0: PostgreSQL takes no smallint as a condition.
+    void MarcaLogicos() {
+        static const QStringList antes = {
+            QStringLiteral("WHERE"),  QStringLiteral("AND"), QStringLiteral("OR"),  QStringLiteral("NOT"),
+            QStringLiteral("HAVING"), QStringLiteral("ON"),  QStringLiteral("WHEN")};
+        static const QStringList depois = {QStringLiteral("AND"),   QStringLiteral("OR"),
+                                           QStringLiteral("THEN"),  QStringLiteral("ORDER"),
+                                           QStringLiteral("GROUP"), QStringLiteral("HAVING"),
+                                           QStringLiteral("LIMIT"), QStringLiteral("UNION")};
+        const auto palavraEm = [&](int i, const QStringList& lista) {
+            return i >= 0 && T(i).tipo == TipoToken::Palavra && lista.contains(Maiusculas(T(i).texto));
+        };
+        for (int i = 0; i < int(t_.size()); ++i) {
+            if (!EhIdentificador(i) || Simbolo(Seguinte(i), ".") || nomes_.Tipo(NomeDe(i)) != TIPO_LOGICO)
+                continue;
+            const int inicio = InicioDaCadeia(i), p = Anterior(inicio), n = Seguinte(i);
+            // Parentheses around the column do not change what stands around it.
+            int a = p, d = n;
+            bool entreParenteses = false;
+            while (Simbolo(a, "(") && Simbolo(d, ")")) {
+                a = Anterior(a);
+                d = Seguinte(d);
+                entreParenteses = true;
+            }
+            const bool antesOk = palavraEm(a, antes) || (entreParenteses && (a < 0 || Simbolo(a, "(")));
+            const bool depoisOk = d < 0 || palavraEm(d, depois) || Simbolo(d, ")");
+            if (antesOk && depoisOk && embrulho_[size_t(inicio)] < 0) logico_[size_t(inicio)] = i;
+        }
+    }
+
+    bool LimiteDeConcatenacao(int i) const {
+        static const QStringList palavras = {
+            QStringLiteral("AND"),    QStringLiteral("OR"),      QStringLiteral("NOT"),
+            QStringLiteral("WHERE"),  QStringLiteral("SELECT"),  QStringLiteral("THEN"),
+            QStringLiteral("ELSE"),   QStringLiteral("WHEN"),    QStringLiteral("END"),
+            QStringLiteral("AS"),     QStringLiteral("FROM"),    QStringLiteral("HAVING"),
+            QStringLiteral("ON"),     QStringLiteral("LIKE"),    QStringLiteral("IS"),
+            QStringLiteral("IN"),     QStringLiteral("BETWEEN"), QStringLiteral("ORDER"),
+            QStringLiteral("GROUP"),  QStringLiteral("BY"),      QStringLiteral("SET"),
+            QStringLiteral("VALUES"), QStringLiteral("LIMIT"),   QStringLiteral("UNION"),
+            QStringLiteral("DESC"),   QStringLiteral("ASC")};
+        const Token& t = T(i);
+        if (t.tipo == TipoToken::Palavra) return palavras.contains(Maiusculas(t.texto));
+        return t.tipo == TipoToken::Simbolo &&
+               (EhComparacao(t) || t.texto == QStringLiteral(",") || t.texto == QStringLiteral("&") ||
+                t.texto == QStringLiteral(";"));
+    }
+
+    // Jet's "&" binds after "+" and "-"; SQLite's "||" binds before them. Each operand of a
+    // concatenation goes in parentheses so that both engines read it as Jet did.
+    void MarcaConcatenacao() {
+        std::vector<std::pair<int, int>> feitos;
+        const auto envolve = [&](int de, int ate) {
+            while (de <= ate && T(de).tipo == TipoToken::Branco)
+                ++de;
+            while (ate >= de && T(ate).tipo == TipoToken::Branco)
+                --ate;
+            if (de > ate) return;
+            for (const auto& f : feitos)
+                if (f.first == de && f.second == ate) return;
+            feitos.emplace_back(de, ate);
+            prefixo_[size_t(de)] += QLatin1Char('(');
+            fecho_[size_t(ate)] += QLatin1Char(')');
+        };
+        for (int i = 0; i < int(t_.size()); ++i) {
+            if (!Simbolo(i, "&")) continue;
+            int de = i - 1;
+            for (int nivel = 0; de >= 0; --de) {
+                if (Simbolo(de, ")")) {
+                    ++nivel;
+                } else if (Simbolo(de, "(")) {
+                    if (nivel == 0) break;
+                    --nivel;
+                } else if (nivel == 0 && LimiteDeConcatenacao(de)) {
+                    break;
+                }
+            }
+            int ate = i + 1;
+            for (int nivel = 0; ate < int(t_.size()); ++ate) {
+                if (Simbolo(ate, "(")) {
+                    ++nivel;
+                } else if (Simbolo(ate, ")")) {
+                    if (nivel == 0) break;
+                    --nivel;
+                } else if (nivel == 0 && LimiteDeConcatenacao(ate)) {
+                    break;
+                }
+            }
+            envolve(de + 1, i - 1);
+            envolve(i + 1, ate - 1);
+        }
+    }
+
+    void MarcaOrdem() {
+        int nivel = 0;
+        for (int i = 0; i < int(t_.size()); ++i) {
+            if (Simbolo(i, "("))
+                ++nivel;
+            else if (Simbolo(i, ")"))
+                --nivel;
+            if (nivel != 0 || !Palavra(i, "ORDER") || !Palavra(Seguinte(i), "BY")) continue;
+            int inicio = Seguinte(Seguinte(i));
+            for (int j = inicio; j >= 0 && j <= int(t_.size());) {
+                // One item: up to a comma at this level, LIMIT, OFFSET or the end.
+                int ultimo = -1, k = j;
+                bool nulos = false;
+                for (int n = 0; k < int(t_.size()); ++k) {
+                    if (Simbolo(k, "("))
+                        ++n;
+                    else if (Simbolo(k, ")"))
+                        --n;
+                    if (n < 0) break;
+                    if (n == 0 && (Simbolo(k, ",") || Palavra(k, "LIMIT") || Palavra(k, "OFFSET"))) break;
+                    if (Palavra(k, "NULLS")) nulos = true;
+                    if (T(k).tipo != TipoToken::Branco) ultimo = k;
+                }
+                if (ultimo >= 0 && !nulos)
+                    sufixo_[size_t(ultimo)] = d_.OrdemDosNulos(Palavra(ultimo, "DESC"));
+                if (!Simbolo(k, ",")) break;
+                j = k + 1;
+            }
+            return;
+        }
+    }
+
+    QString Mascara(const QString& literal) { return literais_.Novo(literal); }
+    QString Data(const VbDate& d) { return d_.LiteralDeData(Mascara(TextoCanonico(d))); }
+
+    QString Literal(int i) const {
+        const int k = literais_.Indice(T(i).texto);
+        return k >= 0 ? literais_.Texto(k) : T(i).texto;
+    }
+
+    QString EmiteTexto(int i) {
+        if (troca_[size_t(i)]) return *troca_[size_t(i)];
+        const QString literal = Literal(i);
+        const int antes = Anterior(i);
+        if (Palavra(antes, "LIKE")) {
+            if (!literal.contains(u'*')) return T(i).texto;
+            QString novo = literal;
+            return Mascara(novo.replace(u'*', u'%'));
+        }
+        static const QRegularExpression iso(
+            QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?: (\\d{2}):(\\d{2})(?::(\\d{2}))?)?$"));
+        static const QRegularExpression hora(QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2}))?$"));
+        const QString conteudo = SemApostrofos(literal);
+        const auto mIso = iso.match(conteudo);
+        const auto mHora = mIso.hasMatch() ? QRegularExpressionMatch() : hora.match(conteudo);
+        if (!mIso.hasMatch() && !mHora.hasMatch()) return T(i).texto;
+
+        // A date text becomes the stored form where it meets a date; a time only where it
+        // meets a date column or a date function.
+        const Operando outro = Contexto(i, i);
+        bool data = mIso.hasMatch();
+        if (outro.tipo == Operando::Funcao) {
+            if (FuncaoDeTexto(outro.nome)) return T(i).texto;
+            if (FuncaoDeData(outro.nome)) data = true;
+        } else if (outro.tipo == Operando::Identificador) {
+            const qint32 tipo = nomes_.Tipo(outro.nome);
+            if (tipo == TIPO_DATA)
+                data = true;
+            else if (tipo >= 0)
+                return T(i).texto;
+        } else if (clausula_[size_t(i)] == QStringLiteral("SELECT")) {
+            // A constant of a select list is a text, as Jet shows it, unless it fills a date
+            // column of an INSERT.
+            data = TipoNoInsert(i) == TIPO_DATA;
+        }
+        if (!data) return T(i).texto;
+        const auto valor = DataJet(QLatin1Char('#') + conteudo + QLatin1Char('#'));
+        if (!valor) return T(i).texto;
+        // Already typed (a statement rewritten before, wrapped by the recordset): keep one type.
+        if (Palavra(antes, "TIMESTAMP")) return Mascara(TextoCanonico(*valor));
+        return Data(*valor);
+    }
+
+    // A number compared with a text column is compared as text, as SQLite does by the column's
+    // affinity; PostgreSQL would refuse to compare them.
+    QString EmiteNumero(int i) {
+        static const QStringList aritmetica = {QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"),
+                                               QStringLiteral("/"), QStringLiteral("%"), QStringLiteral("&"),
+                                               QStringLiteral("||")};
+        const int p = Anterior(i), n = Seguinte(i);
+        const auto operador = [&](int k) {
+            return k >= 0 && T(k).tipo == TipoToken::Simbolo && aritmetica.contains(T(k).texto);
+        };
+        if (operador(p) || operador(n)) return T(i).texto;
+        const Operando outro = Contexto(i, i);
+        if (outro.tipo != Operando::Identificador) return T(i).texto;
+        const qint32 tipo = nomes_.Tipo(outro.nome);
+        if (tipo != TIPO_TEXTO && tipo != TIPO_MEMO) return T(i).texto;
+        return Mascara(QLatin1Char('\'') + T(i).texto + QLatin1Char('\''));
+    }
+
+    // Jet divides with decimals while the engines truncate a division of integers, so "/" is
+    // written "* 1.0 /"; a division rewritten before is left as it is.
+    bool JaDecimal(int barra) const {
+        const int um = Anterior(barra);
+        return um >= 0 && T(um).tipo == TipoToken::Numero && T(um).texto == QStringLiteral("1.0") &&
+               Simbolo(Anterior(um), "*");
+    }
+
+    // The ranges of a call's arguments, split at the commas of its own level.
+    std::vector<std::pair<int, int>> Argumentos(int abre, int fecha) const {
+        std::vector<std::pair<int, int>> r;
+        int de = abre + 1;
+        bool algo = false;
+        for (int j = abre + 1; j < fecha; ++j) {
+            if (Simbolo(j, "(") && par_[size_t(j)] > j) {
+                j = par_[size_t(j)];
+                algo = true;
+            } else if (Simbolo(j, ",")) {
+                r.emplace_back(de, j);
+                de = j + 1;
+            } else if (T(j).tipo != TipoToken::Branco) {
+                algo = true;
+            }
+        }
+        if (algo || !r.empty()) r.emplace_back(de, fecha);
+        return r;
+    }
+
+    // The one literal an argument consists of, or -1.
+    int LiteralUnico(std::pair<int, int> arg) const {
+        int achado = -1;
+        for (int j = arg.first; j < arg.second; ++j) {
+            if (T(j).tipo == TipoToken::Branco) continue;
+            if (achado >= 0 || T(j).tipo != TipoToken::Texto) return -1;
+            achado = j;
+        }
+        return achado;
+    }
+
+    QString EmiteArgumento(std::pair<int, int> arg) { return Emite(arg.first, arg.second).trimmed(); }
+
+    bool TemCondicao(std::pair<int, int> arg) const {
+        static const QStringList palavras = {
+            QStringLiteral("LIKE"),   QStringLiteral("IS"),  QStringLiteral("IN"),  QStringLiteral("BETWEEN"),
+            QStringLiteral("EXISTS"), QStringLiteral("NOT"), QStringLiteral("AND"), QStringLiteral("OR")};
+        for (int j = arg.first; j < arg.second; ++j) {
+            if (EhComparacao(T(j))) return true;
+            if (T(j).tipo == TipoToken::Palavra && palavras.contains(Maiusculas(T(j).texto))) return true;
+        }
+        return false;
+    }
+
+    QString ParaData(std::pair<int, int> arg) {
+        const int lit = LiteralUnico(arg);
+        if (lit < 0) return d_.ParaData(EmiteArgumento(arg));
+        const QString literal = Literal(lit);
+        const auto valor = zorv::CDate(SemApostrofos(literal));
+        if (!valor)
+            throw GErro(3464, QStringLiteral("TrataSQL"),
+                        QStringLiteral("Tipo de dados incompatível na expressão de critério: ") + literal);
+        return Data(*valor);
+    }
+
+    QString Formata(int nome, int fecha, const std::vector<std::pair<int, int>>& args) {
+        const int lit = LiteralUnico(args[1]);
+        if (lit < 0)
+            throw GErro(3085, QStringLiteral("TrataSQL"),
+                        QStringLiteral("Format sem um padrão literal na instrução SQL: ") + sql_);
+        const QString padrao = SemApostrofos(Literal(lit));
+        const QList<DialetoServidor::ParteData> partes = DialetoServidor::PadraoDeData(padrao);
+        const int valor = LiteralUnico(args[0]);
+        if (valor < 0) return d_.FormataData(EmiteArgumento(args[0]), partes);
+        // A literal date: the stored form where it meets a date column (a key filter), else the
+        // pattern's text, as Format gives it.
+        const QString literal = Literal(valor);
+        const auto data = zorv::CDate(SemApostrofos(literal));
+        if (!data) return T(valor).texto;
+        const Operando outro = Contexto(nome, fecha);
+        const qint32 tipo = outro.tipo == Operando::Identificador ? nomes_.Tipo(outro.nome) : -2;
+        if (tipo == TIPO_DATA || tipo == -1) return Data(*data);
+        QString formato;
+        for (const auto& p : partes) {
+            switch (p.campo) {
+            case DialetoServidor::CampoData::Ano:
+                formato += QStringLiteral("yyyy");
+                break;
+            case DialetoServidor::CampoData::Mes:
+                formato += QStringLiteral("MM");
+                break;
+            case DialetoServidor::CampoData::Dia:
+                formato += QStringLiteral("dd");
+                break;
+            case DialetoServidor::CampoData::Hora:
+                formato += QStringLiteral("hh");
+                break;
+            case DialetoServidor::CampoData::Minuto:
+                formato += QStringLiteral("mm");
+                break;
+            case DialetoServidor::CampoData::Segundo:
+                formato += QStringLiteral("ss");
+                break;
+            case DialetoServidor::CampoData::Texto:
+                formato += QLatin1Char('\'') + p.texto + QLatin1Char('\'');
+                break;
+            }
+        }
+        return Mascara(QLatin1Char('\'') + data->ParaDateTime().toString(formato) + QLatin1Char('\''));
+    }
+
+    // A Jet function the engines lack, or nothing to let the call pass as written.
+    std::optional<QString> Funcao(int nome, int abre, int fecha) {
+        const QString m = Maiusculas(T(nome).texto);
+        const auto args = Argumentos(abre, fecha);
+        const size_t n = args.size();
+        if ((m == QStringLiteral("DATE") || m == QStringLiteral("GETDATE")) && n == 0) return d_.Hoje();
+        if (m == QStringLiteral("NOW") && n == 0) return d_.Agora();
+        if (m == QStringLiteral("CDATE") && n == 1) return ParaData(args[0]);
+        if (m == QStringLiteral("CONVERT") && n == 3) {
+            const QString tipo = Maiusculas(Emite(args[0].first, args[0].second).trimmed());
+            const qint32 estilo = qint32(Val(Emite(args[2].first, args[2].second)));
+            if (tipo.startsWith(QStringLiteral("VARCHAR")) && (estilo == 120 || estilo == 108))
+                return ParaData(args[1]);
+            return std::nullopt;
+        }
+        if (m == QStringLiteral("FORMAT") && n == 2) return Formata(nome, fecha, args);
+        if (m == QStringLiteral("IIF") && n == 3) {
+            QString condicao = EmiteArgumento(args[0]);
+            if (!TemCondicao(args[0])) condicao = QLatin1Char('(') + condicao + QStringLiteral(") <> 0");
+            return QStringLiteral("CASE WHEN ") + condicao + QStringLiteral(" THEN ") +
+                   EmiteArgumento(args[1]) + QStringLiteral(" ELSE ") + EmiteArgumento(args[2]) +
+                   QStringLiteral(" END");
+        }
+        if (n == 1) {
+            if (m == QStringLiteral("DAY"))
+                return d_.CampoDaData(DialetoServidor::CampoData::Dia, EmiteArgumento(args[0]));
+            if (m == QStringLiteral("MONTH"))
+                return d_.CampoDaData(DialetoServidor::CampoData::Mes, EmiteArgumento(args[0]));
+            if (m == QStringLiteral("YEAR"))
+                return d_.CampoDaData(DialetoServidor::CampoData::Ano, EmiteArgumento(args[0]));
+            if (m == QStringLiteral("UCASE"))
+                return QStringLiteral("upper(") + EmiteArgumento(args[0]) + QLatin1Char(')');
+            if (m == QStringLiteral("LCASE"))
+                return QStringLiteral("lower(") + EmiteArgumento(args[0]) + QLatin1Char(')');
+            if (m == QStringLiteral("LEN"))
+                return QStringLiteral("length(") + EmiteArgumento(args[0]) + QLatin1Char(')');
+            if (m == QStringLiteral("STDEV") || m == QStringLiteral("STDEVP") || m == QStringLiteral("VAR") ||
+                m == QStringLiteral("VARP"))
+                return d_.Agregado(m, EmiteArgumento(args[0]));
+        }
+        if (m == QStringLiteral("MID") && (n == 2 || n == 3))
+            return QStringLiteral("substr(") + Emite(abre + 1, fecha).trimmed() + QLatin1Char(')');
+        if (n == 2) {
+            if (m == QStringLiteral("LEFT"))
+                return QStringLiteral("substr(") + EmiteArgumento(args[0]) + QStringLiteral(", 1, ") +
+                       EmiteArgumento(args[1]) + QLatin1Char(')');
+            if (m == QStringLiteral("RIGHT"))
+                return d_.Direita(EmiteArgumento(args[0]), EmiteArgumento(args[1]));
+            if (m == QStringLiteral("NZ"))
+                return QStringLiteral("COALESCE(") + EmiteArgumento(args[0]) + QStringLiteral(", ") +
+                       EmiteArgumento(args[1]) + QLatin1Char(')');
+        }
+        return std::nullopt;
+    }
+
+    QString Emite(int de, int ate, bool embrulha = true) {
+        QString r;
+        for (int i = de; i < ate; ++i) {
+            const Token& t = T(i);
+            int fim = i;
+            r += prefixo_[size_t(i)];
+            if (embrulha && embrulho_[size_t(i)] >= 0 && embrulho_[size_t(i)] < ate) {
+                fim = embrulho_[size_t(i)];
+                r += d_.ComoTexto(Emite(i, fim + 1, false), tipoEmbrulho_[size_t(i)]);
+            } else if (embrulha && logico_[size_t(i)] >= 0 && logico_[size_t(i)] < ate) {
+                fim = logico_[size_t(i)];
+                r += QLatin1Char('(') + Emite(i, fim + 1, false) + QStringLiteral(" <> 0)");
+            } else if (troca_[size_t(i)]) {
+                r += *troca_[size_t(i)];
+            } else {
+                switch (t.tipo) {
+                case TipoToken::Texto:
+                    r += EmiteTexto(i);
+                    break;
+                case TipoToken::DataJet: {
+                    const auto valor = DataJet(t.texto);
+                    if (!valor) ErroDeSintaxe(QStringLiteral("data ") + t.texto, sql_);
+                    r += Data(*valor);
+                    break;
+                }
+                case TipoToken::Nome:
+                    r += Identificador(i);
+                    break;
+                case TipoToken::Palavra: {
+                    const int abre = Seguinte(i);
+                    if (Simbolo(abre, "(") && par_[size_t(abre)] > abre && par_[size_t(abre)] < ate &&
+                        !EhIdentificador(i)) {
+                        if (const auto f = Funcao(i, abre, par_[size_t(abre)])) {
+                            r += *f;
+                            fim = par_[size_t(abre)];
+                            break;
+                        }
+                    }
+                    const QString m = Maiusculas(t.texto);
+                    if (EhIdentificador(i))
+                        r += Identificador(i);
+                    else if (m == QStringLiteral("TRUE") && !Simbolo(abre, "("))
+                        r += QStringLiteral("-1");
+                    else if (m == QStringLiteral("FALSE") && !Simbolo(abre, "("))
+                        r += QStringLiteral("0");
+                    else
+                        r += t.texto;
+                    break;
+                }
+                case TipoToken::Simbolo:
+                    if (t.texto == QStringLiteral("&"))
+                        r += QStringLiteral("||");
+                    else if (t.texto == QStringLiteral("!"))
+                        r += QStringLiteral(".");
+                    else if (t.texto == QStringLiteral("/"))
+                        r += JaDecimal(i) ? t.texto : QStringLiteral("* 1.0 /");
+                    else
+                        r += t.texto;
+                    break;
+                case TipoToken::Numero:
+                    r += EmiteNumero(i);
+                    break;
+                default:
+                    r += t.texto;
+                    break;
+                }
+            }
+            r += fecho_[size_t(fim)];
+            r += sufixo_[size_t(fim)];
+            i = fim;
+        }
+        return r;
+    }
+
+    const DialetoServidor& d_;
+    const NomesDialeto& nomes_;
+    DialetoSQL::Literais& literais_;
+    const QString sql_;
+    std::vector<Token> t_;
+    std::vector<int> par_;
+    std::vector<QString> clausula_; // clause keyword each token belongs to
+    std::vector<int> nivel_;        // parentheses open before each token
+    std::vector<QString> prefixo_;  // opening parentheses before a token
+    std::vector<QString> fecho_;    // closing parentheses after a token
+    std::vector<QString> sufixo_;   // NULLS FIRST / LAST after an ORDER BY item
+    std::vector<std::optional<QString>> troca_;
+    std::vector<int> embrulho_;
+    std::vector<qint32> tipoEmbrulho_;
+    std::vector<int> logico_; // start of a logical column used as a condition -> its last token
+};
+
+QList<DialetoServidor::ParteData> DialetoServidor::PadraoDeData(const QString& padrao) {
+    QList<ParteData> partes;
+    const QString p = padrao.toLower();
+    auto erro = [&]() {
+        return GErro(3085, QStringLiteral("TrataSQL"),
+                     QStringLiteral("Padrão de Format não suportado na instrução SQL: '") + padrao +
+                         QLatin1Char('\''));
+    };
+    for (qsizetype i = 0; i < p.size();) {
+        const QChar c = p.at(i);
+        if (QStringLiteral(" /-:.,").contains(c)) {
+            partes.append({CampoData::Texto, QString(padrao.at(i))});
+            ++i;
+            continue;
+        }
+        if (p.mid(i, 4) == QStringLiteral("yyyy")) {
+            partes.append({CampoData::Ano, {}});
+            i += 4;
+            continue;
+        }
+        const QString dois = p.mid(i, 2);
+        if (dois.size() < 2 || dois.at(0) != dois.at(1) || (i + 2 < p.size() && p.at(i + 2) == c))
+            throw erro();
+        if (c == u'd')
+            partes.append({CampoData::Dia, {}});
+        else if (c == u'h')
+            partes.append({CampoData::Hora, {}});
+        else if (c == u'n')
+            partes.append({CampoData::Minuto, {}});
+        else if (c == u's')
+            partes.append({CampoData::Segundo, {}});
+        else if (c == u'm')
+            partes.append({CampoData::Mes, {}});
+        else
+            throw erro();
+        i += 2;
+    }
+    // "mm" right after an hour or right before seconds counts minutes.
+    for (qsizetype k = 0; k < partes.size(); ++k) {
+        if (partes[k].campo != CampoData::Mes) continue;
+        qsizetype a = k - 1, b = k + 1;
+        while (a >= 0 && partes[a].campo == CampoData::Texto)
+            --a;
+        while (b < partes.size() && partes[b].campo == CampoData::Texto)
+            ++b;
+        if ((a >= 0 && partes[a].campo == CampoData::Hora) ||
+            (b < partes.size() && partes[b].campo == CampoData::Segundo))
+            partes[k].campo = CampoData::Minuto;
+    }
+    return partes;
+}
+
+QString DialetoServidor::Traduz(const QString& sql, const QString& selectColumns, qint32 topN,
+                                const QString& where, const QString& orderBy, Literais& literais) const {
+    static const QRegularExpression deleteAsterisco(QStringLiteral("^(\\s*DELETE)\\s+\\*\\s*(FROM\\b)"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression comandos(QStringLiteral("^\\s*(CREATE|ALTER|WITH|PRAGMA)\\s"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QString s = sql;
+    if (EhNomeDeTabela(s) && !comandos.match(s).hasMatch()) {
+        QString nome = s;
+        nome.replace(u'\r', u' ').replace(u'\n', u' ');
+        s = QStringLiteral("SELECT * FROM ") + ColocaColchetes(nome.trimmed());
+    } else {
+        s.replace(deleteAsterisco, QStringLiteral("\\1 \\2"));
+    }
+    s = AplicaClausulas(s, selectColumns, topN, where, orderBy);
+
+    // TOP n becomes LIMIT n at the end; TOP 4000000 only lets a sub-select keep its order.
+    qint64 limite = -1;
+    const QString lista = ClausulaSQL(s, SQL_SELECT);
+    if (s.trimmed().startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive) &&
+        lista.startsWith(QStringLiteral("TOP "), Qt::CaseInsensitive)) {
+        QString resto = lista.mid(4).trimmed();
+        const QString numero = ProximoToken(resto, QStringLiteral(" "), 0);
+        resto = resto.trimmed();
+        if (resto.startsWith(QStringLiteral("PERCENT"), Qt::CaseInsensitive) &&
+            (resto.size() == 7 || !resto.at(7).isLetterOrNumber()))
+            throw GErro(3085, QStringLiteral("TrataSQL"),
+                        QStringLiteral("TOP ... PERCENT não é suportado por este banco de dados: ") + sql);
+        limite = qint64(Val(numero));
+        s = TrocaClausulaSQL(s, SQL_SELECT, resto);
+        if (limite == 4000000) limite = -1;
+        if (limite >= 0 && !ClausulaSQL(s, SQL_LIMIT).isEmpty())
+            s = TrocaClausulaSQL(s, SQL_LIMIT, QString());
+    }
+
+    s = AparaCaracteres(TradutorServidor(*this, literais, s).Traduz(), QStringLiteral(" \r\n"));
+    if (limite >= 0) s += QStringLiteral("\r\nLIMIT ") + QString::number(limite);
+    return s;
+}
+
+} // namespace zorv

@@ -1,0 +1,10 @@
+#include "DicionarioColunas.h"
+
+namespace zorv {
+
+GColumns& DicionarioColunas() {
+    static GColumns dicionario;
+    return dicionario;
+}
+
+} // namespace zorv

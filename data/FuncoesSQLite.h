@@ -1,0 +1,22 @@
+#pragma once
+
+struct sqlite3;
+
+namespace zorv {
+
+// Name of the collation of TEXTO and MEMO columns: text compares without regard to case,
+// accented letters included ("joão" equals "JOÃO"); it sorts accented letters next to their
+// plain ones ("Álvaro" before "Bruno").
+inline constexpr const char* kColacaoTexto = "SEMCAIXA";
+
+// Registers on a connection what the program's statements rely on: the collation above;
+// like(), upper() and lower() that fold case for every letter (so LIKE ignores case for
+// "ã" as it does for "a"); and the functions of the program's SQL: CDate(x), Format(x, f),
+// IIf(c, a, b), CStr(x), Val(x), Date() and Now(). Dates travel as "yyyy-mm-dd hh:mm:ss"
+// texts, the stored form. Returns the first SQLite error code, SQLITE_OK when all went in.
+int RegistraFuncoesSQLite(sqlite3* db);
+
+// The collation's comparison of two UTF-8 texts (negative, 0, positive).
+int ComparaSemCaixa(const char* a, int na, const char* b, int nb);
+
+} // namespace zorv

@@ -1,0 +1,401 @@
+#include "GDataBase.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <cmath>
+
+#include "Contexto.h"
+#include "DialetoSQL.h"
+#include "ErrosBanco.h"
+#include "MotorBanco.h"
+#include "NomesCurtos.h"
+#include "Numeros.h"
+#include "Recursos.h"
+#include "ScriptEstrutura.h"
+
+namespace zorv {
+
+namespace {
+
+constexpr int kMaximoPreparados = 64;
+
+bool EscritaRepetivel(const QString& sql) {
+    const QStringView inicio = QStringView(sql).trimmed().left(7);
+    return inicio.startsWith(QLatin1String("INSERT "), Qt::CaseInsensitive) ||
+           inicio.startsWith(QLatin1String("UPDATE "), Qt::CaseInsensitive) ||
+           inicio.startsWith(QLatin1String("DELETE "), Qt::CaseInsensitive);
+}
+
+QString NovoNomeConexao() {
+    static quint64 contador = 0;
+    return QStringLiteral("zorv-banco-%1").arg(++contador);
+}
+
+bool TextoNumerico(const QString& t) {
+    static const QRegularExpression numero(
+        QStringLiteral("^\\s*[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][+-]?\\d+)?\\s*$"));
+    return numero.match(t).hasMatch();
+}
+
+} // namespace
+
+GDataBase::GDataBase(const QString& nome)
+    : name_(nome), bdTrans_(std::make_unique<GBdTrans>()), tables_(std::make_unique<GTables>()),
+      querys_(std::make_unique<GQuerys>()), relations_(std::make_unique<GRelations>()) {
+    tables_->SetParent(this);
+    querys_->SetParent(this);
+    relations_->SetParent(this);
+}
+
+GDataBase::~GDataBase() {
+    CloseConnection();
+}
+
+void GDataBase::SetDataBaseDir(const QString& v) {
+    dataBaseDir_ = v;
+    if (!v.isEmpty() && !v.endsWith(QLatin1Char('/'))) dataBaseDir_ += QLatin1Char('/');
+}
+
+QString GDataBase::TrustedConnection() const {
+    return trusted_ ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+void GDataBase::SetTrustedConnection(const QString& v) {
+    const QString t = v.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        trusted_ = true;
+    else if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        trusted_ = false;
+    else if (TextoNumerico(t))
+        trusted_ = Val(QString(t).replace(QLatin1Char(','), QLatin1Char('.'))) != 0;
+    else
+        throw GErro(13, QStringLiteral("GDataBase.TrustedConnection"),
+                    QStringLiteral("Tipo incompatível: ") + v);
+}
+
+void GDataBase::SetDialeto(const QString& v) {
+    if (!TextoNumerico(v))
+        throw GErro(13, QStringLiteral("GDataBase.Dialeto"), QStringLiteral("Tipo incompatível: ") + v);
+    const double r = std::nearbyint(Val(QString(v).replace(QLatin1Char(','), QLatin1Char('.'))));
+    if (!(r >= -32768 && r <= 32767))
+        throw GErro(6, QStringLiteral("GDataBase.Dialeto"), QStringLiteral("Overflow"));
+    dialeto_ = qint16(r);
+}
+
+const zorv::MotorBanco& GDataBase::MotorDoBanco() const {
+    if (!motorObj_ || motorTipo_ != dataBaseType_) {
+        motorObj_ = CriaMotor(dataBaseType_);
+        motorTipo_ = dataBaseType_;
+    }
+    return *motorObj_;
+}
+
+QList<ParteConexao> GDataBase::PartesConexao(bool vgConnectOnly) const {
+    ValoresConexao v;
+    v.Provider = provider_;
+    v.Driver = driver_;
+    v.Server = server_;
+    v.Username = username_;
+    v.Password = password_;
+    v.DataBaseName = dataBaseName_;
+    v.TrustedConnection = trusted_;
+    v.Dialeto = dialeto_;
+    v.DataBaseDir = dataBaseDir_;
+    return zorv::PartesConexao(stringConnection_, v, vgConnectOnly);
+}
+
+QString GDataBase::CaminhoArquivo() const {
+    QString caminho;
+    const QList<ParteConexao> partes = PartesConexao(false);
+    if (const ParteConexao* p = ProcuraParte(partes, {"Data Source"})) caminho = p->Valor.trimmed();
+    if (caminho.isEmpty()) caminho = dataBaseDir_ + dataBaseName_;
+    if (QDir::isRelativePath(caminho)) caminho = QDir(ctx().g_dir_app).filePath(caminho);
+    return QDir::cleanPath(caminho);
+}
+
+bool GDataBase::Conectado() const {
+    return conectado_;
+}
+
+QSqlDatabase GDataBase::Connection() const {
+    if (!conectado_) return QSqlDatabase();
+    return QSqlDatabase::database(nomeConexao_, false);
+}
+
+void GDataBase::AbreConexao(bool vgConnectOnly) {
+    const zorv::MotorBanco& d = MotorDoBanco();
+    const QString nome = NovoNomeConexao();
+    QSqlDatabase db = d.Abre(*this, nome, PartesConexao(vgConnectOnly), vgConnectOnly);
+    nomeConexao_ = nome;
+    conectado_ = true;
+}
+
+void GDataBase::OpenConnection(bool vgCreateDb, bool vgConnectOnly) {
+    // The previous connection goes first; the event source stays.
+    preparados_.clear();
+    if (conectado_) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(nomeConexao_, false);
+            if (db.isValid()) db.close();
+        }
+        QSqlDatabase::removeDatabase(nomeConexao_);
+        conectado_ = false;
+        transactionCount_ = 0;
+    }
+    LoadSchemaXml();
+    try {
+        AbreConexao(vgConnectOnly);
+    } catch (const GErro& e) {
+        if (e.Numero() == kErroArquivoAusente) {
+            if (!vgCreateDb)
+                throw GErro(kErroBancoAusente, QStringLiteral("GDataBase.OpenConnection"), e.Descricao());
+            CreateDatabase();
+            OpenConnection(false, false);
+            return;
+        }
+        // Any other failure is tried once more; a second failure reaches the caller.
+        AbreConexao(vgConnectOnly);
+    }
+}
+
+void GDataBase::CloseConnection() noexcept {
+    preparados_.clear();
+    if (conectado_) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(nomeConexao_, false);
+            if (db.isValid()) db.close();
+        }
+        QSqlDatabase::removeDatabase(nomeConexao_);
+        conectado_ = false;
+    }
+    transactionCount_ = 0;
+    bdTrans_.reset();
+}
+
+void GDataBase::ExigeConexao(const char* origem) const {
+    if (!conectado_)
+        throw GErro(kErroObjetoFechado, QLatin1String(origem),
+                    QStringLiteral("A operação não é permitida: o banco de dados \"%1\" não está conectado.")
+                        .arg(name_));
+}
+
+void GDataBase::CreateDatabase() {
+    // A Jet file cannot be built on this platform: the engine look-up refuses it. Other kinds that
+    // have no creation of their own are left alone.
+    if (dataBaseType_ == BANCO_JET) MotorDoBanco();
+    if (dataBaseType_ != BANCO_SQLITE && dataBaseType_ != BANCO_POSTGRESQL) return;
+    CreateMDBDataBase();
+}
+
+void GDataBase::CreateMDBDataBase() {
+    consultasNaoCriadas_.clear();
+    MotorDoBanco().CriaBanco(*this);
+}
+
+void GDataBase::CreateMDBRelations() {
+    ExigeConexao("GDataBase-CreateMDBRelations");
+    const zorv::MotorBanco& d = MotorDoBanco();
+    if (d.RelacoesNaTabela()) {
+        // The relations were declared with the tables; what remains is to check the rows
+        // copied in meanwhile.
+        QSqlQuery q = Execute(QStringLiteral("PRAGMA foreign_key_check"), true);
+        if (q.next())
+            throw GErro(kErroReferencia, QStringLiteral("GDataBase-CreateMDBRelations"),
+                        QStringLiteral("Há linhas da tabela %1 sem a linha relacionada em %2.")
+                            .arg(q.value(0).toString(), q.value(2).toString()));
+        q = QSqlQuery();
+        Execute(QStringLiteral("PRAGMA foreign_keys=ON"), true);
+        return;
+    }
+    const ScriptEstrutura script = GeraScriptEstrutura(*this, d);
+    const QList<RelacaoFisica> relacoes = RelacoesFisicas(*this);
+    BeginTrans();
+    for (qsizetype i = 0; i < script.Relacoes.size(); ++i) {
+        try {
+            Execute(script.Relacoes.at(i), true);
+        } catch (const GErro& e) {
+            try {
+                RollBackTrans();
+            } catch (const GErro&) {
+            }
+            throw GErro(e.Numero(), QStringLiteral("GDataBase-CreateMDBRelations"),
+                        e.Descricao() + QStringLiteral("\r\n") + relacoes.at(i).Nome);
+        }
+    }
+    CommitTrans();
+}
+
+void GDataBase::CreateMDBQuerys() {
+    ExigeConexao("GDataBase-CreateMDBQuerys");
+    const zorv::MotorBanco& d = MotorDoBanco();
+    consultasNaoCriadas_.clear();
+    for (const GQuery* q : *querys_) {
+        const QString comando = QStringLiteral("CREATE VIEW ") + d.Identificador(q->Name()) +
+                                QStringLiteral(" AS ") + TrataSQL(q->Query());
+        BeginTrans();
+        try {
+            Execute(comando, true);
+            Execute(QStringLiteral("SELECT * FROM ") + d.Identificador(q->Name()) +
+                        QStringLiteral(" LIMIT 0"),
+                    true);
+            CommitTrans();
+        } catch (const GErro&) {
+            RollBackTrans();
+            consultasNaoCriadas_.append(q->Name());
+        }
+    }
+}
+
+QString GDataBase::ReparaBD() {
+    if (dataBaseType_ != BANCO_SQLITE && dataBaseType_ != BANCO_POSTGRESQL) return QString();
+    CloseConnection();
+    MotorDoBanco().Compacta(*this);
+    OpenConnection(false, false);
+    return Conectado() ? QString() : CarregaResString(130);
+}
+
+QSqlQuery GDataBase::Execute(const QString& vgSQL, bool vgNative, qint32* vgRecordsAffected) {
+    return Execute(vgSQL, QVariantList(), vgNative, vgRecordsAffected);
+}
+
+QSqlQuery GDataBase::Execute(const QString& vgSQL, const QVariantList& valores, bool vgNative,
+                             qint32* vgRecordsAffected) {
+    ExigeConexao("GDataBase.Execute");
+    const QString sql = vgNative ? vgSQL : TrataSQL(vgSQL);
+    const zorv::MotorBanco& d = MotorDoBanco();
+    QSqlDatabase db = Connection();
+    const QString origem = QStringLiteral("GDataBase.Execute");
+    const auto executa = [&]() -> QSqlQuery {
+        if (valores.isEmpty() || !EscritaRepetivel(sql))
+            return d.Executa(db, sql, valores, vgRecordsAffected, origem);
+        // A write with values is usually run again with other values: its prepared statement
+        // is kept. A SELECT never is, since its caller may still be reading its rows.
+        auto it = preparados_.find(sql);
+        if (it == preparados_.end()) {
+            if (preparados_.size() >= kMaximoPreparados) preparados_.clear();
+            it = preparados_.insert(sql, d.Prepara(db, sql, origem));
+        }
+        d.ExecutaPreparada(*it, valores, vgRecordsAffected, origem);
+        return QSqlQuery(db);
+    };
+    if (!(d.ProtegeComandos() && transactionCount_ > 0)) return executa();
+    d.Executa(db, QStringLiteral("SAVEPOINT zorv_comando"), {}, nullptr, origem);
+    try {
+        QSqlQuery q = executa();
+        d.Executa(db, QStringLiteral("RELEASE SAVEPOINT zorv_comando"), {}, nullptr, origem);
+        return q;
+    } catch (const GErro&) {
+        try {
+            d.Executa(db, QStringLiteral("ROLLBACK TO SAVEPOINT zorv_comando"), {}, nullptr, origem);
+            d.Executa(db, QStringLiteral("RELEASE SAVEPOINT zorv_comando"), {}, nullptr, origem);
+        } catch (const GErro&) {
+        }
+        throw;
+    }
+}
+
+void GDataBase::ExecutaPasso(const QString& sql, const char* origem) {
+    QSqlDatabase db = Connection();
+    MotorDoBanco().Executa(db, sql, {}, nullptr, QLatin1String(origem));
+}
+
+namespace {
+
+GBdTrans& Eventos(GBdTrans* t, const char* origem) {
+    if (!t)
+        throw GErro(91, QLatin1String(origem),
+                    QStringLiteral("Objeto não definido: o banco de dados foi fechado."));
+    return *t;
+}
+
+QString Ponto(int nivel) {
+    return QStringLiteral("zorv_nivel_%1").arg(nivel);
+}
+
+} // namespace
+
+void GDataBase::BeginTrans() {
+    GBdTrans& eventos = Eventos(bdTrans_.get(), "GDataBase.BeginTrans");
+    emit eventos.BeforeBeginTrans();
+    ExigeConexao("GDataBase.BeginTrans");
+    const int nivel = transactionCount_ + 1;
+    ExecutaPasso(nivel == 1 ? MotorDoBanco().ComandoInicio() : QStringLiteral("SAVEPOINT ") + Ponto(nivel),
+                 "GDataBase.BeginTrans");
+    ++transactionCount_;
+    emit eventos.AfterBeginTrans();
+}
+
+void GDataBase::CommitTrans() {
+    GBdTrans& eventos = Eventos(bdTrans_.get(), "GDataBase.CommitTrans");
+    emit eventos.BeforeCommitTrans();
+    ExigeConexao("GDataBase.CommitTrans");
+    const int nivel = transactionCount_;
+    if (nivel <= 0)
+        throw GErro(kErroSemTransacao, QStringLiteral("GDataBase.CommitTrans"),
+                    QStringLiteral("Não há transação iniciada para confirmar."));
+    if (nivel == 1) {
+        QSqlDatabase db = Connection();
+        MotorDoBanco().VerificaConfirmacao(db);
+        ExecutaPasso(QStringLiteral("COMMIT"), "GDataBase.CommitTrans");
+    } else {
+        ExecutaPasso(QStringLiteral("RELEASE SAVEPOINT ") + Ponto(nivel), "GDataBase.CommitTrans");
+    }
+    --transactionCount_;
+    emit eventos.AfterCommitTrans();
+}
+
+void GDataBase::RollBackTrans() {
+    GBdTrans& eventos = Eventos(bdTrans_.get(), "GDataBase.RollBackTrans");
+    emit eventos.BeforeRollBackTrans();
+    ExigeConexao("GDataBase.RollBackTrans");
+    const int nivel = transactionCount_;
+    if (nivel <= 0)
+        throw GErro(kErroSemTransacao, QStringLiteral("GDataBase.RollBackTrans"),
+                    QStringLiteral("Não há transação iniciada para desfazer."));
+    if (nivel == 1) {
+        ExecutaPasso(QStringLiteral("ROLLBACK"), "GDataBase.RollBackTrans");
+    } else {
+        ExecutaPasso(QStringLiteral("ROLLBACK TO SAVEPOINT ") + Ponto(nivel), "GDataBase.RollBackTrans");
+        ExecutaPasso(QStringLiteral("RELEASE SAVEPOINT ") + Ponto(nivel), "GDataBase.RollBackTrans");
+    }
+    --transactionCount_;
+    emit eventos.AfterRollBackTrans();
+}
+
+QString GDataBase::GetFieldNameShort(const QString& vgFieldName) const {
+    return NomeCurto(vgFieldName);
+}
+
+qint32 GDataBase::ConvFieldTypeByTypeName(QString& nomeTipo) {
+    const qsizetype parenteses = nomeTipo.indexOf(QLatin1Char('('));
+    if (parenteses >= 0) nomeTipo = nomeTipo.left(parenteses);
+    const QString n = nomeTipo.toUpper();
+    for (const char* t : {"NUMBER", "INT", "SMALLINT", "DECIMAL", "SHORT", "INT64", "LONG", "BIGINT"})
+        if (n == QLatin1String(t)) return TIPO_NUMERICO;
+    for (const char* t : {"VARCHAR", "VARCHAR2", "VARYING"})
+        if (n == QLatin1String(t)) return TIPO_TEXTO;
+    for (const char* t : {"LONG RAW", "BLOB", "LONGBLOB", "IMAGE"})
+        if (n == QLatin1String(t)) return TIPO_IMAGEM;
+    for (const char* t : {"DATE", "TIMESTAMP", "DATETIME"})
+        if (n == QLatin1String(t)) return TIPO_DATA;
+    if (n == QLatin1String("TEXT")) return TIPO_MEMO;
+    if (n == QLatin1String("BIT") || n == QLatin1String("TINYINT")) return TIPO_LOGICO;
+    return TIPO_TEXTO;
+}
+
+qint32 GDataBase::ConvIndexTypeByTypeName(const QString& texto) {
+    const QString t = texto.toUpper();
+    if (t == QLatin1String("P")) return INDICE_PRIMARIO;
+    if (t == QLatin1String("UNIQUE")) return INDICE_UNICO;
+    return 0;
+}
+
+bool GDataBase::ConvFieldNullable(const QString& texto) {
+    return texto == QLatin1String("Y");
+}
+
+qint32 GDataBase::GetFieldDefDb(const GColumn*, const QString&) {
+    return 0;
+}
+
+} // namespace zorv

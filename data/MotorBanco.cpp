@@ -1,0 +1,121 @@
+#include "MotorBanco.h"
+
+#include <QSqlError>
+#include <algorithm>
+#include <cmath>
+
+#include "ErrosBanco.h"
+#include "GColumn.h"
+#include "MotorPostgreSQL.h"
+#include "MotorSQLite.h"
+#include "NomesCurtos.h"
+#include "Numeros.h"
+#include "VbDate.h"
+
+namespace zorv {
+
+QSqlQuery MotorBanco::Executa(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
+                              qint32* afetados, const QString& origem) const {
+    QSqlQuery q = Prepara(db, sql, origem);
+    ExecutaPreparada(q, valores, afetados, origem);
+    return q;
+}
+
+QSqlQuery MotorBanco::Prepara(QSqlDatabase& db, const QString& sql, const QString& origem) const {
+    QSqlQuery q(db);
+    q.setForwardOnly(Tipo() == BANCO_SQLITE);
+    if (!q.prepare(sql)) throw ErroDoBanco(q.lastError(), Tipo(), origem);
+    return q;
+}
+
+void MotorBanco::ExecutaPreparada(QSqlQuery& q, const QVariantList& valores, qint32* afetados,
+                                  const QString& origem) const {
+    for (int i = 0; i < valores.size(); ++i)
+        q.bindValue(i, ValorParaBanco(valores.at(i)));
+    if (!q.exec()) throw ErroDoBanco(q.lastError(), Tipo(), origem);
+    if (afetados) *afetados = q.numRowsAffected();
+}
+
+QVariant MotorBanco::ValorParaBanco(const QVariant& valor) const {
+    if (EhVazioVariant(valor) || EhNulo(valor)) return QVariant();
+    if (const auto d = DataDoVariant(valor)) return d->TextoDataHora();
+    if (valor.typeId() == QMetaType::Bool) return valor.toBool() ? -1 : 0;
+    return valor;
+}
+
+QVariant MotorBanco::ValorDoBanco(const QVariant& valor, qint32 tipoColuna) const {
+    if (!valor.isValid() || valor.isNull()) return QVariant();
+    switch (tipoColuna) {
+    case TIPO_DATA: {
+        std::optional<VbDate> d;
+        if (valor.typeId() == QMetaType::QDateTime) {
+            d = VbDate::DeDateTime(valor.toDateTime());
+        } else if (valor.typeId() == QMetaType::QDate) {
+            d = VbDate::DeData(valor.toDate());
+        } else {
+            QString t = valor.toString().trimmed();
+            if (t.size() > 10 && t.at(10) == QLatin1Char('T')) t[10] = QLatin1Char(' ');
+            d = VbDate::DeTexto(t.left(19));
+        }
+        return d ? QVariant::fromValue(*d) : valor;
+    }
+    case TIPO_LOGICO:
+        return valor.toInt() != 0 ? -1 : 0;
+    case TIPO_NUMERICO:
+        return valor.toDouble();
+    case TIPO_TEXTO:
+    case TIPO_MEMO:
+        return valor.toString();
+    case TIPO_IMAGEM:
+        return valor.toByteArray();
+    default:
+        return valor;
+    }
+}
+
+QString MotorBanco::Identificador(const QString& nome) const {
+    return Aspas(NomeCurto(nome));
+}
+
+QString MotorBanco::Aspas(const QString& nome) {
+    QString n = nome;
+    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QString MotorBanco::TipoNumerico(const GColumn& c) {
+    const QString mascara = c.Mask();
+    const qsizetype virgula = mascara.lastIndexOf(QLatin1Char(','));
+    const int tamanho = int(std::ceil(c.Size()));
+    if (virgula >= 0) {
+        int escala = c.QDecimal();
+        if (escala <= 0) {
+            escala = 0;
+            for (QChar ch : QStringView(mascara).mid(virgula + 1))
+                if (ch == QLatin1Char('9') || ch == QLatin1Char('#') || ch == QLatin1Char('0')) ++escala;
+        }
+        const int precisao = std::max(tamanho, escala + 1);
+        return QStringLiteral("NUMERIC(%1,%2)").arg(precisao).arg(escala);
+    }
+    if (tamanho <= 9) return QStringLiteral("INTEGER");
+    if (tamanho <= 18) return QStringLiteral("BIGINT");
+    return QStringLiteral("NUMERIC(%1,0)").arg(tamanho);
+}
+
+std::unique_ptr<MotorBanco> CriaMotor(qint32 tipo) {
+    switch (tipo) {
+    case BANCO_SQLITE:
+        return std::make_unique<MotorSQLite>();
+    case BANCO_POSTGRESQL:
+        return std::make_unique<MotorPostgreSQL>();
+    default:
+        throw GErro(
+            kErroFalhaGenerica, QStringLiteral("GDataBase"),
+            QStringLiteral("Tipo de banco de dados não suportado: %1. Use SQLite (%2) ou PostgreSQL (%3).")
+                .arg(tipo)
+                .arg(int(BANCO_SQLITE))
+                .arg(int(BANCO_POSTGRESQL)));
+    }
+}
+
+} // namespace zorv

@@ -1,0 +1,362 @@
+#include "MotorPostgreSQL.h"
+
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <libpq-fe.h>
+
+#include "ConexaoTemporaria.h"
+#include "ErrosBanco.h"
+#include "GDataBase.h"
+#include "ScriptEstrutura.h"
+
+namespace zorv {
+
+namespace {
+
+const QString kOrigemAbre = QStringLiteral("GDataBase.OpenConnection");
+const QString kOrigemCria = QStringLiteral("GDataBase-CreateMDBDataBase");
+
+// The database the server always has, used to look up and create the others.
+const QString kBancoManutencao = QStringLiteral("postgres");
+
+PGconn* Handle(const QSqlDatabase& db) {
+    const QVariant h = db.driver()->handle();
+    // The driver names the type by its typedef or by the struct behind it.
+    if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(h.data());
+}
+
+// Statements the server can prepare; the others (DDL, transaction control, settings) run
+// through the protocol's single-statement call.
+bool Preparavel(const QString& sql) {
+    static const QRegularExpression inicio(QStringLiteral("^[\\s(]*(\\w+)"));
+    const QString verbo = inicio.match(sql).captured(1).toUpper();
+    return verbo == QLatin1String("SELECT") || verbo == QLatin1String("INSERT") ||
+           verbo == QLatin1String("UPDATE") || verbo == QLatin1String("DELETE") ||
+           verbo == QLatin1String("VALUES") || verbo == QLatin1String("WITH") ||
+           verbo == QLatin1String("TABLE");
+}
+
+// A libpq option value in single quotes, backslashes and quotes escaped.
+QString AspasLibpq(const QString& valor) {
+    QString v = valor;
+    v.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    v.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+} // namespace
+
+MotorPostgreSQL::Parametros MotorPostgreSQL::ParametrosDe(const GDataBase& banco,
+                                                          const QList<ParteConexao>& partes) {
+    Parametros p;
+    if (partes.isEmpty() && banco.StringConnection().trimmed().isEmpty()) {
+        p.Host = banco.Server();
+        p.Banco = banco.DataBaseName();
+        if (!banco.Trusted()) {
+            p.Usuario = banco.Username();
+            p.Senha = banco.Password();
+        }
+        return p;
+    }
+    if (auto x = ProcuraParte(partes, {"Host", "Server", "Data Source", "Address"}))
+        p.Host = x->Valor.trimmed();
+    if (auto x = ProcuraParte(partes, {"Port"})) {
+        bool ok = false;
+        const int porta = x->Valor.trimmed().toInt(&ok);
+        if (ok) p.Porta = porta;
+    }
+    if (auto x = ProcuraParte(partes, {"Database", "Initial Catalog", "dbname"}))
+        p.Banco = x->Valor.trimmed();
+    if (auto x = ProcuraParte(partes, {"User ID", "UID", "User", "Username", "User Name"}))
+        p.Usuario = x->Valor.trimmed();
+    if (auto x = ProcuraParte(partes, {"Password", "PWD"})) p.Senha = x->Valor;
+    QStringList opcoes;
+    for (const char* chave :
+         {"sslmode", "sslrootcert", "sslcert", "sslkey", "connect_timeout", "application_name",
+          "target_session_attrs", "gssencmode", "keepalives", "keepalives_idle"})
+        if (auto x = ProcuraParte(partes, {chave}))
+            opcoes.append(QLatin1String(chave) + QLatin1Char('=') + AspasLibpq(x->Valor.trimmed()));
+    p.Opcoes = opcoes.join(QLatin1Char(';'));
+    return p;
+}
+
+QSqlDatabase MotorPostgreSQL::Conecta(const Parametros& p, const QString& banco, const QString& nomeConexao,
+                                      int esperaMs, int tempoComandoSeg) const {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nomeConexao);
+    db.setHostName(p.Host);
+    if (p.Porta > 0) db.setPort(p.Porta);
+    db.setDatabaseName(banco);
+    db.setUserName(p.Usuario);
+    db.setPassword(p.Senha);
+    db.setConnectOptions(p.Opcoes);
+    if (!db.open()) {
+        const GErro e = ErroDoBanco(db.lastError(), BANCO_POSTGRESQL, kOrigemAbre);
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nomeConexao);
+        throw e;
+    }
+    try {
+        Executa(db, QStringLiteral("SET lock_timeout = %1").arg(qMax(1, esperaMs)), {}, nullptr, kOrigemAbre);
+        if (tempoComandoSeg > 0)
+            Executa(db, QStringLiteral("SET statement_timeout = %1").arg(qint64(tempoComandoSeg) * 1000), {},
+                    nullptr, kOrigemAbre);
+    } catch (...) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nomeConexao);
+        throw;
+    }
+    return db;
+}
+
+bool MotorPostgreSQL::BancoInexistente(const Parametros& p) const {
+    if (p.Banco.isEmpty()) return false;
+    try {
+        ConexaoTemporaria aux("zorv-pg-auxiliar");
+        QSqlDatabase db = Conecta(p, kBancoManutencao, aux.Nome(), 1000, 0);
+        QSqlQuery q = Executa(db, QStringLiteral("SELECT 1 FROM pg_catalog.pg_database WHERE datname = ?"),
+                              {p.Banco}, nullptr, kOrigemAbre);
+        return !q.next();
+    } catch (const GErro&) {
+        return false;
+    }
+}
+
+QSqlDatabase MotorPostgreSQL::Abre(const GDataBase& banco, const QString& nomeConexao,
+                                   const QList<ParteConexao>& partes, bool connectOnly) const {
+    const Parametros p = ParametrosDe(banco, partes);
+    QSqlDatabase db;
+    try {
+        db = Conecta(p, p.Banco, nomeConexao, banco.TempoEsperaBloqueio(), banco.TimeOut());
+    } catch (const GErro&) {
+        if (!connectOnly && BancoInexistente(p))
+            throw GErro(kErroArquivoAusente, kOrigemAbre,
+                        QStringLiteral("O banco de dados não existe: ") + p.Banco);
+        throw;
+    }
+    if (!connectOnly && banco.Tables().Count() > 0) {
+        // A database without any table of its own is one the program has yet to create.
+        QSqlQuery q = Executa(
+            db,
+            QStringLiteral("SELECT count(*) FROM pg_catalog.pg_tables WHERE schemaname = current_schema()"),
+            {}, nullptr, kOrigemAbre);
+        if (q.next() && q.value(0).toLongLong() == 0) {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(nomeConexao);
+            throw GErro(kErroArquivoAusente, kOrigemAbre,
+                        QStringLiteral("O banco de dados não tem tabelas: ") + p.Banco);
+        }
+    }
+    return db;
+}
+
+QSqlQuery MotorPostgreSQL::Executa(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
+                                   qint32* afetados, const QString& origem) const {
+    if (!valores.isEmpty() || Preparavel(sql)) return MotorBanco::Executa(db, sql, valores, afetados, origem);
+    PGconn* conexao = Handle(db);
+    if (!conexao)
+        throw GErro(kErroObjetoFechado, origem,
+                    QStringLiteral("A conexão com o banco de dados está fechada."));
+    // The extended-protocol call refuses a text holding more than one statement.
+    const QByteArray texto = sql.toUtf8();
+    PGresult* r = PQexecParams(conexao, texto.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    const ExecStatusType estado = PQresultStatus(r);
+    if (estado != PGRES_COMMAND_OK && estado != PGRES_TUPLES_OK) {
+        const char* sqlstate = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        const QSqlError erro(QStringLiteral("QPSQL"), QString::fromUtf8(PQerrorMessage(conexao)).trimmed(),
+                             QSqlError::StatementError, sqlstate ? QString::fromLatin1(sqlstate) : QString());
+        PQclear(r);
+        throw ErroDoBanco(erro, BANCO_POSTGRESQL, origem);
+    }
+    if (afetados) *afetados = QByteArray(PQcmdTuples(r)).toInt();
+    PQclear(r);
+    return QSqlQuery(db);
+}
+
+void MotorPostgreSQL::VerificaConfirmacao(QSqlDatabase& db) const {
+    PGconn* conexao = Handle(db);
+    if (conexao && PQtransactionStatus(conexao) == PQTRANS_INERROR)
+        throw GErro(
+            kErroFalhaGenerica, QStringLiteral("GDataBase.CommitTrans"),
+            QStringLiteral("A transação foi interrompida por um erro anterior e não pode ser confirmada."));
+}
+
+QString MotorPostgreSQL::TipoDeclarado(const GColumn& c) const {
+    switch (c.ColumnType()) {
+    case TIPO_TEXTO: {
+        // citext has no length: the size of the structure file is kept as a check.
+        const int tamanho = c.Size() >= 1 ? int(c.Size()) : 255;
+        return QStringLiteral("citext DEFAULT '' CHECK (char_length(%1) <= %2)")
+            .arg(Identificador(c.Name()))
+            .arg(tamanho);
+    }
+    case TIPO_MEMO:
+        return QStringLiteral("citext DEFAULT ''");
+    case TIPO_NUMERICO:
+        return TipoNumerico(c) + QStringLiteral(" DEFAULT 0");
+    case TIPO_DATA:
+        return QStringLiteral("timestamp(0)");
+    case TIPO_LOGICO:
+        return QStringLiteral("smallint DEFAULT 0");
+    case TIPO_IMAGEM:
+        return QStringLiteral("bytea");
+    default:
+        return QString();
+    }
+}
+
+QString MotorPostgreSQL::ColunaAutoNumerada(const GColumn&, bool) const {
+    return QStringLiteral("integer GENERATED BY DEFAULT AS IDENTITY");
+}
+
+QStringList MotorPostgreSQL::PreparacaoEstrutura() const {
+    return {
+        QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"),
+        // The program's SQL functions. Dates travel as timestamps; CDate also reads texts in
+        // the stored form, as a time alone (on 30/12/1899) or typed day first.
+        QStringLiteral(
+            "CREATE OR REPLACE FUNCTION cdate(text) RETURNS timestamp(0) LANGUAGE plpgsql STABLE AS $f$\n"
+            "DECLARE t text := btrim($1); m text[]; a int;\n"
+            "BEGIN\n"
+            "  IF t IS NULL THEN RETURN NULL; END IF;\n"
+            "  IF t ~ '^\\d{4}-\\d{1,2}-\\d{1,2}([ T]\\d{1,2}:\\d{2}(:\\d{2})?)?$' THEN RETURN "
+            "t::timestamp(0); END IF;\n"
+            "  IF t ~ '^\\d{1,2}:\\d{2}(:\\d{2})?$' THEN RETURN ('1899-12-30 ' || t)::timestamp(0); END IF;\n"
+            "  m := regexp_match(t, "
+            "'^(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{2,4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$');\n"
+            "  IF m IS NOT NULL THEN\n"
+            "    a := m[3]::int;\n"
+            "    IF length(m[3]) <= 2 THEN a := a + CASE WHEN a < 30 THEN 2000 ELSE 1900 END; END IF;\n"
+            "    RETURN make_timestamp(a, m[2]::int, m[1]::int, coalesce(m[4], '0')::int, coalesce(m[5], "
+            "'0')::int,\n"
+            "                          coalesce(m[6], '0')::double precision);\n"
+            "  END IF;\n"
+            "  RAISE EXCEPTION 'CDate: tipo incompatível: %', t USING ERRCODE = '22007';\n"
+            "END $f$"),
+        QStringLiteral(
+            "CREATE OR REPLACE FUNCTION cdate(timestamp) RETURNS timestamp(0) LANGUAGE sql IMMUTABLE AS "
+            "$f$ SELECT $1::timestamp(0) $f$"),
+        QStringLiteral(
+            "CREATE OR REPLACE FUNCTION format(timestamp, text) RETURNS text LANGUAGE sql IMMUTABLE AS $f$\n"
+            "SELECT to_char($1, CASE lower($2)\n"
+            "  WHEN 'yyyy-mm-dd' THEN 'YYYY-MM-DD'\n"
+            "  WHEN 'hh:mm:ss' THEN 'HH24:MI:SS'\n"
+            "  WHEN 'hh:mm' THEN 'HH24:MI'\n"
+            "  WHEN 'dd/mm/yyyy' THEN 'DD/MM/YYYY'\n"
+            "  WHEN 'dd/mm/yy' THEN 'DD/MM/YY'\n"
+            "  ELSE 'YYYY-MM-DD HH24:MI:SS' END) $f$"),
+        // A text argument is formatted when it reads as a date; this overload also takes the
+        // place of the server's own two-argument format(), which the program never calls.
+        QStringLiteral(
+            "CREATE OR REPLACE FUNCTION format(text, text) RETURNS text LANGUAGE sql STABLE AS $f$\n"
+            "SELECT CASE WHEN btrim($1) ~ '^(\\d{4}-\\d{1,2}-\\d{1,2}|\\d{1,2}:\\d{2})'\n"
+            "  THEN format(cdate($1)::timestamp, $2) ELSE $1 END $f$"),
+        QStringLiteral(
+            "CREATE OR REPLACE FUNCTION iif(boolean, anycompatible, anycompatible) RETURNS anycompatible "
+            "LANGUAGE sql IMMUTABLE AS $f$ SELECT CASE WHEN $1 THEN $2 ELSE $3 END $f$"),
+        QStringLiteral(
+            "CREATE OR REPLACE FUNCTION iif(numeric, anycompatible, anycompatible) RETURNS anycompatible "
+            "LANGUAGE sql IMMUTABLE AS $f$ SELECT CASE WHEN $1 <> 0 THEN $2 ELSE $3 END $f$"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION date() RETURNS timestamp(0) LANGUAGE sql STABLE AS "
+                       "$f$ SELECT current_date::timestamp(0) $f$"),
+    };
+}
+
+void MotorPostgreSQL::CriaBanco(GDataBase& banco) const {
+    const Parametros p = ParametrosDe(banco, banco.PartesConexao(false));
+    if (p.Banco.isEmpty())
+        throw GErro(kErroCaminhoInvalido, kOrigemCria,
+                    QStringLiteral("O nome do banco de dados está vazio."));
+    const ScriptEstrutura script = GeraScriptEstrutura(banco, *this);
+
+    bool criado = false;
+    {
+        ConexaoTemporaria aux("zorv-pg-auxiliar");
+        QSqlDatabase manutencao = Conecta(p, kBancoManutencao, aux.Nome(), banco.TempoEsperaBloqueio(), 0);
+        QSqlQuery existe =
+            Executa(manutencao, QStringLiteral("SELECT 1 FROM pg_catalog.pg_database WHERE datname = ?"),
+                    {p.Banco}, nullptr, kOrigemCria);
+        if (!existe.next()) {
+            // The ICU root locale gives lower() and so citext full Unicode case folding,
+            // whatever the server's own locale is.
+            Executa(
+                manutencao,
+                QStringLiteral("CREATE DATABASE ") + Aspas(p.Banco) +
+                    QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8' LOCALE_PROVIDER icu ICU_LOCALE 'und' "
+                                   "LC_COLLATE 'C' LC_CTYPE 'C'"),
+                {}, nullptr, kOrigemCria);
+            criado = true;
+        }
+    }
+    QStringList naoCriadas;
+    try {
+        ConexaoTemporaria aux("zorv-pg-auxiliar");
+        QSqlDatabase db = Conecta(p, p.Banco, aux.Nome(), banco.TempoEsperaBloqueio(), 0);
+        QSqlQuery tabelas = Executa(
+            db,
+            QStringLiteral("SELECT count(*) FROM pg_catalog.pg_tables WHERE schemaname = current_schema()"),
+            {}, nullptr, kOrigemCria);
+        if (tabelas.next() && tabelas.value(0).toLongLong() > 0)
+            throw GErro(kErroBancoExiste, kOrigemCria,
+                        QStringLiteral("O banco de dados já existe: ") + p.Banco);
+        Executa(db, QStringLiteral("BEGIN"), {}, nullptr, kOrigemCria);
+        try {
+            for (const QStringList* lista :
+                 {&script.Preparacao, &script.Tabelas, &script.Indices, &script.Numeracao})
+                for (const QString& sql : *lista)
+                    Executa(db, sql, {}, nullptr, kOrigemCria);
+            if (!banco.Adapting()) {
+                for (const QString& sql : script.Relacoes)
+                    Executa(db, sql, {}, nullptr, kOrigemCria);
+                for (const ScriptEstrutura::Consulta& c : script.Consultas) {
+                    Executa(db, QStringLiteral("SAVEPOINT consulta"), {}, nullptr, kOrigemCria);
+                    try {
+                        Executa(db, c.Comando, {}, nullptr, kOrigemCria);
+                        Executa(db,
+                                QStringLiteral("SELECT * FROM ") + Identificador(c.Nome) +
+                                    QStringLiteral(" LIMIT 0"),
+                                {}, nullptr, kOrigemCria);
+                    } catch (const GErro&) {
+                        Executa(db, QStringLiteral("ROLLBACK TO SAVEPOINT consulta"), {}, nullptr,
+                                kOrigemCria);
+                        naoCriadas.append(c.Nome);
+                    }
+                    Executa(db, QStringLiteral("RELEASE SAVEPOINT consulta"), {}, nullptr, kOrigemCria);
+                }
+            }
+            Executa(db, QStringLiteral("COMMIT"), {}, nullptr, kOrigemCria);
+        } catch (...) {
+            try {
+                Executa(db, QStringLiteral("ROLLBACK"), {}, nullptr, kOrigemCria);
+            } catch (const GErro&) {
+            }
+            throw;
+        }
+    } catch (...) {
+        if (criado) {
+            try {
+                ConexaoTemporaria aux("zorv-pg-auxiliar");
+                QSqlDatabase manutencao =
+                    Conecta(p, kBancoManutencao, aux.Nome(), banco.TempoEsperaBloqueio(), 0);
+                Executa(manutencao, QStringLiteral("DROP DATABASE IF EXISTS ") + Aspas(p.Banco), {}, nullptr,
+                        kOrigemCria);
+            } catch (const GErro&) {
+            }
+        }
+        throw;
+    }
+    banco.consultasNaoCriadas_ = naoCriadas;
+}
+
+void MotorPostgreSQL::Compacta(GDataBase& banco) const {
+    const Parametros p = ParametrosDe(banco, banco.PartesConexao(false));
+    ConexaoTemporaria aux("zorv-pg-auxiliar");
+    QSqlDatabase db = Conecta(p, p.Banco, aux.Nome(), banco.TempoEsperaBloqueio(), 0);
+    Executa(db, QStringLiteral("VACUUM ANALYZE"), {}, nullptr, QStringLiteral("GDataBase-ReparaBD"));
+}
+
+} // namespace zorv

@@ -1,0 +1,47 @@
+#pragma once
+#include "MotorBanco.h"
+
+namespace zorv {
+
+// PostgreSQL: a server shared by several workstations. Text columns are citext so that
+// comparisons and LIKE ignore case as the program expects; a lock waits at most the
+// database's lock time (lock_timeout) and then fails with 3218; statements inside a
+// transaction run under a savepoint, since any failed statement would abort the transaction.
+class MotorPostgreSQL : public MotorBanco {
+public:
+    // What the template's parts give to the driver: each a setter of its own, never pasted.
+    struct Parametros {
+        QString Host;
+        int Porta = -1;
+        QString Banco;
+        QString Usuario;
+        QString Senha;
+        QString Opcoes; // libpq options from a fixed list, each value quoted
+    };
+
+    TipoBanco Tipo() const override { return BANCO_POSTGRESQL; }
+    QSqlDatabase Abre(const GDataBase& banco, const QString& nomeConexao, const QList<ParteConexao>& partes,
+                      bool connectOnly) const override;
+    QSqlQuery Executa(QSqlDatabase& db, const QString& sql, const QVariantList& valores, qint32* afetados,
+                      const QString& origem) const override;
+    QString ComandoInicio() const override { return QStringLiteral("BEGIN"); }
+    bool ProtegeComandos() const override { return true; }
+    void VerificaConfirmacao(QSqlDatabase& db) const override;
+    QString TipoDeclarado(const GColumn& coluna) const override;
+    QString ColunaAutoNumerada(const GColumn& coluna, bool chaveUnica) const override;
+    bool ChaveNaColunaAutoNumerada() const override { return false; }
+    bool RelacoesNaTabela() const override { return false; }
+    QStringList PreparacaoEstrutura() const override;
+    void CriaBanco(GDataBase& banco) const override;
+    void Compacta(GDataBase& banco) const override;
+
+    // The parameters of a template's parts; an empty template takes the database's settings.
+    static Parametros ParametrosDe(const GDataBase& banco, const QList<ParteConexao>& partes);
+    // Opens a connection with the parameters, naming the database to use.
+    QSqlDatabase Conecta(const Parametros& p, const QString& banco, const QString& nomeConexao, int esperaMs,
+                         int tempoComandoSeg) const;
+    // True when the server answers and has no database of that name.
+    bool BancoInexistente(const Parametros& p) const;
+};
+
+} // namespace zorv

@@ -1,0 +1,186 @@
+#include "MotorSQLite.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QTemporaryFile>
+#include <sqlite3.h>
+
+#include "ArquivosBanco.h"
+#include "CompactacaoSQLite.h"
+#include "ConexaoTemporaria.h"
+#include "ErrosBanco.h"
+#include "FuncoesSQLite.h"
+#include "GDataBase.h"
+#include "ScriptEstrutura.h"
+
+namespace zorv {
+
+namespace {
+
+const QString kOrigemAbre = QStringLiteral("GDataBase.OpenConnection");
+const QString kOrigemCria = QStringLiteral("GDataBase-CreateMDBDataBase");
+
+} // namespace
+
+sqlite3* MotorSQLite::Handle(const QSqlDatabase& db) {
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(h.data());
+}
+
+QSqlDatabase MotorSQLite::AbreArquivo(const QString& caminho, const QString& nomeConexao, int esperaMs,
+                                      bool chavesEstrangeiras) const {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeConexao);
+    db.setDatabaseName(UriArquivo(caminho, "rw"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(esperaMs));
+    const auto falha = [&](const GErro& e) -> GErro {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nomeConexao);
+        return e;
+    };
+    if (!db.open()) {
+        if (ArquivoAusente(caminho))
+            throw falha(GErro(kErroArquivoAusente, kOrigemAbre,
+                              QStringLiteral("O arquivo do banco de dados não existe: ") + caminho));
+        throw falha(ErroDoBanco(db.lastError(), BANCO_SQLITE, kOrigemAbre));
+    }
+    sqlite3* h = Handle(db);
+    if (!h)
+        throw falha(GErro(kErroFalhaGenerica, kOrigemAbre,
+                          QStringLiteral("O driver SQLite não deu o acesso nativo.")));
+    sqlite3_extended_result_codes(h, 1);
+    const int rc = RegistraFuncoesSQLite(h);
+    if (rc != SQLITE_OK)
+        throw falha(GErro(kErroFalhaGenerica, kOrigemAbre,
+                          QStringLiteral("Não foi possível registrar as funções: ") +
+                              QString::fromUtf8(sqlite3_errstr(rc))));
+    try {
+        Executa(db,
+                chavesEstrangeiras ? QStringLiteral("PRAGMA foreign_keys=ON")
+                                   : QStringLiteral("PRAGMA foreign_keys=OFF"),
+                {}, nullptr, kOrigemAbre);
+        QSqlQuery modo = Executa(db, QStringLiteral("PRAGMA journal_mode=WAL"), {}, nullptr, kOrigemAbre);
+        if (!modo.next() || modo.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+            throw GErro(kErroFalhaGenerica, kOrigemAbre,
+                        QStringLiteral("O banco de dados não aceitou o modo WAL: ") + caminho);
+    } catch (const GErro& e) {
+        throw falha(e);
+    }
+    return db;
+}
+
+QSqlDatabase MotorSQLite::Abre(const GDataBase& banco, const QString& nomeConexao, const QList<ParteConexao>&,
+                               bool) const {
+    const QString caminho = banco.CaminhoArquivo();
+    if (ArquivoAusente(caminho))
+        throw GErro(kErroArquivoAusente, kOrigemAbre,
+                    QStringLiteral("O arquivo do banco de dados não existe: ") + caminho);
+    return AbreArquivo(caminho, nomeConexao, banco.TempoEsperaBloqueio(), !banco.Adapting());
+}
+
+QString MotorSQLite::TipoDeclarado(const GColumn& c) const {
+    const QString colacao = QStringLiteral(" COLLATE ") + QLatin1String(kColacaoTexto);
+    switch (c.ColumnType()) {
+    case TIPO_TEXTO: {
+        const int tamanho = c.Size() >= 1 ? int(c.Size()) : 255;
+        return QStringLiteral("VARCHAR(%1)").arg(tamanho) + colacao + QStringLiteral(" DEFAULT ''");
+    }
+    case TIPO_MEMO:
+        return QStringLiteral("TEXT") + colacao + QStringLiteral(" DEFAULT ''");
+    case TIPO_NUMERICO:
+        return TipoNumerico(c) + QStringLiteral(" DEFAULT 0");
+    case TIPO_DATA:
+        return QStringLiteral("TIMESTAMP");
+    case TIPO_LOGICO:
+        return QStringLiteral("SMALLINT DEFAULT 0");
+    case TIPO_IMAGEM:
+        return QStringLiteral("BLOB");
+    default:
+        return QString();
+    }
+}
+
+QString MotorSQLite::ColunaAutoNumerada(const GColumn&, bool chaveUnica) const {
+    // Only a single-column INTEGER PRIMARY KEY numbers itself in SQLite.
+    return chaveUnica ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT") : QStringLiteral("INTEGER");
+}
+
+QStringList MotorSQLite::NumeracaoAutomatica(const QString& tabela, const QString& coluna) const {
+    const QString t = Identificador(tabela);
+    const QString c = Identificador(coluna);
+    return {QStringLiteral("CREATE TRIGGER ") +
+            Identificador(NomeFisicoIndice(tabela, coluna + QStringLiteral("~auto"))) +
+            QStringLiteral(" AFTER INSERT ON ") + t + QStringLiteral(" FOR EACH ROW WHEN NEW.") + c +
+            QStringLiteral(" IS NULL BEGIN UPDATE ") + t + QStringLiteral(" SET ") + c +
+            QStringLiteral(" = (SELECT coalesce(max(") + c + QStringLiteral("), 0) + 1 FROM ") + t +
+            QStringLiteral(") WHERE rowid = NEW.rowid; END")};
+}
+
+void MotorSQLite::CriaBanco(GDataBase& banco) const {
+    const QString caminho = banco.CaminhoArquivo();
+    if (!ArquivoAusente(caminho))
+        throw GErro(kErroBancoExiste, kOrigemCria, QStringLiteral("O banco de dados já existe: ") + caminho);
+    const QString pasta = QFileInfo(caminho).absolutePath();
+    if (!QFileInfo(pasta).isDir())
+        throw GErro(kErroCaminhoInvalido, kOrigemCria, QStringLiteral("Caminho inválido: ") + pasta);
+
+    const ScriptEstrutura script = GeraScriptEstrutura(banco, *this);
+
+    // The database is built under a private name in the same folder and takes its own name
+    // only when complete, so a failure leaves nothing behind and nothing is ever replaced.
+    QTemporaryFile reserva(pasta + QLatin1Char('/') + QFileInfo(caminho).fileName() +
+                           QStringLiteral(".novo-XXXXXX"));
+    reserva.setAutoRemove(false);
+    if (!reserva.open())
+        throw GErro(kErroCaminhoInvalido, kOrigemCria,
+                    QStringLiteral("Não foi possível criar um arquivo em ") + pasta + QStringLiteral(": ") +
+                        reserva.errorString());
+    const QString temporario = reserva.fileName();
+    reserva.close();
+
+    QStringList naoCriadas;
+    try {
+        {
+            ConexaoTemporaria conexao("zorv-sqlite-criacao");
+            QSqlDatabase db = AbreArquivo(temporario, conexao.Nome(), banco.TempoEsperaBloqueio());
+            Executa(db, QStringLiteral("BEGIN IMMEDIATE"), {}, nullptr, kOrigemCria);
+            for (const QStringList* lista :
+                 {&script.Preparacao, &script.Tabelas, &script.Indices, &script.Numeracao, &script.Relacoes})
+                for (const QString& sql : *lista)
+                    Executa(db, sql, {}, nullptr, kOrigemCria);
+            if (!banco.Adapting()) {
+                for (const ScriptEstrutura::Consulta& c : script.Consultas) {
+                    Executa(db, QStringLiteral("SAVEPOINT consulta"), {}, nullptr, kOrigemCria);
+                    try {
+                        Executa(db, c.Comando, {}, nullptr, kOrigemCria);
+                        Executa(db,
+                                QStringLiteral("SELECT * FROM ") + Identificador(c.Nome) +
+                                    QStringLiteral(" LIMIT 0"),
+                                {}, nullptr, kOrigemCria);
+                    } catch (const GErro&) {
+                        Executa(db, QStringLiteral("ROLLBACK TO SAVEPOINT consulta"), {}, nullptr,
+                                kOrigemCria);
+                        naoCriadas.append(c.Nome);
+                    }
+                    Executa(db, QStringLiteral("RELEASE SAVEPOINT consulta"), {}, nullptr, kOrigemCria);
+                }
+            }
+            Executa(db, QStringLiteral("COMMIT"), {}, nullptr, kOrigemCria);
+        }
+        SincronizaArquivo(temporario);
+        PublicaArquivo(temporario, caminho);
+    } catch (...) {
+        RemoveArquivoBanco(temporario);
+        throw;
+    }
+    banco.consultasNaoCriadas_ = naoCriadas;
+}
+
+void MotorSQLite::Compacta(GDataBase& banco) const {
+    CompactaSQLite(banco.CaminhoArquivo(), banco.TempoEsperaBloqueio());
+}
+
+} // namespace zorv

@@ -1,0 +1,36 @@
+#pragma once
+#include "MotorBanco.h"
+
+struct sqlite3;
+
+namespace zorv {
+
+// SQLite: one file, opened with mode=rw so that a missing file is never created by opening
+// it; WAL journal, foreign keys on, a short busy timeout so that a lock comes back as 3218;
+// write transactions begin IMMEDIATE. SQLite files have no password here (stock Qt's SQLite
+// has no encryption).
+class MotorSQLite : public MotorBanco {
+public:
+    TipoBanco Tipo() const override { return BANCO_SQLITE; }
+    QSqlDatabase Abre(const GDataBase& banco, const QString& nomeConexao, const QList<ParteConexao>& partes,
+                      bool connectOnly) const override;
+    QString ComandoInicio() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    QString TipoDeclarado(const GColumn& coluna) const override;
+    QString ColunaAutoNumerada(const GColumn& coluna, bool chaveUnica) const override;
+    bool ChaveNaColunaAutoNumerada() const override { return true; }
+    // A row inserted without a number gets the highest number of the column plus one.
+    QStringList NumeracaoAutomatica(const QString& tabela, const QString& coluna) const override;
+    bool RelacoesNaTabela() const override { return true; }
+    void CriaBanco(GDataBase& banco) const override;
+    void Compacta(GDataBase& banco) const override;
+
+    // Opens a file that must exist and prepares the connection as every connection is.
+    // Foreign keys are enforced unless the adapter is filling the database: its relations
+    // are checked when the adapter makes them (GDataBase::CreateMDBRelations).
+    QSqlDatabase AbreArquivo(const QString& caminho, const QString& nomeConexao, int esperaMs,
+                             bool chavesEstrangeiras = true) const;
+    // The native handle of an open connection.
+    static sqlite3* Handle(const QSqlDatabase& db);
+};
+
+} // namespace zorv

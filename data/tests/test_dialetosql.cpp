@@ -1,0 +1,402 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "DialetoSQL.h"
+#include "DialetoServidor.h"
+#include "GColumn.h"
+#include "GErro.h"
+
+using namespace zorv;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace {
+
+// A statement with the caller's clauses, and what one database kind makes of it.
+struct Caso {
+    const char* sql;
+    const char* select;
+    int top;
+    const char* where;
+    const char* order;
+    const char* esperado;
+};
+
+// Names as the structure file spells them.
+NomesDialeto NomesDoEsquema() {
+    NomesDialeto n;
+    n.Adiciona(QStringLiteral("Contas a pagar"));
+    n.Adiciona(QStringLiteral("Clientes"));
+    n.Adiciona(QStringLiteral("Valor"), TIPO_NUMERICO);
+    n.Adiciona(QStringLiteral("Data vencimento"), TIPO_DATA);
+    n.Adiciona(QStringLiteral("Hora entrada"), TIPO_DATA);
+    n.Adiciona(QStringLiteral("Situação pg"), TIPO_TEXTO);
+    n.Adiciona(QStringLiteral("Nome do cliente"), TIPO_TEXTO);
+    n.Adiciona(QStringLiteral("Inativo"), TIPO_LOGICO);
+    return n;
+}
+
+QString Trata(qint32 tipo, const Caso& c) {
+    return CriaDialeto(tipo, NomesDoEsquema())
+        ->TrataSQL(QString::fromUtf8(c.sql), QString::fromUtf8(c.select), c.top, QString::fromUtf8(c.where),
+                   QString::fromUtf8(c.order));
+}
+
+QString Trata(qint32 tipo, const char* sql) {
+    return Trata(tipo, Caso{sql, "", -1, "", "", ""});
+}
+
+long NumeroDoErro(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const GErro& e) {
+        return e.Numero();
+    }
+    return 0;
+}
+
+void Verifica(qint32 tipo, const std::vector<Caso>& casos) {
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(Trata(tipo, c), QString::fromUtf8(c.esperado));
+    }
+}
+
+} // namespace
+
+TEST(DialetoJet, ExemplosDaReescrita) {
+    Verifica(BANCO_JET,
+             {
+                 {"Contas a pagar", "", -1, "[Situação pg] = 'ABERTO'", "[Data vencimento]",
+                  "SELECT * \r\nFROM [Contas a pagar] \r\nWHERE [Situação pg] = 'ABERTO' \r\nORDER BY [Data "
+                  "vencimento]"},
+                 {"contas a pagar", "", -1, "", "", "SELECT * \r\nFROM [contas a pagar]"},
+                 {"DELETE FROM [Pagamentos] WHERE [Seq] = 1", "", -1, "", "",
+                  "DELETE * FROM [Pagamentos] WHERE [Seq] = 1"},
+                 {"SELECT * FROM t WHERE a = NULL AND b = 'NULL'", "", -1, "", "",
+                  "SELECT * \r\nFROM [t] \r\nWHERE [a] IS NULL AND [b] IS NULL"},
+                 {"UPDATE t SET a = NULL WHERE b = NULL", "", -1, "", "",
+                  "UPDATE [t] \r\nSET [a] = NULL \r\nWHERE [b] IS NULL"},
+                 {"SELECT [Contas a pagar]!Valor, 'a!b' FROM [Contas a pagar]", "", -1, "", "",
+                  "SELECT [Contas a pagar].[Valor], 'a!b' \r\nFROM [Contas a pagar]"},
+                 {"SELECT * FROM t WHERE [Data vencimento] >= CONVERT(VARCHAR, '2013-01-31', 120) AND "
+                  "x = CONVERT(VARCHAR, y, 103)",
+                  "", -1, "", "",
+                  "SELECT * \r\nFROM [t] \r\nWHERE [Data vencimento] >= CDate('2013-01-31') AND [x] = "
+                  "CONVERT(VARCHAR, [y], 103)"},
+                 {"SELECT COUNT(*), SUM(Valor), MAX(x), FORMAT(d, 'yyyy'), IIF(a = 1, 2, 3), NOW(), "
+                  "DATEVALUE(z) FROM t "
+                  "WHERE n = 'it''s' AND d = #01/31/2013# AND e = 007",
+                  "", -1, "", "",
+                  "SELECT COUNT(*), SUM([Valor]), MAX([x]), FORMAT([d], 'yyyy'), IIF([a] = 1, 2, 3), NOW(), "
+                  "DATEVALUE([z]) "
+                  "\r\nFROM [t] \r\nWHERE [n] = 'it''s' AND [d] = #01/31/2013# AND [e] = 007"},
+                 {"SELECT a FROM t WHERE b = (SELECT MAX(b) FROM u)", "", -1, "", "",
+                  "SELECT [a] \r\nFROM [t] \r\nWHERE [b] = ( SELECT MAX([b])\r\n FROM [u])"},
+                 // The second sub-select met takes number 2 when it lies inside the first.
+                 {"SELECT a FROM t WHERE b IN (SELECT c FROM u WHERE d IN (SELECT e FROM v)) AND f = (SELECT "
+                  "g FROM w)",
+                  "", -1, "", "",
+                  "SELECT [a] \r\nFROM [t] \r\nWHERE [b] IN ( SELECT [c]\r\n FROM [u]\r\n WHERE [d] IN (  "
+                  "SELECT [e]\r\n"
+                  "  FROM [v])) AND [f] = (   SELECT [g]\r\n   FROM [w])"},
+                 {"SELECT a FROM t UNION ALL SELECT b FROM u", "", -1, "", "",
+                  "SELECT [a] \r\nFROM [t]\r\nUNION ALL\r\nSELECT [b] \r\nFROM [u]"},
+                 {"select * from t", "", -1, "", "", "select * from t"},
+                 {"SELECT a FROM t WHERE d = GETDATE()", "", -1, "", "",
+                  "SELECT [a] \r\nFROM [t] \r\nWHERE [d] = DATE()"},
+                 {"SELECT a FROM t WHERE (GETDATE())", "", -1, "", "",
+                  "SELECT [a] \r\nFROM [t] \r\nWHERE (DATE())"},
+                 {"SELECT TOP 10 a FROM t", "", 0, "", "", "SELECT [a] \r\nFROM [t]"},
+                 {"SELECT TOP 10 a FROM t", "", 5, "", "", "SELECT TOP 5 [a] \r\nFROM [t]"},
+                 {"SELECT TOP 10 a FROM t", "", -1, "", "", "SELECT TOP 10 [a] \r\nFROM [t]"},
+                 {"SELECT TOP 10 a FROM t", "b, c", -1, "", "", "SELECT TOP 10 [b], [c] \r\nFROM [t]"},
+                 {"INSERT INTO t (a) (SELECT b FROM u)", "", -1, "", "",
+                  "INSERT INTO t (a)  SELECT [b]\r\n FROM [u]"},
+             });
+}
+
+TEST(DialetoJet, NomesLongosComoNaCriacao) {
+    // 30 characters stay; from 31 on the name is "F_" and the CRC-32 of its Windows-1252 bytes.
+    Verifica(BANCO_JET, {
+                            {"SELECT [Observação de entrega ao clien] FROM t", "", -1, "", "",
+                             "SELECT [Observação de entrega ao clien] \r\nFROM [t]"},
+                            {"SELECT [Observação de entrega ao client] FROM t", "", -1, "", "",
+                             "SELECT [F_47D0A84C] \r\nFROM [t]"},
+                            {"SELECT x FROM t WHERE [t.Observação de entrega ao client] = 1", "", -1, "", "",
+                             "SELECT [x] \r\nFROM [t] \r\nWHERE [t.F_47D0A84C] = 1"},
+                        });
+    EXPECT_EQ(GetFieldNameShort(QStringLiteral("Observação de entrega ao client")),
+              QStringLiteral("F_47D0A84C"));
+}
+
+TEST(DialetoJet, FalhasCorrigidas) {
+    Verifica(
+        BANCO_JET,
+        {
+            // "*" becomes "%" only inside LIKE's literal, never in a multiplication.
+            {"SELECT a * 2 FROM t WHERE b LIKE 'x*y' AND c * 3 > 1", "", -1, "", "",
+             "SELECT [a] * 2 \r\nFROM [t] \r\nWHERE [b] LIKE 'x%y' AND [c] * 3 > 1"},
+            // UNION only as a word of its own, outside literals.
+            {"SELECT a FROM tUNIONx WHERE b = 'x UNION y'", "", -1, "", "",
+             "SELECT [a] \r\nFROM [tUNIONx] \r\nWHERE [b] = 'x UNION y'"},
+            // A lower-case "all" still makes a UNION ALL.
+            {"SELECT a FROM t union all SELECT b FROM u", "", -1, "", "",
+             "SELECT [a] \r\nFROM [t]\r\nUNION ALL\r\nSELECT [b] \r\nFROM [u]"},
+            // Keywords, GETDATE() and brackets inside a literal are text.
+            {"SELECT * FROM t WHERE x = 'a FROM b (c' ORDER BY y", "", -1, "z = 'PEÇA ON LINE GETDATE() ['",
+             "w", "SELECT * \r\nFROM [t] \r\nWHERE [z] = 'PEÇA ON LINE GETDATE() [' \r\nORDER BY [w]"},
+            // "<=" and NULLIF are no "= NULL".
+            {"SELECT * FROM t WHERE c <= NULL AND d = NULLIF(e, 0)", "", -1, "", "",
+             "SELECT * \r\nFROM [t] \r\nWHERE [c] <= NULL AND [d] = NULLIF([e], 0)"},
+        });
+    EXPECT_EQ(NumeroDoErro([] { Trata(BANCO_JET, "SELECT * FROM [t WHERE x = 1"); }), 3075);
+    EXPECT_EQ(NumeroDoErro([] { Trata(BANCO_JET, "SELECT * FROM t WHERE x = 'aberto"); }), 3075);
+}
+
+TEST(DialetoSQL, OutrosTiposSoNormalizam) {
+    // A kind without a rewrite of its own: tabs, GETDATE(), unions and sub-selects only.
+    Verifica(BANCO_NAO_DEFINIDO,
+             {
+                 {"Contas a pagar", "x", 5, "[Valor] > 1", "[Valor]", "Contas a pagar"},
+                 {"SELECT\ta FROM t WHERE d = GETDATE()", "", -1, "", "", "SELECT a FROM t WHERE d = DATE()"},
+                 {"SELECT a FROM t WHERE b = (SELECT c FROM u) UNION SELECT d FROM v", "", -1, "", "",
+                  "SELECT a FROM t WHERE b = ( SELECT c FROM u)\r\nUNION\r\nSELECT d FROM v"},
+                 {"INSERT INTO x SELECT a FROM t UNION SELECT b FROM u", "", -1, "", "",
+                  "INSERT INTO x SELECT a FROM t\r\nUNION\r\nSELECT b FROM u"},
+             });
+}
+
+TEST(DialetoSQL, TrocaValoresSoComoPalavra) {
+    struct {
+        const char* alvo;
+        const char* esperado;
+    } casos[] = {
+        {"a = GETDATE()", "a = DATE()"}, {"(GETDATE())", "(DATE())"},
+        {"GETDATE()", "GETDATE()"},      {"x=getdate()+getdate() ", "x=DATE()+DATE() "},
+        {"XGETDATE()", "XGETDATE()"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(
+            TrocaValores(QString::fromUtf8(c.alvo), QStringLiteral("GETDATE()"), QStringLiteral("DATE()")),
+            QString::fromUtf8(c.esperado));
+}
+
+TEST(DialetoSQL, TrataNullSoNaClausulaWhere) {
+    EXPECT_EQ(TrataNull(QStringLiteral("UPDATE t SET a = NULL")), QStringLiteral("UPDATE t SET a = NULL"));
+    EXPECT_EQ(TrataNull(QStringLiteral("SELECT * FROM t WHERE a = 'x = NULL'")),
+              QStringLiteral("SELECT * FROM t WHERE a = 'x = NULL'"));
+    EXPECT_EQ(TrataNull(QStringLiteral("SELECT * FROM t WHERE a = null")),
+              QStringLiteral("SELECT * \r\nFROM t \r\nWHERE a IS NULL \r\n"));
+}
+
+TEST(DialetoSQL, ListaDePalavrasReservadas) {
+    const QString lista = ReservedKeywords();
+    EXPECT_TRUE(lista.startsWith(u'|'));
+    EXPECT_TRUE(lista.endsWith(u'|'));
+    EXPECT_EQ(lista.count(u'|'), 420);
+    EXPECT_EQ(lista.count(QStringLiteral("|VARCHAR|")), 2);
+    EXPECT_TRUE(lista.startsWith(QStringLiteral("|ADD|EXCEPT|PERCENT|")));
+    EXPECT_TRUE(lista.endsWith(QStringLiteral("|DATEVALUE|CCUR|")));
+}
+
+TEST(DialetoServidor, ClausulasDoChamadorELimite) {
+    const std::vector<std::pair<qint32, std::vector<Caso>>> porTipo = {
+        {BANCO_SQLITE,
+         {
+             {"Contas a pagar", "", -1, "[Situação pg] = 'ABERTO'", "[Data vencimento]",
+              "SELECT * \r\nFROM \"Contas a pagar\" \r\nWHERE \"Situação pg\" = 'ABERTO' \r\nORDER BY \"Data "
+              "vencimento\""},
+             {"SELECT TOP 10 a FROM t", "", 5, "", "", "SELECT \"a\" \r\nFROM \"t\"\r\nLIMIT 5"},
+             {"SELECT TOP 10 a FROM t", "", 0, "", "", "SELECT \"a\" \r\nFROM \"t\""},
+             {"SELECT TOP 10 a FROM t", "b", -1, "", "", "SELECT \"b\" \r\nFROM \"t\"\r\nLIMIT 10"},
+             {"SELECT * FROM (SELECT TOP 4000000 * FROM t ORDER BY a) AS TGR", "", 3, "x = 1", "y DESC",
+              "SELECT * \r\nFROM \r\n(\r\n SELECT *\r\n FROM \"t\"\r\n ORDER BY \"a\"\r\n) AS \"TGR\" "
+              "\r\nWHERE \"x\" = 1 "
+              "\r\nORDER BY \"y\" DESC\r\nLIMIT 3"},
+         }},
+        {BANCO_POSTGRESQL,
+         {
+             {"Contas a pagar", "", -1, "[Situação pg] = 'ABERTO'", "[Data vencimento]",
+              "SELECT * \r\nFROM \"Contas a pagar\" \r\nWHERE \"Situação pg\" = 'ABERTO' \r\nORDER BY \"Data "
+              "vencimento\" "
+              "NULLS FIRST"},
+             {"SELECT TOP 10 a FROM t", "", 5, "", "", "SELECT \"a\" \r\nFROM \"t\"\r\nLIMIT 5"},
+             {"SELECT TOP 10 a FROM t", "", 0, "", "", "SELECT \"a\" \r\nFROM \"t\""},
+             {"SELECT TOP 10 a FROM t", "b", -1, "", "", "SELECT \"b\" \r\nFROM \"t\"\r\nLIMIT 10"},
+             {"SELECT * FROM (SELECT TOP 4000000 * FROM t ORDER BY a) AS TGR", "", 3, "x = 1", "y DESC",
+              "SELECT * \r\nFROM \r\n(\r\n SELECT *\r\n FROM \"t\"\r\n ORDER BY \"a\" NULLS FIRST\r\n) AS "
+              "\"TGR\" \r\n"
+              "WHERE \"x\" = 1 \r\nORDER BY \"y\" DESC NULLS LAST\r\nLIMIT 3"},
+         }},
+    };
+    for (const auto& [tipo, casos] : porTipo) {
+        SCOPED_TRACE(tipo);
+        Verifica(tipo, casos);
+    }
+}
+
+TEST(DialetoServidor, ConstrucoesDoJet) {
+    struct CasoMotor {
+        const char* sql;
+        const char* sqlite;
+        const char* pg;
+    };
+    const CasoMotor casos[] = {
+        {"DELETE * FROM [Pagamentos] WHERE [Seq] = 1", "DELETE FROM \"Pagamentos\" WHERE \"Seq\" = 1",
+         "DELETE FROM \"Pagamentos\" WHERE \"Seq\" = 1"},
+        // Names in the schema's spelling, whatever case the statement used.
+        {"SELECT [contas a PAGAR]!valor FROM [CONTAS A PAGAR]",
+         "SELECT \"Contas a pagar\".\"Valor\" FROM \"Contas a pagar\"",
+         "SELECT \"Contas a pagar\".\"Valor\" FROM \"Contas a pagar\""},
+        {"SELECT a * 2 FROM t WHERE b LIKE 'x*y' AND c * 3 > 1",
+         "SELECT \"a\" * 2 FROM \"t\" WHERE \"b\" LIKE 'x%y' AND \"c\" * 3 > 1",
+         "SELECT \"a\" * 2 FROM \"t\" WHERE \"b\" LIKE 'x%y' AND \"c\" * 3 > 1"},
+        // A number column is compared as the same text on both engines.
+        {"SELECT * FROM t WHERE [Valor] Like '12*'", "SELECT * FROM \"t\" WHERE \"Valor\" Like '12%'",
+         "SELECT * FROM \"t\" WHERE CAST(trim_scale(\"Valor\") AS TEXT) Like '12%'"},
+        {"SELECT * FROM t WHERE a = NULL AND b = 'NULL'",
+         "SELECT * FROM \"t\" WHERE \"a\" IS NULL AND \"b\" IS NULL",
+         "SELECT * FROM \"t\" WHERE \"a\" IS NULL AND \"b\" IS NULL"},
+        {"UPDATE t SET a = NULL WHERE Inativo = True", "UPDATE \"t\" SET \"a\" = NULL WHERE \"Inativo\" = -1",
+         "UPDATE \"t\" SET \"a\" = NULL WHERE \"Inativo\" = -1"},
+        // Date literals in the stored form; a 'yyyy-mm-dd' text only where it meets a date.
+        {"SELECT * FROM t WHERE [Data vencimento] >= CONVERT(VARCHAR, '2013-05-01 00:00:00', 120) AND d = "
+         "#01/31/2013# "
+         "AND e = CDate('31/01/2013') AND [Hora entrada] = '10:30' AND [Situação pg] = '2013-01-31' AND "
+         "Format([Data vencimento], 'yyyy-mm-dd') = '2013-01-31'",
+         "SELECT * FROM \"t\" WHERE \"Data vencimento\" >= '2013-05-01 00:00:00' AND \"d\" = '2013-01-31 "
+         "00:00:00' AND "
+         "\"e\" = '2013-01-31 00:00:00' AND \"Hora entrada\" = '1899-12-30 10:30:00' AND \"Situação pg\" = "
+         "'2013-01-31' "
+         "AND strftime('%Y-%m-%d', \"Data vencimento\") = '2013-01-31'",
+         "SELECT * FROM \"t\" WHERE \"Data vencimento\" >= TIMESTAMP '2013-05-01 00:00:00' AND \"d\" = "
+         "TIMESTAMP "
+         "'2013-01-31 00:00:00' AND \"e\" = TIMESTAMP '2013-01-31 00:00:00' AND \"Hora entrada\" = TIMESTAMP "
+         "'1899-12-30 10:30:00' AND \"Situação pg\" = '2013-01-31' AND to_char(\"Data vencimento\", "
+         "'YYYY-MM-DD') = '2013-01-31'"},
+        {"SELECT * FROM t WHERE CONVERT(VARCHAR, [Data vencimento], 120) <= CONVERT(VARCHAR,'2013-05-31 "
+         "00:00:00', 120)",
+         "SELECT * FROM \"t\" WHERE datetime(\"Data vencimento\") <= '2013-05-31 00:00:00'",
+         "SELECT * FROM \"t\" WHERE CAST(\"Data vencimento\" AS TIMESTAMP(0)) <= TIMESTAMP '2013-05-31 "
+         "00:00:00'"},
+        {"INSERT INTO [Contas a pagar] ([Situação pg], [Data vencimento], [Hora entrada]) VALUES "
+         "('2013-01-31', "
+         "'2013-01-31', '10:30:00')",
+         "INSERT INTO \"Contas a pagar\" (\"Situação pg\", \"Data vencimento\", \"Hora entrada\") VALUES "
+         "('2013-01-31', "
+         "'2013-01-31 00:00:00', '1899-12-30 10:30:00')",
+         "INSERT INTO \"Contas a pagar\" (\"Situação pg\", \"Data vencimento\", \"Hora entrada\") VALUES "
+         "('2013-01-31', "
+         "TIMESTAMP '2013-01-31 00:00:00', TIMESTAMP '1899-12-30 10:30:00')"},
+        // Format of a literal: the stored form against a column, the pattern's text against Format.
+        {"SELECT * FROM t WHERE [Hora entrada] = Format('10:30', 'hh:mm') AND "
+         "Format([Data vencimento], 'yyyy-mm-dd') = Format('2013-01-31', 'yyyy-mm-dd')",
+         "SELECT * FROM \"t\" WHERE \"Hora entrada\" = '1899-12-30 10:30:00' AND "
+         "strftime('%Y-%m-%d', \"Data vencimento\") = '2013-01-31'",
+         "SELECT * FROM \"t\" WHERE \"Hora entrada\" = TIMESTAMP '1899-12-30 10:30:00' AND "
+         "to_char(\"Data vencimento\", 'YYYY-MM-DD') = '2013-01-31'"},
+        {"SELECT Format('31/01/2013', 'yyyy-mm-dd') FROM t WHERE [Situação pg] = Format('2013-01-31', "
+         "'dd/mm/yyyy')",
+         "SELECT '2013-01-31' FROM \"t\" WHERE \"Situação pg\" = '31/01/2013'",
+         "SELECT '2013-01-31' FROM \"t\" WHERE \"Situação pg\" = '31/01/2013'"},
+        {"SELECT Format([Data vencimento], 'dd/mm/yyyy hh:mm:ss'), Year(d), NOW() FROM t WHERE d < GETDATE()",
+         "SELECT strftime('%d/%m/%Y %H:%M:%S', \"Data vencimento\"), CAST(strftime('%Y', \"d\") AS INTEGER), "
+         "datetime('now', 'localtime') FROM \"t\" WHERE \"d\" < datetime('now', 'localtime', 'start of day')",
+         "SELECT to_char(\"Data vencimento\", 'DD/MM/YYYY HH24:MI:SS'), CAST(EXTRACT(YEAR FROM \"d\") AS "
+         "INTEGER), "
+         "LOCALTIMESTAMP(0) FROM \"t\" WHERE \"d\" < CAST(CURRENT_DATE AS TIMESTAMP(0))"},
+        {"SELECT IIf([Inativo], 'S', 'N'), IIf(Valor > 1, 1, 0), Nz(a, 0), Mid(b, 2, 3), Left(b, 2), "
+         "UCase(b) & "
+         "[Valor] + 1 FROM t",
+         "SELECT CASE WHEN (\"Inativo\") <> 0 THEN 'S' ELSE 'N' END, CASE WHEN \"Valor\" > 1 THEN 1 ELSE 0 "
+         "END, "
+         "COALESCE(\"a\", 0), substr(\"b\", 2, 3), substr(\"b\", 1, 2), (upper(\"b\")) || (\"Valor\" + 1) "
+         "FROM \"t\"",
+         "SELECT CASE WHEN (\"Inativo\") <> 0 THEN 'S' ELSE 'N' END, CASE WHEN \"Valor\" > 1 THEN 1 ELSE 0 "
+         "END, "
+         "COALESCE(\"a\", 0), substr(\"b\", 2, 3), substr(\"b\", 1, 2), (upper(\"b\")) || (\"Valor\" + 1) "
+         "FROM \"t\""},
+        // A logical column alone is a condition; a number meets a text column as text.
+        {"SELECT * FROM t WHERE [Inativo] AND NOT t.Inativo OR ([Inativo]) AND [Nome do cliente] = 1 AND x = "
+         "1",
+         "SELECT * FROM \"t\" WHERE (\"Inativo\" <> 0) AND NOT (\"t\".\"Inativo\" <> 0) OR ((\"Inativo\" <> "
+         "0)) AND "
+         "\"Nome do cliente\" = '1' AND \"x\" = 1",
+         "SELECT * FROM \"t\" WHERE (\"Inativo\" <> 0) AND NOT (\"t\".\"Inativo\" <> 0) OR ((\"Inativo\" <> "
+         "0)) AND "
+         "\"Nome do cliente\" = '1' AND \"x\" = 1"},
+        // The aggregate bar's statement, with a division that keeps its decimals.
+        {"SELECT SUM([Valor] * 1.0) As S_Valor, AVG([Valor]) As A_Valor FROM (SELECT * FROM [Contas a pagar] "
+         "WHERE "
+         "[Valor] / 2 > 1) TE",
+         "SELECT SUM(\"Valor\" * 1.0) As \"S_Valor\", AVG(\"Valor\") As \"A_Valor\" FROM ( SELECT * FROM "
+         "\"Contas a pagar\" WHERE \"Valor\" * 1.0 / 2 > 1) \"TE\"",
+         "SELECT SUM(\"Valor\" * 1.0) As \"S_Valor\", AVG(\"Valor\") As \"A_Valor\" FROM ( SELECT * FROM "
+         "\"Contas a pagar\" WHERE \"Valor\" * 1.0 / 2 > 1) \"TE\""},
+        // Bound parameters and literals pass as they are.
+        {"SELECT a FROM t WHERE x = :p AND y = ? AND z = 'a:b [c'",
+         "SELECT \"a\" FROM \"t\" WHERE \"x\" = :p AND \"y\" = ? AND \"z\" = 'a:b [c'",
+         "SELECT \"a\" FROM \"t\" WHERE \"x\" = :p AND \"y\" = ? AND \"z\" = 'a:b [c'"},
+    };
+    for (const CasoMotor& c : casos) {
+        SCOPED_TRACE(c.sql);
+        for (const auto& [tipo, esperado] :
+             {std::pair{BANCO_SQLITE, c.sqlite}, std::pair{BANCO_POSTGRESQL, c.pg}}) {
+            const QString uma = Trata(tipo, c.sql);
+            EXPECT_EQ(uma, QString::fromUtf8(esperado));
+            // The recordset rewrites a rewritten statement again when it wraps it: nothing may change.
+            EXPECT_EQ(CriaDialeto(tipo, NomesDoEsquema())->TrataSQL(uma), uma);
+        }
+    }
+}
+
+TEST(DialetoServidor, RecusaOQueNaoSabeEscrever) {
+    const struct {
+        const char* sql;
+        long erro;
+    } casos[] = {
+        {"SELECT TOP 10 PERCENT a FROM t", 3085}, {"SELECT Format(d, 'mmm/yyyy') FROM t", 3085},
+        {"SELECT Format(d, x) FROM t", 3085},     {"SELECT * FROM t WHERE d = CDate('31/02/2013')", 3464},
+        {"SELECT * FROM [t WHERE x = 1", 3075},   {"SELECT * FROM t WHERE d = #13/45/2013#", 3075},
+    };
+    for (qint32 tipo : {BANCO_SQLITE, BANCO_POSTGRESQL})
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.sql);
+            EXPECT_EQ(NumeroDoErro([&] { Trata(tipo, c.sql); }), c.erro);
+        }
+}
+
+TEST(DialetoServidor, PadraoDeDataDoFormat) {
+    using C = DialetoServidor::CampoData;
+    const auto campos = [](const char* padrao) {
+        QList<C> r;
+        for (const auto& p : DialetoServidor::PadraoDeData(QString::fromUtf8(padrao)))
+            r.append(p.campo);
+        return r;
+    };
+    EXPECT_EQ(campos("yyyy-mm-dd"), (QList<C>{C::Ano, C::Texto, C::Mes, C::Texto, C::Dia}));
+    EXPECT_EQ(campos("hh:mm"), (QList<C>{C::Hora, C::Texto, C::Minuto}));
+    EXPECT_EQ(campos("mm:ss"), (QList<C>{C::Minuto, C::Texto, C::Segundo}));
+    EXPECT_EQ(campos("HH:NN:SS"), (QList<C>{C::Hora, C::Texto, C::Minuto, C::Texto, C::Segundo}));
+}
+
+TEST(NomesDialeto, GrafiaDoEsquemaETipoSoQuandoUnico) {
+    NomesDialeto n;
+    n.Adiciona(QStringLiteral("Cor"));
+    n.Adiciona(QStringLiteral("Cor"), TIPO_TEXTO);
+    n.Adiciona(QStringLiteral("Código"), TIPO_TEXTO);
+    n.Adiciona(QStringLiteral("CÓDIGO"), TIPO_NUMERICO);
+    EXPECT_EQ(n.Grafia(QStringLiteral("cor")), QStringLiteral("Cor"));
+    EXPECT_EQ(n.Tipo(QStringLiteral("COR")), TIPO_TEXTO);
+    // The same name with two types has none: no rewrite may rely on it.
+    EXPECT_EQ(n.Grafia(QStringLiteral("código")), QStringLiteral("Código"));
+    EXPECT_EQ(n.Tipo(QStringLiteral("Código")), -1);
+    EXPECT_FALSE(n.Conhece(QStringLiteral("TGR")));
+    EXPECT_EQ(n.Grafia(QStringLiteral("TGR")), QStringLiteral("TGR"));
+}
