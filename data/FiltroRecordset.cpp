@@ -1,0 +1,349 @@
+#include "FiltroRecordset.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+#include "GColumn.h"
+#include "GErro.h"
+#include "Numeros.h"
+#include "RecordsetOrdem.h"
+#include "VbDate.h"
+
+namespace zorv {
+
+namespace {
+
+const QString kOrigem = QStringLiteral("GRecordSet.Filter");
+
+struct Token {
+    enum Tipo { Fim, AbreP, FechaP, Operador, Nome, Texto, Data, Numero, Palavra } tipo = Fim;
+    QString texto;
+};
+
+[[noreturn]] void ErroSintaxe(const QString& expressao, const QString& detalhe) {
+    throw GErro(3001, kOrigem,
+                QStringLiteral("A expressão do filtro não é válida (%1): %2").arg(detalhe, expressao));
+}
+
+// A date literal between "#": month first as Jet writes it, or the stored form.
+std::optional<VbDate> DataJet(const QString& t) {
+    const QString s = t.trimmed();
+    if (auto d = VbDate::DeTexto(s)) return d;
+    static const QRegularExpression re(
+        QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2,4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
+    const auto m = re.match(s);
+    if (!m.hasMatch()) return CDate(s);
+    int ano = m.captured(3).toInt();
+    if (m.captured(3).size() <= 2) ano += ano < 30 ? 2000 : 1900;
+    const QDate data(ano, m.captured(1).toInt(), m.captured(2).toInt());
+    const QTime hora(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    if (!data.isValid() || !hora.isValid()) return std::nullopt;
+    return VbDate::DeDataHora(data, hora);
+}
+
+qint32 Logico(const QString& t) {
+    const QString u = t.trimmed().toUpper();
+    if (u == QLatin1String("TRUE") || u == QLatin1String("VERDADEIRO") || u == QLatin1String("SIM"))
+        return -1;
+    if (u == QLatin1String("FALSE") || u == QLatin1String("FALSO") || u == QLatin1String("NAO") ||
+        u == QLatin1String("NÃO") || u.isEmpty())
+        return 0;
+    return Val(QString(u).replace(u',', u'.')) != 0 ? -1 : 0;
+}
+
+} // namespace
+
+class FiltroRecordset::Leitor {
+public:
+    Leitor(const QString& s, FiltroRecordset& f, const Resolvedor& r) : s_(s), f_(f), resolve_(r) {
+        Avanca();
+    }
+
+    int Expressao() {
+        int esq = Termo();
+        while (tok_.tipo == Token::Palavra && tok_.texto == QLatin1String("OR")) {
+            Avanca();
+            esq = Junta(No::OU, esq, Termo());
+        }
+        return esq;
+    }
+
+    bool NoFim() const { return tok_.tipo == Token::Fim; }
+
+private:
+    int Termo() {
+        int esq = Fator();
+        while (tok_.tipo == Token::Palavra && tok_.texto == QLatin1String("AND")) {
+            Avanca();
+            esq = Junta(No::E, esq, Fator());
+        }
+        return esq;
+    }
+
+    int Fator() {
+        if (tok_.tipo == Token::AbreP) {
+            Avanca();
+            const int n = Expressao();
+            if (tok_.tipo != Token::FechaP) ErroSintaxe(s_, QStringLiteral("falta \")\""));
+            Avanca();
+            return n;
+        }
+        return Comparacao();
+    }
+
+    int Junta(No::Tipo t, int esq, int dir) {
+        No no;
+        no.tipo = t;
+        no.esq = esq;
+        no.dir = dir;
+        f_.nos_.push_back(no);
+        return int(f_.nos_.size()) - 1;
+    }
+
+    int Comparacao() {
+        if (tok_.tipo != Token::Nome && tok_.tipo != Token::Palavra)
+            ErroSintaxe(s_, QStringLiteral("esperava o nome de um campo"));
+        No no;
+        const QString nome = tok_.texto;
+        if (!resolve_(nome, no.campo, no.tipoCampo)) {
+            const qsizetype ponto = nome.lastIndexOf(u'.');
+            if (ponto < 0 || !resolve_(nome.mid(ponto + 1), no.campo, no.tipoCampo))
+                throw GErro(3265, kOrigem,
+                            QStringLiteral("O campo do filtro não existe no recordset: ") + nome);
+        }
+        Avanca();
+        if (tok_.tipo == Token::Operador) {
+            const QString o = tok_.texto;
+            if (o == QLatin1String("="))
+                no.op = Op::Igual;
+            else if (o == QLatin1String("<>") || o == QLatin1String("!="))
+                no.op = Op::Diferente;
+            else if (o == QLatin1String("<"))
+                no.op = Op::Menor;
+            else if (o == QLatin1String(">"))
+                no.op = Op::Maior;
+            else if (o == QLatin1String("<="))
+                no.op = Op::MenorIgual;
+            else
+                no.op = Op::MaiorIgual;
+        } else if (tok_.tipo == Token::Palavra && tok_.texto == QLatin1String("LIKE")) {
+            no.op = Op::Como;
+        } else {
+            ErroSintaxe(s_, QStringLiteral("esperava um operador depois de ") + nome);
+        }
+        Avanca();
+        Valor(no);
+        Avanca();
+        f_.nos_.push_back(no);
+        return int(f_.nos_.size()) - 1;
+    }
+
+    void Valor(No& no) {
+        const Token t = tok_;
+        if (t.tipo == Token::Palavra && t.texto == QLatin1String("NULL")) {
+            if (no.op != Op::Igual && no.op != Op::Diferente)
+                ErroSintaxe(s_, QStringLiteral("NULL só se compara com = ou <>"));
+            no.nulo = true;
+            return;
+        }
+        if (t.tipo != Token::Texto && t.tipo != Token::Data && t.tipo != Token::Numero &&
+            !(t.tipo == Token::Palavra &&
+              (t.texto == QLatin1String("TRUE") || t.texto == QLatin1String("FALSE"))))
+            ErroSintaxe(s_, QStringLiteral("esperava um valor"));
+        if (no.op == Op::Como) {
+            no.padrao = t.texto.toCaseFolded();
+            return;
+        }
+        switch (no.tipoCampo) {
+        case TIPO_DATA: {
+            const auto d = t.tipo == Token::Data ? DataJet(t.texto)
+                           : t.tipo == Token::Numero
+                               ? std::optional<VbDate>(VbDate(Val(t.texto)))
+                               : (VbDate::DeTexto(t.texto.trimmed()) ? VbDate::DeTexto(t.texto.trimmed())
+                                                                     : CDate(t.texto));
+            if (!d) ErroSintaxe(s_, QStringLiteral("data inválida ") + t.texto);
+            no.valor = QVariant::fromValue(*d);
+            break;
+        }
+        case TIPO_NUMERICO:
+            if (t.tipo == Token::Palavra)
+                no.valor = t.texto == QLatin1String("TRUE") ? -1.0 : 0.0;
+            else if (t.tipo == Token::Numero)
+                no.valor = Val(t.texto);
+            else
+                no.valor = ValorNumerico(t.texto);
+            break;
+        case TIPO_LOGICO:
+            no.valor = Logico(t.texto);
+            break;
+        default:
+            no.valor = t.texto;
+            break;
+        }
+    }
+
+    void Avanca() {
+        while (p_ < s_.size() && s_.at(p_).isSpace())
+            ++p_;
+        tok_ = Token();
+        if (p_ >= s_.size()) return;
+        const QChar c = s_.at(p_);
+        if (c == u'(') {
+            tok_.tipo = Token::AbreP;
+            ++p_;
+        } else if (c == u')') {
+            tok_.tipo = Token::FechaP;
+            ++p_;
+        } else if (c == u'<' || c == u'>' || c == u'=' || c == u'!') {
+            tok_.tipo = Token::Operador;
+            tok_.texto = c;
+            ++p_;
+            if (p_ < s_.size() && (s_.at(p_) == u'=' || (c == u'<' && s_.at(p_) == u'>')))
+                tok_.texto += s_.at(p_++);
+            if (tok_.texto == QLatin1String("!")) ErroSintaxe(s_, QStringLiteral("operador \"!\""));
+        } else if (c == u'[' || c == u'"') {
+            const QChar fecho = c == u'[' ? u']' : u'"';
+            const qsizetype f = s_.indexOf(fecho, p_ + 1);
+            if (f < 0) ErroSintaxe(s_, QStringLiteral("nome sem fechamento"));
+            tok_.tipo = Token::Nome;
+            tok_.texto = s_.mid(p_ + 1, f - p_ - 1);
+            p_ = f + 1;
+            // A qualified name: [Tabela].[Campo] or [Tabela].Campo.
+            if (p_ < s_.size() && s_.at(p_) == u'.') {
+                ++p_;
+                const qsizetype antes = p_;
+                Avanca();
+                if (tok_.tipo != Token::Nome && tok_.tipo != Token::Palavra)
+                    ErroSintaxe(s_,
+                                QStringLiteral("nome incompleto perto da posição ") + QString::number(antes));
+                tok_.tipo = Token::Nome;
+            }
+        } else if (c == u'\'') {
+            QString t;
+            ++p_;
+            for (;;) {
+                if (p_ >= s_.size()) ErroSintaxe(s_, QStringLiteral("texto sem apóstrofo final"));
+                if (s_.at(p_) == u'\'') {
+                    if (p_ + 1 < s_.size() && s_.at(p_ + 1) == u'\'') {
+                        t += u'\'';
+                        p_ += 2;
+                        continue;
+                    }
+                    ++p_;
+                    break;
+                }
+                t += s_.at(p_++);
+            }
+            tok_.tipo = Token::Texto;
+            tok_.texto = t;
+        } else if (c == u'#') {
+            const qsizetype f = s_.indexOf(u'#', p_ + 1);
+            if (f < 0) ErroSintaxe(s_, QStringLiteral("data sem \"#\" final"));
+            tok_.tipo = Token::Data;
+            tok_.texto = s_.mid(p_ + 1, f - p_ - 1);
+            p_ = f + 1;
+        } else if (c.isDigit() || ((c == u'-' || c == u'+' || c == u'.') && p_ + 1 < s_.size() &&
+                                   (s_.at(p_ + 1).isDigit() || s_.at(p_ + 1) == u'.'))) {
+            const qsizetype i = p_++;
+            while (p_ < s_.size() &&
+                   (s_.at(p_).isDigit() || s_.at(p_) == u'.' || s_.at(p_) == u'E' || s_.at(p_) == u'e' ||
+                    ((s_.at(p_) == u'-' || s_.at(p_) == u'+') &&
+                     (s_.at(p_ - 1) == u'E' || s_.at(p_ - 1) == u'e'))))
+                ++p_;
+            tok_.tipo = Token::Numero;
+            tok_.texto = s_.mid(i, p_ - i);
+        } else {
+            const qsizetype i = p_;
+            while (p_ < s_.size() && !s_.at(p_).isSpace() &&
+                   !QStringLiteral("()<>=!'#[\"").contains(s_.at(p_)))
+                ++p_;
+            tok_.texto = s_.mid(i, p_ - i);
+            const QString u = tok_.texto.toUpper();
+            if (u == QLatin1String("AND") || u == QLatin1String("OR") || u == QLatin1String("LIKE") ||
+                u == QLatin1String("NULL") || u == QLatin1String("TRUE") || u == QLatin1String("FALSE")) {
+                tok_.tipo = Token::Palavra;
+                tok_.texto = u;
+            } else {
+                tok_.tipo = Token::Nome;
+            }
+        }
+    }
+
+    const QString& s_;
+    FiltroRecordset& f_;
+    const Resolvedor& resolve_;
+    qsizetype p_ = 0;
+    Token tok_;
+};
+
+FiltroRecordset::FiltroRecordset(const QString& expressao, const Resolvedor& resolve) : texto_(expressao) {
+    if (expressao.trimmed().isEmpty()) return;
+    Leitor leitor(expressao, *this, resolve);
+    raiz_ = leitor.Expressao();
+    if (!leitor.NoFim()) ErroSintaxe(expressao, QStringLiteral("sobra texto depois da expressão"));
+}
+
+bool FiltroRecordset::Avalia(const QVector<QVariant>& valores) const {
+    return raiz_ < 0 || AvaliaNo(raiz_, valores);
+}
+
+bool FiltroRecordset::AvaliaNo(int n, const QVector<QVariant>& valores) const {
+    const No& no = nos_[size_t(n)];
+    if (no.tipo == No::E) return AvaliaNo(no.esq, valores) && AvaliaNo(no.dir, valores);
+    if (no.tipo == No::OU) return AvaliaNo(no.esq, valores) || AvaliaNo(no.dir, valores);
+    const QVariant& v = valores.at(no.campo);
+    const bool nulo = ValorNulo(v);
+    if (no.nulo) return no.op == Op::Igual ? nulo : !nulo;
+    if (nulo) return false;
+    if (no.op == Op::Como) {
+        QString texto;
+        if (const auto d = DataDoVariant(v))
+            texto = d->TextoDataHora();
+        else
+            texto = v.toString();
+        return CasaPadrao(no.padrao, texto);
+    }
+    const int c = ComparaValores(v, no.valor, no.tipoCampo);
+    switch (no.op) {
+    case Op::Igual:
+        return c == 0;
+    case Op::Diferente:
+        return c != 0;
+    case Op::Menor:
+        return c < 0;
+    case Op::Maior:
+        return c > 0;
+    case Op::MenorIgual:
+        return c <= 0;
+    case Op::MaiorIgual:
+        return c >= 0;
+    default:
+        return false;
+    }
+}
+
+bool FiltroRecordset::CasaPadrao(const QString& padrao, const QString& texto) {
+    const QString p = padrao.toCaseFolded();
+    const QString s = texto.toCaseFolded();
+    qsizetype pi = 0, si = 0, estrela = -1, marca = 0;
+    while (si < s.size()) {
+        if (pi < p.size() && (p.at(pi) == u'*' || p.at(pi) == u'%')) {
+            estrela = ++pi;
+            marca = si;
+            continue;
+        }
+        if (pi < p.size() && p.at(pi) == s.at(si)) {
+            ++pi;
+            ++si;
+            continue;
+        }
+        if (estrela < 0) return false;
+        pi = estrela;
+        si = ++marca;
+    }
+    while (pi < p.size() && (p.at(pi) == u'*' || p.at(pi) == u'%'))
+        ++pi;
+    return pi == p.size();
+}
+
+} // namespace zorv

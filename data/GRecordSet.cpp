@@ -1,0 +1,1817 @@
+#include "GRecordSet.h"
+
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <algorithm>
+
+#include "ClausulasSQL.h"
+#include "DicionarioColunas.h"
+#include "ErrosBanco.h"
+#include "GBdTrans.h"
+#include "GConnection.h"
+#include "GDataBase.h"
+#include "GTable.h"
+#include "MotorBanco.h"
+#include "Numeros.h"
+#include "OrigemCampos.h"
+#include "RecordsetFormatador.h"
+#include "RecordsetNotificacao.h"
+#include "RecordsetOrdem.h"
+#include "Textos.h"
+#include "VbDate.h"
+
+namespace zorv {
+
+namespace {
+
+constexpr int kLote = 5000;
+constexpr long kErroSemLinha = 3021;
+constexpr long kErroArgumento = 3001;
+constexpr long kErroItem = 3265;
+constexpr long kErroNaoAtualizavel = 3251;
+
+GConnection* g_conexaoAplicacao = nullptr;
+
+// The recordsets whose fetch is still running, so that a write can let them finish first.
+std::vector<GRecordSet*>& ComBuscaPendente() {
+    static std::vector<GRecordSet*> lista;
+    return lista;
+}
+
+void TiraPendente(GRecordSet* rs) {
+    auto& l = ComBuscaPendente();
+    l.erase(std::remove(l.begin(), l.end(), rs), l.end());
+}
+
+QVariant Nulo() {
+    return QVariant::fromValue(nullptr);
+}
+
+QVariant Inteiro16(qint16 v) {
+    return QVariant::fromValue(v);
+}
+
+QString SemQuebras(QString s) {
+    s.replace(u'\r', u' ');
+    s.replace(u'\n', u' ');
+    return s;
+}
+
+// The text form two values are compared by to tell a change (Null reads as the empty text).
+QString TextoComparavel(const QVariant& v) {
+    if (ValorNulo(v) || EhVazioVariant(v)) return QString();
+    if (const auto d = DataDoVariant(v)) return d->TextoDataHora();
+    if (v.typeId() == QMetaType::QString) return v.toString();
+    try {
+        return CStr(v);
+    } catch (const GErro&) {
+        return v.toString();
+    }
+}
+
+qint32 TipoDoCampo(const QSqlField& f) {
+    switch (f.metaType().id()) {
+    case QMetaType::QString:
+        return f.length() > 300 ? TIPO_MEMO : TIPO_TEXTO;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime:
+        return TIPO_DATA;
+    case QMetaType::Bool:
+        return TIPO_LOGICO;
+    case QMetaType::QByteArray:
+        return TIPO_IMAGEM;
+    case QMetaType::UnknownType:
+        return TIPO_TEXTO;
+    default:
+        return TIPO_NUMERICO;
+    }
+}
+
+// "yyyy-mm-dd hh:mm:ss" (or the date alone) as stored; nothing for any other text.
+std::optional<VbDate> DataArmazenada(const QString& t) {
+    const qsizetype n = t.size();
+    if (n != 19 && n != 10) return std::nullopt;
+    const QChar* c = t.constData();
+    const auto digitos = [c](int de, int ate, int& valor) {
+        valor = 0;
+        for (int i = de; i < ate; ++i) {
+            const char16_t d = c[i].unicode();
+            if (d < u'0' || d > u'9') return false;
+            valor = valor * 10 + (d - u'0');
+        }
+        return true;
+    };
+    int ano, mes, dia, hora = 0, minuto = 0, segundo = 0;
+    if (c[4] != u'-' || c[7] != u'-' || !digitos(0, 4, ano) || !digitos(5, 7, mes) || !digitos(8, 10, dia))
+        return std::nullopt;
+    if (n == 19 && (c[10] != u' ' || c[13] != u':' || c[16] != u':' || !digitos(11, 13, hora) ||
+                    !digitos(14, 16, minuto) || !digitos(17, 19, segundo)))
+        return std::nullopt;
+    const QDate data(ano, mes, dia);
+    const QTime tempo(hora, minuto, segundo);
+    if (!data.isValid() || !tempo.isValid()) return std::nullopt;
+    return VbDate::DeDataHora(data, tempo);
+}
+
+// A position when the index reads as the text of its number, otherwise a name.
+bool EhPosicao(const QVariant& indice, int& posicao) {
+    switch (indice.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        posicao = indice.toInt();
+        return true;
+    default:
+        break;
+    }
+    const QString t = indice.toString();
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    if (ok && QString::number(n) == t) {
+        posicao = n;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QVariant RecordsetCampo::Value() const {
+    return rs_->FieldValue(posicao_);
+}
+void RecordsetCampo::SetValue(const QVariant& valor) const {
+    rs_->SetFieldValue(posicao_, valor);
+}
+
+GRecordSet::GRecordSet(QObject* parent) : QObject(parent) {
+    passo_.setSingleShot(true);
+    passo_.setInterval(0);
+    connect(&passo_, &QTimer::timeout, this, &GRecordSet::PassoBusca);
+}
+
+GRecordSet::~GRecordSet() {
+    CloseRecordset();
+}
+
+void GRecordSet::DefineConexaoAplicacao(GConnection* conexao) {
+    g_conexaoAplicacao = conexao;
+}
+
+GDataBase& GRecordSet::Banco() {
+    if (!banco_) {
+        GDataBase* b = g_conexaoAplicacao ? g_conexaoAplicacao->Item(1) : nullptr;
+        if (!b)
+            throw GErro(91, QStringLiteral("GRecordSet"),
+                        QStringLiteral("Objeto não definido: o recordset não tem banco de dados."));
+        SetDataBase(b);
+    }
+    return *banco_;
+}
+
+void GRecordSet::SetDataBase(GDataBase* banco) {
+    Silencia();
+    banco_ = banco;
+    Escuta();
+}
+
+void GRecordSet::Escuta() {
+    GBdTrans* t = banco_ ? banco_->BdTrans() : nullptr;
+    if (t == trans_.data() && t) return;
+    Silencia();
+    if (!t) return;
+    trans_ = t;
+    connect(t, &GBdTrans::BeforeBeginTrans, this, [this] {
+        AntesDeTransacao();
+        emit BeforeBeginTrans();
+    });
+    connect(t, &GBdTrans::BeforeCommitTrans, this, [this] {
+        AntesDeTransacao();
+        emit BeforeCommitTrans();
+    });
+    connect(t, &GBdTrans::BeforeRollBackTrans, this, [this] {
+        AntesDeTransacao();
+        emit BeforeRollBackTrans();
+    });
+    connect(t, &GBdTrans::AfterBeginTrans, this, &GRecordSet::AoIniciar);
+    connect(t, &GBdTrans::AfterCommitTrans, this, &GRecordSet::AoConfirmar);
+    connect(t, &GBdTrans::AfterRollBackTrans, this, &GRecordSet::AoDesfazer);
+}
+
+void GRecordSet::Silencia() {
+    if (trans_) disconnect(trans_.data(), nullptr, this, nullptr);
+    trans_.clear();
+}
+
+GTable* GRecordSet::TabelaEsquema(const QString& nome) const {
+    if (!banco_ || nome.isEmpty()) return nullptr;
+    if (GTable* t = banco_->Tables().Item(nome)) return t;
+    // The engine may give a name shortened as the creation shortened it.
+    for (GTable* t : banco_->Tables())
+        if (banco_->GetFieldNameShort(t->Name()).compare(nome, Qt::CaseInsensitive) == 0) return t;
+    return nullptr;
+}
+
+// ---- Query properties ----------------------------------------------------------------------
+
+void GRecordSet::SetSource(const QString& source) {
+    try {
+        Banco();
+    } catch (const GErro&) {
+    }
+    source_ = source;
+    const QString nome =
+        RetiraCaracteres(ClausulaSQL(source, SQL_FROM), QStringLiteral("[]\""), -1).trimmed();
+    GTable* t = TabelaEsquema(nome);
+    SetTable(t ? std::shared_ptr<GTable>(std::shared_ptr<GTable>(), t) : nullptr);
+    cacheBusca_.clear();
+    sourceDefinido_ = true;
+    noMatch_ = true;
+}
+
+QString GRecordSet::NewSource() {
+    try {
+        return Banco().TrataSQL(source_, selectColumns_, top_, where_, orderBy_);
+    } catch (const GErro&) {
+        return QString();
+    }
+}
+
+void GRecordSet::SetOrderBy(const QString& v) {
+    orderBy_ = NormalizaOrdem(v);
+}
+void GRecordSet::SetExternalOrderBy(const QString& v) {
+    externalOrderBy_ = NormalizaOrdem(v);
+}
+
+qint32 GRecordSet::RealCursorType() const {
+    return cursorType_ == 1 || cursorType_ == 2 || cursorType_ == 4 ? 2 : 0;
+}
+
+int GRecordSet::state() const {
+    if (!dados_) return 0;
+    return consulta_ ? 9 : 1;
+}
+
+void GRecordSet::AddRelation(const QString& vgTableName, const QString& vgFieldCapture,
+                             const QString& vgListFields, const QString& vgOrder,
+                             const QString& vgComboFilter, const QString& vgRelation) {
+    relacoes_ << QStringList{vgTableName, vgFieldCapture, vgListFields, vgOrder, vgComboFilter, vgRelation}
+                     .join(u'|');
+}
+
+// ---- Opening -------------------------------------------------------------------------------
+
+void GRecordSet::OpenRecordSet() {
+    QString sql;
+    OpenRecordSet(sql, nullptr, false, true, false);
+}
+
+void GRecordSet::GaranteAberto() {
+    if (!dados_) OpenRecordSet();
+}
+
+void GRecordSet::ExigeAberto(const char* origem) const {
+    if (!dados_)
+        throw GErro(kErroObjetoFechado, QLatin1String(origem),
+                    QStringLiteral("A operação não é permitida com o recordset fechado."));
+}
+
+void GRecordSet::OpenRecordSet(QString& vgSQL, GDataBase* vgDatBas, bool vgFromDataBase, bool vgInsertKey,
+                               bool vgForceOpen) {
+    if (vgDatBas) SetDataBase(vgDatBas);
+    GDataBase& banco = Banco();
+    bool trocaSource = false;
+    if (!vgFromDataBase) {
+        if (!vgSQL.isEmpty()) {
+            vgSQL = banco.TrataSQL(vgSQL, selectColumns_, top_, where_, orderBy_);
+            trocaSource = true;
+        } else {
+            vgSQL = NewSource();
+        }
+    } else {
+        trocaSource = !ptab_;
+    }
+    if (vgSQL.trimmed().isEmpty())
+        throw GErro(kErroArgumento, QStringLiteral("GRecordSet.OpenRecordSet"),
+                    QStringLiteral("O recordset não tem instrução nem tabela de origem."));
+
+    Abertura a;
+    a.from = ClausulaSQL(vgSQL, SQL_FROM, true);
+    a.querModelos = !a.from.isEmpty() && !relacoes_.isEmpty();
+    if (ClausulaSQL(vgSQL, SQL_GROUP_BY).isEmpty() && vgInsertKey && !vgFromDataBase) {
+        a.chave = LocalizaChave(vgSQL, index_, banco);
+        vgSQL = a.chave.Sql;
+    }
+    a.posicoes = PosicoesCamposTabela(vgSQL, banco);
+    if (!relacoes_.isEmpty()) vgSQL = MontaSQLRelacoes(vgSQL, relacoes_, banco);
+    if (!externalWhere_.isEmpty() || !externalOrderBy_.isEmpty() || externalTop_ > 0) {
+        if (relacoes_.isEmpty() &&
+            Maiusculas(SemQuebras(vgSQL).trimmed()).startsWith(QLatin1String("SELECT ")))
+            vgSQL = QStringLiteral("SELECT * FROM (") + vgSQL + QStringLiteral(") AS TGR");
+        vgSQL = banco.TrataSQL(vgSQL, QString(), externalTop_, externalWhere_, externalOrderBy_);
+    }
+
+    const QVariantList valores = valoresAbertura_;
+    if (dados_ && rsSource_ == vgSQL && valores == valoresRsSource_ && !vgForceOpen) {
+        // The same statement: only back to the first row.
+        atualExcluida_ = false;
+        if (!visao_.empty()) pos_ = 0;
+        Escuta();
+        return;
+    }
+
+    CloseRecordset();
+    if (cursorType_ == -1 || cursorType_ == 1) cursorType_ = 2;
+    if (lockType_ == -1) lockType_ = 2;
+    if (options_ == -1) options_ = 1;
+    if (updateCriteria_ == -1) updateCriteria_ = 2;
+    try {
+        Executa(vgSQL, valores, a);
+    } catch (...) {
+        CloseRecordset();
+        throw;
+    }
+    if (trocaSource) {
+        source_ = vgSQL;
+        cacheBusca_.clear();
+    }
+    AtualizaNoMatch();
+    Escuta();
+    emit Opened();
+}
+
+void GRecordSet::Executa(const QString& sql, const QVariantList& valores, const Abertura& a) {
+    GDataBase& banco = Banco();
+    auto q = std::make_unique<QSqlQuery>(banco.Execute(sql, valores, true));
+    rsSource_ = sql;
+    valoresRsSource_ = valores;
+    sourceDefinido_ = true;
+    abertura_ = a;
+    erroBusca_.reset();
+    dados_ = std::make_shared<RecordsetDados>();
+
+    // The FROM text names a schema table, or the recordset has no table of its own.
+    GTable* tabelaFrom = TabelaEsquema(NomeDoFrom(a.from));
+    const QString from = tabelaFrom ? tabelaFrom->Name() : QString();
+    temModelos_ = a.querModelos && !from.isEmpty();
+    const QString lista = RetiraTop(ClausulaSQL(sql, SQL_SELECT, true));
+    const bool novoModelo = !(lista == QLatin1String("*") && tabelaFrom);
+    if (!novoModelo) SetTable(std::shared_ptr<GTable>(std::shared_ptr<GTable>(), tabelaFrom));
+    colunasAdicionadas_ = a.chave.ColunasAdicionadas;
+    PassaCampos(*q, from, a.posicoes, novoModelo);
+    indiceChave_ = a.chave.Indice;
+    colunasChave_ = a.chave.Colunas;
+    chaveEditada_.clear();
+    PreparaEscritor(from);
+
+    consulta_ = std::move(q);
+    // Held while rows are still to be read, so that the connection's driver outlives them
+    // even when the database is closed meanwhile.
+    conexaoBusca_ = banco.Connection();
+    buscados_ = 0;
+    pos_ = 0;
+    atualExcluida_ = false;
+    filtro_ = FiltroRecordset();
+    filtroTexto_.clear();
+    ordemAtiva_.clear();
+    if (cursorType_ == 4) {
+        asyncComplete_ = false;
+        notificouFim_ = false;
+        BuscaLote(kLote);
+        if (!consulta_ && erroBusca_) {
+            const GErro e = *erroBusca_;
+            erroBusca_.reset();
+            throw e;
+        }
+        if (consulta_) ComBuscaPendente().push_back(this);
+        passo_.start();
+    } else {
+        CompletaBusca();
+        asyncComplete_ = true;
+    }
+    if (!sort_.isEmpty() && cursorType_ != 1) {
+        CompletaBusca();
+        ordemAtiva_ = sort_;
+        RefazVisao(false);
+    }
+}
+
+void GRecordSet::PassaCampos(const QSqlQuery& q, const QString& from, const QString& posicoes,
+                             bool novoModelo) {
+    GDataBase& banco = Banco();
+    const QSqlRecord rec = q.record();
+    const QVector<OrigemCampo> origens = OrigemCampos(q, banco);
+    std::shared_ptr<GTable> modelo;
+    if (novoModelo) modelo = std::make_shared<GTable>(&banco, from, from, false, false, 0);
+    QStringList nomes;
+    for (int i = 0; i < rec.count(); ++i)
+        nomes << rec.fieldName(i);
+
+    dados_->Campos.resize(rec.count());
+    for (int i = 0; i < rec.count(); ++i) {
+        CampoRecordset& c = dados_->Campos[i];
+        c.Nome = rec.fieldName(i);
+        const OrigemCampo& o = origens.at(i);
+        GTable* tb = TabelaEsquema(o.Tabela);
+        GColumn* coluna = nullptr;
+        if (tb && !o.Coluna.isEmpty()) {
+            coluna = tb->Columns().Item(o.Coluna);
+            if (!coluna)
+                for (GColumn* x : tb->Columns())
+                    if (banco.GetFieldNameShort(x->Name()).compare(o.Coluna, Qt::CaseInsensitive) == 0)
+                        coluna = x;
+        }
+        // Without an origin from the engine, a field named like a selected column of the FROM
+        // table comes from it.
+        const QString marca = QLatin1Char('|') + QString::number(i + 1) + QLatin1Char('-') +
+                              Maiusculas(c.Nome) + QLatin1Char('|');
+        if (!coluna && o.Coluna.isEmpty() && !from.isEmpty() &&
+            (o.Tabela.isEmpty() || o.Tabela.compare(from, Qt::CaseInsensitive) == 0) &&
+            posicoes.contains(marca)) {
+            tb = TabelaEsquema(from);
+            coluna = tb ? tb->Columns().Item(c.Nome) : nullptr;
+        }
+        if (tb && coluna) {
+            c.TabelaBase = tb->Name();
+            c.ColunaBase = coluna->Name();
+            c.Tipo = coluna->ColumnType();
+            c.AutoNumerado = coluna->SeqInterno();
+        } else {
+            c.Tipo = TipoDoCampo(rec.field(i));
+        }
+        const bool atualizavel = !c.ColunaBase.isEmpty() && !from.isEmpty() &&
+                                 c.TabelaBase.compare(from, Qt::CaseInsensitive) == 0 &&
+                                 c.Tipo != TIPO_IMAGEM && !c.AutoNumerado;
+        if (!novoModelo) continue;
+
+        DadosColuna d;
+        d.Name = c.Nome;
+        d.Title = coluna && c.ColunaBase.compare(c.Nome, Qt::CaseInsensitive) == 0 ? coluna->Title() : c.Nome;
+        d.Tipo = c.Tipo;
+        d.Size = rec.field(i).length() > 0 ? rec.field(i).length() : 0;
+        d.QDecimal = qint16(qMax(0, rec.field(i).precision()));
+        d.System = coluna ? coluna->System() : false;
+        const QString expressao = ExpressaoSelect(rsSource_, i, nomes);
+        const QString curto = Maiusculas(c.Nome);
+        d.Hidden = colunasAdicionadas_.contains(curto) ||
+                   std::any_of(colunasAdicionadas_.cbegin(), colunasAdicionadas_.cend(),
+                               [&](const QString& a) { return curto.endsWith(QLatin1Char('.') + a); });
+        d.UpdatableColumn = atualizavel;
+        d.NameFilter = expressao;
+        if (coluna) {
+            d.Mask = coluna->Mask();
+            d.Size = coluna->Size();
+            d.QDecimal = coluna->QDecimal();
+        } else if (const GColumn* dic = DicionarioColunas().Item(d.Title)) {
+            const bool oculta = d.Hidden;
+            d = dic->Dados();
+            d.Name = c.Nome;
+            d.Hidden = d.Hidden || oculta;
+            d.UpdatableColumn = atualizavel;
+            d.NameFilter = expressao;
+        }
+        modelo->Columns().Add(d);
+    }
+    dados_->IndexaCampos();
+    if (novoModelo) SetTable(modelo);
+
+    campoDaColuna_.clear();
+    if (table_)
+        for (const GColumn* col : table_->Columns())
+            campoDaColuna_.insert(col, dados_->IndiceCampo(col->Name()));
+}
+
+void GRecordSet::PreparaEscritor(const QString& from) {
+    tabelaEscrita_ = from;
+    escrita_.reset();
+    chaveEscrita_.clear();
+    const int n = int(dados_->Campos.size());
+    campoGravavel_.fill(false, n);
+    GTable* tabela = TabelaEsquema(from);
+    if (!tabela) return;
+    for (int i = 0; i < n; ++i) {
+        const CampoRecordset& c = dados_->Campos.at(i);
+        campoGravavel_[i] = !c.ColunaBase.isEmpty() && c.TabelaBase.compare(from, Qt::CaseInsensitive) == 0;
+    }
+    // The primary key first, then the unique indexes, whichever the fields hold whole.
+    for (int tipo : {int(INDICE_PRIMARIO), int(INDICE_UNICO)}) {
+        for (const GIndex* indice : tabela->Indexes()) {
+            if (indice->IndexType() != tipo) continue;
+            QVector<ColunaChave> chave;
+            for (const GColumn* col : indice->Columns()) {
+                int campo = -1;
+                for (int i = 0; i < n && campo < 0; ++i)
+                    if (campoGravavel_[i] &&
+                        dados_->Campos[i].ColunaBase.compare(col->Name(), Qt::CaseInsensitive) == 0)
+                        campo = i;
+                if (campo < 0) {
+                    chave.clear();
+                    break;
+                }
+                chave << ColunaChave{dados_->Campos[campo].ColunaBase, campo, dados_->Campos[campo].Tipo};
+            }
+            if (!chave.isEmpty()) {
+                chaveEscrita_ = chave;
+                break;
+            }
+        }
+        if (!chaveEscrita_.isEmpty()) break;
+    }
+    escrita_ = std::make_unique<RecordsetEscrita>(Banco(), from);
+}
+
+QVector<QVariant> GRecordSet::LeLinha(const QSqlQuery& q, const MotorBanco& motor) const {
+    const int n = int(dados_->Campos.size());
+    QVector<QVariant> v(n);
+    for (int i = 0; i < n; ++i) {
+        const qint32 tipo = dados_->Campos.at(i).Tipo;
+        QVariant bruto = q.value(i);
+        if (bruto.isNull()) continue;
+        // The common shapes taken as they come, without the general conversion: on a long
+        // walk it is most of the cost.
+        const int id = bruto.typeId();
+        if ((tipo == TIPO_TEXTO || tipo == TIPO_MEMO) && id == QMetaType::QString) {
+            v[i] = std::move(bruto);
+            continue;
+        }
+        if (tipo == TIPO_NUMERICO && id == QMetaType::Double) {
+            v[i] = std::move(bruto);
+            continue;
+        }
+        if (tipo == TIPO_NUMERICO && id == QMetaType::LongLong) {
+            v[i] = double(bruto.toLongLong());
+            continue;
+        }
+        if (tipo == TIPO_DATA && id == QMetaType::QString) {
+            if (const auto d = DataArmazenada(bruto.toString())) {
+                v[i] = QVariant::fromValue(*d);
+                continue;
+            }
+        }
+        v[i] = motor.ValorDoBanco(bruto, tipo);
+    }
+    return v;
+}
+
+// ---- Fetching ------------------------------------------------------------------------------
+
+bool GRecordSet::BuscaLote(int quantidade) {
+    if (!consulta_) return false;
+    const MotorBanco& motor = Banco().MotorDoBanco();
+    for (int k = 0; k < quantidade; ++k) {
+        if (!consulta_->next()) {
+            const QSqlError e = consulta_->lastError();
+            consulta_->finish();
+            consulta_.reset();
+            conexaoBusca_ = QSqlDatabase();
+            TiraPendente(this);
+            if (e.type() != QSqlError::NoError)
+                erroBusca_ = ErroDoBanco(e, motor.Tipo(), QStringLiteral("GRecordSet.Fetch"));
+            return false;
+        }
+        visao_.push_back(dados_->Adiciona(LeLinha(*consulta_, motor)));
+        ++buscados_;
+    }
+    posicaoNaVisao_.clear();
+    return true;
+}
+
+void GRecordSet::CompletaBusca() {
+    if (consulta_) {
+        while (BuscaLote(kLote)) {
+        }
+        posicaoNaVisao_.clear();
+        if (erroBusca_) {
+            const GErro e = *erroBusca_;
+            erroBusca_.reset();
+            throw e;
+        }
+    }
+    if (cursorType_ == 4 && !asyncComplete_) FinalizaFetch();
+}
+
+void GRecordSet::CompletaBuscasDoBanco(GDataBase* banco) {
+    const std::vector<GRecordSet*> lista = ComBuscaPendente();
+    for (GRecordSet* rs : lista) {
+        if (rs->banco_ != banco) continue;
+        try {
+            rs->CompletaBusca();
+        } catch (const GErro& e) {
+            rs->erroBusca_ = e;
+        }
+    }
+}
+
+void GRecordSet::PassoBusca() {
+    if (consulta_) {
+        BuscaLote(kLote);
+        if (form_) {
+            try {
+                form_->FetchProgress(buscados_);
+            } catch (...) {
+            }
+        } else {
+            emit FetchProgress(buscados_);
+        }
+        if (consulta_) {
+            passo_.start();
+            return;
+        }
+    }
+    FinalizaFetch();
+}
+
+void GRecordSet::FinalizaFetch() {
+    if (asyncComplete_) return;
+    asyncComplete_ = true;
+    if (notificouFim_) return;
+    notificouFim_ = true;
+    const qint32 total = qint32(visao_.size());
+    if (form_) {
+        try {
+            form_->FetchComplete(total);
+        } catch (...) {
+        }
+    } else {
+        emit FetchComplete(total);
+    }
+}
+
+void GRecordSet::AntesDeTransacao() {
+    // A statement still being read must not straddle a transaction boundary (a rollback
+    // would cut it short on SQLite).
+    try {
+        CompletaBusca();
+    } catch (const GErro& e) {
+        erroBusca_ = e;
+    }
+}
+
+// ---- Closing -------------------------------------------------------------------------------
+
+void GRecordSet::CloseRecordset() noexcept {
+    passo_.stop();
+    if (consulta_) {
+        consulta_->finish();
+        consulta_.reset();
+    }
+    conexaoBusca_ = QSqlDatabase();
+    TiraPendente(this);
+    dados_.reset();
+    visao_.clear();
+    posicaoNaVisao_.clear();
+    pos_ = -1;
+    atualExcluida_ = false;
+    filtro_ = FiltroRecordset();
+    filtroTexto_.clear();
+    ordemAtiva_.clear();
+    escrita_.reset();
+    buffer_.clear();
+    originais_.clear();
+    alterado_.clear();
+    campoDaColuna_.clear();
+    Silencia();
+    rsSource_.clear();
+    valoresRsSource_.clear();
+}
+
+void GRecordSet::Reset() noexcept {
+    where_.clear();
+    externalWhere_.clear();
+    orderBy_.clear();
+    externalOrderBy_.clear();
+    sort_.clear();
+    index_.clear();
+    selectColumns_.clear();
+    top_ = externalTop_ = -1;
+    cursorType_ = lockType_ = options_ = updateCriteria_ = -1;
+    status_ = 1;
+    noMatch_ = true;
+    asyncComplete_ = false;
+    ptab_ = false;
+    CloseRecordset();
+    SetTable(nullptr);
+    cacheBusca_.clear();
+    relacoes_.clear();
+    temModelos_ = false;
+    indiceChave_.clear();
+    colunasChave_.clear();
+    colunasAdicionadas_.clear();
+}
+
+QString GRecordSet::GetExpressionSelect(int vgCp) const {
+    if (!sourceDefinido_) return QString();
+    QStringList nomes;
+    if (dados_)
+        for (const CampoRecordset& c : dados_->Campos)
+            nomes << c.Nome;
+    return ExpressaoSelect(rsSource_, vgCp, nomes);
+}
+
+// ---- The view ------------------------------------------------------------------------------
+
+void GRecordSet::RefazVisao(bool manterPosicao) {
+    qint32 marcador = 0;
+    if (manterPosicao)
+        if (const LinhaRecordset* l = LinhaAtual()) marcador = l->Marcador;
+    visao_.clear();
+    for (int i = 0; i < int(dados_->Linhas.size()); ++i) {
+        const LinhaRecordset& l = dados_->Linhas[size_t(i)];
+        if (!l.Excluida && filtro_.Avalia(l.Valores)) visao_.push_back(i);
+    }
+    AplicaOrdem();
+    posicaoNaVisao_.clear();
+    atualExcluida_ = false;
+    pos_ = 0;
+    if (marcador) {
+        const qint64 p = PosicaoDaLinha(dados_->IndiceDoMarcador(marcador));
+        if (p >= 0) pos_ = p;
+    }
+}
+
+void GRecordSet::AplicaOrdem() {
+    if (ordemAtiva_.trimmed().isEmpty() || visao_.size() < 2) return;
+    struct Chave {
+        int campo;
+        bool desc;
+        bool texto;
+        std::vector<QString> chaves; // by store row, for text fields
+    };
+    std::vector<Chave> chaves;
+    for (const ItemOrdem& item : InterpretaOrdem(ordemAtiva_)) {
+        int campo = dados_->IndiceCampo(item.Campo);
+        if (campo < 0) {
+            const qsizetype ponto = item.Campo.lastIndexOf(u'.');
+            if (ponto >= 0)
+                campo = dados_->IndiceCampo(
+                    RetiraCaracteres(item.Campo.mid(ponto + 1), QStringLiteral("[]\""), -1));
+        }
+        if (campo < 0)
+            throw GErro(kErroItem, QStringLiteral("GRecordSet.Sort"),
+                        QStringLiteral("O campo da ordenação não existe no recordset: ") + item.Campo);
+        const qint32 tipo = dados_->Campos.at(campo).Tipo;
+        Chave c{campo, item.Descendente, tipo == TIPO_TEXTO || tipo == TIPO_MEMO, {}};
+        if (c.texto) {
+            c.chaves.resize(dados_->Linhas.size());
+            for (int linha : visao_) {
+                const QVariant& v = dados_->Linhas[size_t(linha)].Valores.at(campo);
+                if (!ValorNulo(v)) c.chaves[size_t(linha)] = ChaveTextoJet(v.toString());
+            }
+        }
+        chaves.push_back(std::move(c));
+    }
+    const auto& linhas = dados_->Linhas;
+    std::stable_sort(visao_.begin(), visao_.end(), [&](int a, int b) {
+        for (const Chave& c : chaves) {
+            const QVariant& va = linhas[size_t(a)].Valores.at(c.campo);
+            const QVariant& vb = linhas[size_t(b)].Valores.at(c.campo);
+            int r;
+            if (c.texto) {
+                const bool na = ValorNulo(va), nb = ValorNulo(vb);
+                r = na || nb ? (na == nb ? 0 : (na ? -1 : 1))
+                             : QString::compare(c.chaves[size_t(a)], c.chaves[size_t(b)], Qt::CaseSensitive);
+            } else {
+                r = ComparaValores(va, vb, dados_->Campos.at(c.campo).Tipo);
+            }
+            if (r != 0) return c.desc ? r > 0 : r < 0;
+        }
+        return false;
+    });
+}
+
+qint64 GRecordSet::PosicaoDaLinha(int linha) const {
+    if (linha < 0) return -1;
+    if (posicaoNaVisao_.size() != dados_->Linhas.size()) {
+        posicaoNaVisao_.assign(dados_->Linhas.size(), -1);
+        for (size_t p = 0; p < visao_.size(); ++p)
+            posicaoNaVisao_[size_t(visao_[p])] = qint64(p);
+    }
+    return linha < int(posicaoNaVisao_.size()) ? posicaoNaVisao_[size_t(linha)] : -1;
+}
+
+bool GRecordSet::GaranteLinha(qint64 posicao) {
+    while (posicao >= qint64(visao_.size()) && consulta_) {
+        BuscaLote(kLote);
+        if (!consulta_ && erroBusca_) {
+            const GErro e = *erroBusca_;
+            erroBusca_.reset();
+            throw e;
+        }
+    }
+    return posicao >= 0 && posicao < qint64(visao_.size());
+}
+
+const LinhaRecordset* GRecordSet::LinhaAtual() const {
+    if (!dados_ || atualExcluida_ || pos_ < 0 || pos_ >= qint64(visao_.size())) return nullptr;
+    return &dados_->Linhas[size_t(visao_[size_t(pos_)])];
+}
+
+int GRecordSet::IndiceAtual() const {
+    if (!LinhaAtual()) return -1;
+    return visao_[size_t(pos_)];
+}
+
+void GRecordSet::AtualizaNoMatch() {
+    try {
+        noMatch_ = !dados_ || Bof() || Eof();
+    } catch (const GErro&) {
+        noMatch_ = true;
+    }
+}
+
+FiltroRecordset GRecordSet::CompilaFiltro(const QString& texto) const {
+    const RecordsetDados* d = dados_.get();
+    return FiltroRecordset(texto, [d](const QString& nome, int& campo, qint32& tipo) {
+        campo = d->IndiceCampo(nome);
+        if (campo < 0) return false;
+        tipo = d->Campos.at(campo).Tipo;
+        return true;
+    });
+}
+
+// ---- Navigation ----------------------------------------------------------------------------
+
+bool GRecordSet::Eof() {
+    ExigeAberto("GRecordSet.EOF");
+    if (atualExcluida_) return false;
+    if (pos_ >= qint64(visao_.size())) GaranteLinha(pos_);
+    return visao_.empty() || pos_ >= qint64(visao_.size());
+}
+
+bool GRecordSet::Bof() const {
+    ExigeAberto("GRecordSet.BOF");
+    if (atualExcluida_) return false;
+    return visao_.empty() || pos_ < 0;
+}
+
+void GRecordSet::MoveFirst() {
+    GaranteAberto();
+    atualExcluida_ = false;
+    pos_ = 0;
+    GaranteLinha(0);
+    AtualizaNoMatch();
+}
+
+void GRecordSet::MovePrevious() {
+    GaranteAberto();
+    if (!atualExcluida_ && Bof())
+        throw GErro(kErroSemLinha, QStringLiteral("GRecordSet.MovePrevious"),
+                    QStringLiteral("Não há registro atual: o recordset está no início."));
+    atualExcluida_ = false;
+    pos_ = std::max<qint64>(-1, std::min<qint64>(pos_, qint64(visao_.size())) - 1);
+    AtualizaNoMatch();
+}
+
+void GRecordSet::MoveNext() {
+    GaranteAberto();
+    if (atualExcluida_) {
+        // The row that followed the deleted one already stands at the position.
+        atualExcluida_ = false;
+    } else {
+        if (Eof())
+            throw GErro(kErroSemLinha, QStringLiteral("GRecordSet.MoveNext"),
+                        QStringLiteral("Não há registro atual: o recordset está no fim."));
+        ++pos_;
+    }
+    GaranteLinha(pos_);
+    AtualizaNoMatch();
+}
+
+void GRecordSet::MoveLast() {
+    GaranteAberto();
+    atualExcluida_ = false;
+    if (cursorType_ == 4 && !asyncComplete_) {
+        // Over the rows fetched so far: the next one is fetched when there is one.
+        pos_ = buscados_;
+        GaranteLinha(pos_);
+    } else {
+        CompletaBusca();
+        if (visao_.empty())
+            throw GErro(kErroSemLinha, QStringLiteral("GRecordSet.MoveLast"),
+                        QStringLiteral("Não há registro atual: o recordset está vazio."));
+        pos_ = qint64(visao_.size()) - 1;
+    }
+    AtualizaNoMatch();
+}
+
+void GRecordSet::Move(qint32 NumRecords, const QVariant& inicio) {
+    try {
+        ExigeAberto("GRecordSet.Move");
+        qint64 base = atualExcluida_ ? pos_ - (NumRecords > 0 ? 1 : 0) : pos_;
+        if (inicio.isValid() && !inicio.isNull()) {
+            const qint64 p = PosicaoDaLinha(dados_->IndiceDoMarcador(qint32(Val(inicio.toString()))));
+            if (p >= 0) base = p;
+        }
+        atualExcluida_ = false;
+        qint64 alvo = base + NumRecords;
+        if (alvo >= qint64(visao_.size())) GaranteLinha(alvo);
+        pos_ = std::clamp<qint64>(alvo, -1, qint64(visao_.size()));
+    } catch (const GErro&) {
+    }
+    try {
+        AtualizaNoMatch();
+    } catch (const GErro&) {
+    }
+}
+
+qint32 GRecordSet::RecordCount() {
+    GaranteAberto();
+    if (cursorType_ == 4 && !asyncComplete_) return buscados_;
+    return qint32(visao_.size());
+}
+
+qint32 GRecordSet::AbsolutePosition() {
+    GaranteAberto();
+    try {
+        if (Bof()) return -2;
+        if (Eof()) return -3;
+        return qint32(pos_ + 1);
+    } catch (const GErro&) {
+        return 0;
+    }
+}
+
+QVariant GRecordSet::BookMark() {
+    if (!dados_) return QVariant();
+    if (atualExcluida_) return marcadorExcluido_;
+    try {
+        if (Eof()) return Inteiro16(-2);
+        if (Bof()) return Inteiro16(-3);
+    } catch (const GErro&) {
+        return QVariant();
+    }
+    const LinhaRecordset* l = LinhaAtual();
+    return l ? QVariant(l->Marcador) : QVariant();
+}
+
+void GRecordSet::SetBookMark(const QVariant& marcador) {
+    ExigeAberto("GRecordSet.BookMark");
+    const double n = Val(marcador.toString());
+    if (n == -99 || n == -2 || n == -3) {
+        CompletaBusca();
+        if (visao_.empty()) return;
+        atualExcluida_ = false;
+        if (n == -2)
+            pos_ = qint64(visao_.size());
+        else if (n == -3)
+            pos_ = -1;
+        else
+            pos_ = qint64(visao_.size()) - 1;
+        return;
+    }
+    qint64 p = PosicaoDaLinha(dados_->IndiceDoMarcador(qint32(n)));
+    if (p < 0 && consulta_) {
+        CompletaBusca();
+        p = PosicaoDaLinha(dados_->IndiceDoMarcador(qint32(n)));
+    }
+    if (p < 0)
+        throw GErro(kErroArgumento, QStringLiteral("GRecordSet.BookMark"),
+                    QStringLiteral("O marcador não corresponde a um registro do recordset: ") +
+                        marcador.toString());
+    atualExcluida_ = false;
+    pos_ = p;
+}
+
+QVariant GRecordSet::LastModified() {
+    GaranteAberto();
+    return BookMark();
+}
+
+void GRecordSet::Populate() {
+    if (!dados_ || cursorType_ == 3 || cursorType_ == 4) return;
+    if (!visao_.empty()) {
+        atualExcluida_ = false;
+        pos_ = 0;
+    }
+}
+
+void GRecordSet::Requery() {
+    if (source_.isEmpty() && rsSource_.isEmpty()) {
+        try {
+            GaranteAberto();
+        } catch (const GErro&) {
+        }
+        return;
+    }
+    if (!dados_) {
+        GaranteAberto();
+        return;
+    }
+    if (cursorType_ == 1) return;
+    Reexecuta();
+    Populate();
+}
+
+void GRecordSet::Reexecuta() {
+    const QString sql = rsSource_;
+    const QVariantList valores = valoresRsSource_;
+    const QString filtro = filtroTexto_;
+    const Abertura a = abertura_;
+    CloseRecordset();
+    try {
+        Executa(sql, valores, a);
+        if (!filtro.isEmpty()) {
+            CompletaBusca();
+            filtro_ = CompilaFiltro(filtro);
+            filtroTexto_ = filtro;
+            RefazVisao(false);
+        }
+    } catch (...) {
+        CloseRecordset();
+        throw;
+    }
+    Escuta();
+    AtualizaNoMatch();
+}
+
+void GRecordSet::Resync(qint32 AffectRecords, qint32 ResyncValues) {
+    Q_UNUSED(ResyncValues);
+    GaranteAberto();
+    if (AffectRecords != 1) {
+        Requery();
+        return;
+    }
+    // The current row is read again by the key that finds it for writing; a row without
+    // such a key keeps its values (reading everything again would lose the position).
+    try {
+        const int linha = IndiceAtual();
+        if (linha >= 0 && !chaveEscrita_.isEmpty()) RelePorChave(linha);
+    } catch (const GErro&) {
+    }
+}
+
+bool GRecordSet::RelePorChave(int linha) {
+    GDataBase& banco = Banco();
+    const MotorBanco& motor = banco.MotorDoBanco();
+    LinhaRecordset& l = dados_->Linhas[size_t(linha)];
+    QVariantList ligados = valoresRsSource_;
+    QStringList condicoes;
+    for (const ColunaChave& c : chaveEscrita_) {
+        const QString campo = motor.Identificador(dados_->Campos.at(c.campo).Nome);
+        const QVariant v = RecordsetEscrita::ValorParaColuna(l.Valores.at(c.campo), c.tipo, false);
+        if (ValorNulo(v)) {
+            condicoes << QStringLiteral("\"TGR\".") + campo + QStringLiteral(" IS NULL");
+        } else {
+            condicoes << QStringLiteral("\"TGR\".") + campo + QStringLiteral(" = ?");
+            ligados << v;
+        }
+    }
+    const QString sql = QStringLiteral("SELECT * FROM (") + rsSource_ +
+                        QStringLiteral(") AS \"TGR\" WHERE ") + condicoes.join(QStringLiteral(" AND "));
+    QSqlQuery q = banco.Execute(sql, ligados, true);
+    bool achou = false;
+    if (q.next() && q.record().count() == dados_->Campos.size()) {
+        l.Valores = LeLinha(q, motor);
+        achou = true;
+    }
+    q.finish();
+    return achou;
+}
+
+std::unique_ptr<GRecordSet> GRecordSet::Clone() {
+    ExigeAberto("GRecordSet.Clone");
+    CompletaBusca();
+    auto c = std::make_unique<GRecordSet>();
+    c->SetDataBase(banco_);
+    c->SetTable(table_);
+    c->cursorType_ = cursorType_;
+    c->lockType_ = lockType_;
+    c->options_ = options_;
+    c->updateCriteria_ = updateCriteria_;
+    c->sort_ = sort_;
+    c->selectColumns_ = selectColumns_;
+    c->where_ = where_;
+    c->orderBy_ = orderBy_;
+    c->top_ = top_;
+    c->source_ = source_;
+    c->sourceDefinido_ = sourceDefinido_;
+    c->rsSource_ = rsSource_;
+    c->valoresRsSource_ = valoresRsSource_;
+    c->abertura_ = abertura_;
+    c->abertura_.querModelos = false;
+    c->asyncComplete_ = true;
+    c->notificouFim_ = true;
+    c->index_ = index_;
+    c->dados_ = dados_;
+    c->campoDaColuna_ = campoDaColuna_;
+    c->tabelaEscrita_ = tabelaEscrita_;
+    c->campoGravavel_ = campoGravavel_;
+    c->chaveEscrita_ = chaveEscrita_;
+    if (escrita_ && banco_) c->escrita_ = std::make_unique<RecordsetEscrita>(*banco_, tabelaEscrita_);
+    c->ordemAtiva_ = cursorType_ != 1 ? sort_ : QString();
+    c->RefazVisao(false);
+    c->AtualizaNoMatch();
+    return c;
+}
+
+// ---- Values --------------------------------------------------------------------------------
+
+void GRecordSet::SetTable(std::shared_ptr<GTable> tabela) {
+    table_ = std::move(tabela);
+    colunaPorNome_.clear();
+}
+
+GColumn* GRecordSet::Coluna(const QVariant& Index) const {
+    GColumn* c = nullptr;
+    const bool texto = Index.typeId() == QMetaType::QString;
+    if (texto) {
+        // Rows are read by name over and over: the name as given, remembered per model.
+        const auto it = colunaPorNome_.constFind(Index.toString());
+        if (it != colunaPorNome_.constEnd()) return it.value();
+    }
+    if (table_) {
+        int posicao = 0;
+        if (EhPosicao(Index, posicao)) {
+            c = table_->Columns().Item(posicao);
+        } else {
+            const QString nome = Index.toString();
+            c = table_->Columns().Item(nome);
+            if (!c && banco_) c = table_->Columns().Item(banco_->GetFieldNameShort(nome));
+            if (c && texto) colunaPorNome_.insert(nome, c);
+        }
+    }
+    if (!c)
+        throw GErro(kErroItem, QStringLiteral("GRecordSet.FieldValue"),
+                    QStringLiteral("O item não existe na coleção: ") + Index.toString());
+    return c;
+}
+
+int GRecordSet::CampoDaColuna(const GColumn* coluna) const {
+    const auto it = campoDaColuna_.constFind(coluna);
+    const int campo =
+        it != campoDaColuna_.constEnd() ? it.value() : (dados_ ? dados_->IndiceCampo(coluna->Name()) : -1);
+    if (campo < 0)
+        throw GErro(kErroItem, QStringLiteral("GRecordSet.FieldValue"),
+                    QStringLiteral("O campo não existe no recordset: ") + coluna->Name());
+    return campo;
+}
+
+QVariant GRecordSet::ValorVazio(const QVariant& v, qint32 tipo) {
+    if (!ValorNulo(v)) return v;
+    switch (tipo) {
+    case TIPO_TEXTO:
+    case TIPO_MEMO:
+        return QString(QLatin1String(""));
+    case TIPO_NUMERICO:
+        return Inteiro16(0);
+    default:
+        return Nulo();
+    }
+}
+
+bool GRecordSet::EmEdicao() const {
+    return status_ == 2 || status_ == 3;
+}
+
+QVariant GRecordSet::FieldValue(const QVariant& Index) {
+    ExigeAberto("GRecordSet.FieldValue");
+    GColumn* col = Coluna(Index);
+    if (ModoGerado() && EmEdicao()) return ValorNulo(col->Value()) ? Nulo() : col->Value();
+    const int campo = CampoDaColuna(col);
+    if (!ModoGerado() && EmEdicao() && !buffer_.isEmpty())
+        return ValorVazio(buffer_.at(campo), col->ColumnType());
+    const LinhaRecordset* l = LinhaAtual();
+    if (!l) {
+        if (atualExcluida_)
+            throw GErro(-2147217885, QStringLiteral("GRecordSet.FieldValue"),
+                        QStringLiteral("O registro atual foi excluído."));
+        if (pos_ >= qint64(visao_.size())) GaranteLinha(pos_);
+        l = LinhaAtual();
+        if (!l)
+            throw GErro(kErroSemLinha, QStringLiteral("GRecordSet.FieldValue"),
+                        QStringLiteral("Não há registro atual: o recordset está no início ou no fim."));
+    }
+    return ValorVazio(l->Valores.at(campo), col->ColumnType());
+}
+
+void GRecordSet::SetFieldValue(const QVariant& Index, const QVariant& valor) {
+    ExigeAberto("GRecordSet.FieldValue");
+    GColumn* col = Coluna(Index);
+    QVariant v = valor;
+    const qint32 tipo = col->ColumnType();
+    if (col->Nullable() && (tipo == TIPO_TEXTO || tipo == TIPO_DATA || tipo == TIPO_MEMO) &&
+        v.typeId() == QMetaType::QString && v.toString().isEmpty())
+        v = Nulo();
+    if (!EmEdicao()) Edit();
+    if (ModoGerado()) {
+        col->SetValue(v);
+        return;
+    }
+    const int campo = CampoDaColuna(col);
+    if (TextoComparavel(v) != TextoComparavel(buffer_.at(campo))) alterado_[campo] = true;
+    buffer_[campo] = v;
+}
+
+QString GRecordSet::FormattedFieldValue(const QVariant& Index, RecordsetFormatador& vgFormatter) {
+    const QVariant v = FieldValue(Index);
+    const GColumn* col = Coluna(Index);
+    const GColumn* dic = DicionarioColunas().Item(col->Name());
+    if (!dic)
+        throw GErro(kErroItem, QStringLiteral("GRecordSet.FormattedFieldValue"),
+                    QStringLiteral("A coluna não está no dicionário: ") + col->Name());
+    return vgFormatter.FormatField(v, dic->Mask(), dic->ColumnType(), QString());
+}
+
+RecordsetCampo GRecordSet::Field(const QVariant& Index) {
+    GaranteAberto();
+    const GColumn* col = Coluna(Index);
+    return RecordsetCampo(this, col->Posicao(), col->Name());
+}
+
+QList<RecordsetCampo> GRecordSet::Fields() {
+    GaranteAberto();
+    QList<RecordsetCampo> r;
+    if (table_)
+        for (const GColumn* col : table_->Columns())
+            r << RecordsetCampo(this, col->Posicao(), col->Name());
+    return r;
+}
+
+bool GRecordSet::EditableField(const QString& FieldName) {
+    try {
+        if (!table_ || !table_->Columns().Item(FieldName)) return false;
+        GTable* esquema = TabelaEsquema(table_->Name());
+        if (!esquema || !esquema->Columns().Item(FieldName)) return false;
+        return Editable();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool GRecordSet::Gravavel() const {
+    if (temModelos_) return true;
+    return escrita_ && lockType_ != 1 &&
+           std::any_of(campoGravavel_.cbegin(), campoGravavel_.cend(), [](bool b) { return b; });
+}
+
+bool GRecordSet::Editable() const {
+    return Gravavel();
+}
+bool GRecordSet::Insertable() const {
+    return Gravavel();
+}
+bool GRecordSet::Deletable() const {
+    return Gravavel();
+}
+
+// ---- Filter, sort, find --------------------------------------------------------------------
+
+QString GRecordSet::Filter() {
+    GaranteAberto();
+    return filtroTexto_;
+}
+
+void GRecordSet::SetFilter(const QString& filtro) {
+    GaranteAberto();
+    CompletaBusca();
+    const QString t = filtro.trimmed() == QLatin1String("0") ? QString() : filtro;
+    filtro_ = CompilaFiltro(t);
+    filtroTexto_ = t;
+    RefazVisao(false);
+}
+
+void GRecordSet::SetSort(const QString& ordem) {
+    sort_ = ordem;
+    if (dados_ && cursorType_ != 1) AplicaSort();
+}
+
+void GRecordSet::AplicaSort() {
+    CompletaBusca();
+    ordemAtiva_ = sort_;
+    RefazVisao(true);
+}
+
+QString GRecordSet::SortDoIndice(const QString& indice) const {
+    GTable* esquema = table_ ? TabelaEsquema(table_->Name()) : nullptr;
+    const GIndex* i = esquema ? esquema->Indexes().Item(indice) : nullptr;
+    if (!i) return QString();
+    QStringList colunas;
+    for (const GColumn* c : i->Columns())
+        if (c->ColumnType() != TIPO_MEMO) colunas << ColocaColchetes(c->Name());
+    return colunas.join(QStringLiteral(", "));
+}
+
+void GRecordSet::SetIndex(const QString& indice) {
+    index_ = indice;
+    sort_ = SortDoIndice(indice);
+    if (dados_) {
+        try {
+            AplicaSort();
+        } catch (const GErro&) {
+        }
+    }
+}
+
+void GRecordSet::Find(const QString& vgSQL) {
+    GaranteAberto();
+    CompletaBusca();
+    const FiltroRecordset f = CompilaFiltro(vgSQL);
+    for (size_t p = 0; p < visao_.size(); ++p) {
+        if (f.Avalia(dados_->Linhas[size_t(visao_[p])].Valores)) {
+            atualExcluida_ = false;
+            pos_ = qint64(p);
+            AtualizaNoMatch();
+            return;
+        }
+    }
+    if (visao_.empty())
+        throw GErro(kErroSemLinha, QStringLiteral("GRecordSet.Find"),
+                    QStringLiteral("O recordset está vazio."));
+    atualExcluida_ = false;
+    pos_ = qint64(visao_.size());
+    AtualizaNoMatch();
+}
+
+// ---- Editing -------------------------------------------------------------------------------
+
+bool GRecordSet::ModoGerado() const {
+    return temModelos_ && !indiceChave_.isEmpty();
+}
+
+bool GRecordSet::EmTransacao() const {
+    return banco_ && banco_->TransactionCount() > 0;
+}
+
+void GRecordSet::SalvaPosicao() {
+    marcadorSalvo_ = BookMark();
+    posicaoSalva_ = AbsolutePosition();
+}
+
+void GRecordSet::ExigeGravavel(const char* origem) const {
+    if (!Gravavel())
+        throw GErro(
+            kErroNaoAtualizavel, QLatin1String(origem),
+            QStringLiteral(
+                "O recordset não permite alterações: a consulta não tem uma tabela do banco de dados."));
+}
+
+void GRecordSet::AddNew() {
+    GaranteAberto();
+    CompletaBusca();
+    ExigeGravavel("GRecordSet.AddNew");
+    if (EmTransacao()) SalvaPosicao();
+    if (ModoGerado()) {
+        for (GColumn* c : table_->Columns()) {
+            c->SetValue(Nulo());
+            c->SetHasChange(false);
+        }
+        chaveEditada_.clear();
+    } else {
+        const int n = int(dados_->Campos.size());
+        buffer_ = QVector<QVariant>(n, Nulo());
+        originais_ = buffer_;
+        alterado_.fill(false, n);
+        linhaEditada_ = -1;
+    }
+    status_ = 2;
+}
+
+void GRecordSet::Edit() {
+    GaranteAberto();
+    CompletaBusca();
+    const bool emTransacao = EmTransacao();
+    if (emTransacao) SalvaPosicao();
+    try {
+        ExigeGravavel("GRecordSet.Edit");
+        if (!LinhaAtual())
+            throw GErro(kErroSemLinha, QStringLiteral("GRecordSet.Edit"),
+                        QStringLiteral("Não há registro atual para alterar."));
+        if (ModoGerado()) {
+            const LinhaRecordset* l = LinhaAtual();
+            for (GColumn* c : table_->Columns()) {
+                const int campo = campoDaColuna_.value(c, -1);
+                c->SetValue(campo >= 0 ? l->Valores.at(campo) : Nulo());
+                c->SetHasChange(false);
+            }
+            chaveEditada_ = ChaveGerada(false);
+        } else {
+            // The row as it stands now, so that only what changed since is ours to compare.
+            Resync(1, 2);
+            const LinhaRecordset* l = LinhaAtual();
+            if (!l)
+                throw GErro(kErroSemLinha, QStringLiteral("GRecordSet.Edit"),
+                            QStringLiteral("Não há registro atual para alterar."));
+            buffer_ = l->Valores;
+            originais_ = l->Valores;
+            alterado_.fill(false, buffer_.size());
+            linhaEditada_ = IndiceAtual();
+        }
+    } catch (...) {
+        if (emTransacao) {
+            marcadorSalvo_ = QVariant();
+            posicaoSalva_ = QVariant();
+        }
+        throw;
+    }
+    status_ = 3;
+}
+
+QList<RecordsetEscrita::Valor> GRecordSet::ChaveGerada(bool dosBuffers) const {
+    QList<RecordsetEscrita::Valor> r;
+    GTable* esquema = TabelaEsquema(tabelaEscrita_);
+    const LinhaRecordset* l = LinhaAtual();
+    for (const QString& nome : colunasChave_) {
+        const GColumn* esq = esquema ? esquema->Columns().Item(nome) : nullptr;
+        const qint32 tipo = esq ? esq->ColumnType() : TIPO_TEXTO;
+        QVariant v;
+        if (dosBuffers) {
+            if (const GColumn* c = table_->Columns().Item(nome)) v = c->Value();
+        } else if (l) {
+            const int campo = dados_->IndiceCampo(nome);
+            if (campo >= 0) v = l->Valores.at(campo);
+        }
+        r << RecordsetEscrita::Valor{nome, RecordsetEscrita::ValorParaColuna(v, tipo, false)};
+    }
+    return r;
+}
+
+QList<RecordsetEscrita::Valor> GRecordSet::Criterio(const QVector<QVariant>& originais,
+                                                    bool deAlteracao) const {
+    QList<RecordsetEscrita::Valor> r;
+    QVector<bool> usado(dados_->Campos.size(), false);
+    for (const ColunaChave& c : chaveEscrita_) {
+        r << RecordsetEscrita::Valor{c.coluna,
+                                     RecordsetEscrita::ValorParaColuna(originais.at(c.campo), c.tipo, false)};
+        usado[c.campo] = true;
+    }
+    // Besides the key: the values read of the changed columns (or of every column), so a row
+    // changed meanwhile by someone else is not found; without a key, every column.
+    const bool todas = chaveEscrita_.isEmpty() || (deAlteracao && updateCriteria_ == 1);
+    for (int i = 0; i < int(dados_->Campos.size()); ++i) {
+        const CampoRecordset& c = dados_->Campos.at(i);
+        if (usado[i] || !campoGravavel_.value(i) || c.Tipo == TIPO_IMAGEM) continue;
+        const bool entra = todas || (deAlteracao && updateCriteria_ != 0 && alterado_.value(i));
+        if (!entra) continue;
+        r << RecordsetEscrita::Valor{c.ColunaBase,
+                                     RecordsetEscrita::ValorParaColuna(originais.at(i), c.Tipo, false)};
+        usado[i] = true;
+    }
+    return r;
+}
+
+void GRecordSet::Update() {
+    ultimoComando_.clear();
+    ultimosValores_.clear();
+    if (!EmEdicao()) return;
+    ExigeAberto("GRecordSet.Update");
+    CompletaBuscasDoBanco(banco_);
+    CompletaBusca();
+    if (ModoGerado())
+        UpdateGerado();
+    else
+        UpdateDireto();
+}
+
+void GRecordSet::UpdateGerado() {
+    const bool adicionando = status_ == 2;
+    QList<RecordsetEscrita::Valor> valores;
+    for (const GColumn* c : table_->Columns()) {
+        if (!c->UpdatableColumn() || !c->HasChange()) continue;
+        const int campo = campoDaColuna_.value(c, -1);
+        const QString base = campo >= 0 && !dados_->Campos.at(campo).ColunaBase.isEmpty()
+                                 ? dados_->Campos.at(campo).ColunaBase
+                                 : c->Name();
+        valores << RecordsetEscrita::Valor{
+            base, RecordsetEscrita::ValorParaColuna(c->Value(), c->ColumnType(), true)};
+    }
+    if (valores.isEmpty()) {
+        status_ = 1;
+        return;
+    }
+    RecordsetEscrita escrita(Banco(), tabelaEscrita_);
+    QVariantMap gravada;
+    if (adicionando)
+        gravada = escrita.Insere(valores);
+    else
+        escrita.Atualiza(valores, chaveEditada_);
+    ultimoComando_ = escrita.UltimoComando();
+    ultimosValores_ = escrita.UltimosValores();
+    status_ = 1;
+
+    // The key as written (a numbered key as the database gave it), then the rows again and
+    // back on the row just written.
+    QList<RecordsetEscrita::Valor> chave = ChaveGerada(true);
+    for (RecordsetEscrita::Valor& k : chave) {
+        if (!ValorNulo(k.Dado)) continue;
+        for (auto it = gravada.cbegin(); it != gravada.cend(); ++it)
+            if (it.key().compare(Banco().GetFieldNameShort(k.Coluna), Qt::CaseInsensitive) == 0)
+                k.Dado = it.value();
+    }
+    chaveEditada_.clear();
+    Reexecuta();
+    if (!PosicionaPorChave(chave) && adicionando && !visao_.empty()) pos_ = qint64(visao_.size()) - 1;
+}
+
+bool GRecordSet::PosicionaPorChave(const QList<RecordsetEscrita::Valor>& chave) {
+    CompletaBusca();
+    QVector<int> campos;
+    for (const RecordsetEscrita::Valor& k : chave)
+        campos << dados_->IndiceCampo(k.Coluna);
+    if (campos.contains(-1)) return false;
+    for (size_t p = 0; p < visao_.size(); ++p) {
+        const LinhaRecordset& l = dados_->Linhas[size_t(visao_[p])];
+        bool igual = true;
+        for (int i = 0; i < campos.size() && igual; ++i)
+            igual = ComparaValores(l.Valores.at(campos[i]), chave.at(i).Dado,
+                                   dados_->Campos.at(campos[i]).Tipo) == 0;
+        if (igual) {
+            atualExcluida_ = false;
+            pos_ = qint64(p);
+            return true;
+        }
+    }
+    return false;
+}
+
+void GRecordSet::UpdateDireto() {
+    ExigeGravavel("GRecordSet.Update");
+    const bool adicionando = status_ == 2;
+    QList<RecordsetEscrita::Valor> valores;
+    for (int i = 0; i < int(dados_->Campos.size()); ++i) {
+        if (!alterado_.value(i) || !campoGravavel_.value(i)) continue;
+        const CampoRecordset& c = dados_->Campos.at(i);
+        valores << RecordsetEscrita::Valor{c.ColunaBase,
+                                           RecordsetEscrita::ValorParaColuna(buffer_.at(i), c.Tipo, false)};
+    }
+    if (valores.isEmpty() && !adicionando) {
+        status_ = 1;
+        buffer_.clear();
+        return;
+    }
+    const MotorBanco& motor = Banco().MotorDoBanco();
+    if (!adicionando) {
+        const int linha = linhaEditada_;
+        try {
+            escrita_->Atualiza(valores, Criterio(originais_, true));
+        } catch (...) {
+            ultimoComando_ = escrita_->UltimoComando();
+            ultimosValores_ = escrita_->UltimosValores();
+            throw;
+        }
+        ultimoComando_ = escrita_->UltimoComando();
+        ultimosValores_ = escrita_->UltimosValores();
+        if (linha >= 0 && linha < int(dados_->Linhas.size())) {
+            LinhaRecordset& l = dados_->Linhas[size_t(linha)];
+            for (int i = 0; i < int(dados_->Campos.size()); ++i)
+                if (alterado_.value(i) && campoGravavel_.value(i))
+                    l.Valores[i] = motor.ValorDoBanco(motor.ValorParaBanco(RecordsetEscrita::ValorParaColuna(
+                                                          buffer_.at(i), dados_->Campos.at(i).Tipo, false)),
+                                                      dados_->Campos.at(i).Tipo);
+        }
+        status_ = 1;
+        buffer_.clear();
+        if (!EmTransacao()) Resync(1, 2);
+        return;
+    }
+    QVariantMap gravada;
+    try {
+        gravada = escrita_->Insere(valores);
+    } catch (...) {
+        ultimoComando_ = escrita_->UltimoComando();
+        ultimosValores_ = escrita_->UltimosValores();
+        throw;
+    }
+    ultimoComando_ = escrita_->UltimoComando();
+    ultimosValores_ = escrita_->UltimosValores();
+    QHash<QString, QVariant> porNome;
+    for (auto it = gravada.cbegin(); it != gravada.cend(); ++it)
+        porNome.insert(it.key().toCaseFolded(), it.value());
+    QVector<QVariant> nova(dados_->Campos.size());
+    for (int i = 0; i < int(dados_->Campos.size()); ++i) {
+        const CampoRecordset& c = dados_->Campos.at(i);
+        const QString chave = Banco().GetFieldNameShort(c.ColunaBase).toCaseFolded();
+        if (campoGravavel_.value(i) && porNome.contains(chave))
+            nova[i] = motor.ValorDoBanco(porNome.value(chave), c.Tipo);
+        else if (alterado_.value(i))
+            nova[i] = buffer_.at(i);
+    }
+    const int linha = dados_->Adiciona(nova);
+    visao_.push_back(linha);
+    posicaoNaVisao_.clear();
+    atualExcluida_ = false;
+    pos_ = qint64(visao_.size()) - 1;
+    status_ = 1;
+    buffer_.clear();
+    // Lookup and computed fields of the new row come from reading it again.
+    Resync(1, 2);
+}
+
+void GRecordSet::CancelUpdate() {
+    if (!ModoGerado()) {
+        buffer_.clear();
+        originais_.clear();
+        alterado_.clear();
+        linhaEditada_ = -1;
+    }
+    status_ = 1;
+}
+
+void GRecordSet::Delete() {
+    ultimoComando_.clear();
+    ultimosValores_.clear();
+    GaranteAberto();
+    CompletaBuscasDoBanco(banco_);
+    CompletaBusca();
+    const LinhaRecordset* l = LinhaAtual();
+    if (!l)
+        throw GErro(kErroSemLinha, QStringLiteral("GRecordSet.Delete"),
+                    QStringLiteral("Não há registro atual para excluir."));
+    if (ModoGerado()) {
+        RecordsetEscrita escrita(Banco(), tabelaEscrita_);
+        try {
+            escrita.Exclui(ChaveGerada(false));
+        } catch (...) {
+            ultimoComando_ = escrita.UltimoComando();
+            ultimosValores_ = escrita.UltimosValores();
+            throw;
+        }
+        ultimoComando_ = escrita.UltimoComando();
+        ultimosValores_ = escrita.UltimosValores();
+    } else {
+        ExigeGravavel("GRecordSet.Delete");
+        alterado_.clear();
+        try {
+            escrita_->Exclui(Criterio(l->Valores, false));
+        } catch (...) {
+            ultimoComando_ = escrita_->UltimoComando();
+            ultimosValores_ = escrita_->UltimosValores();
+            throw;
+        }
+        ultimoComando_ = escrita_->UltimoComando();
+        ultimosValores_ = escrita_->UltimosValores();
+    }
+    RemoveLinhaAtual();
+}
+
+void GRecordSet::RemoveLinhaAtual() {
+    const int linha = IndiceAtual();
+    if (linha < 0) return;
+    LinhaRecordset& l = dados_->Linhas[size_t(linha)];
+    l.Excluida = true;
+    marcadorExcluido_ = l.Marcador;
+    visao_.erase(visao_.begin() + pos_);
+    posicaoNaVisao_.clear();
+    // The deleted row stays current until the next move, which goes to its neighbours.
+    atualExcluida_ = true;
+}
+
+QString GRecordSet::UltimoComando() const {
+    return ultimoComando_;
+}
+QVariantList GRecordSet::UltimosValores() const {
+    return ultimosValores_;
+}
+
+// ---- End of a transaction ------------------------------------------------------------------
+
+void GRecordSet::AoIniciar() {
+    if (banco_) banco_->vgInTransaction = true;
+    emit AfterBeginTrans();
+}
+
+void GRecordSet::AoConfirmar() {
+    // A savepoint released inside the transaction keeps the position saved for it.
+    if (!EmTransacao()) {
+        if (banco_) banco_->vgInTransaction = false;
+        marcadorSalvo_ = QString();
+        posicaoSalva_ = QVariant();
+    }
+    emit AfterCommitTrans();
+}
+
+void GRecordSet::AoDesfazer() {
+    if (dados_ && marcadorSalvo_.isValid() && !marcadorSalvo_.toString().isEmpty() &&
+        marcadorSalvo_.toString() != BookMark().toString()) {
+        try {
+            SetBookMark(marcadorSalvo_);
+        } catch (const GErro&) {
+            if (cursorType_ == 1) {
+                try {
+                    CloseRecordset();
+                    GaranteAberto();
+                    Move(qint32(posicaoSalva_.toInt() - 1));
+                } catch (const GErro&) {
+                }
+            }
+        }
+    }
+    if (!EmTransacao()) {
+        if (banco_) banco_->vgInTransaction = false;
+        marcadorSalvo_ = QVariant();
+        posicaoSalva_ = QVariant();
+    }
+    emit AfterRollBackTrans();
+}
+
+// ---- Key seek ------------------------------------------------------------------------------
+
+void GRecordSet::SeekRecord(const QString& vgInd, const QString& vgOper, const QVariantList& vgParams) {
+    GDataBase& banco = Banco();
+    const QString whereAnt = where_, orderAnt = orderBy_, sortAnt = sort_, indexAnt = index_;
+    if (!vgInd.isEmpty() && vgInd != index_) SetIndex(vgInd);
+    if (!table_ && sourceDefinido_) {
+        GTable* t = TabelaEsquema(
+            RetiraCaracteres(ClausulaSQL(source_, SQL_FROM), QStringLiteral("[]\""), -1).trimmed());
+        if (t) SetTable(std::shared_ptr<GTable>(std::shared_ptr<GTable>(), t));
+    }
+    GTable* esquema = table_ ? TabelaEsquema(table_->Name()) : nullptr;
+    const GIndex* indice = esquema ? esquema->Indexes().Item(index_) : nullptr;
+    QList<const GColumn*> colunas;
+    QVariantList valores = vgParams;
+    int k = 0;
+    if (indice) {
+        k = indice->Index();
+        for (const GColumn* c : indice->Columns())
+            colunas << (esquema->Columns().Item(c->Name()) ? esquema->Columns().Item(c->Name()) : c);
+    } else {
+        const GColumn* c =
+            esquema ? esquema->Columns().Item(index_) : (table_ ? table_->Columns().Item(index_) : nullptr);
+        if (!c)
+            throw GErro(kErroItem, QStringLiteral("GRecordSet.SeekRecord"),
+                        QStringLiteral("Não há índice nem coluna com o nome: ") + index_);
+        colunas << c;
+        valores = vgParams.mid(0, 1);
+    }
+    sort_ = SortDoIndice(index_);
+
+    const QString chaveCache = QString::number(k) + QLatin1Char('|') + index_ + QLatin1Char('|') +
+                               BuscaChave::ChaveModelo(colunas, vgOper, valores);
+    std::shared_ptr<BuscaChave> busca = cacheBusca_.value(chaveCache);
+    if (!busca) {
+        busca = std::make_shared<BuscaChave>(colunas, vgOper, valores);
+        cacheBusca_.insert(chaveCache, busca);
+    }
+
+    if (ptab_) {
+        QVariantList ligados;
+        QString condicao = busca->CondicaoSQL(valores, ligados);
+        if (!where_.isEmpty())
+            condicao = QLatin1Char('(') + where_ + QLatin1Char(')') +
+                       (condicao.isEmpty() ? QString() : QStringLiteral(" AND ") + condicao);
+        QString sql = banco.TrataSQL(source_, QString(), 1, condicao, QString());
+        valoresAbertura_ = ligados;
+        try {
+            OpenRecordSet(sql, nullptr, true, true, false);
+        } catch (...) {
+            valoresAbertura_.clear();
+            throw;
+        }
+        valoresAbertura_.clear();
+        AtualizaNoMatch();
+        index_ = indexAnt;
+        return;
+    }
+
+    QVariant marcador = BookMark();
+    const QString completo = banco.TrataSQL(source_, selectColumns_, -1, where_, orderBy_);
+    if (!dados_ || rsSource_ != completo || !valoresRsSource_.isEmpty()) {
+        top_ = -1;
+        OpenRecordSet();
+    }
+    CompletaBusca();
+    const FiltroRecordset filtro = CompilaFiltro(busca->Filtro(valores));
+    const QString ordemAnt = ordemAtiva_;
+    filtro_ = filtro;
+    filtroTexto_ = busca->Filtro(valores);
+    ordemAtiva_ = sort_;
+    RefazVisao(false);
+    const bool achou = !visao_.empty();
+    if (achou) marcador = dados_->Linhas[size_t(visao_.front())].Marcador;
+    noMatch_ = !achou;
+
+    where_ = whereAnt;
+    orderBy_ = orderAnt;
+    sort_ = sortAnt;
+    index_ = indexAnt;
+    filtro_ = FiltroRecordset();
+    filtroTexto_.clear();
+    ordemAtiva_ = cursorType_ != 1 ? sort_ : ordemAnt;
+    RefazVisao(false);
+    try {
+        SetBookMark(marcador);
+    } catch (const GErro&) {
+    }
+}
+
+bool GRecordSet::PTab(const QString& vgInd, const QVariantList& vgParams) {
+    if (!vgInd.isEmpty()) SetIndex(vgInd);
+    if (!vgParams.isEmpty() && vgParams.size() <= 10) {
+        ptab_ = true;
+        try {
+            SeekRecord(QString(), QStringLiteral("="), vgParams);
+        } catch (...) {
+            ptab_ = false;
+            throw;
+        }
+        ptab_ = false;
+    }
+    return !noMatch_;
+}
+
+} // namespace zorv

@@ -1,0 +1,343 @@
+#pragma once
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "BuscaChave.h"
+#include "FiltroRecordset.h"
+#include "GErro.h"
+#include "RecordsetCampo.h"
+#include "RecordsetConsulta.h"
+#include "RecordsetDados.h"
+#include "RecordsetEscrita.h"
+
+namespace zorv {
+
+class GBdTrans;
+class GColumn;
+class GConnection;
+class GDataBase;
+class GTable;
+class MotorBanco;
+class RecordsetFormatador;
+class RecordsetNotificacao;
+
+// The recordset every form, report, grid and lookup reads and writes through. It assembles
+// its statement from a source and separate clauses (rewritten for the database's dialect),
+// opens by itself on first use, and holds the rows in memory, filled from the engine's
+// cursor: bookmarks stay with their rows, Filter and Sort work on the rows held, and a
+// large query (CursorType 4) is fetched 5000 rows at a time between events, so its first
+// rows show at once. Rows are written by generated INSERT, UPDATE and DELETE statements on
+// the query's table, with bound values; an UPDATE or DELETE that would not touch exactly
+// one row changes nothing and fails.
+//
+// A recordset opened with lookup relations writes in the generated-write mode: values go
+// to the column buffers of `Table` and the row is found by its key. Any other recordset
+// keeps its pending values to itself and finds the row by its key and the values it read
+// of the changed columns (UpdateCriteria), so a row another workstation changed meanwhile
+// is never overwritten.
+//
+// The database must outlive its recordsets.
+class GRecordSet : public QObject {
+    Q_OBJECT
+public:
+    explicit GRecordSet(QObject* parent = nullptr);
+    ~GRecordSet() override;
+
+    // The connection whose database 1 serves a recordset that was given none.
+    static void DefineConexaoAplicacao(GConnection* conexao);
+
+    // Query properties.
+    GDataBase* DataBase() const { return banco_; }
+    void SetDataBase(GDataBase* banco);
+    const QString& Source() const { return source_; }
+    void SetSource(const QString& source);
+    // The statement the next open would use; empty when it cannot be made.
+    QString NewSource();
+    const QString& RsSource() const { return rsSource_; }
+    void SetRsSource(const QString& v) { rsSource_ = v; }
+    const QString& SelectColumns() const { return selectColumns_; }
+    void SetSelectColumns(const QString& v) { selectColumns_ = v; }
+    const QString& Where() const { return where_; }
+    void SetWhere(const QString& v) { where_ = v; }
+    const QString& OrderBy() const { return orderBy_; }
+    void SetOrderBy(const QString& v);
+    qint32 Top() const { return top_; }
+    void SetTop(qint32 v) { top_ = v; }
+    const QString& ExternalWhere() const { return externalWhere_; }
+    void SetExternalWhere(const QString& v) { externalWhere_ = v; }
+    const QString& ExternalOrderBy() const { return externalOrderBy_; }
+    void SetExternalOrderBy(const QString& v);
+    qint32 ExternalTop() const { return externalTop_; }
+    void SetExternalTop(qint32 v) { externalTop_ = v; }
+    qint32 CursorType() const { return cursorType_; }
+    void SetCursorType(qint32 v) { cursorType_ = v; }
+    qint32 LockType() const { return lockType_; }
+    void SetLockType(qint32 v) { lockType_ = v; }
+    qint32 Options() const { return options_; }
+    void SetOptions(qint32 v) { options_ = v; }
+    // 0 key only, 1 key and every column read, 2 (default) key and the changed columns.
+    qint32 UpdateCriteria() const { return updateCriteria_; }
+    void SetUpdateCriteria(qint32 v) { updateCriteria_ = v; }
+    qint32 RealCursorType() const;
+    bool AsyncComplete() const { return asyncComplete_; }
+    void SetAsyncComplete(bool v) { asyncComplete_ = v; }
+    // The column model of the opened query: the schema table itself for "SELECT *" of a
+    // schema table, otherwise a model of the query's fields.
+    GTable* Table() const { return table_.get(); }
+    void SetTable(std::shared_ptr<GTable> tabela);
+    // 0 closed, 1 open, 9 open while fetching.
+    int state() const;
+    void SetForm(RecordsetNotificacao* form) { form_ = form; }
+    void AddRelation(const QString& vgTableName, const QString& vgFieldCapture, const QString& vgListFields,
+                     const QString& vgOrder, const QString& vgComboFilter, const QString& vgRelation);
+    void ClearRelations() { relacoes_.clear(); }
+
+    // Opens the statement: vgSQL (in the program's dialect, or the database's own when
+    // vgFromDataBase) or, when empty, NewSource. On return vgSQL holds what was opened. An
+    // unchanged statement is not opened again unless vgForceOpen.
+    void OpenRecordSet(QString& vgSQL, GDataBase* vgDatBas = nullptr, bool vgFromDataBase = false,
+                       bool vgInsertKey = true, bool vgForceOpen = false);
+    void OpenRecordSet();
+    void CloseRecordset() noexcept;
+    void Reset() noexcept;
+    QString GetExpressionSelect(int vgCp) const;
+
+    // Navigation. EOF and BOF are macros of the C library, hence the spelling.
+    bool Eof();
+    bool Bof() const;
+    void MoveFirst();
+    void MovePrevious();
+    void MoveNext();
+    void MoveLast();
+    // From the current row, or from the row of the bookmark `inicio`; failures are ignored.
+    void Move(qint32 NumRecords, const QVariant& inicio = QVariant());
+    qint32 RecordCount();
+    qint32 AbsolutePosition();
+    // The current row's bookmark; -2 at the end (EOF), -3 before the start (BOF).
+    QVariant BookMark();
+    // -2 moves to the end, -3 before the start, -99 to the last row (none of them when the
+    // recordset is empty); any other value to the row of that bookmark.
+    void SetBookMark(const QVariant& marcador);
+    QVariant LastModified();
+    bool NoMatch() const { return noMatch_; }
+    qint16 Status() const { return status_; }
+    void Populate();
+    void Requery();
+    // Reads the current row again from the database (AffectRecords 1), or every row.
+    void Resync(qint32 AffectRecords = 1, qint32 ResyncValues = 2);
+    // A recordset over the same rows with its own position, Sort and Filter; it writes as a
+    // recordset without relations does.
+    std::unique_ptr<GRecordSet> Clone();
+
+    // Values. A column index is a 1-based position in Table's columns or a column name.
+    QVariant FieldValue(const QVariant& Index);
+    void SetFieldValue(const QVariant& Index, const QVariant& valor);
+    QString FormattedFieldValue(const QVariant& Index, RecordsetFormatador& vgFormatter);
+    RecordsetCampo Field(const QVariant& Index);
+    QList<RecordsetCampo> Fields();
+    bool EditableField(const QString& FieldName);
+    bool Editable() const;
+    bool Insertable() const;
+    bool Deletable() const;
+
+    // Restricting and ordering the rows held.
+    QString Filter();
+    void SetFilter(const QString& filtro);
+    const QString& Sort() const { return sort_; }
+    void SetSort(const QString& ordem);
+    const QString& Index() const { return index_; }
+    void SetIndex(const QString& indice);
+    void ChangeIndex(const QString& New_Index) { SetIndex(New_Index); }
+    // Moves to the first row of the current order that the filter expression matches, or
+    // to the end with NoMatch set.
+    void Find(const QString& vgSQL);
+
+    // Editing.
+    void AddNew();
+    void Edit();
+    void Update();
+    void CancelUpdate();
+    void Delete();
+
+    // Key seek: vgInd an index name (empty keeps Index), vgOper one of "=", ">", ">=",
+    // "<", "<=", "LIKE", one value per index column from the first.
+    void SeekRecord(const QString& vgInd, const QString& vgOper, const QVariantList& vgParams);
+    // Reopens the recordset on the row whose key (index vgInd, or Index) holds the values;
+    // answers whether it was found. More than 10 or no values: no seek.
+    bool PTab(const QString& vgInd, const QVariantList& vgParams);
+
+    // The last generated write statement and its values, for failure reports.
+    QString UltimoComando() const;
+    QVariantList UltimosValores() const;
+    // A failure of a background fetch step (which has no caller to reach); empty otherwise.
+    const std::optional<GErro>& ErroBusca() const { return erroBusca_; }
+
+signals:
+    void FetchProgress(qint32 RecordCount);
+    void FetchComplete(qint32 RecordCount);
+    void BeforeBeginTrans();
+    void BeforeCommitTrans();
+    void BeforeRollBackTrans();
+    void AfterBeginTrans();
+    void AfterCommitTrans();
+    void AfterRollBackTrans();
+    void Opened();
+
+private:
+    struct ColunaChave {
+        QString coluna; // as the schema names it
+        int campo;      // position in the row
+        qint32 tipo;
+    };
+    // What an open found out of its statement, kept for a Requery.
+    struct Abertura {
+        QString from;
+        bool querModelos = false;
+        ChaveLocalizada chave;
+        QString posicoes;
+    };
+
+    GDataBase& Banco();
+    void Escuta();
+    void Silencia();
+    void GaranteAberto();
+    void ExigeAberto(const char* origem) const;
+    void Executa(const QString& sql, const QVariantList& valores, const Abertura& a);
+    void Reexecuta();
+    void PassaCampos(const QSqlQuery& q, const QString& from, const QString& posicoes, bool novoModelo);
+    void PreparaEscritor(const QString& from);
+    QVector<QVariant> LeLinha(const QSqlQuery& q, const MotorBanco& motor) const;
+    GTable* TabelaEsquema(const QString& nome) const;
+
+    // The fetch: 5000 rows a step; whoever needs rows not fetched yet fetches them.
+    bool BuscaLote(int quantidade);
+    void CompletaBusca();
+    void PassoBusca();
+    void FinalizaFetch();
+    static void CompletaBuscasDoBanco(GDataBase* banco);
+    void AntesDeTransacao();
+
+    // The view: the rows that pass the Filter, in Sort order.
+    void RefazVisao(bool manterPosicao);
+    void AplicaOrdem();
+    void AplicaSort();
+    QString SortDoIndice(const QString& indice) const;
+    bool GaranteLinha(qint64 posicao);
+    const LinhaRecordset* LinhaAtual() const;
+    int IndiceAtual() const;
+    qint64 PosicaoDaLinha(int linha) const;
+    void AtualizaNoMatch();
+    FiltroRecordset CompilaFiltro(const QString& texto) const;
+
+    // Columns and values.
+    GColumn* Coluna(const QVariant& Index) const;
+    int CampoDaColuna(const GColumn* coluna) const;
+    static QVariant ValorVazio(const QVariant& v, qint32 tipo);
+
+    // Writing.
+    bool ModoGerado() const;
+    bool EmEdicao() const;
+    bool EmTransacao() const;
+    bool Gravavel() const;
+    void ExigeGravavel(const char* origem) const;
+    void SalvaPosicao();
+    QList<RecordsetEscrita::Valor> ChaveGerada(bool dosBuffers) const;
+    QList<RecordsetEscrita::Valor> Criterio(const QVector<QVariant>& originais, bool deAlteracao) const;
+    void UpdateGerado();
+    void UpdateDireto();
+    bool RelePorChave(int linha);
+    bool PosicionaPorChave(const QList<RecordsetEscrita::Valor>& chave);
+    void RemoveLinhaAtual();
+
+    void AoIniciar();
+    void AoConfirmar();
+    void AoDesfazer();
+
+    // State of the query.
+    GDataBase* banco_ = nullptr;
+    QPointer<GBdTrans> trans_;
+    QString source_;
+    QString selectColumns_;
+    QString where_;
+    QString orderBy_;
+    qint32 top_ = -1;
+    QString externalWhere_;
+    QString externalOrderBy_;
+    qint32 externalTop_ = -1;
+    QString sort_;
+    QString index_;
+    qint32 cursorType_ = -1;
+    qint32 lockType_ = -1;
+    qint32 options_ = -1;
+    qint32 updateCriteria_ = -1;
+    QString rsSource_;
+    QVariantList valoresRsSource_;
+    QVariantList valoresAbertura_;
+    Abertura abertura_;
+    std::shared_ptr<GTable> table_;
+    qint16 status_ = 1;
+    bool noMatch_ = true;
+    bool asyncComplete_ = false;
+    qint32 buscados_ = 0;
+    RecordsetNotificacao* form_ = nullptr;
+    QStringList relacoes_;
+    bool sourceDefinido_ = false;
+    bool ptab_ = false;
+    QVariant marcadorSalvo_;
+    QVariant posicaoSalva_;
+    QHash<QString, std::shared_ptr<BuscaChave>> cacheBusca_;
+
+    // Generated-write mode: templates for the FROM table, the key index and its columns.
+    bool temModelos_ = false;
+    QString indiceChave_;
+    QStringList colunasChave_;
+    QStringList colunasAdicionadas_;
+    QList<RecordsetEscrita::Valor> chaveEditada_;
+
+    // Writes: the table, its fields that may be written and the key that finds a row.
+    QString tabelaEscrita_;
+    QVector<bool> campoGravavel_;
+    QVector<ColunaChave> chaveEscrita_;
+    std::unique_ptr<RecordsetEscrita> escrita_;
+    QString ultimoComando_;
+    QVariantList ultimosValores_;
+
+    // The rows.
+    std::shared_ptr<RecordsetDados> dados_;
+    QHash<const GColumn*, int> campoDaColuna_;
+    mutable QHash<QString, GColumn*> colunaPorNome_;
+    std::vector<int> visao_;
+    mutable std::vector<qint64> posicaoNaVisao_;
+    qint64 pos_ = -1;
+    bool atualExcluida_ = false;
+    QVariant marcadorExcluido_;
+    FiltroRecordset filtro_;
+    QString filtroTexto_;
+    QString ordemAtiva_;
+
+    // The fetch in progress.
+    std::unique_ptr<QSqlQuery> consulta_;
+    QSqlDatabase conexaoBusca_;
+    QTimer passo_;
+    std::optional<GErro> erroBusca_;
+    bool notificouFim_ = true;
+
+    // The pending row of an add or edit outside the generated-write mode.
+    QVector<QVariant> buffer_;
+    QVector<QVariant> originais_;
+    QVector<bool> alterado_;
+    int linhaEditada_ = -1;
+};
+
+} // namespace zorv

@@ -1,0 +1,49 @@
+#include "RecordsetDados.h"
+
+#include <limits>
+
+#include "NomesCurtos.h"
+
+namespace zorv {
+
+namespace {
+
+// Bookmarks are unique in the process, so one left from an earlier open never finds a row.
+qint32 ProximoMarcador() {
+    static qint32 proximo = 0;
+    if (proximo == std::numeric_limits<qint32>::max()) proximo = 0;
+    return ++proximo;
+}
+
+} // namespace
+
+void RecordsetDados::IndexaCampos() {
+    porNome_.clear();
+    for (int i = int(Campos.size()) - 1; i >= 0; --i)
+        porNome_.insert(Campos.at(i).Nome.toCaseFolded(), i);
+}
+
+int RecordsetDados::IndiceCampo(const QString& nome) const {
+    const auto it = porNome_.constFind(nome.toCaseFolded());
+    if (it != porNome_.constEnd()) return it.value();
+    const QString curto = NomeCurto(nome);
+    if (curto != nome) return porNome_.value(curto.toCaseFolded(), -1);
+    return -1;
+}
+
+int RecordsetDados::Adiciona(QVector<QVariant> valores) {
+    LinhaRecordset l;
+    l.Valores = std::move(valores);
+    l.Marcador = ProximoMarcador();
+    Linhas.push_back(std::move(l));
+    return int(Linhas.size()) - 1;
+}
+
+int RecordsetDados::IndiceDoMarcador(qint32 marcador) const {
+    // Rows are only ever appended, so the index grows from where it stopped.
+    for (int i = int(porMarcador_.size()); i < int(Linhas.size()); ++i)
+        porMarcador_.insert(Linhas[size_t(i)].Marcador, i);
+    return porMarcador_.value(marcador, -1);
+}
+
+} // namespace zorv

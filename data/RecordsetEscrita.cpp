@@ -1,0 +1,227 @@
+#include "RecordsetEscrita.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "ErrosBanco.h"
+#include "GColumn.h"
+#include "GDataBase.h"
+#include "MotorBanco.h"
+#include "Numeros.h"
+#include "RecordsetOrdem.h"
+#include "Recursos.h"
+#include "VbDate.h"
+
+namespace zorv {
+
+namespace {
+
+constexpr long kErroNenhumaAtualizada = -2147217864;
+constexpr long kErroLinhaExcluida = -2147217885;
+constexpr long kErroVariasLinhas = 3600;
+
+QString Texto(const QVariant& v) {
+    if (v.typeId() == QMetaType::QString) return v.toString();
+    return CStr(v);
+}
+
+qint32 Logico(const QVariant& v) {
+    if (v.typeId() == QMetaType::Bool) return v.toBool() ? -1 : 0;
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed().toUpper();
+        if (t == QLatin1String("TRUE") || t == QLatin1String("VERDADEIRO") || t == QLatin1String("SIM"))
+            return -1;
+        if (t.isEmpty() || t == QLatin1String("FALSE") || t == QLatin1String("FALSO")) return 0;
+        return ValorNumerico(t) != 0 ? -1 : 0;
+    }
+    return v.toDouble() != 0 ? -1 : 0;
+}
+
+} // namespace
+
+RecordsetEscrita::RecordsetEscrita(GDataBase& banco, const QString& tabela)
+    : banco_(banco), tabela_(tabela) {}
+
+QVariant RecordsetEscrita::ValorParaColuna(const QVariant& valor, qint32 tipoColuna, bool nuloComoVazio) {
+    if (ValorNulo(valor)) {
+        if (!nuloComoVazio) return QVariant();
+        switch (tipoColuna) {
+        case TIPO_TEXTO:
+        case TIPO_MEMO:
+            return QString(QLatin1String(""));
+        case TIPO_NUMERICO:
+        case TIPO_LOGICO:
+            return 0;
+        default:
+            return QVariant();
+        }
+    }
+    switch (tipoColuna) {
+    case TIPO_TEXTO:
+    case TIPO_MEMO:
+        return Texto(valor);
+    case TIPO_NUMERICO:
+        if (valor.typeId() == QMetaType::QString) return ValorNumerico(valor.toString());
+        if (valor.typeId() == QMetaType::Bool) return valor.toBool() ? -1 : 0;
+        return valor.toDouble();
+    case TIPO_DATA: {
+        std::optional<VbDate> d = DataDoVariant(valor);
+        if (!d) {
+            const QString t = Texto(valor).trimmed();
+            if (t.isEmpty()) return QVariant();
+            d = VbDate::DeTexto(t);
+            if (!d) d = CDate(t);
+        }
+        if (!d)
+            throw GErro(13, QStringLiteral("GRecordSet.Update"),
+                        QStringLiteral("Tipo incompatível: ") + Texto(valor));
+        return QVariant::fromValue(*d);
+    }
+    case TIPO_LOGICO:
+        return Logico(valor);
+    default:
+        return valor;
+    }
+}
+
+QString RecordsetEscrita::Onde(const QList<Valor>& criterio, QVariantList& ligados) const {
+    const MotorBanco& m = banco_.MotorDoBanco();
+    QStringList partes;
+    for (const Valor& c : criterio) {
+        if (ValorNulo(c.Dado)) {
+            partes << m.Identificador(c.Coluna) + QStringLiteral(" IS NULL");
+        } else {
+            partes << m.Identificador(c.Coluna) + QStringLiteral(" = ?");
+            ligados << c.Dado;
+        }
+    }
+    return partes.join(QStringLiteral(" AND "));
+}
+
+QVariantMap RecordsetEscrita::Insere(const QList<Valor>& valores) const {
+    const MotorBanco& m = banco_.MotorDoBanco();
+    QStringList nomes, marcas;
+    QVariantList ligados;
+    for (const Valor& v : valores) {
+        nomes << m.Identificador(v.Coluna);
+        marcas << QStringLiteral("?");
+        ligados << v.Dado;
+    }
+    QString sql = QStringLiteral("INSERT INTO ") + m.Identificador(tabela_);
+    if (nomes.isEmpty())
+        sql += QStringLiteral(" DEFAULT VALUES");
+    else
+        sql += QStringLiteral(" (") + nomes.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+               marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
+    sql += QStringLiteral(" RETURNING *");
+    ultimo_ = sql;
+    ultimosValores_ = ligados;
+    if (!banco_.Conectado())
+        throw GErro(kErroObjetoFechado, QStringLiteral("GRecordSet.Update"),
+                    QStringLiteral("O banco de dados não está conectado."));
+    // Run here rather than through GDataBase::Execute, whose kept statements would hold the
+    // returned row unread (and an SQLite statement unfinished).
+    const QString origem = QStringLiteral("GRecordSet.Update");
+    QSqlDatabase db = banco_.Connection();
+    const bool protege = m.ProtegeComandos() && banco_.TransactionCount() > 0;
+    const QString ponto = QStringLiteral("zorv_linha");
+    if (protege) m.Executa(db, QStringLiteral("SAVEPOINT ") + ponto, {}, nullptr, origem);
+    QVariantMap linha;
+    try {
+        QSqlQuery q = m.Executa(db, sql, ligados, nullptr, origem);
+        if (q.next()) {
+            const QSqlRecord r = q.record();
+            for (int i = 0; i < r.count(); ++i)
+                linha.insert(r.fieldName(i), q.value(i));
+        }
+        q.finish();
+        if (protege) m.Executa(db, QStringLiteral("RELEASE SAVEPOINT ") + ponto, {}, nullptr, origem);
+    } catch (...) {
+        if (protege) {
+            try {
+                m.Executa(db, QStringLiteral("ROLLBACK TO SAVEPOINT ") + ponto, {}, nullptr, origem);
+                m.Executa(db, QStringLiteral("RELEASE SAVEPOINT ") + ponto, {}, nullptr, origem);
+            } catch (const GErro&) {
+            }
+        }
+        throw;
+    }
+    return linha;
+}
+
+void RecordsetEscrita::Atualiza(const QList<Valor>& valores, const QList<Valor>& criterio) const {
+    const MotorBanco& m = banco_.MotorDoBanco();
+    QStringList sets;
+    QVariantList ligados;
+    for (const Valor& v : valores) {
+        sets << m.Identificador(v.Coluna) + QStringLiteral(" = ?");
+        ligados << v.Dado;
+    }
+    QString sql = QStringLiteral("UPDATE ") + m.Identificador(tabela_) + QStringLiteral(" SET ") +
+                  sets.join(QStringLiteral(", "));
+    const QString onde = Onde(criterio, ligados);
+    if (!onde.isEmpty()) sql += QStringLiteral(" WHERE ") + onde;
+    ExecutaUmaLinha(
+        sql, ligados, kErroNenhumaAtualizada,
+        QStringLiteral("Não foi possível localizar a linha para atualização: ela foi alterada ou excluída "
+                       "depois de lida."),
+        QStringLiteral("GRecordSet.Update"));
+}
+
+void RecordsetEscrita::Exclui(const QList<Valor>& criterio) const {
+    QVariantList ligados;
+    QString sql = QStringLiteral("DELETE FROM ") + banco_.MotorDoBanco().Identificador(tabela_);
+    const QString onde = Onde(criterio, ligados);
+    if (!onde.isEmpty()) sql += QStringLiteral(" WHERE ") + onde;
+    ExecutaUmaLinha(sql, ligados, kErroLinhaExcluida,
+                    QStringLiteral("A linha foi excluída por outro usuário depois de lida."),
+                    QStringLiteral("GRecordSet.Delete"));
+}
+
+void RecordsetEscrita::ExecutaUmaLinha(const QString& sql, const QVariantList& valores, long erroNenhuma,
+                                       const QString& descricaoNenhuma, const QString& origem) const {
+    ultimo_ = sql;
+    ultimosValores_ = valores;
+    if (!banco_.Conectado())
+        throw GErro(kErroObjetoFechado, origem, QStringLiteral("O banco de dados não está conectado."));
+    const MotorBanco& m = banco_.MotorDoBanco();
+    QSqlDatabase db = banco_.Connection();
+    const bool propria = banco_.TransactionCount() == 0;
+    const QString ponto = QStringLiteral("zorv_linha");
+    m.Executa(db, propria ? m.ComandoInicio() : QStringLiteral("SAVEPOINT ") + ponto, {}, nullptr, origem);
+    const auto desfaz = [&] {
+        try {
+            if (propria) {
+                m.Executa(db, QStringLiteral("ROLLBACK"), {}, nullptr, origem);
+            } else {
+                m.Executa(db, QStringLiteral("ROLLBACK TO SAVEPOINT ") + ponto, {}, nullptr, origem);
+                m.Executa(db, QStringLiteral("RELEASE SAVEPOINT ") + ponto, {}, nullptr, origem);
+            }
+        } catch (const GErro&) {
+        }
+    };
+    qint32 afetadas = 0;
+    try {
+        m.Executa(db, sql, valores, &afetadas, origem).finish();
+    } catch (...) {
+        desfaz();
+        throw;
+    }
+    if (afetadas != 1) {
+        desfaz();
+        if (afetadas == 0) throw GErro(erroNenhuma, origem, descricaoNenhuma);
+        QString descricao = CarregaResString(121);
+        if (descricao.isEmpty())
+            descricao = QStringLiteral("A operação afetaria %1 registros; nada foi gravado.").arg(afetadas);
+        throw GErro(kErroVariasLinhas, origem, descricao);
+    }
+    try {
+        m.Executa(db, propria ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT ") + ponto, {},
+                  nullptr, origem);
+    } catch (...) {
+        desfaz();
+        throw;
+    }
+}
+
+} // namespace zorv

@@ -1,0 +1,56 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+namespace zorv {
+
+class GDataBase;
+
+// The statements through which a recordset writes one row of its table: names quoted for
+// the engine, every value bound, a Null compared with IS NULL.
+class RecordsetEscrita {
+public:
+    struct Valor {
+        QString Coluna;
+        QVariant Dado;
+    };
+
+    RecordsetEscrita(GDataBase& banco, const QString& tabela);
+
+    // INSERT of the columns given, answering the stored row (every column, by name as the
+    // engine names it), so that numbered keys and defaults are known.
+    QVariantMap Insere(const QList<Valor>& valores) const;
+    // UPDATE ... WHERE criterio; exactly one row must change: none raises -2147217864 (the
+    // row was changed or deleted since it was read), more than one raises 3600 and nothing
+    // is written.
+    void Atualiza(const QList<Valor>& valores, const QList<Valor>& criterio) const;
+    // DELETE ... WHERE criterio; exactly one row must go: none raises -2147217885, more than
+    // one raises 3600 and nothing is deleted.
+    void Exclui(const QList<Valor>& criterio) const;
+
+    // The last statement run and its values (what a failure report shows).
+    const QString& UltimoComando() const { return ultimo_; }
+    const QVariantList& UltimosValores() const { return ultimosValores_; }
+
+    // A value as a generated statement writes it for a column type: numbers read from their
+    // text with the program's decimal separator (Null written as 0 when `nuloComoVazio`),
+    // texts (Null as '' when `nuloComoVazio`), dates from their text or value, logical
+    // values -1/0.
+    static QVariant ValorParaColuna(const QVariant& valor, qint32 tipoColuna, bool nuloComoVazio);
+
+private:
+    QString Onde(const QList<Valor>& criterio, QVariantList& ligados) const;
+    // Runs under a savepoint of its own (or a transaction of its own when none is open) and
+    // keeps the change only when exactly one row was affected.
+    void ExecutaUmaLinha(const QString& sql, const QVariantList& valores, long erroNenhuma,
+                         const QString& descricaoNenhuma, const QString& origem) const;
+
+    GDataBase& banco_;
+    QString tabela_;
+    mutable QString ultimo_;
+    mutable QVariantList ultimosValores_;
+};
+
+} // namespace zorv
