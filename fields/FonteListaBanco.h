@@ -1,0 +1,25 @@
+#pragma once
+#include <QPointer>
+
+#include "FonteListaValores.h"
+
+namespace zorv {
+
+class GDataBase;
+
+// The rows of a field's lookup read from one of the program's databases: the statement
+// written as the lookup asks (select list, condition, order), rewritten for the database's
+// dialect, the condition's values bound; values typed by the schema column they come from.
+class FonteListaBanco : public FonteListaValores {
+public:
+    explicit FonteListaBanco(GDataBase* banco) : banco_(banco) {}
+
+    GDataBase* Banco() const { return banco_; }
+    void Le(const ConsultaLista& consulta, QStringList& colunas, QList<QVariantList>& linhas) override;
+    QString TituloColuna(const QString& tabela, const QString& coluna) const override;
+
+private:
+    GDataBase* banco_;
+};
+
+} // namespace zorv

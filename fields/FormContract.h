@@ -1,0 +1,70 @@
+#pragma once
+#include <QString>
+
+class QWidget;
+
+namespace zorv {
+
+class GRecordSet;
+
+// The members that the field controller and the dialogs of this library read and call on
+// the form that hosts their controls. A form implements what it has; every default does what
+// callers expect of a form lacking that member: a plain window (not a record form) that is
+// only being viewed, may be changed, has no recordset and answers every command with "".
+class FormContract {
+public:
+    virtual ~FormContract() = default;
+
+    // 1 record form, 5 browse window, 14 report window.
+    virtual int vgTipo() const { return 0; }
+    virtual int vgFormID() const { return 0; }
+    // 1 the record forms of the standard framework, 0 most other windows.
+    virtual int vgCaracteristica() const { return 0; }
+    // 1 viewing, 2 inserting, 3 editing, 5 busy, -2/-3 a detail grid's row inserted/edited.
+    virtual int vgSituacao() const { return 1; }
+    virtual void SetVgSituacao(int situacao) { (void)situacao; }
+    // The user may change records on this form.
+    virtual bool vgTemAlteracao() const { return true; }
+    // Set while the form loads; change handling is skipped meanwhile.
+    virtual short vgPriVez() const { return 0; }
+    // A record form's main recordset.
+    virtual GRecordSet* vgTb() const { return nullptr; }
+    virtual QString vgSQL() const { return {}; }
+    virtual QString vgIdentTab() const { return {}; }
+
+    virtual QString vgUltimoFiltro() const { return {}; }
+    virtual void SetVgUltimoFiltro(const QString& v) { (void)v; }
+    virtual QString vgUltimoFiltroComTit() const { return {}; }
+    virtual void SetVgUltimoFiltroComTit(const QString& v) { (void)v; }
+    virtual QString vgUltimaOrdem() const { return {}; }
+    virtual void SetVgUltimaOrdem(const QString& v) { (void)v; }
+    virtual QString vgUltimaOrdemComTit() const { return {}; }
+    virtual void SetVgUltimaOrdemComTit(const QString& v) { (void)v; }
+    virtual short vgFiltroEmUso() const { return 0; }
+    virtual void SetVgFiltroEmUso(short v) { (void)v; }
+    virtual short vgIndEmUso() const { return 0; }
+    virtual void SetVgIndEmUso(short v) { (void)v; }
+    virtual bool vgTemBrowse() const { return false; }
+    virtual bool vgEmBrowse() const { return false; }
+
+    // Reloads the fields from the current record.
+    virtual void Reposition() {}
+    // The record forms' command routine: an empty answer means success.
+    virtual QString Executar(int codigo, int coluna = 0) {
+        (void)codigo;
+        (void)coluna;
+        return {};
+    }
+    // A bound control changed: the record form's framework starts editing the record when the
+    // next change is meant to (the shell's IniciaAlteracao).
+    virtual void IniciaAlteracao() {}
+};
+
+// The form a widget sits in: the nearest of the widget and its parents that keeps the
+// contract; null when none does.
+FormContract* FormDoWidget(const QWidget* widget);
+// The main window's active child form (the active window when the program has no main
+// window yet, as in the libraries' tests); null when none keeps the contract.
+FormContract* FormAtivo();
+
+} // namespace zorv

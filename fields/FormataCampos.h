@@ -1,0 +1,326 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <memory>
+
+#include "CampoTransferencia.h"
+#include "FieldControl.h"
+#include "FonteListaBanco.h"
+#include "MascaraCampo.h"
+
+class QKeyEvent;
+class QWidget;
+
+namespace zorv {
+
+class FormContract;
+class GColumn;
+class GConnection;
+class GDataBase;
+class GRecordSet;
+class frmGMCale;
+
+// The field controller: one per data-entry field. The form attaches the field's edit control
+// and its companions, sets the data type, then the mask and the lookup settings; from then on
+// the controller keeps the control's text in the field's format while the user types,
+// converts between the shown text and the value, draws the focus marks, runs the field's
+// buttons (calculator, calendar, value list, search) and the lookups behind them.
+//
+// The control's events reach the controller by themselves: it watches its control (focus,
+// keys as Windows virtual-key codes and characters, mouse, changes), its spin or scroll bar
+// and its buttons. A change of the control runs the form's side of the contract first (skipped
+// while the form or the controller is writing, otherwise the form's IniciaAlteracao when the
+// control has a DataField), then Change, then the signal Alterado.
+class FormataCampos : public QObject, public CampoTransferencia {
+    Q_OBJECT
+public:
+    enum TipoDado {
+        Texto = 0,
+        Numero = 1,
+        Data = 2,
+        NumeroRolagem = 3,
+        Memo = 4,
+        Check = 5,
+        Opcao = 6,
+        Bruto = 99
+    };
+
+    explicit FormataCampos(QObject* parent = nullptr);
+    ~FormataCampos() override;
+
+    // The connection whose database 1 serves lookups of fields that were given no database.
+    static void DefineConexaoAplicacao(GConnection* conexao);
+
+    // Attached controls (each optional; the controller never creates them)
+    void SetCtPri(QWidget* controle);
+    void SetCtPri(std::unique_ptr<FieldControl> controle);
+    FieldControl* CtPri() const { return ctPri_.get(); }
+    QWidget* CtPriWidget() const { return ctPri_ ? ctPri_->Widget() : nullptr; }
+    void SetCtTit(QWidget* rotulo);
+    void SetCtShp(QWidget* forma);
+    void SetCtFdo(QWidget* fundo);
+    void SetCtScr(QWidget* rolagem);
+    void SetCtBot(int indice, QWidget* botao);
+    FieldControl* CtBot(int indice) const;
+
+    // Definition.
+    int DataType() const { return dataType_; }
+    void SetDataType(int tipo) { dataType_ = tipo; }
+    QString Mask() const override { return mascara_; }
+    void SetMask(const QString& mascara);
+    // Type, mask and size of a schema column: TEXTO 0, NUMERICO 1, DATA 2, MEMO 4, LOGICO 5,
+    // IMAGEM 99; a text column without mask types up to its size.
+    void DefineColuna(const GColumn& coluna);
+    const MascaraCampo& Mascara() const { return mask_; }
+    QString StuffChar;
+    bool Locked() const;
+    void SetLocked(bool v);
+    bool Editable = true;
+    bool SelectOnFocus = true;
+    bool FormatLostFocus = true;
+    quint32 ColorOnFocus() const { return corComFoco_; }
+    void SetColorOnFocus(quint32 cor) { corComFoco_ = cor; }
+    quint32 ColorNoFocus() const { return corSemFoco_; }
+    void SetColorNoFocus(quint32 cor);
+    int FillStyleOnFocus() const { return estiloComFoco_; }
+    void SetFillStyleOnFocus(int estilo);
+    int FillStyleNoFocus() const { return estiloSemFoco_; }
+    void SetFillStyleNoFocus(int estilo) { estiloSemFoco_ = estilo; }
+    // When set, the next Value assignment is also kept as OriginalValue, without the form
+    // seeing a change, and the flag clears.
+    bool SetOriginalValue() const { return setOriginal_; }
+    void SetSetOriginalValue(bool v) { setOriginal_ = v; }
+    QVariant OriginalValue() const { return originalValue_; }
+    // True while the controller itself writes the text.
+    bool PriVez() const { return priVez_; }
+    QVariant BookMark;
+    QString Tag;
+    int Alignment() const { return alinhamento_; }
+    void SetAlignment(int v);
+    bool Visible() const { return visivel_; }
+    void SetVisible(bool v);
+    bool Enabled() const;
+    void SetEnabled(bool v);
+    bool InFilter = false;
+    bool AllowAnyText = false;
+    QString RowSource;
+
+    // Lookup settings.
+    QString Source() const override { return source_; }
+    void SetSource(const QString& v);
+    // The lookup's database; the application's when none was set.
+    GDataBase* BancoDados() const;
+    void SetDataBase(GDataBase* banco);
+    FonteListaValores* DataBase() const override;
+    QString ListFields() const override { return listFields_; }
+    void SetListFields(const QString& v);
+    QString ShowFields() const override { return showFields_; }
+    void SetShowFields(const QString& v);
+    QString BoundColumn() const override { return boundColumn_; }
+    void SetBoundColumn(const QString& v);
+    QString OrderFields() const { return orderFields_; }
+    void SetOrderFields(const QString& v);
+    // Conditions of the lookup, written as SQL by the form with the program's literal
+    // functions (LiteralSQL.h) for every value.
+    QString Filter() const override { return filter_; }
+    void SetFilter(const QString& v) { filter_ = v; }
+    QString Relation() const { return relation_; }
+    void SetRelation(const QString& v) { relation_ = v; }
+    QString RelationValue() const override { return relationValue_; }
+    void SetRelationValue(const QString& v) { relationValue_ = v; }
+    // One condition for Filter or RelationValue: the bracketed column, the operator and the
+    // value written by the program's literal function for the column type (TipoColuna).
+    static QString Condicao(const QString& coluna, const QString& operador, const QVariant& valor,
+                            qint32 tipoColuna);
+    // A code field: both BoundColumn and ListFields are set.
+    bool ComLstExt() const { return !boundColumn_.isEmpty() && !listFields_.isEmpty(); }
+
+    // Search settings.
+    QString PesqSQLExpression() const override { return pesqSQL_; }
+    void SetPesqSQLExpression(const QString& v) { pesqSQL_ = v; }
+    QString PesqFieldCapture() const override { return pesqCaptura_; }
+    // "[Tabela].[Coluna]" is kept as "Coluna"; a name without "." as nothing.
+    void SetPesqFieldCapture(const QString& v);
+    QString PesqBD;
+    short PesqModoAbertura = 0;
+
+    // Text and value.
+    QString Text() const override;
+    void SetText(const QString& texto) override;
+    QVariant Value() const override;
+    void SetValue(const QVariant& valor) override;
+    QString FormatText(const QString& texto) const;
+    QString FormatField(const QVariant& valor, const QString& mascara, int tipo,
+                        const QString& listFields = {}) const override;
+    QVariant FieldValue(const QString& texto, int tipo, const QString& mascara,
+                        const QString& listFields = {}) const;
+
+    // The control's members.
+    QString SelText() const;
+    void SetSelText(const QString& texto);
+    int SelStart() const;
+    void SetSelStart(int v);
+    int SelLength() const;
+    void SetSelLength(int v);
+    void SetSel(int inicio, int tamanho) override;
+    int MaxLength() const;
+    void SetMaxLength(int v);
+    QString PasswordChar() const;
+    void SetPasswordChar(const QString& c);
+    quint32 ForeColor() const;
+    void SetForeColor(quint32 cor);
+    quint32 BackColor() const;
+    void SetBackColor(quint32 cor);
+    QFont Font() const;
+    void SetFont(const QFont& fonte);
+    QWidget* hWnd() const;
+    int Index() const;
+    QString Name() const;
+    QString DataField() const;
+    QString Caption() const;
+    void SetCaption(const QString& texto);
+    quint32 CaptionColor() const;
+    void SetCaptionColor(quint32 cor);
+    QFont CaptionFont() const;
+    void SetCaptionFont(const QFont& fonte);
+    int Min() const;
+    void SetMin(int v);
+    int Max() const;
+    void SetMax(int v);
+    int SmallChange() const;
+    void SetSmallChange(int v);
+    int LargeChange() const;
+    void SetLargeChange(int v);
+
+    // Layout (twips)
+    double Left() const;
+    void SetLeft(double x);
+    double Top() const;
+    void SetTop(double y);
+    double Width() const;
+    void SetWidth(double w);
+    double Height() const;
+    void SetHeight(double h);
+    void Move(double left, double top, double width, double height);
+    void SetFocus() override;
+    void ZOrder(int posicao = 0);
+
+    // A recordset opened on the field's database with its default options.
+    std::unique_ptr<GRecordSet> OpenRecordSet(const QString& sql) const;
+
+    // Releases the windows the field opened and its controls.
+    void Finalize();
+
+    // Events (the controller's own watchers call them; a form may too)
+    void GotFocus();
+    void LostFocus() override;
+    void KeyDown(short& KeyCode, short Shift);
+    void KeyPress(short& KeyAscii);
+    bool Change();
+    void MouseDown();
+    void ScrChange();
+    void BotClick(int indice, QWidget* vgBaseCt = nullptr);
+    bool HasFocus() const { return hasFocus_; }
+    QString SearchBuffer() const { return searchBuffer_; }
+
+    // List operations.
+    void AddItem(const QString& item);
+    void RemoveItem(int posicao);
+    void Clear();
+    void Refresh();
+    QString List(int linha) const;
+    int ListIndex() const;
+    void SetListIndex(int linha);
+    int ListCount() const;
+    // Creates the field's drop-down on first use and sets it to serve this field; forced, it
+    // also shows it once and hides it again.
+    void CarregaGMCale(bool vgForca = false);
+    frmGMCale* vgfrmGMCale() const;
+
+    // Applies one key or a paste (codes: 3 copy, 22 paste, 24 cut, -1 next field, -2 previous
+    // field, -7 delete at the caret) to the text; the key the control should still get, 0
+    // when the key was taken.
+    short ProcessMaskKey(int codigo);
+
+signals:
+    // The control changed and the form's side of the change ran.
+    void Alterado();
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void ParseMask();
+    QString FormatTextCom(const MascaraCampo& mascara, const QString& texto, const QString& stuff,
+                          bool semLista) const;
+    bool SomenteLeitura() const;
+    bool EhMemo() const { return dataType_ == Memo; }
+    void EscreveControle(const QString& texto);
+    QString TextoControle() const;
+    void LigaControle(QWidget* w, bool liga);
+    void ControleMudou();
+    bool TeclaDoControle(QKeyEvent* evento);
+    void PreparaDropDown();
+    void BuildListColumns();
+    void RefreshBoundList();
+    bool LinhaComecaCom(const QString& texto) const;
+    bool SemValorAtual() const;
+    // A value as text, as the old runtime converted it; Null and what cannot be converted give "".
+    static QString TextoDe(const QVariant& valor);
+    void ShowDropDown(QWidget* janela);
+    void ProcessaEventos();
+    void MostraCalendario(QWidget* ancora, bool ancoraDada);
+    void MostraCalculadora(QWidget* ancora, bool ancoraDada);
+    void MostraLista(QWidget* ancora, bool ancoraDada);
+    void MostraPesquisa(QWidget* ancora, bool ancoraDada);
+    void AplicaForma(quint32 cor, int estilo);
+    double Borda() const;
+    void EmpilhaFundo();
+    void PosicionaHorizontal();
+    std::unique_ptr<FieldControl> Adapta(QWidget* w);
+
+    std::unique_ptr<FieldControl> ctPri_;
+    std::unique_ptr<FieldControl> ctTit_;
+    std::unique_ptr<FieldControl> ctShp_;
+    std::unique_ptr<FieldControl> ctFdo_;
+    std::unique_ptr<FieldControl> ctScr_;
+    std::array<std::unique_ptr<FieldControl>, 3> ctBot_;
+
+    int dataType_ = Texto;
+    QString mascara_;
+    MascaraCampo mask_;
+    bool locked_ = false;
+    quint32 corComFoco_ = 65280;
+    quint32 corSemFoco_ = 255;
+    int estiloComFoco_ = 0;
+    int estiloSemFoco_ = 0;
+    bool setOriginal_ = false;
+    QVariant originalValue_;
+    bool priVez_ = false;
+    int alinhamento_ = 0;
+    bool visivel_ = false;
+
+    QString source_;
+    GDataBase* banco_ = nullptr;
+    mutable std::unique_ptr<FonteListaBanco> fonte_;
+    QString listFields_;
+    QString showFields_;
+    QString boundColumn_;
+    QString orderFields_;
+    QString filter_;
+    QString relation_;
+    QString relationValue_;
+    QString pesqSQL_;
+    QString pesqCaptura_;
+
+    QString vgText_;
+    QString searchBuffer_;
+    bool hasFocus_ = false;
+    bool emRolagem_ = false;
+    QPointer<frmGMCale> dropDown_;
+};
+
+} // namespace zorv

@@ -1,0 +1,300 @@
+// The interactive half of the field controller: focus, locking against the form's state,
+// the field buttons and where their windows open.
+#include <QHeaderView>
+#include <QScreen>
+#include <QStyle>
+#include <QTableWidget>
+
+#include "Contexto.h"
+#include "FormContract.h"
+#include "FormataCampos.h"
+#include "GBotao.h"
+#include "GErro.h"
+#include "Twips.h"
+#include "frmGMCalc.h"
+#include "frmGMCale.h"
+
+namespace zorv {
+
+namespace {
+
+double Px() {
+    return TwipsPorPixelX();
+}
+double Py() {
+    return TwipsPorPixelY();
+}
+
+// Where a field's window opens from: the anchor's top-left corner on the screen, its size and
+// the screen's, all in twips.
+struct Ancora {
+    double x = 0, y = 0, largura = 0, altura = 0;
+    double telaLargura = 0, telaFundo = 0;
+};
+
+Ancora MedeAncora(const QWidget* a) {
+    Ancora r;
+    const QPoint p = a->mapToGlobal(QPoint(0, 0));
+    r.x = p.x() * Px();
+    r.y = p.y() * Py();
+    r.largura = a->width() * Px();
+    r.altura = a->height() * Py();
+    const QScreen* tela = a->screen();
+    const QRect g = tela ? tela->geometry() : QRect(0, 0, 1024, 768);
+    r.telaLargura = (g.x() + g.width()) * Px();
+    r.telaFundo = (g.y() + g.height()) * Py();
+    return r;
+}
+
+void Posiciona(QWidget* janela, double left, double top, double largura, double altura) {
+    janela->setGeometry(int(left / Px()), int(top / Py()), std::max(1, int(largura / Px())),
+                        std::max(1, int(altura / Py())));
+}
+
+// The right edge of the last visible column of the list (twips).
+double FimDasColunas(const QTableWidget* g) {
+    double c = 0;
+    for (int i = 0; i < g->columnCount(); ++i)
+        if (!g->isColumnHidden(i)) c += g->columnWidth(i) * Px();
+    return c;
+}
+
+bool EmGrade(const QWidget* w) {
+    for (const QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget()) {
+        if (p->inherits("zorv::GListV")) return true;
+        if (dynamic_cast<const FormContract*>(p)) return false;
+    }
+    return false;
+}
+
+} // namespace
+
+void FormataCampos::GotFocus() {
+    searchBuffer_.clear();
+    if (!listFields_.isEmpty()) {
+        CarregaGMCale();
+        dropDown_->MostraSelecao(true);
+    }
+    if (ctShp_) AplicaForma(corComFoco_, estiloComFoco_);
+    if (dataType_ != Memo && dataType_ != Check && dataType_ != Opcao && dataType_ != Bruto && SelectOnFocus)
+        SetSel(0, int(Text().size()));
+    if (ctPri_) {
+        const FormContract* ativo = FormAtivo();
+        const FormContract* proprio = FormDoWidget(CtPriWidget());
+        if (ativo && proprio && ativo->vgCaracteristica() == 1 && proprio->vgCaracteristica() == 1) {
+            if (ativo->vgSituacao() == 1 && !ativo->vgTemAlteracao()) {
+                if (ctPri_->Tag().value_or(QString()) != QLatin1String("BRW")) ctPri_->SetLocked(true);
+            } else {
+                ctPri_->SetLocked(Locked());
+            }
+        }
+    }
+    if (ctx().shell)
+        if (QWidget* principal = ctx().shell->JanelaPrincipal())
+            if (auto* botao = qobject_cast<GBotao*>(principal->focusWidget())) botao->TiraFoco();
+    hasFocus_ = true;
+}
+
+void FormataCampos::LostFocus() {
+    if (dataType_ != Check && dataType_ != Opcao && dataType_ != Bruto && FormatLostFocus && ctPri_) {
+        const FormContract* form = FormDoWidget(CtPriWidget());
+        const bool formata =
+            EmGrade(CtPriWidget()) || !form || form->vgTipo() != 1 || form->vgSituacao() != 1;
+        if (formata) {
+            try {
+                priVez_ = true;
+                const QString formatado = FormatText(Text());
+                priVez_ = false;
+                if (formatado != Text()) EscreveControle(formatado);
+                priVez_ = true;
+                SetText(Text());
+            } catch (const GErro&) {
+                // The field keeps its text when it cannot be formatted.
+            }
+            priVez_ = false;
+        }
+    }
+    if (ctShp_) AplicaForma(corSemFoco_, estiloSemFoco_);
+    hasFocus_ = false;
+}
+
+void FormataCampos::MouseDown() {
+    searchBuffer_.clear();
+    if (!listFields_.isEmpty()) {
+        CarregaGMCale();
+        dropDown_->MostraSelecao(true);
+    }
+}
+
+void FormataCampos::ShowDropDown(QWidget* janela) {
+    if (auto* d = qobject_cast<frmGMCale*>(janela)) {
+        d->SetCtTransfer(this);
+        d->Exibe();
+    } else if (auto* c = qobject_cast<frmGMCalc*>(janela)) {
+        c->SetCtTransfer(this);
+        c->Exibe();
+    }
+}
+
+void FormataCampos::BotClick(int indice, QWidget* vgBaseCt) {
+    SetFocus();
+    for (int i = 0; i < 100 && !hasFocus_; ++i)
+        ProcessaEventos();
+    if (!hasFocus_) {
+        // A field that cannot take the focus opens nothing this time.
+        hasFocus_ = true;
+        return;
+    }
+    if (SomenteLeitura()) return;
+    try {
+        QWidget* ancora = vgBaseCt ? vgBaseCt : ctFdo_ ? ctFdo_->Widget() : CtPriWidget();
+        if (!ancora) return;
+        if (indice == 1 && !pesqSQL_.isEmpty())
+            MostraPesquisa(ancora, vgBaseCt != nullptr);
+        else if (indice == 0 && dataType_ == Data)
+            MostraCalendario(ancora, vgBaseCt != nullptr);
+        else if (indice == 0 && (dataType_ == Numero || dataType_ == NumeroRolagem))
+            MostraCalculadora(ancora, vgBaseCt != nullptr);
+        else if (indice == 2 && !listFields_.isEmpty())
+            MostraLista(ancora, vgBaseCt != nullptr);
+    } catch (const GErro&) {
+        // A button that cannot open its window does nothing.
+    }
+}
+
+void FormataCampos::MostraCalendario(QWidget* ancora, bool) {
+    CarregaGMCale();
+    const Ancora a = MedeAncora(ancora);
+    const double largura = 1720, altura = 1545;
+    const double left = std::max(0.0, a.x + a.largura - largura - 15);
+    double top = a.y + a.altura + 15;
+    if (top + altura > a.telaFundo) top = a.y - altura - 15;
+    Posiciona(dropDown_, left, top, largura, altura);
+    dropDown_->IniciaCale(frmGMCale::kCalendario);
+    ShowDropDown(dropDown_);
+    ProcessaEventos();
+    GotFocus();
+}
+
+void FormataCampos::MostraCalculadora(QWidget* ancora, bool) {
+    frmGMCalc* calc = frmGMCalc::Compartilhada();
+    calc->Tag = Text() + QLatin1Char('|') + frmGMCalc::FormatoNumero(mask_.IntDigits, mask_.DecDigits);
+    calc->SetCtTransfer(this);
+    calc->IniciaCalc();
+    const Ancora a = MedeAncora(ancora);
+    const double largura = calc->width() * Px(), altura = calc->height() * Py();
+    const double left = std::max(0.0, a.x + a.largura - largura - 15);
+    double top = a.y + a.altura + 15;
+    if (top + altura > a.telaFundo) top = a.y - altura - 15;
+    calc->move(int(left / Px()), int(top / Py()));
+    ShowDropDown(calc);
+    ProcessaEventos();
+    GotFocus();
+}
+
+void FormataCampos::MostraLista(QWidget* ancora, bool) {
+    PreparaDropDown();
+    frmGMCale* dd = dropDown_;
+    const bool codigo = ComLstExt();
+    if (codigo) {
+        dd->IniciaCale(frmGMCale::kListaCodigo);
+        dd->Remonta();
+        if (!Text().isEmpty()) dd->SearchListBox(Text().section(ctx().g_sep_campos, 0, 0), false);
+    } else {
+        dd->IniciaCale(frmGMCale::kListaSimples);
+    }
+    const int linhas = dd->ListCount();
+    if (linhas <= 0) return;
+
+    QTableWidget* g = dd->grdListaG;
+    const Ancora a = MedeAncora(ancora);
+    const double barraV = g->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const double larguraBotao = ctBot_[2] ? ctBot_[2]->Width().value_or(0) : 0;
+    double w = a.largura;
+    if (ancora == CtPriWidget()) w += larguraBotao + 2 * Px();
+    double c = 0;
+    if (codigo) {
+        g->resizeColumnsToContents();
+        c = FimDasColunas(g);
+        if (w < c + 4 * Px())
+            w = c + 4 * Px();
+        else
+            w += 6 * Px();
+        const FieldControl* base = ctFdo_ ? ctFdo_.get() : ctPri_.get();
+        if (base) {
+            const double larguraForm = base->LarguraParent(), esquerda = base->Left().value_or(0);
+            if (larguraForm != 0 && c > larguraForm - esquerda)
+                w = larguraForm - esquerda;
+            else if (base->Width().value_or(0) > w)
+                w = base->Width().value_or(0);
+        }
+        if (linhas > 10) w += barraV + 17 * Px();
+    } else {
+        double coluna = w - 4 * Px();
+        if (linhas > 10) coluna -= (barraV + 2) * Px();
+        g->setColumnWidth(0, std::max(1, int(coluna / Px())));
+    }
+    const int mostradas = std::min(linhas, 10);
+    double altura = mostradas * g->verticalHeader()->defaultSectionSize() * Py() +
+                    g->horizontalHeader()->height() * Py() + 4 * Py();
+    double left = a.x - 3 * Px();
+    double top = a.y + a.altura + 3 * Py();
+    if (top + altura > a.telaFundo) top = a.y - altura - Py();
+    w = std::min(w, a.telaLargura);
+    if (left + w > a.telaLargura) {
+        const double larguraControle = ctPri_ ? ctPri_->Width().value_or(0) : 0;
+        if (larguraControle + left > a.telaLargura - 120 - left) {
+            w = larguraControle + left + larguraBotao + 2 * Px();
+            left = 120;
+        } else {
+            w = a.telaLargura - left - 120;
+        }
+    }
+    const double mostrada = left >= 120 ? w : w + left - 120;
+    if (mostrada < c) altura += g->style()->pixelMetric(QStyle::PM_ScrollBarExtent) * Py();
+    Posiciona(dd, std::max(left, 120.0), top, mostrada, altura);
+    ProcessaEventos();
+    ShowDropDown(dd);
+    GotFocus();
+}
+
+void FormataCampos::MostraPesquisa(QWidget* ancora, bool) {
+    if (PesqModoAbertura == 2) {
+        // The browse window of the search reads its statement from here when it opens.
+        ctx().g_query_atual = pesqSQL_;
+        return;
+    }
+    if (PesqModoAbertura != 1) return;
+    CarregaGMCale();
+    frmGMCale* dd = dropDown_;
+    dd->IniciaCale(frmGMCale::kPesquisa);
+    dd->Remonta();
+    QTableWidget* g = dd->grdListaG;
+    const Ancora a = MedeAncora(ancora);
+    double b = FimDasColunas(g) + 4 * Px();
+    const FieldControl* base = ctFdo_ ? ctFdo_.get() : ctPri_.get();
+    if (base) {
+        const double larguraForm = base->LarguraParent(), esquerda = base->Left().value_or(0);
+        if (larguraForm != 0 && b > larguraForm - esquerda)
+            b = larguraForm - esquerda;
+        else if (base->Width().value_or(0) > b)
+            b = base->Width().value_or(0);
+    }
+    const double largura = b + 3 * Px();
+    const int linhas = std::min(dd->ListCount() + 1, 8);
+    const double altura = linhas * g->verticalHeader()->defaultSectionSize() * Py() + 30 * Py() +
+                          g->horizontalHeader()->height() * Py();
+    double left = a.x;
+    double top = a.y + a.altura + Py();
+    if (top + altura > a.telaFundo) top = a.y - altura - Py();
+    if (left + largura > a.telaLargura) left = a.telaLargura - largura;
+    if (left < 0) left = 0;
+    Posiciona(dd, left, top, largura, altura);
+    ProcessaEventos();
+    ShowDropDown(dd);
+    GotFocus();
+    ProcessaEventos();
+    g->setFocus();
+}
+
+} // namespace zorv

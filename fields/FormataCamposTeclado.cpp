@@ -1,0 +1,426 @@
+// The keyboard half of the field controller: the watchers of its controls, the keys, mask
+// typing and the change of the text.
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include "Contexto.h"
+#include "FormContract.h"
+#include "FormataCampos.h"
+#include "GBotao.h"
+#include "GErro.h"
+#include "Janelas.h"
+#include "Numeros.h"
+#include "TeclasVK.h"
+#include "Textos.h"
+#include "Win1252.h"
+#include "frmGMCale.h"
+
+namespace zorv {
+
+namespace {
+
+// The character code a key press gives, as the old runtime's KeyAscii: Windows-1252 codes,
+// Ctrl with a letter giving 1 to 26; 0 for a key without a character.
+short CaractereDaTecla(const QKeyEvent* k) {
+    switch (k->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Tab:
+        return 9;
+    case Qt::Key_Delete:
+        return 0;
+    default:
+        break;
+    }
+    const Qt::KeyboardModifiers m = k->modifiers();
+    if ((m & Qt::ControlModifier) && !(m & Qt::AltModifier) && k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z)
+        return short(k->key() - Qt::Key_A + 1);
+    const QString t = k->text();
+    if (t.isEmpty()) return 0;
+    const int codigo = CodigoWin1252(t.at(0));
+    return short(codigo < 0 ? t.at(0).unicode() : codigo);
+}
+
+QChar CaractereDoCodigo(int codigo) {
+    return codigo >= 0 && codigo <= 255 ? CaractereWin1252(static_cast<unsigned char>(codigo))
+                                        : QChar(codigo);
+}
+
+bool MudaJanela(const QEvent* e) {
+    const Qt::FocusReason r = static_cast<const QFocusEvent*>(e)->reason();
+    return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason;
+}
+
+} // namespace
+
+void FormataCampos::LigaControle(QWidget* w, bool liga) {
+    if (!w) return;
+    if (!liga) {
+        w->removeEventFilter(this);
+        if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->viewport()->removeEventFilter(this);
+        disconnect(w, nullptr, this, nullptr);
+        return;
+    }
+    if (ctScr_ && w == ctScr_->Widget()) {
+        if (auto* s = qobject_cast<QAbstractSlider*>(w))
+            connect(s, &QAbstractSlider::valueChanged, this, [this] { ScrChange(); });
+        if (auto* s = qobject_cast<QSpinBox*>(w))
+            connect(s, &QSpinBox::valueChanged, this, [this] { ScrChange(); });
+        return;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (!ctBot_[size_t(i)] || w != ctBot_[size_t(i)]->Widget()) continue;
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            connect(b, &QAbstractButton::clicked, this, [this, i] { BotClick(i); });
+        if (auto* g = qobject_cast<GBotao*>(w)) connect(g, &GBotao::Click, this, [this, i] { BotClick(i); });
+        return;
+    }
+    w->installEventFilter(this);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        connect(e, &QLineEdit::textChanged, this, [this] { ControleMudou(); });
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+        m->viewport()->installEventFilter(this);
+        connect(m, &QPlainTextEdit::textChanged, this, [this] { ControleMudou(); });
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        connect(c, &QComboBox::currentTextChanged, this, [this] { ControleMudou(); });
+    } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
+        connect(c, &QCheckBox::stateChanged, this, [this] { ControleMudou(); });
+    } else if (auto* o = qobject_cast<QRadioButton*>(w)) {
+        connect(o, &QRadioButton::toggled, this, [this] { ControleMudou(); });
+    }
+}
+
+bool FormataCampos::eventFilter(QObject* objeto, QEvent* evento) {
+    QWidget* pri = CtPriWidget();
+    const auto* memo = qobject_cast<QPlainTextEdit*>(pri);
+    if (pri && (objeto == pri || (memo && objeto == memo->viewport()))) {
+        switch (evento->type()) {
+        case QEvent::KeyPress:
+            if (objeto == pri && TeclaDoControle(static_cast<QKeyEvent*>(evento))) return true;
+            break;
+        case QEvent::FocusIn:
+            // Coming back from another window is no new visit of the field.
+            if (!(hasFocus_ && MudaJanela(evento))) GotFocus();
+            break;
+        case QEvent::FocusOut:
+            if (!MudaJanela(evento)) LostFocus();
+            break;
+        case QEvent::MouseButtonPress:
+            MouseDown();
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(objeto, evento);
+}
+
+bool FormataCampos::TeclaDoControle(QKeyEvent* k) {
+    const short shift = short(ShiftVK(k->modifiers()));
+    if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+        // Tab belongs to the form's navigation; only Ctrl+Tab reaches the field.
+        if (!(k->modifiers() & Qt::ControlModifier)) return false;
+        short codigo = 9;
+        KeyDown(codigo, shift);
+        return codigo == 0;
+    }
+    short codigo = short(CodigoVK(k));
+    bool tomada = false;
+    if (codigo != 0) {
+        KeyDown(codigo, shift);
+        tomada = codigo == 0;
+    }
+    // A key taken in KeyDown still gives its character to KeyPress, as the old runtime did;
+    // only KeyPress decides whether the character reaches the control.
+    short caractere = CaractereDaTecla(k);
+    if (caractere == 0) return tomada;
+    KeyPress(caractere);
+    return tomada || caractere == 0;
+}
+
+void FormataCampos::ControleMudou() {
+    FormContract* form = FormDoWidget(CtPriWidget());
+    if (priVez_ || (form && form->vgPriVez() != 0)) return;
+    if (form && !DataField().isEmpty()) form->IniciaAlteracao();
+    Change();
+    emit Alterado();
+}
+
+void FormataCampos::KeyPress(short& KeyAscii) {
+    if (KeyAscii == 0) return;
+    try {
+        if (SomenteLeitura()) {
+            KeyAscii = 0;
+            return;
+        }
+        if (listFields_.isEmpty()) {
+            KeyAscii = ProcessMaskKey(KeyAscii);
+            return;
+        }
+        if (KeyAscii != 8 && KeyAscii != 13 && KeyAscii != 9) {
+            PreparaDropDown();
+            if (AllowAnyText) {
+                const bool buscando = SelStart() == 0 && SelLength() == searchBuffer_.size() &&
+                                      Text().startsWith(searchBuffer_, Qt::CaseInsensitive);
+                if (!buscando) return; // free typing: the control takes the character
+            }
+            const QString candidato = searchBuffer_ + CaractereDoCodigo(KeyAscii);
+            // A list that admits free text keeps what was typed when no row starts with it.
+            if (AllowAnyText && !LinhaComecaCom(candidato)) {
+                searchBuffer_ = QString();
+            } else {
+                searchBuffer_ = dropDown_->SearchListBox(candidato, false);
+            }
+            if (AllowAnyText && searchBuffer_ != candidato) {
+                const int pos = SelStart() + SelLength() + 1;
+                SetValue(QVariant());
+                SetText(candidato);
+                searchBuffer_.clear();
+                SetSelStart(pos);
+            }
+        }
+        if (KeyAscii == 13) PressionaTecla(9);
+        if (!(KeyAscii == 8 && AllowAnyText)) KeyAscii = 0;
+    } catch (const GErro&) {
+        KeyAscii = 0;
+    }
+}
+
+void FormataCampos::KeyDown(short& KeyCode, short Shift) {
+    if (KeyCode == 0 || !ctPri_) return;
+    if (SomenteLeitura()) {
+        switch (KeyCode) {
+        case 33:
+        case 34:
+        case 35:
+        case 36:
+        case 37:
+        case 38:
+        case 39:
+        case 40:
+            break;
+        default:
+            KeyCode = 0;
+        }
+        return;
+    }
+    const bool lista = dataType_ != Check && dataType_ != Opcao && ctPri_->Enabled().value_or(false) &&
+                       !listFields_.isEmpty();
+    if (lista) {
+        if (KeyCode != 27 && KeyCode != 13 && KeyCode != 115) {
+            PreparaDropDown();
+            if (!ComLstExt())
+                dropDown_->SelecionaItem(Text(), false);
+            else
+                dropDown_->SelecionaItem(SemValorAtual() ? QVariant(QString()) : vgValueAtual, false);
+        }
+        if (KeyCode == 40 || KeyCode == 38) {
+            searchBuffer_.clear();
+            dropDown_->MostraSelecao(true);
+            const int linha = dropDown_->LinhaSelecionada();
+            const int nova = KeyCode == 40 ? linha + 1 : linha - 1;
+            if ((KeyCode == 40 && linha < dropDown_->ListCount() - 1) || (KeyCode == 38 && linha > 0)) {
+                dropDown_->SelecionaLinha(nova);
+                dropDown_->PegaSelecao(true);
+                Change();
+            }
+        } else if (KeyCode <= 47 && KeyCode != 32 && KeyCode != 16 && KeyCode != 27) {
+            searchBuffer_.clear();
+            dropDown_->MostraSelecao(true);
+            if ((KeyCode == 46 || KeyCode == 8) && !AllowAnyText) {
+                dropDown_->SelecionaLinha(-1);
+                SetText(QString());
+            }
+        } else if (KeyCode == 115) {
+            if (ctBot_[2]) ctBot_[2]->SetValue(true);
+        } else if (KeyCode == 116) {
+            dropDown_->Remonta();
+        } else if (KeyCode == 67 && Shift == 2) {
+            ProcessMaskKey(3);
+        } else if (KeyCode == 86 && Shift == 2) {
+            ProcessMaskKey(22);
+        }
+        const bool passa =
+            KeyCode == 13 || KeyCode == 37 || KeyCode == 39 || KeyCode == 35 || KeyCode == 36 || (Shift & 4);
+        if (!passa && !AllowAnyText) KeyCode = 0;
+        return;
+    }
+    switch (KeyCode) {
+    case 115:
+        if (ctBot_[2]) ctBot_[2]->SetValue(true);
+        break;
+    case 46:
+        KeyCode = ProcessMaskKey(-7);
+        break;
+    case 38:
+        KeyCode = ProcessMaskKey(-2);
+        break;
+    case 40:
+        KeyCode = ProcessMaskKey(-1);
+        break;
+    case 9:
+        if (Shift & 2) KeyCode = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+short FormataCampos::ProcessMaskKey(int codigo) {
+    const bool marca = dataType_ == Check || dataType_ == Opcao;
+    int limite = MaxLength();
+    if (limite == 0) limite = marca ? 0 : 32000;
+    if (mask_.LettersOnly) mask_.EffectiveMask = QString(limite, QLatin1Char('A'));
+
+    if (codigo == 13 || codigo == -1) {
+        if (EhMemo()) return short(codigo);
+        PressionaTecla(9);
+        return 0;
+    }
+    if (codigo == -2) {
+        if (EhMemo()) return short(codigo);
+        PressionaTecla(9, true);
+        return 0;
+    }
+    if (SomenteLeitura()) return 0;
+    if (codigo == 3 || codigo == 24) {
+        QApplication::clipboard()->clear();
+        QApplication::clipboard()->setText(SelText());
+        if (codigo == 3) return 0;
+        codigo = -7;
+    }
+    if (EhMemo() || marca) return short(codigo);
+
+    const bool numerico = mask_.Numerico();
+    QString colados;
+    if (codigo == 22) {
+        QString clip = QApplication::clipboard()->text();
+        if (ComLstExt() && !clip.isEmpty()) {
+            PreparaDropDown();
+            dropDown_->SearchListBox(clip.section(ctx().g_sep_campos, 0, 0), false);
+        }
+        if (mask_.EffectiveMask.isEmpty()) {
+            if (mask_.ForceUpper)
+                clip = Maiusculas(clip);
+            else if (mask_.ForceLower)
+                clip = clip.toLower();
+            SetSelText(clip);
+            return 0;
+        }
+        if (numerico) clip.remove(ctx().g_sep_list);
+        if (clip.isEmpty()) return 0;
+        colados = clip;
+    }
+
+    const int teclas = colados.isEmpty() ? 1 : int(colados.size());
+    for (int k = 0; k < teclas; ++k) {
+        const int tecla = colados.isEmpty() ? codigo : colados.at(k).unicode();
+        const QChar ch = colados.isEmpty() ? CaractereDoCodigo(tecla) : colados.at(k);
+        if (ctPri_->Locked().value_or(false) || ctPri_->WhatsThisHelpID().value_or(0) == -1) return 0;
+
+        int p = SelStart() + 1;
+        QString t = TextoControle();
+        const int selecionados = SelLength();
+        if (selecionados > 0) t.replace(p - 1, selecionados, QString(selecionados, MascaraCampo::kMarcador));
+        QChar m = mask_.Posicao(p);
+        if (mask_.TemLiteral() || t.contains(MascaraCampo::kMarcador)) t = mask_.StripLiterals(t, p);
+        const QString antes = t;
+
+        bool recusado = false;
+        if (tecla == 8) {
+            if (selecionados == 0 && p > 1) {
+                t.remove(p - 2, 1);
+                --p;
+            }
+        } else if (tecla == -7) {
+            if (selecionados == 0) t.remove(p - 1, 1);
+        } else {
+            if (numerico && (ch == QLatin1Char(',') || ch == QLatin1Char('.')) &&
+                (t.contains(ctx().g_sep_decimal) || mask_.DecDigits <= 0)) {
+                QApplication::beep();
+                recusado = true;
+            } else if (numerico && ch == QLatin1Char('-') && (t.contains(QLatin1Char('-')) || p != 1)) {
+                QApplication::beep();
+                recusado = true;
+            } else if (tecla < 32 || tecla == 127) {
+                return 0;
+            } else if (p <= limite) {
+                if (!numerico && mask_.EhLiteral(m)) {
+                    t.insert(p - 1, m);
+                    ++p;
+                    m = mask_.Posicao(p);
+                }
+                if (const auto aceito = mask_.Aceita(m, ch, InFilter)) {
+                    t.insert(p - 1, *aceito);
+                    ++p;
+                } else {
+                    recusado = true;
+                }
+            } else {
+                recusado = true;
+            }
+        }
+        // A refused character changes nothing, not even the selection it would replace.
+        if (recusado) continue;
+        if (mask_.TemLiteral()) t = mask_.InsertLiterals(t, p - 1).left(limite);
+        if (numerico)
+            t = mask_.AjustaDigitacao(t, antes, p, ch == QLatin1Char('-') && tecla != 8 && tecla != -7);
+        EscreveControle(t);
+        SetSelStart(std::max(0, p - 1));
+    }
+    return 0;
+}
+
+bool FormataCampos::Change() {
+    if (priVez_ || dataType_ == Check || dataType_ == Opcao) return true;
+    if (dataType_ == NumeroRolagem) {
+        if (!ctScr_ || emRolagem_) return true;
+        emRolagem_ = true;
+        try {
+            const QString t = Text();
+            const double v = ValorNumerico(t);
+            ctScr_->SetValue(int(std::lround(v)));
+            if (Val(t) > ctScr_->Max().value_or(32767))
+                SetText(QString::number(ctScr_->Value().value_or(0).toInt()));
+        } catch (const GErro&) {
+        }
+        emRolagem_ = false;
+    } else if (!listFields_.isEmpty() && AllowAnyText && !ComLstExt()) {
+        const QString valor = TextoDe(Value());
+        if (!valor.isEmpty() && LinhaComecaCom(valor)) {
+            const bool antes = priVez_;
+            priVez_ = true;
+            PreparaDropDown();
+            searchBuffer_ = dropDown_->SearchListBox(valor, false);
+            priVez_ = antes;
+        }
+    }
+    try {
+        (void)Value();
+    } catch (const GErro&) {
+    }
+    return true;
+}
+
+void FormataCampos::ScrChange() {
+    if (SomenteLeitura() || !ctScr_) return;
+    SetText(QString::number(ctScr_->Value().value_or(0).toInt()).trimmed());
+    if (!priVez_) SetFocus();
+}
+
+} // namespace zorv
