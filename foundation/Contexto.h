@@ -22,6 +22,32 @@ public:
         (void)form;
         (void)situacao;
     }
+
+    // The main window's order selector (g_seletor_ordem): entry 0 means no index order, then
+    // the active table's visible indexes, then saved orders; an entry beginning ">> " is an
+    // order the filter dialog added. Without a main window it is an empty list.
+    virtual QString SeletorOrdemText() const { return {}; }
+    virtual int SeletorOrdemListIndex() const { return -1; }
+    virtual int SeletorOrdemListCount() const { return 0; }
+    virtual QString SeletorOrdemList(int indice) const {
+        (void)indice;
+        return {};
+    }
+    virtual void SeletorOrdemAddItem(const QString& texto) { (void)texto; }
+    virtual void SeletorOrdemRemoveItem(int indice) { (void)indice; }
+
+    // Steps of the record-form framework on a form: AtualizaForm (toolbar and position bar
+    // follow the form when it is the active one), AjustaForm (restores its saved window state),
+    // FinalizaForm (saves it), RemontaForm (every other open form refreshes after a change).
+    virtual void AtualizaForm(QWidget* form) { (void)form; }
+    virtual void AjustaForm(QWidget* form) { (void)form; }
+    virtual void FinalizaForm(QWidget* form) { (void)form; }
+    virtual void RemontaForm(QWidget* form) { (void)form; }
+    // The main window's Save and Cancel buttons: a grid does not count a click on them as
+    // leaving it.
+    virtual QList<QWidget*> BotoesSalvaCancela() const { return {}; }
+    // The control with the focus on the main window itself; null when none has it.
+    virtual QWidget* ControleAtivo() const { return nullptr; }
 };
 
 // The program-wide values that start-up sets and every library reads.
@@ -42,6 +68,7 @@ struct Contexto {
     bool g_ajuda_ativa = true;
     QString UsuarioLogado;
     QString g_query_atual;
+    QString g_lista_ordens; // "|"-separated order texts behind the order selector's entries
     ServicosShell* shell = nullptr; // the main window's services; null until the shell exists
 };
 

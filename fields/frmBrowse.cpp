@@ -1,0 +1,383 @@
+#include "frmBrowse.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QVBoxLayout>
+
+#include "ClausulasSQL.h"
+#include "Contexto.h"
+#include "DBox.h"
+#include "GErro.h"
+#include "GListV.h"
+#include "GListVAparencia.h"
+#include "GListVLista.h"
+#include "Ini.h"
+#include "Recursos.h"
+#include "Titulos.h"
+#include "Twips.h"
+#include "frmBrowseDireitos.h"
+#include "frmFiltraCondicoes.h"
+
+namespace zorv {
+
+namespace {
+
+constexpr int kLarguraMinima = 4215; // twips
+constexpr int kAlturaMinima = 3000;
+
+// The plain table name of one FROM item; empty for anything else (an alias, a qualified
+// name, a sub-query).
+QString TabelaDoItem(const QString& item) {
+    const QString t = item.trimmed();
+    if (t.size() > 2 && t.startsWith(u'[') && t.endsWith(u']') && t.count(u'[') == 1 && t.count(u']') == 1)
+        return t.mid(1, t.size() - 2);
+    if (t.size() > 2 && t.startsWith(u'"') && t.endsWith(u'"') && t.count(u'"') == 2)
+        return t.mid(1, t.size() - 2);
+    for (const QChar c : t)
+        if (!c.isLetterOrNumber() && c != u'_' && c != u'~') return {};
+    return t;
+}
+
+ServicosShell* Shell() {
+    return ctx().shell;
+}
+
+} // namespace
+
+frmBrowse::frmBrowse(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmBrowse"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    const QPixmap icone = CarregaResPicture(220);
+    if (!icone.isNull()) setWindowIcon(icone);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    grdBrowse = new GListV(this);
+    grdBrowse->setObjectName(QStringLiteral("grdBrowse"));
+    layout->addWidget(grdBrowse);
+    grdBrowse->SetListener(this);
+    // As designed: a saved query's grid may change rows where the rights allow.
+    grdBrowse->SetAllowInsert(true);
+    grdBrowse->SetAllowEdit(true);
+    grdBrowse->SetAllowDelete(true);
+    setMinimumSize(kLarguraMinima / TwipsPorPixelX(), kAlturaMinima / TwipsPorPixelY());
+    // Esc is seen here before the control that has the focus.
+    qApp->installEventFilter(this);
+}
+
+frmBrowse::~frmBrowse() {
+    if (grdBrowse) grdBrowse->SetListener(nullptr);
+}
+
+QString frmBrowse::SecaoIni() {
+    // The window has no caption of its own: every browse window uses this one section.
+    return ctx().g_estacao + QStringLiteral("frmBrowse - ");
+}
+
+// --- loading --------------------------------------------------------------------------------
+
+void frmBrowse::Carrega() {
+    situacao_ = 1;
+    vgQueryAtual = ctx().g_query_atual;
+    grdBrowse->Lista()->Define(PropGrade::Caption, CarregaResString(1630) + vgTitConsulta);
+    vgIdentTab_ = vgQueryAtual;
+
+    const QString secao = SecaoIni();
+    ultimoFiltro_ = LeIni(secao, QStringLiteral("Ultimo filtro"), ctx().g_ini);
+    ultimoFiltroTit_ = LeIni(secao, QStringLiteral("Ultimo filtro com titulo"), ctx().g_ini);
+    ultimaOrdem_ = LeIni(secao, QStringLiteral("Ultima ordem"), ctx().g_ini);
+    ultimaOrdemTit_ = LeIni(secao, QStringLiteral("Ultima ordem com titulo"), ctx().g_ini);
+
+    setFont(grdBrowse->Lista()->Font());
+    if (ServicosShell* s = Shell())
+        for (QWidget* b : s->BotoesSalvaCancela())
+            grdBrowse->AddControlIgnoreFocus(b);
+    vgSQL_ = vgIdentTab_;
+    AplicaDireitos();
+
+    try {
+        IniciaFormCadastro();
+        if (ServicosShell* s = Shell()) s->AjustaForm(this);
+    } catch (const GErro& e) {
+        DBox& caixa = DBox::Instancia();
+        caixa.FunctionName(QStringLiteral("frmBrowse.Form_Load"));
+        caixa.NumErro(e.Numero());
+        caixa.Show();
+    }
+    carregada_ = true;
+}
+
+// The common start of a form of the framework, for a browse window: viewing, the order
+// selector emptied, the grid opened. A last filter or order from ZORV.INI is outside input:
+// it is kept only when it reads as conditions over the statement's own columns.
+void frmBrowse::IniciaFormCadastro() {
+    situacao_ = 1;
+    if (ServicosShell* s = Shell())
+        for (int i = s->SeletorOrdemListCount() - 1; i >= 0; --i)
+            s->SeletorOrdemRemoveItem(i);
+    const QString filtro = ultimoFiltro_, filtroTit = ultimoFiltroTit_;
+    const QString ordem = ultimaOrdem_, ordemTit = ultimaOrdemTit_;
+    if (filtro.trimmed().isEmpty() && ordem.trimmed().isEmpty()) {
+        AbreRecordsetForm();
+        return;
+    }
+    ultimoFiltro_.clear();
+    ultimoFiltroTit_.clear();
+    ultimaOrdem_.clear();
+    ultimaOrdemTit_.clear();
+    AbreRecordsetForm();
+    const frmFiltraCondicoes condicoes(frmFiltraCondicoes::ColunasDe(grdBrowse->RecordSet(), vgSQL_));
+    bool reabre = false;
+    if (condicoes.FiltroValido(filtro)) {
+        ultimoFiltro_ = filtro;
+        ultimoFiltroTit_ = filtro.trimmed().isEmpty() ? QString() : filtroTit;
+        reabre = !filtro.trimmed().isEmpty();
+    } else {
+        Avisa(CarregaResString(6172));
+    }
+    if (condicoes.OrdemValida(ordem)) {
+        ultimaOrdem_ = ordem;
+        ultimaOrdemTit_ = ordem.trimmed().isEmpty() ? QString() : ordemTit;
+        reabre = reabre || !ordem.trimmed().isEmpty();
+    } else {
+        Avisa(CarregaResString(6173));
+    }
+    if (reabre) AbreRecordsetForm();
+}
+
+void frmBrowse::AbreRecordsetForm() {
+    const QString inicial = vgFiltroInicial.trimmed(), ultimo = ultimoFiltro_.trimmed();
+    if (!inicial.isEmpty() && !ultimo.isEmpty())
+        vgFiltroAtual = u'(' + inicial + QStringLiteral(") And (") + ultimo + u')';
+    else
+        vgFiltroAtual = inicial.isEmpty() ? ultimo : inicial;
+    // The user's last order replaces the query's own.
+    vgOrdemAtual = ultimaOrdem_.trimmed().isEmpty() ? vgOrdemInicial : ultimaOrdem_;
+    vgSQL_ = vgIdentTab_;
+    grdBrowse->OpenRecordSet(vgSQL_, CtTransfer ? 1 : 4, true, vgFiltroAtual, vgOrdemAtual);
+}
+
+int frmBrowse::DireitosDaConsulta(const QString& sql) {
+    for (int juncao : {SQL_LEFT_JOIN, SQL_RIGHT_JOIN, SQL_INNER_JOIN})
+        if (!ClausulaSQL(sql, juncao).isEmpty()) return 0;
+    const QString from = ClausulaSQL(sql, SQL_FROM);
+    if (from.trimmed().isEmpty() || from.contains(QLatin1String("JOIN"), Qt::CaseInsensitive)) return 0;
+    const frmBrowseDireitos& direitos = frmBrowseDireitos::Atuais();
+    int permitido = 1 | 2 | 4;
+    for (const QString& item : from.split(u',')) {
+        const QString tabela = TabelaDoItem(item);
+        if (tabela.isEmpty()) return 0;
+        // Bit 1 insert, 2 edit, 4 delete; the group's rights are positions 2, 3 and 4.
+        const std::pair<int, int> operacoes[] = {{1, 2}, {2, 3}, {4, 4}};
+        for (const auto& [bit, posicao] : operacoes)
+            if (!TabelaPermiteGrade(tabela, bit) || !direitos.Permissao(tabela, posicao)) permitido &= ~bit;
+    }
+    return permitido;
+}
+
+void frmBrowse::AplicaDireitos() {
+    const int permitido = DireitosDaConsulta(vgSQL_);
+    grdBrowse->SetAllowInsert(grdBrowse->AllowInsert() && (permitido & 1));
+    grdBrowse->SetAllowEdit(grdBrowse->AllowEdit() && (permitido & 2));
+    grdBrowse->SetAllowDelete(grdBrowse->AllowDelete() && (permitido & 4));
+}
+
+// --- a field's search -----------------------------------------------------------------------
+
+frmBrowse* frmBrowse::PesquisaCampo(FormataCampos* campo, frmBrowse* janela) {
+    if (!campo) return janela;
+    const QString consulta = campo->PesqSQLExpression();
+    ctx().g_query_atual = consulta;
+    if (!janela) {
+        QWidget* principal = Shell() ? Shell()->JanelaPrincipal() : nullptr;
+        QMdiArea* area = principal ? principal->findChild<QMdiArea*>() : nullptr;
+        janela = new frmBrowse;
+        if (area) area->addSubWindow(janela);
+        janela->CtTransfer = campo;
+        GListVLista* l = janela->grdBrowse->Lista();
+        l->Define(PropGrade::TrackSelect, false);
+        l->Define(PropGrade::ShowFilterBar, true);
+        l->Define(PropGrade::FullRowSelect, !campo->PesqFieldCapture().isEmpty());
+        janela->grdBrowse->SetAllowDelete(false);
+        janela->grdBrowse->SetAllowEdit(false);
+        janela->grdBrowse->SetAllowInsert(false);
+        janela->Carrega();
+    } else {
+        janela->CtTransfer = campo;
+        if (janela->vgQueryAtual != consulta) janela->grdBrowse->ClearFilterBar();
+        janela->vgQueryAtual = janela->vgIdentTab_ = janela->vgSQL_ = consulta;
+        janela->grdBrowse->ClearColumns();
+        janela->grdBrowse->OpenRecordSet(consulta, 2, true, QString(), QString(), -1, 1, false, true);
+    }
+    GListVLista* l = janela->grdBrowse->Lista();
+    l->Define(PropGrade::Caption, CarregaResString(1640) + campo->PesqFieldCapture());
+    l->Define(PropGrade::ShowFilterBar, true);
+    QWidget* w = janela->Janela();
+    w->show();
+    w->raise();
+    janela->grdBrowse->SetFocusFilter();
+    return janela;
+}
+
+void frmBrowse::DevolveAoCampo(int linha) {
+    FormataCampos* campo = CtTransfer;
+    if (!campo || linha < 0) return;
+    const QString captura = campo->PesqFieldCapture();
+    const QVariant coluna = captura.isEmpty() ? QVariant(grdBrowse->Col()) : QVariant(captura);
+    campo->SetValue(grdBrowse->ColumnValue(linha + 1, coluna));
+}
+
+// --- events ---------------------------------------------------------------------------------
+
+QWidget* frmBrowse::Janela() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) return sub;
+    return this;
+}
+
+void frmBrowse::Esconde() {
+    Janela()->hide();
+}
+
+void frmBrowse::Avisa(const QString& texto) {
+    if (Aviso)
+        Aviso(texto);
+    else
+        QMessageBox::warning(this, ctx().g_titulo, texto);
+}
+
+void frmBrowse::KeyDown(GListV& grade, ArgsTecla& a) {
+    if (!CtTransfer || a.KeyCode != 13) return;
+    DevolveAoCampo(grade.SelectedItem());
+    Esconde();
+}
+
+void frmBrowse::ItemClick(GListV&, int Row, const QVariantList&) {
+    if (!CtTransfer) return;
+    DevolveAoCampo(Row);
+    Esconde();
+    QWidget* ativo = Shell() ? Shell()->ControleAtivo() : nullptr;
+    if (ativo && !qobject_cast<GListV*>(ativo))
+        if (QWidget* controle = CtTransfer->CtPriWidget()) controle->setFocus();
+}
+
+void frmBrowse::StatusChanged(GListV&, int NewStatus) {
+    if (ServicosShell* s = Shell()) {
+        s->AtualizaBotoes(this, NewStatus);
+        s->RemontaForm(this);
+    }
+}
+
+void frmBrowse::RecordSetChanged(GListV&, GRecordSet* NewRecordSet) {
+    tb_ = NewRecordSet ? NewRecordSet->Clone() : nullptr;
+}
+
+void frmBrowse::CloseButtonClick(GListV&) {
+    if (CtTransfer)
+        Esconde();
+    else
+        Janela()->close();
+}
+
+void frmBrowse::Ativou() {
+    if (ServicosShell* s = Shell()) s->AtualizaForm(this);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != QLatin1String("frmEnviaEMail")) continue;
+        if (w->isVisible()) {
+            w->raise();
+            return;
+        }
+        w->close();
+    }
+    if (vgFrmImpCons) {
+        vgFrmImpCons->close();
+        vgFrmImpCons->deleteLater();
+        vgFrmImpCons = nullptr;
+    }
+}
+
+void frmBrowse::Desativou() {
+    if (CtTransfer) Esconde();
+}
+
+void frmBrowse::showEvent(QShowEvent* evento) {
+    QWidget::showEvent(evento);
+    // Inside the main window's document area a child form is activated by its sub-window.
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub || ligadoSubjanela_) return;
+    ligadoSubjanela_ = true;
+    connect(sub, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates antes, Qt::WindowStates agora) {
+                if (!carregada_) return;
+                const bool estava = antes.testFlag(Qt::WindowActive), esta = agora.testFlag(Qt::WindowActive);
+                if (!estava && esta)
+                    Ativou();
+                else if (estava && !esta)
+                    Desativou();
+            });
+}
+
+void frmBrowse::changeEvent(QEvent* evento) {
+    if (evento->type() == QEvent::ActivationChange && carregada_ &&
+        !qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (isActiveWindow())
+            Ativou();
+        else
+            Desativou();
+    }
+    QWidget::changeEvent(evento);
+}
+
+void frmBrowse::resizeEvent(QResizeEvent* evento) {
+    QWidget::resizeEvent(evento);
+    QWidget* j = Janela();
+    if (vgPriVez_ || j->isMinimized() || j->isMaximized()) return;
+    vgPriVez_ = true;
+    const int w = std::max(width(), kLarguraMinima / TwipsPorPixelX());
+    const int h = std::max(height(), kAlturaMinima / TwipsPorPixelY());
+    if (w != width() || h != height()) resize(w, h);
+    vgPriVez_ = false;
+}
+
+bool frmBrowse::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(evento)->key() != Qt::Key_Escape)
+        return QWidget::eventFilter(objeto, evento);
+    auto* w = qobject_cast<QWidget*>(objeto);
+    if (!w || (w != this && !isAncestorOf(w))) return QWidget::eventFilter(objeto, evento);
+    // Esc while a row is being edited belongs to the grid.
+    if (grdBrowse->Status() != 1 || grdBrowse->PreEditing()) return QWidget::eventFilter(objeto, evento);
+    if (CtTransfer)
+        Esconde();
+    else
+        Janela()->close();
+    return true;
+}
+
+void frmBrowse::closeEvent(QCloseEvent* evento) {
+    if (vgFrmImpCons) {
+        vgFrmImpCons->close();
+        vgFrmImpCons->deleteLater();
+    }
+    if (!vgGrvFiltro) {
+        ultimoFiltro_.clear();
+        ultimoFiltroTit_.clear();
+        ultimaOrdem_.clear();
+        ultimaOrdemTit_.clear();
+    }
+    // The common unload of the framework keeps the four texts in the window's section, a
+    // titled one empty when its plain one is.
+    const QString secao = SecaoIni();
+    GravaIni(secao, QStringLiteral("Ultimo filtro"), ultimoFiltro_, ctx().g_ini);
+    GravaIni(secao, QStringLiteral("Ultimo filtro Com Titulo"),
+             ultimoFiltro_.isEmpty() ? QString() : ultimoFiltroTit_, ctx().g_ini);
+    GravaIni(secao, QStringLiteral("Ultima ordem"), ultimaOrdem_, ctx().g_ini);
+    GravaIni(secao, QStringLiteral("Ultima ordem Com Titulo"),
+             ultimaOrdem_.isEmpty() ? QString() : ultimaOrdemTit_, ctx().g_ini);
+    if (ServicosShell* s = Shell()) s->FinalizaForm(this);
+    grdBrowse->Finalize();
+    evento->accept();
+}
+
+} // namespace zorv
