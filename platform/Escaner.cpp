@@ -1,5 +1,6 @@
 #include "Escaner.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <QtEndian>
@@ -7,6 +8,7 @@
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -25,17 +27,32 @@ struct SessaoSane {
         if (!iniciada) {
             SANE_Int versao = 0;
             iniciada = sane_init(&versao, nullptr) == SANE_STATUS_GOOD;
+            // Backends are loaded as devices are listed, and some register static destructors
+            // that sane_exit still needs: closing from a static destructor crashes. Close when
+            // the application object goes, before any exit handler runs.
+            if (iniciada) {
+                if (QCoreApplication::instance())
+                    qAddPostRoutine(&Encerra);
+                else
+                    std::atexit(&Encerra);
+            }
         }
         return iniciada;
     }
-    ~SessaoSane() {
-        if (iniciada) sane_exit();
-    }
+    static void Encerra();
 };
 
 SessaoSane& Sessao() {
     static SessaoSane s;
     return s;
+}
+
+void SessaoSane::Encerra() {
+    SessaoSane& s = Sessao();
+    if (s.iniciada) {
+        s.iniciada = false;
+        sane_exit();
+    }
 }
 
 QString Texto(SANE_String_Const s) {

@@ -1,4 +1,6 @@
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -155,3 +157,29 @@ TEST_F(EscanerTeste, PaginaGravadaEmArquivoBmp) {
     const QImage direta = Digitaliza({{"test-picture", QStringLiteral("Color pattern")}});
     EXPECT_EQ(lida.convertToFormat(QImage::Format_RGB32), direta);
 }
+
+namespace {
+
+// With the machine's own SANE configuration some backends crash if SANE is closed from a
+// static destructor at exit; the program must close it while the application still runs.
+TEST(EscanerSistema, ListaEEncerraSemFalhar) {
+    if (qEnvironmentVariableIsEmpty("ZORV_ESCANER_SISTEMA")) GTEST_SKIP() << "only in the child process";
+    qunsetenv("SANE_CONFIG_DIR");
+    Escaner::Dispositivos();
+}
+
+TEST(EscanerSistema, ProgramaTerminaNormalmenteDepoisDeListar) {
+    if (!qEnvironmentVariableIsEmpty("ZORV_ESCANER_SISTEMA")) GTEST_SKIP();
+    QProcess filho;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZORV_ESCANER_SISTEMA"), QStringLiteral("1"));
+    env.remove(QStringLiteral("SANE_CONFIG_DIR"));
+    filho.setProcessEnvironment(env);
+    filho.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=EscanerSistema.ListaEEncerraSemFalhar")});
+    ASSERT_TRUE(filho.waitForFinished(300000));
+    EXPECT_EQ(filho.exitStatus(), QProcess::NormalExit) << filho.readAllStandardError().toStdString();
+    EXPECT_EQ(filho.exitCode(), 0);
+}
+
+} // namespace
