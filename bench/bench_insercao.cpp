@@ -1,4 +1,4 @@
-// Inserting 100,000 stock movements: through GConnection (prepared statement per call, bound
+// Inserting 100,000 stock movements: through GConnection (its kept prepared statement, bound
 // values, the program's value conversions) against the sqlite3 C API with one prepared
 // statement reused for every row. Both in one transaction, into a database made from ZORV.XML.
 #include <QCoreApplication>

@@ -44,6 +44,14 @@ QString FimDia(const VbDate& d) {
     return d.TextoData() + QStringLiteral(" 23:59:59");
 }
 
+// A whole day compared by the operator (never LIKE): its first or last second, or both for "=".
+QList<std::pair<QString, QString>> LimitesDoDia(const QString& op, const VbDate& d) {
+    if (op == QLatin1String("="))
+        return {{QStringLiteral(">="), InicioDia(d)}, {QStringLiteral("<="), FimDia(d)}};
+    if (op == QLatin1String(">") || op == QLatin1String("<=")) return {{op, FimDia(d)}};
+    return {{op, InicioDia(d)}};
+}
+
 qint32 Logico(const QVariant& v) {
     if (v.typeId() == QMetaType::Bool) return v.toBool() ? -1 : 0;
     const QString t = TextoDoValor(v).trimmed().toUpper();
@@ -54,18 +62,7 @@ qint32 Logico(const QVariant& v) {
 }
 
 double Numero(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return v.toDouble();
-    default:
-        return ValorNumerico(TextoDoValor(v));
-    }
+    return VariantNumerico(v) ? v.toDouble() : ValorNumerico(TextoDoValor(v));
 }
 
 // A LIKE value for the engines: "*" becomes "%"; "_" and the escape character stay literal
@@ -153,18 +150,8 @@ QString BuscaChave::Filtro(const QVariantList& valores) const {
             if (!d) {
                 partes << nulo;
             } else if (p.forma == Forma::Data) {
-                if (op_ == QLatin1String("="))
-                    partes << x + QStringLiteral(" >= ") + Apostrofos(InicioDia(*d)) +
-                                  QStringLiteral(" AND ") + x + QStringLiteral(" <= ") +
-                                  Apostrofos(FimDia(*d));
-                else if (op_ == QLatin1String(">"))
-                    partes << x + QStringLiteral(" > ") + Apostrofos(FimDia(*d));
-                else if (op_ == QLatin1String(">="))
-                    partes << x + QStringLiteral(" >= ") + Apostrofos(InicioDia(*d));
-                else if (op_ == QLatin1String("<"))
-                    partes << x + QStringLiteral(" < ") + Apostrofos(InicioDia(*d));
-                else
-                    partes << x + QStringLiteral(" <= ") + Apostrofos(FimDia(*d));
+                for (const auto& [op, limite] : LimitesDoDia(op_, *d))
+                    partes << x + QLatin1Char(' ') + op + QLatin1Char(' ') + Apostrofos(limite);
             } else {
                 partes << x + QLatin1Char(' ') + op_ + QLatin1Char(' ') + Apostrofos(d->TextoDataHora());
             }
@@ -204,21 +191,9 @@ QString BuscaChave::CondicaoSQL(const QVariantList& valores, QVariantList& ligad
             if (!d) {
                 partes << nulo;
             } else if (p.forma == Forma::Data) {
-                if (op_ == QLatin1String("=")) {
-                    partes << x + QStringLiteral(" >= ? AND ") + x + QStringLiteral(" <= ?");
-                    ligados << InicioDia(*d) << FimDia(*d);
-                } else if (op_ == QLatin1String(">")) {
-                    partes << x + QStringLiteral(" > ?");
-                    ligados << FimDia(*d);
-                } else if (op_ == QLatin1String(">=")) {
-                    partes << x + QStringLiteral(" >= ?");
-                    ligados << InicioDia(*d);
-                } else if (op_ == QLatin1String("<")) {
-                    partes << x + QStringLiteral(" < ?");
-                    ligados << InicioDia(*d);
-                } else {
-                    partes << x + QStringLiteral(" <= ?");
-                    ligados << FimDia(*d);
+                for (const auto& [op, limite] : LimitesDoDia(op_, *d)) {
+                    partes << x + QLatin1Char(' ') + op + QStringLiteral(" ?");
+                    ligados << limite;
                 }
             } else if (p.forma == Forma::Hora) {
                 // A time alone compares with the time of day of the stored value.

@@ -7,58 +7,25 @@ namespace zorv {
 namespace {
 
 QString CodigoToChar(DialetoServidor::CampoData campo) {
-    switch (campo) {
-    case DialetoServidor::CampoData::Ano:
-        return QStringLiteral("YYYY");
-    case DialetoServidor::CampoData::Mes:
-        return QStringLiteral("MM");
-    case DialetoServidor::CampoData::Dia:
-        return QStringLiteral("DD");
-    case DialetoServidor::CampoData::Hora:
-        return QStringLiteral("HH24");
-    case DialetoServidor::CampoData::Minuto:
-        return QStringLiteral("MI");
-    case DialetoServidor::CampoData::Segundo:
-        return QStringLiteral("SS");
-    case DialetoServidor::CampoData::Texto:
-        break;
-    }
-    return {};
+    return DialetoServidor::NomeDoCampo(campo, {"YYYY", "MM", "DD", "HH24", "MI", "SS"});
 }
 
 QString CampoExtract(DialetoServidor::CampoData campo) {
-    switch (campo) {
-    case DialetoServidor::CampoData::Ano:
-        return QStringLiteral("YEAR");
-    case DialetoServidor::CampoData::Mes:
-        return QStringLiteral("MONTH");
-    case DialetoServidor::CampoData::Dia:
-        return QStringLiteral("DAY");
-    case DialetoServidor::CampoData::Hora:
-        return QStringLiteral("HOUR");
-    case DialetoServidor::CampoData::Minuto:
-        return QStringLiteral("MINUTE");
-    case DialetoServidor::CampoData::Segundo:
-        return QStringLiteral("SECOND");
-    case DialetoServidor::CampoData::Texto:
-        break;
-    }
-    return {};
+    return DialetoServidor::NomeDoCampo(campo, {"YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECOND"});
 }
 
 } // namespace
 
-QString DialetoPostgreSQL::Hoje() const {
-    return QStringLiteral("CAST(CURRENT_DATE AS TIMESTAMP(0))");
-}
-
-QString DialetoPostgreSQL::Agora() const {
-    return QStringLiteral("LOCALTIMESTAMP(0)");
-}
-
-QString DialetoPostgreSQL::ParaData(const QString& expressao) const {
-    return QStringLiteral("CAST(") + expressao + QStringLiteral(" AS TIMESTAMP(0))");
-}
+DialetoPostgreSQL::DialetoPostgreSQL(NomesDialeto nomes)
+    : DialetoServidor(std::move(nomes), {.Hoje = QStringLiteral("CAST(CURRENT_DATE AS TIMESTAMP(0))"),
+                                         .Agora = QStringLiteral("LOCALTIMESTAMP(0)"),
+                                         .AntesDaData = QStringLiteral("CAST("),
+                                         .DepoisDaData = QStringLiteral(" AS TIMESTAMP(0))"),
+                                         // Typed, so that a union of SELECTs or an INSERT ... SELECT carries
+                                         // a timestamp, not a text.
+                                         .AntesDoLiteralDeData = QStringLiteral("TIMESTAMP "),
+                                         .NulosNaOrdem = QStringLiteral(" NULLS FIRST"),
+                                         .NulosNaOrdemInversa = QStringLiteral(" NULLS LAST")}) {}
 
 QString DialetoPostgreSQL::FormataData(const QString& expressao, const QList<ParteData>& partes) const {
     QString formato;
@@ -94,15 +61,6 @@ QString DialetoPostgreSQL::ComoTexto(const QString& expressao, qint32 tipoColuna
     if (tipoColuna == TIPO_DATA)
         return QStringLiteral("to_char(") + expressao + QStringLiteral(", 'YYYY-MM-DD HH24:MI:SS')");
     return QStringLiteral("CAST(") + expressao + QStringLiteral(" AS TEXT)");
-}
-
-QString DialetoPostgreSQL::OrdemDosNulos(bool decrescente) const {
-    return decrescente ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
-}
-
-QString DialetoPostgreSQL::LiteralDeData(const QString& literal) const {
-    // Typed, so that a union of SELECTs or an INSERT ... SELECT carries a timestamp, not a text.
-    return QStringLiteral("TIMESTAMP ") + literal;
 }
 
 } // namespace zorv

@@ -8,20 +8,15 @@ namespace zorv {
 // order as they do on Jet and SQLite.
 class DialetoPostgreSQL : public DialetoServidor {
 public:
-    using DialetoServidor::DialetoServidor;
+    explicit DialetoPostgreSQL(NomesDialeto nomes = {});
     qint32 Tipo() const override { return BANCO_POSTGRESQL; }
 
 protected:
-    QString Hoje() const override;
-    QString Agora() const override;
-    QString ParaData(const QString& expressao) const override;
     QString FormataData(const QString& expressao, const QList<ParteData>& partes) const override;
     QString CampoDaData(CampoData campo, const QString& expressao) const override;
     QString Direita(const QString& texto, const QString& n) const override;
     QString Agregado(const QString& nome, const QString& expressao) const override;
     QString ComoTexto(const QString& expressao, qint32 tipoColuna) const override;
-    QString OrdemDosNulos(bool decrescente) const override;
-    QString LiteralDeData(const QString& literal) const override;
 };
 
 } // namespace zorv

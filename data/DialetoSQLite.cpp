@@ -5,38 +5,22 @@ namespace zorv {
 namespace {
 
 QString CodigoStrftime(DialetoServidor::CampoData campo) {
-    switch (campo) {
-    case DialetoServidor::CampoData::Ano:
-        return QStringLiteral("%Y");
-    case DialetoServidor::CampoData::Mes:
-        return QStringLiteral("%m");
-    case DialetoServidor::CampoData::Dia:
-        return QStringLiteral("%d");
-    case DialetoServidor::CampoData::Hora:
-        return QStringLiteral("%H");
-    case DialetoServidor::CampoData::Minuto:
-        return QStringLiteral("%M");
-    case DialetoServidor::CampoData::Segundo:
-        return QStringLiteral("%S");
-    case DialetoServidor::CampoData::Texto:
-        break;
-    }
-    return {};
+    return DialetoServidor::NomeDoCampo(campo, {"%Y", "%m", "%d", "%H", "%M", "%S"});
 }
 
 } // namespace
 
-QString DialetoSQLite::Hoje() const {
-    return QStringLiteral("datetime('now', 'localtime', 'start of day')");
-}
-
-QString DialetoSQLite::Agora() const {
-    return QStringLiteral("datetime('now', 'localtime')");
-}
-
-QString DialetoSQLite::ParaData(const QString& expressao) const {
-    return QStringLiteral("datetime(") + expressao + QLatin1Char(')');
-}
+DialetoSQLite::DialetoSQLite(NomesDialeto nomes)
+    : DialetoServidor(std::move(nomes),
+                      {.Hoje = QStringLiteral("datetime('now', 'localtime', 'start of day')"),
+                       .Agora = QStringLiteral("datetime('now', 'localtime')"),
+                       .AntesDaData = QStringLiteral("datetime("),
+                       .DepoisDaData = QStringLiteral(")"),
+                       // A date literal is a text in the stored form, and Nulls sort first
+                       // in ascending order: nothing to add.
+                       .AntesDoLiteralDeData = {},
+                       .NulosNaOrdem = {},
+                       .NulosNaOrdemInversa = {}}) {}
 
 QString DialetoSQLite::FormataData(const QString& expressao, const QList<ParteData>& partes) const {
     QString formato;
@@ -76,14 +60,6 @@ QString DialetoSQLite::Agregado(const QString& nome, const QString& expressao) c
 
 QString DialetoSQLite::ComoTexto(const QString& expressao, qint32) const {
     return expressao;
-}
-
-QString DialetoSQLite::OrdemDosNulos(bool) const {
-    return {};
-}
-
-QString DialetoSQLite::LiteralDeData(const QString& literal) const {
-    return literal;
 }
 
 } // namespace zorv

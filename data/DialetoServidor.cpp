@@ -725,29 +725,10 @@ private:
         if (tipo == TIPO_DATA || tipo == -1) return Data(*data);
         QString formato;
         for (const auto& p : partes) {
-            switch (p.campo) {
-            case DialetoServidor::CampoData::Ano:
-                formato += QStringLiteral("yyyy");
-                break;
-            case DialetoServidor::CampoData::Mes:
-                formato += QStringLiteral("MM");
-                break;
-            case DialetoServidor::CampoData::Dia:
-                formato += QStringLiteral("dd");
-                break;
-            case DialetoServidor::CampoData::Hora:
-                formato += QStringLiteral("hh");
-                break;
-            case DialetoServidor::CampoData::Minuto:
-                formato += QStringLiteral("mm");
-                break;
-            case DialetoServidor::CampoData::Segundo:
-                formato += QStringLiteral("ss");
-                break;
-            case DialetoServidor::CampoData::Texto:
+            if (p.campo == DialetoServidor::CampoData::Texto)
                 formato += QLatin1Char('\'') + p.texto + QLatin1Char('\'');
-                break;
-            }
+            else
+                formato += DialetoServidor::NomeDoCampo(p.campo, {"yyyy", "MM", "dd", "hh", "mm", "ss"});
         }
         return Mascara(QLatin1Char('\'') + data->ParaDateTime().toString(formato) + QLatin1Char('\''));
     }
@@ -897,6 +878,14 @@ private:
     std::vector<qint32> tipoEmbrulho_;
     std::vector<int> logico_; // start of a logical column used as a condition -> its last token
 };
+
+DialetoServidor::DialetoServidor(NomesDialeto nomes, Palavras palavras)
+    : DialetoSQL(std::move(nomes)), palavras_(std::move(palavras)) {}
+
+QString DialetoServidor::NomeDoCampo(CampoData campo, const std::array<const char*, 6>& nomes) {
+    const auto i = size_t(campo);
+    return i < nomes.size() ? QString::fromLatin1(nomes[i]) : QString();
+}
 
 QList<DialetoServidor::ParteData> DialetoServidor::PadraoDeData(const QString& padrao) {
     QList<ParteData> partes;

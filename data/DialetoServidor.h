@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <array>
 
 #include "DialetoSQL.h"
 
@@ -12,13 +13,26 @@ class TradutorServidor;
 // form, "*" wildcards of LIKE patterns as "%", Jet functions (IIf, Format, CDate, CONVERT
 // with style 120 or 108, Date(), Now(), Nz, Mid...) as SQL, logical true as -1, "&" as
 // "||" and "/" as a division that keeps the decimals. Whatever the engines do differently
-// is asked of the subclass, one member per difference.
+// comes from the subclass: plain words as its Palavras, logic as one member per difference.
 class DialetoServidor : public DialetoSQL {
 public:
-    using DialetoSQL::DialetoSQL;
+    // What an engine writes in words of its own where the logic is the same for all.
+    struct Palavras {
+        QString Hoje;                      // today at midnight, comparable with stored dates
+        QString Agora;                     // the current moment
+        QString AntesDaData, DepoisDaData; // around an expression read as a date
+        QString AntesDoLiteralDeData;      // before a date literal in the stored form
+        // After an ascending and a descending ORDER BY item, so that Nulls come first in
+        // ascending order, as on Jet.
+        QString NulosNaOrdem, NulosNaOrdemInversa;
+    };
+
+    DialetoServidor(NomesDialeto nomes, Palavras palavras);
 
     // One element of a date pattern of Format: a field, or text written as it stands.
     enum class CampoData { Ano, Mes, Dia, Hora, Minuto, Segundo, Texto };
+    // The name of a date field (not Texto) in a list of names from Ano to Segundo.
+    static QString NomeDoCampo(CampoData campo, const std::array<const char*, 6>& nomes);
     struct ParteData {
         CampoData campo;
         QString texto; // CampoData::Texto only
@@ -31,11 +45,19 @@ protected:
     QString Traduz(const QString& sql, const QString& selectColumns, qint32 topN, const QString& where,
                    const QString& orderBy, Literais& literais) const override;
 
-    // Today at midnight and the current moment, as values comparable with stored dates.
-    virtual QString Hoje() const = 0;
-    virtual QString Agora() const = 0;
+    QString Hoje() const { return palavras_.Hoje; }
+    QString Agora() const { return palavras_.Agora; }
     // A date read from an expression (a date column or a text in the stored form).
-    virtual QString ParaData(const QString& expressao) const = 0;
+    QString ParaData(const QString& expressao) const {
+        return palavras_.AntesDaData + expressao + palavras_.DepoisDaData;
+    }
+    // A date literal in the stored form ('yyyy-mm-dd hh:mm:ss') as the engine reads it
+    // wherever it stands, a union of SELECTs included.
+    QString LiteralDeData(const QString& literal) const { return palavras_.AntesDoLiteralDeData + literal; }
+    QString OrdemDosNulos(bool decrescente) const {
+        return decrescente ? palavras_.NulosNaOrdemInversa : palavras_.NulosNaOrdem;
+    }
+
     // The date expression as text in the pattern's shape.
     virtual QString FormataData(const QString& expressao, const QList<ParteData>& partes) const = 0;
     // Day, month or year of a date as an integer.
@@ -46,13 +68,11 @@ protected:
     virtual QString Agregado(const QString& nome, const QString& expressao) const = 0;
     // A column that is not text, as text, for the left side of LIKE.
     virtual QString ComoTexto(const QString& expressao, qint32 tipoColuna) const = 0;
-    // What follows an ORDER BY item so that Nulls come first in ascending order, as on Jet.
-    virtual QString OrdemDosNulos(bool decrescente) const = 0;
-    // A date literal in the stored form ('yyyy-mm-dd hh:mm:ss') as the engine reads it
-    // wherever it stands, a union of SELECTs included.
-    virtual QString LiteralDeData(const QString& literal) const = 0;
 
     friend class TradutorServidor;
+
+private:
+    Palavras palavras_;
 };
 
 } // namespace zorv

@@ -7,6 +7,7 @@
 
 #include "GErro.h"
 #include "GObjeto.h"
+#include "Numeros.h"
 
 namespace zorv {
 
@@ -44,7 +45,7 @@ public:
     T* Item(const char* nome) const { return Item(QString::fromUtf8(nome)); }
     // A number selects by position, anything else by name.
     T* Item(const QVariant& chave) const {
-        if (EhNumero(chave)) return Item(chave.toInt());
+        if (VariantNumerico(chave)) return Item(chave.toInt());
         return Item(chave.toString());
     }
 
@@ -63,7 +64,7 @@ public:
         return false;
     }
     bool Remove(const QVariant& chave) {
-        if (EhNumero(chave)) return Remove(chave.toInt());
+        if (VariantNumerico(chave)) return Remove(chave.toInt());
         return Remove(chave.toString());
     }
 
@@ -101,23 +102,6 @@ protected:
     std::vector<std::unique_ptr<T>> itens_;
     QHash<QString, T*> porNome_;
     GObjeto* parent_ = nullptr;
-
-private:
-    static bool EhNumero(const QVariant& v) {
-        switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return true;
-        default:
-            return false;
-        }
-    }
 };
 
 } // namespace zorv

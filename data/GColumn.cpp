@@ -12,19 +12,9 @@ namespace {
 
 // A type given as a number, or as a text that reads as one, is a code; anything else a name.
 bool TipoNumerico(const QVariant& tipo, double& valor) {
-    switch (tipo.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
+    if (VariantNumerico(tipo)) {
         valor = tipo.toDouble();
         return true;
-    default:
-        break;
     }
     static const QRegularExpression numero(QStringLiteral("^\\s*[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)\\s*$"));
     const QString texto = tipo.toString();

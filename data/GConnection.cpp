@@ -77,6 +77,15 @@ GDataBase* GConnection::Banco(const QVariant& vgBanco) const {
     return banco;
 }
 
+std::unique_ptr<GRecordSet> GConnection::OpenRecordSet(const QString& vgSQL, qint32 CursorType,
+                                                       qint32 Options, qint32 LockType, qint32 UpdateCriteria,
+                                                       const QVariant& vgBanco, const QString& SelectColumns,
+                                                       qint32 TopN, const QString& Where,
+                                                       const QString& OrderBy, bool Native) {
+    return Banco(vgBanco)->OpenRecordSet(vgSQL, CursorType, Options, LockType, UpdateCriteria, SelectColumns,
+                                         TopN, Where, OrderBy, Native);
+}
+
 QSqlQuery GConnection::Execute(const QString& vgSQL, const QVariant& vgBanco) {
     return Banco(vgBanco)->Execute(vgSQL);
 }

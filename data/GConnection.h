@@ -4,6 +4,7 @@
 
 #include "GColecao.h"
 #include "GDataBase.h"
+#include "GRecordSet.h"
 
 namespace zorv {
 
@@ -27,6 +28,15 @@ public:
     void BeginTrans();
     void CommitTrans();
     void RollBackTrans();
+
+    // OpenRecordSet of database number vgBanco (read as Execute reads it) with the other
+    // arguments in the same order.
+    std::unique_ptr<GRecordSet> OpenRecordSet(const QString& vgSQL, qint32 CursorType = -1,
+                                              qint32 Options = -1, qint32 LockType = -1,
+                                              qint32 UpdateCriteria = -1, const QVariant& vgBanco = 1,
+                                              const QString& SelectColumns = QString(), qint32 TopN = -1,
+                                              const QString& Where = QString(),
+                                              const QString& OrderBy = QString(), bool Native = false);
 
     // Runs the statement on database number vgBanco (read as a number: a name selects
     // nothing and fails with error 91), rewritten for its dialect.

@@ -7,6 +7,7 @@
 #include "Contexto.h"
 #include "DialetoSQL.h"
 #include "ErrosBanco.h"
+#include "GRecordSet.h"
 #include "MotorBanco.h"
 #include "NomesCurtos.h"
 #include "Numeros.h"
@@ -19,11 +20,17 @@ namespace {
 
 constexpr int kMaximoPreparados = 64;
 
+// A write whose prepared statement is kept for the next values. One that gives rows back
+// (RETURNING) is not: its rows belong to the caller, and its statement stays busy until read.
 bool EscritaRepetivel(const QString& sql) {
     const QStringView inicio = QStringView(sql).trimmed().left(7);
-    return inicio.startsWith(QLatin1String("INSERT "), Qt::CaseInsensitive) ||
-           inicio.startsWith(QLatin1String("UPDATE "), Qt::CaseInsensitive) ||
-           inicio.startsWith(QLatin1String("DELETE "), Qt::CaseInsensitive);
+    if (!inicio.startsWith(QLatin1String("INSERT "), Qt::CaseInsensitive) &&
+        !inicio.startsWith(QLatin1String("UPDATE "), Qt::CaseInsensitive) &&
+        !inicio.startsWith(QLatin1String("DELETE "), Qt::CaseInsensitive))
+        return false;
+    static const QRegularExpression retorno(QStringLiteral("\\bRETURNING\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return !retorno.match(sql).hasMatch();
 }
 
 QString NovoNomeConexao() {
@@ -132,16 +139,7 @@ void GDataBase::AbreConexao(bool vgConnectOnly) {
 
 void GDataBase::OpenConnection(bool vgCreateDb, bool vgConnectOnly) {
     // The previous connection goes first; the event source stays.
-    preparados_.clear();
-    if (conectado_) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(nomeConexao_, false);
-            if (db.isValid()) db.close();
-        }
-        QSqlDatabase::removeDatabase(nomeConexao_);
-        conectado_ = false;
-        transactionCount_ = 0;
-    }
+    FechaConexao();
     LoadSchemaXml();
     try {
         AbreConexao(vgConnectOnly);
@@ -158,18 +156,41 @@ void GDataBase::OpenConnection(bool vgCreateDb, bool vgConnectOnly) {
     }
 }
 
-void GDataBase::CloseConnection() noexcept {
+void GDataBase::FechaConexao() noexcept {
+    if (conectado_) emit BeforeCloseConnection();
     preparados_.clear();
     if (conectado_) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(nomeConexao_, false);
-            if (db.isValid()) db.close();
-        }
-        QSqlDatabase::removeDatabase(nomeConexao_);
+        QSqlDatabase db = QSqlDatabase::database(nomeConexao_, false);
+        MotorBanco::Descarta(db, nomeConexao_);
         conectado_ = false;
     }
     transactionCount_ = 0;
+}
+
+void GDataBase::CloseConnection() noexcept {
+    FechaConexao();
     bdTrans_.reset();
+}
+
+std::unique_ptr<GRecordSet> GDataBase::OpenRecordSet(const QString& vgSQL, qint32 CursorType, qint32 Options,
+                                                     qint32 LockType, qint32 UpdateCriteria,
+                                                     const QString& SelectColumns, qint32 TopN,
+                                                     const QString& Where, const QString& OrderBy,
+                                                     bool Native) {
+    if (TopN < -32768 || TopN > 32767)
+        throw GErro(6, QStringLiteral("GDataBase.OpenRecordSet"), QStringLiteral("Overflow"));
+    auto rs = std::make_unique<GRecordSet>();
+    rs->SetCursorType(dataBaseType_ == BANCO_JET && CursorType == -1 ? 2 : CursorType);
+    rs->SetLockType(LockType);
+    rs->SetOptions(Options);
+    rs->SetUpdateCriteria(UpdateCriteria);
+    rs->SetSelectColumns(SelectColumns);
+    rs->SetWhere(Where);
+    rs->SetOrderBy(OrderBy);
+    rs->SetTop(qint16(TopN));
+    QString sql = Native ? vgSQL : TrataSQL(vgSQL, SelectColumns, TopN, Where, OrderBy);
+    rs->OpenRecordSet(sql, this, true, true, false);
+    return rs;
 }
 
 void GDataBase::ExigeConexao(const char* origem) const {
@@ -275,7 +296,20 @@ QSqlQuery GDataBase::Execute(const QString& vgSQL, const QVariantList& valores, 
             if (preparados_.size() >= kMaximoPreparados) preparados_.clear();
             it = preparados_.insert(sql, d.Prepara(db, sql, origem));
         }
-        d.ExecutaPreparada(*it, valores, vgRecordsAffected, origem);
+        try {
+            d.ExecutaPreparada(*it, valores, vgRecordsAffected, origem);
+        } catch (...) {
+            it->finish();
+            throw;
+        }
+        if (it->isSelect()) {
+            // Rows after all: they are the caller's, and the statement is not kept.
+            QSqlQuery linhas = std::move(*it);
+            preparados_.erase(it);
+            return linhas;
+        }
+        // Reset at once, so that no kept statement is ever still running at a COMMIT.
+        it->finish();
         return QSqlQuery(db);
     };
     if (!(d.ProtegeComandos() && transactionCount_ > 0)) return executa();
@@ -314,52 +348,54 @@ QString Ponto(int nivel) {
 
 } // namespace
 
+void GDataBase::PassoTransacao(const char* origem, void (GBdTrans::*antes)(), void (GBdTrans::*depois)(),
+                               int variacao, const char* semTransacao,
+                               const std::function<void(int)>& passo) {
+    GBdTrans& eventos = Eventos(bdTrans_.get(), origem);
+    emit(eventos.*antes)();
+    ExigeConexao(origem);
+    if (variacao < 0 && transactionCount_ <= 0)
+        throw GErro(kErroSemTransacao, QLatin1String(origem), QString::fromUtf8(semTransacao));
+    passo(variacao > 0 ? transactionCount_ + 1 : transactionCount_);
+    transactionCount_ = qint16(transactionCount_ + variacao);
+    emit(eventos.*depois)();
+}
+
 void GDataBase::BeginTrans() {
-    GBdTrans& eventos = Eventos(bdTrans_.get(), "GDataBase.BeginTrans");
-    emit eventos.BeforeBeginTrans();
-    ExigeConexao("GDataBase.BeginTrans");
-    const int nivel = transactionCount_ + 1;
-    ExecutaPasso(nivel == 1 ? MotorDoBanco().ComandoInicio() : QStringLiteral("SAVEPOINT ") + Ponto(nivel),
-                 "GDataBase.BeginTrans");
-    ++transactionCount_;
-    emit eventos.AfterBeginTrans();
+    const char* origem = "GDataBase.BeginTrans";
+    PassoTransacao(origem, &GBdTrans::BeforeBeginTrans, &GBdTrans::AfterBeginTrans, +1, nullptr,
+                   [&](int nivel) {
+                       ExecutaPasso(nivel == 1 ? MotorDoBanco().ComandoInicio()
+                                               : QStringLiteral("SAVEPOINT ") + Ponto(nivel),
+                                    origem);
+                   });
 }
 
 void GDataBase::CommitTrans() {
-    GBdTrans& eventos = Eventos(bdTrans_.get(), "GDataBase.CommitTrans");
-    emit eventos.BeforeCommitTrans();
-    ExigeConexao("GDataBase.CommitTrans");
-    const int nivel = transactionCount_;
-    if (nivel <= 0)
-        throw GErro(kErroSemTransacao, QStringLiteral("GDataBase.CommitTrans"),
-                    QStringLiteral("Não há transação iniciada para confirmar."));
-    if (nivel == 1) {
-        QSqlDatabase db = Connection();
-        MotorDoBanco().VerificaConfirmacao(db);
-        ExecutaPasso(QStringLiteral("COMMIT"), "GDataBase.CommitTrans");
-    } else {
-        ExecutaPasso(QStringLiteral("RELEASE SAVEPOINT ") + Ponto(nivel), "GDataBase.CommitTrans");
-    }
-    --transactionCount_;
-    emit eventos.AfterCommitTrans();
+    const char* origem = "GDataBase.CommitTrans";
+    PassoTransacao(origem, &GBdTrans::BeforeCommitTrans, &GBdTrans::AfterCommitTrans, -1,
+                   "Não há transação iniciada para confirmar.", [&](int nivel) {
+                       if (nivel == 1) {
+                           QSqlDatabase db = Connection();
+                           MotorDoBanco().VerificaConfirmacao(db);
+                           ExecutaPasso(QStringLiteral("COMMIT"), origem);
+                       } else {
+                           ExecutaPasso(QStringLiteral("RELEASE SAVEPOINT ") + Ponto(nivel), origem);
+                       }
+                   });
 }
 
 void GDataBase::RollBackTrans() {
-    GBdTrans& eventos = Eventos(bdTrans_.get(), "GDataBase.RollBackTrans");
-    emit eventos.BeforeRollBackTrans();
-    ExigeConexao("GDataBase.RollBackTrans");
-    const int nivel = transactionCount_;
-    if (nivel <= 0)
-        throw GErro(kErroSemTransacao, QStringLiteral("GDataBase.RollBackTrans"),
-                    QStringLiteral("Não há transação iniciada para desfazer."));
-    if (nivel == 1) {
-        ExecutaPasso(QStringLiteral("ROLLBACK"), "GDataBase.RollBackTrans");
-    } else {
-        ExecutaPasso(QStringLiteral("ROLLBACK TO SAVEPOINT ") + Ponto(nivel), "GDataBase.RollBackTrans");
-        ExecutaPasso(QStringLiteral("RELEASE SAVEPOINT ") + Ponto(nivel), "GDataBase.RollBackTrans");
-    }
-    --transactionCount_;
-    emit eventos.AfterRollBackTrans();
+    const char* origem = "GDataBase.RollBackTrans";
+    PassoTransacao(origem, &GBdTrans::BeforeRollBackTrans, &GBdTrans::AfterRollBackTrans, -1,
+                   "Não há transação iniciada para desfazer.", [&](int nivel) {
+                       if (nivel == 1) {
+                           ExecutaPasso(QStringLiteral("ROLLBACK"), origem);
+                       } else {
+                           ExecutaPasso(QStringLiteral("ROLLBACK TO SAVEPOINT ") + Ponto(nivel), origem);
+                           ExecutaPasso(QStringLiteral("RELEASE SAVEPOINT ") + Ponto(nivel), origem);
+                       }
+                   });
 }
 
 QString GDataBase::GetFieldNameShort(const QString& vgFieldName) const {

@@ -1,10 +1,12 @@
 #pragma once
 #include <QHash>
+#include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 #include "GBdTrans.h"
@@ -18,12 +20,14 @@
 namespace zorv {
 
 class DialetoSQL;
+class GRecordSet;
 class MotorBanco;
 
 // One database as the program sees it: its connection settings, the Qt SQL connection
 // opened from them, the schema model loaded from the structure file, creation, repair and
 // transactions. Created by GConnection::Add.
-class GDataBase : public GObjeto {
+class GDataBase : public QObject, public GObjeto {
+    Q_OBJECT
 public:
     explicit GDataBase(const QString& nome);
     ~GDataBase() override;
@@ -93,6 +97,13 @@ public:
     void OpenConnection(bool vgCreateDb = false, bool vgConnectOnly = false);
     // Closes the connection and releases the event source; never raises.
     void CloseConnection() noexcept;
+    // A new recordset over this database, opened on the statement: the settings given to it
+    // (a Jet database turns the default cursor type into 2) and the statement rewritten
+    // for the dialect with the clauses, unless Native. TopN must fit 16 bits (else error 6).
+    std::unique_ptr<GRecordSet>
+    OpenRecordSet(const QString& vgSQL, qint32 CursorType = -1, qint32 Options = -1, qint32 LockType = -1,
+                  qint32 UpdateCriteria = -1, const QString& SelectColumns = QString(), qint32 TopN = -1,
+                  const QString& Where = QString(), const QString& OrderBy = QString(), bool Native = false);
     bool Conectado() const;
     // The open Qt SQL connection (invalid when closed).
     QSqlDatabase Connection() const;
@@ -118,7 +129,8 @@ public:
     QString ReparaBD();
 
     // Runs one statement (rewritten for the dialect unless vgNative) with its values bound;
-    // a SELECT gives its rows, a write the number of rows it touched in vgRecordsAffected. Inside a
+    // a statement that yields rows (a SELECT, a write with RETURNING) gives them to the caller,
+    // a write the number of rows it touched in vgRecordsAffected. Inside a
     // transaction on PostgreSQL the statement runs under a savepoint, so a failed statement leaves the
     // transaction usable, as other engines do.
     QSqlQuery Execute(const QString& vgSQL, bool vgNative = false, qint32* vgRecordsAffected = nullptr);
@@ -155,6 +167,11 @@ public:
     // Reloads the schema model from the structure file.
     void LoadSchemaXml();
 
+signals:
+    // The connection is about to close (CloseConnection, or a new OpenConnection): whoever
+    // still reads from it finishes now and lets go of it.
+    void BeforeCloseConnection();
+
 private:
     friend class MotorSQLite;
     friend class MotorPostgreSQL;
@@ -162,6 +179,11 @@ private:
     void ExigeConexao(const char* origem) const;
     void AbreConexao(bool vgConnectOnly);
     void ExecutaPasso(const QString& sql, const char* origem);
+    void FechaConexao() noexcept;
+    // One transaction step between its two events; `variacao` +1 opens a level, -1 ends one
+    // (refused with 3034 and `semTransacao` when none is open). `passo` gets the level.
+    void PassoTransacao(const char* origem, void (GBdTrans::*antes)(), void (GBdTrans::*depois)(),
+                        int variacao, const char* semTransacao, const std::function<void(int)>& passo);
 
     QString name_;
     std::unique_ptr<GBdTrans> bdTrans_;

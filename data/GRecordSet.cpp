@@ -115,20 +115,27 @@ std::optional<VbDate> DataArmazenada(const QString& t) {
     return VbDate::DeDataHora(data, tempo);
 }
 
+// Runs one write of `escrita` and leaves its statement and values in `comando` and `valores`,
+// for a failure report as much as after success.
+template <class Escreve>
+auto Anotando(const RecordsetEscrita& escrita, QString& comando, QVariantList& valores, Escreve&& escreve) {
+    struct Anota {
+        const RecordsetEscrita& e;
+        QString& c;
+        QVariantList& v;
+        ~Anota() {
+            c = e.UltimoComando();
+            v = e.UltimosValores();
+        }
+    } anota{escrita, comando, valores};
+    return escreve();
+}
+
 // A position when the index reads as the text of its number, otherwise a name.
 bool EhPosicao(const QVariant& indice, int& posicao) {
-    switch (indice.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::UShort:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
+    if (VariantNumerico(indice)) {
         posicao = indice.toInt();
         return true;
-    default:
-        break;
     }
     const QString t = indice.toString();
     bool ok = false;
@@ -176,6 +183,12 @@ GDataBase& GRecordSet::Banco() {
 
 void GRecordSet::SetDataBase(GDataBase* banco) {
     Silencia();
+    if (banco != banco_) {
+        disconnect(avisoFechamento_);
+        if (banco)
+            avisoFechamento_ =
+                connect(banco, &GDataBase::BeforeCloseConnection, this, &GRecordSet::AoFecharConexao);
+    }
     banco_ = banco;
     Escuta();
 }
@@ -608,17 +621,22 @@ void GRecordSet::CompletaBuscasDoBanco(GDataBase* banco) {
     }
 }
 
+void GRecordSet::Notifica(void (RecordsetNotificacao::*doForm)(qint32), void (GRecordSet::*sinal)(qint32),
+                          qint32 n) {
+    if (!form_) {
+        emit(this->*sinal)(n);
+        return;
+    }
+    try {
+        (form_->*doForm)(n);
+    } catch (...) {
+    }
+}
+
 void GRecordSet::PassoBusca() {
     if (consulta_) {
         BuscaLote(kLote);
-        if (form_) {
-            try {
-                form_->FetchProgress(buscados_);
-            } catch (...) {
-            }
-        } else {
-            emit FetchProgress(buscados_);
-        }
+        Notifica(&RecordsetNotificacao::FetchProgress, &GRecordSet::FetchProgress, buscados_);
         if (consulta_) {
             passo_.start();
             return;
@@ -632,15 +650,7 @@ void GRecordSet::FinalizaFetch() {
     asyncComplete_ = true;
     if (notificouFim_) return;
     notificouFim_ = true;
-    const qint32 total = qint32(visao_.size());
-    if (form_) {
-        try {
-            form_->FetchComplete(total);
-        } catch (...) {
-        }
-    } else {
-        emit FetchComplete(total);
-    }
+    Notifica(&RecordsetNotificacao::FetchComplete, &GRecordSet::FetchComplete, qint32(visao_.size()));
 }
 
 void GRecordSet::AntesDeTransacao() {
@@ -653,9 +663,18 @@ void GRecordSet::AntesDeTransacao() {
     }
 }
 
-// ---- Closing -------------------------------------------------------------------------------
+void GRecordSet::AoFecharConexao() {
+    if (dados_) {
+        try {
+            CompletaBusca();
+        } catch (const GErro& e) {
+            erroBusca_ = e;
+        }
+    }
+    SoltaBusca();
+}
 
-void GRecordSet::CloseRecordset() noexcept {
+void GRecordSet::SoltaBusca() noexcept {
     passo_.stop();
     if (consulta_) {
         consulta_->finish();
@@ -663,6 +682,12 @@ void GRecordSet::CloseRecordset() noexcept {
     }
     conexaoBusca_ = QSqlDatabase();
     TiraPendente(this);
+}
+
+// ---- Closing -------------------------------------------------------------------------------
+
+void GRecordSet::CloseRecordset() noexcept {
+    SoltaBusca();
     dados_.reset();
     visao_.clear();
     posicaoNaVisao_.clear();
@@ -1485,13 +1510,11 @@ void GRecordSet::UpdateGerado() {
         return;
     }
     RecordsetEscrita escrita(Banco(), tabelaEscrita_);
-    QVariantMap gravada;
-    if (adicionando)
-        gravada = escrita.Insere(valores);
-    else
+    const QVariantMap gravada = Anotando(escrita, ultimoComando_, ultimosValores_, [&] {
+        if (adicionando) return escrita.Insere(valores);
         escrita.Atualiza(valores, chaveEditada_);
-    ultimoComando_ = escrita.UltimoComando();
-    ultimosValores_ = escrita.UltimosValores();
+        return QVariantMap();
+    });
     status_ = 1;
 
     // The key as written (a numbered key as the database gave it), then the rows again and
@@ -1547,38 +1570,25 @@ void GRecordSet::UpdateDireto() {
     const MotorBanco& motor = Banco().MotorDoBanco();
     if (!adicionando) {
         const int linha = linhaEditada_;
-        try {
-            escrita_->Atualiza(valores, Criterio(originais_, true));
-        } catch (...) {
-            ultimoComando_ = escrita_->UltimoComando();
-            ultimosValores_ = escrita_->UltimosValores();
-            throw;
-        }
-        ultimoComando_ = escrita_->UltimoComando();
-        ultimosValores_ = escrita_->UltimosValores();
+        Anotando(*escrita_, ultimoComando_, ultimosValores_,
+                 [&] { escrita_->Atualiza(valores, Criterio(originais_, true)); });
         if (linha >= 0 && linha < int(dados_->Linhas.size())) {
             LinhaRecordset& l = dados_->Linhas[size_t(linha)];
-            for (int i = 0; i < int(dados_->Campos.size()); ++i)
-                if (alterado_.value(i) && campoGravavel_.value(i))
-                    l.Valores[i] = motor.ValorDoBanco(motor.ValorParaBanco(RecordsetEscrita::ValorParaColuna(
-                                                          buffer_.at(i), dados_->Campos.at(i).Tipo, false)),
-                                                      dados_->Campos.at(i).Tipo);
+            for (int i = 0; i < int(dados_->Campos.size()); ++i) {
+                if (!alterado_.value(i) || !campoGravavel_.value(i)) continue;
+                const CampoRecordset& c = dados_->Campos.at(i);
+                const QVariant gravado = escrita_->Armazenado(
+                    c.ColunaBase, RecordsetEscrita::ValorParaColuna(buffer_.at(i), c.Tipo, false));
+                l.Valores[i] = motor.ValorDoBanco(motor.ValorParaBanco(gravado), c.Tipo);
+            }
         }
         status_ = 1;
         buffer_.clear();
         if (!EmTransacao()) Resync(1, 2);
         return;
     }
-    QVariantMap gravada;
-    try {
-        gravada = escrita_->Insere(valores);
-    } catch (...) {
-        ultimoComando_ = escrita_->UltimoComando();
-        ultimosValores_ = escrita_->UltimosValores();
-        throw;
-    }
-    ultimoComando_ = escrita_->UltimoComando();
-    ultimosValores_ = escrita_->UltimosValores();
+    const QVariantMap gravada =
+        Anotando(*escrita_, ultimoComando_, ultimosValores_, [&] { return escrita_->Insere(valores); });
     QHash<QString, QVariant> porNome;
     for (auto it = gravada.cbegin(); it != gravada.cend(); ++it)
         porNome.insert(it.key().toCaseFolded(), it.value());
@@ -1624,27 +1634,12 @@ void GRecordSet::Delete() {
                     QStringLiteral("Não há registro atual para excluir."));
     if (ModoGerado()) {
         RecordsetEscrita escrita(Banco(), tabelaEscrita_);
-        try {
-            escrita.Exclui(ChaveGerada(false));
-        } catch (...) {
-            ultimoComando_ = escrita.UltimoComando();
-            ultimosValores_ = escrita.UltimosValores();
-            throw;
-        }
-        ultimoComando_ = escrita.UltimoComando();
-        ultimosValores_ = escrita.UltimosValores();
+        Anotando(escrita, ultimoComando_, ultimosValores_, [&] { escrita.Exclui(ChaveGerada(false)); });
     } else {
         ExigeGravavel("GRecordSet.Delete");
         alterado_.clear();
-        try {
-            escrita_->Exclui(Criterio(l->Valores, false));
-        } catch (...) {
-            ultimoComando_ = escrita_->UltimoComando();
-            ultimosValores_ = escrita_->UltimosValores();
-            throw;
-        }
-        ultimoComando_ = escrita_->UltimoComando();
-        ultimosValores_ = escrita_->UltimosValores();
+        Anotando(*escrita_, ultimoComando_, ultimosValores_,
+                 [&] { escrita_->Exclui(Criterio(l->Valores, false)); });
     }
     RemoveLinhaAtual();
 }

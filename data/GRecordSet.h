@@ -225,8 +225,15 @@ private:
     void CompletaBusca();
     void PassoBusca();
     void FinalizaFetch();
+    // Tells the form given by SetForm (a failure there is ignored), or else raises the signal.
+    void Notifica(void (RecordsetNotificacao::*doForm)(qint32), void (GRecordSet::*sinal)(qint32), qint32 n);
     static void CompletaBuscasDoBanco(GDataBase* banco);
     void AntesDeTransacao();
+    // The database is about to close its connection: the rows still to be fetched come in
+    // now (or the fetch is dropped on a failure, kept in ErroBusca) and the connection is let go.
+    void AoFecharConexao();
+    // Stops the fetch where it is and lets go of its statement and connection.
+    void SoltaBusca() noexcept;
 
     // The view: the rows that pass the Filter, in Sort order.
     void RefazVisao(bool manterPosicao);
@@ -266,6 +273,7 @@ private:
 
     // State of the query.
     GDataBase* banco_ = nullptr;
+    QMetaObject::Connection avisoFechamento_;
     QPointer<GBdTrans> trans_;
     QString source_;
     QString selectColumns_;

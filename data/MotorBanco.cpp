@@ -10,6 +10,7 @@
 #include "MotorSQLite.h"
 #include "NomesCurtos.h"
 #include "Numeros.h"
+#include "ScriptEstrutura.h"
 #include "VbDate.h"
 
 namespace zorv {
@@ -34,6 +35,37 @@ void MotorBanco::ExecutaPreparada(QSqlQuery& q, const QVariantList& valores, qin
         q.bindValue(i, ValorParaBanco(valores.at(i)));
     if (!q.exec()) throw ErroDoBanco(q.lastError(), Tipo(), origem);
     if (afetados) *afetados = q.numRowsAffected();
+}
+
+void MotorBanco::Descarta(QSqlDatabase& db, const QString& nomeConexao) noexcept {
+    if (db.isValid()) db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(nomeConexao);
+}
+
+void MotorBanco::ExecutaListas(QSqlDatabase& db, std::initializer_list<const QStringList*> listas,
+                               const QString& origem) const {
+    for (const QStringList* lista : listas)
+        for (const QString& sql : *lista)
+            Executa(db, sql, {}, nullptr, origem);
+}
+
+QStringList MotorBanco::CriaConsultas(QSqlDatabase& db, const ScriptEstrutura& script,
+                                      const QString& origem) const {
+    QStringList naoCriadas;
+    for (const ScriptEstrutura::Consulta& c : script.Consultas) {
+        Executa(db, QStringLiteral("SAVEPOINT consulta"), {}, nullptr, origem);
+        try {
+            Executa(db, c.Comando, {}, nullptr, origem);
+            Executa(db, QStringLiteral("SELECT * FROM ") + Identificador(c.Nome) + QStringLiteral(" LIMIT 0"),
+                    {}, nullptr, origem);
+        } catch (const GErro&) {
+            Executa(db, QStringLiteral("ROLLBACK TO SAVEPOINT consulta"), {}, nullptr, origem);
+            naoCriadas.append(c.Nome);
+        }
+        Executa(db, QStringLiteral("RELEASE SAVEPOINT consulta"), {}, nullptr, origem);
+    }
+    return naoCriadas;
 }
 
 QVariant MotorBanco::ValorParaBanco(const QVariant& valor) const {
@@ -83,20 +115,21 @@ QString MotorBanco::Aspas(const QString& nome) {
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
-QString MotorBanco::TipoNumerico(const GColumn& c) {
+int MotorBanco::EscalaNumerica(const GColumn& c) {
     const QString mascara = c.Mask();
     const qsizetype virgula = mascara.lastIndexOf(QLatin1Char(','));
+    if (virgula < 0) return -1;
+    if (c.QDecimal() > 0) return c.QDecimal();
+    int escala = 0;
+    for (QChar ch : QStringView(mascara).mid(virgula + 1))
+        if (ch == QLatin1Char('9') || ch == QLatin1Char('#') || ch == QLatin1Char('0')) ++escala;
+    return escala;
+}
+
+QString MotorBanco::TipoNumerico(const GColumn& c) {
     const int tamanho = int(std::ceil(c.Size()));
-    if (virgula >= 0) {
-        int escala = c.QDecimal();
-        if (escala <= 0) {
-            escala = 0;
-            for (QChar ch : QStringView(mascara).mid(virgula + 1))
-                if (ch == QLatin1Char('9') || ch == QLatin1Char('#') || ch == QLatin1Char('0')) ++escala;
-        }
-        const int precisao = std::max(tamanho, escala + 1);
-        return QStringLiteral("NUMERIC(%1,%2)").arg(precisao).arg(escala);
-    }
+    const int escala = EscalaNumerica(c);
+    if (escala >= 0) return QStringLiteral("NUMERIC(%1,%2)").arg(std::max(tamanho, escala + 1)).arg(escala);
     if (tamanho <= 9) return QStringLiteral("INTEGER");
     if (tamanho <= 18) return QStringLiteral("BIGINT");
     return QStringLiteral("NUMERIC(%1,0)").arg(tamanho);

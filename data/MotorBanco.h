@@ -14,6 +14,7 @@ namespace zorv {
 
 class GColumn;
 class GDataBase;
+struct ScriptEstrutura;
 
 // What differs between the engines, kept in one object per engine: how a connection is
 // opened and prepared, how a statement and a transaction step run, how values travel, how
@@ -47,6 +48,10 @@ public:
     // commit into a rollback without an error).
     virtual void VerificaConfirmacao(QSqlDatabase&) const {}
 
+    // Closes the connection, lets go of the handle and forgets the connection's name (what
+    // a failed open, or a close, leaves to clean).
+    static void Descarta(QSqlDatabase& db, const QString& nomeConexao) noexcept;
+
     // A value as it is bound: dates as "yyyy-mm-dd hh:mm:ss" (a time alone on 30/12/1899),
     // logical values as -1/0, Empty and Null as NULL.
     QVariant ValorParaBanco(const QVariant& valor) const;
@@ -64,6 +69,12 @@ public:
     // NUMERIC(p,s) when the mask has decimals, else an integer type by the size; the same
     // on both engines so that the declared types read back alike.
     static QString TipoNumerico(const GColumn& coluna);
+    // The scale s of a NUMERICO column: QDecimal, or the digits of the mask after its ",";
+    // -1 for a mask without "," (an integer column).
+    static int EscalaNumerica(const GColumn& coluna);
+    // True when the engine keeps a NUMERIC value to its column's declared scale; where it
+    // does not, the writes round money themselves (RecordsetEscrita::Armazenado).
+    virtual bool EscalaNaColuna() const { return false; }
     // The declared type of a column (with its collation, default and check clauses); empty
     // for a type code outside 0 to 5.
     virtual QString TipoDeclarado(const GColumn& coluna) const = 0;
@@ -87,6 +98,15 @@ public:
     virtual void CriaBanco(GDataBase& banco) const = 0;
     // Compacts and checks the database; the connection is closed and opened again by the caller.
     virtual void Compacta(GDataBase& banco) const = 0;
+
+protected:
+    // Runs the statements of the lists in order; the first failure raises.
+    void ExecutaListas(QSqlDatabase& db, std::initializer_list<const QStringList*> listas,
+                       const QString& origem) const;
+    // Makes the script's saved queries inside the transaction open on db, each under a
+    // savepoint of its own; one the engine refuses, or whose view does not run, is left out.
+    // Answers the names left out.
+    QStringList CriaConsultas(QSqlDatabase& db, const ScriptEstrutura& script, const QString& origem) const;
 };
 
 // The engine of a database kind; raises for a kind this platform does not open.

@@ -94,8 +94,7 @@ QSqlDatabase MotorPostgreSQL::Conecta(const Parametros& p, const QString& banco,
     db.setConnectOptions(p.Opcoes);
     if (!db.open()) {
         const GErro e = ErroDoBanco(db.lastError(), BANCO_POSTGRESQL, kOrigemAbre);
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(nomeConexao);
+        Descarta(db, nomeConexao);
         throw e;
     }
     try {
@@ -104,9 +103,7 @@ QSqlDatabase MotorPostgreSQL::Conecta(const Parametros& p, const QString& banco,
             Executa(db, QStringLiteral("SET statement_timeout = %1").arg(qint64(tempoComandoSeg) * 1000), {},
                     nullptr, kOrigemAbre);
     } catch (...) {
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(nomeConexao);
+        Descarta(db, nomeConexao);
         throw;
     }
     return db;
@@ -144,9 +141,8 @@ QSqlDatabase MotorPostgreSQL::Abre(const GDataBase& banco, const QString& nomeCo
             QStringLiteral("SELECT count(*) FROM pg_catalog.pg_tables WHERE schemaname = current_schema()"),
             {}, nullptr, kOrigemAbre);
         if (q.next() && q.value(0).toLongLong() == 0) {
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(nomeConexao);
+            q = QSqlQuery();
+            Descarta(db, nomeConexao);
             throw GErro(kErroArquivoAusente, kOrigemAbre,
                         QStringLiteral("O banco de dados não tem tabelas: ") + p.Banco);
         }
@@ -305,28 +301,11 @@ void MotorPostgreSQL::CriaBanco(GDataBase& banco) const {
                         QStringLiteral("O banco de dados já existe: ") + p.Banco);
         Executa(db, QStringLiteral("BEGIN"), {}, nullptr, kOrigemCria);
         try {
-            for (const QStringList* lista :
-                 {&script.Preparacao, &script.Tabelas, &script.Indices, &script.Numeracao})
-                for (const QString& sql : *lista)
-                    Executa(db, sql, {}, nullptr, kOrigemCria);
+            ExecutaListas(db, {&script.Preparacao, &script.Tabelas, &script.Indices, &script.Numeracao},
+                          kOrigemCria);
             if (!banco.Adapting()) {
-                for (const QString& sql : script.Relacoes)
-                    Executa(db, sql, {}, nullptr, kOrigemCria);
-                for (const ScriptEstrutura::Consulta& c : script.Consultas) {
-                    Executa(db, QStringLiteral("SAVEPOINT consulta"), {}, nullptr, kOrigemCria);
-                    try {
-                        Executa(db, c.Comando, {}, nullptr, kOrigemCria);
-                        Executa(db,
-                                QStringLiteral("SELECT * FROM ") + Identificador(c.Nome) +
-                                    QStringLiteral(" LIMIT 0"),
-                                {}, nullptr, kOrigemCria);
-                    } catch (const GErro&) {
-                        Executa(db, QStringLiteral("ROLLBACK TO SAVEPOINT consulta"), {}, nullptr,
-                                kOrigemCria);
-                        naoCriadas.append(c.Nome);
-                    }
-                    Executa(db, QStringLiteral("RELEASE SAVEPOINT consulta"), {}, nullptr, kOrigemCria);
-                }
+                ExecutaListas(db, {&script.Relacoes}, kOrigemCria);
+                naoCriadas = CriaConsultas(db, script, kOrigemCria);
             }
             Executa(db, QStringLiteral("COMMIT"), {}, nullptr, kOrigemCria);
         } catch (...) {

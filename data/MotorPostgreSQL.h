@@ -26,6 +26,7 @@ public:
                       const QString& origem) const override;
     QString ComandoInicio() const override { return QStringLiteral("BEGIN"); }
     bool ProtegeComandos() const override { return true; }
+    bool EscalaNaColuna() const override { return true; }
     void VerificaConfirmacao(QSqlDatabase& db) const override;
     QString TipoDeclarado(const GColumn& coluna) const override;
     QString ColunaAutoNumerada(const GColumn& coluna, bool chaveUnica) const override;

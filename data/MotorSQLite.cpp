@@ -36,9 +36,7 @@ QSqlDatabase MotorSQLite::AbreArquivo(const QString& caminho, const QString& nom
     db.setDatabaseName(UriArquivo(caminho, "rw"));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(esperaMs));
     const auto falha = [&](const GErro& e) -> GErro {
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(nomeConexao);
+        Descarta(db, nomeConexao);
         return e;
     };
     if (!db.open()) {
@@ -147,27 +145,11 @@ void MotorSQLite::CriaBanco(GDataBase& banco) const {
             ConexaoTemporaria conexao("zorv-sqlite-criacao");
             QSqlDatabase db = AbreArquivo(temporario, conexao.Nome(), banco.TempoEsperaBloqueio());
             Executa(db, QStringLiteral("BEGIN IMMEDIATE"), {}, nullptr, kOrigemCria);
-            for (const QStringList* lista :
-                 {&script.Preparacao, &script.Tabelas, &script.Indices, &script.Numeracao, &script.Relacoes})
-                for (const QString& sql : *lista)
-                    Executa(db, sql, {}, nullptr, kOrigemCria);
-            if (!banco.Adapting()) {
-                for (const ScriptEstrutura::Consulta& c : script.Consultas) {
-                    Executa(db, QStringLiteral("SAVEPOINT consulta"), {}, nullptr, kOrigemCria);
-                    try {
-                        Executa(db, c.Comando, {}, nullptr, kOrigemCria);
-                        Executa(db,
-                                QStringLiteral("SELECT * FROM ") + Identificador(c.Nome) +
-                                    QStringLiteral(" LIMIT 0"),
-                                {}, nullptr, kOrigemCria);
-                    } catch (const GErro&) {
-                        Executa(db, QStringLiteral("ROLLBACK TO SAVEPOINT consulta"), {}, nullptr,
-                                kOrigemCria);
-                        naoCriadas.append(c.Nome);
-                    }
-                    Executa(db, QStringLiteral("RELEASE SAVEPOINT consulta"), {}, nullptr, kOrigemCria);
-                }
-            }
+            ExecutaListas(
+                db,
+                {&script.Preparacao, &script.Tabelas, &script.Indices, &script.Numeracao, &script.Relacoes},
+                kOrigemCria);
+            if (!banco.Adapting()) naoCriadas = CriaConsultas(db, script, kOrigemCria);
             Executa(db, QStringLiteral("COMMIT"), {}, nullptr, kOrigemCria);
         }
         SincronizaArquivo(temporario);

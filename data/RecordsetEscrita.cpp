@@ -3,9 +3,11 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "Dinheiro.h"
 #include "ErrosBanco.h"
 #include "GColumn.h"
 #include "GDataBase.h"
+#include "GTable.h"
 #include "MotorBanco.h"
 #include "Numeros.h"
 #include "RecordsetOrdem.h"
@@ -84,6 +86,14 @@ QVariant RecordsetEscrita::ValorParaColuna(const QVariant& valor, qint32 tipoCol
     }
 }
 
+QVariant RecordsetEscrita::Armazenado(const QString& coluna, const QVariant& dado) const {
+    if (!VariantNumerico(dado) || banco_.MotorDoBanco().EscalaNaColuna()) return dado;
+    const GTable* tabela = banco_.Tables().Item(tabela_);
+    const GColumn* c = tabela ? tabela->Columns().Item(coluna) : nullptr;
+    if (!c || c->ColumnType() != TIPO_NUMERICO || MotorBanco::EscalaNumerica(*c) <= 0) return dado;
+    return ArredondaDinheiro(dado.toDouble());
+}
+
 QString RecordsetEscrita::Onde(const QList<Valor>& criterio, QVariantList& ligados) const {
     const MotorBanco& m = banco_.MotorDoBanco();
     QStringList partes;
@@ -105,7 +115,7 @@ QVariantMap RecordsetEscrita::Insere(const QList<Valor>& valores) const {
     for (const Valor& v : valores) {
         nomes << m.Identificador(v.Coluna);
         marcas << QStringLiteral("?");
-        ligados << v.Dado;
+        ligados << Armazenado(v.Coluna, v.Dado);
     }
     QString sql = QStringLiteral("INSERT INTO ") + m.Identificador(tabela_);
     if (nomes.isEmpty())
@@ -116,35 +126,20 @@ QVariantMap RecordsetEscrita::Insere(const QList<Valor>& valores) const {
     sql += QStringLiteral(" RETURNING *");
     ultimo_ = sql;
     ultimosValores_ = ligados;
-    if (!banco_.Conectado())
-        throw GErro(kErroObjetoFechado, QStringLiteral("GRecordSet.Update"),
-                    QStringLiteral("O banco de dados não está conectado."));
-    // Run here rather than through GDataBase::Execute, whose kept statements would hold the
-    // returned row unread (and an SQLite statement unfinished).
     const QString origem = QStringLiteral("GRecordSet.Update");
-    QSqlDatabase db = banco_.Connection();
-    const bool protege = m.ProtegeComandos() && banco_.TransactionCount() > 0;
-    const QString ponto = QStringLiteral("zorv_linha");
-    if (protege) m.Executa(db, QStringLiteral("SAVEPOINT ") + ponto, {}, nullptr, origem);
+    if (!banco_.Conectado())
+        throw GErro(kErroObjetoFechado, origem, QStringLiteral("O banco de dados não está conectado."));
     QVariantMap linha;
     try {
-        QSqlQuery q = m.Executa(db, sql, ligados, nullptr, origem);
+        QSqlQuery q = banco_.Execute(sql, ligados, true);
         if (q.next()) {
             const QSqlRecord r = q.record();
             for (int i = 0; i < r.count(); ++i)
                 linha.insert(r.fieldName(i), q.value(i));
         }
         q.finish();
-        if (protege) m.Executa(db, QStringLiteral("RELEASE SAVEPOINT ") + ponto, {}, nullptr, origem);
-    } catch (...) {
-        if (protege) {
-            try {
-                m.Executa(db, QStringLiteral("ROLLBACK TO SAVEPOINT ") + ponto, {}, nullptr, origem);
-                m.Executa(db, QStringLiteral("RELEASE SAVEPOINT ") + ponto, {}, nullptr, origem);
-            } catch (const GErro&) {
-            }
-        }
-        throw;
+    } catch (const GErro& e) {
+        throw GErro(e.Numero(), origem, e.Descricao());
     }
     return linha;
 }
@@ -155,7 +150,7 @@ void RecordsetEscrita::Atualiza(const QList<Valor>& valores, const QList<Valor>&
     QVariantList ligados;
     for (const Valor& v : valores) {
         sets << m.Identificador(v.Coluna) + QStringLiteral(" = ?");
-        ligados << v.Dado;
+        ligados << Armazenado(v.Coluna, v.Dado);
     }
     QString sql = QStringLiteral("UPDATE ") + m.Identificador(tabela_) + QStringLiteral(" SET ") +
                   sets.join(QStringLiteral(", "));

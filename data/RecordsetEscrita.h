@@ -30,6 +30,11 @@ public:
     // one raises 3600 and nothing is deleted.
     void Exclui(const QList<Valor>& criterio) const;
 
+    // The value as the column keeps it: where the engine does not hold a NUMERIC column to
+    // its declared scale (SQLite), money (a NUMERICO column with decimals) is rounded half
+    // away from zero to ten-thousandths. Insere and Atualiza write every value so.
+    QVariant Armazenado(const QString& coluna, const QVariant& dado) const;
+
     // The last statement run and its values (what a failure report shows).
     const QString& UltimoComando() const { return ultimo_; }
     const QVariantList& UltimosValores() const { return ultimosValores_; }

@@ -17,21 +17,9 @@ QString SemAcento(const QString& dobrado) {
     return s;
 }
 
+// Logical values compare as the numbers -1 and 0.
 bool Numerico(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
+    return VariantNumerico(v) || v.typeId() == QMetaType::Bool;
 }
 
 template <class T> int Sinal(T a, T b) {

@@ -514,6 +514,10 @@ bool EhVazioVariant(const QVariant& v) {
     return !v.isValid();
 }
 
+bool VariantNumerico(const QVariant& v) {
+    return EhInteiro(v) || v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+}
+
 bool EhNulo(const QVariant& v) {
     if (!v.isValid()) return false;
     if (v.typeId() == QMetaType::Nullptr || v.isNull()) return true;

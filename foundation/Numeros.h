@@ -9,6 +9,9 @@ namespace zorv {
 // std::nullptr_t, a typed null (QSqlField's NULL) or a null QDate/QTime/QDateTime is Null.
 bool EhVazioVariant(const QVariant& v); // Empty
 bool EhNulo(const QVariant& v);         // Null
+// True when the variant holds a number type: an integer of any width (a byte included), a
+// double or a float (a boolean, a text or a date is not one, whatever it reads as).
+bool VariantNumerico(const QVariant& v);
 
 // The number-reading rule: blanks, tabs and line feeds are skipped anywhere; sign, digits,
 // "." and digits, exponent ("E" or "D"); "&H"/"&O" read hexadecimal/octal integers (16 or

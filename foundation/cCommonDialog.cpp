@@ -79,6 +79,34 @@ std::vector<ParFiltro> ParesFiltro(const QString& filtro) {
     return pares;
 }
 
+// What both file dialogs start from: the filters (the one at `indice`, 1-based, chosen; the
+// first when out of range), the default extension and the folder. Answers the filter texts
+// shown, in the order of `pares`.
+QStringList IniciaDialogoArquivo(QFileDialog& dlg, const std::vector<ParFiltro>& pares, long indice,
+                                 const QString& extensao, const QString& pasta) {
+    QStringList filtros;
+    for (const ParFiltro& p : pares)
+        filtros << p.qt;
+    if (!filtros.isEmpty()) {
+        dlg.setNameFilters(filtros);
+        dlg.selectNameFilter(filtros[int(indice >= 1 && indice <= long(filtros.size()) ? indice - 1 : 0)]);
+    }
+    if (!extensao.isEmpty())
+        dlg.setDefaultSuffix(extensao.startsWith(QLatin1Char('.')) ? extensao.mid(1) : extensao);
+    if (!pasta.isEmpty()) dlg.setDirectory(pasta);
+    return filtros;
+}
+
+// The filter the user left chosen, as its 1-based index and its "description|pattern" text;
+// both stay as they were when none is.
+void LeFiltroEscolhido(const QFileDialog& dlg, const QStringList& filtros,
+                       const std::vector<ParFiltro>& pares, long& indice, QString& filtro) {
+    const int escolhido = filtros.indexOf(dlg.selectedNameFilter());
+    if (escolhido < 0) return;
+    indice = escolhido + 1;
+    filtro = pares[std::size_t(escolhido)].original;
+}
+
 QPageLayout::Orientation OrientacaoQt(long orientacao) {
     return orientacao == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
@@ -162,17 +190,7 @@ void cCommonDialog::ShowOpen() {
     dlg.setFileMode(varios                      ? QFileDialog::ExistingFiles
                     : (flags_ & kFileMustExist) ? QFileDialog::ExistingFile
                                                 : QFileDialog::AnyFile);
-    QStringList filtros;
-    for (const ParFiltro& p : pares)
-        filtros << p.qt;
-    if (!filtros.isEmpty()) {
-        dlg.setNameFilters(filtros);
-        const long indice = (filterIndex_ >= 1 && filterIndex_ <= long(filtros.size())) ? filterIndex_ : 1;
-        dlg.selectNameFilter(filtros[int(indice - 1)]);
-    }
-    if (!defaultExt_.isEmpty())
-        dlg.setDefaultSuffix(defaultExt_.startsWith(QLatin1Char('.')) ? defaultExt_.mid(1) : defaultExt_);
-    if (!initDir_.isEmpty()) dlg.setDirectory(initDir_);
+    const QStringList filtros = IniciaDialogoArquivo(dlg, pares, filterIndex_, defaultExt_, initDir_);
     if (!filename_.isEmpty() && !filename_.contains(QChar(0))) dlg.selectFile(filename_);
 
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
@@ -192,11 +210,7 @@ void cCommonDialog::ShowOpen() {
         filename_ = arquivos.first();
         fileTitle_ = QFileInfo(filename_).fileName();
     }
-    const int escolhido = filtros.indexOf(dlg.selectedNameFilter());
-    if (escolhido >= 0) {
-        filterIndex_ = escolhido + 1;
-        filter_ = pares[std::size_t(escolhido)].original;
-    }
+    LeFiltroEscolhido(dlg, filtros, pares, filterIndex_, filter_);
 }
 
 void cCommonDialog::ShowSave() {
@@ -206,17 +220,7 @@ void cCommonDialog::ShowSave() {
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
     if (!(flags_ & kOverwritePrompt)) dlg.setOption(QFileDialog::DontConfirmOverwrite);
-    QStringList filtros;
-    for (const ParFiltro& p : pares)
-        filtros << p.qt;
-    if (!filtros.isEmpty()) {
-        dlg.setNameFilters(filtros);
-        const long indice = (filterIndex_ >= 1 && filterIndex_ <= long(filtros.size())) ? filterIndex_ : 1;
-        dlg.selectNameFilter(filtros[int(indice - 1)]);
-    }
-    if (!defaultExt_.isEmpty())
-        dlg.setDefaultSuffix(defaultExt_.startsWith(QLatin1Char('.')) ? defaultExt_.mid(1) : defaultExt_);
-    if (!initDir_.isEmpty()) dlg.setDirectory(initDir_);
+    const QStringList filtros = IniciaDialogoArquivo(dlg, pares, filterIndex_, defaultExt_, initDir_);
     if (!filename_.isEmpty()) dlg.selectFile(filename_);
 
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
@@ -225,11 +229,7 @@ void cCommonDialog::ShowSave() {
     }
     filename_ = dlg.selectedFiles().first();
     fileTitle_ = QFileInfo(filename_).fileName();
-    const int escolhido = filtros.indexOf(dlg.selectedNameFilter());
-    if (escolhido >= 0) {
-        filterIndex_ = escolhido + 1;
-        filter_ = pares[std::size_t(escolhido)].original;
-    }
+    LeFiltroEscolhido(dlg, filtros, pares, filterIndex_, filter_);
 }
 
 void cCommonDialog::ShowColor() {

@@ -445,6 +445,31 @@ inline void VerificaFalhaDentroDaTransacao(GDataBase* b) {
               (QStringList{"primeiro", "segundo"}));
 }
 
+// A write that gives rows back hands them to its caller, and neither it nor a repeated write
+// (whose statement is kept for the next values) is left running: the transaction commits.
+inline void VerificaEscritaComRetornoNaTransacao(GDataBase* b) {
+    const QVariant nulo;
+    b->Execute(kInsereCliente, {61, QStringLiteral("Com veículos"), nulo, true, nulo, 0, QString()});
+    const QString insere = QStringLiteral("INSERT INTO \"Veiculos\" (\"Código do cliente\", \"Placa\") "
+                                          "VALUES (?, ?) RETURNING \"Seq\", \"Placa\"");
+    const QString troca =
+        QStringLiteral("UPDATE \"Veiculos\" SET \"Código do cliente\" = ? WHERE \"Placa\" = ?");
+    b->BeginTrans();
+    for (const char* placa : {"RET0001", "RET0002"}) {
+        QSqlQuery q = b->Execute(insere, {61, QLatin1String(placa)}, true);
+        EXPECT_EQ(q.next() ? q.value(1).toString() : QStringLiteral("<nenhuma linha>"), QLatin1String(placa));
+        EXPECT_FALSE(q.next());
+    }
+    EXPECT_EQ(NumeroDoErro([&] { b->Execute(troca, {999, QStringLiteral("RET0001")}, true); }), 3201);
+    qint32 afetadas = 0;
+    b->Execute(troca, {61, QStringLiteral("RET0002")}, true, &afetadas);
+    EXPECT_EQ(afetadas, 1);
+    EXPECT_NO_THROW(b->CommitTrans());
+    EXPECT_EQ(b->TransactionCount(), 0);
+    EXPECT_EQ(Coluna(b->Execute(QStringLiteral("SELECT \"Seq\" FROM \"Veiculos\" ORDER BY \"Seq\""))),
+              (QStringList{"1", "2"}));
+}
+
 // While one connection holds a write on a row, the other's write comes back as 3218
 // (not a hang), and goes through once the first commits.
 inline void VerificaBloqueio(GDataBase* a, GDataBase* b) {

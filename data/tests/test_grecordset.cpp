@@ -25,6 +25,15 @@ protected:
     // Declared first, so that it outlives every recordset of the test.
     BancoDeTeste b{Motor::SQLite};
 
+    // n colours "COR 00000" onwards, enough rows for a fetch in steps.
+    void InsereCores(int n) {
+        GuardaTransacao t(b.Banco());
+        for (int i = 0; i < n; ++i)
+            b.Sql("INSERT INTO \"Cor\" (\"Descrição da cor\") VALUES (?)",
+                  {QString("COR %1").arg(i, 5, 10, QChar('0'))});
+        t.Confirma();
+    }
+
     std::unique_ptr<GRecordSet> Abre(const QString& source, const QString& where = {}) {
         auto rs = std::make_unique<GRecordSet>();
         rs->SetDataBase(&b.Banco());
@@ -282,13 +291,7 @@ TEST_F(RecordsetSQLite, CloneTemPosicaoPropriaSobreAsMesmasLinhas) {
 }
 
 TEST_F(RecordsetSQLite, BuscaEmPassosMostraAsPrimeirasLinhasLogo) {
-    {
-        GuardaTransacao t(b.Banco());
-        for (int i = 0; i < 12000; ++i)
-            b.Sql("INSERT INTO \"Cor\" (\"Descrição da cor\") VALUES (?)",
-                  {QString("COR %1").arg(i, 5, 10, QChar('0'))});
-        t.Confirma();
-    }
+    InsereCores(12000);
     GRecordSet rs;
     QSignalSpy progresso(&rs, &GRecordSet::FetchProgress);
     QSignalSpy fim(&rs, &GRecordSet::FetchComplete);
@@ -420,6 +423,111 @@ TEST_F(RecordsetSQLite, ValoresGravadosPorTipo) {
     EXPECT_EQ(rs->FieldValue("Valor").toDouble(), 1234.5);
     EXPECT_EQ(rs->FieldValue("Juros em percentual").toInt(), -1);
     EXPECT_EQ(rs->RecordCount(), 5);
+}
+
+TEST_F(RecordsetSQLite, DinheiroGravadoArredondadoADezMilesimos) {
+    auto rs = Abre("Contas a pagar", "[Código conta pagar] = '00000002'");
+    rs->AddNew();
+    rs->SetFieldValue("Código conta pagar", "00000020");
+    rs->SetFieldValue("Valor", "1,00005");
+    rs->SetFieldValue("Juros", -0.00005);
+    rs->Update();
+    EXPECT_EQ(
+        b.Coluna(
+            "SELECT \"Valor\" || '|' || \"Juros\" FROM \"Contas a pagar\" WHERE \"Código conta pagar\" = "
+            "'00000020'"),
+        QStringList({"1.0001|-0.0001"}));
+
+    // Edits inside a transaction keep the row in memory as written, without reading it again.
+    struct Caso {
+        QVariant valor;
+        const char* gravado;
+        double lido;
+    } casos[] = {{-12.34565, "-12.3457", -12.3457}, {"0,12344", "0.1234", 0.1234}, {2.5, "2.5", 2.5}};
+    GuardaTransacao t(b.Banco());
+    rs->MoveFirst();
+    for (const Caso& c : casos) {
+        rs->Edit();
+        rs->SetFieldValue("Valor", c.valor);
+        rs->Update();
+        EXPECT_EQ(rs->FieldValue("Valor").toDouble(), c.lido) << c.gravado;
+        EXPECT_EQ(
+            b.Coluna("SELECT \"Valor\" FROM \"Contas a pagar\" WHERE \"Código conta pagar\" = '00000002'"),
+            QStringList({c.gravado}));
+    }
+    t.Confirma();
+}
+
+TEST_F(RecordsetSQLite, BancoAbreRecordsetComAsConfiguracoesEAsClausulas) {
+    const QString lista = "[Código do cliente], [Nome do cliente]";
+    auto rs = b.Banco().OpenRecordSet("SELECT * FROM Clientes", 3, -1, 1, -1, lista, 1, "[Uf] = 'SP'",
+                                      "[Código do cliente] DESC");
+    EXPECT_EQ(rs->DataBase(), &b.Banco());
+    EXPECT_EQ(rs->CursorType(), 3);
+    EXPECT_EQ(rs->LockType(), 1);
+    EXPECT_EQ(rs->Top(), 1);
+    EXPECT_EQ(rs->Where(), "[Uf] = 'SP'");
+    EXPECT_EQ(rs->RsSource(), b.Banco().TrataSQL("SELECT * FROM Clientes", lista, 1, "[Uf] = 'SP'",
+                                                 "[Código do cliente] DESC"));
+    EXPECT_EQ(rs->Source(), rs->RsSource());
+    EXPECT_EQ(rs->Table()->Columns().Count(), 2);
+    EXPECT_EQ(Percorre(*rs, "Código do cliente"), QStringList({"00000003"}));
+    EXPECT_FALSE(rs->Editable()) << "LockType 1 reads only";
+
+    // A native statement is opened as it stands, in the engine's own SQL.
+    const QString nativa =
+        "SELECT \"Nome do cliente\" FROM \"Clientes\" WHERE \"Uf\" = 'RN' ORDER BY 1 LIMIT 1";
+    auto n = b.Banco().OpenRecordSet(nativa, -1, -1, -1, -1, {}, -1, {}, {}, true);
+    EXPECT_EQ(n->RsSource(), nativa);
+    EXPECT_EQ(Percorre(*n, 1), QStringList({"ABD Motores"}));
+    EXPECT_EQ(NumeroDoErro([&] { b.Banco().OpenRecordSet("Clientes", -1, -1, -1, -1, {}, 40000); }), 6);
+}
+
+TEST(RecordsetConexao, AbreNoBancoDaPosicaoDada) {
+    CasaTemporaria casa;
+    ctx().g_palavras_sql = PalavrasSQLPadrao();
+    UsaEstrutura(casa.Dir());
+    GConnection conexao;
+    GDataBase* dados = BancoSQLite(conexao, casa.Dir());
+    GDataBase* auxiliar = BancoSQLite(conexao, casa.Dir(), "AUXILIAR.db", "AUXILIAR");
+    dados->OpenConnection(true);
+    auxiliar->OpenConnection(true);
+    for (const char* texto : {"a", "b"})
+        auxiliar->Execute("INSERT INTO \"Notas\" (\"Texto\") VALUES (?)", {texto}, true);
+    for (const QVariant& banco : {QVariant(1), QVariant("1"), QVariant(1.0)})
+        EXPECT_EQ(conexao.OpenRecordSet("Clientes", -1, -1, -1, -1, banco)->DataBase(), dados)
+            << banco.toString().toStdString();
+    auto rs = conexao.OpenRecordSet("Notas", -1, -1, -1, -1, 2, {}, -1, "[Texto] = 'b'");
+    EXPECT_EQ(rs->DataBase(), auxiliar);
+    EXPECT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(NumeroDoErro([&] { conexao.OpenRecordSet("Notas", -1, -1, -1, -1, "AUXILIAR"); }), 91);
+}
+
+TEST_F(RecordsetSQLite, FechamentoDoBancoTrazAsLinhasQueFaltavamESoltaAConexao) {
+    InsereCores(12000);
+    auto rs = b.Banco().OpenRecordSet("SELECT * FROM Cor ORDER BY [Descrição da cor]", 4);
+    QSignalSpy fim(rs.get(), &GRecordSet::FetchComplete);
+    ASSERT_FALSE(rs->AsyncComplete());
+    ASSERT_EQ(rs->RecordCount(), 5000);
+
+    static QStringList avisos;
+    avisos.clear();
+    const QtMessageHandler anterior =
+        qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext&, const QString& texto) {
+            if (tipo == QtWarningMsg) avisos << texto;
+        });
+    b.Banco().CloseConnection();
+    qInstallMessageHandler(anterior);
+    EXPECT_EQ(avisos, QStringList()) << "the connection was still held";
+
+    EXPECT_TRUE(rs->AsyncComplete());
+    EXPECT_EQ(rs->state(), 1);
+    EXPECT_EQ(rs->RecordCount(), 12000);
+    EXPECT_FALSE(rs->ErroBusca().has_value());
+    rs->MoveLast();
+    EXPECT_EQ(rs->FieldValue(1).toString(), "COR 11999");
+    ProcessaAte([] { return false; }, 50);
+    EXPECT_EQ(fim.count(), 1);
 }
 
 TEST_F(RecordsetSQLite, SegundoEscritorDeUmaLinhaAlteradaNaoSobrescreve) {

@@ -135,6 +135,10 @@ TEST_F(PostgreSQL, KeysReferencesAndCascades) {
     teste::VerificaChavesERelacoes(Criado());
 }
 
+TEST_F(PostgreSQL, RowsOfAWriteReachTheCallerAndTheTransactionCommits) {
+    teste::VerificaEscritaComRetornoNaTransacao(Criado());
+}
+
 TEST_F(PostgreSQL, FailedStatementLeavesTheTransactionUsable) {
     teste::VerificaFalhaDentroDaTransacao(Criado());
 }

@@ -131,6 +131,10 @@ TEST_F(SQLite, KeysReferencesAndCascades) {
     teste::VerificaChavesERelacoes(Criado());
 }
 
+TEST_F(SQLite, RowsOfAWriteReachTheCallerAndTheTransactionCommits) {
+    teste::VerificaEscritaComRetornoNaTransacao(Criado());
+}
+
 TEST_F(SQLite, FailedStatementLeavesTheTransactionUsable) {
     teste::VerificaFalhaDentroDaTransacao(Criado());
 }

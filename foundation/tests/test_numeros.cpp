@@ -163,6 +163,25 @@ TEST(CStr, VariantsOfEveryKind) {
     EXPECT_EQ(CStr(QVariant(QDate(2005, 12, 31))), "12/31/2005");
 }
 
+TEST(VariantNumerico, OnlyNumberTypesAreNumbers) {
+    const std::pair<QVariant, bool> casos[] = {
+        {QVariant(qint16(3)), true},
+        {QVariant(7), true},
+        {QVariant(quint32(7)), true},
+        {QVariant(qint64(1) << 40), true},
+        {QVariant(2.5), true},
+        {QVariant(2.5f), true},
+        {QVariant::fromValue(uchar(200)), true},
+        {QVariant(true), false},
+        {QVariant(U("1")), false},
+        {QVariant(QDate(2013, 1, 31)), false},
+        {QVariant(), false},
+        {QVariant::fromValue(nullptr), false},
+    };
+    for (const auto& [v, numero] : casos)
+        EXPECT_EQ(VariantNumerico(v), numero) << v.typeName();
+}
+
 TEST(Vazio, EmptinessOfEachKind) {
     struct {
         QVariant valor;
