@@ -56,9 +56,11 @@ short CaractereDaTecla(const QKeyEvent* k) {
     return short(codigo < 0 ? t.at(0).unicode() : codigo);
 }
 
+// Key codes are 16-bit: a character above 0x7FFF arrives as a negative short and wraps back
+// to itself; the command codes (-1, -2, -7) never reach a use of the character.
 QChar CaractereDoCodigo(int codigo) {
     return codigo >= 0 && codigo <= 255 ? CaractereWin1252(static_cast<unsigned char>(codigo))
-                                        : QChar(codigo);
+                                        : QChar(char16_t(codigo));
 }
 
 bool MudaJanela(const QEvent* e) {
