@@ -211,6 +211,8 @@ QString MascaraCampo::Agrupa(const QString& inteiro) {
 }
 
 QString SemExpoente(const QString& texto, const QString& sepDecimal) {
+    // Called for every number shown; most have no exponent and need no pattern at all.
+    if (!texto.contains(QLatin1Char('E'), Qt::CaseInsensitive)) return texto;
     const QRegularExpression expoente(QStringLiteral("^\\s*([+-]?)(\\d*)(?:%1(\\d*))?[eE]([+-]?)(\\d+)\\s*$")
                                           .arg(QRegularExpression::escape(sepDecimal)));
     const QRegularExpressionMatch r = expoente.match(texto);
