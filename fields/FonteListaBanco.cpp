@@ -4,7 +4,6 @@
 #include <QSqlRecord>
 
 #include "ClausulasSQL.h"
-#include "FonteListaValoresSql.h"
 #include "GDataBase.h"
 #include "GErro.h"
 #include "MotorBanco.h"
@@ -22,14 +21,37 @@ QString SemColchetes(QString nome) {
     return nome;
 }
 
+bool EhSelect(const QString& sql) {
+    QString t = sql;
+    t.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return t.trimmed().startsWith(QLatin1String("SELECT "), Qt::CaseInsensitive);
+}
+
 } // namespace
+
+QString FonteListaBanco::TextoSQL(const ConsultaLista& c) {
+    const QString colunas = c.SelectColumns.trimmed();
+    const QString where = c.Where.trimmed();
+    if (!EhSelect(c.Source)) {
+        QString sql = QStringLiteral("SELECT ") + (colunas.isEmpty() ? QStringLiteral("*") : colunas) +
+                      QStringLiteral(" FROM ") + ColocaColchetes(c.Source.trimmed(), true);
+        if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+        if (!c.OrderBy.trimmed().isEmpty()) sql += QStringLiteral(" ORDER BY ") + c.OrderBy.trimmed();
+        return sql;
+    }
+    QString sql = c.Source;
+    if (!colunas.isEmpty() && colunas != QLatin1String("*")) sql = TrocaClausulaSQL(sql, SQL_SELECT, colunas);
+    if (!where.isEmpty()) sql = TrocaClausulaSQL(sql, SQL_WHERE, where);
+    if (!c.OrderBy.trimmed().isEmpty()) sql = TrocaClausulaSQL(sql, SQL_ORDER_BY, c.OrderBy.trimmed());
+    return sql.trimmed();
+}
 
 void FonteListaBanco::Le(const ConsultaLista& consulta, QStringList& colunas, QList<QVariantList>& linhas) {
     colunas.clear();
     linhas.clear();
     if (!banco_)
         throw GErro(91, QStringLiteral("FonteListaBanco"), QStringLiteral("Object variable not set"));
-    QSqlQuery q = banco_->Execute(FonteListaValoresSql::TextoSQL(consulta), consulta.Valores);
+    QSqlQuery q = banco_->Execute(TextoSQL(consulta), consulta.Valores);
     const QSqlRecord r = q.record();
     // Values come back typed by the schema column of the lookup's table, when it is one.
     const GTable* tabela = banco_->Tables().Item(SemColchetes(ClausulaSQL(consulta.Source, SQL_FROM)));

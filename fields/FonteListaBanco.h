@@ -18,6 +18,11 @@ public:
     void Le(const ConsultaLista& consulta, QStringList& colunas, QList<QVariantList>& linhas) override;
     QString TituloColuna(const QString& tabela, const QString& coluna) const override;
 
+    // The statement of a lookup, before the dialect's rewrite: a bare table name becomes
+    // "SELECT <list or *> FROM <table>"; a statement keeps its own clauses except those the
+    // lookup gives. WHERE and ORDER BY follow when given.
+    static QString TextoSQL(const ConsultaLista& consulta);
+
 private:
     GDataBase* banco_;
 };

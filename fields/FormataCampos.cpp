@@ -16,6 +16,7 @@
 #include "Textos.h"
 #include "Twips.h"
 #include "VbDate.h"
+#include "frmBrowse.h"
 #include "frmGMCalc.h"
 #include "frmGMCale.h"
 
@@ -40,24 +41,6 @@ QString TextoDoValor(const QVariant& v) {
         return CStr(v);
     } catch (const GErro&) {
         return {};
-    }
-}
-
-bool EhNumeroVariant(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
     }
 }
 
@@ -503,7 +486,7 @@ void FormataCampos::SetValue(const QVariant& v) {
         } else if (dataType_ == Opcao) {
             if (ctPri_) ctPri_->SetValue(true);
             if (!SomenteLeitura() && ctFdo_) ctFdo_->SetCaption(TextoDoValor(BookMark));
-        } else if (!listFields_.isEmpty() && (dataType_ == Numero || EhNumeroVariant(v))) {
+        } else if (!listFields_.isEmpty() && (dataType_ == Numero || VariantNumerico(v))) {
             bool ok = false;
             const int n = int(std::lround(v.toDouble(&ok)));
             if (!ok) throw GErro(13, QStringLiteral("FormataCampos.Value"), QStringLiteral("Type mismatch"));
@@ -796,6 +779,12 @@ void FormataCampos::Finalize() {
         dropDown_->deleteLater();
         dropDown_ = nullptr;
     }
+    // The search window serves this field alone: it does not outlive it.
+    if (pesquisa_) {
+        pesquisa_->CtTransfer = nullptr;
+        pesquisa_->Fecha();
+        pesquisa_ = nullptr;
+    }
     // The calculator serves every field: it goes only from the one it serves.
     frmGMCalc::Libera(this);
     if (ctPri_) LigaControle(ctPri_->Widget(), false);
@@ -824,6 +813,10 @@ void FormataCampos::CarregaGMCale(bool vgForca) {
         dropDown_->grdListaG->setVisible(false);
         dropDown_->hide();
     }
+}
+
+frmBrowse* FormataCampos::vgfrmPesquisa() const {
+    return pesquisa_;
 }
 
 frmGMCale* FormataCampos::vgfrmGMCale() const {

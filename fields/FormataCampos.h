@@ -21,6 +21,7 @@ class GColumn;
 class GConnection;
 class GDataBase;
 class GRecordSet;
+class frmBrowse;
 class frmGMCale;
 
 // The field controller: one per data-entry field. The form attaches the field's edit control
@@ -239,6 +240,9 @@ public:
     // also shows it once and hides it again.
     void CarregaGMCale(bool vgForca = false);
     frmGMCale* vgfrmGMCale() const;
+    // The browse window of the field's searches; null until the first search opens it and
+    // after the window was closed.
+    frmBrowse* vgfrmPesquisa() const;
 
     // Applies one key or a paste (codes: 3 copy, 22 paste, 24 cut, -1 next field, -2 previous
     // field, -7 delete at the caret) to the text; the key the control should still get, 0
@@ -321,6 +325,7 @@ private:
     bool hasFocus_ = false;
     bool emRolagem_ = false;
     QPointer<frmGMCale> dropDown_;
+    QPointer<frmBrowse> pesquisa_;
 };
 
 } // namespace zorv

@@ -11,6 +11,7 @@
 #include "GBotao.h"
 #include "GErro.h"
 #include "Twips.h"
+#include "frmBrowse.h"
 #include "frmGMCalc.h"
 #include "frmGMCale.h"
 
@@ -260,8 +261,8 @@ void FormataCampos::MostraLista(QWidget* ancora, bool) {
 
 void FormataCampos::MostraPesquisa(QWidget* ancora, bool) {
     if (PesqModoAbertura == 2) {
-        // The browse window of the search reads its statement from here when it opens.
-        ctx().g_query_atual = pesqSQL_;
+        // Kept for the field's next searches; a window the user closed is made anew.
+        pesquisa_ = frmBrowse::PesquisaCampo(this, pesquisa_);
         return;
     }
     if (PesqModoAbertura != 1) return;

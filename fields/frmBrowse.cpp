@@ -237,6 +237,10 @@ QWidget* frmBrowse::Janela() {
     return this;
 }
 
+void frmBrowse::Fecha() {
+    Janela()->close();
+}
+
 void frmBrowse::Esconde() {
     Janela()->hide();
 }

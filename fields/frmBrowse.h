@@ -43,6 +43,8 @@ public:
     void Carrega();
     // Opens the grid again with the initial and last filter and order.
     void AbreRecordsetForm();
+    // Closes the window, with its sub-window in the main window's document area.
+    void Fecha();
 
     // The window's section of ZORV.INI; every browse window shares it.
     static QString SecaoIni();

@@ -258,6 +258,55 @@ TEST_F(Browse, PesquisaDoCampoDevolveALinhaEEscondeAJanela) {
     delete j.data();
 }
 
+// The field's search button: its own browse window on its statement, the same one the next
+// time, a new one once the user closed it, and none left behind when the field goes.
+TEST_F(Browse, BotaoDePesquisaUsaAJanelaDoCampoEARefazDepoisDeFechada) {
+    QWidget ficha;
+    auto* edit = new QLineEdit(&ficha);
+    FormataCampos campo;
+    campo.SetCtPri(edit);
+    const QString sql = QStringLiteral("SELECT * FROM Cor ORDER BY [Descrição da cor]");
+    campo.SetPesqSQLExpression(sql);
+    campo.SetPesqFieldCapture(QStringLiteral("[Cor].[Descrição da cor]"));
+    campo.PesqModoAbertura = 2;
+    ficha.show();
+    const auto clica = [&] {
+        QApplication::setActiveWindow(&ficha);
+        campo.BotClick(1);
+    };
+    EXPECT_EQ(campo.vgfrmPesquisa(), nullptr);
+
+    clica();
+    QPointer<frmBrowse> j = campo.vgfrmPesquisa();
+    ASSERT_TRUE(j);
+    EXPECT_TRUE(j->isVisible());
+    EXPECT_EQ(j->CtTransfer.data(), &campo);
+    EXPECT_EQ(j->vgQueryAtual, sql);
+    EXPECT_EQ(ctx().g_query_atual, sql);
+    EXPECT_EQ(j->grdBrowse->ItemCount(), 3);
+    QTest::keyClick(j->grdBrowse->Lista(), Qt::Key_Escape);
+    EXPECT_FALSE(j->isVisible());
+
+    clica();
+    EXPECT_EQ(campo.vgfrmPesquisa(), j.data()) << "the field keeps its window";
+    EXPECT_TRUE(j->isVisible());
+
+    j->Fecha();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(j);
+    EXPECT_EQ(campo.vgfrmPesquisa(), nullptr) << "a closed window is not held";
+
+    clica();
+    QPointer<frmBrowse> nova = campo.vgfrmPesquisa();
+    ASSERT_TRUE(nova);
+    EXPECT_TRUE(nova->isVisible());
+    EXPECT_EQ(nova->grdBrowse->ItemCount(), 3);
+
+    campo.Finalize();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(nova) << "the window goes with its field";
+}
+
 // The main window's side: its document area, where child forms live.
 class ShellArea : public ServicosShell {
 public:

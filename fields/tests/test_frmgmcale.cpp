@@ -12,8 +12,12 @@
 #include "CampoTransferencia.h"
 #include "CasaTemporaria.h"
 #include "Contexto.h"
-#include "FonteListaValoresSql.h"
+#include "FonteListaBanco.h"
+#include "GConnection.h"
+#include "GDataBase.h"
 #include "LiteralSQL.h"
+#include "StringConexao.h"
+#include "TipoBanco.h"
 #include "Twips.h"
 #include "frmGMCale.h"
 
@@ -81,12 +85,19 @@ protected:
                 ASSERT_TRUE(
                     q.exec(QStringLiteral("INSERT INTO Clientes VALUES (%1)").arg(QString::fromUtf8(l))));
         }
-        fonte = std::make_unique<FonteListaValoresSql>(QStringLiteral("lista"));
+        QSqlDatabase::removeDatabase(QStringLiteral("lista"));
+        // The lists read the file as the program does: through the database's own dialect.
+        banco = conexao.Add(QStringLiteral("DADOS"));
+        banco->SetDataBaseType(BANCO_SQLITE);
+        banco->SetDataBaseDir(casa.Dir());
+        banco->SetDataBaseName(QStringLiteral("DADOS.db"));
+        banco->SetStringConnection(ModeloConexaoSQLite());
+        banco->OpenConnection();
+        fonte = std::make_unique<FonteListaBanco>(banco);
     }
     void TearDown() override {
         form.reset();
         fonte.reset();
-        QSqlDatabase::removeDatabase(QStringLiteral("lista"));
         FixaTwipsPorPixel(0);
     }
 
@@ -148,7 +159,9 @@ protected:
 
     teste::CasaTemporaria casa;
     std::unique_ptr<QWidget> form;
-    std::unique_ptr<FonteListaValoresSql> fonte;
+    GConnection conexao;
+    GDataBase* banco = nullptr;
+    std::unique_ptr<FonteListaBanco> fonte;
 };
 
 } // namespace
@@ -293,17 +306,16 @@ TEST_F(DropDown, TextoSQLDaLista) {
          "SELECT * FROM [Contas a pagar] WHERE (Valor > 0) AND (Pago = 0)"},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(FonteListaValoresSql::TextoSQL(c.consulta), QString::fromUtf8(c.sql));
+        EXPECT_EQ(FonteListaBanco::TextoSQL(c.consulta), QString::fromUtf8(c.sql));
 
     // A statement as source keeps its own clauses except those the lookup gives.
     const QString sql =
-        FonteListaValoresSql::TextoSQL({"SELECT * FROM Clientes WHERE Cidade = 'Natal' ORDER BY Código",
-                                        "Nome, Código",
-                                        "Cidade = 'Recife'",
-                                        "Nome DESC",
-                                        {}});
-    QSqlQuery q(QSqlDatabase::database(QStringLiteral("lista")));
-    ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
+        FonteListaBanco::TextoSQL({"SELECT * FROM Clientes WHERE Cidade = 'Natal' ORDER BY Código",
+                                   "Nome, Código",
+                                   "Cidade = 'Recife'",
+                                   "Nome DESC",
+                                   {}});
+    QSqlQuery q = banco->Execute(sql);
     QStringList nomes;
     while (q.next())
         nomes << q.value(0).toString();
