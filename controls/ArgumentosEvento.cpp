@@ -14,22 +14,4 @@ short BotaoVirtual(Qt::MouseButtons botoes) {
     return b;
 }
 
-short CaractereTecla(const QKeyEvent* evento) {
-    switch (evento->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    case Qt::Key_Backspace:
-        return 8;
-    case Qt::Key_Escape:
-        return 27;
-    default:
-        break;
-    }
-    const QString texto = evento->text();
-    if (texto.isEmpty()) return 0;
-    const int codigo = CodigoWin1252(texto.at(0));
-    return static_cast<short>(codigo < 0 ? '?' : codigo);
-}
-
 } // namespace zorv

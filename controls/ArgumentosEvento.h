@@ -9,8 +9,5 @@ namespace zorv {
 // terms (key codes and the shift mask come from TeclasVK.h): the mouse button mask (left 1,
 // right 2, middle 4) and the character code of a key press.
 short BotaoVirtual(Qt::MouseButtons botoes);
-// Windows-1252 code of the key's character (Enter 13, Backspace 8, Escape 27); 0 when the key
-// gives no character, "?" for a character outside the code page.
-short CaractereTecla(const QKeyEvent* evento);
 
 } // namespace zorv

@@ -752,7 +752,7 @@ void GBotao::keyPressEvent(QKeyEvent* e) {
         Pressiona(ArgsMouse{1, shift, 0, 0});
     }
     emit KeyDown(codigo, shift);
-    short ascii = CaractereTecla(e);
+    short ascii = CaractereDaTecla(e);
     if (ascii) emit KeyPress(ascii);
 }
 

@@ -29,33 +29,6 @@ namespace zorv {
 
 namespace {
 
-// The character code a key press gives, as the old runtime's KeyAscii: Windows-1252 codes,
-// Ctrl with a letter giving 1 to 26; 0 for a key without a character.
-short CaractereDaTecla(const QKeyEvent* k) {
-    switch (k->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    case Qt::Key_Backspace:
-        return 8;
-    case Qt::Key_Escape:
-        return 27;
-    case Qt::Key_Tab:
-        return 9;
-    case Qt::Key_Delete:
-        return 0;
-    default:
-        break;
-    }
-    const Qt::KeyboardModifiers m = k->modifiers();
-    if ((m & Qt::ControlModifier) && !(m & Qt::AltModifier) && k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z)
-        return short(k->key() - Qt::Key_A + 1);
-    const QString t = k->text();
-    if (t.isEmpty()) return 0;
-    const int codigo = CodigoWin1252(t.at(0));
-    return short(codigo < 0 ? t.at(0).unicode() : codigo);
-}
-
 // Key codes are 16-bit: a character above 0x7FFF arrives as a negative short and wraps back
 // to itself; the command codes (-1, -2, -7) never reach a use of the character.
 QChar CaractereDoCodigo(int codigo) {

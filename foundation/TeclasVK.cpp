@@ -1,5 +1,7 @@
 #include "TeclasVK.h"
 
+#include "Win1252.h"
+
 #include <QKeyEvent>
 
 namespace zorv {
@@ -99,6 +101,31 @@ int ShiftVK(Qt::KeyboardModifiers modificadores) {
     if (modificadores & Qt::ControlModifier) s |= 2;
     if (modificadores & Qt::AltModifier) s |= 4;
     return s;
+}
+
+short CaractereDaTecla(const QKeyEvent* k) {
+    switch (k->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Tab:
+        return 9;
+    case Qt::Key_Delete:
+        return 0;
+    default:
+        break;
+    }
+    const Qt::KeyboardModifiers m = k->modifiers();
+    if ((m & Qt::ControlModifier) && !(m & Qt::AltModifier) && k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z)
+        return short(k->key() - Qt::Key_A + 1);
+    const QString t = k->text();
+    if (t.isEmpty()) return 0;
+    const int codigo = CodigoWin1252(t.at(0));
+    return short(codigo < 0 ? t.at(0).unicode() : codigo);
 }
 
 } // namespace zorv

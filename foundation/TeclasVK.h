@@ -15,4 +15,9 @@ int CodigoVK(const QKeyEvent* evento);
 // The shift mask that goes with a key code: Shift 1, Ctrl 2, Alt 4.
 int ShiftVK(Qt::KeyboardModifiers modificadores);
 
+// The character code a key press gives, as the old runtime's KeyAscii: Windows-1252 codes,
+// Enter 13, Backspace 8, Esc 27, Tab 9, Ctrl with a letter 1 to 26; a character outside
+// Windows-1252 keeps its Unicode value; 0 for a key without a character.
+short CaractereDaTecla(const QKeyEvent* evento);
+
 } // namespace zorv

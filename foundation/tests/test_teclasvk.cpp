@@ -79,3 +79,26 @@ TEST(TeclasVK, MascaraDeShift) {
     // The keypad and Meta modifiers are not part of the mask.
     EXPECT_EQ(ShiftVK(Qt::KeypadModifier | Qt::MetaModifier | Qt::ControlModifier), 2);
 }
+
+TEST(TeclasVK, CaractereDaTeclaComoKeyAscii) {
+    const struct {
+        int tecla;
+        Qt::KeyboardModifiers mod;
+        const char* texto;
+        short codigo;
+    } casos[] = {
+        {0, Qt::NoModifier, "ç", 0xE7},
+        {0, Qt::NoModifier, "€", 0x80},
+        {0, Qt::NoModifier, "Ω", 0x3A9},
+        {Qt::Key_Left, Qt::NoModifier, "", 0},
+        {Qt::Key_Return, Qt::NoModifier, "\r", 13},
+        {Qt::Key_Tab, Qt::NoModifier, "\t", 9},
+        {Qt::Key_Delete, Qt::NoModifier, "", 0},
+        {Qt::Key_C, Qt::ControlModifier, "\x03", 3},
+        {Qt::Key_Space, Qt::NoModifier, " ", 32},
+    };
+    for (const auto& c : casos) {
+        const QKeyEvent e(QEvent::KeyPress, c.tecla, c.mod, QString::fromUtf8(c.texto));
+        EXPECT_EQ(CaractereDaTecla(&e), c.codigo) << c.texto;
+    }
+}
