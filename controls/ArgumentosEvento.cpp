@@ -1,9 +1,5 @@
 #include "ArgumentosEvento.h"
 
-#include <QKeyEvent>
-
-#include "Win1252.h"
-
 namespace zorv {
 
 short BotaoVirtual(Qt::MouseButtons botoes) {

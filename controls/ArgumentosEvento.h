@@ -1,13 +1,10 @@
 #pragma once
 #include <Qt>
 
-class QKeyEvent;
-
 namespace zorv {
 
-// The mouse and key arguments the controls raise with their events, in the old program's
-// terms (key codes and the shift mask come from TeclasVK.h): the mouse button mask (left 1,
-// right 2, middle 4) and the character code of a key press.
+// The mouse button mask the controls raise with their events, in the old program's terms
+// (left 1, right 2, middle 4); key codes and the shift mask come from TeclasVK.h.
 short BotaoVirtual(Qt::MouseButtons botoes);
 
 } // namespace zorv

@@ -28,6 +28,8 @@ constexpr quint32 kTextoJanela = 0x80000008;
 constexpr int kCaixa = 480;  // picture box of the slots, in twips
 constexpr int kFaixa = 120;  // separator band, in twips
 constexpr int kDesloca = 15; // how far a pressed picture and caption move, in twips
+// The stored names of the four picture slots.
+const char* const kNomesFiguras[4] = {"Picture", "PictureDisabled", "PictureDown", "PictureMouseOver"};
 
 // A value rounded to whole twips, then halved by integer division.
 int Meio(double v) {
@@ -263,9 +265,8 @@ void GBotao::ReadProperties(const GPropriedades& pb, bool modoUsuario) {
     stretch_ = pb.ReadProperty("Stretch", false).toBool();
     for (Slot& s : slots_)
         s.estica = stretch_;
-    static const char* const nomes[4] = {"Picture", "PictureDisabled", "PictureDown", "PictureMouseOver"};
     for (int i = 0; i < 4; ++i)
-        DefineFigura(i, pb.ReadProperty(QLatin1String(nomes[i])).value<GFigura>());
+        DefineFigura(i, pb.ReadProperty(QLatin1String(kNomesFiguras[i])).value<GFigura>());
     AplicaCaption();
     aparencia_ = Plana;
     timerPermitido_ = execucao_;
@@ -298,9 +299,8 @@ void GBotao::WriteProperties(GPropriedades& pb) const {
     pb.WriteProperty("ShowFocus", showFocus_, true);
     pb.WriteProperty("Locked", locked_, false);
     pb.WriteProperty("Stretch", stretch_, false);
-    static const char* const nomes[4] = {"Picture", "PictureDisabled", "PictureDown", "PictureMouseOver"};
     for (int i = 0; i < 4; ++i)
-        pb.WriteProperty(QLatin1String(nomes[i]), QVariant::fromValue(slots_[i].figura),
+        pb.WriteProperty(QLatin1String(kNomesFiguras[i]), QVariant::fromValue(slots_[i].figura),
                          QVariant::fromValue(GFigura()));
 }
 

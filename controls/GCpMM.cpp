@@ -217,15 +217,7 @@ void GCpMM::CriaPartes() {
         connect(botMM_[i], &QToolButton::clicked, this, [this, i] {
             QPointer<QToolButton> b = botMM_[i];
             b->setEnabled(false);
-            if (i == 4) {
-                const int k = cboTipo_->currentIndex();
-                if (k <= 0)
-                    DigitalizaBMP();
-                else
-                    DigitalizaJPG(k - 1);
-            } else {
-                ExecutaOpcao(i);
-            }
+            ExecutaOpcao(i);
             if (b) AtualizaMenus();
         });
     for (int i : {9, 10})
@@ -313,6 +305,10 @@ QString GCpMM::Texto(int numero, const QString& padrao) const {
     return t.isEmpty() ? padrao : t;
 }
 
+QString GCpMM::TituloAviso() const {
+    return Texto(1225, QStringLiteral("Campo de mídia"));
+}
+
 void GCpMM::AplicaTextos() {
     m_Opcoes_->setTitle(Texto(1210, QStringLiteral("Opções")));
     const std::pair<int, const char*> captions[] = {
@@ -345,16 +341,15 @@ void GCpMM::SetDataSource(FonteMidia* fonte) {
     fonte_ = fonte;
 }
 
-FonteMidia* GCpMM::Fonte() const {
-    return fonte_;
+FonteMidia& GCpMM::Fonte() const {
+    if (!fonte_)
+        throw GErro(91, QString::fromLatin1(kOrigem),
+                    QStringLiteral("O campo de mídia não está ligado a um registro"));
+    return *fonte_;
 }
 
 QByteArray GCpMM::LeColunaBytes(bool* nula) const {
-    FonteMidia* f = Fonte();
-    if (!f)
-        throw GErro(91, QString::fromLatin1(kOrigem),
-                    QStringLiteral("O campo de mídia não está ligado a um registro"));
-    const QVariant v = f->LeColuna(dataField_);
+    const QVariant v = Fonte().LeColuna(dataField_);
     const QByteArray b = v.isNull() ? QByteArray() : v.toByteArray();
     *nula = b.isEmpty();
     return b;
@@ -718,7 +713,6 @@ void GCpMM::RefazFiltroDialogo() {
     const bool jpg = mediaFilter_.isEmpty() || mediaFilter_.contains(QLatin1String("JPG"));
     m_opcBMP_->setEnabled(bmp);
     m_opcJPG_->menuAction()->setEnabled(jpg);
-    m_opc_[4]->setEnabled(bmp || jpg);
 }
 
 bool GCpMM::EscanerDisponivel() {
@@ -1063,12 +1057,9 @@ void GCpMM::DisplayMidia(const QString& New_Name) {
 }
 
 void GCpMM::SaveMedia() {
-    FonteMidia* f = Fonte();
-    if (!f)
-        throw GErro(91, QString::fromLatin1(kOrigem),
-                    QStringLiteral("O campo de mídia não está ligado a um registro"));
+    FonteMidia& f = Fonte();
     if (estado_ == 2) {
-        f->GravaColuna(dataField_, QVariant(QMetaType::fromType<QByteArray>()));
+        f.GravaColuna(dataField_, QVariant(QMetaType::fromType<QByteArray>()));
     } else if (!caminho_.isEmpty() && QFileInfo(caminho_).isFile()) {
         QFile arquivo(caminho_);
         if (!arquivo.open(QIODevice::ReadOnly))
@@ -1091,36 +1082,29 @@ void GCpMM::SaveMedia() {
                 throw;
             }
             QApplication::restoreOverrideCursor();
-            f->GravaColuna(dataField_, valor);
+            f.GravaColuna(dataField_, valor);
         }
     }
     AtualizaMenus();
 }
 
 bool GCpMM::SaveWithUpdate() {
+    QString falha;
     try {
-        FonteMidia* f = Fonte();
-        if (!f)
-            throw GErro(91, QString::fromLatin1(kOrigem),
-                        QStringLiteral("O campo de mídia não está ligado a um registro"));
-        f->PreparaEdicao();
+        FonteMidia& f = Fonte();
+        f.PreparaEdicao();
         SaveMedia();
-        f->Atualiza();
+        f.Atualiza();
         return true;
     } catch (const GErro& e) {
-        botSalva_->setEnabled(true);
-        botCancela_->setEnabled(true);
-        interacao_.Aviso(
-            this, e.Descricao() + QStringLiteral(" (") + QString::number(e.Numero()) + QLatin1Char(')'),
-            Texto(1225, QStringLiteral("Campo de mídia")), kIconeCritico);
-        return false;
+        falha = e.Descricao() + QStringLiteral(" (") + QString::number(e.Numero()) + QLatin1Char(')');
     } catch (const std::exception& e) {
-        botSalva_->setEnabled(true);
-        botCancela_->setEnabled(true);
-        interacao_.Aviso(this, QString::fromUtf8(e.what()), Texto(1225, QStringLiteral("Campo de mídia")),
-                         kIconeCritico);
-        return false;
+        falha = QString::fromUtf8(e.what());
     }
+    botSalva_->setEnabled(true);
+    botCancela_->setEnabled(true);
+    interacao_.Aviso(this, falha, TituloAviso(), kIconeCritico);
+    return false;
 }
 
 void GCpMM::LoadMedia(const QString& NomeMidia) {
@@ -1158,7 +1142,7 @@ bool GCpMM::CopiaPara(const QString& destino, bool privado) {
                          Texto(1202, QStringLiteral("Não foi possível gravar o arquivo. Erro nº ")) +
                              QString::number(e.Numero()) + QStringLiteral("\r\n") +
                              Texto(1203, QStringLiteral("Verifique a pasta e as permissões de gravação.")),
-                         Texto(1225, QStringLiteral("Campo de mídia")), kIconeCritico);
+                         TituloAviso(), kIconeCritico);
         return false;
     }
     QApplication::restoreOverrideCursor();
@@ -1177,7 +1161,7 @@ void GCpMM::PopMenu() {
 }
 
 void GCpMM::Avisa(int texto, int icone, const QString& extra) {
-    interacao_.Aviso(this, Texto(texto) + extra, Texto(1225, QStringLiteral("Campo de mídia")), icone);
+    interacao_.Aviso(this, Texto(texto) + extra, TituloAviso(), icone);
 }
 
 void GCpMM::ExecutaOpcao(int indice) {
@@ -1254,9 +1238,7 @@ void GCpMM::CarregaArquivo() {
 }
 
 void GCpMM::Imprime() {
-    if (!interacao_.Pergunta(this, Texto(1226, QStringLiteral("Imprimir a imagem?")),
-                             Texto(1225, QStringLiteral("Campo de mídia"))))
-        return;
+    if (!interacao_.Pergunta(this, Texto(1226, QStringLiteral("Imprimir a imagem?")), TituloAviso())) return;
     QPainter pintor(&ImpressoraPrograma());
     pintor.drawPixmap(0, 0, figura_.Pixmap);
     pintor.end();
@@ -1273,7 +1255,7 @@ void GCpMM::Exporta() {
         const QString destino = pasta + NomeArquivoSeguro(nome);
         if (QFileInfo::exists(destino) &&
             !interacao_.Pergunta(this, Texto(1228, QStringLiteral("O arquivo já existe. Substituir?")),
-                                 Texto(1225, QStringLiteral("Campo de mídia"))))
+                                 TituloAviso()))
             continue;
         CopiaPara(destino, false);
         return;
@@ -1300,7 +1282,7 @@ void GCpMM::AbreComPrograma() {
     if (aberto)
         interacao_.AguardaEdicao(
             this, Texto(1248, QStringLiteral("Editando em outro programa. Pressione Concluído ao terminar.")),
-            Texto(1225, QStringLiteral("Campo de mídia")), Texto(1249, QStringLiteral("&Concluído")));
+            TituloAviso(), Texto(1249, QStringLiteral("&Concluído")));
     else if (vivo)
         Avisa(1250, kIconeExclamacao);
     if (!vivo) return;
@@ -1311,9 +1293,7 @@ void GCpMM::AbreComPrograma() {
             MostraComoIcone();
         // The edited file is new media to be stored by the next save.
         estado_ = 3;
-        emit MediaChanged();
-        botSalva_->setEnabled(true);
-        botCancela_->setEnabled(true);
+        PassosDeMudanca();
     } else {
         QFile::remove(arquivo);
     }

@@ -259,7 +259,8 @@ private:
     void PassosDeMudanca();
     void Maximiza(bool guardaLugar);
     QByteArray LeColunaBytes(bool* nula) const;
-    FonteMidia* Fonte() const;
+    // The bound source; GErro 91 when the field has none.
+    FonteMidia& Fonte() const;
     bool CopiaPara(const QString& destino, bool privado);
     void AbreComPrograma();
     void Exporta();
@@ -272,6 +273,7 @@ private:
     bool CarregaComoFigura(const QString& caminho);
     void Avisa(int texto, int icone, const QString& extra = QString());
     QString Texto(int numero, const QString& padrao = QString()) const;
+    QString TituloAviso() const;
     bool TemMidia() const;
     bool ImagemTemFigura() const;
     void ArgumentosMouse(QObject* origem, QMouseEvent* evento, short& botao, short& shift, float& x,

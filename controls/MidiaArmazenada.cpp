@@ -30,6 +30,13 @@ QString SemBrancos(const QString& s) {
     return s.mid(i, f - i);
 }
 
+// A stored name's bytes; a zero byte, where there is one, ends the name.
+QString NomeGravado(QByteArray bytes) {
+    const qsizetype zero = bytes.indexOf('\0');
+    if (zero >= 0) bytes.truncate(zero);
+    return DeWin1252(bytes);
+}
+
 } // namespace
 
 int TipoMidia(const QString& caminho) {
@@ -103,21 +110,15 @@ MidiaLida LeMidia(const QByteArray& coluna) {
         if (coluna.size() < 8) ErroColuna("Coluna de mídia incompleta");
         const qint64 l = qFromLittleEndian<quint32>(coluna.constData() + 4);
         if (8 + l > coluna.size()) ErroColuna("Coluna de mídia incompleta");
-        // Written with no terminator; a zero byte, where there is one, still ends the name.
-        QByteArray nome = coluna.mid(8 + l, kMaxNome);
-        const qsizetype zero = nome.indexOf('\0');
-        if (zero >= 0) nome.truncate(zero);
-        m.Nome = DeWin1252(nome);
+        // Written with no terminator.
+        m.Nome = NomeGravado(coluna.mid(8 + l, kMaxNome));
         m.Cabecalho = 8;
         m.Tamanho = l;
     } else {
         if (coluna.isEmpty()) ErroColuna("Coluna de mídia vazia");
         const qint64 n = static_cast<uchar>(coluna.at(0));
         if (1 + n > coluna.size()) ErroColuna("Coluna de mídia incompleta");
-        QByteArray nome = coluna.mid(1, n);
-        const qsizetype zero = nome.indexOf('\0');
-        if (zero >= 0) nome.truncate(zero);
-        m.Nome = DeWin1252(nome);
+        m.Nome = NomeGravado(coluna.mid(1, n));
         m.Cabecalho = n + 1;
         m.Tamanho = coluna.size() - m.Cabecalho;
     }

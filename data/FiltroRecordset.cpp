@@ -51,6 +51,29 @@ qint32 Logico(const QString& t) {
     return Val(QString(u).replace(u',', u'.')) != 0 ? -1 : 0;
 }
 
+// The matching itself, on a pattern and a text both already case folded.
+bool CasaDobrados(const QString& p, const QString& s) {
+    qsizetype pi = 0, si = 0, estrela = -1, marca = 0;
+    while (si < s.size()) {
+        if (pi < p.size() && (p.at(pi) == u'*' || p.at(pi) == u'%')) {
+            estrela = ++pi;
+            marca = si;
+            continue;
+        }
+        if (pi < p.size() && p.at(pi) == s.at(si)) {
+            ++pi;
+            ++si;
+            continue;
+        }
+        if (estrela < 0) return false;
+        pi = estrela;
+        si = ++marca;
+    }
+    while (pi < p.size() && (p.at(pi) == u'*' || p.at(pi) == u'%'))
+        ++pi;
+    return pi == p.size();
+}
+
 } // namespace
 
 class FiltroRecordset::Leitor {
@@ -301,7 +324,8 @@ bool FiltroRecordset::AvaliaNo(int n, const QVector<QVariant>& valores) const {
             texto = d->TextoDataHora();
         else
             texto = v.toString();
-        return CasaPadrao(no.padrao, texto);
+        // The pattern was folded once, when the filter was read.
+        return CasaDobrados(no.padrao, texto.toCaseFolded());
     }
     const int c = ComparaValores(v, no.valor, no.tipoCampo);
     switch (no.op) {
@@ -323,27 +347,7 @@ bool FiltroRecordset::AvaliaNo(int n, const QVector<QVariant>& valores) const {
 }
 
 bool FiltroRecordset::CasaPadrao(const QString& padrao, const QString& texto) {
-    const QString p = padrao.toCaseFolded();
-    const QString s = texto.toCaseFolded();
-    qsizetype pi = 0, si = 0, estrela = -1, marca = 0;
-    while (si < s.size()) {
-        if (pi < p.size() && (p.at(pi) == u'*' || p.at(pi) == u'%')) {
-            estrela = ++pi;
-            marca = si;
-            continue;
-        }
-        if (pi < p.size() && p.at(pi) == s.at(si)) {
-            ++pi;
-            ++si;
-            continue;
-        }
-        if (estrela < 0) return false;
-        pi = estrela;
-        si = ++marca;
-    }
-    while (pi < p.size() && (p.at(pi) == u'*' || p.at(pi) == u'%'))
-        ++pi;
-    return pi == p.size();
+    return CasaDobrados(padrao.toCaseFolded(), texto.toCaseFolded());
 }
 
 } // namespace zorv

@@ -73,7 +73,6 @@ public:
     void SetQDecimal(qint16 v) { qDecimal_ = v; }
     // True whenever the name holds "~", whatever the stored flag says.
     bool Hidden() const;
-    bool HiddenGravado() const { return hidden_; }
     void SetHidden(bool v) { hidden_ = v; }
     bool Nullable() const { return nullable_; }
     void SetNullable(bool v) { nullable_ = v; }

@@ -1722,8 +1722,10 @@ void GRecordSet::SeekRecord(const QString& vgInd, const QString& vgOper, const Q
     int k = 0;
     if (indice) {
         k = indice->Index();
-        for (const GColumn* c : indice->Columns())
-            colunas << (esquema->Columns().Item(c->Name()) ? esquema->Columns().Item(c->Name()) : c);
+        for (const GColumn* c : indice->Columns()) {
+            const GColumn* daTabela = esquema->Columns().Item(c->Name());
+            colunas << (daTabela ? daTabela : c);
+        }
     } else {
         const GColumn* c =
             esquema ? esquema->Columns().Item(index_) : (table_ ? table_->Columns().Item(index_) : nullptr);
@@ -1770,10 +1772,10 @@ void GRecordSet::SeekRecord(const QString& vgInd, const QString& vgOper, const Q
         OpenRecordSet();
     }
     CompletaBusca();
-    const FiltroRecordset filtro = CompilaFiltro(busca->Filtro(valores));
+    const QString textoFiltro = busca->Filtro(valores);
+    filtro_ = CompilaFiltro(textoFiltro);
     const QString ordemAnt = ordemAtiva_;
-    filtro_ = filtro;
-    filtroTexto_ = busca->Filtro(valores);
+    filtroTexto_ = textoFiltro;
     ordemAtiva_ = sort_;
     RefazVisao(false);
     const bool achou = !visao_.empty();

@@ -45,6 +45,11 @@ bool GListVDados::Vinculada(int coluna) const {
     return c && !c->NameFilter().isEmpty();
 }
 
+QString GListVDados::CampoDoRegistro(int coluna) const {
+    const GColumn* c = C(coluna);
+    return c->NameFilter().isEmpty() ? c->Name() : c->NameFilter();
+}
+
 int GListVDados::NumeroColuna(const QVariant& col) const {
     const GColumn* c = Columns.Item(col);
     if (!c) {
@@ -338,8 +343,7 @@ QVariant GListVDados::GetCellValue(int linha, int coluna) {
             valor = st.EditValue;
         } else if (linha >= 0 && !EhLinhaInsercao(linha) && !UboundMode && rs_ && !rs_->Eof() && !rs_->Bof()) {
             if (Vinculada(coluna) || !st.ComboFieldsList.isEmpty()) {
-                const QString campo = col->NameFilter().isEmpty() ? col->Name() : col->NameFilter();
-                valor = rs_->FieldValue(campo);
+                valor = rs_->FieldValue(CampoDoRegistro(coluna));
                 if (tipo == TIPO_IMAGEM) valor = EhNulo(valor) || !valor.isValid() ? QVariant() : QVariant(NomeMidia(valor.toByteArray()));
             }
         }
@@ -461,14 +465,12 @@ QVariantList GListVDados::GetRowValues(int linha) {
         for (int i = 1; i <= n; ++i) v.append(GetCellValue(linha, i));
         return v;
     }
-    if (linha >= 0) PositionRecordset(linha, false);
-    const bool noRegistro = rs_ && linha >= 0 && !EhLinhaInsercao(linha) && !rs_->Eof() && !rs_->Bof();
-    for (int i = 1; i <= n; ++i) {
-        if (noRegistro && (Vinculada(i) || !E(i).ComboFieldsList.isEmpty()))
-            v.append(rs_->FieldValue(C(i)->NameFilter().isEmpty() ? C(i)->Name() : C(i)->NameFilter()));
-        else v.append(QVariant());
+    if (linha < 0 || EhLinhaInsercao(linha)) {
+        for (int i = 1; i <= n; ++i) v.append(QVariant());
+        return v;
     }
-    return v;
+    PositionRecordset(linha, false);
+    return GetRecordValues();
 }
 
 QVariantList GListVDados::GetRecordValues() {
@@ -476,7 +478,7 @@ QVariantList GListVDados::GetRecordValues() {
     const bool noRegistro = rs_ && !rs_->Eof() && !rs_->Bof();
     for (int i = 1; i <= NumColunas(); ++i) {
         if (noRegistro && (Vinculada(i) || !E(i).ComboFieldsList.isEmpty()))
-            v.append(rs_->FieldValue(C(i)->NameFilter().isEmpty() ? C(i)->Name() : C(i)->NameFilter()));
+            v.append(rs_->FieldValue(CampoDoRegistro(i)));
         else v.append(QVariant());
     }
     return v;

@@ -40,6 +40,8 @@ public:
     GColumn* C(int coluna) const { return Columns.Item(coluna); }
     bool Existe(int coluna) const { return coluna >= 1 && coluna <= Columns.Count(); }
     bool Vinculada(int coluna) const;
+    // The recordset field a column reads: its filter name, else its name.
+    QString CampoDoRegistro(int coluna) const;
     // The column's number for a name or a number (0 when there is none).
     int NumeroColuna(const QVariant& col) const;
     // The grid column type as the field controller's data type.

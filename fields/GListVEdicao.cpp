@@ -43,6 +43,15 @@ QString TextoDe(const QVariant& v) {
     }
 }
 
+// A message "origin|number - description" fills the error box's origin, number and description.
+void DecompoeMensagem(DBox& caixa, const QString& mensagem) {
+    caixa.Origem = mensagem.section(u'|', 0, 0);
+    const QString resto = mensagem.section(u'|', 1);
+    caixa.NumErro(long(Val(resto)));
+    const int traco = resto.indexOf(u'-');
+    caixa.Description = traco >= 0 ? resto.mid(traco + 1).trimmed() : resto;
+}
+
 // While the grid writes to its own editor or recalculates, changes are not the user's.
 class Quieto {
 public:
@@ -404,11 +413,7 @@ void GListVEdicao::ReportaRecusa(int coluna, const QString& mensagem) {
         caixa.Mensagem = mensagem;
         caixa.Origem = QStringLiteral("GListV");
     } else {
-        caixa.Origem = mensagem.section(u'|', 0, 0);
-        const QString resto = mensagem.section(u'|', 1);
-        caixa.NumErro(long(Val(resto)));
-        const int traco = resto.indexOf(u'-');
-        caixa.Description = traco >= 0 ? resto.mid(traco + 1).trimmed() : resto;
+        DecompoeMensagem(caixa, mensagem);
         caixa.Mensagem = caixa.Description;
     }
     caixa.FunctionName(QStringLiteral("GListV"));
@@ -459,9 +464,8 @@ bool GListVEdicao::EndRowEdit(bool salva, bool fecha) {
     bool fica = false;
     bool rele = false;
     if (salva || d.Editing) {
-        if (!fecha) CommitEditor();
+        if (!fecha || (salva && d.Editing)) CommitEditor();
         if (salva && d.Editing) {
-            CommitEditor();
             ArgsLinha a;
             a.Row = linha;
             a.Columns = d.EditValues();
@@ -563,6 +567,14 @@ GListVEdicao::Gravacao GListVEdicao::SaveRecord() {
         d.EsvaziaCache();
     };
 
+    // The form refused the row: its column and message go back to the caller.
+    auto recusa = [&](const ArgsLinha& a) {
+        r.coluna = a.Column;
+        r.mensagem = a.ErrorMessage;
+        naoSalvo(nullptr);
+        return r;
+    };
+
     try {
         if (banco) {
             banco->BeginTrans();
@@ -574,12 +586,7 @@ GListVEdicao::Gravacao GListVEdicao::SaveRecord() {
             d.PositionRecordset(linha, false);
             a.Columns = d.OriginalValues();
             if (g_.listener_) g_.listener_->BeforeEditRecord(g_, a);
-            if (!a.IsValid) {
-                r.coluna = a.Column;
-                r.mensagem = a.ErrorMessage;
-                naoSalvo(nullptr);
-                return r;
-            }
+            if (!a.IsValid) return recusa(a);
             d.PositionRecordset(linha, false);
             rs->Edit();
         } else {
@@ -603,23 +610,13 @@ GListVEdicao::Gravacao GListVEdicao::SaveRecord() {
         a.Row = linha;
         a.Columns = d.EditValues();
         if (g_.listener_) g_.listener_->BeforeUpdateRecord(g_, a);
-        if (!a.IsValid) {
-            r.coluna = a.Column;
-            r.mensagem = a.ErrorMessage;
-            naoSalvo(nullptr);
-            return r;
-        }
+        if (!a.IsValid) return recusa(a);
         rs->Update();
         a = ArgsLinha();
         a.Row = linha;
         a.Columns = d.EditValues();
         if (g_.listener_) g_.listener_->AfterUpdateRecord(g_, a);
-        if (!a.IsValid) {
-            r.coluna = a.Column;
-            r.mensagem = a.ErrorMessage;
-            naoSalvo(nullptr);
-            return r;
-        }
+        if (!a.IsValid) return recusa(a);
         // The row counts as saved only once the commit went through.
         if (banco && transacao) banco->CommitTrans();
         transacao = false;
@@ -842,11 +839,7 @@ void GListVEdicao::DeleteSelectedRecords(bool todas, bool mudaStatus) {
                              ? CarregaResString(54)
                              : QString::number(falha->Numero()) + QStringLiteral(" - ") + falha->Descricao();
     } else {
-        caixa.Origem = mensagemFalha.section(u'|', 0, 0);
-        const QString resto = mensagemFalha.section(u'|', 1);
-        caixa.NumErro(long(Val(resto)));
-        const int traco = resto.indexOf(u'-');
-        caixa.Description = traco >= 0 ? resto.mid(traco + 1).trimmed() : resto;
+        DecompoeMensagem(caixa, mensagemFalha);
         caixa.Mensagem = CarregaResString(kErroExclusao);
     }
     caixa.FunctionName(QStringLiteral("GListV.DeleteRecords"));

@@ -608,21 +608,17 @@ double Val(const QString& texto) {
     return negativo ? -v : v;
 }
 
-double ValorNumerico(const QString& texto) {
-    QString t = texto;
-    if (ctx().g_sep_decimal != QLatin1String(",")) {
-        t.remove(QLatin1Char(','));
-    } else {
-        t.remove(QLatin1Char('.'));
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-    }
-    return Val(t);
-}
-
 double ValorComVirgula(const QString& texto) {
     QString t = texto;
     t.remove(QLatin1Char('.'));
     t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return Val(t);
+}
+
+double ValorNumerico(const QString& texto) {
+    if (ctx().g_sep_decimal == QLatin1String(",")) return ValorComVirgula(texto);
+    QString t = texto;
+    t.remove(QLatin1Char(','));
     return Val(t);
 }
 
