@@ -48,6 +48,10 @@ public:
     virtual QList<QWidget*> BotoesSalvaCancela() const { return {}; }
     // The control with the focus on the main window itself; null when none has it.
     virtual QWidget* ControleAtivo() const { return nullptr; }
+    // The program-wide busy flag: set while a save waits on a lock; the command dispatcher
+    // and the forms' own buttons do nothing while it is set.
+    virtual bool Ocupado() const { return false; }
+    virtual void DefineOcupado(bool ocupado) { (void)ocupado; }
 };
 
 // The program-wide values that start-up sets and every library reads.
