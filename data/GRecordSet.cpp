@@ -185,6 +185,10 @@ GDataBase& GRecordSet::Banco() {
     return *banco_;
 }
 
+GDataBase* GRecordSet::DataBase() const {
+    return banco_.data();
+}
+
 void GRecordSet::SetDataBase(GDataBase* banco) {
     Silencia();
     if (banco != banco_ || bancoPerdido_) {

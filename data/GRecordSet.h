@@ -60,7 +60,7 @@ public:
     static void DefineConexaoAplicacao(GConnection* conexao);
 
     // Query properties.
-    GDataBase* DataBase() const { return banco_.data(); }
+    GDataBase* DataBase() const;
     void SetDataBase(GDataBase* banco);
     const QString& Source() const { return source_; }
     void SetSource(const QString& source);
