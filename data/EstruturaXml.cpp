@@ -182,6 +182,7 @@ void GDataBase::LoadSchemaXml() {
                     QStringLiteral("O arquivo de estrutura %1 não descreve as tabelas do banco \"%2\".")
                         .arg(arquivo, name_));
     reescrita_.reset();
+    if (tables_) emit AntesDeTrocarEsquema(tabelas.get());
     tables_ = std::move(tabelas);
     querys_ = std::move(consultas);
     relations_ = std::move(relacoes);

@@ -171,6 +171,9 @@ signals:
     // The connection is about to close (CloseConnection, or a new OpenConnection): whoever
     // still reads from it finishes now and lets go of it.
     void BeforeCloseConnection();
+    // The schema model is about to be replaced by `novas` (a new OpenConnection or
+    // LoadSchemaXml): whoever holds a table of the old one takes it from them.
+    void AntesDeTrocarEsquema(zorv::GTables* novas);
 
 private:
     friend class MotorSQLite;

@@ -12,6 +12,7 @@
 #include "GConnection.h"
 #include "GDataBase.h"
 #include "GTable.h"
+#include "GTables.h"
 #include "MotorBanco.h"
 #include "Numeros.h"
 #include "OrigemCampos.h"
@@ -172,6 +173,9 @@ void GRecordSet::DefineConexaoAplicacao(GConnection* conexao) {
 
 GDataBase& GRecordSet::Banco() {
     if (!banco_) {
+        if (bancoPerdido_)
+            throw GErro(kErroObjetoFechado, QStringLiteral("GRecordSet"),
+                        QStringLiteral("O banco de dados do recordset foi fechado e descartado."));
         GDataBase* b = g_conexaoAplicacao ? g_conexaoAplicacao->Item(1) : nullptr;
         if (!b)
             throw GErro(91, QStringLiteral("GRecordSet"),
@@ -181,15 +185,25 @@ GDataBase& GRecordSet::Banco() {
     return *banco_;
 }
 
+GDataBase* GRecordSet::DataBase() const {
+    return banco_.data();
+}
+
 void GRecordSet::SetDataBase(GDataBase* banco) {
     Silencia();
-    if (banco != banco_) {
+    if (banco != banco_ || bancoPerdido_) {
         disconnect(avisoFechamento_);
-        if (banco)
+        disconnect(avisoEsquema_);
+        disconnect(avisoPerda_);
+        if (banco) {
             avisoFechamento_ =
                 connect(banco, &GDataBase::BeforeCloseConnection, this, &GRecordSet::AoFecharConexao);
+            avisoEsquema_ = connect(banco, &GDataBase::AntesDeTrocarEsquema, this, &GRecordSet::AoTrocarEsquema);
+            avisoPerda_ = connect(banco, &QObject::destroyed, this, &GRecordSet::AoPerderBanco);
+        }
     }
     banco_ = banco;
+    bancoPerdido_ = false;
     Escuta();
 }
 
@@ -493,9 +507,12 @@ void GRecordSet::PassaCampos(const QSqlQuery& q, const QString& from, const QStr
     }
     dados_->IndexaCampos();
     if (novoModelo) SetTable(modelo);
+    MapeiaColunas();
+}
 
+void GRecordSet::MapeiaColunas() {
     campoDaColuna_.clear();
-    if (table_)
+    if (table_ && dados_)
         for (const GColumn* col : table_->Columns())
             campoDaColuna_.insert(col, dados_->IndiceCampo(col->Name()));
 }
@@ -672,6 +689,32 @@ void GRecordSet::AoFecharConexao() {
         }
     }
     SoltaBusca();
+}
+
+void GRecordSet::AoPerderBanco() noexcept {
+    // Called while the database is being destroyed: its tables, columns and connection are
+    // gone, so everything pointing into them is dropped without being looked at.
+    CloseRecordset();
+    SetTable(nullptr);
+    cacheBusca_.clear();
+    trans_.clear();
+    status_ = 1;
+    noMatch_ = true;
+    temModelos_ = false;
+    indiceChave_.clear();
+    chaveEscrita_.clear();
+    chaveEditada_.clear();
+    bancoPerdido_ = true;
+}
+
+void GRecordSet::AoTrocarEsquema(GTables* novas) {
+    cacheBusca_.clear();
+    // Only a table borrowed from the schema (a shared pointer that owns nothing) goes with it;
+    // a model of the recordset's own stays.
+    if (!table_ || table_.use_count() != 0) return;
+    GTable* nova = novas ? novas->Item(table_->Name()) : nullptr;
+    SetTable(nova ? std::shared_ptr<GTable>(std::shared_ptr<GTable>(), nova) : nullptr);
+    MapeiaColunas();
 }
 
 void GRecordSet::SoltaBusca() noexcept {
@@ -1407,8 +1450,13 @@ void GRecordSet::Edit() {
         if (!LinhaAtual())
             throw GErro(kErroSemLinha, QStringLiteral("GRecordSet.Edit"),
                         QStringLiteral("Não há registro atual para alterar."));
+        // The row is not read again: its values as held are what the caller was shown, and a
+        // save must find them unchanged in the database (a re-read here would take another
+        // workstation's change as the original and overwrite it).
+        const LinhaRecordset* l = LinhaAtual();
+        originais_ = l->Valores;
+        linhaEditada_ = IndiceAtual();
         if (ModoGerado()) {
-            const LinhaRecordset* l = LinhaAtual();
             for (GColumn* c : table_->Columns()) {
                 const int campo = campoDaColuna_.value(c, -1);
                 c->SetValue(campo >= 0 ? l->Valores.at(campo) : Nulo());
@@ -1416,16 +1464,8 @@ void GRecordSet::Edit() {
             }
             chaveEditada_ = ChaveGerada(false);
         } else {
-            // The row as it stands now, so that only what changed since is ours to compare.
-            Resync(1, 2);
-            const LinhaRecordset* l = LinhaAtual();
-            if (!l)
-                throw GErro(kErroSemLinha, QStringLiteral("GRecordSet.Edit"),
-                            QStringLiteral("Não há registro atual para alterar."));
             buffer_ = l->Valores;
-            originais_ = l->Valores;
             alterado_.fill(false, buffer_.size());
-            linhaEditada_ = IndiceAtual();
         }
     } catch (...) {
         if (emTransacao) {
@@ -1456,26 +1496,33 @@ QList<RecordsetEscrita::Valor> GRecordSet::ChaveGerada(bool dosBuffers) const {
     return r;
 }
 
-QList<RecordsetEscrita::Valor> GRecordSet::Criterio(const QVector<QVariant>& originais,
-                                                    bool deAlteracao) const {
+QList<RecordsetEscrita::Valor> GRecordSet::ChaveDosValores(const QVector<QVariant>& valores) const {
     QList<RecordsetEscrita::Valor> r;
-    QVector<bool> usado(dados_->Campos.size(), false);
-    for (const ColunaChave& c : chaveEscrita_) {
+    for (const ColunaChave& c : chaveEscrita_)
         r << RecordsetEscrita::Valor{c.coluna,
-                                     RecordsetEscrita::ValorParaColuna(originais.at(c.campo), c.tipo, false)};
-        usado[c.campo] = true;
-    }
+                                     RecordsetEscrita::ValorParaColuna(valores.at(c.campo), c.tipo, false)};
+    return r;
+}
+
+QList<RecordsetEscrita::Valor> GRecordSet::Criterio(QList<RecordsetEscrita::Valor> chave,
+                                                    const QVector<QVariant>& originais,
+                                                    const QVector<bool>* alterados) const {
     // Besides the key: the values read of the changed columns (or of every column), so a row
     // changed meanwhile by someone else is not found; without a key, every column.
-    const bool todas = chaveEscrita_.isEmpty() || (deAlteracao && updateCriteria_ == 1);
-    for (int i = 0; i < int(dados_->Campos.size()); ++i) {
+    const bool todas = chave.isEmpty() || (alterados && updateCriteria_ == 1);
+    const auto naChave = [&chave](const QString& coluna) {
+        return std::any_of(chave.cbegin(), chave.cend(), [&](const RecordsetEscrita::Valor& k) {
+            return k.Coluna.compare(coluna, Qt::CaseInsensitive) == 0;
+        });
+    };
+    QList<RecordsetEscrita::Valor> r = chave;
+    for (int i = 0; i < int(dados_->Campos.size()) && i < originais.size(); ++i) {
         const CampoRecordset& c = dados_->Campos.at(i);
-        if (usado[i] || !campoGravavel_.value(i) || c.Tipo == TIPO_IMAGEM) continue;
-        const bool entra = todas || (deAlteracao && updateCriteria_ != 0 && alterado_.value(i));
+        if (!campoGravavel_.value(i) || c.Tipo == TIPO_IMAGEM || naChave(c.ColunaBase)) continue;
+        const bool entra = todas || (alterados && updateCriteria_ != 0 && alterados->value(i));
         if (!entra) continue;
         r << RecordsetEscrita::Valor{c.ColunaBase,
                                      RecordsetEscrita::ValorParaColuna(originais.at(i), c.Tipo, false)};
-        usado[i] = true;
     }
     return r;
 }
@@ -1496,9 +1543,11 @@ void GRecordSet::Update() {
 void GRecordSet::UpdateGerado() {
     const bool adicionando = status_ == 2;
     QList<RecordsetEscrita::Valor> valores;
+    QVector<bool> alterados(dados_->Campos.size(), false);
     for (const GColumn* c : table_->Columns()) {
         if (!c->UpdatableColumn() || !c->HasChange()) continue;
         const int campo = campoDaColuna_.value(c, -1);
+        if (campo >= 0) alterados[campo] = true;
         const QString base = campo >= 0 && !dados_->Campos.at(campo).ColunaBase.isEmpty()
                                  ? dados_->Campos.at(campo).ColunaBase
                                  : c->Name();
@@ -1512,7 +1561,7 @@ void GRecordSet::UpdateGerado() {
     RecordsetEscrita escrita(Banco(), tabelaEscrita_);
     const QVariantMap gravada = Anotando(escrita, ultimoComando_, ultimosValores_, [&] {
         if (adicionando) return escrita.Insere(valores);
-        escrita.Atualiza(valores, chaveEditada_);
+        escrita.Atualiza(valores, Criterio(chaveEditada_, originais_, &alterados));
         return QVariantMap();
     });
     status_ = 1;
@@ -1571,7 +1620,7 @@ void GRecordSet::UpdateDireto() {
     if (!adicionando) {
         const int linha = linhaEditada_;
         Anotando(*escrita_, ultimoComando_, ultimosValores_,
-                 [&] { escrita_->Atualiza(valores, Criterio(originais_, true)); });
+                 [&] { escrita_->Atualiza(valores, Criterio(ChaveDosValores(originais_), originais_, &alterado_)); });
         if (linha >= 0 && linha < int(dados_->Linhas.size())) {
             LinhaRecordset& l = dados_->Linhas[size_t(linha)];
             for (int i = 0; i < int(dados_->Campos.size()); ++i) {
@@ -1639,7 +1688,7 @@ void GRecordSet::Delete() {
         ExigeGravavel("GRecordSet.Delete");
         alterado_.clear();
         Anotando(*escrita_, ultimoComando_, ultimosValores_,
-                 [&] { escrita_->Exclui(Criterio(l->Valores, false)); });
+                 [&] { escrita_->Exclui(Criterio(ChaveDosValores(l->Valores), l->Valores, nullptr)); });
     }
     RemoveLinhaAtual();
 }

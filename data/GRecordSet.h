@@ -28,6 +28,7 @@ class GColumn;
 class GConnection;
 class GDataBase;
 class GTable;
+class GTables;
 class MotorBanco;
 class RecordsetFormatador;
 class RecordsetNotificacao;
@@ -47,7 +48,8 @@ class RecordsetNotificacao;
 // of the changed columns (UpdateCriteria), so a row another workstation changed meanwhile
 // is never overwritten.
 //
-// The database must outlive its recordsets.
+// A recordset whose database is deleted lets go of everything it held from it and raises
+// 3704 on every later use, until it is given another database.
 class GRecordSet : public QObject {
     Q_OBJECT
 public:
@@ -58,7 +60,7 @@ public:
     static void DefineConexaoAplicacao(GConnection* conexao);
 
     // Query properties.
-    GDataBase* DataBase() const { return banco_; }
+    GDataBase* DataBase() const;
     void SetDataBase(GDataBase* banco);
     const QString& Source() const { return source_; }
     void SetSource(const QString& source);
@@ -234,6 +236,12 @@ private:
     void AoFecharConexao();
     // Stops the fetch where it is and lets go of its statement and connection.
     void SoltaBusca() noexcept;
+    // The database is being deleted: nothing of it may be touched any more.
+    void AoPerderBanco() noexcept;
+    // The database's schema is about to be replaced by `novas`: a schema table in use is
+    // taken again from them by name.
+    void AoTrocarEsquema(GTables* novas);
+    void MapeiaColunas();
 
     // The view: the rows that pass the Filter, in Sort order.
     void RefazVisao(bool manterPosicao);
@@ -260,7 +268,12 @@ private:
     void ExigeGravavel(const char* origem) const;
     void SalvaPosicao();
     QList<RecordsetEscrita::Valor> ChaveGerada(bool dosBuffers) const;
-    QList<RecordsetEscrita::Valor> Criterio(const QVector<QVariant>& originais, bool deAlteracao) const;
+    QList<RecordsetEscrita::Valor> ChaveDosValores(const QVector<QVariant>& valores) const;
+    // The key, and the original values of the columns the write changes (`alterados`; every
+    // column with UpdateCriteria 1, or when there is no key; none for a delete).
+    QList<RecordsetEscrita::Valor> Criterio(QList<RecordsetEscrita::Valor> chave,
+                                            const QVector<QVariant>& originais,
+                                            const QVector<bool>* alterados) const;
     void UpdateGerado();
     void UpdateDireto();
     bool RelePorChave(int linha);
@@ -272,8 +285,12 @@ private:
     void AoDesfazer();
 
     // State of the query.
-    GDataBase* banco_ = nullptr;
+    QPointer<GDataBase> banco_;
+    // A database was set and has been deleted since.
+    bool bancoPerdido_ = false;
     QMetaObject::Connection avisoFechamento_;
+    QMetaObject::Connection avisoEsquema_;
+    QMetaObject::Connection avisoPerda_;
     QPointer<GBdTrans> trans_;
     QString source_;
     QString selectColumns_;
@@ -341,7 +358,8 @@ private:
     std::optional<GErro> erroBusca_;
     bool notificouFim_ = true;
 
-    // The pending row of an add or edit outside the generated-write mode.
+    // The pending row of an add or edit outside the generated-write mode; the originals (the
+    // row as the caller was shown it, in either mode) are what a save compares with.
     QVector<QVariant> buffer_;
     QVector<QVariant> originais_;
     QVector<bool> alterado_;

@@ -224,9 +224,57 @@ ChaveLocalizada LocalizaChave(const QString& sql, const QString& indiceAtual, GD
     return r;
 }
 
+namespace {
+
+// `tabela.` as a qualifier in a condition becomes `apelido.`, whether the name is written bare,
+// in brackets or in double quotes, in any case; names that merely end with it and text inside
+// literals are left alone.
+QString TrocaQualificador(const QString& condicao, const QString& tabela, const QString& apelido) {
+    const auto letraDeNome = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'~'; };
+    const auto casaEm = [&](qsizetype i, QChar abre, QChar fecha) -> qsizetype {
+        qsizetype j = i;
+        if (!abre.isNull()) {
+            if (condicao.at(j) != abre) return -1;
+            ++j;
+        }
+        if (QStringView(condicao).mid(j, tabela.size()).compare(tabela, Qt::CaseInsensitive) != 0) return -1;
+        j += tabela.size();
+        if (!fecha.isNull()) {
+            if (j >= condicao.size() || condicao.at(j) != fecha) return -1;
+            ++j;
+        }
+        if (j >= condicao.size() || condicao.at(j) != u'.') return -1;
+        return j + 1 - i;
+    };
+    QString r;
+    bool literal = false;
+    for (qsizetype i = 0; i < condicao.size();) {
+        const QChar c = condicao.at(i);
+        if (c == u'\'') literal = !literal;
+        const bool inicio = !literal && (i == 0 || (!letraDeNome(condicao.at(i - 1)) &&
+                                                    condicao.at(i - 1) != u'.' && condicao.at(i - 1) != u']' &&
+                                                    condicao.at(i - 1) != u'"'));
+        if (inicio && !tabela.isEmpty()) {
+            qsizetype n = casaEm(i, u'[', u']');
+            if (n < 0) n = casaEm(i, u'"', u'"');
+            if (n < 0 && letraDeNome(c)) n = casaEm(i, QChar(), QChar());
+            if (n > 0) {
+                r += apelido + QLatin1Char('.');
+                i += n;
+                continue;
+            }
+        }
+        r += c;
+        ++i;
+    }
+    return r;
+}
+
+} // namespace
+
 QString MontaSQLRelacoes(const QString& sql, const QStringList& relacoes, GDataBase& banco) {
     QString s = sql;
-    const QString base = ColocaColchetes(SemDelimitadores(ClausulaSQL(sql, SQL_FROM, true)));
+    const QString nomeBase = SemDelimitadores(ClausulaSQL(sql, SQL_FROM, true));
     for (qsizetype i = 0; i < relacoes.size(); ++i) {
         const QStringList partes = relacoes.at(i).split(u'|');
         const QString tabela = partes.value(0);
@@ -241,9 +289,7 @@ QString MontaSQLRelacoes(const QString& sql, const QStringList& relacoes, GDataB
             const QString x = c.trimmed();
             if (!x.isEmpty() && !colunas.contains(ColocaColchetes(x))) colunas << ColocaColchetes(x);
         }
-        const QString on = Substitui(QLatin1Char(' ') + condicao, QLatin1Char(' ') + base + QLatin1Char('.'),
-                                     QLatin1Char(' ') + apelido + QLatin1Char('.'), 0)
-                               .trimmed();
+        const QString on = TrocaQualificador(condicao, nomeBase, apelido).trimmed();
         QString selecao = QStringLiteral("SELECT ") + apelido + QStringLiteral(".*");
         for (const QString& x : colunas)
             selecao += QStringLiteral(", ") + ColocaColchetes(tabela) + QLatin1Char('.') + x +

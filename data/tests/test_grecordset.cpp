@@ -365,15 +365,16 @@ TEST_F(RecordsetSQLite, RelacaoTrazColunasDeBuscaEGravaSoAsDaTabela) {
     EXPECT_EQ(rs.FieldValue("Nome do cliente_Clientes").toString(), "JOÃO DA SILVA");
     EXPECT_FALSE(rs.Table()->Columns().Item("Fone_Clientes")->UpdatableColumn());
 
-    // One changed text column: a SET of that column alone, the row found by its key.
+    // One changed text column: a SET of that column alone, the row found by its key and the
+    // value the column was read with.
     rs.Edit();
     rs.SetFieldValue("Cor", "D'Ávila");
     rs.SetFieldValue("Fone_Clientes", "0000");
     rs.Update();
     EXPECT_EQ(rs.UltimoComando(),
               "UPDATE \"Veiculos do cliente\" SET \"Cor\" = ? WHERE \"Código do cliente\" = ? AND "
-              "\"Placa ou chassi\" = ?");
-    EXPECT_EQ(rs.UltimosValores(), QVariantList({"D'Ávila", "00000001", "ABC1234"}));
+              "\"Placa ou chassi\" = ? AND \"Cor\" = ?");
+    EXPECT_EQ(rs.UltimosValores(), QVariantList({"D'Ávila", "00000001", "ABC1234", "AZUL"}));
     EXPECT_EQ(rs.Status(), 1);
     EXPECT_EQ(rs.FieldValue("Placa ou chassi").toString(), "ABC1234");
     EXPECT_EQ(rs.FieldValue("Cor").toString(), "D'Ávila");
