@@ -79,8 +79,10 @@ void Cola(QLineEdit* edit, Colagem como, const QString& texto) {
         QApplication::clipboard()->clear();
         QMimeData dados;
         dados.setText(texto);
-        QDropEvent e(QPointF(2, 5), Qt::CopyAction | Qt::MoveAction, &dados, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(edit, &e);
+        QDragEnterEvent entra(QPoint(2, 5), Qt::CopyAction | Qt::MoveAction, &dados, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &entra);
+        QDropEvent solta(QPointF(2, 5), Qt::CopyAction | Qt::MoveAction, &dados, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &solta);
         break;
     }
     }

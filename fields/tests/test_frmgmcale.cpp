@@ -402,6 +402,10 @@ TEST_F(DropDown, ChaveDeDataAchaSuaLinha) {
     CampoTeste campo(form.get());
     frmGMCale* j = ListaCodigo(campo);
     campo.boundColumn = QStringLiteral("Data Cadastro");
+    j->ClearFields();
+    j->AddField(QStringLiteral("Nome"), false);
+    j->AddField(QStringLiteral("Cidade"), false);
+    j->AddField(QStringLiteral("Data Cadastro"), true);
     const QVariant data = QVariant::fromValue(VbDate::DeData(QDate(2024, 2, 29)));
     EXPECT_EQ(j->SelecionaItem(data, true), QStringLiteral("Bruno") + ctx().g_sep_campos + QStringLiteral("Natal"));
     EXPECT_EQ(j->ListCount(), 1) << "only the key's row was read";

@@ -2,6 +2,7 @@
 // back on the selected row, rows read while the rest still arrive, the row cache sliding with
 // the rows on screen, unbound cells answered by the form, and the size limit of ReBind.
 #include <QImage>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "GListVRetorno.h"
@@ -98,14 +99,18 @@ TEST_F(Linhas, UmaColunaSemCampoMostraOQueOFormResponde) {
     grade->SetListener(&form);
 }
 
-// Dark pixels inside a painted cell: text drawn there.
-int PixelsEscuros(GListVLista* l, int linha, int coluna) {
+// Pixels inside a painted cell that stand out from its back colour: text drawn there.
+int PixelsDeTexto(GListVLista* l, int linha, int coluna) {
     const QImage tela = l->grab().toImage();
-    const QRect r = l->RetanguloCelula(linha, coluna).translated(l->contentsRect().topLeft());
+    const QRect faixa = l->RetanguloLinha(linha);
+    const QRect r = QRect(int(l->ColumnLeft(coluna) / 15), faixa.top(), int(l->ColumnWidth(coluna) / 15), faixa.height())
+                        .translated(l->contentsRect().topLeft())
+                        .adjusted(2, 2, -2, -2);
+    const int fundo = qGray(tela.pixel(r.topLeft()));
     int n = 0;
     for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left() + 2; x < r.right() - 1; ++x)
-            if (qGray(tela.pixel(x, y)) < 96) ++n;
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (std::abs(qGray(tela.pixel(x, y)) - fundo) > 80) ++n;
     return n;
 }
 
@@ -121,10 +126,10 @@ TEST_F(Linhas, DatasAparecemPelaMascaraDaColuna) {
     ASSERT_GT(data, 0);
     EXPECT_EQ(Textos(data), (QStringList{QStringLiteral("29/02/2024"), QStringLiteral("31/12/2023"), QString(), QString()}))
         << "a date, a date with time (the mask shows the day) and two Null dates";
-    EXPECT_GT(PixelsEscuros(grade->Lista(), 0, data), 20);
-    EXPECT_GT(PixelsEscuros(grade->Lista(), 1, data), 20);
-    EXPECT_EQ(PixelsEscuros(grade->Lista(), 2, data), 0);
-    EXPECT_GT(PixelsEscuros(grade->Lista(), 2, Col("Descrição")), 20) << "the row itself is painted";
+    EXPECT_GT(PixelsDeTexto(grade->Lista(), 0, data), 20);
+    EXPECT_GT(PixelsDeTexto(grade->Lista(), 1, data), 20);
+    EXPECT_EQ(PixelsDeTexto(grade->Lista(), 2, data), 0);
+    EXPECT_GT(PixelsDeTexto(grade->Lista(), 2, Col("Descrição")), 20) << "the row itself is painted";
 }
 
 TEST_F(Linhas, ReBindNaoRelePassandoDoLimite) {

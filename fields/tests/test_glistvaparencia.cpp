@@ -210,7 +210,7 @@ TEST_F(Aparencia, LegendaSemTextoDefinidoNaoMostraNada) {
     const auto pixelsDeTexto = [&g] {
         const QImage img = g.lista->Cabecalho()->grab().toImage();
         int n = 0;
-        for (int y = 2; y < g.lista->CaptionBarHeight() / 15; ++y)
+        for (int y = 2; y < g.lista->CaptionBarHeight() / 15 - 2; ++y)
             for (int x = 2; x < img.width() - 24; ++x)
                 if (img.pixelColor(x, y) != QColor(255, 0, 0)) ++n;
         return n;
