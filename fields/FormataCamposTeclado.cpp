@@ -143,6 +143,7 @@ bool FormataCampos::EdicaoPropriaDoControle(QLineEdit* edit, QEvent* evento) {
         Cola();
         return true;
     case QEvent::ContextMenu: {
+        if (edit->contextMenuPolicy() != Qt::DefaultContextMenu) return false;
         QMenu* menu = edit->createStandardContextMenu();
         menu->setAttribute(Qt::WA_DeleteOnClose);
         struct Propria {
