@@ -30,10 +30,6 @@ QVariant Nulo() {
     return QVariant::fromValue(nullptr);
 }
 
-bool SemValor(const QVariant& v) {
-    return EhVazioVariant(v) || EhNulo(v) || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
-}
-
 // A value as text, as the old runtime converted it; Null and what cannot be converted give "".
 QString TextoDoValor(const QVariant& v) {
     if (EhVazioVariant(v) || EhNulo(v)) return {};

@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "CampoTransferencia.h"
 #include "FieldControl.h"
@@ -12,6 +13,7 @@
 #include "MascaraCampo.h"
 
 class QKeyEvent;
+class QLineEdit;
 class QWidget;
 
 namespace zorv {
@@ -267,6 +269,14 @@ private:
     void LigaControle(QWidget* w, bool liga);
     void ControleMudou();
     bool TeclaDoControle(QKeyEvent* evento);
+    // The line edit's own ways of changing its text that keys do not reach (Shift+Insert,
+    // its menu's cut, paste and delete, a drop, the selection under the middle button) run
+    // as the keys Ctrl+X, Ctrl+V and Delete do, through the mask.
+    bool EdicaoPropriaDoControle(QLineEdit* edit, QEvent* evento);
+    // A key as if typed: KeyDown with the key code, then KeyPress with the character (if any).
+    void ComoTecla(short codigo, short shift, short caractere);
+    // Ctrl+V with `texto` in place of the clipboard's text when given.
+    void Cola(const std::optional<QString>& texto = std::nullopt);
     void PreparaDropDown();
     void BuildListColumns();
     void RefreshBoundList();
@@ -293,6 +303,8 @@ private:
     std::unique_ptr<FieldControl> ctScr_;
     std::array<std::unique_ptr<FieldControl>, 3> ctBot_;
 
+    // The text of a paste that does not come from the clipboard, while it is applied.
+    std::optional<QString> colagem_;
     int dataType_ = Texto;
     QString mascara_;
     MascaraCampo mask_;

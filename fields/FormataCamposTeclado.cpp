@@ -6,9 +6,14 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -84,6 +89,8 @@ bool FormataCampos::eventFilter(QObject* objeto, QEvent* evento) {
     QWidget* pri = CtPriWidget();
     const auto* memo = qobject_cast<QPlainTextEdit*>(pri);
     if (pri && (objeto == pri || (memo && objeto == memo->viewport()))) {
+        if (auto* edit = qobject_cast<QLineEdit*>(pri); edit && objeto == edit && EdicaoPropriaDoControle(edit, evento))
+            return true;
         switch (evento->type()) {
         case QEvent::KeyPress:
             if (objeto == pri && TeclaDoControle(static_cast<QKeyEvent*>(evento))) return true;
@@ -126,6 +133,73 @@ bool FormataCampos::TeclaDoControle(QKeyEvent* k) {
     if (caractere == 0) return tomada;
     KeyPress(caractere);
     return tomada || caractere == 0;
+}
+
+bool FormataCampos::EdicaoPropriaDoControle(QLineEdit* edit, QEvent* evento) {
+    switch (evento->type()) {
+    case QEvent::KeyPress:
+        // Ctrl+V goes the usual way; Shift+Insert (and any other paste key) the same.
+        if (!static_cast<QKeyEvent*>(evento)->matches(QKeySequence::Paste)) return false;
+        Cola();
+        return true;
+    case QEvent::ContextMenu: {
+        if (edit->contextMenuPolicy() != Qt::DefaultContextMenu) return false;
+        QMenu* menu = edit->createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        struct Propria {
+            QString texto;
+            short codigo, shift, caractere;
+        };
+        const Propria proprias[] = {{QLineEdit::tr("Cu&t"), 88, 2, 24},
+                                    {QLineEdit::tr("&Paste"), 86, 2, 22},
+                                    {QLineEdit::tr("Delete"), 46, 0, 0}};
+        for (QAction* acao : menu->actions()) {
+            const QString texto = acao->text().section(QLatin1Char('\t'), 0, 0);
+            for (const Propria& p : proprias) {
+                if (texto != p.texto) continue;
+                disconnect(acao, &QAction::triggered, edit, nullptr);
+                connect(acao, &QAction::triggered, this, [this, p] { ComoTecla(p.codigo, p.shift, p.caractere); });
+            }
+        }
+        menu->popup(static_cast<QContextMenuEvent*>(evento)->globalPos());
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* e = static_cast<QDropEvent*>(evento);
+        if (!e->mimeData() || !e->mimeData()->hasText()) return false;
+        edit->setCursorPosition(edit->cursorPositionAt(e->position().toPoint()));
+        Cola(e->mimeData()->text());
+        // A copy: a text dragged out of this field is not taken away from where it was.
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* e = static_cast<QMouseEvent*>(evento);
+        if (e->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection()) return false;
+        edit->setCursorPosition(edit->cursorPositionAt(e->position().toPoint()));
+        Cola(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void FormataCampos::ComoTecla(short codigo, short shift, short caractere) {
+    KeyDown(codigo, shift);
+    if (caractere != 0) KeyPress(caractere);
+}
+
+void FormataCampos::Cola(const std::optional<QString>& texto) {
+    colagem_ = texto;
+    try {
+        ComoTecla(86, 2, 22);
+    } catch (...) {
+        colagem_.reset();
+        throw;
+    }
+    colagem_.reset();
 }
 
 void FormataCampos::ControleMudou() {
@@ -284,7 +358,7 @@ short FormataCampos::ProcessMaskKey(int codigo) {
     const bool numerico = mask_.Numerico();
     QString colados;
     if (codigo == 22) {
-        QString clip = QApplication::clipboard()->text();
+        QString clip = colagem_ ? *colagem_ : QApplication::clipboard()->text();
         if (ComLstExt() && !clip.isEmpty()) {
             PreparaDropDown();
             dropDown_->SearchListBox(clip.section(ctx().g_sep_campos, 0, 0), false);
@@ -294,7 +368,8 @@ short FormataCampos::ProcessMaskKey(int codigo) {
                 clip = Maiusculas(clip);
             else if (mask_.ForceLower)
                 clip = clip.toLower();
-            SetSelText(clip);
+            // A paste is typing: what would pass the typing limit is left out.
+            SetSelText(clip.left(std::max(0, limite - int(TextoControle().size()) + SelLength())));
             return 0;
         }
         if (numerico) clip.remove(ctx().g_sep_list);
@@ -352,7 +427,17 @@ short FormataCampos::ProcessMaskKey(int codigo) {
         }
         // A refused character changes nothing, not even the selection it would replace.
         if (recusado) continue;
-        if (mask_.TemLiteral()) t = mask_.InsertLiterals(t, p - 1).left(limite);
+        if (mask_.TemLiteral() && mask_.EffectiveMask.contains(QLatin1Char('#'))) {
+            // The number of characters chooses the layout (MascaraPara), so the text is laid out
+            // whole and the caret stays after the same character.
+            const qsizetype antes = mask_.StripLiterals(t.left(p - 1), 1).size();
+            t = mask_.InsertLiterals(mask_.StripLiterals(t, 1), 0).left(limite);
+            p = 1;
+            while (p <= t.size() && mask_.StripLiterals(t.left(p - 1), 1).size() < antes)
+                ++p;
+        } else if (mask_.TemLiteral()) {
+            t = mask_.InsertLiterals(t, p - 1).left(limite);
+        }
         if (numerico)
             t = mask_.AjustaDigitacao(t, antes, p, ch == QLatin1Char('-') && tecla != 8 && tecla != -7);
         EscreveControle(t);

@@ -181,7 +181,7 @@ struct GListVAparencia {
     bool SaveGridBars = false;
     bool SaveGridCols = false;
     bool SaveGridStripes = true;
-    QString Caption = QStringLiteral("GRID");
+    QString Caption;
     QFont Font;
 
     // The stored value of a view property (invalid for a data-side one).

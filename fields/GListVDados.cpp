@@ -359,7 +359,7 @@ QVariant GListVDados::GetCellValue(int linha, int coluna) {
         if (valor.typeId() == QMetaType::QString) return !valor.toString().trimmed().isEmpty() && Val(valor.toString()) != 0;
         return valor.isValid() && !EhNulo(valor) && valor.toDouble() != 0;
     }
-    const bool vazio = !valor.isValid() || EhNulo(valor) || (valor.typeId() == QMetaType::QString && valor.toString().isEmpty());
+    const bool vazio = SemValor(valor);
     if (vazio && tipo == TIPO_NUMERICO && !EhLinhaInsercao(linha) && !ModoLista()) return 0;
     if (vazio && !st.ComboTable.isEmpty() && !st.ComboDataBase.isEmpty() && CampoNumericoNaTabela(col->NameFilter()))
         return 0;
@@ -437,8 +437,7 @@ QString GListVDados::GetCellText(int linha, int coluna) {
     }
 
     QString resultado;
-    if (!UboundMode && !st.EhLookup() && texto.isValid() && !EhNulo(texto) && !texto.toString().isEmpty() &&
-        col->ColumnType() != TIPO_IMAGEM) {
+    if (!UboundMode && !st.EhLookup() && !SemValor(texto) && col->ColumnType() != TIPO_IMAGEM) {
         resultado = TextoFormatado(coluna, texto);
     } else if (texto.isValid() && !EhNulo(texto)) {
         resultado = texto.typeId() == QMetaType::Bool ? (texto.toBool() ? QStringLiteral("-1") : QStringLiteral("0"))

@@ -1,6 +1,7 @@
 #include "MascaraCampo.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "Contexto.h"
 #include "Numeros.h"
@@ -144,12 +145,24 @@ QString MascaraCampo::StripLiterals(const QString& texto, int inicio) const {
     return r;
 }
 
+QString MascaraCampo::MascaraPara(qsizetype caracteres) const {
+    QString m = EffectiveMask;
+    qsizetype i = 0;
+    for (qsizetype faltam = PosicoesLivres() - caracteres; faltam > 0; --faltam) {
+        i = m.indexOf(QLatin1Char('#'), i);
+        if (i < 0) break;
+        m.remove(i, 1);
+    }
+    return m;
+}
+
 QString MascaraCampo::InsertLiterals(const QString& texto, int n) const {
+    const QString mascara = n == 0 ? MascaraPara(texto.size()) : EffectiveMask;
     QString r = texto.left(n);
     qsizetype mp = n; // 0-based position in the mask
     for (qsizetype i = n; i < texto.size(); ++i) {
-        if (mp < EffectiveMask.size() && EhLiteralCompleto(EffectiveMask.at(mp))) {
-            r += EffectiveMask.at(mp);
+        if (mp < mascara.size() && EhLiteralCompleto(mascara.at(mp))) {
+            r += mascara.at(mp);
             ++mp;
         }
         r += texto.at(i);
@@ -257,11 +270,18 @@ QString MascaraCampo::FormataNumero(const QString& texto) const {
     // A value keeps every integer digit: a mask narrower than the value never changes it.
     if (IntDigits > 0) inteiro.remove(mil);
     if (GroupThousands) inteiro = Agrupa(inteiro);
-    if (DecDigits <= 0) return inteiro;
-    QString decimais = i < 0 ? QString() : t.mid(i + sep.size());
-    decimais.remove(mil);
-    decimais = decimais.left(DecDigits);
-    return inteiro + sep + decimais.leftJustified(DecDigits, QLatin1Char('0'));
+    QString r = inteiro;
+    if (DecDigits > 0) {
+        QString decimais = i < 0 ? QString() : t.mid(i + sep.size());
+        decimais.remove(mil);
+        r += sep + decimais.left(DecDigits).leftJustified(DecDigits, QLatin1Char('0'));
+    }
+    // A negative value whose shown digits are all zero shows no sign, as Formata does.
+    if (r.startsWith(QLatin1Char('-')) && std::none_of(r.begin(), r.end(), [](QChar c) {
+            return c >= QLatin1Char('1') && c <= QLatin1Char('9');
+        }))
+        r.remove(0, 1);
+    return r;
 }
 
 QString MascaraCampo::AjustaDigitacao(const QString& t, const QString& antes, int& p, bool teclaMenos) const {

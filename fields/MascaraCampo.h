@@ -47,7 +47,13 @@ struct MascaraCampo {
     // `inicio` on; a blank stays where the mask takes a blank.
     QString StripLiterals(const QString& texto, int inicio) const;
     // The text with the mask's literals written before the characters after the first n.
+    // Laid out whole (n = 0), a text shorter than the mask is laid out by MascaraPara.
     QString InsertLiterals(const QString& texto, int n) const;
+    // The effective mask for a text of that many characters, literals left out: a text short
+    // of the mask's positions leaves out as many "#" positions, from the first on, so the
+    // phone mask "(99)#9999-9999" lays out ten digits as "(11)3456-7890" and eleven as
+    // "(11)98765-4321".
+    QString MascaraPara(qsizetype caracteres) const;
 
     // The character a mask position makes of a typed one, or nothing when it refuses it.
     std::optional<QChar> Aceita(QChar posicao, QChar c, bool inFilter) const;
@@ -58,7 +64,7 @@ struct MascaraCampo {
     static QString Agrupa(const QString& inteiro);
     // A number's text as the field shows it: every integer digit kept, grouped when the mask
     // groups, decimals cut (never rounded) and filled to the mask's count. An exponent form
-    // is first written out in plain digits.
+    // is first written out in plain digits. A negative value that shows only zeros shows no sign.
     QString FormataNumero(const QString& texto) const;
     // A number's text after one typed key: the integer part cut to the mask's integer digits
     // (the sign counts as one) and regrouped, the decimals cut to the mask's count. The caret

@@ -422,17 +422,17 @@ void frmGMCalc::Fecha(bool perdeuAtivacao) {
     }
 }
 
-bool frmGMCalc::TrataTecla(QKeyEvent* evento, QObject* alvo) {
+bool frmGMCalc::TrataTecla(QKeyEvent* evento) {
     const int vk = CodigoVK(evento);
     if (vk == 27) {
         Fecha(false);
         return true;
     }
-    // Enter presses the button that has the focus, as a focused button does; after every
-    // button that is OK.
+    // Enter finishes the sum: a pending operation is worked out first ("="), then the
+    // result goes back to the field (OK). The focus, on OK after every button, plays no part.
     if (vk == 13) {
-        for (int i = 0; i < int(bot.size()); ++i)
-            if (bot[i] == alvo) Pressiona(i);
+        if (PendingOp != 0) Pressiona(kIgual);
+        Pressiona(kOK);
         return true;
     }
     int indice = -1;
@@ -459,13 +459,13 @@ bool frmGMCalc::TrataTecla(QKeyEvent* evento, QObject* alvo) {
 
 bool frmGMCalc::eventFilter(QObject* objeto, QEvent* evento) {
     // Keys reach the window before its buttons, as with the old key preview.
-    if (evento->type() == QEvent::KeyPress && TrataTecla(static_cast<QKeyEvent*>(evento), objeto))
+    if (evento->type() == QEvent::KeyPress && TrataTecla(static_cast<QKeyEvent*>(evento)))
         return true;
     return QWidget::eventFilter(objeto, evento);
 }
 
 void frmGMCalc::keyPressEvent(QKeyEvent* evento) {
-    if (!TrataTecla(evento, focusWidget())) QWidget::keyPressEvent(evento);
+    if (!TrataTecla(evento)) QWidget::keyPressEvent(evento);
 }
 
 bool frmGMCalc::event(QEvent* evento) {

@@ -88,7 +88,7 @@ protected:
     void paintEvent(QPaintEvent* evento) override;
 
 private:
-    bool TrataTecla(QKeyEvent* evento, QObject* alvo);
+    bool TrataTecla(QKeyEvent* evento);
     void BotClick(int indice);
     void ShowValue(double valor);
     void MostraErro();

@@ -31,10 +31,6 @@ int Py(int twips) {
     return twips / TwipsPorPixelY();
 }
 
-bool SemValor(const QVariant& v) {
-    return !v.isValid() || v.isNull() || v.toString().isEmpty();
-}
-
 // The grid's incremental search compares with accents folded and case ignored.
 QString Dobra(const QString& texto) {
     static const QString de = QStringLiteral("ÀÁÂÃÄÇÈÉÊËÌÍÎÏÒÓÔÕÖÙÚÛÜàáâãäçèéêëìíîïòóôõöùúûü");
@@ -48,6 +44,14 @@ QString Dobra(const QString& texto) {
 }
 
 bool MesmoValor(const QVariant& a, const QVariant& b) {
+    // A date key is met by its date in any form: a date variant or its stored text.
+    if (EhData(a) || EhData(b)) {
+        const auto data = [](const QVariant& v) {
+            return EhData(v) ? DataDoVariant(v) : VbDate::DeTexto(v.toString());
+        };
+        const auto x = data(a), y = data(b);
+        return x && y && *x == *y;
+    }
     bool okA = false, okB = false;
     const double x = a.toDouble(&okA), y = b.toDouble(&okB);
     if (okA && okB) return x == y;

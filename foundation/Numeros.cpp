@@ -514,6 +514,10 @@ bool EhVazioVariant(const QVariant& v) {
     return !v.isValid();
 }
 
+bool SemValor(const QVariant& v) {
+    return EhVazioVariant(v) || EhNulo(v) || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+}
+
 bool VariantNumerico(const QVariant& v) {
     return EhInteiro(v) || v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
 }

@@ -9,6 +9,9 @@ namespace zorv {
 // std::nullptr_t, a typed null (QSqlField's NULL) or a null QDate/QTime/QDateTime is Null.
 bool EhVazioVariant(const QVariant& v); // Empty
 bool EhNulo(const QVariant& v);         // Null
+// True for Empty, Null and an empty text. A date or a number always holds a value, though
+// QVariant::toString gives "" for a date (VbDate) and so cannot tell.
+bool SemValor(const QVariant& v);
 // True when the variant holds a number type: an integer of any width (a byte included), a
 // double or a float (a boolean, a text or a date is not one, whatever it reads as).
 bool VariantNumerico(const QVariant& v);

@@ -3,6 +3,10 @@
 // the database keeps.
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -31,6 +35,60 @@ void Digita(QWidget* w, const QString& texto) {
     for (const QChar c : texto)
         Tecla(w, c);
 }
+
+// The ways a user pastes into a line edit.
+enum class Colagem { CtrlV, ShiftInsert, Menu, Arrasto };
+
+const char* NomeDa(Colagem c) {
+    switch (c) {
+    case Colagem::CtrlV: return "Ctrl+V";
+    case Colagem::ShiftInsert: return "Shift+Insert";
+    case Colagem::Menu: return "menu Colar";
+    case Colagem::Arrasto: return "arrastar e soltar";
+    }
+    return "";
+}
+
+// Empties the field, gives it the focus and pastes `texto` into it one way.
+void Cola(QLineEdit* edit, Colagem como, const QString& texto) {
+    edit->clear();
+    edit->setFocus(Qt::TabFocusReason);
+    QApplication::clipboard()->setText(texto);
+    switch (como) {
+    case Colagem::CtrlV:
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Colagem::ShiftInsert:
+        QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+        break;
+    case Colagem::Menu: {
+        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(edit, &e);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* colar = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste")) colar = a;
+        ASSERT_NE(colar, nullptr);
+        colar->trigger();
+        menu->close();
+        QApplication::processEvents();
+        break;
+    }
+    case Colagem::Arrasto: {
+        QApplication::clipboard()->clear();
+        QMimeData dados;
+        dados.setText(texto);
+        QDragEnterEvent entra(QPoint(2, 5), Qt::CopyAction | Qt::MoveAction, &dados, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &entra);
+        QDropEvent solta(QPointF(2, 5), Qt::CopyAction | Qt::MoveAction, &dados, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &solta);
+        break;
+    }
+    }
+}
+
+constexpr Colagem kColagens[] = {Colagem::CtrlV, Colagem::ShiftInsert, Colagem::Menu, Colagem::Arrasto};
 
 class Digitacao : public ::testing::Test {
 protected:
@@ -290,6 +348,9 @@ TEST_F(Clientes, MasksWriteTheirLiteralsAsDigitsAreTyped) {
         {"Cep", "12345678", "12345-678"},
         {"Fone", "11 9998888", "(11) 999-8888"},
         {"Fone", "1199998888", "(11)9999-8888"},
+        {"Fone", "11987654321", "(11)98765-4321"},
+        {"Fone", "119876543210", "(11)98765-4321"},
+        {"Fone", "11 34567890", "(11) 3456-7890"},
         {"Cep", "1234a5678-90", "12345-678"},
     };
     for (const Caso& c : casos) {
@@ -350,6 +411,41 @@ TEST_F(Clientes, DateTypedAndSavedAsADate) {
               QStringLiteral("JOSE D'AVILA"));
 }
 
+TEST_F(Clientes, PhoneTakesElevenDigitsAndTenStillShowRight) {
+    QLineEdit* fone = Edit("Fone");
+    Foca(fone);
+    // Ten digits lay out as a landline, the eleventh as a mobile number.
+    const char* passos[] = {"(1", "(11", "(11)9", "(11)98", "(11)987", "(11)9876", "(11)9876-5", "(11)9876-54",
+                            "(11)9876-543", "(11)9876-5432", "(11)98765-4321"};
+    for (int i = 0; i < 11; ++i) {
+        Tecla(fone, QLatin1Char("11987654321"[i]));
+        EXPECT_EQ(fone->text(), QString::fromUtf8(passos[i])) << i;
+    }
+    QTest::keyClick(fone, Qt::Key_Backspace);
+    EXPECT_EQ(fone->text(), QStringLiteral("(11)9876-5432"));
+    fone->setCursorPosition(4);
+    Tecla(fone, QLatin1Char('9'));
+    EXPECT_EQ(fone->text(), QStringLiteral("(11)99876-5432"));
+    EXPECT_EQ(fone->cursorPosition(), 5) << "the caret stays after the digit typed";
+
+    Foca(Edit("Código do cliente"));
+    Digita(Edit("Código do cliente"), QStringLiteral("00000001"));
+    form_->Salva();
+    for (const char* linha : {"'00000002', '(11)3456-7890'", "'00000003', '(11) 999-8888'"})
+        banco_.banco->Execute(
+            QStringLiteral("INSERT INTO [Clientes] ([Código do cliente], [Fone]) VALUES (%1)").arg(QString::fromUtf8(linha)));
+    FormTeste outro(banco_.banco, QStringLiteral("Clientes"),
+                    {QStringLiteral("Código do cliente"), QStringLiteral("Fone")});
+    const struct {
+        const char* codigo;
+        const char* fone;
+    } guardados[] = {{"00000001", "(11)99876-5432"}, {"00000002", "(11)3456-7890"}, {"00000003", "(11) 999-8888"}};
+    for (const auto& g : guardados) {
+        outro.Carrega(QStringLiteral("Código do cliente"), QString::fromUtf8(g.codigo));
+        EXPECT_EQ(outro.Edit(QStringLiteral("Fone"))->text(), QString::fromUtf8(g.fone)) << g.codigo;
+    }
+}
+
 TEST_F(Clientes, MemoTakesEnterAndOtherFieldsMoveOn) {
     auto* obs = qobject_cast<QPlainTextEdit*>(form_->Controle(QStringLiteral("Obs")));
     ASSERT_NE(obs, nullptr);
@@ -395,6 +491,45 @@ TEST_F(Clientes, PasteGoesThroughTheMaskAndCopyTakesTheSelection) {
     QApplication::clipboard()->setText(QStringLiteral("maria"));
     QTest::keyClick(nome, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(nome->text(), QStringLiteral("MARIA")) << "a prefix mask upper-cases the pasted text";
+}
+
+TEST_F(Clientes, EveryWayOfPastingGoesThroughTheMask) {
+    for (Colagem como : kColagens) {
+        SCOPED_TRACE(NomeDa(como));
+        Cola(Edit("Cep"), como, QStringLiteral("rua x, 123"));
+        EXPECT_EQ(Edit("Cep")->text(), QStringLiteral("123"));
+        Cola(Edit("Nome do cliente"), como, QStringLiteral("joão da silva"));
+        EXPECT_EQ(Edit("Nome do cliente")->text(), QStringLiteral("JOÃO DA SILVA"));
+    }
+}
+
+TEST_F(Pecas, EveryWayOfPastingGoesThroughTheMaskAndTheSize) {
+    struct Caso {
+        const char* coluna;
+        QString colado, texto;
+    } casos[] = {
+        {"Preço de custo", QStringLiteral("abc1.234,56x"), QStringLiteral("1.234,56")},
+        {"Código da peça", QStringLiteral("AB12-34CD"), QStringLiteral("1234")},
+        {"Descrição", QStringLiteral("peça nova"), QStringLiteral("PEÇA NOVA")},
+        {"Descrição", QString(80, QLatin1Char('x')), QString(50, QLatin1Char('X'))},
+        {"Descrição", QString(100000, QLatin1Char('y')), QString(50, QLatin1Char('Y'))},
+    };
+    for (Colagem como : kColagens) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(NomeDa(como)) + " " + c.coluna + " " + c.colado.left(20).toStdString());
+            Cola(Edit(c.coluna), como, c.colado);
+            EXPECT_EQ(Edit(c.coluna)->text(), c.texto);
+        }
+    }
+    EXPECT_DOUBLE_EQ(Campo("Preço de custo")->Value().toDouble(), 1234.56);
+
+    // A paste into a field that already holds text keeps to the size as well.
+    QLineEdit* descricao = Edit("Descrição");
+    Cola(descricao, Colagem::CtrlV, QString(45, QLatin1Char('a')));
+    descricao->setCursorPosition(10);
+    QApplication::clipboard()->setText(QStringLiteral("1234567890"));
+    QTest::keyClick(descricao, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(descricao->text(), QString(10, QLatin1Char('A')) + QStringLiteral("12345") + QString(35, QLatin1Char('A')));
 }
 
 } // namespace

@@ -220,6 +220,32 @@ TEST_F(Calculadora, Teclado) {
     EXPECT_FALSE(calc->isVisible());
 }
 
+TEST_F(Calculadora, EnterFazAContaPendenteEDevolveOResultado) {
+    const Qt::KeyboardModifier kp = Qt::KeypadModifier;
+    for (Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+        CampoLinha campo(&form);
+        frmGMCalc* calc = Abre(campo);
+        // 12 + 3,5 Enter, typed as a user does; the focus stays on OK throughout.
+        for (auto tecla : {Qt::Key_1, Qt::Key_2, Qt::Key_Plus, Qt::Key_3, Qt::Key_Comma, Qt::Key_5})
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : calc, tecla, kp);
+        EXPECT_EQ(calc->lab->text(), QStringLiteral("3,50"));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : calc, enter,
+                        enter == Qt::Key_Enter ? kp : Qt::NoModifier);
+        EXPECT_EQ(campo.Text(), QStringLiteral("15,50"));
+        EXPECT_FALSE(calc->isVisible());
+    }
+
+    // A pending division by zero leaves the error on the display and the field as it was.
+    CampoLinha campo(&form);
+    campo.SetText(QStringLiteral("7,00"));
+    frmGMCalc* calc = Abre(campo);
+    for (auto tecla : {Qt::Key_8, Qt::Key_Slash, Qt::Key_0})
+        QTest::keyClick(calc, tecla, kp);
+    QTest::keyClick(calc, Qt::Key_Return);
+    EXPECT_EQ(campo.Text(), QStringLiteral("7,00"));
+    EXPECT_TRUE(calc->isVisible());
+}
+
 TEST_F(Calculadora, FechaDeCadaJeitoSemJanelaPendente) {
     CampoLinha campo(&form);
     campo.SetText(QStringLiteral("3,00"));

@@ -19,6 +19,7 @@
 #include "StringConexao.h"
 #include "TipoBanco.h"
 #include "Twips.h"
+#include "VbDate.h"
 #include "frmGMCale.h"
 
 using namespace zorv;
@@ -395,6 +396,20 @@ TEST_F(DropDown, RegistroCarregadoLeSoASuaChave) {
     EXPECT_EQ(k->ConsultaAberta().Where, QStringLiteral("(Cidade <> 'Recife') AND [Nome] = ?"));
     EXPECT_EQ(k->SelecionaItem(QStringLiteral("x' OR '1'='1"), true), QString());
     EXPECT_EQ(k->ListCount(), 0);
+}
+
+TEST_F(DropDown, ChaveDeDataAchaSuaLinha) {
+    CampoTeste campo(form.get());
+    frmGMCale* j = ListaCodigo(campo);
+    campo.boundColumn = QStringLiteral("Data Cadastro");
+    j->ClearFields();
+    j->AddField(QStringLiteral("Nome"), false);
+    j->AddField(QStringLiteral("Cidade"), false);
+    j->AddField(QStringLiteral("Data Cadastro"), true);
+    const QVariant data = QVariant::fromValue(VbDate::DeData(QDate(2024, 2, 29)));
+    EXPECT_EQ(j->SelecionaItem(data, true), QStringLiteral("Bruno") + ctx().g_sep_campos + QStringLiteral("Natal"));
+    EXPECT_EQ(j->ListCount(), 1) << "only the key's row was read";
+    EXPECT_EQ(j->LinhaSelecionada(), 0);
 }
 
 TEST_F(DropDown, BuscaAoDigitarNaLista) {

@@ -1,6 +1,8 @@
 // Reading cells row by row over a larger table: the recordset put on the row a cell needs and
 // back on the selected row, rows read while the rest still arrive, the row cache sliding with
 // the rows on screen, unbound cells answered by the form, and the size limit of ReBind.
+#include <QImage>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "GListVRetorno.h"
@@ -95,6 +97,39 @@ TEST_F(Linhas, UmaColunaSemCampoMostraOQueOFormResponde) {
     EXPECT_EQ(grade->ColumnValue(2, QStringLiteral("Resumo")).toString(), grade->TextoCelula(1, resumo))
         << "ColumnValue of an unbound column reads its text";
     grade->SetListener(&form);
+}
+
+// Pixels inside a painted cell that stand out from its back colour: text drawn there.
+int PixelsDeTexto(GListVLista* l, int linha, int coluna) {
+    const QImage tela = l->grab().toImage();
+    const QRect faixa = l->RetanguloLinha(linha);
+    const QRect r = QRect(int(l->ColumnLeft(coluna) / 15), faixa.top(), int(l->ColumnWidth(coluna) / 15), faixa.height())
+                        .translated(l->contentsRect().topLeft())
+                        .adjusted(2, 2, -2, -2);
+    const int fundo = qGray(tela.pixel(r.topLeft()));
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (std::abs(qGray(tela.pixel(x, y)) - fundo) > 80) ++n;
+    return n;
+}
+
+TEST_F(Linhas, DatasAparecemPelaMascaraDaColuna) {
+    PreencheItens();
+    Executa(QStringLiteral("UPDATE \"Itens da os\" SET \"Data entrada\" = CASE \"Seq\" WHEN 1 THEN '2024-02-29 00:00:00' "
+                           "WHEN 2 THEN '2023-12-31 14:30:00' END WHERE \"Código da os\" = '00000001'"));
+    grade->OpenRecordSet(QStringLiteral("SELECT [Seq], [Data entrada], [Descrição] FROM [Itens da os] "
+                                        "WHERE [Código da os] = '00000001' ORDER BY [Seq]"),
+                         1);
+    QApplication::processEvents();
+    const int data = Col("Data entrada");
+    ASSERT_GT(data, 0);
+    EXPECT_EQ(Textos(data), (QStringList{QStringLiteral("29/02/2024"), QStringLiteral("31/12/2023"), QString(), QString()}))
+        << "a date, a date with time (the mask shows the day) and two Null dates";
+    EXPECT_GT(PixelsDeTexto(grade->Lista(), 0, data), 20);
+    EXPECT_GT(PixelsDeTexto(grade->Lista(), 1, data), 20);
+    EXPECT_EQ(PixelsDeTexto(grade->Lista(), 2, data), 0);
+    EXPECT_GT(PixelsDeTexto(grade->Lista(), 2, Col("Descrição")), 20) << "the row itself is painted";
 }
 
 TEST_F(Linhas, ReBindNaoRelePassandoDoLimite) {

@@ -202,6 +202,25 @@ TEST_F(Aparencia, CorDaLegendaDefinidaAoCarregarValeNaProximaPintura) {
     EXPECT_EQ(img.pixelColor(30, 8), QColor(255, 0, 0));
 }
 
+TEST_F(Aparencia, LegendaSemTextoDefinidoNaoMostraNada) {
+    Grade g;
+    g.janela->show();
+    g.lista->Define(PropGrade::CaptionBackColor, quint32(0x0000FF));
+    // The caption strip holds only its back colour, its edges and the close button.
+    const auto pixelsDeTexto = [&g] {
+        const QImage img = g.lista->Cabecalho()->grab().toImage();
+        int n = 0;
+        for (int y = 2; y < g.lista->CaptionBarHeight() / 15 - 2; ++y)
+            for (int x = 2; x < img.width() - 24; ++x)
+                if (img.pixelColor(x, y) != QColor(255, 0, 0)) ++n;
+        return n;
+    };
+    EXPECT_EQ(g.lista->Valor(PropGrade::Caption).toString(), QString());
+    EXPECT_EQ(pixelsDeTexto(), 0);
+    g.lista->Define(PropGrade::Caption, QStringLiteral("Itens"));
+    EXPECT_GT(pixelsDeTexto(), 20);
+}
+
 TEST_F(Aparencia, HideFocusEscondeORetanguloDeFoco) {
     Grade g;
     g.lista->Define(PropGrade::FullRowSelect, false);
