@@ -20,7 +20,7 @@
 #include "GListVBarras.h"
 #include "GListVCabecalho.h"
 #include "GListVMenus.h"
-#include "Recursos.h"
+#include "RecursosFigura.h"
 #include "TeclasVK.h"
 #include "Twips.h"
 

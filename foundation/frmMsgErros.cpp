@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Contexto.h"
+#include "ServicosShell.h"
 #include "DBox.h"
 #include "EnvioEmail.h"
 #include "GErro.h"

@@ -15,6 +15,7 @@
 
 #include "../../data/tests/RecordsetTeste.h"
 #include "Contexto.h"
+#include "ServicosShell.h"
 #include "FormContract.h"
 #include "GBotao.h"
 #include "GRecordSet.h"

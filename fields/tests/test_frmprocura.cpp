@@ -11,6 +11,7 @@
 
 #include "../../data/tests/RecordsetTeste.h"
 #include "Contexto.h"
+#include "ServicosShell.h"
 #include "DBox.h"
 #include "FormContract.h"
 #include "FormataCampos.h"

@@ -4,7 +4,6 @@
 #include "Numeros.h"
 #include "Textos.h"
 
-#include <QComboBox>
 #include <vector>
 
 namespace zorv {
@@ -368,15 +367,6 @@ QString ExpandeApelido(const QString& expressao, const QString& sql) {
         ++i;
     }
     return r;
-}
-
-void CarregaOperadores(QComboBox* combo, bool comLike) {
-    if (!combo) return;
-    combo->clear();
-    combo->addItems({QStringLiteral("="), QStringLiteral("<>"), QStringLiteral(">"), QStringLiteral(">="),
-                     QStringLiteral("<"), QStringLiteral("<=")});
-    if (comLike) combo->addItem(QStringLiteral("LIKE"));
-    combo->setCurrentIndex(0);
 }
 
 } // namespace zorv

@@ -2,8 +2,6 @@
 #include <QString>
 #include <array>
 
-class QComboBox;
-
 namespace zorv {
 
 // Statements are kept as text and taken apart by keywords and bracket counting, not by a
@@ -48,9 +46,5 @@ QString ColocaColchetes(const QString& nome, bool ponto = false);
 // expression behind that alias ("x AS a" or "a = x"), and a bare column name replaced by the
 // qualified select item that ends with it.
 QString ExpandeApelido(const QString& expressao, const QString& sql);
-
-// Fills the combo box with the comparison operators ("LIKE" too for text columns) and
-// selects the first one.
-void CarregaOperadores(QComboBox* combo, bool comLike);
 
 } // namespace zorv

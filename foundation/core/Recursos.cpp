@@ -1,11 +1,6 @@
 #include "Recursos.h"
 
-#include <QApplication>
-#include <QBuffer>
 #include <QFile>
-#include <QHash>
-#include <QImageReader>
-#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtEndian>
@@ -28,12 +23,7 @@ constexpr int kMaxTentativasImagem = 9;
 constexpr char16_t kEscape = 0x7F;
 
 void AvisoPadrao(const QString& mensagem) {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        QMessageBox caixa(QMessageBox::Critical, QStringLiteral("Erro"), mensagem, QMessageBox::Ok);
-        caixa.exec();
-    } else {
-        qWarning("%s", qUtf8Printable(mensagem));
-    }
+    qWarning("%s", qUtf8Printable(mensagem));
 }
 
 struct Estado {
@@ -41,8 +31,6 @@ struct Estado {
     qint64 tamanhoArquivo = 0;
     int nSlots = 0;
     QString chave;
-    QHash<QString, QPixmap> figuras;
-    bool limpezaRegistrada = false;
     std::unique_ptr<QTemporaryDir> temporario;
     QString ultimaImagem;
     AvisoRecursos aviso = &AvisoPadrao;
@@ -51,11 +39,6 @@ struct Estado {
 Estado& estado() {
     static Estado e;
     return e;
-}
-
-// Pixmaps must not outlive the application object that owns the graphics system.
-void EsvaziaFiguras() {
-    estado().figuras.clear();
 }
 
 struct Slot {
@@ -143,44 +126,6 @@ bool IdImagem(int p, int& id) {
     return true;
 }
 
-QSize TamanhoPedido(int tamanho, int x, int y) {
-    switch (tamanho) {
-    case 0:
-    case 2:
-        return {16, 16};
-    case 1:
-    case 3:
-        return {32, 32};
-    case 4:
-        return {x, y};
-    default:
-        return {};
-    }
-}
-
-QImage LeImagem(const QByteArray& dados, const QSize& pedido) {
-    QBuffer buffer;
-    buffer.setData(dados);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader leitor(&buffer);
-    if (!pedido.isValid() || leitor.imageCount() <= 1) return leitor.read();
-    // Several images in one file (icons, cursors): the one nearest the size asked for.
-    int melhor = 0;
-    qint64 menorDiferenca = -1;
-    for (int i = 0; i < leitor.imageCount(); ++i) {
-        if (!leitor.jumpToImage(i)) break;
-        const QSize t = leitor.size();
-        const qint64 diferenca = qAbs(static_cast<qint64>(t.width()) - pedido.width()) +
-                                 qAbs(static_cast<qint64>(t.height()) - pedido.height());
-        if (menorDiferenca < 0 || diferenca < menorDiferenca) {
-            menorDiferenca = diferenca;
-            melhor = i;
-        }
-    }
-    leitor.jumpToImage(melhor);
-    return leitor.read();
-}
-
 } // namespace
 
 bool AbreArquivoRecursos() {
@@ -188,8 +133,6 @@ bool AbreArquivoRecursos() {
     e.arquivo.close();
     e.nSlots = 0;
     e.chave.clear();
-    // Pictures cached from another file must not stand for this one's.
-    if (e.arquivo.fileName() != ctx().ArquivoRecursos) e.figuras.clear();
     e.arquivo.setFileName(ctx().ArquivoRecursos);
     if (ctx().ArquivoRecursos.isEmpty() || !e.arquivo.open(QIODevice::ReadOnly)) return false;
     e.tamanhoArquivo = e.arquivo.size();
@@ -368,23 +311,8 @@ QString CarregaResImagem(int p) {
     return {};
 }
 
-QPixmap CarregaResPicture(int p, int tamanho, int /*cores*/, int x, int y) {
-    Estado& e = estado();
-    const QString chave = QString::number(p) + QLatin1Char('P');
-    const auto it = e.figuras.constFind(chave);
-    if (it != e.figuras.constEnd()) return *it;
-    const QByteArray dados = CarregaResDados(p);
-    if (dados.isEmpty()) return {};
-    const QImage imagem = LeImagem(dados, TamanhoPedido(tamanho, x, y));
-    if (imagem.isNull()) return {};
-    QPixmap figura = QPixmap::fromImage(imagem);
-    if (figura.isNull()) return {};
-    if (!e.limpezaRegistrada) {
-        qAddPostRoutine(&EsvaziaFiguras);
-        e.limpezaRegistrada = true;
-    }
-    e.figuras.insert(chave, figura);
-    return figura;
+QString ArquivoRecursosAberto() {
+    return estado().arquivo.fileName();
 }
 
 AvisoRecursos DefineAvisoRecursos(AvisoRecursos aviso) {

@@ -1,6 +1,5 @@
 #pragma once
 #include <QByteArray>
-#include <QPixmap>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -55,15 +54,14 @@ QByteArray CarregaResDados(int p);
 // temporary folder of the process (removed when it ends). Each extraction deletes the file of
 // the previous one, so the caller loads it before asking for the next. Empty when absent.
 QString CarregaResImagem(int p);
-// Picture p loaded from memory, cached for the run under its number (the first load decides
-// the size later calls get). tamanho picks an image of an icon file as the old loader did:
-// 0 or 2 small (16 x 16), 1 or 3 large (32 x 32), 4 the size x by y; -1 the first image.
-// The colour depth is left to the toolkit. A null pixmap when the picture cannot be had.
-QPixmap CarregaResPicture(int p, int tamanho = -1, int cores = -1, int x = -1, int y = -1);
+// The file the last AbreArquivoRecursos opened (or tried to); caches of its pictures
+// belong to it.
+QString ArquivoRecursosAberto();
 
-// Where the unexpected-error message goes. The default shows a critical message box titled
-// "Erro" when a widget application runs, and logs a warning otherwise; tests replace it so
-// nothing blocks. Returns the previous one.
+// Where the unexpected-error message goes. The default logs a warning; a program with
+// widgets gets the critical message box titled "Erro" from the foundation (RecursosFigura.h);
+// tests replace it so nothing blocks. Returns the previous one (a null argument restores the
+// logging default).
 using AvisoRecursos = void (*)(const QString& mensagem);
 AvisoRecursos DefineAvisoRecursos(AvisoRecursos aviso);
 

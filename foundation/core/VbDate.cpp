@@ -2,6 +2,7 @@
 
 #include "Ambiente.h"
 #include "Numeros.h"
+#include "Relogio.h"
 #include "Textos.h"
 
 #include <cmath>
@@ -68,7 +69,7 @@ std::optional<QDate> MontaOrdem(const Item& a, const Item& b, const Item& c, boo
 
 std::optional<QDate> DataDosItens(const std::vector<Item>& itens) {
     const bool dmy = OrdemDataRegional() == OrdemData::DMY;
-    const Item anoAtual{QDate::currentDate().year(), 4};
+    const Item anoAtual{Hoje().year(), 4};
     auto tenta = [&](const Item& a, const Item& b, const Item& c) -> std::optional<QDate> {
         if (auto d = MontaOrdem(a, b, c, dmy)) return d;
         return MontaOrdem(a, b, c, !dmy);

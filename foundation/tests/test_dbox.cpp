@@ -17,6 +17,7 @@
 
 #include "CasaTemporaria.h"
 #include "Contexto.h"
+#include "ServicosShell.h"
 #include "DBox.h"
 #include "EnvioEmail.h"
 #include "GErro.h"

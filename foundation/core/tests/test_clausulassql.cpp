@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QComboBox>
-
 #include "ClausulasSQL.h"
 #include "Contexto.h"
 
@@ -155,19 +153,4 @@ TEST_F(ClausulasSQLTeste, ExpandeApelidoTrocaApelidosPelasExpressoes) {
         EXPECT_EQ(ExpandeApelido(QString::fromUtf8(c.expressao), QString::fromUtf8(c.sql)),
                   QString::fromUtf8(c.esperado))
             << c.sql;
-}
-
-TEST_F(ClausulasSQLTeste, CarregaOperadoresOfereceLikeSoParaTexto) {
-    QComboBox combo;
-    combo.addItem(QStringLiteral("antigo"));
-    CarregaOperadores(&combo, false);
-    ASSERT_EQ(combo.count(), 6);
-    EXPECT_EQ(combo.itemText(5), QStringLiteral("<="));
-    EXPECT_EQ(combo.currentText(), QStringLiteral("="));
-
-    combo.setCurrentIndex(3);
-    CarregaOperadores(&combo, true);
-    ASSERT_EQ(combo.count(), 7);
-    EXPECT_EQ(combo.itemText(6), QStringLiteral("LIKE"));
-    EXPECT_EQ(combo.currentIndex(), 0);
 }

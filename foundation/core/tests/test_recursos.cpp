@@ -18,6 +18,7 @@
 #include "GErro.h"
 #include "GravadorRecursos.h"
 #include "Recursos.h"
+#include "RecursosFigura.h"
 #include "Win1252.h"
 
 using namespace zorv;
