@@ -36,22 +36,16 @@ int Meio(double v) {
     return static_cast<int>(std::nearbyint(v)) / 2;
 }
 
-int PxX(double twips) {
-    return qRound(twips / TwipsPorPixelX());
-}
-int PxY(double twips) {
-    return qRound(twips / TwipsPorPixelY());
-}
 
 // A line of the given thickness in pixels around its coordinate, as a wide pen lays it:
 // the extra pixel of an even thickness goes to the left or top.
 void LinhaHorizontal(QPainter& p, double x1, double x2, double y, int espessura, const QColor& cor) {
-    const int a = PxX(x1), b = PxX(x2), c = PxY(y) - espessura / 2;
+    const int a = PixelsX(x1), b = PixelsX(x2), c = PixelsY(y) - espessura / 2;
     if (b > a) p.fillRect(QRect(a, c, b - a, espessura), cor);
 }
 
 void LinhaVertical(QPainter& p, double x, double y1, double y2, int espessura, const QColor& cor) {
-    const int a = PxY(y1), b = PxY(y2), c = PxX(x) - espessura / 2;
+    const int a = PixelsY(y1), b = PixelsY(y2), c = PixelsX(x) - espessura / 2;
     if (b > a) p.fillRect(QRect(c, a, espessura, b - a), cor);
 }
 
@@ -313,8 +307,7 @@ void GBotao::ModoExecucao() {
 // ---- layout and looks ---------------------------------------------------------------
 
 QRect GBotao::ParaPixels(const QRect& t) const {
-    const int x = PxX(t.x()), y = PxY(t.y());
-    return QRect(x, y, PxX(t.x() + t.width()) - x, PxY(t.y() + t.height()) - y);
+    return RetanguloEmPixels(t);
 }
 
 QRect GBotao::RetanguloSlot(int slot) const {

@@ -21,12 +21,6 @@ constexpr int kMinimo = 240; // twips
 int Arredonda(double v) {
     return static_cast<int>(std::nearbyint(v));
 }
-int PxX(double twips) {
-    return qRound(twips / TwipsPorPixelX());
-}
-int PxY(double twips) {
-    return qRound(twips / TwipsPorPixelY());
-}
 
 } // namespace
 
@@ -153,8 +147,7 @@ void GPainel::Layout() {
 }
 
 QRect GPainel::RetanguloFigura() const {
-    const int x = PxX(imagem_.x()), y = PxY(imagem_.y());
-    return QRect(x, y, PxX(imagem_.x() + imagem_.width()) - x, PxY(imagem_.y() + imagem_.height()) - y);
+    return RetanguloEmPixels(imagem_);
 }
 
 void GPainel::paintEvent(QPaintEvent*) {
@@ -177,11 +170,11 @@ void GPainel::paintEvent(QPaintEvent*) {
         if (!l.visivel) return;
         const QColor cor = ResolveCor(l.cor, palette());
         if (l.y1 == l.y2) {
-            const int a = PxX(l.x1), b = PxX(l.x2);
-            if (b > a) p.fillRect(QRect(a, PxY(l.y1) - e / 2, b - a, e), cor);
+            const int a = PixelsX(l.x1), b = PixelsX(l.x2);
+            if (b > a) p.fillRect(QRect(a, PixelsY(l.y1) - e / 2, b - a, e), cor);
         } else {
-            const int a = PxY(l.y1), b = PxY(l.y2);
-            if (b > a) p.fillRect(QRect(PxX(l.x1) - e / 2, a, e, b - a), cor);
+            const int a = PixelsY(l.y1), b = PixelsY(l.y2);
+            if (b > a) p.fillRect(QRect(PixelsX(l.x1) - e / 2, a, e, b - a), cor);
         }
     };
     for (const Linha& l : borda_)

@@ -14,6 +14,7 @@
 #include "Cores.h"
 #include "GErro.h"
 #include "Numeros.h"
+#include "Relogio.h"
 #include "TeclasVK.h"
 #include "Textos.h"
 #include "Titulos.h"
@@ -181,6 +182,7 @@ void frmGMCale::IniciaCale(int modo) {
     if (ModoLista()) {
         grdListaG->setGeometry(0, 0, std::max(1, width() - 1), std::max(1, height() - 1));
     } else if (modo == kCalendario) {
+        // A field without a date opens on today's month.
         QDate d = Hoje();
         if (campo)
             if (const auto lida = CDate(campo->Text())) d = lida->Data();

@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 #include <optional>
+#include <type_traits>
+#include <variant>
 
 #include "GListVLista.h"
 #include "Ini.h"
@@ -253,328 +255,118 @@ GListVAparencia::GListVAparencia() {
     LeftBarWidth = 20.0 * TwipsPorPixelX();
 }
 
+namespace {
+
+// Where each view property lives in GListVAparencia; data-side properties have no place.
+using CampoAparencia =
+    std::variant<std::monostate, quint32 GListVAparencia::*, bool GListVAparencia::*, int GListVAparencia::*,
+                 double GListVAparencia::*, QString GListVAparencia::*, QFont GListVAparencia::*>;
+
+const std::vector<CampoAparencia>& CamposAparencia() {
+    using A = GListVAparencia;
+    static const std::vector<CampoAparencia> campos = [] {
+        const std::pair<PropGrade, CampoAparencia> lugares[] = {
+            {P::BackColor, &A::BackColor},
+            {P::EditBackColor, &A::EditBackColor},
+            {P::EditTextColor, &A::EditTextColor},
+            {P::CellBackColor, &A::CellBackColor},
+            {P::CellTextColor, &A::CellTextColor},
+            {P::FullRowSelect, &A::FullRowSelect},
+            {P::TrackSelect, &A::TrackSelect},
+            {P::HideSelect, &A::HideSelect},
+            {P::HideFocus, &A::HideFocus},
+            {P::GridLines, &A::GridLines},
+            {P::Locked, &A::Locked},
+            {P::Enabled, &A::Enabled},
+            {P::FlatHeader, &A::FlatHeader},
+            {P::HideHeader, &A::HideHeader},
+            {P::HideStatus, &A::HideStatus},
+            {P::HideCaption, &A::HideCaption},
+            {P::HideLeftBar, &A::HideLeftBar},
+            {P::HideHScroll, &A::HideHScroll},
+            {P::Stripes, &A::Stripes},
+            {P::StripesBackColor, &A::StripesBackColor},
+            {P::StripesTextColor, &A::StripesTextColor},
+            {P::SelectBackColor, &A::SelectBackColor},
+            {P::SelectTextColor, &A::SelectTextColor},
+            {P::ColSelectBackColor, &A::ColSelectBackColor},
+            {P::ColSelectTextColor, &A::ColSelectTextColor},
+            {P::CaptionBackColor, &A::CaptionBackColor},
+            {P::CaptionTextColor, &A::CaptionTextColor},
+            {P::FilterBackColor, &A::FilterBackColor},
+            {P::FilterTextColor, &A::FilterTextColor},
+            {P::StatusBackColor, &A::StatusBackColor},
+            {P::StatusTextColor, &A::StatusTextColor},
+            {P::LeftBackColor, &A::LeftBackColor},
+            {P::SumBackColor, &A::SumBackColor},
+            {P::SumTextColor, &A::SumTextColor},
+            {P::AvgBackColor, &A::AvgBackColor},
+            {P::AvgTextColor, &A::AvgTextColor},
+            {P::MinBackColor, &A::MinBackColor},
+            {P::MinTextColor, &A::MinTextColor},
+            {P::MaxBackColor, &A::MaxBackColor},
+            {P::MaxTextColor, &A::MaxTextColor},
+            {P::GridLinesColor, &A::GridLinesColor},
+            {P::ColHeaderBackColor, &A::ColHeaderBackColor},
+            {P::ColHeaderTextColor, &A::ColHeaderTextColor},
+            {P::BorderStyle, &A::BorderStyle},
+            {P::HeaderHeight, &A::HeaderHeight},
+            {P::RowHeight, &A::RowHeight},
+            {P::LeftBarWidth, &A::LeftBarWidth},
+            {P::ShowFilterBar, &A::ShowFilterBar},
+            {P::ShowTopField, &A::ShowTopField},
+            {P::ShowSumBar, &A::ShowSumBar},
+            {P::ShowMaxBar, &A::ShowMaxBar},
+            {P::ShowMinBar, &A::ShowMinBar},
+            {P::ShowAvgBar, &A::ShowAvgBar},
+            {P::ShowGridCaption, &A::ShowGridCaption},
+            {P::ShowCloseButton, &A::ShowCloseButton},
+            {P::ShowGridControl, &A::ShowGridControl},
+            {P::SaveGridBars, &A::SaveGridBars},
+            {P::SaveGridCols, &A::SaveGridCols},
+            {P::SaveGridStripes, &A::SaveGridStripes},
+            {P::Caption, &A::Caption},
+            {P::Font, &A::Font},
+        };
+        std::vector<CampoAparencia> v(TabelaPropriedadesGrade().size());
+        for (const auto& [id, campo] : lugares)
+            v[static_cast<size_t>(id)] = campo;
+        return v;
+    }();
+    return campos;
+}
+
+} // namespace
+
 QVariant GListVAparencia::Valor(PropGrade id) const {
-    switch (id) {
-    case P::BackColor:
-        return BackColor;
-    case P::EditBackColor:
-        return EditBackColor;
-    case P::EditTextColor:
-        return EditTextColor;
-    case P::CellBackColor:
-        return CellBackColor;
-    case P::CellTextColor:
-        return CellTextColor;
-    case P::FullRowSelect:
-        return FullRowSelect;
-    case P::TrackSelect:
-        return TrackSelect;
-    case P::HideSelect:
-        return HideSelect;
-    case P::HideFocus:
-        return HideFocus;
-    case P::GridLines:
-        return GridLines;
-    case P::Locked:
-        return Locked;
-    case P::Enabled:
-        return Enabled;
-    case P::FlatHeader:
-        return FlatHeader;
-    case P::HideHeader:
-        return HideHeader;
-    case P::HideStatus:
-        return HideStatus;
-    case P::HideCaption:
-        return HideCaption;
-    case P::HideLeftBar:
-        return HideLeftBar;
-    case P::HideHScroll:
-        return HideHScroll;
-    case P::Stripes:
-        return Stripes;
-    case P::StripesBackColor:
-        return StripesBackColor;
-    case P::StripesTextColor:
-        return StripesTextColor;
-    case P::SelectBackColor:
-        return SelectBackColor;
-    case P::SelectTextColor:
-        return SelectTextColor;
-    case P::ColSelectBackColor:
-        return ColSelectBackColor;
-    case P::ColSelectTextColor:
-        return ColSelectTextColor;
-    case P::CaptionBackColor:
-        return CaptionBackColor;
-    case P::CaptionTextColor:
-        return CaptionTextColor;
-    case P::FilterBackColor:
-        return FilterBackColor;
-    case P::FilterTextColor:
-        return FilterTextColor;
-    case P::StatusBackColor:
-        return StatusBackColor;
-    case P::StatusTextColor:
-        return StatusTextColor;
-    case P::LeftBackColor:
-        return LeftBackColor;
-    case P::SumBackColor:
-        return SumBackColor;
-    case P::SumTextColor:
-        return SumTextColor;
-    case P::AvgBackColor:
-        return AvgBackColor;
-    case P::AvgTextColor:
-        return AvgTextColor;
-    case P::MinBackColor:
-        return MinBackColor;
-    case P::MinTextColor:
-        return MinTextColor;
-    case P::MaxBackColor:
-        return MaxBackColor;
-    case P::MaxTextColor:
-        return MaxTextColor;
-    case P::GridLinesColor:
-        return GridLinesColor;
-    case P::ColHeaderBackColor:
-        return ColHeaderBackColor;
-    case P::ColHeaderTextColor:
-        return ColHeaderTextColor;
-    case P::BorderStyle:
-        return BorderStyle;
-    case P::HeaderHeight:
-        return HeaderHeight;
-    case P::RowHeight:
-        return RowHeight;
-    case P::LeftBarWidth:
-        return LeftBarWidth;
-    case P::ShowFilterBar:
-        return ShowFilterBar;
-    case P::ShowTopField:
-        return ShowTopField;
-    case P::ShowSumBar:
-        return ShowSumBar;
-    case P::ShowMaxBar:
-        return ShowMaxBar;
-    case P::ShowMinBar:
-        return ShowMinBar;
-    case P::ShowAvgBar:
-        return ShowAvgBar;
-    case P::ShowGridCaption:
-        return ShowGridCaption;
-    case P::ShowCloseButton:
-        return ShowCloseButton;
-    case P::ShowGridControl:
-        return ShowGridControl;
-    case P::SaveGridBars:
-        return SaveGridBars;
-    case P::SaveGridCols:
-        return SaveGridCols;
-    case P::SaveGridStripes:
-        return SaveGridStripes;
-    case P::Caption:
-        return Caption;
-    case P::Font:
-        return Font;
-    default:
-        return {};
-    }
+    return std::visit(
+        [this](auto campo) -> QVariant {
+            if constexpr (std::is_same_v<decltype(campo), std::monostate>)
+                return {};
+            else
+                return QVariant::fromValue(this->*campo);
+        },
+        CamposAparencia()[static_cast<size_t>(id)]);
 }
 
 bool GListVAparencia::Guarda(PropGrade id, const QVariant& v) {
-    const DescricaoPropriedade& d = DescricaoDe(id);
-    if (d.classe == C::Dados) return false;
-    auto cor = [&](quint32& campo) { campo = ParaCor(v); };
-    auto log = [&](bool& campo) { campo = v.toBool(); };
-    switch (id) {
-    case P::BackColor:
-        cor(BackColor);
-        break;
-    case P::EditBackColor:
-        cor(EditBackColor);
-        break;
-    case P::EditTextColor:
-        cor(EditTextColor);
-        break;
-    case P::CellBackColor:
-        cor(CellBackColor);
-        break;
-    case P::CellTextColor:
-        cor(CellTextColor);
-        break;
-    case P::FullRowSelect:
-        log(FullRowSelect);
-        break;
-    case P::TrackSelect:
-        log(TrackSelect);
-        break;
-    case P::HideSelect:
-        log(HideSelect);
-        break;
-    case P::HideFocus:
-        log(HideFocus);
-        break;
-    case P::GridLines:
-        log(GridLines);
-        break;
-    case P::Locked:
-        log(Locked);
-        break;
-    case P::Enabled:
-        log(Enabled);
-        break;
-    case P::FlatHeader:
-        log(FlatHeader);
-        break;
-    case P::HideHeader:
-        log(HideHeader);
-        break;
-    case P::HideStatus:
-        log(HideStatus);
-        break;
-    case P::HideCaption:
-        log(HideCaption);
-        break;
-    case P::HideLeftBar:
-        log(HideLeftBar);
-        break;
-    case P::HideHScroll:
-        log(HideHScroll);
-        break;
-    case P::Stripes:
-        log(Stripes);
-        break;
-    case P::StripesBackColor:
-        cor(StripesBackColor);
-        break;
-    case P::StripesTextColor:
-        cor(StripesTextColor);
-        break;
-    case P::SelectBackColor:
-        cor(SelectBackColor);
-        break;
-    case P::SelectTextColor:
-        cor(SelectTextColor);
-        break;
-    case P::ColSelectBackColor:
-        cor(ColSelectBackColor);
-        break;
-    case P::ColSelectTextColor:
-        cor(ColSelectTextColor);
-        break;
-    case P::CaptionBackColor:
-        cor(CaptionBackColor);
-        break;
-    case P::CaptionTextColor:
-        cor(CaptionTextColor);
-        break;
-    case P::FilterBackColor:
-        cor(FilterBackColor);
-        break;
-    case P::FilterTextColor:
-        cor(FilterTextColor);
-        break;
-    case P::StatusBackColor:
-        cor(StatusBackColor);
-        break;
-    case P::StatusTextColor:
-        cor(StatusTextColor);
-        break;
-    case P::LeftBackColor:
-        cor(LeftBackColor);
-        break;
-    case P::SumBackColor:
-        cor(SumBackColor);
-        break;
-    case P::SumTextColor:
-        cor(SumTextColor);
-        break;
-    case P::AvgBackColor:
-        cor(AvgBackColor);
-        break;
-    case P::AvgTextColor:
-        cor(AvgTextColor);
-        break;
-    case P::MinBackColor:
-        cor(MinBackColor);
-        break;
-    case P::MinTextColor:
-        cor(MinTextColor);
-        break;
-    case P::MaxBackColor:
-        cor(MaxBackColor);
-        break;
-    case P::MaxTextColor:
-        cor(MaxTextColor);
-        break;
-    case P::GridLinesColor:
-        cor(GridLinesColor);
-        break;
-    case P::ColHeaderBackColor:
-        cor(ColHeaderBackColor);
-        break;
-    case P::ColHeaderTextColor:
-        cor(ColHeaderTextColor);
-        break;
-    case P::BorderStyle:
-        BorderStyle = v.toInt();
-        break;
-    case P::HeaderHeight:
-        HeaderHeight = v.toDouble();
-        break;
-    case P::RowHeight:
-        RowHeight = v.toInt();
-        break;
-    case P::LeftBarWidth:
-        LeftBarWidth = v.toDouble();
-        break;
-    case P::ShowFilterBar:
-        log(ShowFilterBar);
-        break;
-    case P::ShowTopField:
-        log(ShowTopField);
-        break;
-    case P::ShowSumBar:
-        log(ShowSumBar);
-        break;
-    case P::ShowMaxBar:
-        log(ShowMaxBar);
-        break;
-    case P::ShowMinBar:
-        log(ShowMinBar);
-        break;
-    case P::ShowAvgBar:
-        log(ShowAvgBar);
-        break;
-    case P::ShowGridCaption:
-        log(ShowGridCaption);
-        break;
-    case P::ShowCloseButton:
-        log(ShowCloseButton);
-        break;
-    case P::ShowGridControl:
-        log(ShowGridControl);
-        break;
-    case P::SaveGridBars:
-        log(SaveGridBars);
-        break;
-    case P::SaveGridCols:
-        log(SaveGridCols);
-        break;
-    case P::SaveGridStripes:
-        log(SaveGridStripes);
-        break;
-    case P::Caption:
-        Caption = v.toString();
-        break;
-    case P::Font:
-        Font = v.value<QFont>();
-        break;
-    default:
-        return false;
-    }
-    return true;
+    if (DescricaoDe(id).classe == C::Dados) return false;
+    return std::visit(
+        [this, &v](auto campo) {
+            using Campo = decltype(campo);
+            if constexpr (std::is_same_v<Campo, std::monostate>)
+                return false;
+            else {
+                auto& alvo = this->*campo;
+                using Valor = std::remove_reference_t<decltype(alvo)>;
+                if constexpr (std::is_same_v<Valor, quint32>)
+                    alvo = ParaCor(v);
+                else
+                    alvo = v.value<Valor>();
+                return true;
+            }
+        },
+        CamposAparencia()[static_cast<size_t>(id)]);
 }
 
 void GravaPropriedades(const GListVLista& grade, QVariantMap& bag, const QFont& fontePadrao) {

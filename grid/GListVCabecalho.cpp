@@ -287,14 +287,14 @@ void GListVCabecalho::mousePressEvent(QMouseEvent* ev) {
     const int shift = GListVLista::ModifierState(ev->modifiers());
     const int borda = ColunaNaBorda(pt.x(), pt.y());
     if (borda > 0 && ev->button() == Qt::LeftButton) {
-        if (g_->Agora() - g_->tempoClique_ < 1.0 && g_->Agora() >= g_->tempoClique_) {
+        if (g_->SegundosDoDia() - g_->tempoClique_ < 1.0 && g_->SegundosDoDia() >= g_->tempoClique_) {
             borderDblClick_ = true;
             g_->SetColumnWidth(borda, -2);
             return;
         }
         resizeCol_ = borda;
         g_->FreezeListView(true);
-        g_->tempoClique_ = g_->Agora();
+        g_->tempoClique_ = g_->SegundosDoDia();
         g_->DefineGuia(g_->Px(g_->ColumnRight(borda)), -1);
         return;
     }

@@ -164,9 +164,8 @@ public:
     // Shift 1, Ctrl 2, Alt 4; AltGr counts as Ctrl+Alt.
     static int ModifierState(Qt::KeyboardModifiers m);
 
-    // The clock of the one-second click rules (seconds of the day); tests set their own.
-    void DefineRelogio(std::function<double()> relogio);
-    double Agora() const;
+    // The program clock's seconds of the day, for the one-second click rules.
+    static double SegundosDoDia();
 
     // The strips, for the tests and the grid's own parts.
     GListVCabecalho* Cabecalho() const { return cabecalho_; }
@@ -286,7 +285,6 @@ private:
     int alturaFiltro_ = 0; // twips
     bool selecaoInicialPendente_ = false;
     QList<QPointer<QWidget>> ignoraFoco_;
-    std::function<double()> relogio_;
     mutable QHash<quint32, QColor> coresResolvidas_;
     QColor fundoCaixa_; // the colour the selection box was last filled with
     mutable QHash<int, QPixmap> icones_;

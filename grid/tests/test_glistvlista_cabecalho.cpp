@@ -10,6 +10,7 @@
 #include "GListVBarras.h"
 #include "GListVCabecalho.h"
 #include "GListVLista.h"
+#include "RelogioFixo.h"
 #include "GListVMenus.h"
 #include "Recursos.h"
 #include "test_glistvlista_fonte.h"
@@ -29,7 +30,6 @@ protected:
         lista = new GListVLista(janela.get());
         lista->setGeometry(0, 0, 520, 320);
         fonte.lista = lista;
-        lista->DefineRelogio([this] { return agora; });
     }
     void TearDown() override {
         janela.reset();
@@ -70,7 +70,8 @@ protected:
     }
 
     teste::CasaTemporaria casa;
-    double agora = 50;
+    // The program clock, pinned: the click rules read its seconds of the day.
+    teste::RelogioFixo relogio{QDateTime(QDate(2024, 3, 1), QTime(0, 0, 50))};
     FonteTeste fonte;
     std::unique_ptr<QWidget> janela;
     GListVLista* lista = nullptr;
@@ -114,7 +115,7 @@ TEST_F(Cabecalho, ArrastarABordaMudaALargura) {
     EXPECT_EQ(fonte.colunas[1].v.Left, (20 + 120) * 15);
 
     // Dragged left of the column's own edge, the width stops at 0.
-    agora += 5;
+    relogio.Avanca(5);
     teste::Mouse(cab, QEvent::MouseButtonPress, Borda(2));
     teste::Mouse(cab, QEvent::MouseButtonRelease, QPoint(0, Faixa()));
     EXPECT_EQ(lista->ColumnWidth(2), 0);
@@ -123,10 +124,10 @@ TEST_F(Cabecalho, ArrastarABordaMudaALargura) {
 TEST_F(Cabecalho, SegundoToqueNaBordaRestauraALarguraInicial) {
     Monta();
     lista->SetColumnWidth(2, 150 * 15);
-    agora = 10;
+    relogio.agora = QDateTime(QDate(2024, 3, 1), QTime(0, 0, 10));
     teste::Mouse(cab, QEvent::MouseButtonPress, Borda(2));
     teste::Mouse(cab, QEvent::MouseButtonRelease, Borda(2));
-    agora = 10.4;
+    relogio.agora = QDateTime(QDate(2024, 3, 1), QTime(0, 0, 10, 400));
     teste::Mouse(cab, QEvent::MouseButtonPress, Borda(2));
     EXPECT_EQ(lista->ColumnWidth(2), 80 * 15);
     EXPECT_TRUE(cab->BorderDblClick());

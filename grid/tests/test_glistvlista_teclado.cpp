@@ -8,6 +8,7 @@
 
 #include "CasaTemporaria.h"
 #include "GListVLista.h"
+#include "RelogioFixo.h"
 #include "Recursos.h"
 #include "test_glistvlista_fonte.h"
 
@@ -44,7 +45,6 @@ protected:
         botao = new QPushButton(QStringLiteral("Salvar"), janela.get());
         botao->setGeometry(120, 270, 80, 20);
         fonte.lista = lista;
-        lista->DefineRelogio([this] { return agora; });
     }
     void TearDown() override {
         janela.reset();
@@ -83,7 +83,8 @@ protected:
     }
 
     teste::CasaTemporaria casa;
-    double agora = 100;
+    // The program clock, pinned: the click rules read its seconds of the day.
+    teste::RelogioFixo relogio{QDateTime(QDate(2024, 3, 1), QTime(0, 1, 40))};
     FonteQueSalva fonte;
     std::unique_ptr<QWidget> janela;
     GListVLista* lista = nullptr;
@@ -273,11 +274,11 @@ TEST_F(Teclado, CliquesNaListaEscolhemCelulaEAbremOEditor) {
     EXPECT_FALSE(fonte.preEditing);
 
     // A second click on the selection box within a second opens the editor; later it does not.
-    agora += 2;
+    relogio.Avanca(2);
     teste::Clica(lista->CaixaSelecao(), QPoint(5, 5));
     EXPECT_FALSE(fonte.preEditing);
     teste::Clica(lista->viewport(), Celula(4, 2));
-    agora += 0.5;
+    relogio.Avanca(0.5);
     teste::Clica(lista->CaixaSelecao(), QPoint(5, 5));
     EXPECT_TRUE(fonte.preEditing);
 }

@@ -2,6 +2,7 @@
 
 #include "Ambiente.h"
 #include "Numeros.h"
+#include "RelogioFixo.h"
 #include "VbDate.h"
 
 using namespace zorv;
@@ -131,6 +132,8 @@ void ConfereCDate(const CasoCDate& c) {
 }
 
 TEST(CDate, DayFirstSetting) {
+    // A date without a year takes the program clock's year, not the machine's.
+    teste::RelogioFixo relogio{QDateTime(QDate(2037, 5, 20), QTime(8, 0))};
     const CasoCDate casos[] = {
         {"31/12/2005", {2005, 12, 31}},
         {"31-12-2005", {2005, 12, 31}},
@@ -150,7 +153,7 @@ TEST(CDate, DayFirstSetting) {
         {"10:30 PM", {1899, 12, 30}, {22, 30}},
         {"12:15 AM", {1899, 12, 30}, {0, 15}},
         {"3 PM", {1899, 12, 30}, {15, 0}},
-        {"31/12", {QDate::currentDate().year(), 12, 31}}, // the year defaults to the current one
+        {"31/12", {2037, 12, 31}},
         {"", {}},
         {"   ", {}},
         {"abc", {}},
