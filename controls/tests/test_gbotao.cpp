@@ -7,16 +7,13 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "ApoioTeste.h"
 #include "Cores.h"
 #include "GBotao.h"
 #include "GErro.h"
 #include "Twips.h"
 
 using namespace zorv;
-
-void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

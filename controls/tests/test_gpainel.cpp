@@ -3,15 +3,12 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "ApoioTeste.h"
 #include "Cores.h"
 #include "GPainel.h"
 #include "Twips.h"
 
 using namespace zorv;
-
-void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "../../data/tests/RecordsetTeste.h"
+#include "RecordsetTeste.h"
 #include "Contexto.h"
 #include "ServicosShell.h"
 #include "FormContract.h"

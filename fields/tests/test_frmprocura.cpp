@@ -9,7 +9,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "../../data/tests/RecordsetTeste.h"
+#include "RecordsetTeste.h"
 #include "Contexto.h"
 #include "ServicosShell.h"
 #include "DBox.h"

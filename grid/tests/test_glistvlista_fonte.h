@@ -12,16 +12,12 @@
 #include <functional>
 #include <vector>
 
+#include "ApoioTeste.h"
 #include "FonteGrade.h"
 #include "GListVLista.h"
 #include "Twips.h"
 
 #include <ostream>
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace zorv::teste {
 

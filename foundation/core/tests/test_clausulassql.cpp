@@ -1,14 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "ApoioTeste.h"
 #include "ClausulasSQL.h"
 #include "Contexto.h"
 
 using namespace zorv;
-
-// Failures show the text itself rather than its bytes.
-static void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -3,21 +3,13 @@
 #include <functional>
 #include <numeric>
 
+#include "ApoioTeste.h"
 #include "Dinheiro.h"
 #include "GErro.h"
 
 using namespace zorv;
 
 namespace {
-
-long ErroDe(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const GErro& e) {
-        return e.Numero();
-    }
-    return 0;
-}
 
 Dinheiro D(qint64 dezMilesimos) {
     return Dinheiro::DeDezMilesimos(dezMilesimos);
@@ -110,7 +102,7 @@ TEST(Dinheiro, ParcelasSomamOTodo) {
         EXPECT_EQ(Contagens(partes), c.esperadas) << c.valor << " / " << c.partes;
         EXPECT_EQ(Soma(partes), c.valor);
     }
-    EXPECT_EQ(ErroDe([] { D(100).Reparte(0); }), 5);
+    EXPECT_EQ(teste::NumeroDoErro([] { D(100).Reparte(0); }), 5);
 }
 
 TEST(Dinheiro, SomasExatasEEstouro) {
@@ -130,5 +122,5 @@ TEST(Dinheiro, SomasExatasEEstouro) {
              [&] { -D(std::numeric_limits<qint64>::min()); }, [&] { maximo * 2; },
              [] { Dinheiro::DeDouble(1e16); }, [] { Dinheiro::DeDouble(std::nan("")); },
              [] { Dinheiro::DeDouble(-HUGE_VAL); }})
-        EXPECT_EQ(ErroDe(f), 6);
+        EXPECT_EQ(teste::NumeroDoErro(f), 6);
 }

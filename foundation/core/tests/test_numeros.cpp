@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ApoioTeste.h"
 #include "Ambiente.h"
 #include "Contexto.h"
 #include "GErro.h"
@@ -34,15 +35,6 @@ public:
 private:
     QString decimal_, lista_;
 };
-
-long ErroDe(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const GErro& e) {
-        return e.Numero();
-    }
-    return 0;
-}
 
 TEST(Val, NumberReadingRule) {
     struct {
@@ -88,8 +80,8 @@ TEST(Val, NumberReadingRule) {
 
 TEST(Val, OutOfRangeIsOverflow) {
     for (const char* t : {"1e400", "-1e309", "&H100000000", "9999999999999999999999999999e300"})
-        EXPECT_EQ(ErroDe([&] { Val(t); }), 6) << t;
-    EXPECT_EQ(ErroDe([] { Val("1e99999999999999999999"); }), 6);
+        EXPECT_EQ(teste::NumeroDoErro([&] { Val(t); }), 6) << t;
+    EXPECT_EQ(teste::NumeroDoErro([] { Val("1e99999999999999999999"); }), 6);
     EXPECT_EQ(Val("1e-99999999999999999999"), 0);
 }
 
@@ -158,7 +150,7 @@ TEST(CStr, VariantsOfEveryKind) {
     EXPECT_EQ(CStr(QVariant(QDateTime(QDate(2005, 12, 31), QTime(10, 30)))), "31/12/2005 10:30:00");
     EXPECT_EQ(CStr(QVariant(QTime(10, 30))), "10:30:00");
     EXPECT_EQ(CStr(QVariant::fromValue(VbDate(0))), "00:00:00");
-    EXPECT_EQ(ErroDe([] { CStr(QVariant::fromValue(nullptr)); }), 94);
+    EXPECT_EQ(teste::NumeroDoErro([] { CStr(QVariant::fromValue(nullptr)); }), 94);
     Separadores s(",", OrdemData::MDY);
     EXPECT_EQ(CStr(QVariant(QDate(2005, 12, 31))), "12/31/2005");
 }
@@ -224,10 +216,10 @@ TEST(GHex, LetterLedHexadecimalRoundTrips) {
     EXPECT_EQ(GHex(0, 1), "A");
     EXPECT_EQ(GHex(0xF123, 4), "P123");
     EXPECT_EQ(GHex(-1, 8), "PFFFFFFF");
-    EXPECT_EQ(ErroDe([] { GHex(65536, 4); }), 6);
+    EXPECT_EQ(teste::NumeroDoErro([] { GHex(65536, 4); }), 6);
     for (int v : {0, 1, 255, 4096, 32767, -1, -32768})
         EXPECT_EQ(GHexParaInteiro(GHex(v & 0xFFFF, 4)), qint16(v)) << v;
-    EXPECT_EQ(ErroDe([] { GHexParaInteiro(GHex(65536, 6)); }), 6);
+    EXPECT_EQ(teste::NumeroDoErro([] { GHexParaInteiro(GHex(65536, 6)); }), 6);
 }
 
 struct CasoFormato {

@@ -2,14 +2,10 @@
 
 #include <QSet>
 
+#include "ApoioTeste.h"
 #include "Titulos.h"
 
 using namespace zorv;
-
-// Failures show the text itself rather than its bytes.
-static void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 TEST(Titulos, TituloDoCampoDaMascaraTipoETitulo) {
     EXPECT_EQ(TituloDoCampo(QStringLiteral("valor total"), 3), QStringLiteral("Valor total"));

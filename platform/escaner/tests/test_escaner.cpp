@@ -5,30 +5,17 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "SaneTeste.h"
 #include "Escaner.h"
 
 using namespace zorv;
 
 namespace {
 
-// SANE reads its configuration from a private folder that enables only the test backend,
-// so the tests neither depend on nor touch the machine's scanners.
-void UsaBackendTeste() {
-    static QTemporaryDir pasta;
-    static bool pronto = false;
-    if (pronto) return;
-    QFile dll(pasta.filePath(QStringLiteral("dll.conf")));
-    ASSERT_TRUE(dll.open(QIODevice::WriteOnly));
-    dll.write("test\n");
-    dll.close();
-    qputenv("SANE_CONFIG_DIR", QFile::encodeName(pasta.path()));
-    pronto = true;
-}
-
 class EscanerTeste : public ::testing::Test {
 protected:
     void SetUp() override {
-        UsaBackendTeste();
+        teste::UsaBackendTeste();
         Escaner::DefineFonte(QStringLiteral("test:0"));
     }
     static QImage Digitaliza(std::initializer_list<std::pair<const char*, QVariant>> opcoes,

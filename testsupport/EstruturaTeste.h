@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "ApoioTeste.h"
 #include "Contexto.h"
 #include "GConnection.h"
 #include "GDataBase.h"
@@ -15,13 +16,6 @@
 #include "ScriptEstrutura.h"
 #include "StringConexao.h"
 #include "VbDate.h"
-
-QT_BEGIN_NAMESPACE
-// Readable texts in the failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace zorv::teste {
 
@@ -274,15 +268,6 @@ inline QVariant Valor(GDataBase* b, const QSqlQuery& q, int i, qint32 tipo) {
     return b->MotorDoBanco().ValorDoBanco(q.value(i), tipo);
 }
 
-inline long NumeroDoErro(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const GErro& e) {
-        return e.Numero();
-    }
-    return 0;
-}
-
 inline const QString kInsereCliente =
     QStringLiteral("INSERT INTO \"Clientes\" (\"Código\", \"Nome\", \"Nascimento\", \"Ativo\", \"Foto\", "
                    "\"Limite\", \"Cod~lan\") "
@@ -339,7 +324,7 @@ inline void VerificaTextoSemCaixa(GDataBase* b) {
               QStringList{QStringLiteral("álvaro ç")});
     EXPECT_EQ(Coluna(b->Execute(QStringLiteral("SELECT \"Código\" FROM \"Clientes\" ORDER BY \"Nome\""))),
               (QStringList{"12", "13", "14", "11"}));
-    EXPECT_EQ(NumeroDoErro([&] {
+    EXPECT_EQ(teste::NumeroDoErro([&] {
                   b->Execute(kInsereCliente, {15, QStringLiteral("JOÃO"), nulo, false, nulo, 0, QString()});
               }),
               3022);
@@ -379,7 +364,7 @@ inline void VerificaFuncoes(GDataBase* b) {
     const QVariant hoje = b->MotorDoBanco().ValorDoBanco(um(QStringLiteral("SELECT Date()")), TIPO_DATA);
     EXPECT_EQ(hoje.value<VbDate>().Data(), QDate::currentDate());
     EXPECT_FALSE(hoje.value<VbDate>().TemHora());
-    EXPECT_NE(NumeroDoErro([&] { um(QStringLiteral("SELECT CDate('não é data')")); }), 0);
+    EXPECT_NE(teste::NumeroDoErro([&] { um(QStringLiteral("SELECT CDate('não é data')")); }), 0);
 }
 
 // Keys, references and cascades raise and act as the program expects.
@@ -404,17 +389,17 @@ inline void VerificaChavesERelacoes(GDataBase* b) {
     EXPECT_EQ(Coluna(b->Execute(QStringLiteral("SELECT \"Int~lan\" FROM \"Pedidos\" ORDER BY \"Número\""))),
               (QStringList{"1", "2", "70"}));
 
-    EXPECT_EQ(NumeroDoErro([&] {
+    EXPECT_EQ(teste::NumeroDoErro([&] {
                   b->Execute(kInsereCliente, {31, QStringLiteral("outro"), nulo, true, nulo, 0, QString()});
               }),
               3022);
-    EXPECT_EQ(NumeroDoErro([&] {
+    EXPECT_EQ(teste::NumeroDoErro([&] {
                   b->Execute(QStringLiteral(
                       "INSERT INTO \"Pedidos\" (\"Número\", \"Código do cliente\") VALUES (2, 999)"));
               }),
               3201);
     EXPECT_EQ(
-        NumeroDoErro([&] { b->Execute(QStringLiteral("DELETE FROM \"Clientes\" WHERE \"Código\" = 31")); }),
+        teste::NumeroDoErro([&] { b->Execute(QStringLiteral("DELETE FROM \"Clientes\" WHERE \"Código\" = 31")); }),
         3201);
 
     b->Execute(QStringLiteral("UPDATE \"Clientes\" SET \"Código\" = 33 WHERE \"Código\" = 32"));
@@ -424,7 +409,7 @@ inline void VerificaChavesERelacoes(GDataBase* b) {
     b->Execute(QStringLiteral("DELETE FROM \"Clientes\" WHERE \"Código\" = 33"), false, &afetadas);
     EXPECT_EQ(afetadas, 1);
     EXPECT_EQ(Coluna(b->Execute(QStringLiteral("SELECT count(*) FROM \"Veiculos\""))), QStringList{"0"});
-    EXPECT_NE(NumeroDoErro([&] { b->Execute(QStringLiteral("SELECT 1; SELECT 2")); }), 0)
+    EXPECT_NE(teste::NumeroDoErro([&] { b->Execute(QStringLiteral("SELECT 1; SELECT 2")); }), 0)
         << "one statement per call";
 }
 
@@ -434,7 +419,7 @@ inline void VerificaFalhaDentroDaTransacao(GDataBase* b) {
     b->BeginTrans();
     b->Execute(kInsereCliente, {41, QStringLiteral("primeiro"), nulo, true, nulo, 0, QString()});
     EXPECT_EQ(
-        NumeroDoErro([&] {
+        teste::NumeroDoErro([&] {
             b->Execute(kInsereCliente, {41, QStringLiteral("repetido"), nulo, true, nulo, 0, QString()});
         }),
         3022);
@@ -460,7 +445,7 @@ inline void VerificaEscritaComRetornoNaTransacao(GDataBase* b) {
         EXPECT_EQ(q.next() ? q.value(1).toString() : QStringLiteral("<nenhuma linha>"), QLatin1String(placa));
         EXPECT_FALSE(q.next());
     }
-    EXPECT_EQ(NumeroDoErro([&] { b->Execute(troca, {999, QStringLiteral("RET0001")}, true); }), 3201);
+    EXPECT_EQ(teste::NumeroDoErro([&] { b->Execute(troca, {999, QStringLiteral("RET0001")}, true); }), 3201);
     qint32 afetadas = 0;
     b->Execute(troca, {61, QStringLiteral("RET0002")}, true, &afetadas);
     EXPECT_EQ(afetadas, 1);
@@ -480,14 +465,14 @@ inline void VerificaBloqueio(GDataBase* a, GDataBase* b) {
     EXPECT_EQ(Coluna(b->Execute(QStringLiteral("SELECT \"Nome\" FROM \"Clientes\" WHERE \"Código\" = 51"))),
               QStringList{"disputado"})
         << "a reader is not blocked";
-    EXPECT_EQ(NumeroDoErro([&] {
+    EXPECT_EQ(teste::NumeroDoErro([&] {
                   b->BeginTrans();
                   b->Execute(
                       QStringLiteral("UPDATE \"Clientes\" SET \"Nome\" = 'de B' WHERE \"Código\" = 51"));
               }),
               3218);
     if (b->TransactionCount() > 0) b->RollBackTrans();
-    EXPECT_EQ(NumeroDoErro([&] {
+    EXPECT_EQ(teste::NumeroDoErro([&] {
                   b->Execute(
                       QStringLiteral("UPDATE \"Clientes\" SET \"Nome\" = 'de B' WHERE \"Código\" = 51"));
               }),
@@ -515,7 +500,7 @@ inline void VerificaAdaptacao(GDataBase* b) {
     }
     b->Execute(QStringLiteral("DELETE FROM \"Pedidos\""));
     b->CreateMDBRelations();
-    EXPECT_EQ(NumeroDoErro([&] { b->Execute(pedidoOrfao); }), 3201);
+    EXPECT_EQ(teste::NumeroDoErro([&] { b->Execute(pedidoOrfao); }), 3201);
     b->CreateMDBQuerys();
     EXPECT_EQ(b->ConsultasNaoCriadas(), QStringList{QStringLiteral("Pedidos do mês")});
     EXPECT_TRUE(LeCatalogo(b).visoes.contains(QStringLiteral("Clientes ativos")));
