@@ -20,11 +20,6 @@ namespace zorv {
 
 namespace {
 
-constexpr quint32 kFaceBotao = 0x8000000F;
-constexpr quint32 kSombraBotao = 0x80000010;
-constexpr quint32 kRealce3D = 0x80000014;
-constexpr quint32 kSombra3D = 0x80000015;
-constexpr quint32 kTextoJanela = 0x80000008;
 constexpr int kCaixa = 480;  // picture box of the slots, in twips
 constexpr int kFaixa = 120;  // separator band, in twips
 constexpr int kDesloca = 15; // how far a pressed picture and caption move, in twips
@@ -239,7 +234,7 @@ void GBotao::ReadProperties(const GPropriedades& pb, bool modoUsuario) {
     execucao_ = modoUsuario;
     backColor_ = pb.ReadProperty("BackColor", uint(kFaceBotao)).toUInt();
     enabled_ = pb.ReadProperty("Enabled", true).toBool();
-    foreColor_ = pb.ReadProperty("ForeColor", uint(0x80000012)).toUInt();
+    foreColor_ = pb.ReadProperty("ForeColor", uint(kTextoBotao)).toUInt();
     if (pb.Contem(QStringLiteral("Font"))) setFont(pb.ReadProperty("Font").value<QFont>());
     caption_ = pb.ReadProperty("Caption", QString()).toString();
     mousePointer_ = pb.ReadProperty("MousePointer", 0).toInt();
@@ -275,7 +270,7 @@ void GBotao::WriteProperties(GPropriedades& pb) const {
     const QFont fonteContainer = parentWidget() ? parentWidget()->font() : QFont();
     pb.WriteProperty("BackColor", uint(backColor_), uint(kFaceBotao));
     pb.WriteProperty("Enabled", enabled_, true);
-    pb.WriteProperty("ForeColor", uint(foreColor_), uint(0x80000012));
+    pb.WriteProperty("ForeColor", uint(foreColor_), uint(kTextoBotao));
     pb.WriteProperty("Font", QWidget::font(), fonteContainer);
     pb.WriteProperty("Caption", caption_, QString());
     pb.WriteProperty("MousePointer", mousePointer_, 0);

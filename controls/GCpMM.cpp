@@ -571,7 +571,7 @@ void GCpMM::ReadProperties(const GPropriedades& p) {
     const auto logico = [&](const char* nome, bool padrao) {
         return p.ReadProperty(QString::fromLatin1(nome), padrao).toBool();
     };
-    backColor_ = cor("BackColor", 0x8000000F);
+    backColor_ = cor("BackColor", kFaceBotao);
     stretch_ = logico("Stretch", true);
     linkTimeOut_ = inteiro("LinkTimeOut", 50);
     colorNoFocus_ = cor("ColorNoFocus", 255);
@@ -585,10 +585,10 @@ void GCpMM::ReadProperties(const GPropriedades& p) {
     toolBarVisible_ = logico("ToolBarVisible", false);
     editable_ = logico("Editable", true);
     largeChange_ = inteiro("LargeChange", 0);
-    shapeBorderColor_ = cor("ShapeBorderColor", 0x80000008);
+    shapeBorderColor_ = cor("ShapeBorderColor", kTextoJanela);
     shapeBorderWidth_ = inteiro("ShapeBorderWidth", 1);
     shapeBorderStyle_ = inteiro("ShapeBorderStyle", 1);
-    SetCaptionColor(cor("CaptionColor", 0x80000012));
+    SetCaptionColor(cor("CaptionColor", kTextoBotao));
     const QVariant fc = p.ReadProperty(QStringLiteral("CaptionFont"));
     if (fc.canConvert<QFont>() && fc.isValid())
         SetCaptionFont(fc.value<QFont>());
@@ -637,7 +637,7 @@ void GCpMM::WriteProperties(GPropriedades& p) const {
     const auto escreve = [&](const char* nome, const QVariant& v, const QVariant& padrao) {
         p.WriteProperty(QString::fromLatin1(nome), v, padrao);
     };
-    escreve("BackColor", backColor_, quint32(0x8000000F));
+    escreve("BackColor", backColor_, quint32(kFaceBotao));
     escreve("Stretch", stretch_, true);
     escreve("LinkTimeOut", linkTimeOut_, 50);
     escreve("ColorNoFocus", colorNoFocus_, quint32(255));
@@ -651,10 +651,10 @@ void GCpMM::WriteProperties(GPropriedades& p) const {
     escreve("ToolBarVisible", toolBarVisible_, false);
     escreve("Editable", editable_, true);
     escreve("LargeChange", largeChange_, 0);
-    escreve("ShapeBorderColor", shapeBorderColor_, quint32(0x80000008));
+    escreve("ShapeBorderColor", shapeBorderColor_, quint32(kTextoJanela));
     escreve("ShapeBorderWidth", shapeBorderWidth_, 1);
     escreve("ShapeBorderStyle", shapeBorderStyle_, 1);
-    escreve("CaptionColor", captionColor_, quint32(0x80000012));
+    escreve("CaptionColor", captionColor_, quint32(kTextoBotao));
     if (captionFont_) escreve("CaptionFont", *captionFont_, QVariant());
     escreve("Font", Font(), Font());
     escreve("Enabled", isEnabled(), true);

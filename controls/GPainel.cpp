@@ -14,8 +14,6 @@ namespace zorv {
 
 namespace {
 
-constexpr quint32 kSombraBotao = 0x80000010;
-constexpr quint32 kRealce3D = 0x80000014;
 constexpr int kMinimo = 240; // twips
 
 int Arredonda(double v) {
@@ -229,7 +227,7 @@ void GPainel::ReadProperties(const GPropriedades& pb) {
     borderWidth_ = std::clamp(pb.ReadProperty("BorderWidth", 1).toInt(), 0, 16);
     picture_ = pb.ReadProperty("Picture").value<GFigura>();
     stretch_ = pb.ReadProperty("Stretch", false).toBool();
-    backColor_ = pb.ReadProperty("BackColor", uint(0x8000000F)).toUInt();
+    backColor_ = pb.ReadProperty("BackColor", uint(kFaceBotao)).toUInt();
     setEnabled(pb.ReadProperty("Enabled", true).toBool());
     mousePointer_ = pb.ReadProperty("MousePointer", 0).toInt();
     autoRedraw_ = pb.ReadProperty("AutoRedraw", false).toBool();
@@ -248,7 +246,7 @@ void GPainel::WriteProperties(GPropriedades& pb) const {
     pb.WriteProperty("BorderWidth", borderWidth_, 1);
     pb.WriteProperty("Picture", QVariant::fromValue(picture_), QVariant::fromValue(GFigura()));
     pb.WriteProperty("Stretch", stretch_, false);
-    pb.WriteProperty("BackColor", uint(backColor_), uint(0x8000000F));
+    pb.WriteProperty("BackColor", uint(backColor_), uint(kFaceBotao));
     pb.WriteProperty("Enabled", isEnabled(), true);
     pb.WriteProperty("MousePointer", mousePointer_, 0);
     pb.WriteProperty("AutoRedraw", autoRedraw_, false);

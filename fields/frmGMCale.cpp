@@ -726,17 +726,11 @@ bool frmGMCale::TeclaDaGrade(QKeyEvent* evento) {
         SelecionaLinha(-1);
         ResetSearch();
         return true;
-    case 33:
-    case 34:
-    case 35:
-    case 36:
-    case 37:
-    case 38:
-    case 39:
-    case 40:
-        if (lista) ResetSearch();
-        return false;
     default:
+        if (EhTeclaDeNavegacao(vk)) {
+            if (lista) ResetSearch();
+            return false;
+        }
         break;
     }
     const QString texto = evento->text();

@@ -41,7 +41,7 @@ struct VistaColuna {
 struct DescricaoColuna {
     QString Nome;
     QString Titulo;
-    int Tipo = 0; // 0 text, 1 number, 2 date, 3 memo, 4 yes/no, 5 picture/file
+    int Tipo = 0; // a TipoColuna code
     QString Mascara;
     int Tamanho = 0;
     bool Oculta = false;

@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <vector>
+#include "Cores.h"
 
 namespace zorv {
 
@@ -122,11 +123,11 @@ const DescricaoPropriedade& DescricaoDe(PropGrade id);
 struct GListVAparencia {
     GListVAparencia();
 
-    quint32 BackColor = 0x80000005;
+    quint32 BackColor = kFundoJanela;
     quint32 EditBackColor = 0x80FFFF;
-    quint32 EditTextColor = 0x80000012;
-    quint32 CellBackColor = 0x80000005;
-    quint32 CellTextColor = 0x80000012;
+    quint32 EditTextColor = kTextoBotao;
+    quint32 CellBackColor = kFundoJanela;
+    quint32 CellTextColor = kTextoBotao;
     bool FullRowSelect = true;
     bool TrackSelect = false;
     bool HideSelect = false;
@@ -142,29 +143,29 @@ struct GListVAparencia {
     bool HideHScroll = false;
     bool Stripes = false;
     quint32 StripesBackColor = 0xE0E0E0;
-    quint32 StripesTextColor = 0x80000012;
-    quint32 SelectBackColor = 0x8000000D;
-    quint32 SelectTextColor = 0x8000000E;
-    quint32 ColSelectBackColor = 0x8000000F;
+    quint32 StripesTextColor = kTextoBotao;
+    quint32 SelectBackColor = kDestaque;
+    quint32 SelectTextColor = kTextoDestaque;
+    quint32 ColSelectBackColor = kFaceBotao;
     quint32 ColSelectTextColor = 0xC00000;
-    quint32 CaptionBackColor = 0x8000000F;
-    quint32 CaptionTextColor = 0x80000012;
+    quint32 CaptionBackColor = kFaceBotao;
+    quint32 CaptionTextColor = kTextoBotao;
     quint32 FilterBackColor = 0x80FFFF;
-    quint32 FilterTextColor = 0x80000008;
-    quint32 StatusBackColor = 0x8000000F;
-    quint32 StatusTextColor = 0x80000012;
-    quint32 LeftBackColor = 0x8000000F;
-    quint32 SumBackColor = 0x8000000F;
+    quint32 FilterTextColor = kTextoJanela;
+    quint32 StatusBackColor = kFaceBotao;
+    quint32 StatusTextColor = kTextoBotao;
+    quint32 LeftBackColor = kFaceBotao;
+    quint32 SumBackColor = kFaceBotao;
     quint32 SumTextColor = 0xFF0000;
-    quint32 AvgBackColor = 0x8000000F;
+    quint32 AvgBackColor = kFaceBotao;
     quint32 AvgTextColor = 0x4080;
-    quint32 MinBackColor = 0x8000000F;
+    quint32 MinBackColor = kFaceBotao;
     quint32 MinTextColor = 0xFF;
-    quint32 MaxBackColor = 0x8000000F;
+    quint32 MaxBackColor = kFaceBotao;
     quint32 MaxTextColor = 0xC000;
     quint32 GridLinesColor = 0xE0E0E0;
-    quint32 ColHeaderBackColor = 0x8000000F;
-    quint32 ColHeaderTextColor = 0x80000012;
+    quint32 ColHeaderBackColor = kFaceBotao;
+    quint32 ColHeaderTextColor = kTextoBotao;
     int BorderStyle = 2;
     double HeaderHeight = 0; // twips; the constructor sets 17 px
     int RowHeight = 0;       // twips; 14 px

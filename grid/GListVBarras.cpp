@@ -1,4 +1,5 @@
 #include "GListVBarras.h"
+#include "Cores.h"
 
 #include <QIcon>
 #include <QLineEdit>
@@ -10,12 +11,12 @@
 
 #include "GListVLista.h"
 #include "Numeros.h"
+#include "TipoColuna.h"
 
 namespace zorv {
 
 namespace {
 
-constexpr quint32 kSombra = 0x80000010;
 constexpr quint32 kBranco = 0xFFFFFF;
 
 QPixmap Acinzenta(const QPixmap& img, bool habilitada) {
@@ -327,7 +328,7 @@ void GListVBarraFiltro::Posiciona() {
         caixa->setReadOnly(!d.Vinculada);
         caixa->setPalette(pal);
         const bool comBotao =
-            (d.TemComboFieldsList || (d.Tipo == 2 && d.Mascara.contains(QLatin1Char('/')))) &&
+            (d.TemComboFieldsList || (d.Tipo == TIPO_DATA && d.Mascara.contains(QLatin1Char('/')))) &&
             largura > kLarguraBotao + 2;
         const int esquerda = g_->Px(g_->ColumnLeft(c)) + (primeira ? 1 : 2) - lado;
         const int larguraCaixa = largura - (primeira ? 1 : 2) - (comBotao ? kLarguraBotao : 0);

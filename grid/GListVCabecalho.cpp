@@ -1,4 +1,5 @@
 #include "GListVCabecalho.h"
+#include "Cores.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -15,7 +16,6 @@ namespace zorv {
 
 namespace {
 
-constexpr quint32 kSombra = 0x80000010;
 constexpr quint32 kBranco = 0xFFFFFF;
 constexpr quint32 kAzul = 0xFF0000;
 
@@ -151,10 +151,10 @@ void GListVCabecalho::paintEvent(QPaintEvent*) {
                 quint32 fundo;
                 if (!habilitada) {
                     texto = kSombra;
-                    fundo = 0x8000000F;
+                    fundo = kFaceBotao;
                 } else if (g_->ColunaSelecionada(c)) {
-                    texto = 0x8000000E;
-                    fundo = 0x80000015;
+                    texto = kTextoDestaque;
+                    fundo = kSombra3D;
                 } else if (c == g_->Col()) {
                     texto = a.ColSelectTextColor;
                     fundo = a.ColSelectBackColor;
@@ -272,7 +272,7 @@ void GListVCabecalho::PintaBotaoFechar(QPainter& p) {
         p.drawLine(x.topRight() + QPoint(d, d), x.bottomLeft() + QPoint(d, d));
     };
     cruz(g_->ResolveColor(kBranco), 1);
-    cruz(g_->ResolveColor(quente ? 0x80000012 : 0x404040), 0);
+    cruz(g_->ResolveColor(quente ? kTextoBotao : 0x404040), 0);
 }
 
 // --- mouse

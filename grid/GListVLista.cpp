@@ -1,4 +1,5 @@
 #include "GListVLista.h"
+#include "TipoColuna.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -327,7 +328,7 @@ void GListVLista::SetColumnWidth(int coluna, double largura) {
         } else {
             largura = TextWidth(d.Titulo) + 8 * TwX();
             if (d.Vinculada) {
-                if (d.Tipo == 3)
+                if (d.Tipo == TIPO_MEMO)
                     largura = std::max(largura, 200.0 * TwX());
                 else
                     largura =

@@ -123,18 +123,18 @@ void GListVLista::MoveLinhaPagina(int vk) {
     const int topo = TopRow();
     int nova = linhaAtual_;
     switch (vk) {
-    case 33:
+    case VK_PRIOR:
         nova = linhaAtual_ <= topo ? std::max(0, linhaAtual_ - (porPagina - 1)) : topo;
         break;
-    case 34: {
+    case VK_NEXT: {
         const int ultima = std::min(n - 1, topo + porPagina - 1);
         nova = linhaAtual_ >= ultima ? std::min(n - 1, linhaAtual_ + porPagina - 1) : ultima;
         break;
     }
-    case 36:
+    case VK_HOME:
         nova = 0;
         break;
-    case 35:
+    case VK_END:
         nova = n - 1;
         break;
     default:
@@ -223,9 +223,9 @@ bool GListVLista::HandleKeyDown(int& vk, int shift) {
                 consumida = true;
             }
             break;
-        case 33:
-        case 34: {
-            const bool extremo = vk == 33 ? linhaAtual_ == 0 : linhaAtual_ == ItemCount() - 1;
+        case VK_PRIOR:
+        case VK_NEXT: {
+            const bool extremo = vk == VK_PRIOR ? linhaAtual_ == 0 : linhaAtual_ == ItemCount() - 1;
             if (editando && fonte_->EndRowEdit(true, false))
                 consumida = true;
             else if (extremo) {
@@ -234,8 +234,8 @@ bool GListVLista::HandleKeyDown(int& vk, int shift) {
             }
             break;
         }
-        case 35:
-        case 36:
+        case VK_END:
+        case VK_HOME:
             if (shift == 2) {
                 consumida = true;
                 const int alvo = GetVisibleCol(vk == 36 ? 0 : 3);
@@ -248,12 +248,12 @@ bool GListVLista::HandleKeyDown(int& vk, int shift) {
                 consumida = true;
             }
             break;
-        case 37:
-        case 39:
+        case VK_LEFT:
+        case VK_RIGHT:
             consumida = MoveColuna(vk == 37 ? 1 : 2, converteu, shift);
             break;
-        case 38:
-        case 40: {
+        case VK_UP:
+        case VK_DOWN: {
             consumida = true;
             const bool sobe = vk == 38;
             if (d.Tipo == 3 && editor && editando) {
@@ -311,8 +311,8 @@ void GListVLista::TeclaCaixaFiltro(int coluna, QKeyEvent* ev, bool& consumida) {
     QLineEdit* caixa = filtro_->Caixa(coluna);
     consumida = false;
     switch (vk) {
-    case 39:
-    case 37: {
+    case VK_RIGHT:
+    case VK_LEFT: {
         const bool direita = vk == 39;
         if (direita ? caixa->cursorPosition() < caixa->text().size() || caixa->hasSelectedText()
                     : caixa->cursorPosition() > 0 || caixa->hasSelectedText())
@@ -333,11 +333,11 @@ void GListVLista::TeclaCaixaFiltro(int coluna, QKeyEvent* ev, bool& consumida) {
         }
         consumida = true;
         return;
-    case 38:
+    case VK_UP:
         consumida = true;
         return;
-    case 40:
-    case 34: {
+    case VK_DOWN:
+    case VK_NEXT: {
         if (col_ == -1 && !ap_.FullRowSelect) col_ = coluna;
         if (vk == 40) {
             if (linhaAtual_ == -1) SelectRow(0);

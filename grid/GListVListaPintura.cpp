@@ -1,4 +1,5 @@
 #include "GListVLista.h"
+#include "TipoColuna.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -284,8 +285,8 @@ void GListVLista::CoresCelula(int linha, int coluna, zorv::CoresCelula& cores) c
         fundo = ap_.StripesBackColor;
     }
     if (!ap_.Enabled) {
-        texto = selTexto = 0x80000012;
-        fundo = selFundo = 0x8000000F;
+        texto = selTexto = kTextoBotao;
+        fundo = selFundo = kFaceBotao;
     }
     quint32 cabTexto = ap_.ColHeaderTextColor;
     quint32 cabFundo = ap_.ColHeaderBackColor;
@@ -334,7 +335,7 @@ void GListVLista::DesenhaCelula(QPainter& p, int linha, int coluna, const QRect&
     }
     if (celulaEditor && d.Tipo != 4) return;
     const QRect dentro = r.adjusted(4, 2, -4, -2);
-    if (d.Tipo == 4) {
+    if (d.Tipo == TIPO_LOGICO) {
         if (r.width() <= 15) return;
         QStyleOptionButton opt;
         opt.rect = QRect(qRound(dentro.width() / 2.0 - 6.5) + dentro.left(), dentro.top() + 1, 13, 13);
@@ -347,7 +348,7 @@ void GListVLista::DesenhaCelula(QPainter& p, int linha, int coluna, const QRect&
     if (t.isEmpty()) return;
     int alinhamento = Qt::AlignLeft;
     if (d.TemComboTable) {
-        alinhamento = d.Tipo == 1 && d.LookupNumerico ? Qt::AlignRight : Qt::AlignLeft;
+        alinhamento = d.Tipo == TIPO_NUMERICO && d.LookupNumerico ? Qt::AlignRight : Qt::AlignLeft;
     } else if (const VistaColuna* e = Estado(coluna)) {
         alinhamento = e->Alignment == 2   ? Qt::AlignHCenter
                       : e->Alignment == 1 ? Qt::AlignRight
@@ -357,7 +358,7 @@ void GListVLista::DesenhaCelula(QPainter& p, int linha, int coluna, const QRect&
     if (f.pointSizeF() > 0) f.setPointSize(qRound(f.pointSizeF()));
     p.setFont(f);
     p.setPen(ResolveColor(texto));
-    if (d.Tipo == 3)
+    if (d.Tipo == TIPO_MEMO)
         p.drawText(dentro, alinhamento | Qt::AlignTop | Qt::TextWordWrap, t);
     else
         p.drawText(dentro, alinhamento | Qt::AlignVCenter | Qt::TextSingleLine, t);
