@@ -65,13 +65,6 @@ QString Versao() {
     return QStringLiteral("%1.%2.%3").arg(v.majorVersion()).arg(v.minorVersion()).arg(v.microVersion());
 }
 
-int PixelsX(int twips) {
-    return qRound(double(twips) / TwipsPorPixelX());
-}
-int PixelsY(int twips) {
-    return qRound(double(twips) / TwipsPorPixelY());
-}
-
 } // namespace
 
 QIcon IconeSistema(long id) {
