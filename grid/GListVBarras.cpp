@@ -49,12 +49,12 @@ void GListVBarraLateral::paintEvent(QPaintEvent*) {
     if (a.HideLeftBar) return;
     const int w = width();
     p.fillRect(rect(), g_->ResolveColor(a.LeftBackColor));
-    p.setPen(g_->ResolveColor(kSombra));
+    p.setPen(g_->ResolveColor(kSombraBotao));
     p.drawLine(w - 2, 0, w - 2, height());
     const int filtro = AlturaFiltroPx();
     if (a.ShowFilterBar) {
         p.fillRect(QRect(0, 1, w - 2, filtro - 2), g_->ResolveColor(a.FilterBackColor));
-        p.setPen(g_->ResolveColor(kSombra));
+        p.setPen(g_->ResolveColor(kSombraBotao));
         p.drawLine(0, filtro - 1, w - 2, filtro - 1);
         p.setPen(g_->ResolveColor(kBranco));
         p.drawLine(0, filtro, w - 2, filtro);
@@ -76,7 +76,7 @@ void GListVBarraLateral::PintaCelula(QPainter& p, int linha) {
     const int topo = TopoLinha(linha);
     const int base = topo + h - 1;
     p.fillRect(QRect(1, topo, std::max(0, w - 4), h), g_->ResolveColor(a.LeftBackColor));
-    p.setPen(g_->ResolveColor(kSombra));
+    p.setPen(g_->ResolveColor(kSombraBotao));
     p.drawLine(0, base - 1, w - 2, base - 1);
     p.setPen(g_->ResolveColor(kBranco));
     p.drawLine(0, base, w - 2, base);
@@ -348,7 +348,7 @@ void GListVBarraFiltro::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const GListVAparencia& a = g_->Aparencia();
     p.fillRect(rect(), g_->ResolveColor(a.FilterBackColor));
-    const QColor sombra = g_->ResolveColor(kSombra);
+    const QColor sombra = g_->ResolveColor(kSombraBotao);
     const QColor branco = g_->ResolveColor(kBranco);
     p.setPen(branco);
     p.drawLine(0, 0, width(), 0);
@@ -422,7 +422,7 @@ void GListVBarraStatus::paintEvent(QPaintEvent*) {
     const GListVAparencia& a = g_->Aparencia();
     p.fillRect(rect(), g_->ResolveColor(a.StatusBackColor));
     FonteGrade* fonte = g_->Fonte();
-    const QColor sombra = g_->ResolveColor(kSombra);
+    const QColor sombra = g_->ResolveColor(kSombraBotao);
     const QColor branco = g_->ResolveColor(kBranco);
     struct Barra {
         bool mostra;

@@ -124,7 +124,7 @@ void GListVCabecalho::paintEvent(QPaintEvent*) {
     const int alt = AlturaPx();
     const int lado = g_->LarguraBarraLateralPx();
     const int larguraVisivel = g_->LarguraVisivel();
-    const QColor sombra = g_->ResolveColor(kSombra);
+    const QColor sombra = g_->ResolveColor(kSombraBotao);
     const QColor branco = g_->ResolveColor(kBranco);
     p.fillRect(rect(), g_->ResolveColor(a.ColHeaderBackColor));
     FonteGrade* fonte = g_->Fonte();
@@ -150,7 +150,7 @@ void GListVCabecalho::paintEvent(QPaintEvent*) {
                 quint32 texto;
                 quint32 fundo;
                 if (!habilitada) {
-                    texto = kSombra;
+                    texto = kSombraBotao;
                     fundo = kFaceBotao;
                 } else if (g_->ColunaSelecionada(c)) {
                     texto = kTextoDestaque;
@@ -241,7 +241,7 @@ void GListVCabecalho::paintEvent(QPaintEvent*) {
         QFont negrito = font();
         negrito.setBold(true);
         p.setFont(negrito);
-        p.setPen(g_->ResolveColor(habilitada ? a.CaptionTextColor : kSombra));
+        p.setPen(g_->ResolveColor(habilitada ? a.CaptionTextColor : kSombraBotao));
         p.drawText(QRect(0, 0, width(), cap), Qt::AlignCenter | Qt::TextSingleLine, a.Caption);
         PintaBotaoFechar(p);
     }
@@ -255,7 +255,7 @@ void GListVCabecalho::PintaBotaoFechar(QPainter& p) {
     const bool quente = caixa.contains(mouse_);
     if (quente) {
         const QColor claro = g_->ResolveColor(kBranco);
-        const QColor escuro = g_->ResolveColor(kSombra);
+        const QColor escuro = g_->ResolveColor(kSombraBotao);
         const bool afundado = botaoFechar_ == 1;
         p.setPen(afundado ? escuro : claro);
         p.drawLine(caixa.topLeft(), caixa.topRight());
