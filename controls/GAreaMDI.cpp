@@ -5,9 +5,9 @@
 namespace zorv {
 
 GAreaMDI::GAreaMDI(QWidget* parent) : QMdiArea(parent) {
-    setBackground(ResolveCor(0x8000000C, palette()));
+    setBackground(ResolveCor(kFundoAreaMDI, palette()));
     fundo_.Init(this);
-    fundo_.SetBackColor(0x8000000C);
+    fundo_.SetBackColor(kFundoAreaMDI);
 }
 
 // The painter lets go of the viewport before the viewport goes.

@@ -20,11 +20,6 @@ namespace zorv {
 
 namespace {
 
-constexpr quint32 kFaceBotao = 0x8000000F;
-constexpr quint32 kSombraBotao = 0x80000010;
-constexpr quint32 kRealce3D = 0x80000014;
-constexpr quint32 kSombra3D = 0x80000015;
-constexpr quint32 kTextoJanela = 0x80000008;
 constexpr int kCaixa = 480;  // picture box of the slots, in twips
 constexpr int kFaixa = 120;  // separator band, in twips
 constexpr int kDesloca = 15; // how far a pressed picture and caption move, in twips
@@ -36,22 +31,16 @@ int Meio(double v) {
     return static_cast<int>(std::nearbyint(v)) / 2;
 }
 
-int PxX(double twips) {
-    return qRound(twips / TwipsPorPixelX());
-}
-int PxY(double twips) {
-    return qRound(twips / TwipsPorPixelY());
-}
 
 // A line of the given thickness in pixels around its coordinate, as a wide pen lays it:
 // the extra pixel of an even thickness goes to the left or top.
 void LinhaHorizontal(QPainter& p, double x1, double x2, double y, int espessura, const QColor& cor) {
-    const int a = PxX(x1), b = PxX(x2), c = PxY(y) - espessura / 2;
+    const int a = PixelsX(x1), b = PixelsX(x2), c = PixelsY(y) - espessura / 2;
     if (b > a) p.fillRect(QRect(a, c, b - a, espessura), cor);
 }
 
 void LinhaVertical(QPainter& p, double x, double y1, double y2, int espessura, const QColor& cor) {
-    const int a = PxY(y1), b = PxY(y2), c = PxX(x) - espessura / 2;
+    const int a = PixelsY(y1), b = PixelsY(y2), c = PixelsX(x) - espessura / 2;
     if (b > a) p.fillRect(QRect(c, a, espessura, b - a), cor);
 }
 
@@ -245,7 +234,7 @@ void GBotao::ReadProperties(const GPropriedades& pb, bool modoUsuario) {
     execucao_ = modoUsuario;
     backColor_ = pb.ReadProperty("BackColor", uint(kFaceBotao)).toUInt();
     enabled_ = pb.ReadProperty("Enabled", true).toBool();
-    foreColor_ = pb.ReadProperty("ForeColor", uint(0x80000012)).toUInt();
+    foreColor_ = pb.ReadProperty("ForeColor", uint(kTextoBotao)).toUInt();
     if (pb.Contem(QStringLiteral("Font"))) setFont(pb.ReadProperty("Font").value<QFont>());
     caption_ = pb.ReadProperty("Caption", QString()).toString();
     mousePointer_ = pb.ReadProperty("MousePointer", 0).toInt();
@@ -281,7 +270,7 @@ void GBotao::WriteProperties(GPropriedades& pb) const {
     const QFont fonteContainer = parentWidget() ? parentWidget()->font() : QFont();
     pb.WriteProperty("BackColor", uint(backColor_), uint(kFaceBotao));
     pb.WriteProperty("Enabled", enabled_, true);
-    pb.WriteProperty("ForeColor", uint(foreColor_), uint(0x80000012));
+    pb.WriteProperty("ForeColor", uint(foreColor_), uint(kTextoBotao));
     pb.WriteProperty("Font", QWidget::font(), fonteContainer);
     pb.WriteProperty("Caption", caption_, QString());
     pb.WriteProperty("MousePointer", mousePointer_, 0);
@@ -313,8 +302,7 @@ void GBotao::ModoExecucao() {
 // ---- layout and looks ---------------------------------------------------------------
 
 QRect GBotao::ParaPixels(const QRect& t) const {
-    const int x = PxX(t.x()), y = PxY(t.y());
-    return QRect(x, y, PxX(t.x() + t.width()) - x, PxY(t.y() + t.height()) - y);
+    return RetanguloEmPixels(t);
 }
 
 QRect GBotao::RetanguloSlot(int slot) const {

@@ -7,6 +7,7 @@
 
 #include "GFigura.h"
 #include "GPropriedades.h"
+#include "Cores.h"
 
 namespace zorv {
 
@@ -154,8 +155,8 @@ private:
     QRect ParaPixels(const QRect& twips) const;
 
     // Properties.
-    quint32 backColor_ = 0x8000000F;
-    quint32 foreColor_ = 0x80000012;
+    quint32 backColor_ = kFaceBotao;
+    quint32 foreColor_ = kTextoBotao;
     bool enabled_ = true;
     QString caption_;
     int mousePointer_ = 0;
@@ -178,7 +179,7 @@ private:
     std::array<Slot, 4> slots_;
     int slotVisivel_ = 0;
     QRect rectCaption_; // twips; size follows the text
-    std::array<quint32, 4> corBorda_{0x8000000F, 0x8000000F, 0x8000000F, 0x8000000F}; // top right bottom left
+    std::array<quint32, 4> corBorda_{kFaceBotao, kFaceBotao, kFaceBotao, kFaceBotao}; // top right bottom left
     bool linhasInternas_ = true;
     bool execucao_ = false;
     bool mostrado_ = false;

@@ -1,4 +1,5 @@
 #include "GCpMM.h"
+#include "GCpMMInterno.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,25 +42,13 @@
 #include "Twips.h"
 
 namespace zorv {
+using namespace gcpmm;
 namespace {
-
-const char kOrigem[] = "GCpMM";
-constexpr int kAlturaToolbar = 360;
-constexpr int kLadoBotao = 300;
-constexpr int kIconeCritico = 16, kIconeExclamacao = 48, kIconeInformacao = 64;
 
 // The process's own folder for media copies (mode 0700); each field makes its folder in it.
 QString PastaProcesso() {
     static QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/zorv-midia-XXXXXX"));
     return pasta.path();
-}
-
-int Px(int twips, int tp) {
-    return qRound(double(twips) / tp);
-}
-QRect ParaPixels(const QRect& r) {
-    const int tx = TwipsPorPixelX(), ty = TwipsPorPixelY();
-    return QRect(Px(r.x(), tx), Px(r.y(), ty), Px(r.width(), tx), Px(r.height(), ty));
 }
 
 QIcon IconeTema(const char* nome, QStyle::StandardPixmap padrao) {
@@ -89,10 +78,6 @@ QMessageBox::Icon IconeCaixa(int icone) {
     default:
         return QMessageBox::NoIcon;
     }
-}
-
-QDateTime Modificacao(const QString& caminho) {
-    return QFileInfo(caminho).fileTime(QFileDevice::FileModificationTime);
 }
 
 } // namespace
@@ -156,7 +141,7 @@ GCpMM::GCpMM(QWidget* parent) : QWidget(parent), interacao_(InteracaoMidia::Padr
         const bool comFoco = agora && (agora == this || isAncestorOf(agora));
         if (comFoco != foco_) AtualizaFoco(comFoco);
     });
-    resize(Px(1500, TwipsPorPixelX()), Px(1500, TwipsPorPixelY()));
+    resize(PixelsX(1500), PixelsY(1500));
 }
 
 GCpMM::~GCpMM() = default;
@@ -168,7 +153,7 @@ void GCpMM::CriaPartes() {
     auto* linha = new QHBoxLayout(picTools_);
     linha->setContentsMargins(1, 1, 1, 1);
     linha->setSpacing(1);
-    const int lado = Px(kLadoBotao, TwipsPorPixelX());
+    const int lado = PixelsX(kLadoBotao);
     const auto botao = [&](QStyle::StandardPixmap icone, const char* tema) {
         auto* b = new QToolButton(picTools_);
         b->setIcon(IconeTema(tema, icone));
@@ -254,9 +239,9 @@ void GCpMM::CriaPartes() {
     scrV_->setSingleStep(smallChange_);
     scrH_->setSingleStep(smallChange_);
     connect(scrH_, &QScrollBar::valueChanged, this,
-            [this](int v) { img_->move(-Px(v, TwipsPorPixelX()), img_->y()); });
+            [this](int v) { img_->move(-PixelsX(v), img_->y()); });
     connect(scrV_, &QScrollBar::valueChanged, this,
-            [this](int v) { img_->move(img_->x(), -Px(v, TwipsPorPixelY())); });
+            [this](int v) { img_->move(img_->x(), -PixelsY(v)); });
     connect(bot_, &QToolButton::clicked, this, [this] { PopMenu(); });
 
     shp_ = new FormaMidia(this);
@@ -586,7 +571,7 @@ void GCpMM::ReadProperties(const GPropriedades& p) {
     const auto logico = [&](const char* nome, bool padrao) {
         return p.ReadProperty(QString::fromLatin1(nome), padrao).toBool();
     };
-    backColor_ = cor("BackColor", 0x8000000F);
+    backColor_ = cor("BackColor", kFaceBotao);
     stretch_ = logico("Stretch", true);
     linkTimeOut_ = inteiro("LinkTimeOut", 50);
     colorNoFocus_ = cor("ColorNoFocus", 255);
@@ -600,10 +585,10 @@ void GCpMM::ReadProperties(const GPropriedades& p) {
     toolBarVisible_ = logico("ToolBarVisible", false);
     editable_ = logico("Editable", true);
     largeChange_ = inteiro("LargeChange", 0);
-    shapeBorderColor_ = cor("ShapeBorderColor", 0x80000008);
+    shapeBorderColor_ = cor("ShapeBorderColor", kTextoJanela);
     shapeBorderWidth_ = inteiro("ShapeBorderWidth", 1);
     shapeBorderStyle_ = inteiro("ShapeBorderStyle", 1);
-    SetCaptionColor(cor("CaptionColor", 0x80000012));
+    SetCaptionColor(cor("CaptionColor", kTextoBotao));
     const QVariant fc = p.ReadProperty(QStringLiteral("CaptionFont"));
     if (fc.canConvert<QFont>() && fc.isValid())
         SetCaptionFont(fc.value<QFont>());
@@ -652,7 +637,7 @@ void GCpMM::WriteProperties(GPropriedades& p) const {
     const auto escreve = [&](const char* nome, const QVariant& v, const QVariant& padrao) {
         p.WriteProperty(QString::fromLatin1(nome), v, padrao);
     };
-    escreve("BackColor", backColor_, quint32(0x8000000F));
+    escreve("BackColor", backColor_, quint32(kFaceBotao));
     escreve("Stretch", stretch_, true);
     escreve("LinkTimeOut", linkTimeOut_, 50);
     escreve("ColorNoFocus", colorNoFocus_, quint32(255));
@@ -666,10 +651,10 @@ void GCpMM::WriteProperties(GPropriedades& p) const {
     escreve("ToolBarVisible", toolBarVisible_, false);
     escreve("Editable", editable_, true);
     escreve("LargeChange", largeChange_, 0);
-    escreve("ShapeBorderColor", shapeBorderColor_, quint32(0x80000008));
+    escreve("ShapeBorderColor", shapeBorderColor_, quint32(kTextoJanela));
     escreve("ShapeBorderWidth", shapeBorderWidth_, 1);
     escreve("ShapeBorderStyle", shapeBorderStyle_, 1);
-    escreve("CaptionColor", captionColor_, quint32(0x80000012));
+    escreve("CaptionColor", captionColor_, quint32(kTextoBotao));
     if (captionFont_) escreve("CaptionFont", *captionFont_, QVariant());
     escreve("Font", Font(), Font());
     escreve("Enabled", isEnabled(), true);
@@ -713,745 +698,6 @@ void GCpMM::RefazFiltroDialogo() {
     const bool jpg = mediaFilter_.isEmpty() || mediaFilter_.contains(QLatin1String("JPG"));
     m_opcBMP_->setEnabled(bmp);
     m_opcJPG_->menuAction()->setEnabled(jpg);
-}
-
-bool GCpMM::EscanerDisponivel() {
-    // Scanners are looked for once the program runs, never in a form being designed.
-    if (DiretorioVazio()) return false;
-    if (!escanerDisponivel_) escanerDisponivel_ = Escaner::Disponivel();
-    return *escanerDisponivel_;
-}
-
-bool GCpMM::ImagemTemFigura() const {
-    return !figura_.isNull();
-}
-
-bool GCpMM::TemMidia() const {
-    const bool figura = TipoEhFigura(TipoMidia(caminho_));
-    const bool temIcone = imgIcone_->pixmap().isNull() == false;
-    return (figura ? (ImagemTemFigura() || temIcone) : temIcone) && estado_ == 1;
-}
-
-void GCpMM::AtualizaMenus() {
-    const QString s = caminho_.isEmpty() ? QString() : QStringLiteral(": ") + NomeSemPasta(caminho_);
-    m_opc_[2]->setEnabled(editable_);
-    const bool filtroAceita = mediaFilter_.isEmpty() || mediaFilter_.contains(QLatin1String("BMP")) ||
-                              mediaFilter_.contains(QLatin1String("JPG"));
-    m_opc_[4]->setEnabled(editable_ && filtroAceita && EscanerDisponivel());
-    const bool temMidia = TemMidia();
-    m_opc_[0]->setText(Texto(1209, QStringLiteral("&Abrir...")) + s);
-    m_opc_[8]->setText(Texto(1216, QStringLiteral("&Exportar")) + s);
-    m_opc_[0]->setEnabled(temMidia);
-    m_opc_[8]->setEnabled(temMidia);
-    if (TipoEhFigura(TipoMidia(caminho_))) {
-        m_opc_[7]->setText(Texto(1215, QStringLiteral("&Imprimir")) + s);
-        m_opc_[5]->setEnabled(ImagemTemFigura() && editable_);
-        m_opc_[7]->setEnabled(temMidia && displayImages_);
-        m_opc_[9]->setEnabled(temMidia && displayImages_);
-        m_opc_[10]->setEnabled(temMidia && allowMaximize_ && displayImages_);
-    } else {
-        m_opc_[5]->setEnabled(!imgIcone_->pixmap().isNull() && editable_);
-        m_opc_[7]->setEnabled(false);
-        m_opc_[9]->setEnabled(false);
-        m_opc_[10]->setEnabled(maximizado_ && allowMaximize_);
-    }
-    m_opc_[12]->setVisible(hasToolBar_);
-    m_opc_[12]->setChecked(toolBarVisible_);
-    if (!DiretorioVazio()) {
-        botMM_[0]->setToolTip(Texto(1230) + s);
-        botMM_[7]->setToolTip(Texto(1234) + s);
-        botMM_[8]->setToolTip(Texto(1235) + s);
-    }
-    for (int i : {0, 2, 4, 5, 7, 8})
-        botMM_[i]->setEnabled(m_opc_[i]->isEnabled());
-    chkMM_[9]->setEnabled(m_opc_[9]->isEnabled());
-    chkMM_[10]->setEnabled(m_opc_[10]->isEnabled());
-    cboTipo_->setEnabled(botMM_[4]->isEnabled());
-}
-
-void GCpMM::AtualizaCaptionForma() {
-    lab_->setVisible(!caption_.isEmpty());
-    shp_->setVisible(!caption_.isEmpty() && (fillStyleOnFocus_ != 1 || fillStyleNoFocus_ != 1));
-}
-
-void GCpMM::AtualizaFoco(bool comFoco) {
-    foco_ = comFoco;
-    if (comFoco)
-        shp_->DefinePreenchimento(colorOnFocus_, fillStyleOnFocus_);
-    else
-        shp_->DefinePreenchimento(colorNoFocus_, fillStyleNoFocus_);
-}
-
-void GCpMM::AtualizaBarras() {
-    const bool barras = !stretch_ && scrollBars_;
-    scrV_->setVisible(barras);
-    scrH_->setVisible(barras);
-    bot_->setVisible(barras);
-}
-
-void GCpMM::Layout() {
-    if (emLayout_ || !pic0_) return;
-    emLayout_ = true;
-    const int tx = TwipsPorPixelX(), ty = TwipsPorPixelY();
-    EntradaLayoutMidia e;
-    e.tpx = tx;
-    e.tpy = ty;
-    e.controle = QSize(width() * tx, height() * ty);
-    const QFontMetrics fm(Font());
-    e.zero = QSize(fm.horizontalAdvance(QLatin1Char('0')) * tx, fm.height() * ty);
-    e.Appearance = appearance_;
-    e.BorderStyle = borderStyle_;
-    e.temCaption = !caption_.isEmpty();
-    if (e.temCaption) {
-        const QSize t = lab_->sizeHint();
-        e.caption = QSize(t.width() * tx, t.height() * ty);
-    }
-    e.Alignment = alignment_;
-    e.CaptionOffset = captionOffset_;
-    e.FillStyleOnFocus = fillStyleOnFocus_;
-    e.FillStyleNoFocus = fillStyleNoFocus_;
-    e.ShapeBorderWidth = shapeBorderWidth_;
-    e.ToolBarVisible = toolBarVisible_;
-    e.alturaToolbar = kAlturaToolbar;
-    e.Stretch = stretch_;
-    e.ScrollBars = scrollBars_;
-    const int extensao = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrV_);
-    e.larguraBarraV = extensao * tx;
-    e.alturaBarraH = extensao * ty;
-    if (!figura_.isNull()) e.figura = QSize(figura_.Largura() * tx, figura_.Altura() * ty);
-    e.LargeChange = largeChange_;
-    const SaidaLayoutMidia s = CalculaLayoutMidia(e);
-
-    if (s.controle != e.controle) resize(Px(s.controle.width(), tx), Px(s.controle.height(), ty));
-    if (toolBarVisible_) picTools_->setGeometry(ParaPixels(s.toolbar));
-    pic0_->setGeometry(ParaPixels(s.area));
-    pic1_->setGeometry(ParaPixels(s.interna));
-    if (e.temCaption) {
-        lab_->setGeometry(ParaPixels(s.caption));
-        shp_->setGeometry(ParaPixels(s.forma));
-        shp_->lower();
-        lab_->raise();
-        lab_->update();
-    }
-    img_->setScaledContents(!s.barras);
-    img_->setGeometry(ParaPixels(s.imagem));
-    if (s.barras) {
-        scrV_->setGeometry(ParaPixels(s.barraV));
-        scrH_->setGeometry(ParaPixels(s.barraH));
-        bot_->setGeometry(ParaPixels(s.canto));
-        const auto aplica = [](QScrollBar* b, const BarraLayoutMidia& d) {
-            b->setValue(0);
-            b->setRange(0, d.maximo);
-            b->setPageStep(d.passoPagina);
-            b->setEnabled(d.habilitada);
-        };
-        aplica(scrH_, s.horizontal);
-        aplica(scrV_, s.vertical);
-        scrV_->raise();
-        scrH_->raise();
-        bot_->raise();
-    }
-    if (imgIcone_->isVisible() || !imgIcone_->pixmap().isNull()) {
-        // Large icon centred with the name below it; small icon at the left with the name beside.
-        const int nomeAltura = labNomeMM_->sizeHint().height();
-        const bool grande = pic1_->height() * ty > 480 + nomeAltura * ty;
-        const int lado = grande ? 32 : 16;
-        const QIcon icone = imgIcone_->property("icone").value<QIcon>();
-        if (!icone.isNull()) imgIcone_->setPixmap(icone.pixmap(lado, lado));
-        imgIcone_->resize(lado, lado);
-        labNomeMM_->adjustSize();
-        const int w = pic1_->width(), h = pic1_->height();
-        if (grande) {
-            const int topo = (h - lado - labNomeMM_->height()) / 2;
-            imgIcone_->move((w - lado) / 2, topo);
-            labNomeMM_->move((w - labNomeMM_->width()) / 2, topo + lado);
-        } else {
-            imgIcone_->move(Px(15, tx), (h - lado) / 2);
-            labNomeMM_->move(imgIcone_->x() + lado + 2, (h - labNomeMM_->height()) / 2);
-        }
-    }
-    pic0_->update();
-    emLayout_ = false;
-}
-
-void GCpMM::resizeEvent(QResizeEvent*) {
-    Layout();
-}
-
-void GCpMM::showEvent(QShowEvent*) {
-    AtualizaBarras();
-    bot_->setCursor(pic1_->cursor());
-    Layout();
-}
-
-void GCpMM::Refresh() {
-    if (maximizado_) Maximiza(false);
-    Layout();
-}
-
-void GCpMM::Maximiza(bool guardaLugar) {
-    QWidget* dono = parentWidget();
-    if (!dono) return;
-    if (guardaLugar) lugarSalvo_ = geometry();
-    const QRect interno = dono->contentsRect();
-    const QSize tamanho = interno.isEmpty() ? dono->size() : interno.size();
-    setGeometry(QRect(QPoint(0, 0), tamanho));
-    raise();
-}
-
-void GCpMM::MaximizaFigura() {
-    // A maximised control that is refreshed follows its container without losing its place.
-    Maximiza(!maximizado_);
-    maximizado_ = true;
-    chkMM_[10]->setChecked(true);
-    Layout();
-}
-
-void GCpMM::RestauraFigura() {
-    maximizado_ = false;
-    chkMM_[10]->setChecked(false);
-    if (lugarSalvo_.isValid()) setGeometry(lugarSalvo_);
-    Layout();
-}
-
-void GCpMM::SetPicture(const GFigura& figura) {
-    QWidget* dono = parentWidget();
-    if (dono && dono->objectName().toUpper() == QLatin1String("FRMMM") && stretch_ && !figura.isNull() &&
-        figura.Largura() > 0) {
-        // The media window takes the picture's proportions.
-        const int tx = TwipsPorPixelX(), ty = TwipsPorPixelY();
-        const qint64 largura = qint64(dono->width()) * tx;
-        const qint64 altura =
-            largura * figura.Altura() / figura.Largura() + 560 + (toolBarVisible_ ? kAlturaToolbar : 0);
-        dono->resize(dono->width(), Px(int(altura), ty));
-    }
-    figura_ = figura;
-    img_->setPixmap(figura.Pixmap);
-    imgIcone_->clear();
-    imgIcone_->setProperty("icone", QVariant());
-    labNomeMM_->clear();
-    labNomeMM_->hide();
-    img_->show();
-    imgIcone_->hide();
-    AtualizaMenus();
-    Layout();
-}
-
-void GCpMM::Clear() {
-    SetPicture(GFigura());
-}
-
-void GCpMM::MostraComoIcone() {
-    const QMimeDatabase db;
-    const QMimeType tipo = db.mimeTypeForFile(caminho_, QMimeDatabase::MatchExtension);
-    QIcon icone = QIcon::fromTheme(tipo.iconName(), QIcon::fromTheme(tipo.genericIconName()));
-    if (icone.isNull()) icone = QFileIconProvider().icon(QFileIconProvider::File);
-    labNomeMM_->setText(NomeSemPasta(caminho_));
-    imgIcone_->setProperty("icone", QVariant::fromValue(icone));
-    imgIcone_->setPixmap(icone.pixmap(32, 32));
-    figura_ = GFigura();
-    img_->clear();
-    img_->hide();
-    imgIcone_->show();
-    labNomeMM_->show();
-    Layout();
-}
-
-bool GCpMM::CarregaComoFigura(const QString& caminho) {
-    const GFigura f = GFigura::DeArquivo(caminho);
-    if (f.isNull()) return false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    SetPicture(f);
-    QApplication::restoreOverrideCursor();
-    return true;
-}
-
-void GCpMM::ShowMedia() {
-    try {
-        caminho_.clear();
-        bool nula = true;
-        const QByteArray coluna = LeColunaBytes(&nula);
-        if (!nula) caminho_ = PastaTemporaria() + NomeArquivoSeguro(LeMidia(coluna).Nome);
-        if (!caminho_.isEmpty()) {
-            estado_ = 1;
-            bool mostrada = false;
-            if (TipoEhFigura(TipoMidia(caminho_)) && displayImages_) {
-                GravaMidiaEmArquivo(coluna, caminho_, true);
-                mostrada = CarregaComoFigura(caminho_);
-                QFile::remove(caminho_);
-            }
-            // Pictures no reader decodes (metafiles) are shown as their icon and name.
-            if (!mostrada) MostraComoIcone();
-        } else {
-            estado_ = 0;
-            Clear();
-        }
-        Layout();
-        AtualizaMenus();
-    } catch (const std::exception&) {
-        caminho_.clear();
-        estado_ = 0;
-        Clear();
-        Layout();
-        AtualizaMenus();
-    }
-}
-
-QString GCpMM::MediaName() {
-    try {
-        bool nula = true;
-        const QByteArray coluna = LeColunaBytes(&nula);
-        if (coluna.size() <= 1) return {};
-        const QString nome = LeMidia(coluna).Nome;
-        caminho_ = PastaTemporaria() + NomeArquivoSeguro(nome);
-        return nome;
-    } catch (const GErro&) {
-        return {};
-    }
-}
-
-void GCpMM::PassosDeMudanca() {
-    emit MediaChanged();
-    botSalva_->setEnabled(true);
-    botCancela_->setEnabled(true);
-    Layout();
-}
-
-void GCpMM::DisplayMidia(const QString& New_Name) {
-    if (New_Name.isEmpty()) {
-        caminho_.clear();
-        SetPicture(GFigura());
-        estado_ = 2;
-        PassosDeMudanca();
-        scrV_->setEnabled(false);
-        scrH_->setEnabled(false);
-        AtualizaMenus();
-        return;
-    }
-    // A mistyped or vanished name must not remove what is stored.
-    if (!QFileInfo(New_Name).isFile())
-        throw GErro(53, QString::fromLatin1(kOrigem),
-                    Texto(1251, QStringLiteral("Arquivo não encontrado")) + QStringLiteral(": ") + New_Name);
-    if (!mediaFilter_.isEmpty() && !mediaFilter_.contains(New_Name.toUpper().right(3)))
-        throw GErro(481, QString::fromLatin1(kOrigem),
-                    Texto(1221, QStringLiteral("Tipo de arquivo não aceito")));
-    GFigura figura;
-    const bool comoFigura = TipoEhFigura(TipoMidia(New_Name)) && displayImages_;
-    if (comoFigura) {
-        figura = GFigura::DeArquivo(New_Name);
-        const QString ext = New_Name.right(4).toUpper();
-        if (figura.isNull() && ext != QLatin1String(".WMF") && ext != QLatin1String(".EMF"))
-            throw GErro(481, QString::fromLatin1(kOrigem), QStringLiteral("Figura inválida: ") + New_Name);
-    }
-    caminho_ = New_Name;
-    estado_ = 3;
-    if (!figura.isNull()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        SetPicture(figura);
-        QApplication::restoreOverrideCursor();
-    } else {
-        MostraComoIcone();
-    }
-    AtualizaMenus();
-    PassosDeMudanca();
-}
-
-void GCpMM::SaveMedia() {
-    FonteMidia& f = Fonte();
-    if (estado_ == 2) {
-        f.GravaColuna(dataField_, QVariant(QMetaType::fromType<QByteArray>()));
-    } else if (!caminho_.isEmpty() && QFileInfo(caminho_).isFile()) {
-        QFile arquivo(caminho_);
-        if (!arquivo.open(QIODevice::ReadOnly))
-            throw GErro(75, QString::fromLatin1(kOrigem),
-                        arquivo.errorString() + QStringLiteral(": ") + caminho_);
-        const qint64 tamanho = arquivo.size();
-        if (tamanho > 0) {
-            QByteArray valor;
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            try {
-                CodificaMidia(
-                    caminho_, tamanho,
-                    [&](qint64 inicio, qint64 quantos) {
-                        arquivo.seek(inicio);
-                        return arquivo.read(quantos);
-                    },
-                    [&](const QByteArray& pedaco) { valor.append(pedaco); });
-            } catch (...) {
-                QApplication::restoreOverrideCursor();
-                throw;
-            }
-            QApplication::restoreOverrideCursor();
-            f.GravaColuna(dataField_, valor);
-        }
-    }
-    AtualizaMenus();
-}
-
-bool GCpMM::SaveWithUpdate() {
-    QString falha;
-    try {
-        FonteMidia& f = Fonte();
-        f.PreparaEdicao();
-        SaveMedia();
-        f.Atualiza();
-        return true;
-    } catch (const GErro& e) {
-        falha = e.Descricao() + QStringLiteral(" (") + QString::number(e.Numero()) + QLatin1Char(')');
-    } catch (const std::exception& e) {
-        falha = QString::fromUtf8(e.what());
-    }
-    botSalva_->setEnabled(true);
-    botCancela_->setEnabled(true);
-    interacao_.Aviso(this, falha, TituloAviso(), kIconeCritico);
-    return false;
-}
-
-void GCpMM::LoadMedia(const QString& NomeMidia) {
-    caminho_ = NomeMidia;
-    // A file handed in is new media even after a removal, so the save below stores it.
-    estado_ = 3;
-    SaveMedia();
-    ShowMedia();
-}
-
-void GCpMM::LoadMedia(const GFigura& figura) {
-    SetPicture(figura);
-    const QString arquivo = PastaTemporaria() + QStringLiteral("PicTemp.bmp");
-    QFile::remove(arquivo);
-    if (figura.isNull() || !figura.Pixmap.save(arquivo, "BMP"))
-        throw GErro(75, QString::fromLatin1(kOrigem), QStringLiteral("Não foi possível gravar ") + arquivo);
-    LoadMedia(arquivo);
-}
-
-bool GCpMM::CopiaPara(const QString& destino, bool privado) {
-    bool nula = true;
-    QByteArray coluna;
-    try {
-        coluna = LeColunaBytes(&nula);
-    } catch (const GErro&) {
-        return false;
-    }
-    if (nula) return false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        GravaMidiaEmArquivo(coluna, destino, privado);
-    } catch (const GErro& e) {
-        QApplication::restoreOverrideCursor();
-        interacao_.Aviso(this,
-                         Texto(1202, QStringLiteral("Não foi possível gravar o arquivo. Erro nº ")) +
-                             QString::number(e.Numero()) + QStringLiteral("\r\n") +
-                             Texto(1203, QStringLiteral("Verifique a pasta e as permissões de gravação.")),
-                         TituloAviso(), kIconeCritico);
-        return false;
-    }
-    QApplication::restoreOverrideCursor();
-    return true;
-}
-
-bool GCpMM::ExportMedia(const QString& NomeMidia) {
-    const QString destino = NomeMidia.isEmpty() ? caminho_ : NomeMidia;
-    if (destino.isEmpty()) return false;
-    return CopiaPara(destino, destino.startsWith(PastaTemporaria()));
-}
-
-void GCpMM::PopMenu() {
-    if (whatsThisHelpID_ == -1 || locked_) return;
-    interacao_.MostraMenu(this, m_Opcoes_);
-}
-
-void GCpMM::Avisa(int texto, int icone, const QString& extra) {
-    interacao_.Aviso(this, Texto(texto) + extra, TituloAviso(), icone);
-}
-
-void GCpMM::ExecutaOpcao(int indice) {
-    if (ocupado_) return;
-    if (indice != 4) {
-        short opt = static_cast<short>(indice), tipo = -2;
-        bool cancela = false;
-        emit OptionSelected(opt, tipo, cancela);
-        if (cancela) return;
-    }
-    QPointer<GCpMM> vivo(this);
-    try {
-        switch (indice) {
-        case 0:
-            AbreComPrograma();
-            break;
-        case 2:
-            CarregaArquivo();
-            break;
-        case 3:
-            SelecionaFonte();
-            break;
-        case 4:
-            if (cboTipo_->currentIndex() <= 0)
-                DigitalizaBMP();
-            else
-                DigitalizaJPG(cboTipo_->currentIndex() - 1);
-            break;
-        case 5:
-            DisplayMidia(QString());
-            break;
-        case 7:
-            Imprime();
-            break;
-        case 8:
-            Exporta();
-            break;
-        case 9:
-            SetStretch(!stretch_);
-            m_opc_[9]->setText(stretch_ ? Texto(1206, QStringLiteral("Imagem &parcial"))
-                                        : Texto(1207, QStringLiteral("Imagem &inteira")));
-            chkMM_[9]->setChecked(!stretch_);
-            break;
-        case 10:
-            if (maximizado_) {
-                m_opc_[10]->setText(Texto(1218, QStringLiteral("&Maximizar")));
-                RestauraFigura();
-            } else {
-                m_opc_[10]->setText(Texto(1208, QStringLiteral("&Restaurar")));
-                MaximizaFigura();
-            }
-            break;
-        case 12:
-            SetToolBarVisible(!toolBarVisible_);
-            break;
-        case 13:
-            SetDisplayImages(!displayImages_);
-            ShowMedia();
-            break;
-        default:
-            break;
-        }
-    } catch (const GErro& e) {
-        if (vivo && e.Numero() == 481) Avisa(1221, kIconeInformacao);
-    }
-    if (vivo) AtualizaMenus();
-}
-
-void GCpMM::CarregaArquivo() {
-    const QString arquivo = interacao_.EscolheArquivo(
-        parentWidget() ? parentWidget() : this, Texto(1204, QStringLiteral("Carregar")), filtroDialogo_);
-    if (arquivo.isEmpty()) return;
-    DisplayMidia(arquivo);
-}
-
-void GCpMM::Imprime() {
-    if (!interacao_.Pergunta(this, Texto(1226, QStringLiteral("Imprimir a imagem?")), TituloAviso())) return;
-    QPainter pintor(&ImpressoraPrograma());
-    pintor.drawPixmap(0, 0, figura_.Pixmap);
-    pintor.end();
-}
-
-void GCpMM::Exporta() {
-    const QString nome = NomeSemPasta(caminho_);
-    for (;;) {
-        QString pasta =
-            interacao_.EscolhePasta(parentWidget() ? parentWidget() : this,
-                                    Texto(1205, QStringLiteral("Exportar ")) + nome + QStringLiteral("..."));
-        if (pasta.isEmpty()) return;
-        if (!pasta.endsWith(QLatin1Char('/'))) pasta += QLatin1Char('/');
-        const QString destino = pasta + NomeArquivoSeguro(nome);
-        if (QFileInfo::exists(destino) &&
-            !interacao_.Pergunta(this, Texto(1228, QStringLiteral("O arquivo já existe. Substituir?")),
-                                 TituloAviso()))
-            continue;
-        CopiaPara(destino, false);
-        return;
-    }
-}
-
-void GCpMM::AbreComPrograma() {
-    if (caminho_.isEmpty() || !CopiaPara(caminho_, true)) return;
-    // The copy is owner-only and never executable; types that run as programs are not handed over.
-    if (TipoExecutavel(caminho_)) {
-        QFile::remove(caminho_);
-        Avisa(1247, kIconeExclamacao);
-        return;
-    }
-    const QString arquivo = caminho_;
-    const QDateTime antes = Modificacao(arquivo);
-    QPointer<GCpMM> vivo(this);
-    ocupado_ = true;
-    m_opc_[0]->setEnabled(false);
-    botMM_[0]->setEnabled(false);
-    short estado = 1;
-    emit OpenMedia(estado);
-    const bool aberto = interacao_.AbreUrl(QUrl::fromLocalFile(arquivo));
-    if (aberto)
-        interacao_.AguardaEdicao(
-            this, Texto(1248, QStringLiteral("Editando em outro programa. Pressione Concluído ao terminar.")),
-            TituloAviso(), Texto(1249, QStringLiteral("&Concluído")));
-    else if (vivo)
-        Avisa(1250, kIconeExclamacao);
-    if (!vivo) return;
-    ocupado_ = false;
-    if (aberto && QFileInfo::exists(arquivo) && Modificacao(arquivo) != antes) {
-        caminho_ = arquivo;
-        if (TipoEhFigura(TipoMidia(arquivo)) && displayImages_ && !CarregaComoFigura(arquivo))
-            MostraComoIcone();
-        // The edited file is new media to be stored by the next save.
-        estado_ = 3;
-        PassosDeMudanca();
-    } else {
-        QFile::remove(arquivo);
-    }
-    estado = 2;
-    emit OpenMedia(estado);
-    if (!vivo) return;
-    AtualizaMenus();
-    if (QWidget* w = window()) w->activateWindow();
-}
-
-void GCpMM::SelecionaFonte() {
-    QStringList nomes;
-    for (const DispositivoEscaner& d : Escaner::Dispositivos(true))
-        nomes << d.Nome;
-    escanerDisponivel_ = !nomes.isEmpty();
-    if (nomes.isEmpty()) {
-        AtualizaMenus();
-        return;
-    }
-    const QString escolha = interacao_.EscolheFonte(this, Texto(1252, QStringLiteral("Selecionar fonte")),
-                                                    nomes, Escaner::Fonte());
-    if (!escolha.isEmpty()) Escaner::DefineFonte(escolha);
-}
-
-bool GCpMM::EscolheDigitalizacao(int qualidade) {
-    short opt = 4, tipo = static_cast<short>(qualidade == 0 ? -1 : qualidade);
-    bool cancela = false;
-    emit OptionSelected(opt, tipo, cancela);
-    return !cancela;
-}
-
-void GCpMM::DigitalizaBMP() {
-    if (ocupado_ || !EscolheDigitalizacao(0)) return;
-    qualidade_ = 0;
-    cboTipo_->setCurrentIndex(0);
-    Digitaliza();
-}
-
-void GCpMM::DigitalizaJPG(int entrada) {
-    if (ocupado_ || entrada < 0 || entrada > 4) return;
-    qualidade_ = entrada * 20 + 10;
-    if (!EscolheDigitalizacao(qualidade_)) return;
-    cboTipo_->setCurrentIndex(entrada + 1);
-    Digitaliza();
-}
-
-void GCpMM::Digitaliza() {
-    const QString anterior = caminho_;
-    const QString pasta = PastaTemporaria();
-    int n = 1;
-    while (QFileInfo::exists(pasta + QStringLiteral("Pic%1.BMP").arg(n)))
-        ++n;
-    const QString bmp = pasta + QStringLiteral("Pic%1.BMP").arg(n);
-    QPointer<GCpMM> vivo(this);
-    ocupado_ = true;
-    QString erro;
-    const bool adquirido = Escaner().AdquireParaArquivo(bmp, &erro);
-    if (!vivo) return;
-    ocupado_ = false;
-    if (!adquirido || !QFileInfo(bmp).isFile()) {
-        caminho_ = anterior;
-        Avisa(1224, kIconeCritico);
-        return;
-    }
-    if (!CarregaComoFigura(bmp)) {
-        QFile::remove(bmp);
-        caminho_ = anterior;
-        Avisa(1224, kIconeCritico);
-        return;
-    }
-    caminho_ = bmp;
-    if (qualidade_ != 0) {
-        // Converted first: the bitmap goes only once its JPEG exists, else it stays the scan.
-        caminho_ = bmp.left(bmp.size() - 3) + QStringLiteral("jpg");
-        if (BMPparaJPG()) {
-            QFile::remove(bmp);
-            CarregaComoFigura(caminho_);
-        } else {
-            caminho_ = bmp;
-        }
-    }
-    estado_ = 3;
-    if (!displayImages_) {
-        SetPicture(GFigura());
-        MostraComoIcone();
-    }
-    PassosDeMudanca();
-    AtualizaMenus();
-}
-
-bool GCpMM::BMPparaJPG() {
-    bool gravado = false;
-    if (!figura_.isNull()) {
-        IntelJpg jpg;
-        jpg.Aviso = [](const QString&) {};
-        jpg.CreateFromPicture(figura_.Pixmap.toImage());
-        gravado = jpg.SaveJPG(caminho_, qualidade_);
-    }
-    if (!gravado) Avisa(1222, kIconeExclamacao);
-    return gravado;
-}
-
-void GCpMM::ArgumentosMouse(QObject* origem, QMouseEvent* e, short& botao, short& shift, float& x, float& y) {
-    QPointF p = e->position();
-    if (auto* w = qobject_cast<QWidget*>(origem); w && w != this) p = w->mapTo(this, p.toPoint());
-    botao = BotaoVirtual(e->type() == QEvent::MouseMove ? e->buttons() : Qt::MouseButtons(e->button()));
-    shift = static_cast<short>(ShiftVK(e->modifiers()));
-    x = static_cast<float>(p.x() * TwipsPorPixelX());
-    y = static_cast<float>(p.y() * TwipsPorPixelY());
-}
-
-bool GCpMM::eventFilter(QObject* objeto, QEvent* evento) {
-    const bool area =
-        objeto == pic0_ || objeto == pic1_ || objeto == img_ || objeto == imgIcone_ || objeto == labNomeMM_;
-    const bool legenda = objeto == lab_ || objeto == shp_;
-    if (!area && !legenda) return QWidget::eventFilter(objeto, evento);
-    short b = 0, s = 0;
-    float x = 0, y = 0;
-    switch (evento->type()) {
-    case QEvent::MouseButtonPress: {
-        auto* me = static_cast<QMouseEvent*>(evento);
-        if (area && me->button() == Qt::RightButton) PopMenu();
-        ArgumentosMouse(objeto, me, b, s, x, y);
-        setFocus(Qt::MouseFocusReason);
-        emit MouseDown(b, s, x, y);
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto* me = static_cast<QMouseEvent*>(evento);
-        ArgumentosMouse(objeto, me, b, s, x, y);
-        emit MouseUp(b, s, x, y);
-        if (area && qobject_cast<QWidget*>(objeto)->rect().contains(me->position().toPoint())) emit Click();
-        return true;
-    }
-    case QEvent::MouseButtonDblClick:
-        if (area) emit DblClick();
-        return true;
-    case QEvent::MouseMove:
-        ArgumentosMouse(objeto, static_cast<QMouseEvent*>(evento), b, s, x, y);
-        emit MouseMove(b, s, x, y);
-        return true;
-    default:
-        return QWidget::eventFilter(objeto, evento);
-    }
-}
-
-void GCpMM::mouseReleaseEvent(QMouseEvent* e) {
-    short b = 0, s = 0;
-    float x = 0, y = 0;
-    ArgumentosMouse(this, e, b, s, x, y);
-    emit MouseUp(b, s, x, y);
-}
-
-void GCpMM::mouseMoveEvent(QMouseEvent* e) {
-    short b = 0, s = 0;
-    float x = 0, y = 0;
-    ArgumentosMouse(this, e, b, s, x, y);
-    emit MouseMove(b, s, x, y);
 }
 
 } // namespace zorv

@@ -12,6 +12,7 @@
 #include "GFigura.h"
 #include "GPropriedades.h"
 #include "MidiaFonte.h"
+#include "Cores.h"
 
 class QAction;
 class QComboBox;
@@ -281,7 +282,7 @@ private:
 
     // Properties.
     QString dataField_;
-    quint32 backColor_ = 0x8000000F;
+    quint32 backColor_ = kFaceBotao;
     bool stretch_ = true;
     int linkTimeOut_ = 50;
     quint32 colorNoFocus_ = 255;
@@ -296,10 +297,10 @@ private:
     bool editable_ = true;
     int largeChange_ = 0;
     int smallChange_ = 20;
-    quint32 shapeBorderColor_ = 0x80000008;
+    quint32 shapeBorderColor_ = kTextoJanela;
     int shapeBorderWidth_ = 1;
     int shapeBorderStyle_ = 1;
-    quint32 captionColor_ = 0x80000012;
+    quint32 captionColor_ = kTextoBotao;
     std::optional<QFont> captionFont_;
     int captionOffset_ = 50;
     int mousePointer_ = 0;

@@ -7,10 +7,6 @@
 namespace zorv {
 namespace {
 
-constexpr quint32 kSombraBotao = 0x80000010;
-constexpr quint32 kRealce3D = 0x80000014;
-constexpr quint32 kSombra3D = 0x80000015;
-constexpr quint32 kLuz3D = 0x80000016;
 
 // A polyline of the frame: each corner point joins the next.
 void Traco(QPainter& p, QColor cor, std::initializer_list<QPoint> pontos) {

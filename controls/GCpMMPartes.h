@@ -1,5 +1,6 @@
 #pragma once
 #include <QWidget>
+#include "Cores.h"
 
 namespace zorv {
 
@@ -17,7 +18,7 @@ protected:
 private:
     int appearance_ = 1;
     int borderStyle_ = 1;
-    quint32 fundo_ = 0x8000000F;
+    quint32 fundo_ = kFaceBotao;
 };
 
 // The shape behind the caption that shows whether the field has the focus: form (0
@@ -41,7 +42,7 @@ private:
     int forma_ = 2;
     quint32 corFundo_ = 255;
     int estiloFundo_ = 1;
-    quint32 corBorda_ = 0x80000008;
+    quint32 corBorda_ = kTextoJanela;
     int larguraBorda_ = 1;
     int estiloBorda_ = 1;
 };

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "Recursos.h"
+#include "RecursosFigura.h"
 
 namespace zorv {
 

@@ -14,18 +14,10 @@ namespace zorv {
 
 namespace {
 
-constexpr quint32 kSombraBotao = 0x80000010;
-constexpr quint32 kRealce3D = 0x80000014;
 constexpr int kMinimo = 240; // twips
 
 int Arredonda(double v) {
     return static_cast<int>(std::nearbyint(v));
-}
-int PxX(double twips) {
-    return qRound(twips / TwipsPorPixelX());
-}
-int PxY(double twips) {
-    return qRound(twips / TwipsPorPixelY());
 }
 
 } // namespace
@@ -153,8 +145,7 @@ void GPainel::Layout() {
 }
 
 QRect GPainel::RetanguloFigura() const {
-    const int x = PxX(imagem_.x()), y = PxY(imagem_.y());
-    return QRect(x, y, PxX(imagem_.x() + imagem_.width()) - x, PxY(imagem_.y() + imagem_.height()) - y);
+    return RetanguloEmPixels(imagem_);
 }
 
 void GPainel::paintEvent(QPaintEvent*) {
@@ -177,11 +168,11 @@ void GPainel::paintEvent(QPaintEvent*) {
         if (!l.visivel) return;
         const QColor cor = ResolveCor(l.cor, palette());
         if (l.y1 == l.y2) {
-            const int a = PxX(l.x1), b = PxX(l.x2);
-            if (b > a) p.fillRect(QRect(a, PxY(l.y1) - e / 2, b - a, e), cor);
+            const int a = PixelsX(l.x1), b = PixelsX(l.x2);
+            if (b > a) p.fillRect(QRect(a, PixelsY(l.y1) - e / 2, b - a, e), cor);
         } else {
-            const int a = PxY(l.y1), b = PxY(l.y2);
-            if (b > a) p.fillRect(QRect(PxX(l.x1) - e / 2, a, e, b - a), cor);
+            const int a = PixelsY(l.y1), b = PixelsY(l.y2);
+            if (b > a) p.fillRect(QRect(PixelsX(l.x1) - e / 2, a, e, b - a), cor);
         }
     };
     for (const Linha& l : borda_)
@@ -236,7 +227,7 @@ void GPainel::ReadProperties(const GPropriedades& pb) {
     borderWidth_ = std::clamp(pb.ReadProperty("BorderWidth", 1).toInt(), 0, 16);
     picture_ = pb.ReadProperty("Picture").value<GFigura>();
     stretch_ = pb.ReadProperty("Stretch", false).toBool();
-    backColor_ = pb.ReadProperty("BackColor", uint(0x8000000F)).toUInt();
+    backColor_ = pb.ReadProperty("BackColor", uint(kFaceBotao)).toUInt();
     setEnabled(pb.ReadProperty("Enabled", true).toBool());
     mousePointer_ = pb.ReadProperty("MousePointer", 0).toInt();
     autoRedraw_ = pb.ReadProperty("AutoRedraw", false).toBool();
@@ -255,7 +246,7 @@ void GPainel::WriteProperties(GPropriedades& pb) const {
     pb.WriteProperty("BorderWidth", borderWidth_, 1);
     pb.WriteProperty("Picture", QVariant::fromValue(picture_), QVariant::fromValue(GFigura()));
     pb.WriteProperty("Stretch", stretch_, false);
-    pb.WriteProperty("BackColor", uint(backColor_), uint(0x8000000F));
+    pb.WriteProperty("BackColor", uint(backColor_), uint(kFaceBotao));
     pb.WriteProperty("Enabled", isEnabled(), true);
     pb.WriteProperty("MousePointer", mousePointer_, 0);
     pb.WriteProperty("AutoRedraw", autoRedraw_, false);

@@ -5,6 +5,7 @@
 
 #include "GFigura.h"
 #include "GPropriedades.h"
+#include "Cores.h"
 
 namespace zorv {
 
@@ -85,7 +86,7 @@ private:
     int borderWidth_ = 1;
     GFigura picture_;
     bool stretch_ = false;
-    quint32 backColor_ = 0x8000000F;
+    quint32 backColor_ = kFaceBotao;
     int mousePointer_ = 0;
     GFigura mouseIcon_;
     bool autoRedraw_ = false;

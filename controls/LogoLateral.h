@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 #include <array>
+#include "Cores.h"
 
 namespace zorv {
 
@@ -27,8 +28,8 @@ public:
 private:
     QString logotipo_;
     QPointer<QLabel> picLogo_;
-    quint32 corIni_ = 0x80000002;
-    quint32 corFim_ = 0x8000000F;
+    quint32 corIni_ = kBarraTituloAtiva;
+    quint32 corFim_ = kFaceBotao;
     std::array<int, 3> rgbIni_{};
     std::array<int, 3> rgbFim_{};
 };

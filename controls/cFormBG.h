@@ -5,6 +5,7 @@
 
 #include "GSubClass.h"
 #include "cPicTile.h"
+#include "Cores.h"
 
 class QPaintDevice;
 
@@ -37,7 +38,7 @@ private:
     void PintaFundo(QPainter& p, const QRect& area);
 
     cPicTile tile_;
-    quint32 backColor_ = 0x8000000F;
+    quint32 backColor_ = kFaceBotao;
     QPointer<QWidget> alvo_;
     std::unique_ptr<GSubClass> subclasse_;
 };

@@ -122,11 +122,11 @@ bool cPicTile::LoadPictureTransparent(QImage& pic, const QString& sFileName, QSt
         // Only a bitmap with a colour table has an entry to replace.
         if (imagem.colorCount() > 0) {
             const int indice = imagem.pixelIndex(0, 0);
-            imagem.setColor(indice, ResolveCor(0x80000005).rgb());
+            imagem.setColor(indice, ResolveCor(kFundoJanela).rgb());
         }
     } else {
-        const QRgb escura = ResolveCor(0x80000015).rgb(), face = ResolveCor(0x8000000F).rgb(),
-                   clara = ResolveCor(0x80000016).rgb();
+        const QRgb escura = ResolveCor(kSombra3D).rgb(), face = ResolveCor(kFaceBotao).rgb(),
+                   clara = ResolveCor(kLuz3D).rgb();
         auto mapeia = [&](QRgb c) {
             switch (c & 0xFFFFFF) {
             case 0x808080:

@@ -193,6 +193,8 @@ void FuncaoVal(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
 }
 
+// SQL's Date() and Now() read the machine's clock, as the PostgreSQL server's do; the program
+// clock (Relogio.h) does not reach statements.
 void FuncaoDate(sqlite3_context* ctx, int, sqlite3_value**) {
     ResultadoTexto(ctx, VbDate::DeData(QDate::currentDate()).TextoDataHora());
 }

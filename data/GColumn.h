@@ -2,19 +2,11 @@
 #include <QString>
 #include <QVariant>
 
+#include "TipoColuna.h"
+
 namespace zorv {
 
 class GObjeto;
-
-// Type codes of GColumn::ColumnType.
-enum TipoColuna : qint32 {
-    TIPO_TEXTO = 0,
-    TIPO_NUMERICO = 1,
-    TIPO_DATA = 2,
-    TIPO_MEMO = 3,
-    TIPO_LOGICO = 4,
-    TIPO_IMAGEM = 5,
-};
 
 // The attributes a column is made with, in the order the collection's Add takes them.
 // `Tipo` is a code (a number, or a text that reads as one) or a type name as written.

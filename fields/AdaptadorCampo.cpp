@@ -10,13 +10,6 @@ namespace zorv {
 
 namespace {
 
-int PixelsX(double twips) {
-    return int(std::lround(twips / TwipsPorPixelX()));
-}
-int PixelsY(double twips) {
-    return int(std::lround(twips / TwipsPorPixelY()));
-}
-
 std::optional<QString> PropriedadeTexto(const QWidget* w, const char* nome) {
     if (!w) return std::nullopt;
     const QVariant v = w->property(nome);

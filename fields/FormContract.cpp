@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "Contexto.h"
+#include "ServicosShell.h"
 
 namespace zorv {
 

@@ -6,6 +6,7 @@
 #include <QTableWidget>
 
 #include "Contexto.h"
+#include "ServicosShell.h"
 #include "FormContract.h"
 #include "FormataCampos.h"
 #include "GBotao.h"

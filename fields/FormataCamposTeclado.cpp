@@ -253,19 +253,7 @@ void FormataCampos::KeyPress(short& KeyAscii) {
 void FormataCampos::KeyDown(short& KeyCode, short Shift) {
     if (KeyCode == 0 || !ctPri_) return;
     if (SomenteLeitura()) {
-        switch (KeyCode) {
-        case 33:
-        case 34:
-        case 35:
-        case 36:
-        case 37:
-        case 38:
-        case 39:
-        case 40:
-            break;
-        default:
-            KeyCode = 0;
-        }
+        if (!EhTeclaDeNavegacao(KeyCode)) KeyCode = 0;
         return;
     }
     const bool lista = dataType_ != Check && dataType_ != Opcao && ctPri_->Enabled().value_or(false) &&

@@ -18,8 +18,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "CarregaOperadores.h"
 #include "ClausulasSQL.h"
 #include "Contexto.h"
+#include "ServicosShell.h"
 #include "FormataCampos.h"
 #include "GBotao.h"
 #include "GColumn.h"

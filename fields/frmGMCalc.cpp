@@ -10,6 +10,7 @@
 
 #include "CampoTransferencia.h"
 #include "Contexto.h"
+#include "ServicosShell.h"
 #include "GErro.h"
 #include "Numeros.h"
 #include "TeclasVK.h"

@@ -14,6 +14,7 @@
 #include "Cores.h"
 #include "GErro.h"
 #include "Numeros.h"
+#include "Relogio.h"
 #include "TeclasVK.h"
 #include "Textos.h"
 #include "Titulos.h"
@@ -185,6 +186,7 @@ void frmGMCale::IniciaCale(int modo) {
     if (ModoLista()) {
         grdListaG->setGeometry(0, 0, std::max(1, width() - 1), std::max(1, height() - 1));
     } else if (modo == kCalendario) {
+        // A field without a date opens on today's month.
         QDate d = Hoje();
         if (campo)
             if (const auto lida = CDate(campo->Text())) d = lida->Data();
@@ -728,17 +730,11 @@ bool frmGMCale::TeclaDaGrade(QKeyEvent* evento) {
         SelecionaLinha(-1);
         ResetSearch();
         return true;
-    case 33:
-    case 34:
-    case 35:
-    case 36:
-    case 37:
-    case 38:
-    case 39:
-    case 40:
-        if (lista) ResetSearch();
-        return false;
     default:
+        if (EhTeclaDeNavegacao(vk)) {
+            if (lista) ResetSearch();
+            return false;
+        }
         break;
     }
     const QString texto = evento->text();

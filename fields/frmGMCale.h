@@ -97,9 +97,6 @@ public:
     int DiaNaCelula(int linha, int coluna) const;
     bool BotaoPressionado(int bQual) const { return pressionado_[bQual == 0 ? 0 : 1]; }
 
-    // The day the calendar opens on when the field's text is not a date.
-    std::function<QDate()> Hoje = [] { return QDate::currentDate(); };
-
     QTableWidget* grdListaG = nullptr;
     QLabel* txtSele = nullptr;
 

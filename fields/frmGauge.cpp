@@ -5,6 +5,7 @@
 #include <QProgressBar>
 
 #include "Contexto.h"
+#include "ServicosShell.h"
 #include "GBotao.h"
 #include "GPainel.h"
 #include "Janelas.h"

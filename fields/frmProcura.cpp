@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "Contexto.h"
+#include "ServicosShell.h"
 #include "DBox.h"
 #include "FormataCampos.h"
 #include "GBotao.h"

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include "Contexto.h"
+#include "ServicosShell.h"
 #include "Recursos.h"
 
 namespace zorv {

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "Contexto.h"
+#include "ServicosShell.h"
 #include "GErro.h"
 #include "Recursos.h"
 #include "frmMsgErros.h"

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "Contexto.h"
+#include "ServicosShell.h"
 
 namespace zorv {
 namespace {

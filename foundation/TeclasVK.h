@@ -12,6 +12,23 @@ namespace zorv {
 int CodigoVK(int teclaQt, Qt::KeyboardModifiers modificadores);
 int CodigoVK(const QKeyEvent* evento);
 
+// Codes of the keys the libraries act on by name.
+enum CodigoVK : int {
+    VK_PRIOR = 33, // Page Up
+    VK_NEXT = 34,  // Page Down
+    VK_END = 35,
+    VK_HOME = 36,
+    VK_LEFT = 37,
+    VK_UP = 38,
+    VK_RIGHT = 39,
+    VK_DOWN = 40,
+};
+
+// Page Up, Page Down, End, Home and the arrows: the keys that move without changing anything.
+constexpr bool EhTeclaDeNavegacao(int vk) {
+    return vk >= VK_PRIOR && vk <= VK_DOWN;
+}
+
 // The shift mask that goes with a key code: Shift 1, Ctrl 2, Alt 4.
 int ShiftVK(Qt::KeyboardModifiers modificadores);
 

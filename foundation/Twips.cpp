@@ -27,6 +27,18 @@ int TwipsPorPixelX() {
 int TwipsPorPixelY() {
     return fixado > 0 ? fixado : DaTela(false);
 }
+int PixelsX(double twips) {
+    return qRound(twips / TwipsPorPixelX());
+}
+int PixelsY(double twips) {
+    return qRound(twips / TwipsPorPixelY());
+}
+
+QRect RetanguloEmPixels(const QRect& t) {
+    const int x = PixelsX(t.x()), y = PixelsY(t.y());
+    return QRect(x, y, PixelsX(t.x() + t.width()) - x, PixelsY(t.y() + t.height()) - y);
+}
+
 void FixaTwipsPorPixel(int twips) {
     fixado = twips > 0 ? twips : 0;
 }

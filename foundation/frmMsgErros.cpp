@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Contexto.h"
+#include "ServicosShell.h"
 #include "DBox.h"
 #include "EnvioEmail.h"
 #include "GErro.h"
@@ -62,13 +63,6 @@ std::vector<std::unique_ptr<QTemporaryDir>>& CapturasEntregues() {
 QString Versao() {
     const QVersionNumber v = QVersionNumber::fromString(QCoreApplication::applicationVersion());
     return QStringLiteral("%1.%2.%3").arg(v.majorVersion()).arg(v.minorVersion()).arg(v.microVersion());
-}
-
-int PixelsX(int twips) {
-    return qRound(double(twips) / TwipsPorPixelX());
-}
-int PixelsY(int twips) {
-    return qRound(double(twips) / TwipsPorPixelY());
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "Contexto.h"
-#include "Recursos.h"
+#include "RecursosFigura.h"
 
 namespace {
 

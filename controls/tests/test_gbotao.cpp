@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "ApoioTeste.h"
 #include "Cores.h"
 #include "GBotao.h"
 #include "GErro.h"
@@ -14,14 +15,7 @@
 
 using namespace zorv;
 
-void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
-
-constexpr quint32 kFace = 0x8000000F, kSombra = 0x80000010, kRealce = 0x80000014, kSombra3D = 0x80000015,
-                  kTexto = 0x80000008;
 
 GFigura Quadrado(Qt::GlobalColor cor, int lado = 20, bool bitmap = true) {
     QPixmap p(lado, lado);
@@ -91,7 +85,7 @@ TEST_F(GBotaoTeste, PlanoSobeComOMouseEVoltaAoSair) {
     b->ModoExecucao();
     Mostra();
     EXPECT_EQ(b->Aparencia(), GBotao::Plana);
-    EXPECT_EQ(Pixel(b, 0, 30), Cor(kFace, b)); // no edge shows
+    EXPECT_EQ(Pixel(b, 0, 30), Cor(kFaceBotao, b)); // no edge shows
     EXPECT_EQ(Pixel(b, 30, 30), QColor(Qt::red).rgb());
 
     QMouseEvent move(QEvent::MouseMove, QPointF(30, 30), b->mapToGlobal(QPointF(30, 30)), Qt::NoButton,
@@ -100,9 +94,9 @@ TEST_F(GBotaoTeste, PlanoSobeComOMouseEVoltaAoSair) {
     EXPECT_EQ(b->Aparencia(), GBotao::Elevada);
     EXPECT_TRUE(b->TimerLigado());
     EXPECT_EQ(b->SlotVisivel(), 3);
-    EXPECT_EQ(Pixel(b, 0, 30), Cor(kRealce, b));
-    EXPECT_EQ(Pixel(b, 59, 30), Cor(kSombra, b));
-    EXPECT_EQ(Pixel(b, 1, 30), Cor(kFace, b)); // one pixel thick
+    EXPECT_EQ(Pixel(b, 0, 30), Cor(kRealce3D, b));
+    EXPECT_EQ(Pixel(b, 59, 30), Cor(kSombraBotao, b));
+    EXPECT_EQ(Pixel(b, 1, 30), Cor(kFaceBotao, b)); // one pixel thick
     EXPECT_EQ(Pixel(b, 30, 30), QColor(Qt::green).rgb());
 
     // The hover check keeps it raised while the pointer is still over it (edges included).
@@ -116,7 +110,7 @@ TEST_F(GBotaoTeste, PlanoSobeComOMouseEVoltaAoSair) {
     EXPECT_FALSE(b->TimerLigado());
     EXPECT_EQ(b->SlotVisivel(), 0);
     EXPECT_EQ(Pixel(b, 30, 30), QColor(Qt::red).rgb());
-    EXPECT_EQ(Pixel(b, 0, 30), Cor(kFace, b));
+    EXPECT_EQ(Pixel(b, 0, 30), Cor(kFaceBotao, b));
 }
 
 TEST_F(GBotaoTeste, PadraoTemBordasElevadasEAfundaAoPressionar) {
@@ -126,29 +120,29 @@ TEST_F(GBotaoTeste, PadraoTemBordasElevadasEAfundaAoPressionar) {
     Mostra();
     EXPECT_EQ(b->Aparencia(), GBotao::Elevada);
     const QImage elevado = b->grab().toImage();
-    EXPECT_EQ(elevado.pixel(0, 12), Cor(kRealce, b));
-    EXPECT_EQ(elevado.pixel(30, 0), Cor(kRealce, b));
-    EXPECT_EQ(elevado.pixel(74, 12), Cor(kTexto, b)); // inner line over the 2-pixel edge
-    EXPECT_EQ(elevado.pixel(73, 12), Cor(kSombra, b));
-    EXPECT_EQ(elevado.pixel(30, 24), Cor(kTexto, b));
-    EXPECT_EQ(elevado.pixel(30, 23), Cor(kSombra, b));
+    EXPECT_EQ(elevado.pixel(0, 12), Cor(kRealce3D, b));
+    EXPECT_EQ(elevado.pixel(30, 0), Cor(kRealce3D, b));
+    EXPECT_EQ(elevado.pixel(74, 12), Cor(kTextoJanela, b)); // inner line over the 2-pixel edge
+    EXPECT_EQ(elevado.pixel(73, 12), Cor(kSombraBotao, b));
+    EXPECT_EQ(elevado.pixel(30, 24), Cor(kTextoJanela, b));
+    EXPECT_EQ(elevado.pixel(30, 23), Cor(kSombraBotao, b));
 
     QTest::mousePress(b, Qt::LeftButton, {}, QPoint(37, 12));
     EXPECT_EQ(b->Aparencia(), GBotao::Afundada);
     const QImage afundado = b->grab().toImage();
     EXPECT_EQ(afundado.pixel(0, 12), Cor(kSombra3D, b));
-    EXPECT_EQ(afundado.pixel(74, 12), Cor(kRealce, b));
-    EXPECT_EQ(afundado.pixel(73, 12), Cor(kRealce, b));
+    EXPECT_EQ(afundado.pixel(74, 12), Cor(kRealce3D, b));
+    EXPECT_EQ(afundado.pixel(73, 12), Cor(kRealce3D, b));
     QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(37, 12));
     EXPECT_EQ(b->Aparencia(), GBotao::Elevada);
 
     // The dotted focus rectangle from (5, 5), while the button has the focus.
     b->setFocus();
     ASSERT_TRUE(b->hasFocus());
-    EXPECT_EQ(Pixel(b, 5, 5), Cor(kTexto, b));
-    EXPECT_EQ(Pixel(b, 6, 5), Cor(kFace, b));
+    EXPECT_EQ(Pixel(b, 5, 5), Cor(kTextoJanela, b));
+    EXPECT_EQ(Pixel(b, 6, 5), Cor(kFaceBotao, b));
     form_->setFocus();
-    EXPECT_EQ(Pixel(b, 5, 5), Cor(kFace, b));
+    EXPECT_EQ(Pixel(b, 5, 5), Cor(kFaceBotao, b));
 }
 
 TEST_F(GBotaoTeste, TecladoPressionaSoOBotaoPadrao) {
@@ -294,10 +288,10 @@ TEST_F(GBotaoTeste, FaixaDoSeparadorNaoPressionaMasClica) {
     Mostra();
     // Separator lines: shadow then highlight, at 38 and 60 twips; edges start past the band.
     const QImage img = b->grab().toImage();
-    EXPECT_EQ(img.pixel(3, 20), Cor(kSombra, b));
-    EXPECT_EQ(img.pixel(4, 20), Cor(kRealce, b));
-    EXPECT_EQ(img.pixel(30, 3), Cor(kSombra, b));
-    EXPECT_EQ(img.pixel(30, 4), Cor(kRealce, b));
+    EXPECT_EQ(img.pixel(3, 20), Cor(kSombraBotao, b));
+    EXPECT_EQ(img.pixel(4, 20), Cor(kRealce3D, b));
+    EXPECT_EQ(img.pixel(30, 3), Cor(kSombraBotao, b));
+    EXPECT_EQ(img.pixel(30, 4), Cor(kRealce3D, b));
 
     QTest::mousePress(b, Qt::LeftButton, {}, QPoint(4, 20));
     EXPECT_EQ(b->Aparencia(), GBotao::Plana);
@@ -355,9 +349,9 @@ TEST_F(GBotaoTeste, DesabilitadoMostraFiguraPropriaECaptionCinza) {
     bool sombra = false, textoNormal = false;
     for (int y = c.top(); y <= c.bottom(); ++y)
         for (int x = c.left(); x <= c.right(); ++x) {
-            sombra |= img.pixel(x, y) == Cor(kSombra, com);
+            sombra |= img.pixel(x, y) == Cor(kSombraBotao, com);
             textoNormal |=
-                img.pixel(x, y) == Cor(0x80000012, com) && Cor(0x80000012, com) != Cor(kSombra, com);
+                img.pixel(x, y) == Cor(0x80000012, com) && Cor(0x80000012, com) != Cor(kSombraBotao, com);
         }
     EXPECT_TRUE(sombra);
     EXPECT_FALSE(textoNormal);

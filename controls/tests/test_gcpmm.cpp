@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "SaneTeste.h"
+#include "ApoioTeste.h"
 #include "CasaTemporaria.h"
 #include "Cores.h"
 #include "GCpMM.h"
@@ -23,27 +25,10 @@ using namespace zorv;
 
 namespace {
 
-// SANE loads only its test backend, from a private configuration folder.
-void UsaBackendTeste() {
-    static QTemporaryDir pasta;
-    QFile dll(pasta.filePath(QStringLiteral("dll.conf")));
-    if (dll.open(QIODevice::WriteOnly)) dll.write("test\n");
-    qputenv("SANE_CONFIG_DIR", QFile::encodeName(pasta.path()));
-}
-
-long NumeroDoErro(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const GErro& e) {
-        return e.Numero();
-    }
-    return 0;
-}
-
 class GCpMMTeste : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        UsaBackendTeste();
+        teste::UsaBackendTeste();
         FixaTwipsPorPixel(15);
     }
 
@@ -108,7 +93,7 @@ TEST_F(GCpMMTeste, ArquivoRecusadoOuInexistenteMantemAMidia) {
                  {dir_.filePath(QStringLiteral("sumiu.jpg")), 53},
                  {dir_.filePath(QStringLiteral("digitado errado.jpg")), 53}};
     for (const auto& c : casos) {
-        EXPECT_EQ(NumeroDoErro([&] { campo_->DisplayMidia(c.nome); }), c.erro) << c.nome.toStdString();
+        EXPECT_EQ(teste::NumeroDoErro([&] { campo_->DisplayMidia(c.nome); }), c.erro) << c.nome.toStdString();
         EXPECT_EQ(campo_->EstadoMidia(), 3);
         EXPECT_EQ(campo_->CaminhoTrabalho(), jpg);
         EXPECT_FALSE(campo_->Picture().isNull());

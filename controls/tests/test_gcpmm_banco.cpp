@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "SaneTeste.h"
 #include "CasaTemporaria.h"
 #include "ClausulasSQL.h"
 #include "Contexto.h"
@@ -23,14 +24,6 @@
 using namespace zorv;
 
 namespace {
-
-// SANE loads only its test backend, from a private configuration folder.
-void UsaBackendTeste() {
-    static QTemporaryDir pasta;
-    QFile dll(pasta.filePath(QStringLiteral("dll.conf")));
-    if (dll.open(QIODevice::WriteOnly)) dll.write("test\n");
-    qputenv("SANE_CONFIG_DIR", QFile::encodeName(pasta.path()));
-}
 
 QByteArray LeArquivo(const QString& caminho) {
     QFile f(caminho);
@@ -50,7 +43,7 @@ QImage Quadrantes(QRgb a, QRgb b) {
 class CampoNoBanco : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        UsaBackendTeste();
+        teste::UsaBackendTeste();
         FixaTwipsPorPixel(15);
         // The test backend's own default resolution gives a single pixel.
         Escaner::DefineOpcaoPadrao(QStringLiteral("resolution"), 50.0);

@@ -3,19 +3,14 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "ApoioTeste.h"
 #include "Cores.h"
 #include "GPainel.h"
 #include "Twips.h"
 
 using namespace zorv;
 
-void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
-
-constexpr quint32 kFace = 0x8000000F, kSombra = 0x80000010, kRealce = 0x80000014;
 
 class GPainelTeste : public ::testing::Test {
 protected:
@@ -68,14 +63,14 @@ TEST_F(GPainelTeste, LarguraDoBiselEDaBordaLimitadas) {
     const QImage img = painel_->grab().toImage();
     for (QPoint p :
          {QPoint(0, 30), QPoint(99, 30), QPoint(50, 0), QPoint(50, 59), QPoint(1, 30), QPoint(98, 30)})
-        EXPECT_EQ(img.pixel(p), Cor(kFace)) << p.x() << "," << p.y();
+        EXPECT_EQ(img.pixel(p), Cor(kFaceBotao)) << p.x() << "," << p.y();
 }
 
 TEST_F(GPainelTeste, BiselExternoElevadoOuAfundado) {
     const struct {
         int bevel;
         quint32 supEsq, infDir;
-    } casos[] = {{2, kRealce, kSombra}, {1, kSombra, kRealce}};
+    } casos[] = {{2, kRealce3D, kSombraBotao}, {1, kSombraBotao, kRealce3D}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.bevel);
         painel_->SetBevelOuter(c.bevel);
@@ -84,18 +79,18 @@ TEST_F(GPainelTeste, BiselExternoElevadoOuAfundado) {
         EXPECT_EQ(img.pixel(50, 0), Cor(c.supEsq));
         EXPECT_EQ(img.pixel(99, 30), Cor(c.infDir));
         EXPECT_EQ(img.pixel(50, 59), Cor(c.infDir));
-        EXPECT_EQ(img.pixel(1, 30), Cor(kFace));
-        EXPECT_EQ(img.pixel(50, 50), Cor(kFace));
+        EXPECT_EQ(img.pixel(1, 30), Cor(kFaceBotao));
+        EXPECT_EQ(img.pixel(50, 50), Cor(kFaceBotao));
     }
     // Thicker lines lie around their positions, half a thickness in from the edges.
     painel_->SetBevelOuter(2);
     painel_->SetBevelWidth(3);
     const QImage img = painel_->grab().toImage();
     for (int x : {0, 1, 2})
-        EXPECT_EQ(img.pixel(x, 30), Cor(kRealce)) << x;
+        EXPECT_EQ(img.pixel(x, 30), Cor(kRealce3D)) << x;
     for (int x : {98, 99})
-        EXPECT_EQ(img.pixel(x, 30), Cor(kSombra)) << x;
-    EXPECT_EQ(img.pixel(3, 30), Cor(kFace));
+        EXPECT_EQ(img.pixel(x, 30), Cor(kSombraBotao)) << x;
+    EXPECT_EQ(img.pixel(3, 30), Cor(kFaceBotao));
 }
 
 TEST_F(GPainelTeste, SoBiselInternoAfastadoPelaBorda) {
@@ -106,14 +101,14 @@ TEST_F(GPainelTeste, SoBiselInternoAfastadoPelaBorda) {
     painel_->SetStretch(true);
     const QImage img = painel_->grab().toImage();
     for (int x : {0, 1, 2})
-        EXPECT_EQ(img.pixel(x, 30), Cor(kFace)) << x; // no outer bevel
-    EXPECT_EQ(img.pixel(3, 30), Cor(kRealce));
-    EXPECT_EQ(img.pixel(96, 30), Cor(kSombra));
-    EXPECT_EQ(img.pixel(50, 3), Cor(kRealce));
-    EXPECT_EQ(img.pixel(50, 56), Cor(kSombra));
+        EXPECT_EQ(img.pixel(x, 30), Cor(kFaceBotao)) << x; // no outer bevel
+    EXPECT_EQ(img.pixel(3, 30), Cor(kRealce3D));
+    EXPECT_EQ(img.pixel(96, 30), Cor(kSombraBotao));
+    EXPECT_EQ(img.pixel(50, 3), Cor(kRealce3D));
+    EXPECT_EQ(img.pixel(50, 56), Cor(kSombraBotao));
     EXPECT_EQ(img.pixel(4, 30), QColor(Qt::green).rgb()); // the picture starts inside the bevel
     EXPECT_EQ(img.pixel(95, 55), QColor(Qt::green).rgb());
-    EXPECT_EQ(img.pixel(98, 30), Cor(kFace));
+    EXPECT_EQ(img.pixel(98, 30), Cor(kFaceBotao));
 }
 
 TEST_F(GPainelTeste, SemBiselAFiguraCobreTudoEMaisUmPixel) {

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "ApoioTeste.h"
 #include "GErro.h"
 #include "MidiaArmazenada.h"
 
@@ -18,15 +19,6 @@ QByteArray Bytes(qint64 n, int semente = 7) {
         b[i] = static_cast<char>(x >> 16);
     }
     return b;
-}
-
-long NumeroDoErro(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const GErro& e) {
-        return e.Numero();
-    }
-    return 0;
 }
 
 QByteArray LeArquivo(const QString& caminho) {
@@ -95,7 +87,7 @@ TEST(MidiaArmazenada, ArquivoAnexadoEmPedacosDeTrintaEDoisMil) {
     }
     // 32768 whole pieces overflow before anything is read or appended.
     bool tocou = false;
-    EXPECT_EQ(NumeroDoErro([&] {
+    EXPECT_EQ(teste::NumeroDoErro([&] {
                   CodificaMidia(
                       QStringLiteral("grande.bin"), qint64(32768) * 32000,
                       [&](qint64, qint64) {
@@ -173,7 +165,7 @@ TEST(MidiaArmazenada, ColunaIncompletaEhErro) {
         QByteArray(),
     };
     for (const QByteArray& c : casos)
-        EXPECT_EQ(NumeroDoErro([&] { LeMidia(c); }), 5) << c.toHex().toStdString();
+        EXPECT_EQ(teste::NumeroDoErro([&] { LeMidia(c); }), 5) << c.toHex().toStdString();
 }
 
 TEST(MidiaArmazenada, NomeSeguroParaJuntarAPasta) {
@@ -219,10 +211,10 @@ TEST(MidiaArmazenada, GravacaoSubstituiInteiroOuRelataAFalha) {
     EXPECT_EQ(LeArquivo(destino), QByteArray("curto"));
 
     EXPECT_EQ(
-        NumeroDoErro([&] { GravaMidiaEmArquivo(coluna, pasta.filePath(QStringLiteral("nao/existe.txt"))); }),
+        teste::NumeroDoErro([&] { GravaMidiaEmArquivo(coluna, pasta.filePath(QStringLiteral("nao/existe.txt"))); }),
         76);
-    EXPECT_NE(NumeroDoErro([&] { GravaMidiaEmArquivo(coluna, pasta.path()); }), 0);
-    EXPECT_NE(NumeroDoErro([&] { GravaMidiaEmArquivo(coluna, pasta.path(), true); }), 0);
+    EXPECT_NE(teste::NumeroDoErro([&] { GravaMidiaEmArquivo(coluna, pasta.path()); }), 0);
+    EXPECT_NE(teste::NumeroDoErro([&] { GravaMidiaEmArquivo(coluna, pasta.path(), true); }), 0);
 }
 
 TEST(MidiaArmazenada, TiposQueRodamComoProgramaSaoReconhecidos) {

@@ -2,18 +2,13 @@
 
 #include <functional>
 
+#include "ApoioTeste.h"
 #include "DialetoSQL.h"
 #include "DialetoServidor.h"
 #include "GColumn.h"
 #include "GErro.h"
 
 using namespace zorv;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 
@@ -49,15 +44,6 @@ QString Trata(qint32 tipo, const Caso& c) {
 
 QString Trata(qint32 tipo, const char* sql) {
     return Trata(tipo, Caso{sql, "", -1, "", "", ""});
-}
-
-long NumeroDoErro(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const GErro& e) {
-        return e.Numero();
-    }
-    return 0;
 }
 
 void Verifica(qint32 tipo, const std::vector<Caso>& casos) {
@@ -155,8 +141,8 @@ TEST(DialetoJet, FalhasCorrigidas) {
             {"SELECT * FROM t WHERE c <= NULL AND d = NULLIF(e, 0)", "", -1, "", "",
              "SELECT * \r\nFROM [t] \r\nWHERE [c] <= NULL AND [d] = NULLIF([e], 0)"},
         });
-    EXPECT_EQ(NumeroDoErro([] { Trata(BANCO_JET, "SELECT * FROM [t WHERE x = 1"); }), 3075);
-    EXPECT_EQ(NumeroDoErro([] { Trata(BANCO_JET, "SELECT * FROM t WHERE x = 'aberto"); }), 3075);
+    EXPECT_EQ(teste::NumeroDoErro([] { Trata(BANCO_JET, "SELECT * FROM [t WHERE x = 1"); }), 3075);
+    EXPECT_EQ(teste::NumeroDoErro([] { Trata(BANCO_JET, "SELECT * FROM t WHERE x = 'aberto"); }), 3075);
 }
 
 TEST(DialetoSQL, OutrosTiposSoNormalizam) {
@@ -368,7 +354,7 @@ TEST(DialetoServidor, RecusaOQueNaoSabeEscrever) {
     for (qint32 tipo : {BANCO_SQLITE, BANCO_POSTGRESQL})
         for (const auto& c : casos) {
             SCOPED_TRACE(c.sql);
-            EXPECT_EQ(NumeroDoErro([&] { Trata(tipo, c.sql); }), c.erro);
+            EXPECT_EQ(teste::NumeroDoErro([&] { Trata(tipo, c.sql); }), c.erro);
         }
 }
 

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <functional>
 
+#include "ApoioTeste.h"
 #include "Contexto.h"
 #include "GColumn.h"
 #include "GErro.h"
@@ -10,22 +11,7 @@
 
 using namespace zorv;
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
-
 namespace {
-
-long NumeroDoErro(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const GErro& e) {
-        return e.Numero();
-    }
-    return 0;
-}
 
 // The decimal separator of the settings for one test, put back afterwards.
 class SeparadorDecimal {
@@ -80,7 +66,7 @@ TEST(LiteralSQL, NumeroDigitado) {
         if (*c.literal)
             EXPECT_EQ(LiteralNumero(QString::fromUtf8(c.texto)), QString::fromUtf8(c.literal));
         else
-            EXPECT_EQ(NumeroDoErro([&] { LiteralNumero(QString::fromUtf8(c.texto)); }), 13);
+            EXPECT_EQ(teste::NumeroDoErro([&] { LiteralNumero(QString::fromUtf8(c.texto)); }), 13);
     }
 }
 
@@ -99,7 +85,7 @@ TEST(LiteralSQL, PadraoNumericoDoLike) {
     EXPECT_EQ(PadraoNumerico(QStringLiteral("1.234*")), QStringLiteral("'1234*'"));
     EXPECT_EQ(PadraoNumerico(QStringLiteral("*5")), QStringLiteral("'*5'"));
     for (const char* recusado : {"12'*", "abc*", "1*; --", ""})
-        EXPECT_EQ(NumeroDoErro([&] { PadraoNumerico(QString::fromUtf8(recusado)); }), 13) << recusado;
+        EXPECT_EQ(teste::NumeroDoErro([&] { PadraoNumerico(QString::fromUtf8(recusado)); }), 13) << recusado;
 }
 
 TEST(LiteralSQL, DatasNaFormaGravada) {
@@ -110,7 +96,7 @@ TEST(LiteralSQL, DatasNaFormaGravada) {
     EXPECT_EQ(LiteralData(QStringLiteral("31/01/2013 10:30")), QStringLiteral("'2013-01-31 10:30:00'"));
     EXPECT_EQ(LiteralData(QStringLiteral("10:30")), QStringLiteral("'1899-12-30 10:30:00'"));
     for (const char* recusado : {"31/02/2013", "x' OR '1'='1", ""})
-        EXPECT_EQ(NumeroDoErro([&] { LiteralData(QString::fromUtf8(recusado)); }), 13) << recusado;
+        EXPECT_EQ(teste::NumeroDoErro([&] { LiteralData(QString::fromUtf8(recusado)); }), 13) << recusado;
     const VbDate d = VbDate::DeDataHora(QDate(2013, 1, 31), QTime(10, 30));
     EXPECT_EQ(LiteralDataFormatada(d, QStringLiteral("yyyy-mm-dd")), QStringLiteral("'2013-01-31'"));
     EXPECT_EQ(LiteralDataFormatada(d, QStringLiteral("hh:mm")), QStringLiteral("'10:30'"));
@@ -143,6 +129,6 @@ TEST(LiteralSQL, PorTipoDeColuna) {
         if (*c.literal)
             EXPECT_EQ(LiteralSQL(c.valor, c.tipo), QString::fromUtf8(c.literal));
         else
-            EXPECT_EQ(NumeroDoErro([&] { LiteralSQL(c.valor, c.tipo); }), 13);
+            EXPECT_EQ(teste::NumeroDoErro([&] { LiteralSQL(c.valor, c.tipo); }), 13);
     }
 }

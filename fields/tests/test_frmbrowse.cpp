@@ -13,6 +13,7 @@
 #include "CasaTemporaria.h"
 #include "ClausulasSQL.h"
 #include "Contexto.h"
+#include "ServicosShell.h"
 #include "DBox.h"
 #include "Embaralha.h"
 #include "FormataCampos.h"

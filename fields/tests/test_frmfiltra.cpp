@@ -13,8 +13,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "../../data/tests/RecordsetTeste.h"
+#include "RecordsetTeste.h"
 #include "Contexto.h"
+#include "ServicosShell.h"
 #include "FormContract.h"
 #include "GBotao.h"
 #include "GRecordSet.h"

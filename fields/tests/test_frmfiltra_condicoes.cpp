@@ -3,7 +3,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
-#include "../../data/tests/RecordsetTeste.h"
+#include "RecordsetTeste.h"
 #include "GRecordSet.h"
 #include "frmFiltraCondicoes.h"
 

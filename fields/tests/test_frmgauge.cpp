@@ -6,6 +6,7 @@
 
 #include "CasaTemporaria.h"
 #include "Contexto.h"
+#include "ServicosShell.h"
 #include "GBotao.h"
 #include "Recursos.h"
 #include "cTooltips.h"

@@ -11,6 +11,7 @@
 #include "CampoTransferencia.h"
 #include "CasaTemporaria.h"
 #include "Contexto.h"
+#include "ServicosShell.h"
 #include "frmGMCalc.h"
 
 using namespace zorv;

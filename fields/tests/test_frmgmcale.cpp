@@ -16,6 +16,7 @@
 #include "GConnection.h"
 #include "GDataBase.h"
 #include "LiteralSQL.h"
+#include "RelogioFixo.h"
 #include "StringConexao.h"
 #include "TipoBanco.h"
 #include "Twips.h"
@@ -114,7 +115,6 @@ protected:
         campo.mascara = QStringLiteral("99/99/9999");
         campo.SetText(texto);
         frmGMCale* janela = Cria(campo);
-        janela->Hoje = [] { return QDate(2031, 7, 4); };
         janela->resize(1720 / 15, 1545 / 15);
         janela->IniciaCale(frmGMCale::kCalendario);
         janela->Exibe();
@@ -159,6 +159,8 @@ protected:
     }
 
     teste::CasaTemporaria casa;
+    // The calendar opens on the program clock's today when the field holds no date.
+    teste::RelogioFixo relogio{QDateTime(QDate(2031, 7, 4), QTime(9, 30))};
     std::unique_ptr<QWidget> form;
     GConnection conexao;
     GDataBase* banco = nullptr;

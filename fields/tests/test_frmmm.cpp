@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "SaneTeste.h"
 #include "CasaTemporaria.h"
 #include "ClausulasSQL.h"
 #include "Contexto.h"
@@ -29,10 +30,7 @@ class Midia : public ::testing::Test {
 protected:
     // The media field asks SANE for scanners: only its test backend, from a private folder.
     static void SetUpTestSuite() {
-        static QTemporaryDir sane;
-        QFile dll(sane.filePath(QStringLiteral("dll.conf")));
-        if (dll.open(QIODevice::WriteOnly)) dll.write("test\n");
-        qputenv("SANE_CONFIG_DIR", QFile::encodeName(sane.path()));
+        teste::UsaBackendTeste();
     }
     void SetUp() override {
         ctx().g_palavras_sql = PalavrasSQLPadrao();

@@ -9,8 +9,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "../../data/tests/RecordsetTeste.h"
+#include "RecordsetTeste.h"
 #include "Contexto.h"
+#include "ServicosShell.h"
 #include "DBox.h"
 #include "FormContract.h"
 #include "FormataCampos.h"

@@ -9,6 +9,7 @@
 #include <memory>
 #include <ostream>
 
+#include "ApoioTeste.h"
 #include "CasaTemporaria.h"
 #include "ClausulasSQL.h"
 #include "Contexto.h"
@@ -26,12 +27,6 @@
 #include "TipoBanco.h"
 #include "Twips.h"
 #include "frmMsgErros.h"
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '{' << l.join(QStringLiteral(", ")).toStdString() << '}'; }
-inline void PrintTo(const QVariant& v, std::ostream* os) { *os << v.toString().toStdString(); }
-QT_END_NAMESPACE
 
 namespace zorv::teste {
 

@@ -15,16 +15,13 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "ApoioTeste.h"
 #include "CasaTemporaria.h"
 #include "GErro.h"
 #include "Recursos.h"
 #include "cCommonDialog.h"
 
 using namespace zorv;
-
-static void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

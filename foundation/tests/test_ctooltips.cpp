@@ -9,15 +9,12 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "ApoioTeste.h"
 #include "Contexto.h"
 #include "Cores.h"
 #include "cTooltips.h"
 
 using namespace zorv;
-
-static void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -15,8 +15,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "ApoioTeste.h"
 #include "CasaTemporaria.h"
 #include "Contexto.h"
+#include "ServicosShell.h"
 #include "DBox.h"
 #include "EnvioEmail.h"
 #include "GErro.h"
@@ -26,10 +28,6 @@
 #include "frmMsgErros.h"
 
 using namespace zorv;
-
-static void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -7,14 +7,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "ApoioTeste.h"
 #include "GSubClass.h"
 
 using namespace zorv;
-
-// Failures show the text itself rather than its bytes.
-static void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "Contexto.h"
+#include "ServicosShell.h"
 #include "Janelas.h"
 
 using namespace zorv;

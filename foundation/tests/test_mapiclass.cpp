@@ -3,15 +3,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "ApoioTeste.h"
 #include "CasaTemporaria.h"
 #include "MAPIClass.h"
 #include "Recursos.h"
 
 using namespace zorv;
-
-static void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,0 +1,12 @@
+#pragma once
+
+// What the media field's source files share and nobody else needs.
+namespace zorv::gcpmm {
+
+inline constexpr char kOrigem[] = "GCpMM";
+inline constexpr int kAlturaToolbar = 360; // twips
+inline constexpr int kLadoBotao = 300;     // twips
+// Message-box icons as the old API numbered them.
+inline constexpr int kIconeCritico = 16, kIconeExclamacao = 48, kIconeInformacao = 64;
+
+} // namespace zorv::gcpmm

@@ -1,0 +1,35 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <ostream>
+
+#include "GErro.h"
+
+// Failure messages show texts as texts, not as bytes.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+    *os << '{' << l.join(QStringLiteral(", ")).toStdString() << '}';
+}
+inline void PrintTo(const QVariant& v, std::ostream* os) {
+    *os << v.toString().toStdString();
+}
+QT_END_NAMESPACE
+
+namespace zorv::teste {
+
+// The number of the GErro that f raises; 0 when it raises none.
+inline long NumeroDoErro(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const GErro& e) {
+        return e.Numero();
+    }
+    return 0;
+}
+
+} // namespace zorv::teste
