@@ -77,7 +77,8 @@ void Grade(benchmark::State& estado) {
         // The browse window's large queries arrive in the background (cursor type 4).
         grade.OpenRecordSet(kGrade, 4);
         grade.Lista()->viewport()->repaint();
-        for (int p = 0; p < kPaginas; ++p) Pagina(grade.Lista()->BarraVertical(), grade.Lista()->viewport());
+        for (int p = 0; p < kPaginas; ++p)
+            Pagina(grade.Lista()->BarraVertical(), grade.Lista()->viewport());
         benchmark::DoNotOptimize(grade.Lista()->TopRow());
         if (grade.Lista()->TopRow() < kPaginas) estado.SkipWithError("a grade não paginou");
     }
@@ -96,7 +97,8 @@ void Tabela(benchmark::State& estado) {
         QApplication::processEvents();
         modelo.setQuery(QSqlQuery(kTabela, banco.Connection()));
         tabela.viewport()->repaint();
-        for (int p = 0; p < kPaginas; ++p) Pagina(tabela.verticalScrollBar(), tabela.viewport());
+        for (int p = 0; p < kPaginas; ++p)
+            Pagina(tabela.verticalScrollBar(), tabela.viewport());
         benchmark::DoNotOptimize(tabela.rowAt(0));
         if (tabela.rowAt(0) < kPaginas) estado.SkipWithError("a tabela não paginou");
     }
@@ -110,7 +112,8 @@ int main(int argc, char** argv) {
     FixaRegional(QStringLiteral(","), OrdemData::DMY);
     FixaTwipsPorPixel(15);
     benchmark::RegisterBenchmark("GListV_abre_e_pagina_100", Grade)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("QTableView_QSqlQueryModel_abre_e_pagina_100", Tabela)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("QTableView_QSqlQueryModel_abre_e_pagina_100", Tabela)
+        ->Unit(benchmark::kMillisecond);
 
     benchmark::Initialize(&argc, argv);
     int r;

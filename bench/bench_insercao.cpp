@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     RelatorBench relator;
-    const int r = relator.Executa({{QStringLiteral("InsercaoGConnection"), QStringLiteral("InsercaoSqlite3")}});
+    const int r =
+        relator.Executa({{QStringLiteral("InsercaoGConnection"), QStringLiteral("InsercaoSqlite3")}});
     benchmark::Shutdown();
     return r;
 }

@@ -1774,7 +1774,8 @@ int GRecordSet::LinhaDaBusca(const BuscaChave& busca, const QList<const GColumn*
     size_t inicio = 0;
     std::optional<FiltroRecordset> primeira;
     const QString op = operador.trimmed().toUpper();
-    const int campo = !sort_.isEmpty() && !colunas.isEmpty() ? dados_->IndiceCampo(colunas.first()->Name()) : -1;
+    const int campo =
+        !sort_.isEmpty() && !colunas.isEmpty() ? dados_->IndiceCampo(colunas.first()->Name()) : -1;
     if (campo >= 0 && !valores.isEmpty()) {
         const qint32 tipo = colunas.first()->ColumnType();
         QVariant limite = valores.first();

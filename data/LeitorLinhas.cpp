@@ -49,7 +49,8 @@ template <class T> bool LeNumero(const char* c, int n, T& v) {
 
 class LeitorLinhas::Fonte {
 public:
-    explicit Fonte(const MotorBanco& motor, QVector<qint32> tipos) : motor_(motor), tipos_(std::move(tipos)) {}
+    explicit Fonte(const MotorBanco& motor, QVector<qint32> tipos)
+        : motor_(motor), tipos_(std::move(tipos)) {}
     virtual ~Fonte() = default;
     virtual bool Proxima(CelulasLinha::Montagem& m, QSqlError& erro) = 0;
 
@@ -76,8 +77,9 @@ public:
             if (rc != SQLITE_ROW) {
                 if (rc != SQLITE_DONE) {
                     sqlite3* db = sqlite3_db_handle(st_);
-                    erro = QSqlError(QStringLiteral("Unable to fetch row"), QString::fromUtf8(sqlite3_errmsg(db)),
-                                     QSqlError::StatementError, QString::number(sqlite3_extended_errcode(db)));
+                    erro = QSqlError(QStringLiteral("Unable to fetch row"),
+                                     QString::fromUtf8(sqlite3_errmsg(db)), QSqlError::StatementError,
+                                     QString::number(sqlite3_extended_errcode(db)));
                 }
                 fim_ = true;
                 return false;
@@ -119,7 +121,8 @@ private:
             break;
         case TIPO_IMAGEM:
             if (t == SQLITE_BLOB)
-                return m.Bytes(static_cast<const char*>(sqlite3_column_blob(st_, i)), sqlite3_column_bytes(st_, i));
+                return m.Bytes(static_cast<const char*>(sqlite3_column_blob(st_, i)),
+                               sqlite3_column_bytes(st_, i));
             break;
         default:
             break;
@@ -135,7 +138,8 @@ private:
         case SQLITE_FLOAT:
             return sqlite3_column_double(st_, i);
         case SQLITE_BLOB:
-            return QByteArray(static_cast<const char*>(sqlite3_column_blob(st_, i)), sqlite3_column_bytes(st_, i));
+            return QByteArray(static_cast<const char*>(sqlite3_column_blob(st_, i)),
+                              sqlite3_column_bytes(st_, i));
         default:
             return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st_, i)),
                                      sqlite3_column_bytes(st_, i));
@@ -188,9 +192,23 @@ private:
     };
     static bool Texto(Oid o) {
         switch (o) {
-        case kBool: case kBytea: case kInt8: case kInt2: case kInt4: case kRegproc: case kOid: case kXid:
-        case kCid: case kFloat4: case kFloat8: case kDate: case kTime: case kTimestamp: case kTimestamptz:
-        case kTimetz: case kNumeric:
+        case kBool:
+        case kBytea:
+        case kInt8:
+        case kInt2:
+        case kInt4:
+        case kRegproc:
+        case kOid:
+        case kXid:
+        case kCid:
+        case kFloat4:
+        case kFloat8:
+        case kDate:
+        case kTime:
+        case kTimestamp:
+        case kTimestamptz:
+        case kTimetz:
+        case kNumeric:
             return false;
         default:
             return true;
@@ -256,7 +274,8 @@ private:
 
 class LeitorLinhas::FonteQt : public LeitorLinhas::Fonte {
 public:
-    FonteQt(QSqlQuery& q, const MotorBanco& motor, QVector<qint32> tipos) : Fonte(motor, std::move(tipos)), q_(q) {}
+    FonteQt(QSqlQuery& q, const MotorBanco& motor, QVector<qint32> tipos)
+        : Fonte(motor, std::move(tipos)), q_(q) {}
 
     bool Proxima(CelulasLinha::Montagem& m, QSqlError& erro) override {
         if (!q_.next()) {

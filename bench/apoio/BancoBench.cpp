@@ -14,9 +14,10 @@ namespace zorv {
 
 namespace {
 
-const QString kColunas = QStringLiteral(
-    "INSERT INTO \"Movimentação do estoque\" (\"Id\", \"Cod~lan\", \"Tipo movimento\", \"Descrição\", \"Data\", "
-    "\"Código da peça\", \"Quantidade\", \"Saldo anterior\", \"Saldo\") ");
+const QString kColunas =
+    QStringLiteral("INSERT INTO \"Movimentação do estoque\" (\"Id\", \"Cod~lan\", \"Tipo movimento\", "
+                   "\"Descrição\", \"Data\", "
+                   "\"Código da peça\", \"Quantidade\", \"Saldo anterior\", \"Saldo\") ");
 
 } // namespace
 
@@ -74,18 +75,20 @@ QByteArray BancoBench::ConexaoLibpq() const {
 void BancoBench::PreencheMovimentos(int n) {
     if (socket_.isEmpty()) {
         banco_->Execute(
-            kColunas + QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                      "SELECT i, 'ES-' || printf('%08d', i) || '-001-000', 'ENTRADA', 'PEÇA ' || i, "
-                                      "'2013-05-31 10:00:00', printf('%08d', i % 500), 1.5, i, i + 1.5 FROM n")
-                           .arg(n),
+            kColunas +
+                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                               "SELECT i, 'ES-' || printf('%08d', i) || '-001-000', 'ENTRADA', 'PEÇA ' || i, "
+                               "'2013-05-31 10:00:00', printf('%08d', i % 500), 1.5, i, i + 1.5 FROM n")
+                    .arg(n),
             true);
         return;
     }
-    banco_->Execute(kColunas + QStringLiteral("SELECT i, 'ES-' || lpad(i::text, 8, '0') || '-001-000', 'ENTRADA', "
-                                              "'PEÇA ' || i, timestamp '2013-05-31 10:00:00', "
-                                              "lpad((i % 500)::text, 8, '0'), 1.5, i, i + 1.5 "
-                                              "FROM generate_series(1, %1) AS g(i)")
-                                   .arg(n),
+    banco_->Execute(kColunas +
+                        QStringLiteral("SELECT i, 'ES-' || lpad(i::text, 8, '0') || '-001-000', 'ENTRADA', "
+                                       "'PEÇA ' || i, timestamp '2013-05-31 10:00:00', "
+                                       "lpad((i % 500)::text, 8, '0'), 1.5, i, i + 1.5 "
+                                       "FROM generate_series(1, %1) AS g(i)")
+                            .arg(n),
                     true);
     banco_->Execute(QStringLiteral("ANALYZE"), true);
 }
@@ -99,14 +102,15 @@ const char* BancoBench::InsereMovimento() {
 ServidorPgBench::ServidorPgBench() {
     socket_ = qEnvironmentVariable("ZORV_PG_SOCKET");
     if (!socket_.isEmpty()) return;
-    const QString pasta =
-        QDir::tempPath() + QStringLiteral("/zorv-pg-bench-") + QString::number(QCoreApplication::applicationPid());
+    const QString pasta = QDir::tempPath() + QStringLiteral("/zorv-pg-bench-") +
+                          QString::number(QCoreApplication::applicationPid());
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral("bash"), {QStringLiteral(ZORV_PG_SERVER_SH), QStringLiteral("start"), pasta});
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         motivo_ = QStringLiteral("o servidor PostgreSQL não iniciou: ") + QString::fromLocal8Bit(p.readAll());
-        QProcess::execute(QStringLiteral("bash"), {QStringLiteral(ZORV_PG_SERVER_SH), QStringLiteral("stop"), pasta});
+        QProcess::execute(QStringLiteral("bash"),
+                          {QStringLiteral(ZORV_PG_SERVER_SH), QStringLiteral("stop"), pasta});
         return;
     }
     socket_ = pasta;
@@ -115,7 +119,8 @@ ServidorPgBench::ServidorPgBench() {
 
 ServidorPgBench::~ServidorPgBench() {
     if (proprio_)
-        QProcess::execute(QStringLiteral("bash"), {QStringLiteral(ZORV_PG_SERVER_SH), QStringLiteral("stop"), socket_});
+        QProcess::execute(QStringLiteral("bash"),
+                          {QStringLiteral(ZORV_PG_SERVER_SH), QStringLiteral("stop"), socket_});
 }
 
 } // namespace zorv
