@@ -20,7 +20,7 @@ int RelatorBench::Executa(const std::vector<std::pair<QString, QString>>& pares)
     benchmark::RunSpecifiedBenchmarks(this);
     for (const auto& [nosso, par] : pares) {
         const double a = Tempo(nosso), b = Tempo(par);
-        if (a > 0 && b > 0) std::printf("%s / %s: %.2f\n", qPrintable(nosso), qPrintable(par), a / b);
+        if (a > 0 && b > 0) std::printf("%s / %s: %.3g\n", qPrintable(nosso), qPrintable(par), a / b);
     }
     std::fflush(stdout);
     return 0;
