@@ -9,19 +9,15 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <memory>
 
-#include "ClausulasSQL.h"
-#include "Contexto.h"
 #include "Ambiente.h"
-#include "GConnection.h"
+#include "BancoBench.h"
 #include "GListV.h"
 #include "GListVLista.h"
 #include "GRecordSet.h"
-#include "StringConexao.h"
+#include "RelatorBench.h"
 #include "Twips.h"
 
 namespace {
@@ -37,40 +33,22 @@ constexpr int kAltura = 600;
 const QString kGrade = QStringLiteral("SELECT * FROM [Movimentação do estoque]");
 const QString kTabela = QStringLiteral("SELECT * FROM \"Movimentação do estoque\"");
 
+// The table filled once, and the program-wide connection the grid opens through.
 class Banco {
 public:
-    Banco() {
-        ctx().g_palavras_sql = PalavrasSQLPadrao();
-        ctx().g_dir_app = pasta_.path() + QLatin1Char('/');
-        ctx().ArquivoEstrutura = QStringLiteral(ZORV_XML_CONSTRUIDO);
-        banco_ = conexao_.Add(QStringLiteral("DADOS"));
-        banco_->SetDataBaseType(BANCO_SQLITE);
-        banco_->SetDataBaseDir(pasta_.path());
-        banco_->SetDataBaseName(QStringLiteral("DADOS.db"));
-        banco_->SetStringConnection(ModeloConexaoSQLite());
-        banco_->OpenConnection(true);
-        banco_->Execute(
-            QStringLiteral("INSERT INTO \"Movimentação do estoque\" (\"Id\", \"Cod~lan\", \"Tipo movimento\", "
-                           "\"Descrição\", \"Data\", \"Código da peça\", \"Quantidade\", \"Saldo anterior\", \"Saldo\") "
-                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                           "SELECT i, 'ES-' || printf('%08d', i) || '-001-000', 'ENTRADA', 'PEÇA ' || i, "
-                           "'2013-05-31 10:00:00', printf('%08d', i % 500), 1.5, i, i + 1.5 FROM n")
-                .arg(kLinhas),
-            true);
-        GListV::DefineConexaoAplicacao(&conexao_);
-        GRecordSet::DefineConexaoAplicacao(&conexao_);
+    Banco() : banco_(BancoBench::SQLite()) {
+        banco_->PreencheMovimentos(kLinhas);
+        GListV::DefineConexaoAplicacao(&banco_->Conexao());
+        GRecordSet::DefineConexaoAplicacao(&banco_->Conexao());
     }
     ~Banco() {
         GListV::DefineConexaoAplicacao(nullptr);
         GRecordSet::DefineConexaoAplicacao(nullptr);
-        conexao_.Clear();
     }
-    GDataBase& Dados() { return *banco_; }
+    GDataBase& Dados() { return banco_->Dados(); }
 
 private:
-    QTemporaryDir pasta_;
-    GConnection conexao_;
-    GDataBase* banco_ = nullptr;
+    std::unique_ptr<BancoBench> banco_;
 };
 
 Banco* g_banco = nullptr;
@@ -78,9 +56,6 @@ Banco* g_banco = nullptr;
 Banco& Dados() {
     return *g_banco;
 }
-
-double g_tempoGrade = 0;
-double g_tempoTabela = 0;
 
 // Pages down by the vertical scroll bar and paints what shows, as the user's Page Down does.
 void Pagina(QScrollBar* barra, QWidget* area) {
@@ -102,7 +77,8 @@ void Grade(benchmark::State& estado) {
         // The browse window's large queries arrive in the background (cursor type 4).
         grade.OpenRecordSet(kGrade, 4);
         grade.Lista()->viewport()->repaint();
-        for (int p = 0; p < kPaginas; ++p) Pagina(grade.Lista()->BarraVertical(), grade.Lista()->viewport());
+        for (int p = 0; p < kPaginas; ++p)
+            Pagina(grade.Lista()->BarraVertical(), grade.Lista()->viewport());
         benchmark::DoNotOptimize(grade.Lista()->TopRow());
         if (grade.Lista()->TopRow() < kPaginas) estado.SkipWithError("a grade não paginou");
     }
@@ -121,7 +97,8 @@ void Tabela(benchmark::State& estado) {
         QApplication::processEvents();
         modelo.setQuery(QSqlQuery(kTabela, banco.Connection()));
         tabela.viewport()->repaint();
-        for (int p = 0; p < kPaginas; ++p) Pagina(tabela.verticalScrollBar(), tabela.viewport());
+        for (int p = 0; p < kPaginas; ++p)
+            Pagina(tabela.verticalScrollBar(), tabela.viewport());
         benchmark::DoNotOptimize(tabela.rowAt(0));
         if (tabela.rowAt(0) < kPaginas) estado.SkipWithError("a tabela não paginou");
     }
@@ -135,31 +112,19 @@ int main(int argc, char** argv) {
     FixaRegional(QStringLiteral(","), OrdemData::DMY);
     FixaTwipsPorPixel(15);
     benchmark::RegisterBenchmark("GListV_abre_e_pagina_100", Grade)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("QTableView_QSqlQueryModel_abre_e_pagina_100", Tabela)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("QTableView_QSqlQueryModel_abre_e_pagina_100", Tabela)
+        ->Unit(benchmark::kMillisecond);
 
-    // Each run's mean time, kept for the ratio.
-    class Relato : public benchmark::ConsoleReporter {
-    public:
-        void ReportRuns(const std::vector<Run>& runs) override {
-            for (const Run& r : runs) {
-                if (r.error_occurred || r.iterations == 0) continue;
-                const double t = r.real_accumulated_time / double(r.iterations);
-                if (r.benchmark_name().rfind("GListV", 0) == 0) g_tempoGrade = t;
-                else g_tempoTabela = t;
-            }
-            ConsoleReporter::ReportRuns(runs);
-        }
-    } relato;
     benchmark::Initialize(&argc, argv);
+    int r;
     {
         Banco banco;
         g_banco = &banco;
-        benchmark::RunSpecifiedBenchmarks(&relato);
+        RelatorBench relator;
+        r = relator.Executa({{QStringLiteral("GListV_abre_e_pagina_100"),
+                              QStringLiteral("QTableView_QSqlQueryModel_abre_e_pagina_100")}});
         g_banco = nullptr;
     }
     benchmark::Shutdown();
-    if (g_tempoGrade > 0 && g_tempoTabela > 0)
-        std::printf("razão GListV / QTableView: %.3f (%.1f ms / %.1f ms)\n", g_tempoGrade / g_tempoTabela,
-                    g_tempoGrade * 1000, g_tempoTabela * 1000);
-    return 0;
+    return r;
 }

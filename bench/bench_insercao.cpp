@@ -2,15 +2,14 @@
 // values, the program's value conversions) against the sqlite3 C API with one prepared
 // statement reused for every row. Both in one transaction, into a database made from ZORV.XML.
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include "ArquivosBanco.h"
-#include "Contexto.h"
+#include "BancoBench.h"
 #include "FuncoesSQLite.h"
-#include "GConnection.h"
-#include "StringConexao.h"
+#include "GDataBase.h"
+#include "RelatorBench.h"
 #include "VbDate.h"
 
 namespace {
@@ -18,32 +17,6 @@ namespace {
 using namespace zorv;
 
 constexpr int kLinhas = 100000;
-
-const char* const kInsere =
-    "INSERT INTO \"Movimentação do estoque\" (\"Id\", \"Cod~lan\", \"Tipo movimento\", \"Descrição\", "
-    "\"Data\", "
-    "\"Código da peça\", \"Quantidade\", \"Saldo anterior\", \"Saldo\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
-
-// A fresh home folder with an empty database made from the structure file.
-struct Banco {
-    QTemporaryDir pasta;
-    QString arquivo;
-    Banco() {
-        ctx().g_dir_app = pasta.path() + QLatin1Char('/');
-        ctx().ArquivoEstrutura = QStringLiteral(ZORV_XML_CONSTRUIDO);
-        arquivo = pasta.filePath(QStringLiteral("DADOS.db"));
-        GConnection c;
-        Abre(c)->OpenConnection(true);
-    }
-    GDataBase* Abre(GConnection& c) const {
-        GDataBase* b = c.Add(QStringLiteral("DADOS"));
-        b->SetDataBaseType(BANCO_SQLITE);
-        b->SetDataBaseDir(pasta.path());
-        b->SetDataBaseName(QStringLiteral("DADOS.db"));
-        b->SetStringConnection(ModeloConexaoSQLite());
-        return b;
-    }
-};
 
 QString CodLan(int i) {
     return QStringLiteral("ES-%1-001-000").arg(i, 8, 10, QLatin1Char('0'));
@@ -55,11 +28,10 @@ QString Peca(int i) {
 void InsercaoGConnection(benchmark::State& estado) {
     for (auto _ : estado) {
         estado.PauseTiming();
-        Banco banco;
+        const auto banco = BancoBench::SQLite();
         GConnection c;
-        GDataBase* b = banco.Abre(c);
-        b->OpenConnection();
-        const QString sql = QString::fromUtf8(kInsere);
+        banco->Abre(c)->OpenConnection();
+        const QString sql = QString::fromUtf8(BancoBench::InsereMovimento());
         const VbDate data = VbDate::DeDataHora(QDate(2013, 5, 31), QTime(10, 0));
         estado.ResumeTiming();
 
@@ -76,9 +48,9 @@ void InsercaoGConnection(benchmark::State& estado) {
 void InsercaoSqlite3(benchmark::State& estado) {
     for (auto _ : estado) {
         estado.PauseTiming();
-        Banco banco;
+        const auto banco = BancoBench::SQLite();
         sqlite3* db = nullptr;
-        const QByteArray uri = UriArquivo(banco.arquivo, "rw").toUtf8();
+        const QByteArray uri = UriArquivo(banco->ArquivoSQLite(), "rw").toUtf8();
         if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) !=
                 SQLITE_OK ||
             RegistraFuncoesSQLite(db) != SQLITE_OK) {
@@ -91,7 +63,7 @@ void InsercaoSqlite3(benchmark::State& estado) {
 
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, kInsere, -1, &st, nullptr);
+        sqlite3_prepare_v2(db, BancoBench::InsereMovimento(), -1, &st, nullptr);
         for (int i = 1; i <= kLinhas; ++i) {
             const QByteArray codLan = CodLan(i).toUtf8();
             const QByteArray descricao = QStringLiteral("PEÇA %1").arg(i).toUtf8();
@@ -126,7 +98,9 @@ BENCHMARK(InsercaoSqlite3)->Iterations(3)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RelatorBench relator;
+    const int r =
+        relator.Executa({{QStringLiteral("InsercaoGConnection"), QStringLiteral("InsercaoSqlite3")}});
     benchmark::Shutdown();
-    return 0;
+    return r;
 }

@@ -1,30 +1,23 @@
 // Opening a GRecordSet on a 100,000-row table and walking every row, reading three columns
 // (a text, a date, a number) by name, against the same walk through the engine's own C
 // interface: sqlite3 on SQLite, libpq on PostgreSQL. The database is made from ZORV.XML.
+// The PostgreSQL pair runs on the server named by ZORV_PG_SOCKET, or else on a private one
+// started for the run as the tests start theirs (see README, "Benchmarks").
 //
-// The PostgreSQL pair runs when ZORV_PG_SOCKET names the socket folder of a server that
-// takes the user postgres without a password, such as the tests' private one:
-//     bash data/tests/pg_server.sh start /tmp/zorv-pg-bench
-//     ZORV_PG_SOCKET=/tmp/zorv-pg-bench build/bench/bench_recordset
-//     bash data/tests/pg_server.sh stop /tmp/zorv-pg-bench
-// Without it those two are skipped. The ratios are printed at the end.
+// Then one key seek over the same rows held in memory, against one pass of a filter over
+// them: a seek must cost no more than a twentieth of the pass.
 #include <QCoreApplication>
-#include <QMap>
-#include <QTemporaryDir>
-#include <QUuid>
 #include <benchmark/benchmark.h>
-#include <cstdio>
+#include <cstdlib>
 #include <libpq-fe.h>
 #include <memory>
 #include <sqlite3.h>
 
 #include "ArquivosBanco.h"
-#include "ClausulasSQL.h"
-#include "Contexto.h"
+#include "BancoBench.h"
 #include "FuncoesSQLite.h"
-#include "GConnection.h"
 #include "GRecordSet.h"
-#include "StringConexao.h"
+#include "RelatorBench.h"
 
 namespace {
 
@@ -35,90 +28,32 @@ constexpr int kLinhas = 100000;
 // Every row; the statement is the same text for both engines.
 const QString kConsulta = QStringLiteral("SELECT * FROM \"Movimentação do estoque\"");
 
-const QString kPreenche =
-    QStringLiteral("INSERT INTO \"Movimentação do estoque\" (\"Id\", \"Cod~lan\", \"Tipo movimento\", "
-                   "\"Descrição\", \"Data\", "
-                   "\"Código da peça\", \"Quantidade\", \"Saldo anterior\", \"Saldo\") ");
+// Made at first use and kept for all the runs; let go before the server stops.
+std::unique_ptr<BancoBench> g_sqlite;
+std::unique_ptr<BancoBench> g_postgresql;
+std::unique_ptr<ServidorPgBench> g_servidor;
 
-// The database of one engine, made and filled once for all the runs.
-class Banco {
-public:
-    virtual ~Banco() { conexao_.Clear(); }
-    GDataBase& Dados() { return *banco_; }
-
-protected:
-    void Prepara() {
-        ctx().g_palavras_sql = PalavrasSQLPadrao();
-        ctx().g_dir_app = pasta_.path() + QLatin1Char('/');
-        ctx().ArquivoEstrutura = QStringLiteral(ZORV_XML_CONSTRUIDO);
-        banco_->OpenConnection(true);
+BancoBench& SQLite() {
+    if (!g_sqlite) {
+        g_sqlite = BancoBench::SQLite();
+        g_sqlite->PreencheMovimentos(kLinhas);
     }
-    QTemporaryDir pasta_;
-    GConnection conexao_;
-    GDataBase* banco_ = nullptr;
-};
-
-class BancoSQLite : public Banco {
-public:
-    BancoSQLite() {
-        banco_ = conexao_.Add(QStringLiteral("DADOS"));
-        banco_->SetDataBaseType(BANCO_SQLITE);
-        banco_->SetDataBaseDir(pasta_.path());
-        banco_->SetDataBaseName(QStringLiteral("DADOS.db"));
-        banco_->SetStringConnection(ModeloConexaoSQLite());
-        Prepara();
-        banco_->Execute(
-            kPreenche +
-                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                               "SELECT i, 'ES-' || printf('%08d', i) || '-001-000', 'ENTRADA', 'PEÇA ' || i, "
-                               "'2013-05-31 10:00:00', printf('%08d', i % 500), 1.5, i, i + 1.5 FROM n")
-                    .arg(kLinhas),
-            true);
-        arquivo = pasta_.filePath(QStringLiteral("DADOS.db"));
-    }
-    QString arquivo;
-};
-
-class BancoPostgreSQL : public Banco {
-public:
-    explicit BancoPostgreSQL(const QString& socket) : socket_(socket) {
-        nome_ = QStringLiteral("bench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-        banco_ = conexao_.Add(QStringLiteral("DADOS"));
-        banco_->SetDataBaseType(BANCO_POSTGRESQL);
-        banco_->SetServer(socket);
-        banco_->SetUsername(QStringLiteral("postgres"));
-        banco_->SetDataBaseName(nome_);
-        banco_->SetStringConnection(QStringLiteral("Host=[SERVER];Database=[DATABASE];User ID=[USER]"));
-        Prepara();
-        banco_->Execute(
-            kPreenche + QStringLiteral("SELECT i, 'ES-' || lpad(i::text, 8, '0') || '-001-000', 'ENTRADA', "
-                                       "'PEÇA ' || i, timestamp '2013-05-31 10:00:00', "
-                                       "lpad((i % 500)::text, 8, '0'), 1.5, i, i + 1.5 "
-                                       "FROM generate_series(1, %1) AS g(i)")
-                            .arg(kLinhas),
-            true);
-        banco_->Execute(QStringLiteral("ANALYZE"), true);
-    }
-    QByteArray Conexao() const {
-        return QStringLiteral("host=%1 dbname=%2 user=postgres").arg(socket_, nome_).toUtf8();
-    }
-
-private:
-    QString socket_;
-    QString nome_;
-};
-
-BancoSQLite& SQLite() {
-    static BancoSQLite b;
-    return b;
+    return *g_sqlite;
 }
 
-BancoPostgreSQL* PostgreSQL() {
-    static std::unique_ptr<BancoPostgreSQL> b = [] {
-        const QString socket = qEnvironmentVariable("ZORV_PG_SOCKET");
-        return socket.isEmpty() ? nullptr : std::make_unique<BancoPostgreSQL>(socket);
-    }();
-    return b.get();
+BancoBench* PostgreSQL() {
+    if (!g_servidor) g_servidor = std::make_unique<ServidorPgBench>();
+    if (!g_postgresql && !g_servidor->Socket().isEmpty()) {
+        g_postgresql = BancoBench::PostgreSQL(g_servidor->Socket());
+        g_postgresql->PreencheMovimentos(kLinhas);
+    }
+    return g_postgresql.get();
+}
+
+bool SemPostgreSQL(benchmark::State& estado) {
+    if (PostgreSQL()) return false;
+    estado.SkipWithError(qPrintable(g_servidor->Motivo()));
+    return true;
 }
 
 void Percorre(benchmark::State& estado, GDataBase& banco) {
@@ -149,7 +84,7 @@ void RecordsetSQLite(benchmark::State& estado) {
 
 void Sqlite3(benchmark::State& estado) {
     sqlite3* db = nullptr;
-    const QByteArray uri = UriArquivo(SQLite().arquivo, "ro").toUtf8();
+    const QByteArray uri = UriArquivo(SQLite().ArquivoSQLite(), "ro").toUtf8();
     if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK ||
         RegistraFuncoesSQLite(db) != SQLITE_OK) {
         estado.SkipWithError("sqlite3_open_v2");
@@ -190,21 +125,13 @@ void Sqlite3(benchmark::State& estado) {
 }
 
 void RecordsetPostgreSQL(benchmark::State& estado) {
-    BancoPostgreSQL* b = PostgreSQL();
-    if (!b) {
-        estado.SkipWithError("sem servidor PostgreSQL (ZORV_PG_SOCKET)");
-        return;
-    }
-    Percorre(estado, b->Dados());
+    if (SemPostgreSQL(estado)) return;
+    Percorre(estado, PostgreSQL()->Dados());
 }
 
 void Libpq(benchmark::State& estado) {
-    BancoPostgreSQL* b = PostgreSQL();
-    if (!b) {
-        estado.SkipWithError("sem servidor PostgreSQL (ZORV_PG_SOCKET)");
-        return;
-    }
-    PGconn* c = PQconnectdb(b->Conexao().constData());
+    if (SemPostgreSQL(estado)) return;
+    PGconn* c = PQconnectdb(PostgreSQL()->ConexaoLibpq().constData());
     if (PQstatus(c) != CONNECTION_OK) {
         estado.SkipWithError(PQerrorMessage(c));
         PQfinish(c);
@@ -233,23 +160,44 @@ void Libpq(benchmark::State& estado) {
     estado.SetItemsProcessed(estado.iterations() * kLinhas);
 }
 
-// Keeps each run's time per iteration, so the ratios can be printed after the table.
-class Relator : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (!r.error_occurred)
-                tempos[QString::fromStdString(r.benchmark_name())] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    QMap<QString, double> tempos;
-};
+// The table's rows held by a recordset whose index is the movement code.
+std::unique_ptr<GRecordSet> RecordsetDaTabela() {
+    auto rs = std::make_unique<GRecordSet>();
+    rs->SetDataBase(&SQLite().Dados());
+    rs->SetSource(QStringLiteral("Movimentação do estoque"));
+    rs->OpenRecordSet();
+    rs->MoveLast();
+    return rs;
+}
 
-double Tempo(const Relator& r, const char* nome) {
-    for (auto it = r.tempos.cbegin(); it != r.tempos.cend(); ++it)
-        if (it.key().startsWith(QLatin1String(nome) + QLatin1Char('/')) || it.key() == QLatin1String(nome))
-            return it.value();
-    return 0;
+QString Codigo(int i) {
+    return QStringLiteral("ES-%1-001-000").arg(i, 8, 10, QLatin1Char('0'));
+}
+
+// A seek "=" by the index of the movement code, each time another code. The order the
+// seek walks is built at its first call (outside the clock) and kept while the rows stay.
+void Busca(benchmark::State& estado) {
+    auto rs = RecordsetDaTabela();
+    const QString indice = QStringLiteral("Cod~lan A61A1349");
+    rs->SeekRecord(indice, QStringLiteral("="), {Codigo(1)});
+    int i = 0;
+    for (auto _ : estado) {
+        i = i % kLinhas + 7919;
+        rs->SeekRecord(indice, QStringLiteral("="), {Codigo(i % kLinhas + 1)});
+        if (rs->NoMatch()) estado.SkipWithError("a busca não achou a linha");
+    }
+}
+
+// One pass of a filter on the same column over the same rows.
+void Filtro(benchmark::State& estado) {
+    auto rs = RecordsetDaTabela();
+    for (auto _ : estado) {
+        rs->SetFilter(QStringLiteral("[Cod~lan] = '") + Codigo(50000) + QLatin1Char('\''));
+        if (rs->RecordCount() != 1) estado.SkipWithError("o filtro não achou a linha");
+        estado.PauseTiming();
+        rs->SetFilter(QString());
+        estado.ResumeTiming();
+    }
 }
 
 } // namespace
@@ -258,18 +206,19 @@ BENCHMARK(RecordsetSQLite)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(Sqlite3)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(RecordsetPostgreSQL)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(Libpq)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(Busca)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Filtro)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    Relator relator;
-    benchmark::RunSpecifiedBenchmarks(&relator);
-    const auto razao = [&](const char* nosso, const char* nativo) {
-        const double a = Tempo(relator, nosso), b = Tempo(relator, nativo);
-        if (a > 0 && b > 0) std::printf("%s / %s: %.2f\n", nosso, nativo, a / b);
-    };
-    razao("RecordsetSQLite", "Sqlite3");
-    razao("RecordsetPostgreSQL", "Libpq");
+    RelatorBench relator;
+    const int r = relator.Executa({{QStringLiteral("RecordsetSQLite"), QStringLiteral("Sqlite3")},
+                                   {QStringLiteral("RecordsetPostgreSQL"), QStringLiteral("Libpq")},
+                                   {QStringLiteral("Busca"), QStringLiteral("Filtro")}});
+    g_postgresql.reset();
+    g_servidor.reset();
+    g_sqlite.reset();
     benchmark::Shutdown();
-    return 0;
+    return r;
 }

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QRegularExpression>
 
+#include "CelulasLinha.h"
 #include "GColumn.h"
 #include "GErro.h"
 #include "Numeros.h"
@@ -310,11 +311,15 @@ bool FiltroRecordset::Avalia(const QVector<QVariant>& valores) const {
     return raiz_ < 0 || AvaliaNo(raiz_, valores);
 }
 
-bool FiltroRecordset::AvaliaNo(int n, const QVector<QVariant>& valores) const {
+bool FiltroRecordset::Avalia(const CelulasLinha& valores) const {
+    return raiz_ < 0 || AvaliaNo(raiz_, valores);
+}
+
+template <class Linha> bool FiltroRecordset::AvaliaNo(int n, const Linha& valores) const {
     const No& no = nos_[size_t(n)];
     if (no.tipo == No::E) return AvaliaNo(no.esq, valores) && AvaliaNo(no.dir, valores);
     if (no.tipo == No::OU) return AvaliaNo(no.esq, valores) || AvaliaNo(no.dir, valores);
-    const QVariant& v = valores.at(no.campo);
+    const QVariant v = valores.at(no.campo);
     const bool nulo = ValorNulo(v);
     if (no.nulo) return no.op == Op::Igual ? nulo : !nulo;
     if (nulo) return false;

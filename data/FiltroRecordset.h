@@ -7,6 +7,8 @@
 
 namespace zorv {
 
+class CelulasLinha;
+
 // A recordset filter expression, evaluated on the rows in memory: comparisons
 // "field operator value" joined by AND and OR, with parentheses. Operators =, <>, <, >,
 // <=, >= and LIKE; values 'text' (an apostrophe doubled inside), numbers with "." as the
@@ -26,6 +28,7 @@ public:
     bool Vazio() const { return raiz_ < 0; }
     const QString& Texto() const { return texto_; }
     bool Avalia(const QVector<QVariant>& valores) const;
+    bool Avalia(const CelulasLinha& valores) const;
 
     // A LIKE pattern ("*" and "%" any run) matched against a text, case folded on both sides.
     static bool CasaPadrao(const QString& padrao, const QString& texto);
@@ -44,7 +47,7 @@ private:
     };
     class Leitor;
 
-    bool AvaliaNo(int n, const QVector<QVariant>& valores) const;
+    template <class Linha> bool AvaliaNo(int n, const Linha& valores) const;
 
     std::vector<No> nos_;
     int raiz_ = -1;

@@ -13,6 +13,7 @@
 #include "GDataBase.h"
 #include "GTable.h"
 #include "GTables.h"
+#include "LeitorLinhas.h"
 #include "MotorBanco.h"
 #include "Numeros.h"
 #include "OrigemCampos.h"
@@ -88,32 +89,6 @@ qint32 TipoDoCampo(const QSqlField& f) {
     default:
         return TIPO_NUMERICO;
     }
-}
-
-// "yyyy-mm-dd hh:mm:ss" (or the date alone) as stored; nothing for any other text.
-std::optional<VbDate> DataArmazenada(const QString& t) {
-    const qsizetype n = t.size();
-    if (n != 19 && n != 10) return std::nullopt;
-    const QChar* c = t.constData();
-    const auto digitos = [c](int de, int ate, int& valor) {
-        valor = 0;
-        for (int i = de; i < ate; ++i) {
-            const char16_t d = c[i].unicode();
-            if (d < u'0' || d > u'9') return false;
-            valor = valor * 10 + (d - u'0');
-        }
-        return true;
-    };
-    int ano, mes, dia, hora = 0, minuto = 0, segundo = 0;
-    if (c[4] != u'-' || c[7] != u'-' || !digitos(0, 4, ano) || !digitos(5, 7, mes) || !digitos(8, 10, dia))
-        return std::nullopt;
-    if (n == 19 && (c[10] != u' ' || c[13] != u':' || c[16] != u':' || !digitos(11, 13, hora) ||
-                    !digitos(14, 16, minuto) || !digitos(17, 19, segundo)))
-        return std::nullopt;
-    const QDate data(ano, mes, dia);
-    const QTime tempo(hora, minuto, segundo);
-    if (!data.isValid() || !tempo.isValid()) return std::nullopt;
-    return VbDate::DeDataHora(data, tempo);
 }
 
 // Runs one write of `escrita` and leaves its statement and values in `comando` and `valores`,
@@ -397,6 +372,7 @@ void GRecordSet::Executa(const QString& sql, const QVariantList& valores, const 
     chaveEditada_.clear();
     PreparaEscritor(from);
 
+    leitor_ = std::make_unique<LeitorLinhas>(*q, banco.MotorDoBanco(), dados_->Tipos());
     consulta_ = std::move(q);
     // Held while rows are still to be read, so that the connection's driver outlives them
     // even when the database is closed meanwhile.
@@ -556,47 +532,16 @@ void GRecordSet::PreparaEscritor(const QString& from) {
     escrita_ = std::make_unique<RecordsetEscrita>(Banco(), from);
 }
 
-QVector<QVariant> GRecordSet::LeLinha(const QSqlQuery& q, const MotorBanco& motor) const {
-    const int n = int(dados_->Campos.size());
-    QVector<QVariant> v(n);
-    for (int i = 0; i < n; ++i) {
-        const qint32 tipo = dados_->Campos.at(i).Tipo;
-        QVariant bruto = q.value(i);
-        if (bruto.isNull()) continue;
-        // The common shapes taken as they come, without the general conversion: on a long
-        // walk it is most of the cost.
-        const int id = bruto.typeId();
-        if ((tipo == TIPO_TEXTO || tipo == TIPO_MEMO) && id == QMetaType::QString) {
-            v[i] = std::move(bruto);
-            continue;
-        }
-        if (tipo == TIPO_NUMERICO && id == QMetaType::Double) {
-            v[i] = std::move(bruto);
-            continue;
-        }
-        if (tipo == TIPO_NUMERICO && id == QMetaType::LongLong) {
-            v[i] = double(bruto.toLongLong());
-            continue;
-        }
-        if (tipo == TIPO_DATA && id == QMetaType::QString) {
-            if (const auto d = DataArmazenada(bruto.toString())) {
-                v[i] = QVariant::fromValue(*d);
-                continue;
-            }
-        }
-        v[i] = motor.ValorDoBanco(bruto, tipo);
-    }
-    return v;
-}
-
 // ---- Fetching ------------------------------------------------------------------------------
 
 bool GRecordSet::BuscaLote(int quantidade) {
     if (!consulta_) return false;
     const MotorBanco& motor = Banco().MotorDoBanco();
     for (int k = 0; k < quantidade; ++k) {
-        if (!consulta_->next()) {
-            const QSqlError e = consulta_->lastError();
+        std::optional<CelulasLinha> linha = leitor_->Proxima();
+        if (!linha) {
+            const QSqlError e = leitor_->Erro();
+            leitor_.reset();
             consulta_->finish();
             consulta_.reset();
             conexaoBusca_ = QSqlDatabase();
@@ -605,7 +550,7 @@ bool GRecordSet::BuscaLote(int quantidade) {
                 erroBusca_ = ErroDoBanco(e, motor.Tipo(), QStringLiteral("GRecordSet.Fetch"));
             return false;
         }
-        visao_.push_back(dados_->Adiciona(LeLinha(*consulta_, motor)));
+        visao_.push_back(dados_->Adiciona(std::move(*linha)));
         ++buscados_;
     }
     posicaoNaVisao_.clear();
@@ -719,6 +664,7 @@ void GRecordSet::AoTrocarEsquema(GTables* novas) {
 
 void GRecordSet::SoltaBusca() noexcept {
     passo_.stop();
+    leitor_.reset();
     if (consulta_) {
         consulta_->finish();
         consulta_.reset();
@@ -732,6 +678,8 @@ void GRecordSet::SoltaBusca() noexcept {
 void GRecordSet::CloseRecordset() noexcept {
     SoltaBusca();
     dados_.reset();
+    visaoFeita_.reset();
+    ordemBusca_.reset();
     visao_.clear();
     posicaoNaVisao_.clear();
     pos_ = -1;
@@ -794,6 +742,7 @@ void GRecordSet::RefazVisao(bool manterPosicao) {
         if (!l.Excluida && filtro_.Avalia(l.Valores)) visao_.push_back(i);
     }
     AplicaOrdem();
+    visaoFeita_ = EstadoVisao{dados_->Linhas.size(), CelulasLinha::Mudancas(), dados_->Exclusoes};
     posicaoNaVisao_.clear();
     atualExcluida_ = false;
     pos_ = 0;
@@ -805,14 +754,21 @@ void GRecordSet::RefazVisao(bool manterPosicao) {
 
 void GRecordSet::AplicaOrdem() {
     if (ordemAtiva_.trimmed().isEmpty() || visao_.size() < 2) return;
+    OrdenaLinhas(visao_, ordemAtiva_);
+}
+
+void GRecordSet::OrdenaLinhas(std::vector<int>& linhas, const QString& ordem) const {
     struct Chave {
         int campo;
         bool desc;
         bool texto;
-        std::vector<QString> chaves; // by store row, for text fields
+        qint32 tipo;
+        // By store row, read once: the text key of text fields, the value of the others.
+        std::vector<QString> chaves;
+        std::vector<QVariant> valores;
     };
     std::vector<Chave> chaves;
-    for (const ItemOrdem& item : InterpretaOrdem(ordemAtiva_)) {
+    for (const ItemOrdem& item : InterpretaOrdem(ordem)) {
         int campo = dados_->IndiceCampo(item.Campo);
         if (campo < 0) {
             const qsizetype ponto = item.Campo.lastIndexOf(u'.');
@@ -824,28 +780,27 @@ void GRecordSet::AplicaOrdem() {
             throw GErro(kErroItem, QStringLiteral("GRecordSet.Sort"),
                         QStringLiteral("O campo da ordenação não existe no recordset: ") + item.Campo);
         const qint32 tipo = dados_->Campos.at(campo).Tipo;
-        Chave c{campo, item.Descendente, tipo == TIPO_TEXTO || tipo == TIPO_MEMO, {}};
-        if (c.texto) {
-            c.chaves.resize(dados_->Linhas.size());
-            for (int linha : visao_) {
-                const QVariant& v = dados_->Linhas[size_t(linha)].Valores.at(campo);
-                if (!ValorNulo(v)) c.chaves[size_t(linha)] = ChaveTextoJet(v.toString());
-            }
+        Chave c{campo, item.Descendente, tipo == TIPO_TEXTO || tipo == TIPO_MEMO, tipo, {}, {}};
+        c.valores.resize(dados_->Linhas.size());
+        if (c.texto) c.chaves.resize(dados_->Linhas.size());
+        for (int linha : linhas) {
+            QVariant v = dados_->Linhas[size_t(linha)].Valores.at(campo);
+            if (c.texto && !ValorNulo(v)) c.chaves[size_t(linha)] = ChaveTextoJet(v.toString());
+            c.valores[size_t(linha)] = std::move(v);
         }
         chaves.push_back(std::move(c));
     }
-    const auto& linhas = dados_->Linhas;
-    std::stable_sort(visao_.begin(), visao_.end(), [&](int a, int b) {
+    std::stable_sort(linhas.begin(), linhas.end(), [&](int a, int b) {
         for (const Chave& c : chaves) {
-            const QVariant& va = linhas[size_t(a)].Valores.at(c.campo);
-            const QVariant& vb = linhas[size_t(b)].Valores.at(c.campo);
+            const QVariant& va = c.valores[size_t(a)];
+            const QVariant& vb = c.valores[size_t(b)];
             int r;
             if (c.texto) {
                 const bool na = ValorNulo(va), nb = ValorNulo(vb);
                 r = na || nb ? (na == nb ? 0 : (na ? -1 : 1))
                              : QString::compare(c.chaves[size_t(a)], c.chaves[size_t(b)], Qt::CaseSensitive);
             } else {
-                r = ComparaValores(va, vb, dados_->Campos.at(c.campo).Tipo);
+                r = ComparaValores(va, vb, c.tipo);
             }
             if (r != 0) return c.desc ? r > 0 : r < 0;
         }
@@ -1134,9 +1089,11 @@ bool GRecordSet::RelePorChave(int linha) {
                         QStringLiteral(") AS \"TGR\" WHERE ") + condicoes.join(QStringLiteral(" AND "));
     QSqlQuery q = banco.Execute(sql, ligados, true);
     bool achou = false;
-    if (q.next() && q.record().count() == dados_->Campos.size()) {
-        l.Valores = LeLinha(q, motor);
-        achou = true;
+    if (q.record().count() == dados_->Campos.size()) {
+        if (std::optional<CelulasLinha> lida = LeitorLinhas(q, motor, dados_->Tipos()).Proxima()) {
+            l.Valores = std::move(*lida);
+            achou = true;
+        }
     }
     q.finish();
     return achou;
@@ -1628,7 +1585,7 @@ void GRecordSet::UpdateDireto() {
                 const CampoRecordset& c = dados_->Campos.at(i);
                 const QVariant gravado = escrita_->Armazenado(
                     c.ColunaBase, RecordsetEscrita::ValorParaColuna(buffer_.at(i), c.Tipo, false));
-                l.Valores[i] = motor.ValorDoBanco(motor.ValorParaBanco(gravado), c.Tipo);
+                l.Valores.Define(i, motor.ValorDoBanco(motor.ValorParaBanco(gravado), c.Tipo));
             }
         }
         status_ = 1;
@@ -1698,6 +1655,7 @@ void GRecordSet::RemoveLinhaAtual() {
     if (linha < 0) return;
     LinhaRecordset& l = dados_->Linhas[size_t(linha)];
     l.Excluida = true;
+    ++dados_->Exclusoes;
     marcadorExcluido_ = l.Marcador;
     visao_.erase(visao_.begin() + pos_);
     posicaoNaVisao_.clear();
@@ -1758,7 +1716,8 @@ void GRecordSet::AoDesfazer() {
 void GRecordSet::SeekRecord(const QString& vgInd, const QString& vgOper, const QVariantList& vgParams) {
     GDataBase& banco = Banco();
     const QString whereAnt = where_, orderAnt = orderBy_, sortAnt = sort_, indexAnt = index_;
-    if (!vgInd.isEmpty() && vgInd != index_) SetIndex(vgInd);
+    // Index and Sort are restored at the end, so the view is not sorted by the index meanwhile.
+    if (!vgInd.isEmpty() && vgInd != index_) index_ = vgInd;
     if (!table_ && sourceDefinido_) {
         GTable* t = TabelaEsquema(
             RetiraCaracteres(ClausulaSQL(source_, SQL_FROM), QStringLiteral("[]\""), -1).trimmed());
@@ -1821,28 +1780,104 @@ void GRecordSet::SeekRecord(const QString& vgInd, const QString& vgOper, const Q
         OpenRecordSet();
     }
     CompletaBusca();
-    const QString textoFiltro = busca->Filtro(valores);
-    filtro_ = CompilaFiltro(textoFiltro);
-    const QString ordemAnt = ordemAtiva_;
-    filtroTexto_ = textoFiltro;
-    ordemAtiva_ = sort_;
-    RefazVisao(false);
-    const bool achou = !visao_.empty();
-    if (achou) marcador = dados_->Linhas[size_t(visao_.front())].Marcador;
+    const int linha = LinhaDaBusca(*busca, colunas, vgOper, valores);
+    const bool achou = linha >= 0;
+    if (achou) marcador = dados_->Linhas[size_t(linha)].Marcador;
     noMatch_ = !achou;
 
+    const QString ordemAnt = ordemAtiva_;
     where_ = whereAnt;
     orderBy_ = orderAnt;
     sort_ = sortAnt;
     index_ = indexAnt;
-    filtro_ = FiltroRecordset();
-    filtroTexto_.clear();
-    ordemAtiva_ = cursorType_ != 1 ? sort_ : ordemAnt;
-    RefazVisao(false);
+    // The seek leaves the rows unfiltered in Sort order; a view already so is kept as it is.
+    const QString ordem = cursorType_ != 1 ? sort_ : ordemAnt;
+    if (!filtroTexto_.isEmpty() || ordemAtiva_ != ordem || !VisaoAtual()) {
+        filtro_ = FiltroRecordset();
+        filtroTexto_.clear();
+        ordemAtiva_ = ordem;
+        RefazVisao(false);
+    } else {
+        atualExcluida_ = false;
+        pos_ = 0;
+    }
     try {
         SetBookMark(marcador);
     } catch (const GErro&) {
     }
+}
+
+int GRecordSet::LinhaDaBusca(const BuscaChave& busca, const QList<const GColumn*>& colunas,
+                             const QString& operador, const QVariantList& valores) {
+    const FiltroRecordset filtro = CompilaFiltro(busca.Filtro(valores));
+    const std::vector<int>& ordem = OrdemDaBusca(sort_);
+    const auto linha = [this](int l) -> const CelulasLinha& { return dados_->Linhas[size_t(l)].Valores; };
+    const auto filtroDe = [&](const QString& op, const QVariant& v) {
+        const QVariantList um{v};
+        return CompilaFiltro(BuscaChave(colunas.mid(0, 1), op, um).Filtro(um));
+    };
+
+    // In key order the rows whose first key column passes "=", ">=", ">" (from a point on)
+    // or "<", "<=" (after the Nulls, up to a point) lie together: the walk starts where they
+    // start, found by halving, and stops where they end.
+    size_t inicio = 0;
+    std::optional<FiltroRecordset> primeira;
+    const QString op = operador.trimmed().toUpper();
+    const int campo =
+        !sort_.isEmpty() && !colunas.isEmpty() ? dados_->IndiceCampo(colunas.first()->Name()) : -1;
+    if (campo >= 0 && !valores.isEmpty()) {
+        const qint32 tipo = colunas.first()->ColumnType();
+        QVariant limite = valores.first();
+        QString opLimite = op == QLatin1String(">") ? op : QStringLiteral(">=");
+        if (op == QLatin1String("LIKE")) {
+            // A pattern's text before its first wildcard is where its matches begin.
+            const QString t = limite.toString();
+            qsizetype fim = 0;
+            while (fim < t.size() && t.at(fim) != u'*' && t.at(fim) != u'%')
+                ++fim;
+            limite = t.left(fim);
+            if (tipo != TIPO_TEXTO && tipo != TIPO_MEMO) limite = QString();
+        }
+        const bool nulos = op == QLatin1String("<") || op == QLatin1String("<=");
+        const bool valor = BuscaChave::FormaDoValor(limite, tipo) != BuscaChave::Forma::Vazia;
+        if (nulos) {
+            inicio = size_t(std::partition_point(ordem.begin(), ordem.end(),
+                                                 [&](int l) { return ValorNulo(linha(l).at(campo)); }) -
+                            ordem.begin());
+        } else if (valor) {
+            const FiltroRecordset limiar = filtroDe(opLimite, limite);
+            if (!limiar.Texto().contains(QLatin1String("NULL"), Qt::CaseInsensitive))
+                inicio = size_t(std::partition_point(ordem.begin(), ordem.end(),
+                                                     [&](int l) { return !limiar.Avalia(linha(l)); }) -
+                                ordem.begin());
+        }
+        if (op == QLatin1String("=") || nulos) primeira = filtroDe(op, valores.first());
+    }
+    for (size_t i = inicio; i < ordem.size(); ++i) {
+        const LinhaRecordset& l = dados_->Linhas[size_t(ordem[i])];
+        if (l.Excluida) continue;
+        if (filtro.Avalia(l.Valores)) return ordem[i];
+        if (primeira && !primeira->Avalia(l.Valores)) break;
+    }
+    return -1;
+}
+
+const std::vector<int>& GRecordSet::OrdemDaBusca(const QString& ordem) {
+    const size_t n = dados_->Linhas.size();
+    if (!ordemBusca_ || ordemBusca_->ordem != ordem || ordemBusca_->dados != dados_.get() ||
+        ordemBusca_->linhas.size() != n || ordemBusca_->mudancas != CelulasLinha::Mudancas()) {
+        OrdemBusca o{ordem, dados_.get(), CelulasLinha::Mudancas(), std::vector<int>(n)};
+        for (size_t i = 0; i < n; ++i)
+            o.linhas[i] = int(i);
+        if (!ordem.trimmed().isEmpty()) OrdenaLinhas(o.linhas, ordem);
+        ordemBusca_ = std::move(o);
+    }
+    return ordemBusca_->linhas;
+}
+
+bool GRecordSet::VisaoAtual() const {
+    return visaoFeita_ && visaoFeita_->linhas == dados_->Linhas.size() &&
+           visaoFeita_->mudancas == CelulasLinha::Mudancas() && visaoFeita_->exclusoes == dados_->Exclusoes;
 }
 
 bool GRecordSet::PTab(const QString& vgInd, const QVariantList& vgParams) {

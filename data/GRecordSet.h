@@ -29,6 +29,7 @@ class GConnection;
 class GDataBase;
 class GTable;
 class GTables;
+class LeitorLinhas;
 class MotorBanco;
 class RecordsetFormatador;
 class RecordsetNotificacao;
@@ -219,7 +220,6 @@ private:
     void Reexecuta();
     void PassaCampos(const QSqlQuery& q, const QString& from, const QString& posicoes, bool novoModelo);
     void PreparaEscritor(const QString& from);
-    QVector<QVariant> LeLinha(const QSqlQuery& q, const MotorBanco& motor) const;
     GTable* TabelaEsquema(const QString& nome) const;
 
     // The fetch: 5000 rows a step; whoever needs rows not fetched yet fetches them.
@@ -246,6 +246,8 @@ private:
     // The view: the rows that pass the Filter, in Sort order.
     void RefazVisao(bool manterPosicao);
     void AplicaOrdem();
+    // Sorts rows (positions in the store) by a sort list, as Sort orders the view.
+    void OrdenaLinhas(std::vector<int>& linhas, const QString& ordem) const;
     void AplicaSort();
     QString SortDoIndice(const QString& indice) const;
     bool GaranteLinha(qint64 posicao);
@@ -254,6 +256,16 @@ private:
     qint64 PosicaoDaLinha(int linha) const;
     void AtualizaNoMatch();
     FiltroRecordset CompilaFiltro(const QString& texto) const;
+    // True when the view holds every row left, as RefazVisao last made it.
+    bool VisaoAtual() const;
+
+    // The plain-mode seek over the rows held: the first row in key order that the seek's
+    // comparison matches (a position in the store), or -1.
+    int LinhaDaBusca(const BuscaChave& busca, const QList<const GColumn*>& colunas, const QString& operador,
+                     const QVariantList& valores);
+    // Every row of the store in the order of a sort list, built once and kept while the
+    // rows stay as they are.
+    const std::vector<int>& OrdemDaBusca(const QString& ordem);
 
     // Columns and values.
     GColumn* Coluna(const QVariant& Index) const;
@@ -343,6 +355,19 @@ private:
     QHash<const GColumn*, int> campoDaColuna_;
     mutable QHash<QString, GColumn*> colunaPorNome_;
     std::vector<int> visao_;
+    struct EstadoVisao {
+        size_t linhas;
+        quint64 mudancas;
+        quint64 exclusoes;
+    };
+    std::optional<EstadoVisao> visaoFeita_;
+    struct OrdemBusca {
+        QString ordem;
+        const RecordsetDados* dados;
+        quint64 mudancas;
+        std::vector<int> linhas;
+    };
+    std::optional<OrdemBusca> ordemBusca_;
     mutable std::vector<qint64> posicaoNaVisao_;
     qint64 pos_ = -1;
     bool atualExcluida_ = false;
@@ -353,6 +378,7 @@ private:
 
     // The fetch in progress.
     std::unique_ptr<QSqlQuery> consulta_;
+    std::unique_ptr<LeitorLinhas> leitor_;
     QSqlDatabase conexaoBusca_;
     QTimer passo_;
     std::optional<GErro> erroBusca_;

@@ -31,11 +31,16 @@ int RecordsetDados::IndiceCampo(const QString& nome) const {
     return -1;
 }
 
-int RecordsetDados::Adiciona(QVector<QVariant> valores) {
-    LinhaRecordset l;
-    l.Valores = std::move(valores);
-    l.Marcador = ProximoMarcador();
-    Linhas.push_back(std::move(l));
+QVector<qint32> RecordsetDados::Tipos() const {
+    QVector<qint32> t;
+    t.reserve(Campos.size());
+    for (const CampoRecordset& c : Campos)
+        t.append(c.Tipo);
+    return t;
+}
+
+int RecordsetDados::Adiciona(CelulasLinha valores) {
+    Linhas.push_back(LinhaRecordset{std::move(valores), ProximoMarcador(), false});
     return int(Linhas.size()) - 1;
 }
 

@@ -5,6 +5,8 @@
 #include <QVector>
 #include <vector>
 
+#include "CelulasLinha.h"
+
 namespace zorv {
 
 // One field of an opened query: its name as the engine gives it, its column type, and the
@@ -20,7 +22,7 @@ struct CampoRecordset {
 
 // One row held in memory. The bookmark stays with the row whatever the order or filter.
 struct LinhaRecordset {
-    QVector<QVariant> Valores;
+    CelulasLinha Valores;
     qint32 Marcador = 0;
     bool Excluida = false;
 };
@@ -30,6 +32,8 @@ class RecordsetDados {
 public:
     QVector<CampoRecordset> Campos;
     std::vector<LinhaRecordset> Linhas;
+    // Rows marked deleted so far, by this recordset or a clone.
+    quint64 Exclusoes = 0;
 
     // Rebuilds the name index after Campos was filled.
     void IndexaCampos();
@@ -37,8 +41,11 @@ public:
     // -1 when none.
     int IndiceCampo(const QString& nome) const;
 
+    // The column type of every field, in order.
+    QVector<qint32> Tipos() const;
+
     // Appends a row with a new bookmark; answers its position.
-    int Adiciona(QVector<QVariant> valores);
+    int Adiciona(CelulasLinha valores);
     // The position of the row with that bookmark, -1 when none.
     int IndiceDoMarcador(qint32 marcador) const;
 

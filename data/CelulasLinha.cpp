@@ -1,0 +1,250 @@
+#include "CelulasLinha.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "VbDate.h"
+
+namespace zorv {
+
+namespace {
+
+quint64 g_mudancas = 0;
+
+// The block: the cell count, a kind byte per cell, padding to 8, an 8-byte slot per cell,
+// then the bytes of texts and blobs, which a slot finds by offset and size.
+constexpr int kInicioTipos = int(sizeof(qint32));
+
+int InicioSlots(int campos) {
+    return (kInicioTipos + campos + 7) & ~7;
+}
+
+// Pieces that held blocks no longer used, kept for the next fetch: taking fresh memory from
+// the system for every large fetch costs more than the fetch itself.
+constexpr size_t kPedaco = 256 * 1024;
+constexpr size_t kPedacosGuardados = 64;
+
+std::vector<char*>& PedacosLivres() {
+    // Never destroyed: rows of static objects may go after it.
+    static auto* livres = new std::vector<char*>;
+    return *livres;
+}
+
+std::shared_ptr<char[]> NovoPedaco(size_t tamanho) {
+    if (tamanho > kPedaco) return std::shared_ptr<char[]>(new char[tamanho]);
+    char* p;
+    if (!PedacosLivres().empty()) {
+        p = PedacosLivres().back();
+        PedacosLivres().pop_back();
+    } else {
+        p = new char[kPedaco];
+    }
+    return std::shared_ptr<char[]>(p, [](char* q) {
+        if (PedacosLivres().size() < kPedacosGuardados)
+            PedacosLivres().push_back(q);
+        else
+            delete[] q;
+    });
+}
+
+struct Faixa {
+    quint32 pos;
+    quint32 tamanho;
+};
+
+} // namespace
+
+CelulasLinha::CelulasLinha(const QVector<QVariant>& valores) {
+    Montagem m;
+    m.Inicia(int(valores.size()));
+    for (const QVariant& v : valores)
+        m.Valor(v);
+    *this = m.Conclui();
+}
+
+CelulasLinha& CelulasLinha::operator=(const CelulasLinha& outra) {
+    bloco_ = outra.bloco_;
+    outros_ = outra.outros_;
+    ++g_mudancas;
+    return *this;
+}
+
+CelulasLinha& CelulasLinha::operator=(CelulasLinha&& outra) noexcept {
+    bloco_ = std::move(outra.bloco_);
+    outros_ = std::move(outra.outros_);
+    ++g_mudancas;
+    return *this;
+}
+
+CelulasLinha& CelulasLinha::operator=(const QVector<QVariant>& valores) {
+    return *this = CelulasLinha(valores);
+}
+
+CelulasLinha::operator QVector<QVariant>() const {
+    const int n = size();
+    QVector<QVariant> r(n);
+    for (int i = 0; i < n; ++i)
+        r[i] = at(i);
+    return r;
+}
+
+int CelulasLinha::size() const {
+    if (!bloco_) return 0;
+    qint32 n;
+    std::memcpy(&n, Bloco(), sizeof n);
+    return n;
+}
+
+CelulasLinha::Tipo CelulasLinha::TipoDe(int i) const {
+    return Tipo(quint8(Bloco()[kInicioTipos + i]));
+}
+
+double CelulasLinha::Numero(int i) const {
+    const char* slot = Bloco() + InicioSlots(size()) + 8 * i;
+    if (TipoDe(i) == Tipo::Inteiro) {
+        qint32 v;
+        std::memcpy(&v, slot, sizeof v);
+        return v;
+    }
+    double v;
+    std::memcpy(&v, slot, sizeof v);
+    return v;
+}
+
+QVariant CelulasLinha::at(int i) const {
+    Q_ASSERT(i >= 0 && i < size());
+    const char* base = Bloco();
+    const char* slot = base + InicioSlots(size()) + 8 * i;
+    Faixa f;
+    switch (TipoDe(i)) {
+    case Tipo::Nulo:
+        return QVariant();
+    case Tipo::Numero:
+        return Numero(i);
+    case Tipo::Inteiro: {
+        qint32 v;
+        std::memcpy(&v, slot, sizeof v);
+        return v;
+    }
+    case Tipo::Data:
+        return QVariant::fromValue(VbDate(Numero(i)));
+    case Tipo::Texto:
+        std::memcpy(&f, slot, sizeof f);
+        // An empty text reads as an empty string, not a null one, as the engines give it.
+        return f.tamanho ? QString::fromUtf8(base + f.pos, f.tamanho) : QString(QLatin1String(""));
+    case Tipo::Bytes:
+        std::memcpy(&f, slot, sizeof f);
+        return QByteArray(base + f.pos, f.tamanho);
+    case Tipo::Outro: {
+        qint32 k;
+        std::memcpy(&k, slot, sizeof k);
+        return outros_.at(k);
+    }
+    }
+    return QVariant();
+}
+
+void CelulasLinha::Define(int i, const QVariant& valor) {
+    QVector<QVariant> v = *this;
+    v[i] = valor;
+    *this = v;
+}
+
+quint64 CelulasLinha::Mudancas() {
+    return g_mudancas;
+}
+
+void CelulasLinha::Montagem::Inicia(int campos) {
+    campos_ = campos;
+    atual_ = 0;
+    buf_.assign(size_t(InicioSlots(campos) + 8 * campos), 0);
+    const qint32 n = campos;
+    std::memcpy(buf_.data(), &n, sizeof n);
+    outros_.clear();
+}
+
+char* CelulasLinha::Montagem::Slot() {
+    return buf_.data() + InicioSlots(campos_) + 8 * atual_;
+}
+
+void CelulasLinha::Montagem::Marca(Tipo t, const void* slot) {
+    Q_ASSERT(atual_ < campos_);
+    buf_[size_t(kInicioTipos + atual_)] = char(t);
+    std::memcpy(Slot(), slot, 8);
+    ++atual_;
+}
+
+void CelulasLinha::Montagem::Nulo() {
+    const quint64 zero = 0;
+    Marca(Tipo::Nulo, &zero);
+}
+
+void CelulasLinha::Montagem::Numero(double v) {
+    Marca(Tipo::Numero, &v);
+}
+
+void CelulasLinha::Montagem::Inteiro(qint32 v) {
+    const qint32 slot[2] = {v, 0};
+    Marca(Tipo::Inteiro, slot);
+}
+
+void CelulasLinha::Montagem::Data(double dias) {
+    Marca(Tipo::Data, &dias);
+}
+
+void CelulasLinha::Montagem::Texto(const char* utf8, qsizetype tamanho) {
+    const Faixa f{quint32(buf_.size()), quint32(tamanho)};
+    buf_.insert(buf_.end(), utf8, utf8 + tamanho);
+    Marca(Tipo::Texto, &f);
+}
+
+void CelulasLinha::Montagem::Bytes(const char* dados, qsizetype tamanho) {
+    const Faixa f{quint32(buf_.size()), quint32(tamanho)};
+    buf_.insert(buf_.end(), dados, dados + tamanho);
+    Marca(Tipo::Bytes, &f);
+}
+
+void CelulasLinha::Montagem::Valor(const QVariant& v) {
+    if (!v.isValid()) return Nulo();
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        return Numero(v.toDouble());
+    case QMetaType::Int:
+        return Inteiro(v.toInt());
+    case QMetaType::QString: {
+        const QByteArray u = v.toString().toUtf8();
+        return Texto(u.constData(), u.size());
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return Bytes(b.constData(), b.size());
+    }
+    default:
+        break;
+    }
+    if (v.typeId() == qMetaTypeId<VbDate>()) return Data(v.value<VbDate>().Dias());
+    const qint32 k[2] = {qint32(outros_.size()), 0};
+    outros_.append(v);
+    Marca(Tipo::Outro, k);
+}
+
+CelulasLinha CelulasLinha::Montagem::Conclui() {
+    Q_ASSERT(atual_ == campos_);
+    // Blocks start at multiples of 8, so that their slots stay aligned.
+    const size_t tamanho = (buf_.size() + 7) & ~size_t(7);
+    if (!pedaco_ || usado_ + tamanho > capacidade_) {
+        capacidade_ = std::max(kPedaco, tamanho);
+        pedaco_ = NovoPedaco(capacidade_);
+        usado_ = 0;
+    }
+    char* destino = pedaco_.get() + usado_;
+    std::memcpy(destino, buf_.data(), buf_.size());
+    usado_ += tamanho;
+    CelulasLinha c;
+    c.bloco_ = std::shared_ptr<const char>(pedaco_, destino);
+    c.outros_ = std::move(outros_);
+    outros_ = QVector<QVariant>();
+    return c;
+}
+
+} // namespace zorv

@@ -1,0 +1,74 @@
+#pragma once
+#include <QByteArray>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+#include <vector>
+
+namespace zorv {
+
+// The values of one row held in memory, packed in one block: per cell a kind and an 8-byte
+// slot (a number, a date's days, or where its bytes lie), then the bytes of texts (UTF-8,
+// turned into a QString only when read) and blobs. A value of any other shape is kept whole
+// beside the block, so every value reads back as it was given: QString, double, int,
+// VbDate, QByteArray, or an invalid QVariant for Null. Blocks are laid one after another in
+// large shared pieces of memory, so that a long fetch neither allocates nor frees per row.
+class CelulasLinha {
+public:
+    enum class Tipo : quint8 { Nulo, Numero, Inteiro, Data, Texto, Bytes, Outro };
+
+    CelulasLinha() = default;
+    CelulasLinha(const QVector<QVariant>& valores);
+    CelulasLinha(const CelulasLinha&) = default;
+    CelulasLinha(CelulasLinha&&) noexcept = default;
+    CelulasLinha& operator=(const CelulasLinha& outra);
+    CelulasLinha& operator=(CelulasLinha&& outra) noexcept;
+    CelulasLinha& operator=(const QVector<QVariant>& valores);
+    // The values one by one, for code that edits a row as a list.
+    operator QVector<QVariant>() const;
+
+    int size() const;
+    QVariant at(int i) const;
+    Tipo TipoDe(int i) const;
+    bool Nula(int i) const { return TipoDe(i) == Tipo::Nulo; }
+    // The slot of a Numero, Inteiro or Data cell as a double (the date's days).
+    double Numero(int i) const;
+    void Define(int i, const QVariant& valor);
+
+    // Counts every change of a row's values after it was built, in any recordset: an order
+    // built over rows is still good while the count stands.
+    static quint64 Mudancas();
+
+    // Builds one row cell by cell, in field order, reusing its buffer from row to row.
+    class Montagem {
+    public:
+        void Inicia(int campos);
+        void Nulo();
+        void Numero(double v);
+        void Inteiro(qint32 v);
+        void Data(double dias);
+        void Texto(const char* utf8, qsizetype tamanho);
+        void Bytes(const char* dados, qsizetype tamanho);
+        // Any value, typed by its own kind (as a row given as a list is).
+        void Valor(const QVariant& v);
+        CelulasLinha Conclui();
+
+    private:
+        char* Slot();
+        void Marca(Tipo t, const void* slot);
+        std::vector<char> buf_;
+        std::shared_ptr<char[]> pedaco_;
+        size_t usado_ = 0;
+        size_t capacidade_ = 0;
+        QVector<QVariant> outros_;
+        int campos_ = 0;
+        int atual_ = 0;
+    };
+
+private:
+    const char* Bloco() const { return bloco_.get(); }
+    std::shared_ptr<const char> bloco_;
+    QVector<QVariant> outros_;
+};
+
+} // namespace zorv

@@ -1,0 +1,319 @@
+#include "LeitorLinhas.h"
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QSqlResult>
+#include <charconv>
+#include <libpq-fe.h>
+#include <optional>
+#include <sqlite3.h>
+
+#include "GColumn.h"
+#include "MotorBanco.h"
+#include "VbDate.h"
+
+namespace zorv {
+
+namespace {
+
+// "yyyy-mm-dd hh:mm:ss" (or the date alone) as stored, as a date's days; nothing for any
+// other text, which then takes the general conversion.
+std::optional<double> DataArmazenada(const char* c, qsizetype n) {
+    if (n != 19 && n != 10) return std::nullopt;
+    const auto digitos = [c](int de, int ate, int& valor) {
+        valor = 0;
+        for (int i = de; i < ate; ++i) {
+            if (c[i] < '0' || c[i] > '9') return false;
+            valor = valor * 10 + (c[i] - '0');
+        }
+        return true;
+    };
+    int ano, mes, dia, hora = 0, minuto = 0, segundo = 0;
+    if (c[4] != '-' || c[7] != '-' || !digitos(0, 4, ano) || !digitos(5, 7, mes) || !digitos(8, 10, dia))
+        return std::nullopt;
+    if (n == 19 && (c[10] != ' ' || c[13] != ':' || c[16] != ':' || !digitos(11, 13, hora) ||
+                    !digitos(14, 16, minuto) || !digitos(17, 19, segundo)))
+        return std::nullopt;
+    const QDate data(ano, mes, dia);
+    const QTime tempo(hora, minuto, segundo);
+    if (!data.isValid() || !tempo.isValid()) return std::nullopt;
+    return VbDate::DeDataHora(data, tempo).Dias();
+}
+
+template <class T> bool LeNumero(const char* c, int n, T& v) {
+    const auto r = std::from_chars(c, c + n, v);
+    return r.ec == std::errc() && r.ptr == c + n;
+}
+
+} // namespace
+
+class LeitorLinhas::Fonte {
+public:
+    explicit Fonte(const MotorBanco& motor, QVector<qint32> tipos)
+        : motor_(motor), tipos_(std::move(tipos)) {}
+    virtual ~Fonte() = default;
+    virtual bool Proxima(CelulasLinha::Montagem& m, QSqlError& erro) = 0;
+
+protected:
+    // A value in the shape Qt's driver gives it, converted as every value read is.
+    void Geral(CelulasLinha::Montagem& m, const QVariant& bruto, qint32 tipo) const {
+        m.Valor(motor_.ValorDoBanco(bruto, tipo));
+    }
+    const MotorBanco& motor_;
+    const QVector<qint32> tipos_;
+};
+
+class LeitorLinhas::FonteSQLite : public LeitorLinhas::Fonte {
+public:
+    FonteSQLite(sqlite3_stmt* st, const MotorBanco& motor, QVector<qint32> tipos)
+        : Fonte(motor, std::move(tipos)), st_(st), naLinha_(sqlite3_stmt_busy(st) != 0), fim_(!naLinha_) {}
+
+    bool Proxima(CelulasLinha::Montagem& m, QSqlError& erro) override {
+        // Qt's exec already stepped to the first row, which the statement still holds; a
+        // statement that gave no row was reset by it and must not run again.
+        if (fim_) return false;
+        if (!naLinha_) {
+            const int rc = sqlite3_step(st_);
+            if (rc != SQLITE_ROW) {
+                if (rc != SQLITE_DONE) {
+                    sqlite3* db = sqlite3_db_handle(st_);
+                    erro = QSqlError(QStringLiteral("Unable to fetch row"),
+                                     QString::fromUtf8(sqlite3_errmsg(db)), QSqlError::StatementError,
+                                     QString::number(sqlite3_extended_errcode(db)));
+                }
+                fim_ = true;
+                return false;
+            }
+        }
+        naLinha_ = false;
+        const int n = int(tipos_.size());
+        m.Inicia(n);
+        for (int i = 0; i < n; ++i)
+            Celula(m, i);
+        return true;
+    }
+
+private:
+    void Celula(CelulasLinha::Montagem& m, int i) const {
+        const int t = sqlite3_column_type(st_, i);
+        if (t == SQLITE_NULL) return m.Nulo();
+        const qint32 tipo = tipos_.at(i);
+        switch (tipo) {
+        case TIPO_TEXTO:
+        case TIPO_MEMO:
+            if (t == SQLITE_TEXT)
+                return m.Texto(reinterpret_cast<const char*>(sqlite3_column_text(st_, i)),
+                               sqlite3_column_bytes(st_, i));
+            break;
+        case TIPO_NUMERICO:
+            if (t == SQLITE_INTEGER) return m.Numero(double(sqlite3_column_int64(st_, i)));
+            if (t == SQLITE_FLOAT) return m.Numero(sqlite3_column_double(st_, i));
+            break;
+        case TIPO_DATA:
+            if (t == SQLITE_TEXT) {
+                const auto d = DataArmazenada(reinterpret_cast<const char*>(sqlite3_column_text(st_, i)),
+                                              sqlite3_column_bytes(st_, i));
+                if (d) return m.Data(*d);
+            }
+            break;
+        case TIPO_LOGICO:
+            if (t == SQLITE_INTEGER) return m.Inteiro(sqlite3_column_int64(st_, i) != 0 ? -1 : 0);
+            break;
+        case TIPO_IMAGEM:
+            if (t == SQLITE_BLOB)
+                return m.Bytes(static_cast<const char*>(sqlite3_column_blob(st_, i)),
+                               sqlite3_column_bytes(st_, i));
+            break;
+        default:
+            break;
+        }
+        Geral(m, Bruto(i, t), tipo);
+    }
+
+    // The cell as Qt's SQLite driver would give it.
+    QVariant Bruto(int i, int t) const {
+        switch (t) {
+        case SQLITE_INTEGER:
+            return qint64(sqlite3_column_int64(st_, i));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(st_, i);
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char*>(sqlite3_column_blob(st_, i)),
+                              sqlite3_column_bytes(st_, i));
+        default:
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st_, i)),
+                                     sqlite3_column_bytes(st_, i));
+        }
+    }
+
+    sqlite3_stmt* st_;
+    bool naLinha_;
+    bool fim_;
+};
+
+class LeitorLinhas::FontePostgreSQL : public LeitorLinhas::Fonte {
+public:
+    FontePostgreSQL(const PGresult* res, QSqlQuery& q, const MotorBanco& motor, QVector<qint32> tipos)
+        : Fonte(motor, std::move(tipos)), res_(res), q_(q), linhas_(PQntuples(res)) {
+        for (int i = 0; i < tipos_.size(); ++i)
+            oids_.append(PQftype(res, i));
+    }
+
+    bool Proxima(CelulasLinha::Montagem& m, QSqlError&) override {
+        if (linha_ >= linhas_) return false;
+        const int n = int(tipos_.size());
+        m.Inicia(n);
+        for (int i = 0; i < n; ++i)
+            Celula(m, i);
+        ++linha_;
+        return true;
+    }
+
+private:
+    // Type oids of the catalogue that Qt's driver turns into something other than text.
+    enum : Oid {
+        kBool = 16,
+        kBytea = 17,
+        kInt8 = 20,
+        kInt2 = 21,
+        kInt4 = 23,
+        kRegproc = 24,
+        kOid = 26,
+        kXid = 28,
+        kCid = 29,
+        kFloat4 = 700,
+        kFloat8 = 701,
+        kDate = 1082,
+        kTime = 1083,
+        kTimestamp = 1114,
+        kTimestamptz = 1184,
+        kTimetz = 1266,
+        kNumeric = 1700,
+    };
+    static bool Texto(Oid o) {
+        switch (o) {
+        case kBool:
+        case kBytea:
+        case kInt8:
+        case kInt2:
+        case kInt4:
+        case kRegproc:
+        case kOid:
+        case kXid:
+        case kCid:
+        case kFloat4:
+        case kFloat8:
+        case kDate:
+        case kTime:
+        case kTimestamp:
+        case kTimestamptz:
+        case kTimetz:
+        case kNumeric:
+            return false;
+        default:
+            return true;
+        }
+    }
+    static bool Inteiro(Oid o) { return o == kInt2 || o == kInt4 || o == kInt8; }
+
+    void Celula(CelulasLinha::Montagem& m, int i) const {
+        if (PQgetisnull(res_, linha_, i)) return m.Nulo();
+        const char* v = PQgetvalue(res_, linha_, i);
+        const int n = PQgetlength(res_, linha_, i);
+        const Oid o = oids_.at(i);
+        const qint32 tipo = tipos_.at(i);
+        switch (tipo) {
+        case TIPO_TEXTO:
+        case TIPO_MEMO:
+            if (Texto(o)) return m.Texto(v, n);
+            break;
+        case TIPO_NUMERICO:
+            if (Inteiro(o) || o == kNumeric || o == kFloat8 || o == kFloat4) {
+                double d;
+                if (LeNumero(v, n, d)) return m.Numero(d);
+            }
+            break;
+        case TIPO_DATA:
+            if (o == kTimestamp || o == kDate) {
+                if (const auto d = DataArmazenada(v, n)) return m.Data(*d);
+            }
+            break;
+        case TIPO_LOGICO:
+            if (Inteiro(o)) {
+                qint64 k;
+                if (LeNumero(v, n, k)) return m.Inteiro(k != 0 ? -1 : 0);
+            } else if (o == kBool) {
+                return m.Inteiro(v[0] == 't' ? -1 : 0);
+            }
+            break;
+        case TIPO_IMAGEM:
+            if (o == kBytea) {
+                size_t tamanho = 0;
+                unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &tamanho);
+                if (b) {
+                    m.Bytes(reinterpret_cast<const char*>(b), qsizetype(tamanho));
+                    PQfreemem(b);
+                    return;
+                }
+            }
+            break;
+        default:
+            break;
+        }
+        // Anything else exactly as Qt's driver converts it.
+        q_.seek(linha_);
+        Geral(m, q_.value(i), tipo);
+    }
+
+    const PGresult* res_;
+    QSqlQuery& q_;
+    const int linhas_;
+    int linha_ = 0;
+    QVector<Oid> oids_;
+};
+
+class LeitorLinhas::FonteQt : public LeitorLinhas::Fonte {
+public:
+    FonteQt(QSqlQuery& q, const MotorBanco& motor, QVector<qint32> tipos)
+        : Fonte(motor, std::move(tipos)), q_(q) {}
+
+    bool Proxima(CelulasLinha::Montagem& m, QSqlError& erro) override {
+        if (!q_.next()) {
+            erro = q_.lastError();
+            return false;
+        }
+        const int n = int(tipos_.size());
+        m.Inicia(n);
+        for (int i = 0; i < n; ++i)
+            Geral(m, q_.value(i), tipos_.at(i));
+        return true;
+    }
+
+private:
+    QSqlQuery& q_;
+};
+
+LeitorLinhas::LeitorLinhas(QSqlQuery& consulta, const MotorBanco& motor, QVector<qint32> tipos) {
+    const QSqlResult* resultado = consulta.result();
+    const QVariant h = resultado && consulta.isSelect() ? resultado->handle() : QVariant();
+    if (h.isValid() && h.data()) {
+        if (qstrcmp(h.typeName(), "sqlite3_stmt*") == 0) {
+            if (sqlite3_stmt* st = *static_cast<sqlite3_stmt* const*>(h.constData()))
+                fonte_ = std::make_unique<FonteSQLite>(st, motor, std::move(tipos));
+        } else if ((qstrcmp(h.typeName(), "PGresult*") == 0 || qstrcmp(h.typeName(), "pg_result*") == 0) &&
+                   !consulta.isForwardOnly()) {
+            if (const PGresult* res = *static_cast<PGresult* const*>(h.constData()))
+                fonte_ = std::make_unique<FontePostgreSQL>(res, consulta, motor, std::move(tipos));
+        }
+    }
+    if (!fonte_) fonte_ = std::make_unique<FonteQt>(consulta, motor, std::move(tipos));
+}
+
+LeitorLinhas::~LeitorLinhas() = default;
+
+std::optional<CelulasLinha> LeitorLinhas::Proxima() {
+    if (!fonte_->Proxima(montagem_, erro_)) return std::nullopt;
+    return montagem_.Conclui();
+}
+
+} // namespace zorv
