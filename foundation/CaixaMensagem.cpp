@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "Contexto.h"
+#include "ServicosShell.h"
 
 namespace zorv {
 

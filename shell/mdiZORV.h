@@ -2,6 +2,7 @@
 #include <QMainWindow>
 
 #include "Contexto.h"
+#include "ServicosShell.h"
 
 namespace zorv {
 
