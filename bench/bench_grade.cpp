@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "ConexaoAplicacao.h"
 #include "ClausulasSQL.h"
 #include "Contexto.h"
 #include "Ambiente.h"
@@ -57,12 +58,10 @@ public:
                            "'2013-05-31 10:00:00', printf('%08d', i % 500), 1.5, i, i + 1.5 FROM n")
                 .arg(kLinhas),
             true);
-        GListV::DefineConexaoAplicacao(&conexao_);
-        GRecordSet::DefineConexaoAplicacao(&conexao_);
+        DefineConexaoAplicacao(&conexao_);
     }
     ~Banco() {
-        GListV::DefineConexaoAplicacao(nullptr);
-        GRecordSet::DefineConexaoAplicacao(nullptr);
+        DefineConexaoAplicacao(nullptr);
         conexao_.Clear();
     }
     GDataBase& Dados() { return *banco_; }

@@ -18,6 +18,7 @@
 #include "RecordsetFormatador.h"
 #include "RecordsetNotificacao.h"
 #include "RecordsetOrdem.h"
+#include "ConexaoAplicacao.h"
 #include "Textos.h"
 #include "VbDate.h"
 
@@ -30,8 +31,6 @@ constexpr long kErroSemLinha = 3021;
 constexpr long kErroArgumento = 3001;
 constexpr long kErroItem = 3265;
 constexpr long kErroNaoAtualizavel = 3251;
-
-GConnection* g_conexaoAplicacao = nullptr;
 
 // The recordsets whose fetch is still running, so that a write can let them finish first.
 std::vector<GRecordSet*>& ComBuscaPendente() {
@@ -166,13 +165,9 @@ GRecordSet::~GRecordSet() {
     CloseRecordset();
 }
 
-void GRecordSet::DefineConexaoAplicacao(GConnection* conexao) {
-    g_conexaoAplicacao = conexao;
-}
-
 GDataBase& GRecordSet::Banco() {
     if (!banco_) {
-        GDataBase* b = g_conexaoAplicacao ? g_conexaoAplicacao->Item(1) : nullptr;
+        GDataBase* b = BancoAplicacao();
         if (!b)
             throw GErro(91, QStringLiteral("GRecordSet"),
                         QStringLiteral("Objeto não definido: o recordset não tem banco de dados."));

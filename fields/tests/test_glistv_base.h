@@ -9,6 +9,7 @@
 #include <memory>
 #include <ostream>
 
+#include "ConexaoAplicacao.h"
 #include "CasaTemporaria.h"
 #include "ClausulasSQL.h"
 #include "Contexto.h"
@@ -89,9 +90,7 @@ struct BaseGrade {
         banco->SetStringConnection(ModeloConexaoSQLite());
         banco->SetTempoEsperaBloqueio(100);
         banco->OpenConnection(true);
-        GListV::DefineConexaoAplicacao(&conexao);
-        GRecordSet::DefineConexaoAplicacao(&conexao);
-        FormataCampos::DefineConexaoAplicacao(&conexao);
+        DefineConexaoAplicacao(&conexao);
         DBox::Instancia().ExibeJanela = [this](frmMsgErros& janela) {
             erros << QString::number(DBox::Instancia().NumErro()) + u' ' + DBox::Instancia().Description;
             icones << DBox::Instancia().Tipo;
@@ -112,9 +111,7 @@ struct BaseGrade {
     ~BaseGrade() {
         janela.reset();
         DBox::Instancia().ExibeJanela = nullptr;
-        GListV::DefineConexaoAplicacao(nullptr);
-        GRecordSet::DefineConexaoAplicacao(nullptr);
-        FormataCampos::DefineConexaoAplicacao(nullptr);
+        DefineConexaoAplicacao(nullptr);
         FechaArquivoRecursos();
         FixaTwipsPorPixel(0);
     }
