@@ -1,5 +1,6 @@
 #pragma once
 #include <QDir>
+#include <QLineEdit>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QTemporaryDir>
