@@ -106,6 +106,21 @@ protected:
         return sessao().Conexao.Item(1)->Execute(sql, valores);
     }
 
+    int LinhasParametros() {
+        QSqlQuery q = Consulta(QStringLiteral("SELECT COUNT(*) FROM [Parâmetros]"));
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+    // A start over the database the first start made goes straight to the login, asks nothing
+    // else and leaves "Parâmetros" with its one row.
+    void SegundoInicioVaiAoLogin() {
+        Encerra();
+        passos = {Entra(QStringLiteral("SUPERVISOR"), QStringLiteral("KEWI"))};
+        ASSERT_TRUE(Inicia());
+        EXPECT_EQ(modos, QList<int>{2});
+        EXPECT_TRUE(caixas.isEmpty());
+        EXPECT_EQ(LinhasParametros(), 1);
+    }
+
     CasaTemporaria casa;
     QTemporaryDir config;
     QList<Passo> passos;

@@ -50,18 +50,9 @@ TEST_F(Inicio, PrimeiroInicioCriaOBancoESegundoVaiDiretoAoLogin) {
     EXPECT_TRUE(EhHashSenha(u.value(1).toString()));
     EXPECT_EQ(DecodificaTexto(u.value(2).toString()), CarregaResString(11166).toUpper());
     EXPECT_FALSE(u.next());
-    QSqlQuery p = Consulta(QStringLiteral("SELECT COUNT(*) FROM [Parâmetros]"));
-    ASSERT_TRUE(p.next());
-    EXPECT_EQ(p.value(0).toInt(), 1);
+    EXPECT_EQ(LinhasParametros(), 1);
 
-    Encerra();
-    passos = {Entra(QStringLiteral("SUPERVISOR"), QStringLiteral("KEWI"))};
-    ASSERT_TRUE(Inicia());
-    EXPECT_EQ(modos, QList<int>{2});
-    EXPECT_TRUE(caixas.isEmpty());
-    QSqlQuery p2 = Consulta(QStringLiteral("SELECT COUNT(*) FROM [Parâmetros]"));
-    ASSERT_TRUE(p2.next());
-    EXPECT_EQ(p2.value(0).toInt(), 1);
+    SegundoInicioVaiAoLogin();
 }
 
 // The failure table of start-up: each row ends the program (or goes on) as it says.
@@ -117,15 +108,14 @@ TEST_F(Inicio, DialogoCanceladoEncerra) {
 }
 
 TEST_F(Inicio, BancoQueNaoAbreMostraOErroEEncerra) {
-    GravaIni(QStringLiteral("ESTACAO1 - Geral"), QStringLiteral("Tipo de DADOS"), QStringLiteral("8"), ctx().g_ini = casa.Arquivo(QStringLiteral("ZORV.INI")));
-    GravaIni(QStringLiteral("ESTACAO1 - Geral"), QStringLiteral("Diretório de DADOS"),
-             casa.Dir() + QStringLiteral("nao/existe/"), casa.Arquivo(QStringLiteral("ZORV.INI")));
-    GravaIni(QStringLiteral("ESTACAO1 - Geral"), QStringLiteral("Diretório das consultas"), casa.Dir(),
-             casa.Arquivo(QStringLiteral("ZORV.INI")));
+    const QString ini = casa.Arquivo(QStringLiteral("ZORV.INI"));
+    const QString secao = QStringLiteral("ESTACAO1 - Geral");
+    GravaIni(secao, QStringLiteral("Tipo de DADOS"), QStringLiteral("8"), ini);
+    GravaIni(secao, QStringLiteral("Diretório de DADOS"), casa.Dir() + QStringLiteral("nao/existe/"), ini);
+    GravaIni(secao, QStringLiteral("Diretório das consultas"), casa.Dir(), ini);
     EXPECT_FALSE(Inicia());
     EXPECT_TRUE(modos.isEmpty());
-    ASSERT_EQ(erros.size(), 1);
-    EXPECT_NE(erros[0], 0);
+    EXPECT_EQ(erros, QList<long>{3044});
 }
 
 TEST_F(Inicio, NaoACriacaoMostraOErro65500EEncerra) {
@@ -188,6 +178,8 @@ TEST_F(Inicio, NinguemEntraEncerra) {
 TEST_F(Inicio, LoginRepetidoNuncaChegaAoLimite) {
     passos = PrimeiroInicio();
     ASSERT_TRUE(Inicia());
+    // Each login opens the database again, and an emptied "Parâmetros" gets its row back.
+    Consulta(QStringLiteral("DELETE FROM [Parâmetros]"));
     passos = {[](frmControle& f) {
         for (int i = 0; i < 4; ++i)
             Entra(QStringLiteral("SUPERVISOR"), QStringLiteral("ERRADA"))(f);
@@ -198,6 +190,7 @@ TEST_F(Inicio, LoginRepetidoNuncaChegaAoLimite) {
     EXPECT_TRUE(Login(frmControle::MODO_RELOGIN));
     EXPECT_EQ(VezesTexto(5080), 4);
     EXPECT_EQ(sessao().g_usuario, QStringLiteral("SUPERVISOR"));
+    EXPECT_EQ(LinhasParametros(), 1);
 }
 
 TEST_F(Inicio, EscolherOTipoTrocaModeloNomeESenhaPelosPadroes) {

@@ -33,14 +33,9 @@ TEST_F(InicioPostgreSQL, PrimeiroInicioCriaOBancoNoServidorEEntra) {
     QSqlQuery u = Consulta(QStringLiteral("SELECT [PW~Senha] FROM [PW~Usuarios]"));
     ASSERT_TRUE(u.next());
     EXPECT_TRUE(EhHashSenha(u.value(0).toString()));
-    QSqlQuery p = Consulta(QStringLiteral("SELECT COUNT(*) FROM [Parâmetros]"));
-    ASSERT_TRUE(p.next());
-    EXPECT_EQ(p.value(0).toInt(), 1);
+    EXPECT_EQ(LinhasParametros(), 1);
 
-    Encerra();
-    passos = {Entra(QStringLiteral("SUPERVISOR"), QStringLiteral("KEWI"))};
-    ASSERT_TRUE(Inicia());
-    EXPECT_EQ(modos, QList<int>{2});
+    SegundoInicioVaiAoLogin();
 }
 
 } // namespace
