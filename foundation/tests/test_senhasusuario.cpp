@@ -25,7 +25,7 @@ TEST_F(SenhasUsuario, HashSalgadoQueSoAceitaASenha) {
     for (const QString& outra : {QStringLiteral("kewi"), QStringLiteral("KEW"), QStringLiteral("KEWI "), QString()})
         EXPECT_FALSE(VerificaSenha(outra, a)) << outra.toStdString();
     EXPECT_FALSE(VerificaSenha(QStringLiteral("KEWI"), CodificaTexto(QStringLiteral("KEWI"))));
-    const QString longa(25, QLatin1Char('Ç'));
+    const QString longa(25, QChar(0xC7)); // "Ç"
     EXPECT_TRUE(VerificaSenha(longa, HashSenha(longa)));
 }
 
