@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+#include "ConexaoAplicacao.h"
 #include "Ambiente.h"
 #include "BancoBench.h"
 #include "GListV.h"
@@ -38,12 +39,10 @@ class Banco {
 public:
     Banco() : banco_(BancoBench::SQLite()) {
         banco_->PreencheMovimentos(kLinhas);
-        GListV::DefineConexaoAplicacao(&banco_->Conexao());
-        GRecordSet::DefineConexaoAplicacao(&banco_->Conexao());
+        DefineConexaoAplicacao(&banco_->Conexao());
     }
     ~Banco() {
-        GListV::DefineConexaoAplicacao(nullptr);
-        GRecordSet::DefineConexaoAplicacao(nullptr);
+        DefineConexaoAplicacao(nullptr);
     }
     GDataBase& Dados() { return banco_->Dados(); }
 

@@ -20,6 +20,7 @@
 #include "RecordsetFormatador.h"
 #include "RecordsetNotificacao.h"
 #include "RecordsetOrdem.h"
+#include "ConexaoAplicacao.h"
 #include "Textos.h"
 #include "VbDate.h"
 
@@ -32,8 +33,6 @@ constexpr long kErroSemLinha = 3021;
 constexpr long kErroArgumento = 3001;
 constexpr long kErroItem = 3265;
 constexpr long kErroNaoAtualizavel = 3251;
-
-GConnection* g_conexaoAplicacao = nullptr;
 
 // The recordsets whose fetch is still running, so that a write can let them finish first.
 std::vector<GRecordSet*>& ComBuscaPendente() {
@@ -142,16 +141,12 @@ GRecordSet::~GRecordSet() {
     CloseRecordset();
 }
 
-void GRecordSet::DefineConexaoAplicacao(GConnection* conexao) {
-    g_conexaoAplicacao = conexao;
-}
-
 GDataBase& GRecordSet::Banco() {
     if (!banco_) {
         if (bancoPerdido_)
             throw GErro(kErroObjetoFechado, QStringLiteral("GRecordSet"),
                         QStringLiteral("O banco de dados do recordset foi fechado e descartado."));
-        GDataBase* b = g_conexaoAplicacao ? g_conexaoAplicacao->Item(1) : nullptr;
+        GDataBase* b = BancoAplicacao();
         if (!b)
             throw GErro(91, QStringLiteral("GRecordSet"),
                         QStringLiteral("Objeto não definido: o recordset não tem banco de dados."));

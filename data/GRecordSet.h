@@ -57,9 +57,6 @@ public:
     explicit GRecordSet(QObject* parent = nullptr);
     ~GRecordSet() override;
 
-    // The connection whose database 1 serves a recordset that was given none.
-    static void DefineConexaoAplicacao(GConnection* conexao);
-
     // Query properties.
     GDataBase* DataBase() const;
     void SetDataBase(GDataBase* banco);

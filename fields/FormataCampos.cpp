@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTableWidget>
 
+#include "ConexaoAplicacao.h"
 #include "ClausulasSQL.h"
 #include "Contexto.h"
 #include "FormContract.h"
@@ -23,8 +24,6 @@
 namespace zorv {
 
 namespace {
-
-GConnection* g_conexaoAplicacao = nullptr;
 
 QVariant Nulo() {
     return QVariant::fromValue(nullptr);
@@ -70,10 +69,6 @@ FormataCampos::FormataCampos(QObject* parent) : QObject(parent) {}
 
 FormataCampos::~FormataCampos() {
     Finalize();
-}
-
-void FormataCampos::DefineConexaoAplicacao(GConnection* conexao) {
-    g_conexaoAplicacao = conexao;
 }
 
 std::unique_ptr<FieldControl> FormataCampos::Adapta(QWidget* w) {
@@ -248,7 +243,7 @@ void FormataCampos::SetSource(const QString& v) {
 
 GDataBase* FormataCampos::BancoDados() const {
     if (banco_) return banco_;
-    return g_conexaoAplicacao ? g_conexaoAplicacao->Item(1) : nullptr;
+    return BancoAplicacao();
 }
 
 void FormataCampos::SetDataBase(GDataBase* banco) {

@@ -54,8 +54,6 @@ public:
     explicit FormataCampos(QObject* parent = nullptr);
     ~FormataCampos() override;
 
-    // The connection whose database 1 serves lookups of fields that were given no database.
-    static void DefineConexaoAplicacao(GConnection* conexao);
 
     // Attached controls (each optional; the controller never creates them)
     void SetCtPri(QWidget* controle);

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ConexaoAplicacao.h"
 #include "Contexto.h"
 #include "DicionarioColunas.h"
 #include "FormataCampos.h"
@@ -24,8 +25,6 @@
 namespace zorv {
 
 namespace {
-
-GConnection* g_conexao = nullptr;
 
 // The column's own controller that turns a stored code into its lookup text.
 FormataCampos* GaranteLookup(ColumnState& st) {
@@ -46,7 +45,7 @@ void CopiaLookup(ColumnState& st, int tipoColuna) {
         lk->PesqBD = st.PesqBD;
     }
     if (!st.ComboTable.isEmpty()) {
-        GConnection* c = GListV::ConexaoAplicacao();
+        GConnection* c = ConexaoAplicacao();
         if (c && !st.ComboDataBase.isEmpty()) lk->SetDataBase(c->Item(st.ComboDataBase));
         lk->SetBoundColumn(st.ComboFieldCapture);
         lk->SetListFields(st.ComboFieldsList);
@@ -59,8 +58,6 @@ void CopiaLookup(ColumnState& st, int tipoColuna) {
 
 } // namespace
 
-void GListV::DefineConexaoAplicacao(GConnection* conexao) { g_conexao = conexao; }
-GConnection* GListV::ConexaoAplicacao() { return g_conexao; }
 
 GListV::GListV(QWidget* parent)
     : QWidget(parent), d_(std::make_unique<GListVDados>(*this)), e_(std::make_unique<GListVEdicao>(*this)),
@@ -291,7 +288,7 @@ void GListV::SetColumnConfig(int col, const QString& nome, const QString& valor)
     if (nome.compare(QStringLiteral("ActionButtonExtensor"), Qt::CaseInsensitive) == 0) return;
     FormataCampos* lk = GaranteLookup(st);
     if (nome.compare(QStringLiteral("ComboDataBase"), Qt::CaseInsensitive) == 0) {
-        if (g_conexao) lk->SetDataBase(g_conexao->Item(valor));
+        if (GConnection* c = ConexaoAplicacao()) lk->SetDataBase(c->Item(valor));
     } else if (nome.compare(QStringLiteral("ComboTable"), Qt::CaseInsensitive) == 0) {
         lk->SetSource(valor);
     } else if (nome.compare(QStringLiteral("ComboFieldCapture"), Qt::CaseInsensitive) == 0) {

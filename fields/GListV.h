@@ -72,10 +72,6 @@ public:
     explicit GListV(QWidget* parent = nullptr);
     ~GListV() override;
 
-    // The connection whose databases OpenRecordSet (vgNDb) and the lookups (ComboDataBase)
-    // name; database 1 serves when a grid was given none.
-    static void DefineConexaoAplicacao(GConnection* conexao);
-    static GConnection* ConexaoAplicacao();
 
     GListVLista* Lista() const { return lista_; }
     void SetListener(GListVListener* listener) { listener_ = listener; }

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <cmath>
 
+#include "ConexaoAplicacao.h"
 #include "ClausulasSQL.h"
 #include "Contexto.h"
 #include "DicionarioColunas.h"
@@ -660,7 +661,7 @@ void GListVDados::OpenRecordSet(const QString& vgSQL, int vgCursorType, bool vgA
     rs_->SetWhere(vgWh);
     rs_->SetOrderBy(vgOrd);
     rs_->SetSelectColumns(QString());
-    GConnection* conexao = GListV::ConexaoAplicacao();
+    GConnection* conexao = ConexaoAplicacao();
     GDataBase* banco = conexao ? conexao->Item(vgNDb < 1 ? 1 : vgNDb) : nullptr;
     if (banco) rs_->SetDataBase(banco);
     rs_->SetSource(vgSQL);

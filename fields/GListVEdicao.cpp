@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <optional>
 
+#include "ConexaoAplicacao.h"
 #include "Contexto.h"
 #include "DBox.h"
 #include "FormataCampos.h"
@@ -243,7 +244,7 @@ bool GListVEdicao::SetupCellEditor(QWidget* suporte) {
         editor_->PesqModoAbertura = 2;
     }
     if (st.EhLookup()) {
-        GConnection* conexao = GListV::ConexaoAplicacao();
+        GConnection* conexao = ConexaoAplicacao();
         editor_->SetDataBase(conexao && !st.ComboDataBase.isEmpty() ? conexao->Item(st.ComboDataBase) : nullptr);
         editor_->SetBoundColumn(st.ComboFieldCapture);
         editor_->SetListFields(st.ComboFieldsList);

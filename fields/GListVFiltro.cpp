@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "ConexaoAplicacao.h"
 #include "ClausulasSQL.h"
 #include "Contexto.h"
 #include "FormataCampos.h"
@@ -179,7 +180,7 @@ void GListVFiltro::PreparaColuna(int coluna) {
         else if (SoCaracteres(col->Mask(), u'#')) c->StuffChar = QStringLiteral(" ");
     }
     if (!st.ComboFieldsList.isEmpty()) {
-        GConnection* conexao = GListV::ConexaoAplicacao();
+        GConnection* conexao = ConexaoAplicacao();
         if (conexao && !st.ComboDataBase.isEmpty()) c->SetDataBase(conexao->Item(st.ComboDataBase));
         c->SetBoundColumn(st.ComboFieldCapture);
         c->SetListFields(st.ComboFieldsList);

@@ -44,6 +44,8 @@ bool InstanciaUnica::Primeira() {
         servidor_.listen(nome);
         return true;
     }
+    travaImpossivel_ = trava_.error() != QLockFile::LockFailedError;
+    if (travaImpossivel_) return false;
     QLocalSocket socket;
     socket.connectToServer(nome);
     if (socket.waitForConnected(2000)) {

@@ -18,6 +18,9 @@ public:
     // True when this is the first program: it now holds the lock and listens. False when
     // another one runs (it has been asked to show itself) or the lock cannot be had.
     bool Primeira();
+    // After Primeira answered false: true when the lock file could not be created at all
+    // (a home folder that cannot be written), rather than held by another program.
+    bool TravaImpossivel() const { return travaImpossivel_; }
 
 signals:
     // A later start asked this program to bring its main window to the front.
@@ -29,6 +32,7 @@ private:
     QString casa_;
     QLockFile trava_;
     QLocalServer servidor_;
+    bool travaImpossivel_ = false;
 };
 
 } // namespace zorv

@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "ConexaoAplicacao.h"
 #include "CasaTemporaria.h"
 #include "FormContract.h"
 #include "FormataCampos.h"
@@ -41,9 +42,9 @@ struct BancoTeste {
         banco->SetDataBaseName(QStringLiteral("DADOS.db"));
         banco->SetStringConnection(ModeloConexaoSQLite());
         banco->OpenConnection(true);
-        FormataCampos::DefineConexaoAplicacao(&conexao);
+        DefineConexaoAplicacao(&conexao);
     }
-    ~BancoTeste() { FormataCampos::DefineConexaoAplicacao(nullptr); }
+    ~BancoTeste() { DefineConexaoAplicacao(nullptr); }
 
     // One column of the rows a statement gives, typed by nothing (as the engine returns it).
     QVariantList Coluna(const QString& sql, const QVariantList& valores = {}) {

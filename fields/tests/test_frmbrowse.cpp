@@ -10,6 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "ConexaoAplicacao.h"
 #include "CasaTemporaria.h"
 #include "ClausulasSQL.h"
 #include "Contexto.h"
@@ -70,9 +71,7 @@ protected:
         banco->SetDataBaseName(QStringLiteral("DADOS.db"));
         banco->SetStringConnection(ModeloConexaoSQLite());
         banco->OpenConnection(true);
-        GListV::DefineConexaoAplicacao(&conexao);
-        GRecordSet::DefineConexaoAplicacao(&conexao);
-        FormataCampos::DefineConexaoAplicacao(&conexao);
+        DefineConexaoAplicacao(&conexao);
         DBox::Instancia().ExibeJanela = [this](frmMsgErros& j) {
             erros << DBox::Instancia().NumErro();
             j.close();
@@ -90,9 +89,7 @@ protected:
         frmBrowseDireitos::Define(nullptr);
         frmBrowse::Aviso = nullptr;
         DBox::Instancia().ExibeJanela = nullptr;
-        GListV::DefineConexaoAplicacao(nullptr);
-        GRecordSet::DefineConexaoAplicacao(nullptr);
-        FormataCampos::DefineConexaoAplicacao(nullptr);
+        DefineConexaoAplicacao(nullptr);
         FechaArquivoRecursos();
         FixaTwipsPorPixel(0);
     }

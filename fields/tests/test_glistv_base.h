@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "ApoioTeste.h"
+#include "ConexaoAplicacao.h"
 #include "CasaTemporaria.h"
 #include "ClausulasSQL.h"
 #include "Contexto.h"
@@ -84,9 +85,7 @@ struct BaseGrade {
         banco->SetStringConnection(ModeloConexaoSQLite());
         banco->SetTempoEsperaBloqueio(100);
         banco->OpenConnection(true);
-        GListV::DefineConexaoAplicacao(&conexao);
-        GRecordSet::DefineConexaoAplicacao(&conexao);
-        FormataCampos::DefineConexaoAplicacao(&conexao);
+        DefineConexaoAplicacao(&conexao);
         DBox::Instancia().ExibeJanela = [this](frmMsgErros& janela) {
             erros << QString::number(DBox::Instancia().NumErro()) + u' ' + DBox::Instancia().Description;
             icones << DBox::Instancia().Tipo;
@@ -107,9 +106,7 @@ struct BaseGrade {
     ~BaseGrade() {
         janela.reset();
         DBox::Instancia().ExibeJanela = nullptr;
-        GListV::DefineConexaoAplicacao(nullptr);
-        GRecordSet::DefineConexaoAplicacao(nullptr);
-        FormataCampos::DefineConexaoAplicacao(nullptr);
+        DefineConexaoAplicacao(nullptr);
         FechaArquivoRecursos();
         FixaTwipsPorPixel(0);
     }

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "ConexaoAplicacao.h"
 #include "RecordsetTeste.h"
 #include "DBox.h"
 #include "FormataCampos.h"
@@ -42,9 +43,7 @@ protected:
         GDataBase* banco = motor == Motor::SQLite ? teste::BancoSQLite(conexao, b->Casa().Dir())
                                                   : teste::BancoPostgreSQL(conexao, b->Banco().DataBaseName());
         banco->OpenConnection();
-        GListV::DefineConexaoAplicacao(&conexao);
-        GRecordSet::DefineConexaoAplicacao(&conexao);
-        FormataCampos::DefineConexaoAplicacao(&conexao);
+        DefineConexaoAplicacao(&conexao);
         DBox::Instancia().ExibeJanela = [this](frmMsgErros& janela) {
             erros << QString::number(DBox::Instancia().NumErro()) + u' ' + DBox::Instancia().Description;
             janela.close();
@@ -71,9 +70,7 @@ protected:
     void TearDown() override {
         janela.reset();
         DBox::Instancia().ExibeJanela = nullptr;
-        GListV::DefineConexaoAplicacao(nullptr);
-        GRecordSet::DefineConexaoAplicacao(nullptr);
-        FormataCampos::DefineConexaoAplicacao(nullptr);
+        DefineConexaoAplicacao(nullptr);
         conexao.Clear();
         b.reset();
         FechaArquivoRecursos();

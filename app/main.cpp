@@ -1,0 +1,15 @@
+#include <QApplication>
+
+#include "Sessao.h"
+#include "modZORV.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("TRELMA"));
+    QCoreApplication::setApplicationName(QStringLiteral("ZORV"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZORV_VERSAO));
+    int resultado = 0;
+    if (zorv::Main(app.arguments())) resultado = app.exec();
+    zorv::FinalizaSessao();
+    return resultado;
+}
