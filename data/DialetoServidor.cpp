@@ -589,7 +589,8 @@ private:
     // The last name of the chain ("esquema"."tabela") that starts at i, or -1.
     int FimDaCadeia(int i) const {
         if (i < 0 || !EhIdentificador(i)) return -1;
-        while (Simbolo(Seguinte(i), ".") && Seguinte(Seguinte(i)) >= 0 && EhIdentificador(Seguinte(Seguinte(i))))
+        while (Simbolo(Seguinte(i), ".") && Seguinte(Seguinte(i)) >= 0 &&
+               EhIdentificador(Seguinte(Seguinte(i))))
             i = Seguinte(Seguinte(i));
         return i;
     }
@@ -675,7 +676,8 @@ private:
             if (Palavra(de, "DISTINCT") || Palavra(de, "ALL")) de = Seguinte(de);
             if (de < 0) return r;
             itens(de, 0, colunas, [&](int j) {
-                return nivel_[size_t(j)] == 0 && (Palavra(j, "FROM") || Palavra(j, "WHERE") || Palavra(j, "UNION"));
+                return nivel_[size_t(j)] == 0 &&
+                       (Palavra(j, "FROM") || Palavra(j, "WHERE") || Palavra(j, "UNION"));
             });
             // An item with an alias writes the expression before AS; "*" cannot be wrapped.
             for (Gravacao& g : r)
@@ -684,8 +686,9 @@ private:
                         g.ate = Anterior(j);
                         break;
                     }
-            r.erase(std::remove_if(r.begin(), r.end(), [&](const Gravacao& g) { return Simbolo(g.ate, "*"); }),
-                    r.end());
+            r.erase(
+                std::remove_if(r.begin(), r.end(), [&](const Gravacao& g) { return Simbolo(g.ate, "*"); }),
+                r.end());
         }
         return r;
     }
@@ -700,7 +703,8 @@ private:
             if (g.ate < g.de || nomes_.Casas(tabela, g.coluna) < 0) continue;
             // Already rounded (a statement rewritten before), or the engine's DEFAULT.
             const int abre = Seguinte(g.de);
-            if (Palavra(g.de, funcao.toLatin1().constData()) && Simbolo(abre, "(") && par_[size_t(abre)] == g.ate)
+            if (Palavra(g.de, funcao.toLatin1().constData()) && Simbolo(abre, "(") &&
+                par_[size_t(abre)] == g.ate)
                 continue;
             if (g.de == g.ate && (Palavra(g.de, "DEFAULT") || Palavra(g.de, "NULL"))) continue;
             prefixo_[size_t(g.de)].prepend(funcao + QLatin1Char('('));

@@ -18,8 +18,8 @@ inline constexpr const char* kFuncaoDinheiro = "arredonda_dinheiro";
 // Registers on a connection what the program's statements rely on: the collation above;
 // like(), upper() and lower() that fold case for every letter (so LIKE ignores case for
 // "ã" as it does for "a"); and the functions of the program's SQL: CDate(x), Format(x, f),
-// IIf(c, a, b), CStr(x), Val(x), Date(), Now() and the money rounding above. Dates travel as "yyyy-mm-dd hh:mm:ss"
-// texts, the stored form. Returns the first SQLite error code, SQLITE_OK when all went in.
+// IIf(c, a, b), CStr(x), Val(x), Date(), Now() and the money rounding above. Dates travel as "yyyy-mm-dd
+// hh:mm:ss" texts, the stored form. Returns the first SQLite error code, SQLITE_OK when all went in.
 int RegistraFuncoesSQLite(sqlite3* db);
 
 // The collation's comparison of two UTF-8 texts (negative, 0, positive).

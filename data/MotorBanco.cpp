@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Dinheiro.h"
 #include "ErrosBanco.h"
 #include "GColumn.h"
 #include "MotorPostgreSQL.h"
 #include "MotorSQLite.h"
 #include "NomesCurtos.h"
-#include "Dinheiro.h"
 #include "Numeros.h"
 #include "ScriptEstrutura.h"
 #include "VbDate.h"
@@ -160,7 +160,8 @@ QVariant MotorBanco::ValorGravado(const GColumn& c, const QString& tabela, const
     if (t.Tamanho > 0 && valor.typeId() == QMetaType::QString && valor.toString().size() > t.Tamanho) {
         // The engines count characters, a pair of surrogates as one.
         const QString texto = valor.toString();
-        const qsizetype pares = std::count_if(texto.cbegin(), texto.cend(), [](QChar ch) { return ch.isHighSurrogate(); });
+        const qsizetype pares =
+            std::count_if(texto.cbegin(), texto.cend(), [](QChar ch) { return ch.isHighSurrogate(); });
         if (texto.size() - pares > t.Tamanho) throw ErroTamanho(c.Name(), tabela, t.Tamanho);
     }
     return valor;

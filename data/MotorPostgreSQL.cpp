@@ -220,7 +220,8 @@ QString MotorPostgreSQL::ClausulasDaColuna(const GColumn& c, const TipoColuna& t
 
 long MotorPostgreSQL::NumeroDoErro(const QString& codigoNativo) const {
     const QString estado = codigoNativo.trimmed().toUpper();
-    if (estado == QLatin1String("55P03") || estado == QLatin1String("40P01") || estado == QLatin1String("40001"))
+    if (estado == QLatin1String("55P03") || estado == QLatin1String("40P01") ||
+        estado == QLatin1String("40001"))
         return kErroBloqueio;
     if (estado == QLatin1String("23505")) return kErroChaveDuplicada;
     if (estado == QLatin1String("23503")) return kErroReferencia;

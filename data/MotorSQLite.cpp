@@ -149,8 +149,8 @@ QString MotorSQLite::ColunaAutoNumerada(const GColumn&, bool chaveUnica) const {
 }
 
 QString MotorSQLite::NumeroNoInsert(const QString& tabela, const QString& coluna) const {
-    return QStringLiteral("(SELECT coalesce(max(") + Identificador(coluna) + QStringLiteral("), 0) + 1 FROM ") +
-           Identificador(tabela) + QLatin1Char(')');
+    return QStringLiteral("(SELECT coalesce(max(") + Identificador(coluna) +
+           QStringLiteral("), 0) + 1 FROM ") + Identificador(tabela) + QLatin1Char(')');
 }
 
 QStringList MotorSQLite::NumeracaoAutomatica(const QString& tabela, const QString& coluna) const {
@@ -161,8 +161,9 @@ QStringList MotorSQLite::NumeracaoAutomatica(const QString& tabela, const QStrin
     return {QStringLiteral("CREATE TRIGGER ") +
             Identificador(NomeFisicoIndice(tabela, coluna + QStringLiteral("~auto"))) +
             QStringLiteral(" AFTER INSERT ON ") + t + QStringLiteral(" FOR EACH ROW WHEN NEW.") + c +
-            QStringLiteral(" IS NULL BEGIN UPDATE ") + t + QStringLiteral(" SET ") + c + QStringLiteral(" = ") +
-            NumeroNoInsert(tabela, coluna) + QStringLiteral(" WHERE rowid = NEW.rowid; END")};
+            QStringLiteral(" IS NULL BEGIN UPDATE ") + t + QStringLiteral(" SET ") + c +
+            QStringLiteral(" = ") + NumeroNoInsert(tabela, coluna) +
+            QStringLiteral(" WHERE rowid = NEW.rowid; END")};
 }
 
 void MotorSQLite::CriaBanco(GDataBase& banco) const {

@@ -5,10 +5,10 @@
 #include "ConfiguracaoBanco.h"
 #include "Embaralha.h"
 #include "ErrosBanco.h"
-#include "MotorBanco.h"
 #include "EstruturaTeste.h"
 #include "GDataBase.h"
 #include "Ini.h"
+#include "MotorBanco.h"
 #include "NomesCurtos.h"
 #include "StringConexao.h"
 
@@ -106,7 +106,7 @@ TEST(ErrosBanco, EngineCodesMapToTheProgramNumbers) {
         {BANCO_POSTGRESQL, "40001", kErroBloqueio},   {BANCO_POSTGRESQL, "23505", kErroChaveDuplicada},
         {BANCO_POSTGRESQL, "23503", kErroReferencia}, {BANCO_POSTGRESQL, "42P01", kErroFalhaGenerica},
         {BANCO_SQLITE, "275", kErroCampoPequeno},     {BANCO_POSTGRESQL, "23514", kErroCampoPequeno},
-        {BANCO_POSTGRESQL, "22001", kErroCampoPequeno},
+        {BANCO_POSTGRESQL, "22001", kErroCampoPequeno}, // a typed column's own length error
     };
     for (const Caso& c : casos)
         EXPECT_EQ(CriaMotor(c.tipo)->NumeroDoErro(QLatin1String(c.codigo)), c.numero) << c.codigo;

@@ -30,16 +30,18 @@ protected:
     void TearDown() override { b.reset(); }
 
     void NovaConta(const QString& codigo, const QVariant& valor = 0) {
-        b->Sql(QStringLiteral("INSERT INTO \"Contas a pagar\" (\"Código conta pagar\", \"Valor\") VALUES (?, ?)"),
+        b->Sql(QStringLiteral(
+                   "INSERT INTO \"Contas a pagar\" (\"Código conta pagar\", \"Valor\") VALUES (?, ?)"),
                {codigo, valor});
     }
     // A column of one payable as a fresh connection reads it.
     QVariant Le(const QString& codigo, const QString& coluna) {
         if (!outra_) outra_ = &b->OutraConexao();
         GDataBase& outra = *outra_;
-        QSqlQuery q = outra.Execute(QStringLiteral("SELECT \"%1\" FROM \"Contas a pagar\" WHERE \"Código conta pagar\" = ?")
-                                        .arg(coluna),
-                                    {codigo}, true);
+        QSqlQuery q = outra.Execute(
+            QStringLiteral("SELECT \"%1\" FROM \"Contas a pagar\" WHERE \"Código conta pagar\" = ?")
+                .arg(coluna),
+            {codigo}, true);
         return q.next() ? outra.MotorDoBanco().ValorDoBanco(q.value(0), TIPO_NUMERICO) : QVariant();
     }
     std::unique_ptr<GRecordSet> Abre(const QString& source) {
@@ -55,7 +57,8 @@ protected:
 
 // Halves at the 5th place (below and above the binary double), negatives, the largest amount
 // of the masks and a third.
-const double kQuantias[] = {1.00005, 1.00015, 2.00025, -12.34565, -0.00005, 9999999.9999, 1.2345 / 3, 0.1 + 0.2};
+const double kQuantias[] = {1.00005,  1.00015,      2.00025,    -12.34565,
+                            -0.00005, 9999999.9999, 1.2345 / 3, 0.1 + 0.2};
 
 TEST_P(Gravacao, AsMesmasQuantiasVoltamIguaisPorRecordsetEPorSQL) {
     int n = 0;
@@ -72,15 +75,17 @@ TEST_P(Gravacao, AsMesmasQuantiasVoltamIguaisPorRecordsetEPorSQL) {
 
         const QString porSet = QStringLiteral("S%1").arg(n, 7, 10, QLatin1Char('0'));
         NovaConta(porSet);
-        b->Banco().Execute(QStringLiteral("UPDATE \"Contas a pagar\" SET \"Valor\" = ? WHERE \"Código conta pagar\" = ?"),
-                           {v, porSet});
+        b->Banco().Execute(
+            QStringLiteral("UPDATE \"Contas a pagar\" SET \"Valor\" = ? WHERE \"Código conta pagar\" = ?"),
+            {v, porSet});
         EXPECT_EQ(Le(porSet, "Valor").toDouble(), esperado) << v;
 
         // Written as a literal, a tie is the decimal half it is written as, as the money rounding reads it.
         const QString literal = QStringLiteral("L%1").arg(n, 7, 10, QLatin1Char('0'));
         NovaConta(literal);
-        b->Banco().Execute(QStringLiteral("UPDATE \"Contas a pagar\" SET \"Valor\" = %1 WHERE \"Código conta pagar\" = '%2'")
-                               .arg(QString::number(v, 'g', 15), literal));
+        b->Banco().Execute(
+            QStringLiteral("UPDATE \"Contas a pagar\" SET \"Valor\" = %1 WHERE \"Código conta pagar\" = '%2'")
+                .arg(QString::number(v, 'g', 15), literal));
         EXPECT_EQ(Le(literal, "Valor").toDouble(), esperado) << v;
     }
 }
@@ -88,7 +93,8 @@ TEST_P(Gravacao, AsMesmasQuantiasVoltamIguaisPorRecordsetEPorSQL) {
 TEST_P(Gravacao, ExpressoesDeSQLGravamQuatroCasas) {
     NovaConta("00000001", 0.2);
     b->Banco().Execute(QStringLiteral("UPDATE [Contas a pagar] SET [Valor] = [Valor] + 0.1"));
-    QSqlQuery q = b->Banco().Execute(QStringLiteral("SELECT [Código conta pagar] FROM [Contas a pagar] WHERE [Valor] = 0.3"));
+    QSqlQuery q = b->Banco().Execute(
+        QStringLiteral("SELECT [Código conta pagar] FROM [Contas a pagar] WHERE [Valor] = 0.3"));
     EXPECT_TRUE(q.next()) << "0.2 + 0.1 is stored as 0.3";
     q = QSqlQuery();
 
@@ -101,8 +107,9 @@ TEST_P(Gravacao, ExpressoesDeSQLGravamQuatroCasas) {
     EXPECT_EQ(Le("00000002", "Valor").toDouble(), 3.3333);
     EXPECT_EQ(Le("00000002", "Juros").toDouble(), 2.0001);
 
-    b->Banco().Execute(QStringLiteral("INSERT INTO [Contas a pagar] ([Código conta pagar], [Valor]) "
-                                      "SELECT '00000003', [Valor] / 7 FROM [Contas a pagar] WHERE [Código conta pagar] = '00000001'"));
+    b->Banco().Execute(QStringLiteral(
+        "INSERT INTO [Contas a pagar] ([Código conta pagar], [Valor]) "
+        "SELECT '00000003', [Valor] / 7 FROM [Contas a pagar] WHERE [Código conta pagar] = '00000001'"));
     EXPECT_EQ(Le("00000003", "Valor").toDouble(), 0.1764);
 }
 
@@ -117,8 +124,9 @@ TEST_P(Gravacao, CatalogoMostraOTipoDeclarado) {
             EXPECT_EQ(tipo.Casas, comDecimais ? 4 : -1) << c->Name().toStdString();
             QString noCatalogo;
             if (GetParam() == Motor::SQLite) {
-                QSqlQuery q = b->Banco().Execute(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ?"),
-                                                 {NomeCurto(t->Name()), NomeCurto(c->Name())}, true);
+                QSqlQuery q =
+                    b->Banco().Execute(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ?"),
+                                       {NomeCurto(t->Name()), NomeCurto(c->Name())}, true);
                 if (q.next()) noCatalogo = q.value(0).toString();
             } else {
                 QSqlQuery q = b->Banco().Execute(
@@ -130,7 +138,7 @@ TEST_P(Gravacao, CatalogoMostraOTipoDeclarado) {
             if (comDecimais) {
                 ++dinheiro;
                 EXPECT_EQ(noCatalogo.toUpper(), GetParam() == Motor::SQLite ? MotorBanco::TipoNumerico(*c)
-                                                                             : QStringLiteral("NUMERIC(19,4)"))
+                                                                            : QStringLiteral("NUMERIC(19,4)"))
                     << t->Name().toStdString() << "." << c->Name().toStdString();
             }
             if (GetParam() == Motor::SQLite || c->ColumnType() != TIPO_DATA)
@@ -153,8 +161,8 @@ TEST_P(Gravacao, ColunaNumeradaVoltaDoInsert) {
     const QVariant dois = insere("00000002");
     ASSERT_FALSE(ValorNulo(um));
     EXPECT_EQ(dois.toInt(), um.toInt() + 1);
-    const QStringList gravado = b->Coluna(
-        QStringLiteral("SELECT \"Int~lan\" FROM \"Peças ou serviços\" WHERE \"Código da peça\" = '00000002'"));
+    const QStringList gravado = b->Coluna(QStringLiteral(
+        "SELECT \"Int~lan\" FROM \"Peças ou serviços\" WHERE \"Código da peça\" = '00000002'"));
     EXPECT_EQ(gravado, QStringList({dois.toString()}));
 
     // The number of a deleted highest row: SQLite numbers by the highest present, PostgreSQL
@@ -171,7 +179,8 @@ TEST_P(Gravacao, TextoMaiorQueAColunaERecusadoComONome) {
         try {
             f();
         } catch (const GErro& e) {
-            EXPECT_TRUE(e.Descricao().contains(QStringLiteral("Descrição da conta"))) << e.Descricao().toStdString();
+            EXPECT_TRUE(e.Descricao().contains(QStringLiteral("Descrição da conta")))
+                << e.Descricao().toStdString();
             return e.Numero();
         }
         return 0L;
@@ -188,7 +197,8 @@ TEST_P(Gravacao, TextoMaiorQueAColunaERecusadoComONome) {
     rs->CancelUpdate();
 
     EXPECT_EQ(recusa([&] {
-                  b->Banco().Execute(QStringLiteral("UPDATE [Contas a pagar] SET [Descrição da conta] = ?"), {longo});
+                  b->Banco().Execute(QStringLiteral("UPDATE [Contas a pagar] SET [Descrição da conta] = ?"),
+                                     {longo});
               }),
               kErroCampoPequeno);
     EXPECT_EQ(recusa([&] {
@@ -198,7 +208,8 @@ TEST_P(Gravacao, TextoMaiorQueAColunaERecusadoComONome) {
               }),
               kErroCampoPequeno);
     EXPECT_EQ(b->Coluna(QStringLiteral("SELECT count(*) FROM \"Contas a pagar\"")), QStringList({"1"}));
-    EXPECT_EQ(b->Coluna(QStringLiteral("SELECT \"Descrição da conta\" FROM \"Contas a pagar\"")), QStringList({""}));
+    EXPECT_EQ(b->Coluna(QStringLiteral("SELECT \"Descrição da conta\" FROM \"Contas a pagar\"")),
+              QStringList({""}));
 
     // Forty characters fit, accented ones counted as one each.
     b->Banco().Execute(QStringLiteral("UPDATE [Contas a pagar] SET [Descrição da conta] = ?"),
@@ -206,44 +217,51 @@ TEST_P(Gravacao, TextoMaiorQueAColunaERecusadoComONome) {
 }
 
 TEST_P(Gravacao, LikeTomaBarraPercentualESublinhadoComoTexto) {
-    const QStringList descricoes = {"C:\\DOCS\\NOTAS", "C:DOCS", "PECA 3\\4", "PECA 34", "FIM\\", "FIM",
-                                    "DESCONTO 50%", "DESCONTO 500", "A_B", "AXB"};
+    const QStringList descricoes = {"C:\\DOCS\\NOTAS", "C:DOCS",       "PECA 3\\4", "PECA 34", "FIM\\", "FIM",
+                                    "DESCONTO 50%",    "DESCONTO 500", "A_B",       "AXB"};
     int n = 0;
     for (const QString& d : descricoes)
-        b->Sql(QStringLiteral("INSERT INTO \"Contas a pagar\" (\"Código conta pagar\", \"Descrição da conta\") VALUES (?, ?)"),
+        b->Sql(QStringLiteral("INSERT INTO \"Contas a pagar\" (\"Código conta pagar\", \"Descrição da "
+                              "conta\") VALUES (?, ?)"),
                {QStringLiteral("%1").arg(++n, 8, 10, QLatin1Char('0')), d});
     const struct {
         const char* padrao;
         QStringList achados;
     } casos[] = {
-        {"C:\\DOCS*", {"C:\\DOCS\\NOTAS"}}, {"*3\\4", {"PECA 3\\4"}},   {"FIM\\", {"FIM\\"}},
-        {"*50%", {"DESCONTO 50%"}},         {"A_B", {"A_B"}},           {"c:*", {"C:\\DOCS\\NOTAS", "C:DOCS"}},
+        {"C:\\DOCS*", {"C:\\DOCS\\NOTAS"}}, {"*3\\4", {"PECA 3\\4"}}, {"FIM\\", {"FIM\\"}},
+        {"*50%", {"DESCONTO 50%"}},         {"A_B", {"A_B"}},         {"c:*", {"C:\\DOCS\\NOTAS", "C:DOCS"}},
     };
     for (const auto& c : casos) {
-        const QString filtro = QStringLiteral("[Descrição da conta] LIKE ") + LiteralTexto(QString::fromUtf8(c.padrao));
-        const QStringList porSQL = Coluna(b->Banco().Execute(
-            QStringLiteral("SELECT [Descrição da conta] FROM [Contas a pagar] WHERE ") + filtro +
-            QStringLiteral(" ORDER BY [Descrição da conta]")));
+        const QString filtro =
+            QStringLiteral("[Descrição da conta] LIKE ") + LiteralTexto(QString::fromUtf8(c.padrao));
+        const QStringList porSQL = Coluna(
+            b->Banco().Execute(QStringLiteral("SELECT [Descrição da conta] FROM [Contas a pagar] WHERE ") +
+                               filtro + QStringLiteral(" ORDER BY [Descrição da conta]")));
         EXPECT_EQ(porSQL, c.achados) << c.padrao;
         // The seek sends its LIKE value bound.
         auto rs = Abre(kConta);
         rs->SetIndex(QStringLiteral("Descrição da conta"));
         rs->SeekRecord(QString(), QStringLiteral("LIKE"), {QString::fromUtf8(c.padrao)});
         EXPECT_FALSE(rs->NoMatch()) << c.padrao;
-        if (!rs->NoMatch()) EXPECT_TRUE(c.achados.contains(rs->FieldValue("Descrição da conta").toString())) << c.padrao;
+        if (!rs->NoMatch())
+            EXPECT_TRUE(c.achados.contains(rs->FieldValue("Descrição da conta").toString())) << c.padrao;
     }
 }
 
 TEST_P(Gravacao, TextoComparadoPelaMesmaRegraNaMemoriaENoSQL) {
-    const QStringList nomes = {"JOÃO", "joão", "Joao", "JOAOZINHO", "joãozinho", "José", "JOSE", "Álvaro", "alvaro", "Bruno"};
+    const QStringList nomes = {"JOÃO", "joão", "Joao",   "JOAOZINHO", "joãozinho",
+                               "José", "JOSE", "Álvaro", "alvaro",    "Bruno"};
     int n = 0;
     for (const QString& d : nomes)
-        b->Sql(QStringLiteral("INSERT INTO \"Contas a pagar\" (\"Código conta pagar\", \"Descrição da conta\") VALUES (?, ?)"),
+        b->Sql(QStringLiteral("INSERT INTO \"Contas a pagar\" (\"Código conta pagar\", \"Descrição da "
+                              "conta\") VALUES (?, ?)"),
                {QStringLiteral("%1").arg(++n, 8, 10, QLatin1Char('0')), d});
     const char* filtros[] = {
-        "[Descrição da conta] = 'joão'",     "[Descrição da conta] = 'JOAO'",   "[Descrição da conta] <> 'José'",
-        "[Descrição da conta] LIKE 'jo*'",   "[Descrição da conta] LIKE 'JOÃ*'", "[Descrição da conta] LIKE '*zinho'",
-        "[Descrição da conta] >= 'joão'",    "[Descrição da conta] < 'jose'",   "[Descrição da conta] > 'ALVARO'",
+        "[Descrição da conta] = 'joão'",    "[Descrição da conta] = 'JOAO'",
+        "[Descrição da conta] <> 'José'",   "[Descrição da conta] LIKE 'jo*'",
+        "[Descrição da conta] LIKE 'JOÃ*'", "[Descrição da conta] LIKE '*zinho'",
+        "[Descrição da conta] >= 'joão'",   "[Descrição da conta] < 'jose'",
+        "[Descrição da conta] > 'ALVARO'",
     };
     for (const char* f : filtros) {
         const QString filtro = QString::fromUtf8(f);
@@ -272,6 +290,8 @@ TEST_P(Gravacao, TextoComparadoPelaMesmaRegraNaMemoriaENoSQL) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Gravacao, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
-                         [](const ::testing::TestParamInfo<Motor>& i) { return NomeMotor(i.param).toStdString(); });
+                         [](const ::testing::TestParamInfo<Motor>& i) {
+                             return NomeMotor(i.param).toStdString();
+                         });
 
 } // namespace

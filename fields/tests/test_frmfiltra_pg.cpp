@@ -157,10 +157,12 @@ TEST_P(FiltroMotores, CadaValorSelecionaOQueDiz) {
 
 TEST_P(FiltroMotores, LikeTomaBarraESublinhadoComoTexto) {
     const QString pecas = QStringLiteral("Peças ou serviços");
-    const QStringList descricoes = {"C:\\DOCS\\NOTAS", "C:DOCS", "PECA 3\\4", "PECA 34", "FIM\\", "FIM", "A_B", "AXB"};
+    const QStringList descricoes = {"C:\\DOCS\\NOTAS", "C:DOCS", "PECA 3\\4", "PECA 34",
+                                    "FIM\\",           "FIM",    "A_B",       "AXB"};
     int n = 20;
     for (const QString& d : descricoes)
-        b->Sql(QStringLiteral("INSERT INTO \"Peças ou serviços\" (\"Código da peça\", \"Descrição\") VALUES (?, ?)"),
+        b->Sql(QStringLiteral(
+                   "INSERT INTO \"Peças ou serviços\" (\"Código da peça\", \"Descrição\") VALUES (?, ?)"),
                {QStringLiteral("%1").arg(++n, 8, 10, QLatin1Char('0')), d});
     const struct {
         const char* digitado;
