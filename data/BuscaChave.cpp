@@ -65,21 +65,17 @@ double Numero(const QVariant& v) {
     return VariantNumerico(v) ? v.toDouble() : ValorNumerico(TextoDoValor(v));
 }
 
-// A LIKE value for the engines: "*" becomes "%"; "_" and the escape character stay literal
-// as the filter in memory reads them.
-QString PadraoSQL(const QString& t, bool& escapa) {
+// A LIKE value for the engines, with a backslash as its escape: "*" becomes "%"; a typed
+// "%", "_" or backslash stays a plain character.
+QString PadraoSQL(const QString& t) {
     QString r;
-    escapa = false;
     for (QChar c : t) {
         if (c == u'*') {
             r += u'%';
-        } else if (c == u'_' || c == u'\\') {
-            r += u'\\';
-            r += c;
-            escapa = true;
-        } else {
-            r += c;
+            continue;
         }
+        if (c == u'%' || c == u'_' || c == u'\\') r += u'\\';
+        r += c;
     }
     return r;
 }
@@ -212,9 +208,8 @@ QString BuscaChave::CondicaoSQL(const QVariantList& valores, QVariantList& ligad
             if (t.isEmpty() && p.nulavel) {
                 partes << nulo;
             } else if (op_ == QLatin1String("LIKE")) {
-                bool escapa = false;
-                ligados << PadraoSQL(t, escapa);
-                partes << compara + (escapa ? QStringLiteral(" ESCAPE '\\'") : QString());
+                ligados << PadraoSQL(t);
+                partes << compara + QStringLiteral(" ESCAPE '\\'");
             } else {
                 partes << compara;
                 ligados << t;

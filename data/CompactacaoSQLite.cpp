@@ -8,6 +8,7 @@
 #include "ArquivosBanco.h"
 #include "ErrosBanco.h"
 #include "FuncoesSQLite.h"
+#include "MotorSQLite.h"
 
 namespace zorv {
 
@@ -51,7 +52,7 @@ public:
     [[noreturn]] void Falha(int rc, const QString& contexto) {
         const QString texto =
             db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
-        throw GErro(NumeroDoErro(QString::number(rc), BANCO_SQLITE), kOrigem,
+        throw GErro(MotorSQLite().NumeroDoErro(QString::number(rc)), kOrigem,
                     contexto + QStringLiteral(": ") + texto + QStringLiteral(" [") + QString::number(rc) +
                         QLatin1Char(']'));
     }

@@ -1,6 +1,7 @@
 #include "DialetoNomes.h"
 
 #include "GTables.h"
+#include "MotorBanco.h"
 
 namespace zorv {
 
@@ -9,7 +10,7 @@ NomesDialeto NomesDialeto::DeTabelas(const GTables& tabelas) {
     for (const GTable* t : tabelas) {
         r.Adiciona(t->Name());
         for (const GColumn* c : t->Columns())
-            r.Adiciona(c->Name(), c->ColumnType());
+            r.AdicionaColuna(t->Name(), c->Name(), c->ColumnType(), MotorBanco::CasasGravadas(*c));
     }
     return r;
 }
@@ -38,6 +39,23 @@ qint32 NomesDialeto::Tipo(const QString& nome) const {
     const auto it = nomes_.constFind(nome.toCaseFolded());
     if (it == nomes_.cend() || it->ambiguo || it->tipo == kSemColuna) return -1;
     return it->tipo;
+}
+
+void NomesDialeto::AdicionaColuna(const QString& tabela, const QString& coluna, qint32 tipo, int casas) {
+    Adiciona(coluna, tipo);
+    Tabela& t = tabelas_[tabela.toCaseFolded()];
+    t.colunas.append(coluna);
+    if (casas >= 0) t.casas.insert(coluna.toCaseFolded(), casas);
+}
+
+QStringList NomesDialeto::Colunas(const QString& tabela) const {
+    return tabelas_.value(tabela.toCaseFolded()).colunas;
+}
+
+int NomesDialeto::Casas(const QString& tabela, const QString& coluna) const {
+    const auto t = tabelas_.constFind(tabela.toCaseFolded());
+    if (t == tabelas_.cend()) return -1;
+    return t->casas.value(coluna.toCaseFolded(), -1);
 }
 
 } // namespace zorv

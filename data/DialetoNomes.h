@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 namespace zorv {
 
@@ -28,6 +29,14 @@ public:
     // The column type of a name, or -1 when no column has it or columns of several types do.
     qint32 Tipo(const QString& nome) const;
 
+    // A column of a table in the table's order, with the decimals its writes keep
+    // (MotorBanco::CasasGravadas; -1 for none).
+    void AdicionaColuna(const QString& tabela, const QString& coluna, qint32 tipo, int casas);
+    // The columns of a table in their order (empty for a table the schema does not know).
+    QStringList Colunas(const QString& tabela) const;
+    // The decimals every write keeps in a table's column; -1 for none or an unknown column.
+    int Casas(const QString& tabela, const QString& coluna) const;
+
 private:
     static constexpr qint32 kSemColuna = -2;
     struct Entrada {
@@ -36,6 +45,11 @@ private:
         bool ambiguo = false;
     };
     QHash<QString, Entrada> nomes_;
+    struct Tabela {
+        QStringList colunas;
+        QHash<QString, int> casas; // by the column's folded name
+    };
+    QHash<QString, Tabela> tabelas_; // by the table's folded name
 };
 
 } // namespace zorv

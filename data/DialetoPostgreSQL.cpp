@@ -25,7 +25,9 @@ DialetoPostgreSQL::DialetoPostgreSQL(NomesDialeto nomes)
                                          // a timestamp, not a text.
                                          .AntesDoLiteralDeData = QStringLiteral("TIMESTAMP "),
                                          .NulosNaOrdem = QStringLiteral(" NULLS FIRST"),
-                                         .NulosNaOrdemInversa = QStringLiteral(" NULLS LAST")}) {}
+                                         .NulosNaOrdemInversa = QStringLiteral(" NULLS LAST"),
+                                         // NUMERIC(19,4) rounds every write itself.
+                                         .ArredondaGravacao = {}}) {}
 
 QString DialetoPostgreSQL::FormataData(const QString& expressao, const QList<ParteData>& partes) const {
     QString formato;

@@ -1,5 +1,7 @@
 #include "DialetoSQLite.h"
 
+#include "FuncoesSQLite.h"
+
 namespace zorv {
 
 namespace {
@@ -20,7 +22,9 @@ DialetoSQLite::DialetoSQLite(NomesDialeto nomes)
                        // in ascending order: nothing to add.
                        .AntesDoLiteralDeData = {},
                        .NulosNaOrdem = {},
-                       .NulosNaOrdemInversa = {}}) {}
+                       .NulosNaOrdemInversa = {},
+                       // A NUMERIC column keeps any double: every write rounds to 4 places.
+                       .ArredondaGravacao = QLatin1String(kFuncaoDinheiro)}) {}
 
 QString DialetoSQLite::FormataData(const QString& expressao, const QList<ParteData>& partes) const {
     QString formato;

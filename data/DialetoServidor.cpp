@@ -9,6 +9,7 @@
 #include "VbDate.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -184,7 +185,8 @@ public:
     TradutorServidor(const DialetoServidor& dialeto, DialetoSQL::Literais& literais, const QString& sql)
         : d_(dialeto), nomes_(dialeto.Nomes()), literais_(literais), sql_(sql), t_(Divide(sql)),
           par_(t_.size(), -1), prefixo_(t_.size()), fecho_(t_.size()), sufixo_(t_.size()), troca_(t_.size()),
-          embrulho_(t_.size(), -1), tipoEmbrulho_(t_.size(), -1), logico_(t_.size(), -1) {
+          embrulho_(t_.size(), -1), tipoEmbrulho_(t_.size(), -1), logico_(t_.size(), -1),
+          escapaLike_(t_.size(), false) {
         PareiaParenteses();
         MarcaClausulas();
         MarcaNulos();
@@ -192,6 +194,7 @@ public:
         MarcaLogicos();
         MarcaConcatenacao();
         MarcaOrdem();
+        MarcaGravacoes();
     }
 
     QString Traduz() { return Emite(0, int(t_.size())); }
@@ -424,10 +427,19 @@ private:
         return coluna.tipo == Operando::Identificador ? nomes_.Tipo(coluna.nome) : -1;
     }
 
-    // A column that is no text on the left of LIKE is compared through its text form.
+    // A column that is no text on the left of LIKE is compared through its text form. A
+    // pattern without an ESCAPE of its own gets "\" as its escape on every engine (PostgreSQL
+    // takes "\" as one by default, SQLite none), and a literal pattern is escaped, so that a
+    // typed "\", "%" or "_" is a plain character and only "*" (or "%") matches any run.
     void MarcaLike() {
         for (int i = 0; i < int(t_.size()); ++i) {
             if (!Palavra(i, "LIKE")) continue;
+            const int padrao = Seguinte(i);
+            if (padrao >= 0 && (T(padrao).tipo == TipoToken::Texto || Simbolo(padrao, "?")) &&
+                !Palavra(Seguinte(padrao), "ESCAPE")) {
+                escapaLike_[size_t(padrao)] = true;
+                sufixo_[size_t(padrao)] += QStringLiteral(" ESCAPE '\\'");
+            }
             int q = Anterior(i);
             if (Palavra(q, "NOT")) q = Anterior(q);
             if (q < 0 || !EhIdentificador(q)) continue;
@@ -574,6 +586,132 @@ private:
         }
     }
 
+    // The last name of the chain ("esquema"."tabela") that starts at i, or -1.
+    int FimDaCadeia(int i) const {
+        if (i < 0 || !EhIdentificador(i)) return -1;
+        while (Simbolo(Seguinte(i), ".") && Seguinte(Seguinte(i)) >= 0 &&
+               EhIdentificador(Seguinte(Seguinte(i))))
+            i = Seguinte(Seguinte(i));
+        return i;
+    }
+
+    // The expressions written to the table's columns: each "coluna = expressão" of UPDATE's
+    // SET, each value of INSERT's VALUES lists and each item of INSERT ... SELECT, as the
+    // first and last token of the expression and the column's name.
+    struct Gravacao {
+        int de, ate;
+        QString coluna;
+    };
+    std::vector<Gravacao> Gravacoes(QString& tabela) const {
+        std::vector<Gravacao> r;
+        const int verbo = Seguinte(-1);
+        // Items of a list at `nivel` from `de` up to a token that ends it; the k-th goes to colunas[k].
+        const auto itens = [&](int de, int nivel, const QStringList& colunas, const auto& fim) {
+            int k = 0, inicio = de, ultimo = -1, j = de;
+            for (; j >= 0 && j < int(t_.size()) && !fim(j); ++j) {
+                if (nivel_[size_t(j)] == nivel && Simbolo(j, ",")) {
+                    if (ultimo >= 0 && k < colunas.size()) r.push_back({inicio, ultimo, colunas.at(k)});
+                    ++k;
+                    inicio = j + 1;
+                    ultimo = -1;
+                } else if (T(j).tipo != TipoToken::Branco) {
+                    if (ultimo < 0) inicio = j;
+                    ultimo = j;
+                }
+            }
+            if (ultimo >= 0 && k < colunas.size()) r.push_back({inicio, ultimo, colunas.at(k)});
+            return j;
+        };
+        if (Palavra(verbo, "UPDATE")) {
+            const int t = FimDaCadeia(Seguinte(verbo));
+            if (t < 0 || !Palavra(Seguinte(t), "SET")) return r;
+            tabela = NomeDe(t);
+            static const QStringList fimDoSet = {QStringLiteral("WHERE"), QStringLiteral("FROM"),
+                                                 QStringLiteral("RETURNING"), QStringLiteral("ORDER"),
+                                                 QStringLiteral("LIMIT")};
+            for (int j = Seguinte(Seguinte(t)); j >= 0;) {
+                const int coluna = FimDaCadeia(j);
+                const int igual = Seguinte(coluna);
+                if (coluna < 0 || !Simbolo(igual, "=")) break;
+                int ate = Seguinte(igual), ultimo = -1;
+                for (; ate >= 0 && ate < int(t_.size()); ++ate) {
+                    if (nivel_[size_t(ate)] == 0 &&
+                        (Simbolo(ate, ",") ||
+                         (T(ate).tipo == TipoToken::Palavra && fimDoSet.contains(Maiusculas(T(ate).texto)))))
+                        break;
+                    if (T(ate).tipo != TipoToken::Branco) ultimo = ate;
+                }
+                if (ultimo >= 0) r.push_back({Seguinte(igual), ultimo, NomeDe(coluna)});
+                if (!Simbolo(ate, ",")) break;
+                j = Seguinte(ate);
+            }
+            return r;
+        }
+        if (!Palavra(verbo, "INSERT") || !Palavra(Seguinte(verbo), "INTO")) return r;
+        const int t = FimDaCadeia(Seguinte(Seguinte(verbo)));
+        if (t < 0) return r;
+        tabela = NomeDe(t);
+        QStringList colunas;
+        int depois = Seguinte(t);
+        if (Simbolo(depois, "(") && par_[size_t(depois)] > depois) {
+            for (int j = depois + 1; j < par_[size_t(depois)]; ++j)
+                if (T(j).tipo == TipoToken::Nome || T(j).tipo == TipoToken::Palavra) {
+                    if (!Simbolo(Seguinte(j), ".")) colunas << NomeDe(j);
+                }
+            depois = Seguinte(par_[size_t(depois)]);
+        } else {
+            // No column list: the table's columns in their order.
+            colunas = nomes_.Colunas(tabela);
+        }
+        if (Palavra(depois, "VALUES")) {
+            for (int abre = Seguinte(depois); Simbolo(abre, "(") && par_[size_t(abre)] > abre;) {
+                const int fecha = par_[size_t(abre)];
+                itens(abre + 1, 1, colunas, [&](int j) { return j >= fecha; });
+                const int seguinte = Seguinte(fecha);
+                if (!Simbolo(seguinte, ",")) break;
+                abre = Seguinte(seguinte);
+            }
+        } else if (Palavra(depois, "SELECT")) {
+            int de = Seguinte(depois);
+            if (Palavra(de, "DISTINCT") || Palavra(de, "ALL")) de = Seguinte(de);
+            if (de < 0) return r;
+            itens(de, 0, colunas, [&](int j) {
+                return nivel_[size_t(j)] == 0 &&
+                       (Palavra(j, "FROM") || Palavra(j, "WHERE") || Palavra(j, "UNION"));
+            });
+            // An item with an alias writes the expression before AS; "*" cannot be wrapped.
+            for (Gravacao& g : r)
+                for (int j = g.de; j <= g.ate; ++j)
+                    if (nivel_[size_t(j)] == 0 && Palavra(j, "AS")) {
+                        g.ate = Anterior(j);
+                        break;
+                    }
+            r.erase(
+                std::remove_if(r.begin(), r.end(), [&](const Gravacao& g) { return Simbolo(g.ate, "*"); }),
+                r.end());
+        }
+        return r;
+    }
+
+    // Where the engine's column does not round a written number itself, every expression
+    // written to a NUMERICO column with decimals goes through the engine's rounding function.
+    void MarcaGravacoes() {
+        const QString& funcao = d_.palavras_.ArredondaGravacao;
+        if (funcao.isEmpty()) return;
+        QString tabela;
+        for (const Gravacao& g : Gravacoes(tabela)) {
+            if (g.ate < g.de || nomes_.Casas(tabela, g.coluna) < 0) continue;
+            // Already rounded (a statement rewritten before), or the engine's DEFAULT.
+            const int abre = Seguinte(g.de);
+            if (Palavra(g.de, funcao.toLatin1().constData()) && Simbolo(abre, "(") &&
+                par_[size_t(abre)] == g.ate)
+                continue;
+            if (g.de == g.ate && (Palavra(g.de, "DEFAULT") || Palavra(g.de, "NULL"))) continue;
+            prefixo_[size_t(g.de)].prepend(funcao + QLatin1Char('('));
+            fecho_[size_t(g.ate)] += QLatin1Char(')');
+        }
+    }
+
     QString Mascara(const QString& literal) { return literais_.Novo(literal); }
     QString Data(const VbDate& d) { return d_.LiteralDeData(Mascara(TextoCanonico(d))); }
 
@@ -587,9 +725,18 @@ private:
         const QString literal = Literal(i);
         const int antes = Anterior(i);
         if (Palavra(antes, "LIKE")) {
-            if (!literal.contains(u'*')) return T(i).texto;
-            QString novo = literal;
-            return Mascara(novo.replace(u'*', u'%'));
+            if (!escapaLike_[size_t(i)]) {
+                if (!literal.contains(u'*')) return T(i).texto;
+                QString novo = literal;
+                return Mascara(novo.replace(u'*', u'%'));
+            }
+            QString novo;
+            novo.reserve(literal.size() + 4);
+            for (QChar c : literal) {
+                if (c == u'\\' || c == u'%' || c == u'_') novo += u'\\';
+                novo += c == u'*' ? QChar(u'%') : c;
+            }
+            return Mascara(novo);
         }
         static const QRegularExpression iso(
             QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?: (\\d{2}):(\\d{2})(?::(\\d{2}))?)?$"));
@@ -877,6 +1024,7 @@ private:
     std::vector<int> embrulho_;
     std::vector<qint32> tipoEmbrulho_;
     std::vector<int> logico_; // start of a logical column used as a condition -> its last token
+    std::vector<bool> escapaLike_; // a LIKE pattern given the escape "\\"
 };
 
 DialetoServidor::DialetoServidor(NomesDialeto nomes, Palavras palavras)

@@ -25,6 +25,9 @@ public:
         // After an ascending and a descending ORDER BY item, so that Nulls come first in
         // ascending order, as on Jet.
         QString NulosNaOrdem, NulosNaOrdemInversa;
+        // The function that rounds a value written to a NUMERICO column with decimals where
+        // the engine's column does not keep the scale itself; empty where it does.
+        QString ArredondaGravacao;
     };
 
     DialetoServidor(NomesDialeto nomes, Palavras palavras);

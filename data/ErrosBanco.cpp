@@ -1,45 +1,12 @@
 #include "ErrosBanco.h"
 
 #include <QSqlError>
-#include <sqlite3.h>
+
+#include "MotorBanco.h"
 
 namespace zorv {
 
-long NumeroDoErro(const QString& codigoNativo, TipoBanco tipo) {
-    if (tipo == BANCO_SQLITE) {
-        bool ok = false;
-        const int codigo = codigoNativo.toInt(&ok);
-        if (!ok) return kErroFalhaGenerica;
-        switch (codigo & 0xFF) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-            return kErroBloqueio;
-        default:
-            break;
-        }
-        switch (codigo) {
-        case SQLITE_CONSTRAINT_UNIQUE:
-        case SQLITE_CONSTRAINT_PRIMARYKEY:
-        case SQLITE_CONSTRAINT_ROWID:
-            return kErroChaveDuplicada;
-        case SQLITE_CONSTRAINT_FOREIGNKEY:
-            return kErroReferencia;
-        default:
-            return kErroFalhaGenerica;
-        }
-    }
-    if (tipo == BANCO_POSTGRESQL) {
-        const QString estado = codigoNativo.trimmed().toUpper();
-        if (estado == QLatin1String("55P03") || estado == QLatin1String("40P01") ||
-            estado == QLatin1String("40001"))
-            return kErroBloqueio;
-        if (estado == QLatin1String("23505")) return kErroChaveDuplicada;
-        if (estado == QLatin1String("23503")) return kErroReferencia;
-    }
-    return kErroFalhaGenerica;
-}
-
-GErro ErroDoBanco(const QSqlError& erro, TipoBanco tipo, const QString& origem) {
+GErro ErroDoBanco(const QSqlError& erro, long numero, const QString& origem) {
     QString descricao = erro.databaseText().trimmed();
     if (descricao.isEmpty())
         descricao = erro.driverText().trimmed();
@@ -47,7 +14,21 @@ GErro ErroDoBanco(const QSqlError& erro, TipoBanco tipo, const QString& origem) 
         descricao = erro.driverText().trimmed() + QStringLiteral(": ") + descricao;
     if (!erro.nativeErrorCode().isEmpty())
         descricao += QStringLiteral(" [") + erro.nativeErrorCode() + QLatin1Char(']');
-    return GErro(NumeroDoErro(erro.nativeErrorCode(), tipo), origem, descricao);
+    return GErro(numero, origem, descricao);
+}
+
+GErro ErroDoBanco(const QSqlError& erro, TipoBanco tipo, const QString& origem) {
+    return CriaMotor(tipo)->Erro(erro, origem);
+}
+
+GErro ErroTamanho(const QString& coluna, const QString& tabela, int tamanho) {
+    QString onde = coluna;
+    if (!tabela.isEmpty()) onde += QStringLiteral(" (") + tabela + QLatin1Char(')');
+    return GErro(kErroCampoPequeno, QStringLiteral("GDataBase"),
+                 QStringLiteral("O campo é pequeno demais para a quantidade de dados que se tentou "
+                                "adicionar: %1 aceita até %2 caracteres.")
+                     .arg(onde)
+                     .arg(tamanho));
 }
 
 } // namespace zorv

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <string>
 
+#include "Dinheiro.h"
 #include "GErro.h"
 #include "Numeros.h"
 #include "VbDate.h"
@@ -193,6 +194,13 @@ void FuncaoVal(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
 }
 
+void FuncaoDinheiro(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    // The numeric type applies the column's affinity first: a text that reads as a number is one.
+    if (sqlite3_value_numeric_type(argv[0]) == SQLITE_FLOAT)
+        return sqlite3_result_double(ctx, ArredondaDinheiro(sqlite3_value_double(argv[0])));
+    sqlite3_result_value(ctx, argv[0]);
+}
+
 // SQL's Date() and Now() read the machine's clock, as the PostgreSQL server's do; the program
 // clock (Relogio.h) does not reach statements.
 void FuncaoDate(sqlite3_context* ctx, int, sqlite3_value**) {
@@ -261,7 +269,7 @@ int RegistraFuncoesSQLite(sqlite3* db) {
         {"cdate", 1, true, &FuncaoCDate}, {"format", 2, true, &FuncaoFormat},
         {"iif", 3, true, &FuncaoIIf},     {"cstr", 1, true, &FuncaoCStr},
         {"val", 1, true, &FuncaoVal},     {"date", 0, false, &FuncaoDate},
-        {"now", 0, false, &FuncaoNow},
+        {"now", 0, false, &FuncaoNow},    {kFuncaoDinheiro, 1, true, &FuncaoDinheiro},
     };
     for (const Funcao& f : funcoes) {
         const int flags = SQLITE_UTF8 | (f.deterministica ? SQLITE_DETERMINISTIC : 0);

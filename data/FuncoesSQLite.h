@@ -9,11 +9,17 @@ namespace zorv {
 // plain ones ("Álvaro" before "Bruno").
 inline constexpr const char* kColacaoTexto = "SEMCAIXA";
 
+// The function every write to a NUMERICO column with decimals goes through on SQLite (the
+// rewrite wraps SET, VALUES and INSERT ... SELECT expressions in it): a number rounded as
+// ArredondaDinheiro rounds it (15 significant digits, half away from zero, 4 places), not as
+// round() rounds the binary double; Null and what is no number pass unchanged.
+inline constexpr const char* kFuncaoDinheiro = "arredonda_dinheiro";
+
 // Registers on a connection what the program's statements rely on: the collation above;
 // like(), upper() and lower() that fold case for every letter (so LIKE ignores case for
 // "ã" as it does for "a"); and the functions of the program's SQL: CDate(x), Format(x, f),
-// IIf(c, a, b), CStr(x), Val(x), Date() and Now(). Dates travel as "yyyy-mm-dd hh:mm:ss"
-// texts, the stored form. Returns the first SQLite error code, SQLITE_OK when all went in.
+// IIf(c, a, b), CStr(x), Val(x), Date(), Now() and the money rounding above. Dates travel as "yyyy-mm-dd
+// hh:mm:ss" texts, the stored form. Returns the first SQLite error code, SQLITE_OK when all went in.
 int RegistraFuncoesSQLite(sqlite3* db);
 
 // The collation's comparison of two UTF-8 texts (negative, 0, positive).

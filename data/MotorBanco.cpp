@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Dinheiro.h"
 #include "ErrosBanco.h"
 #include "GColumn.h"
 #include "MotorPostgreSQL.h"
@@ -25,7 +26,7 @@ QSqlQuery MotorBanco::Executa(QSqlDatabase& db, const QString& sql, const QVaria
 QSqlQuery MotorBanco::Prepara(QSqlDatabase& db, const QString& sql, const QString& origem) const {
     QSqlQuery q(db);
     q.setForwardOnly(Tipo() == BANCO_SQLITE);
-    if (!q.prepare(sql)) throw ErroDoBanco(q.lastError(), Tipo(), origem);
+    if (!q.prepare(sql)) throw Erro(q.lastError(), origem);
     return q;
 }
 
@@ -33,7 +34,7 @@ void MotorBanco::ExecutaPreparada(QSqlQuery& q, const QVariantList& valores, qin
                                   const QString& origem) const {
     for (int i = 0; i < valores.size(); ++i)
         q.bindValue(i, ValorParaBanco(valores.at(i)));
-    if (!q.exec()) throw ErroDoBanco(q.lastError(), Tipo(), origem);
+    if (!q.exec()) throw Erro(q.lastError(), origem);
     if (afetados) *afetados = q.numRowsAffected();
 }
 
@@ -133,6 +134,41 @@ QString MotorBanco::TipoNumerico(const GColumn& c) {
     if (tamanho <= 9) return QStringLiteral("INTEGER");
     if (tamanho <= 18) return QStringLiteral("BIGINT");
     return QStringLiteral("NUMERIC(%1,0)").arg(tamanho);
+}
+
+int MotorBanco::CasasGravadas(const GColumn& c) {
+    return c.ColumnType() == TIPO_NUMERICO && EscalaNumerica(c) > 0 ? kCasasDinheiro : -1;
+}
+
+MotorBanco::TipoColuna MotorBanco::TipoDeclarado(const GColumn& c) const {
+    TipoColuna t;
+    t.Casas = CasasGravadas(c);
+    if (c.ColumnType() == TIPO_TEXTO) t.Tamanho = c.Size() >= 1 ? int(c.Size()) : 255;
+    t.Sql = TipoDoMotor(c, t.Casas);
+    return t;
+}
+
+QString MotorBanco::DefinicaoColuna(const GColumn& c) const {
+    const TipoColuna t = TipoDeclarado(c);
+    if (t.Sql.isEmpty()) return QString();
+    return t.Sql + ClausulasDaColuna(c, t);
+}
+
+QVariant MotorBanco::ValorGravado(const GColumn& c, const QString& tabela, const QVariant& valor) const {
+    const TipoColuna t = TipoDeclarado(c);
+    if (t.Casas >= 0 && VariantNumerico(valor)) return ArredondaDinheiro(valor.toDouble());
+    if (t.Tamanho > 0 && valor.typeId() == QMetaType::QString && valor.toString().size() > t.Tamanho) {
+        // The engines count characters, a pair of surrogates as one.
+        const QString texto = valor.toString();
+        const qsizetype pares =
+            std::count_if(texto.cbegin(), texto.cend(), [](QChar ch) { return ch.isHighSurrogate(); });
+        if (texto.size() - pares > t.Tamanho) throw ErroTamanho(c.Name(), tabela, t.Tamanho);
+    }
+    return valor;
+}
+
+GErro MotorBanco::Erro(const QSqlError& erro, const QString& origem) const {
+    return ErroDoBanco(erro, NumeroDoErro(erro.nativeErrorCode()), origem);
 }
 
 std::unique_ptr<MotorBanco> CriaMotor(qint32 tipo) {

@@ -7,6 +7,9 @@
 #include <QVariant>
 #include <memory>
 
+class QSqlError;
+
+#include "GErro.h"
 #include "StringConexao.h"
 #include "TipoBanco.h"
 
@@ -66,18 +69,40 @@ public:
     // A name in double quotes, inner quotes doubled, as it stands.
     static QString Aspas(const QString& nome);
 
-    // NUMERIC(p,s) when the mask has decimals, else an integer type by the size; the same
-    // on both engines so that the declared types read back alike.
+    // A column as each engine declares and keeps it. Sql is the type as the engine's catalogue
+    // reads it back (what the adapter compares); Casas the decimals every write keeps (4 for
+    // a NUMERICO column with decimals, on both engines; -1 for any other column); Tamanho the
+    // most characters a TEXTO value may hold (0 for any other column).
+    struct TipoColuna {
+        QString Sql;
+        int Casas = -1;
+        int Tamanho = 0;
+    };
+    // The decimals a NUMERICO column with decimals keeps, on both engines.
+    static constexpr int kCasasDinheiro = 4;
+    // TipoDeclarado's Casas: kCasasDinheiro for a NUMERICO column with decimals, else -1.
+    static int CasasGravadas(const GColumn& coluna);
+    // The one place that gives a column's declared type: the DDL, the writes and the
+    // catalogue comparison all go through it. Sql is empty for a type code outside 0 to 5.
+    TipoColuna TipoDeclarado(const GColumn& coluna) const;
+    // The column's definition in CREATE TABLE: its declared type and the engine's clauses
+    // (collation, default, length check).
+    QString DefinicaoColuna(const GColumn& coluna) const;
+
+    // NUMERIC(p,s) when the mask has decimals, else an integer type by the size.
     static QString TipoNumerico(const GColumn& coluna);
     // The scale s of a NUMERICO column: QDecimal, or the digits of the mask after its ",";
     // -1 for a mask without "," (an integer column).
     static int EscalaNumerica(const GColumn& coluna);
-    // True when the engine keeps a NUMERIC value to its column's declared scale; where it
-    // does not, the writes round money themselves (RecordsetEscrita::Armazenado).
-    virtual bool EscalaNaColuna() const { return false; }
-    // The declared type of a column (with its collation, default and check clauses); empty
-    // for a type code outside 0 to 5.
-    virtual QString TipoDeclarado(const GColumn& coluna) const = 0;
+    // The value as a write keeps it in the column: money rounded half away from zero to
+    // kCasasDinheiro places (ArredondaDinheiro); a text longer than the column raises 3163
+    // naming the column, before anything is written.
+    QVariant ValorGravado(const GColumn& coluna, const QString& tabela, const QVariant& valor) const;
+    // The program's number of an engine error code (SQLite extended result code, PostgreSQL
+    // SQLSTATE); kErroFalhaGenerica when the code has no number of its own.
+    virtual long NumeroDoErro(const QString& codigoNativo) const = 0;
+    // The engine error as the program's error: its number and the engine's own message.
+    GErro Erro(const QSqlError& erro, const QString& origem) const;
     // The declared type of an internally numbered column; chaveUnica when it is the table's
     // only key column and the engine declares that key on the column itself.
     virtual QString ColunaAutoNumerada(const GColumn& coluna, bool chaveUnica) const = 0;
@@ -85,6 +110,14 @@ public:
     virtual bool ChaveNaColunaAutoNumerada() const = 0;
     // Statements that number an internally numbered column the declaration cannot number.
     virtual QStringList NumeracaoAutomatica(const QString& tabela, const QString& coluna) const {
+        Q_UNUSED(tabela);
+        Q_UNUSED(coluna);
+        return {};
+    }
+    // The value an INSERT gives an internally numbered column that it does not fill, where the
+    // declaration cannot number it (a statement inside the write, so that RETURNING gives the
+    // number as the engines that number by declaration do); empty where the declaration does.
+    virtual QString NumeroNoInsert(const QString& tabela, const QString& coluna) const {
         Q_UNUSED(tabela);
         Q_UNUSED(coluna);
         return {};
@@ -100,6 +133,12 @@ public:
     virtual void Compacta(GDataBase& banco) const = 0;
 
 protected:
+    // The engine's type of a column, as its catalogue reads it back.
+    virtual QString TipoDoMotor(const GColumn& coluna, int casas) const = 0;
+    // What follows the type in CREATE TABLE: collation, default, the length check of a TEXTO
+    // column (named after the column, so that the engine's refusal names it).
+    virtual QString ClausulasDaColuna(const GColumn& coluna, const TipoColuna& tipo) const = 0;
+
     // Runs the statements of the lists in order; the first failure raises.
     void ExecutaListas(QSqlDatabase& db, std::initializer_list<const QStringList*> listas,
                        const QString& origem) const;

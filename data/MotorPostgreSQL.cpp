@@ -93,7 +93,7 @@ QSqlDatabase MotorPostgreSQL::Conecta(const Parametros& p, const QString& banco,
     db.setPassword(p.Senha);
     db.setConnectOptions(p.Opcoes);
     if (!db.open()) {
-        const GErro e = ErroDoBanco(db.lastError(), BANCO_POSTGRESQL, kOrigemAbre);
+        const GErro e = Erro(db.lastError(), kOrigemAbre);
         Descarta(db, nomeConexao);
         throw e;
     }
@@ -166,7 +166,7 @@ QSqlQuery MotorPostgreSQL::Executa(QSqlDatabase& db, const QString& sql, const Q
         const QSqlError erro(QStringLiteral("QPSQL"), QString::fromUtf8(PQerrorMessage(conexao)).trimmed(),
                              QSqlError::StatementError, sqlstate ? QString::fromLatin1(sqlstate) : QString());
         PQclear(r);
-        throw ErroDoBanco(erro, BANCO_POSTGRESQL, origem);
+        throw Erro(erro, origem);
     }
     if (afetados) *afetados = QByteArray(PQcmdTuples(r)).toInt();
     PQclear(r);
@@ -181,28 +181,54 @@ void MotorPostgreSQL::VerificaConfirmacao(QSqlDatabase& db) const {
             QStringLiteral("A transação foi interrompida por um erro anterior e não pode ser confirmada."));
 }
 
-QString MotorPostgreSQL::TipoDeclarado(const GColumn& c) const {
+QString MotorPostgreSQL::TipoDoMotor(const GColumn& c, int casas) const {
     switch (c.ColumnType()) {
-    case TIPO_TEXTO: {
-        // citext has no length: the size of the structure file is kept as a check.
-        const int tamanho = c.Size() >= 1 ? int(c.Size()) : 255;
-        return QStringLiteral("citext DEFAULT '' CHECK (char_length(%1) <= %2)")
-            .arg(Identificador(c.Name()))
-            .arg(tamanho);
-    }
+    case TIPO_TEXTO:
     case TIPO_MEMO:
-        return QStringLiteral("citext DEFAULT ''");
+        // citext compares without regard to case; it has no length (see the check).
+        return QStringLiteral("citext");
     case TIPO_NUMERICO:
-        return TipoNumerico(c) + QStringLiteral(" DEFAULT 0");
+        // Money keeps 4 places whatever its mask shows, as on SQLite.
+        return casas >= 0 ? QStringLiteral("NUMERIC(19,%1)").arg(casas) : TipoNumerico(c);
     case TIPO_DATA:
         return QStringLiteral("timestamp(0)");
     case TIPO_LOGICO:
-        return QStringLiteral("smallint DEFAULT 0");
+        return QStringLiteral("smallint");
     case TIPO_IMAGEM:
         return QStringLiteral("bytea");
     default:
         return QString();
     }
+}
+
+QString MotorPostgreSQL::ClausulasDaColuna(const GColumn& c, const TipoColuna& tipo) const {
+    switch (c.ColumnType()) {
+    case TIPO_TEXTO:
+        // The size of the structure file kept as a check named after the column.
+        return QStringLiteral(" DEFAULT '' CONSTRAINT %1 CHECK (char_length(%1) <= %2)")
+            .arg(Identificador(c.Name()))
+            .arg(tipo.Tamanho);
+    case TIPO_MEMO:
+        return QStringLiteral(" DEFAULT ''");
+    case TIPO_NUMERICO:
+    case TIPO_LOGICO:
+        return QStringLiteral(" DEFAULT 0");
+    default:
+        return QString();
+    }
+}
+
+long MotorPostgreSQL::NumeroDoErro(const QString& codigoNativo) const {
+    const QString estado = codigoNativo.trimmed().toUpper();
+    if (estado == QLatin1String("55P03") || estado == QLatin1String("40P01") ||
+        estado == QLatin1String("40001"))
+        return kErroBloqueio;
+    if (estado == QLatin1String("23505")) return kErroChaveDuplicada;
+    if (estado == QLatin1String("23503")) return kErroReferencia;
+    // A value too long for a typed column, or the length check of a TEXTO column (the only
+    // checks declared).
+    if (estado == QLatin1String("22001") || estado == QLatin1String("23514")) return kErroCampoPequeno;
+    return kErroFalhaGenerica;
 }
 
 QString MotorPostgreSQL::ColunaAutoNumerada(const GColumn&, bool) const {

@@ -26,9 +26,8 @@ public:
                       const QString& origem) const override;
     QString ComandoInicio() const override { return QStringLiteral("BEGIN"); }
     bool ProtegeComandos() const override { return true; }
-    bool EscalaNaColuna() const override { return true; }
     void VerificaConfirmacao(QSqlDatabase& db) const override;
-    QString TipoDeclarado(const GColumn& coluna) const override;
+    long NumeroDoErro(const QString& codigoNativo) const override;
     QString ColunaAutoNumerada(const GColumn& coluna, bool chaveUnica) const override;
     bool ChaveNaColunaAutoNumerada() const override { return false; }
     bool RelacoesNaTabela() const override { return false; }
@@ -43,6 +42,10 @@ public:
                          int tempoComandoSeg) const;
     // True when the server answers and has no database of that name.
     bool BancoInexistente(const Parametros& p) const;
+
+protected:
+    QString TipoDoMotor(const GColumn& coluna, int casas) const override;
+    QString ClausulasDaColuna(const GColumn& coluna, const TipoColuna& tipo) const override;
 };
 
 } // namespace zorv

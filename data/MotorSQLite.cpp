@@ -43,7 +43,7 @@ QSqlDatabase MotorSQLite::AbreArquivo(const QString& caminho, const QString& nom
         if (ArquivoAusente(caminho))
             throw falha(GErro(kErroArquivoAusente, kOrigemAbre,
                               QStringLiteral("O arquivo do banco de dados não existe: ") + caminho));
-        throw falha(ErroDoBanco(db.lastError(), BANCO_SQLITE, kOrigemAbre));
+        throw falha(Erro(db.lastError(), kOrigemAbre));
     }
     sqlite3* h = Handle(db);
     if (!h)
@@ -79,25 +79,67 @@ QSqlDatabase MotorSQLite::Abre(const GDataBase& banco, const QString& nomeConexa
     return AbreArquivo(caminho, nomeConexao, banco.TempoEsperaBloqueio(), !banco.Adapting());
 }
 
-QString MotorSQLite::TipoDeclarado(const GColumn& c) const {
-    const QString colacao = QStringLiteral(" COLLATE ") + QLatin1String(kColacaoTexto);
+QString MotorSQLite::TipoDoMotor(const GColumn& c, int) const {
     switch (c.ColumnType()) {
-    case TIPO_TEXTO: {
-        const int tamanho = c.Size() >= 1 ? int(c.Size()) : 255;
-        return QStringLiteral("VARCHAR(%1)").arg(tamanho) + colacao + QStringLiteral(" DEFAULT ''");
-    }
+    case TIPO_TEXTO:
+        return QStringLiteral("VARCHAR(%1)").arg(c.Size() >= 1 ? int(c.Size()) : 255);
     case TIPO_MEMO:
-        return QStringLiteral("TEXT") + colacao + QStringLiteral(" DEFAULT ''");
+        return QStringLiteral("TEXT");
     case TIPO_NUMERICO:
-        return TipoNumerico(c) + QStringLiteral(" DEFAULT 0");
+        // The mask's size and scale stay in the catalogue; the writes keep 4 places.
+        return TipoNumerico(c);
     case TIPO_DATA:
         return QStringLiteral("TIMESTAMP");
     case TIPO_LOGICO:
-        return QStringLiteral("SMALLINT DEFAULT 0");
+        return QStringLiteral("SMALLINT");
     case TIPO_IMAGEM:
         return QStringLiteral("BLOB");
     default:
         return QString();
+    }
+}
+
+QString MotorSQLite::ClausulasDaColuna(const GColumn& c, const TipoColuna& tipo) const {
+    const QString colacao = QStringLiteral(" COLLATE ") + QLatin1String(kColacaoTexto);
+    switch (c.ColumnType()) {
+    case TIPO_TEXTO:
+        // SQLite keeps any length: the check refuses a longer text under the column's name.
+        return colacao + QStringLiteral(" DEFAULT '' CONSTRAINT %1 CHECK (length(%1) <= %2)")
+                             .arg(Identificador(c.Name()))
+                             .arg(tipo.Tamanho);
+    case TIPO_MEMO:
+        return colacao + QStringLiteral(" DEFAULT ''");
+    case TIPO_NUMERICO:
+    case TIPO_LOGICO:
+        return QStringLiteral(" DEFAULT 0");
+    default:
+        return QString();
+    }
+}
+
+long MotorSQLite::NumeroDoErro(const QString& codigoNativo) const {
+    bool ok = false;
+    const int codigo = codigoNativo.toInt(&ok);
+    if (!ok) return kErroFalhaGenerica;
+    switch (codigo & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return kErroBloqueio;
+    default:
+        break;
+    }
+    switch (codigo) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_ROWID:
+        return kErroChaveDuplicada;
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        return kErroReferencia;
+    case SQLITE_CONSTRAINT_CHECK:
+        // The only checks declared are the text lengths (ClausulasDaColuna).
+        return kErroCampoPequeno;
+    default:
+        return kErroFalhaGenerica;
     }
 }
 
@@ -106,15 +148,22 @@ QString MotorSQLite::ColunaAutoNumerada(const GColumn&, bool chaveUnica) const {
     return chaveUnica ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT") : QStringLiteral("INTEGER");
 }
 
+QString MotorSQLite::NumeroNoInsert(const QString& tabela, const QString& coluna) const {
+    return QStringLiteral("(SELECT coalesce(max(") + Identificador(coluna) +
+           QStringLiteral("), 0) + 1 FROM ") + Identificador(tabela) + QLatin1Char(')');
+}
+
 QStringList MotorSQLite::NumeracaoAutomatica(const QString& tabela, const QString& coluna) const {
+    // What the program's own inserts number in the statement (NumeroNoInsert); this numbers the
+    // rows other statements insert without a number.
     const QString t = Identificador(tabela);
     const QString c = Identificador(coluna);
     return {QStringLiteral("CREATE TRIGGER ") +
             Identificador(NomeFisicoIndice(tabela, coluna + QStringLiteral("~auto"))) +
             QStringLiteral(" AFTER INSERT ON ") + t + QStringLiteral(" FOR EACH ROW WHEN NEW.") + c +
             QStringLiteral(" IS NULL BEGIN UPDATE ") + t + QStringLiteral(" SET ") + c +
-            QStringLiteral(" = (SELECT coalesce(max(") + c + QStringLiteral("), 0) + 1 FROM ") + t +
-            QStringLiteral(") WHERE rowid = NEW.rowid; END")};
+            QStringLiteral(" = ") + NumeroNoInsert(tabela, coluna) +
+            QStringLiteral(" WHERE rowid = NEW.rowid; END")};
 }
 
 void MotorSQLite::CriaBanco(GDataBase& banco) const {

@@ -15,11 +15,12 @@ public:
     QSqlDatabase Abre(const GDataBase& banco, const QString& nomeConexao, const QList<ParteConexao>& partes,
                       bool connectOnly) const override;
     QString ComandoInicio() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
-    QString TipoDeclarado(const GColumn& coluna) const override;
+    long NumeroDoErro(const QString& codigoNativo) const override;
     QString ColunaAutoNumerada(const GColumn& coluna, bool chaveUnica) const override;
     bool ChaveNaColunaAutoNumerada() const override { return true; }
     // A row inserted without a number gets the highest number of the column plus one.
     QStringList NumeracaoAutomatica(const QString& tabela, const QString& coluna) const override;
+    QString NumeroNoInsert(const QString& tabela, const QString& coluna) const override;
     bool RelacoesNaTabela() const override { return true; }
     void CriaBanco(GDataBase& banco) const override;
     void Compacta(GDataBase& banco) const override;
@@ -31,6 +32,10 @@ public:
                              bool chavesEstrangeiras = true) const;
     // The native handle of an open connection.
     static sqlite3* Handle(const QSqlDatabase& db);
+
+protected:
+    QString TipoDoMotor(const GColumn& coluna, int casas) const override;
+    QString ClausulasDaColuna(const GColumn& coluna, const TipoColuna& tipo) const override;
 };
 
 } // namespace zorv

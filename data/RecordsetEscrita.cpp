@@ -2,11 +2,14 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 #include "Dinheiro.h"
 #include "ErrosBanco.h"
 #include "GColumn.h"
 #include "GDataBase.h"
+#include "GIndex.h"
+#include "GIndexes.h"
 #include "GTable.h"
 #include "MotorBanco.h"
 #include "Numeros.h"
@@ -87,11 +90,9 @@ QVariant RecordsetEscrita::ValorParaColuna(const QVariant& valor, qint32 tipoCol
 }
 
 QVariant RecordsetEscrita::Armazenado(const QString& coluna, const QVariant& dado) const {
-    if (!VariantNumerico(dado) || banco_.MotorDoBanco().EscalaNaColuna()) return dado;
     const GTable* tabela = banco_.Tables().Item(tabela_);
     const GColumn* c = tabela ? tabela->Columns().Item(coluna) : nullptr;
-    if (!c || c->ColumnType() != TIPO_NUMERICO || MotorBanco::EscalaNumerica(*c) <= 0) return dado;
-    return ArredondaDinheiro(dado.toDouble());
+    return c ? banco_.MotorDoBanco().ValorGravado(*c, tabela_, dado) : dado;
 }
 
 QString RecordsetEscrita::Onde(const QList<Valor>& criterio, QVariantList& ligados) const {
@@ -116,6 +117,23 @@ QVariantMap RecordsetEscrita::Insere(const QList<Valor>& valores) const {
         nomes << m.Identificador(v.Coluna);
         marcas << QStringLiteral("?");
         ligados << Armazenado(v.Coluna, v.Dado);
+    }
+    // An internally numbered column left out is numbered in the statement itself, so that the
+    // row it answers carries its number on every engine.
+    if (const GTable* tabela = banco_.Tables().Item(tabela_)) {
+        const GIndex* primario = tabela->Indexes().Primario();
+        for (const GColumn* c : tabela->Columns()) {
+            if (!c->SeqInterno() || std::any_of(valores.cbegin(), valores.cend(), [&](const Valor& v) {
+                    return v.Coluna.compare(c->Name(), Qt::CaseInsensitive) == 0;
+                }))
+                continue;
+            const bool chaveUnica = m.ChaveNaColunaAutoNumerada() && primario &&
+                                    primario->Columns().Count() == 1 && primario->Columns().Item(c->Name());
+            const QString numero = chaveUnica ? QString() : m.NumeroNoInsert(tabela_, c->Name());
+            if (numero.isEmpty()) continue;
+            nomes << m.Identificador(c->Name());
+            marcas << numero;
+        }
     }
     QString sql = QStringLiteral("INSERT INTO ") + m.Identificador(tabela_);
     if (nomes.isEmpty())

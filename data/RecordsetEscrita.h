@@ -20,7 +20,8 @@ public:
     RecordsetEscrita(GDataBase& banco, const QString& tabela);
 
     // INSERT of the columns given, answering the stored row (every column, by name as the
-    // engine names it), so that numbered keys and defaults are known.
+    // engine names it), so that numbered keys, internally numbered columns and defaults are
+    // known on every engine.
     QVariantMap Insere(const QList<Valor>& valores) const;
     // UPDATE ... WHERE criterio; exactly one row must change: none raises -2147217864 (the
     // row was changed or deleted since it was read), more than one raises 3600 and nothing
@@ -30,9 +31,9 @@ public:
     // one raises 3600 and nothing is deleted.
     void Exclui(const QList<Valor>& criterio) const;
 
-    // The value as the column keeps it: where the engine does not hold a NUMERIC column to
-    // its declared scale (SQLite), money (a NUMERICO column with decimals) is rounded half
-    // away from zero to ten-thousandths. Insere and Atualiza write every value so.
+    // The value as the column keeps it (MotorBanco::ValorGravado): money rounded half away
+    // from zero to ten-thousandths, a text longer than its column refused with 3163. Insere
+    // and Atualiza write every value so.
     QVariant Armazenado(const QString& coluna, const QVariant& dado) const;
 
     // The last statement run and its values (what a failure report shows).

@@ -84,7 +84,7 @@ ScriptEstrutura GeraScriptEstrutura(const GDataBase& banco, const MotorBanco& d)
         QStringList definicoes;
         for (const GColumn* c : t->Columns()) {
             const QString tipo =
-                c->SeqInterno() ? d.ColunaAutoNumerada(*c, c == autoChave) : d.TipoDeclarado(*c);
+                c->SeqInterno() ? d.ColunaAutoNumerada(*c, c == autoChave) : d.DefinicaoColuna(*c);
             if (c->SeqInterno() && c != autoChave)
                 script.Numeracao.append(d.NumeracaoAutomatica(t->Name(), c->Name()));
             if (tipo.isEmpty())

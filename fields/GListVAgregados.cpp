@@ -201,17 +201,6 @@ double GListVAgregados::Total(int coluna, int funcao) {
     return v[funcao];
 }
 
-QString GListVAgregados::FoldAccents(const QString& texto) {
-    static const QString de = QStringLiteral("ÀÁÂÃÄÇÈÉÊËÌÍÎÏÒÓÔÕÖÙÚÛÜàáâãäçèéêëìíîïòóôõöùúûü");
-    static const QString para = QStringLiteral("aaaaaceeeeiiiiooooouuuuaaaaaceeeeiiiiooooouuuu");
-    QString r = texto;
-    for (QChar& ch : r) {
-        const int p = de.indexOf(ch);
-        if (p >= 0) ch = para.at(p);
-    }
-    return r;
-}
-
 void GListVAgregados::ClearSearch() {
     g_.Dados().SearchColumn.clear();
     g_.Dados().SearchText.clear();
@@ -265,18 +254,11 @@ bool GListVAgregados::ProcuraTexto(const QString& coluna, QString& busca, int& l
     GListVDados& d = g_.Dados();
     GRecordSet* rs = d.Rs();
     if (busca == QStringLiteral("*")) return false;
-    // Accents are folded first: the folding gives lower-case letters.
-    auto texto = [&] { return FoldAccents(rs->FieldValue(coluna).toString()).toUpper(); };
-    const QString alvo = FoldAccents(busca).toUpper();
+    // Text compares as the engines compare it: case ignored, accents kept.
+    auto texto = [&] { return rs->FieldValue(coluna).toString().toCaseFolded(); };
+    const QString alvo = busca.toCaseFolded();
     // The seek keeps its wildcard: a prefix of the typed text.
     rs->SeekRecord(coluna, QStringLiteral("LIKE"), {busca + u'*'});
-    if (!rs->NoMatch() && texto().startsWith(alvo)) {
-        linha = rs->AbsolutePosition() - 1;
-        return true;
-    }
-    // LIKE tells accented letters apart while the key order does not: the typed text itself,
-    // sought by that order, reaches "JOÃO" from "joao".
-    rs->SeekRecord(coluna, QStringLiteral(">="), {busca});
     if (!rs->NoMatch() && texto().startsWith(alvo)) {
         linha = rs->AbsolutePosition() - 1;
         return true;
@@ -289,7 +271,7 @@ bool GListVAgregados::ProcuraTexto(const QString& coluna, QString& busca, int& l
         rs->SeekRecord(coluna, QStringLiteral(">="), {comZeros});
         if (rs->NoMatch()) continue;
         const int n = int(comZeros.size()) - i;
-        if (texto().left(n) == FoldAccents(comZeros).toUpper().left(n)) {
+        if (texto().left(n) == comZeros.toCaseFolded().left(n)) {
             linha = rs->AbsolutePosition() - 1;
             return true;
         }

@@ -30,10 +30,6 @@ public:
     bool SearchItem(const QString& vgColumn, QString& vgSearch);
     void ClearSearch();
 
-    // À Á Â Ã Ä -> a, Ç -> c ... (the accented letters of the program's code page, both cases,
-    // to lower case); every other character stays.
-    static QString FoldAccents(const QString& texto);
-
 private:
     bool ProcuraNumero(const QString& coluna, const QString& busca, int& linha);
     bool ProcuraTexto(const QString& coluna, QString& busca, int& linha);

@@ -309,9 +309,11 @@ inline void VerificaTextoSemCaixa(GDataBase* b) {
     for (const auto& [codigo, nome] : std::initializer_list<std::pair<int, const char*>>{
              {11, "joão"}, {12, "Álvaro"}, {13, "Bruno"}, {14, "carla"}})
         b->Execute(kInsereCliente, {codigo, QString::fromUtf8(nome), nulo, false, nulo, 0, QString()});
+    // The engine's own LIKE, "%" and "_" its wildcards: sent as written.
     const auto codigos = [&](const QString& onde) {
         return Coluna(b->Execute(QStringLiteral("SELECT \"Código\" FROM \"Clientes\" WHERE ") + onde +
-                                 QStringLiteral(" ORDER BY \"Código\"")));
+                                     QStringLiteral(" ORDER BY \"Código\""),
+                                 true));
     };
     EXPECT_EQ(codigos(QStringLiteral("\"Nome\" = 'JOÃO'")), QStringList{"11"});
     EXPECT_EQ(codigos(QStringLiteral("\"Nome\" LIKE 'JOÃ%'")), QStringList{"11"});

@@ -8,6 +8,7 @@
 #include "EstruturaTeste.h"
 #include "GDataBase.h"
 #include "Ini.h"
+#include "MotorBanco.h"
 #include "NomesCurtos.h"
 #include "StringConexao.h"
 
@@ -104,9 +105,11 @@ TEST(ErrosBanco, EngineCodesMapToTheProgramNumbers) {
         {BANCO_POSTGRESQL, "55P03", kErroBloqueio},   {BANCO_POSTGRESQL, "40P01", kErroBloqueio},
         {BANCO_POSTGRESQL, "40001", kErroBloqueio},   {BANCO_POSTGRESQL, "23505", kErroChaveDuplicada},
         {BANCO_POSTGRESQL, "23503", kErroReferencia}, {BANCO_POSTGRESQL, "42P01", kErroFalhaGenerica},
+        {BANCO_SQLITE, "275", kErroCampoPequeno},     {BANCO_POSTGRESQL, "23514", kErroCampoPequeno},
+        {BANCO_POSTGRESQL, "22001", kErroCampoPequeno}, // a typed column's own length error
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(NumeroDoErro(QLatin1String(c.codigo), c.tipo), c.numero) << c.codigo;
+        EXPECT_EQ(CriaMotor(c.tipo)->NumeroDoErro(QLatin1String(c.codigo)), c.numero) << c.codigo;
 }
 
 TEST(GDataBaseAjustes, SettingsReadBackAsTheProgramWritesThem) {

@@ -33,6 +33,9 @@ NomesDialeto NomesDoEsquema() {
     n.Adiciona(QStringLiteral("Situação pg"), TIPO_TEXTO);
     n.Adiciona(QStringLiteral("Nome do cliente"), TIPO_TEXTO);
     n.Adiciona(QStringLiteral("Inativo"), TIPO_LOGICO);
+    n.AdicionaColuna(QStringLiteral("Contas a pagar"), QStringLiteral("Situação pg"), TIPO_TEXTO, -1);
+    n.AdicionaColuna(QStringLiteral("Contas a pagar"), QStringLiteral("Valor"), TIPO_NUMERICO, 4);
+    n.AdicionaColuna(QStringLiteral("Contas a pagar"), QStringLiteral("Juros"), TIPO_NUMERICO, 4);
     return n;
 }
 
@@ -241,11 +244,41 @@ TEST(DialetoServidor, ConstrucoesDoJet) {
          "SELECT \"Contas a pagar\".\"Valor\" FROM \"Contas a pagar\"",
          "SELECT \"Contas a pagar\".\"Valor\" FROM \"Contas a pagar\""},
         {"SELECT a * 2 FROM t WHERE b LIKE 'x*y' AND c * 3 > 1",
-         "SELECT \"a\" * 2 FROM \"t\" WHERE \"b\" LIKE 'x%y' AND \"c\" * 3 > 1",
-         "SELECT \"a\" * 2 FROM \"t\" WHERE \"b\" LIKE 'x%y' AND \"c\" * 3 > 1"},
+         "SELECT \"a\" * 2 FROM \"t\" WHERE \"b\" LIKE 'x%y' ESCAPE '\\' AND \"c\" * 3 > 1",
+         "SELECT \"a\" * 2 FROM \"t\" WHERE \"b\" LIKE 'x%y' ESCAPE '\\' AND \"c\" * 3 > 1"},
         // A number column is compared as the same text on both engines.
-        {"SELECT * FROM t WHERE [Valor] Like '12*'", "SELECT * FROM \"t\" WHERE \"Valor\" Like '12%'",
-         "SELECT * FROM \"t\" WHERE CAST(trim_scale(\"Valor\") AS TEXT) Like '12%'"},
+        {"SELECT * FROM t WHERE [Valor] Like '12*'",
+         "SELECT * FROM \"t\" WHERE \"Valor\" Like '12%' ESCAPE '\\'",
+         "SELECT * FROM \"t\" WHERE CAST(trim_scale(\"Valor\") AS TEXT) Like '12%' ESCAPE '\\'"},
+        // A typed backslash, "%" or "_" is a plain character of the pattern; only "*" matches any run.
+        {"SELECT * FROM t WHERE b LIKE 'C:\\DOCS*' OR b LIKE '50%_*' OR b LIKE ? OR b LIKE 'a!%' ESCAPE '!'",
+         "SELECT * FROM \"t\" WHERE \"b\" LIKE 'C:\\\\DOCS%' ESCAPE '\\' OR \"b\" LIKE '50\\%\\_%' ESCAPE "
+         "'\\' OR "
+         "\"b\" LIKE ? ESCAPE '\\' OR \"b\" LIKE 'a!%' ESCAPE '!'",
+         "SELECT * FROM \"t\" WHERE \"b\" LIKE 'C:\\\\DOCS%' ESCAPE '\\' OR \"b\" LIKE '50\\%\\_%' ESCAPE "
+         "'\\' OR "
+         "\"b\" LIKE ? ESCAPE '\\' OR \"b\" LIKE 'a!%' ESCAPE '!'"},
+        // On SQLite every value written to a money column is rounded as the program rounds money.
+        {"UPDATE [Contas a pagar] SET [Valor] = [Valor] + 0.1, Juros = IIf(Valor > 1, Valor / 3, Null), "
+         "[Situação pg] = 'x' WHERE [Valor] = 0.3",
+         "UPDATE \"Contas a pagar\" SET \"Valor\" = arredonda_dinheiro(\"Valor\" + 0.1), \"Juros\" = "
+         "arredonda_dinheiro(CASE WHEN \"Valor\" > 1 THEN \"Valor\" * 1.0 / 3 ELSE Null END), \"Situação "
+         "pg\" = 'x' "
+         "WHERE \"Valor\" = 0.3",
+         "UPDATE \"Contas a pagar\" SET \"Valor\" = \"Valor\" + 0.1, \"Juros\" = CASE WHEN \"Valor\" > 1 "
+         "THEN "
+         "\"Valor\" * 1.0 / 3 ELSE Null END, \"Situação pg\" = 'x' WHERE \"Valor\" = 0.3"},
+        {"INSERT INTO [Contas a pagar] ([Situação pg], [Valor]) VALUES ('a', ?), ('b', 10 / 3)",
+         "INSERT INTO \"Contas a pagar\" (\"Situação pg\", \"Valor\") VALUES ('a', arredonda_dinheiro(?)), "
+         "('b', "
+         "arredonda_dinheiro(10 * 1.0 / 3))",
+         "INSERT INTO \"Contas a pagar\" (\"Situação pg\", \"Valor\") VALUES ('a', ?), ('b', 10 * 1.0 / 3)"},
+        {"INSERT INTO [Contas a pagar] ([Situação pg], [Juros]) SELECT [Situação pg] & 'x', [Valor] / 7 AS j "
+         "FROM [Contas a pagar]",
+         "INSERT INTO \"Contas a pagar\" (\"Situação pg\", \"Juros\") SELECT (\"Situação pg\") || ('x'), "
+         "arredonda_dinheiro(\"Valor\" * 1.0 / 7) AS \"j\" FROM \"Contas a pagar\"",
+         "INSERT INTO \"Contas a pagar\" (\"Situação pg\", \"Juros\") SELECT (\"Situação pg\") || ('x'), "
+         "\"Valor\" * 1.0 / 7 AS \"j\" FROM \"Contas a pagar\""},
         {"SELECT * FROM t WHERE a = NULL AND b = 'NULL'",
          "SELECT * FROM \"t\" WHERE \"a\" IS NULL AND \"b\" IS NULL",
          "SELECT * FROM \"t\" WHERE \"a\" IS NULL AND \"b\" IS NULL"},

@@ -37,7 +37,7 @@ TEST(BuscaChave, ComparacaoEmMemoriaEEmSQL) {
     const Caso casos[] = {
         {nome.get(), "=", "D'Ávila", "[Nome do cliente] = 'D''Ávila'", "[Nome do cliente] = ?", {"D'Ávila"}},
         // The wildcard of a LIKE value stays one: "AB*" is a prefix search.
-        {nome.get(), "Like", "AB*", "[Nome do cliente] LIKE 'AB*'", "[Nome do cliente] LIKE ?", {"AB%"}},
+        {nome.get(), "Like", "AB*", "[Nome do cliente] LIKE 'AB*'", "[Nome do cliente] LIKE ? ESCAPE '\\'", {"AB%"}},
         {nome.get(),
          "LIKE",
          "a_b*",

@@ -106,14 +106,15 @@ TEST_F(PostgreSQL, CatalogueHoldsTheWholeSchema) {
     EXPECT_EQ(clientes[QStringLiteral("Nascimento")], QStringLiteral("timestamp(0) without time zone"));
     EXPECT_EQ(clientes[QStringLiteral("Ativo")], QStringLiteral("smallint"));
     EXPECT_EQ(clientes[QStringLiteral("Foto")], QStringLiteral("bytea"));
-    EXPECT_EQ(clientes[QStringLiteral("Limite")], QStringLiteral("numeric(10,2)"));
+    // Money keeps 4 places whatever its mask shows (SQLite keeps the mask's NUMERIC(10,2)).
+    EXPECT_EQ(clientes[QStringLiteral("Limite")], QStringLiteral("numeric(19,4)"));
     EXPECT_EQ(c.colunas[QStringLiteral("Pedidos")][QStringLiteral("F_B274A200")], QStringLiteral("citext"));
-    // citext keeps the size of the structure file as a check.
+    // citext keeps the size of the structure file as a check: a longer text is "field too small".
     EXPECT_EQ(teste::NumeroDoErro([&] {
                   b->Execute(teste::kInsereCliente,
                              {1, QString(41, QLatin1Char('x')), QVariant(), 0, QVariant(), 0, QString()});
               }),
-              kErroFalhaGenerica);
+              kErroCampoPequeno);
     b->Execute(teste::kInsereCliente,
                {1, QString(40, QLatin1Char('x')), QVariant(), 0, QVariant(), 0, QString()});
 }

@@ -155,6 +155,32 @@ TEST_P(FiltroMotores, CadaValorSelecionaOQueDiz) {
     }
 }
 
+TEST_P(FiltroMotores, LikeTomaBarraESublinhadoComoTexto) {
+    const QString pecas = QStringLiteral("Peças ou serviços");
+    const QStringList descricoes = {"C:\\DOCS\\NOTAS", "C:DOCS", "PECA 3\\4", "PECA 34",
+                                    "FIM\\",           "FIM",    "A_B",       "AXB"};
+    int n = 20;
+    for (const QString& d : descricoes)
+        b->Sql(QStringLiteral(
+                   "INSERT INTO \"Peças ou serviços\" (\"Código da peça\", \"Descrição\") VALUES (?, ?)"),
+               {QStringLiteral("%1").arg(++n, 8, 10, QLatin1Char('0')), d});
+    const struct {
+        const char* digitado;
+        QStringList linhas;
+    } casos[] = {
+        {"c:\\docs*", {"00000021"}}, {"*3\\4", {"00000023"}}, {"fim\\", {"00000025"}}, {"a_b", {"00000027"}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        auto d = Abre(Tabela(pecas));
+        Condicao(*d, QStringLiteral("Descrição"), QStringLiteral("LIKE"), QString::fromUtf8(c.digitado));
+        ASSERT_FALSE(frmFiltra::FiltroTroca.isEmpty());
+        EXPECT_EQ(Seleciona(pecas, QStringLiteral("Código da peça"), frmFiltra::FiltroTroca,
+                            QStringLiteral("[Código da peça]")),
+                  c.linhas)
+            << frmFiltra::FiltroTroca.toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, FiltroMotores, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
                          [](const auto& info) { return teste::NomeMotor(info.param).toStdString(); });
 

@@ -100,6 +100,19 @@ TEST_F(Consulta, ABarraDeFiltroRestringeAsLinhas) {
     EXPECT_EQ(grade->ListCount(), 4);
 }
 
+TEST_F(Consulta, ABarraDeFiltroTomaSublinhadoEPercentualComoTexto) {
+    const char* descricoes[] = {"A_B", "AXB", "50% OFF", "500 OFF"};
+    for (int seq = 1; seq <= 4; ++seq)
+        Executa(QStringLiteral("UPDATE \"Itens da os\" SET \"Descrição\" = ? WHERE \"Seq\" = ?"),
+                {QString::fromUtf8(descricoes[seq - 1]), seq});
+    grade->ApplyFilterAndOrder();
+    Filtra("Descrição", QStringLiteral("a_b"));
+    EXPECT_EQ(Textos(Col("Descrição")), QStringList{"A_B"});
+    Filtra("Descrição", QStringLiteral("50%"));
+    EXPECT_EQ(Textos(Col("Descrição")), QStringList{"50% OFF"});
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
 TEST_F(Consulta, OrdenarPorColunasAlternaEGuardaAPrecedencia) {
     const int desc = Col("Descrição");
     grade->DefineOrderColumn(desc, 99);
@@ -213,21 +226,29 @@ protected:
     }
 };
 
-TEST_F(Pesquisa, JoaoAchaJoaoComAcento) {
+TEST_F(Pesquisa, TextoSemCaixaComAcentos) {
+    // As the engines compare text: case ignored, accents kept.
     grade->OpenRecordSet(QStringLiteral("SELECT * FROM Clientes ORDER BY [Nome do cliente]"), 1);
     QString busca = QStringLiteral("joao");
+    EXPECT_FALSE(grade->SearchItem(QStringLiteral("Nome do cliente"), busca)) << "accents are kept";
+    busca = QStringLiteral("joão");
     EXPECT_TRUE(grade->SearchItem(QStringLiteral("Nome do cliente"), busca));
     EXPECT_EQ(grade->Row(), 1);
     EXPECT_EQ(grade->TextoCelula(grade->Row(), Col("Nome do cliente")), QString::fromUtf8("JOÃO DA SILVA"));
-    EXPECT_EQ(grade->Dados().SearchText, QStringLiteral("joao"));
+    EXPECT_EQ(grade->Dados().SearchText, QStringLiteral("joão"));
 
-    busca = QStringLiteral("joao");
+    busca = QStringLiteral("joão");
     EXPECT_FALSE(grade->SearchItem(QStringLiteral("Nome do cliente"), busca)) << "the same text again finds nothing";
     EXPECT_TRUE(grade->Dados().SearchText.isEmpty());
 
     busca = QStringLiteral("jos");
     EXPECT_TRUE(grade->SearchItem(QStringLiteral("Nome do cliente"), busca));
     EXPECT_EQ(grade->Row(), 2);
+    busca = QStringLiteral("josé s");
+    EXPECT_TRUE(grade->SearchItem(QStringLiteral("Nome do cliente"), busca));
+    EXPECT_EQ(grade->Row(), 2);
+    busca = QStringLiteral("jose s");
+    EXPECT_FALSE(grade->SearchItem(QStringLiteral("Nome do cliente"), busca));
     busca = QStringLiteral("xyz");
     EXPECT_FALSE(grade->SearchItem(QStringLiteral("Nome do cliente"), busca));
 }

@@ -1,0 +1,297 @@
+// What a write stores, the same on SQLite and on the private PostgreSQL server: amounts kept
+// to 4 places on every write path, the declared types in each catalogue, an internally
+// numbered column given back by the insert, a text longer than its column refused with 3163,
+// LIKE patterns with a typed "\", "%" or "_", and text compared by one rule in memory and in SQL.
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+
+#include "Dinheiro.h"
+#include "ErrosBanco.h"
+#include "GTable.h"
+#include "LiteralSQL.h"
+#include "MotorBanco.h"
+#include "RecordsetEscrita.h"
+#include "RecordsetTeste.h"
+
+using namespace zorv;
+using namespace zorv::teste;
+
+namespace {
+
+const QString kConta = QStringLiteral("Contas a pagar");
+
+class Gravacao : public ::testing::TestWithParam<Motor> {
+protected:
+    void SetUp() override {
+        if (GetParam() == Motor::PostgreSQL && !TemPostgreSQL())
+            GTEST_SKIP() << "sem servidor PostgreSQL (ZORV_PG_SOCKET)";
+        b = std::make_unique<BancoDeTeste>(GetParam());
+    }
+    void TearDown() override { b.reset(); }
+
+    void NovaConta(const QString& codigo, const QVariant& valor = 0) {
+        b->Sql(QStringLiteral(
+                   "INSERT INTO \"Contas a pagar\" (\"Código conta pagar\", \"Valor\") VALUES (?, ?)"),
+               {codigo, valor});
+    }
+    // A column of one payable as a fresh connection reads it.
+    QVariant Le(const QString& codigo, const QString& coluna) {
+        if (!outra_) outra_ = &b->OutraConexao();
+        GDataBase& outra = *outra_;
+        QSqlQuery q = outra.Execute(
+            QStringLiteral("SELECT \"%1\" FROM \"Contas a pagar\" WHERE \"Código conta pagar\" = ?")
+                .arg(coluna),
+            {codigo}, true);
+        return q.next() ? outra.MotorDoBanco().ValorDoBanco(q.value(0), TIPO_NUMERICO) : QVariant();
+    }
+    std::unique_ptr<GRecordSet> Abre(const QString& source) {
+        auto rs = std::make_unique<GRecordSet>();
+        rs->SetDataBase(&b->Banco());
+        rs->SetSource(source);
+        rs->OpenRecordSet();
+        return rs;
+    }
+    std::unique_ptr<BancoDeTeste> b;
+    GDataBase* outra_ = nullptr;
+};
+
+// Halves at the 5th place (below and above the binary double), negatives, the largest amount
+// of the masks and a third.
+const double kQuantias[] = {1.00005,  1.00015,      2.00025,    -12.34565,
+                            -0.00005, 9999999.9999, 1.2345 / 3, 0.1 + 0.2};
+
+TEST_P(Gravacao, AsMesmasQuantiasVoltamIguaisPorRecordsetEPorSQL) {
+    int n = 0;
+    for (const double v : kQuantias) {
+        const double esperado = ArredondaDinheiro(v);
+        const QString porRecordset = QStringLiteral("R%1").arg(++n, 7, 10, QLatin1Char('0'));
+        auto rs = Abre(kConta);
+        rs->AddNew();
+        rs->SetFieldValue("Código conta pagar", porRecordset);
+        rs->SetFieldValue("Valor", v);
+        rs->Update();
+        EXPECT_EQ(rs->FieldValue("Valor").toDouble(), esperado) << v;
+        EXPECT_EQ(Le(porRecordset, "Valor").toDouble(), esperado) << v;
+
+        const QString porSet = QStringLiteral("S%1").arg(n, 7, 10, QLatin1Char('0'));
+        NovaConta(porSet);
+        b->Banco().Execute(
+            QStringLiteral("UPDATE \"Contas a pagar\" SET \"Valor\" = ? WHERE \"Código conta pagar\" = ?"),
+            {v, porSet});
+        EXPECT_EQ(Le(porSet, "Valor").toDouble(), esperado) << v;
+
+        // Written as a literal, a tie is the decimal half it is written as, as the money rounding reads it.
+        const QString literal = QStringLiteral("L%1").arg(n, 7, 10, QLatin1Char('0'));
+        NovaConta(literal);
+        b->Banco().Execute(
+            QStringLiteral("UPDATE \"Contas a pagar\" SET \"Valor\" = %1 WHERE \"Código conta pagar\" = '%2'")
+                .arg(QString::number(v, 'g', 15), literal));
+        EXPECT_EQ(Le(literal, "Valor").toDouble(), esperado) << v;
+    }
+}
+
+TEST_P(Gravacao, ExpressoesDeSQLGravamQuatroCasas) {
+    NovaConta("00000001", 0.2);
+    b->Banco().Execute(QStringLiteral("UPDATE [Contas a pagar] SET [Valor] = [Valor] + 0.1"));
+    QSqlQuery q = b->Banco().Execute(
+        QStringLiteral("SELECT [Código conta pagar] FROM [Contas a pagar] WHERE [Valor] = 0.3"));
+    EXPECT_TRUE(q.next()) << "0.2 + 0.1 is stored as 0.3";
+    q = QSqlQuery();
+
+    b->Banco().Execute(QStringLiteral("UPDATE [Contas a pagar] SET [Valor] = 1.2346"));
+    b->Banco().Execute(QStringLiteral("UPDATE [Contas a pagar] SET [Juros] = [Valor] / 3"));
+    EXPECT_EQ(Le("00000001", "Juros").toDouble(), 0.4115);
+
+    b->Banco().Execute(QStringLiteral("INSERT INTO [Contas a pagar] ([Código conta pagar], [Valor], [Juros]) "
+                                      "VALUES ('00000002', 10 / 3, 2.00005)"));
+    EXPECT_EQ(Le("00000002", "Valor").toDouble(), 3.3333);
+    EXPECT_EQ(Le("00000002", "Juros").toDouble(), 2.0001);
+
+    b->Banco().Execute(QStringLiteral(
+        "INSERT INTO [Contas a pagar] ([Código conta pagar], [Valor]) "
+        "SELECT '00000003', [Valor] / 7 FROM [Contas a pagar] WHERE [Código conta pagar] = '00000001'"));
+    EXPECT_EQ(Le("00000003", "Valor").toDouble(), 0.1764);
+}
+
+TEST_P(Gravacao, CatalogoMostraOTipoDeclarado) {
+    const MotorBanco& m = b->Banco().MotorDoBanco();
+    int dinheiro = 0;
+    for (const GTable* t : b->Banco().Tables()) {
+        for (const GColumn* c : t->Columns()) {
+            if (c->SeqInterno()) continue;
+            const MotorBanco::TipoColuna tipo = m.TipoDeclarado(*c);
+            const bool comDecimais = c->ColumnType() == TIPO_NUMERICO && MotorBanco::EscalaNumerica(*c) > 0;
+            EXPECT_EQ(tipo.Casas, comDecimais ? 4 : -1) << c->Name().toStdString();
+            QString noCatalogo;
+            if (GetParam() == Motor::SQLite) {
+                QSqlQuery q =
+                    b->Banco().Execute(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ?"),
+                                       {NomeCurto(t->Name()), NomeCurto(c->Name())}, true);
+                if (q.next()) noCatalogo = q.value(0).toString();
+            } else {
+                QSqlQuery q = b->Banco().Execute(
+                    QStringLiteral("SELECT format_type(a.atttypid, a.atttypmod) FROM pg_attribute a "
+                                   "WHERE a.attrelid = CAST(? AS regclass) AND a.attname = ?"),
+                    {MotorBanco::Aspas(NomeCurto(t->Name())), NomeCurto(c->Name())}, true);
+                if (q.next()) noCatalogo = q.value(0).toString();
+            }
+            if (comDecimais) {
+                ++dinheiro;
+                EXPECT_EQ(noCatalogo.toUpper(), GetParam() == Motor::SQLite ? MotorBanco::TipoNumerico(*c)
+                                                                            : QStringLiteral("NUMERIC(19,4)"))
+                    << t->Name().toStdString() << "." << c->Name().toStdString();
+            }
+            if (GetParam() == Motor::SQLite || c->ColumnType() != TIPO_DATA)
+                EXPECT_EQ(noCatalogo.toUpper(), tipo.Sql.toUpper())
+                    << t->Name().toStdString() << "." << c->Name().toStdString();
+        }
+    }
+    EXPECT_GT(dinheiro, 20);
+}
+
+TEST_P(Gravacao, ColunaNumeradaVoltaDoInsert) {
+    RecordsetEscrita escrita(b->Banco(), QStringLiteral("Peças ou serviços"));
+    const auto insere = [&](const QString& codigo) {
+        const QVariantMap linha = escrita.Insere({{QStringLiteral("Código da peça"), codigo}});
+        for (auto it = linha.cbegin(); it != linha.cend(); ++it)
+            if (it.key().compare(QLatin1String("Int~lan"), Qt::CaseInsensitive) == 0) return it.value();
+        return QVariant();
+    };
+    const QVariant um = insere("00000001");
+    const QVariant dois = insere("00000002");
+    ASSERT_FALSE(ValorNulo(um));
+    EXPECT_EQ(dois.toInt(), um.toInt() + 1);
+    const QStringList gravado = b->Coluna(QStringLiteral(
+        "SELECT \"Int~lan\" FROM \"Peças ou serviços\" WHERE \"Código da peça\" = '00000002'"));
+    EXPECT_EQ(gravado, QStringList({dois.toString()}));
+
+    // The number of a deleted highest row: SQLite numbers by the highest present, PostgreSQL
+    // by its sequence, which never gives a number twice.
+    b->Sql(QStringLiteral("DELETE FROM \"Peças ou serviços\" WHERE \"Código da peça\" = '00000002'"));
+    const QVariant tres = insere("00000003");
+    EXPECT_EQ(tres.toInt(), GetParam() == Motor::SQLite ? dois.toInt() : dois.toInt() + 1);
+}
+
+TEST_P(Gravacao, TextoMaiorQueAColunaERecusadoComONome) {
+    NovaConta("00000001");
+    const QString longo(41, QLatin1Char('X'));
+    const auto recusa = [&](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const GErro& e) {
+            EXPECT_TRUE(e.Descricao().contains(QStringLiteral("Descrição da conta")))
+                << e.Descricao().toStdString();
+            return e.Numero();
+        }
+        return 0L;
+    };
+    auto rs = Abre(kConta);
+    rs->Edit();
+    rs->SetFieldValue("Descrição da conta", longo);
+    EXPECT_EQ(recusa([&] { rs->Update(); }), kErroCampoPequeno);
+    rs->CancelUpdate();
+    rs->AddNew();
+    rs->SetFieldValue("Código conta pagar", "00000002");
+    rs->SetFieldValue("Descrição da conta", longo);
+    EXPECT_EQ(recusa([&] { rs->Update(); }), kErroCampoPequeno);
+    rs->CancelUpdate();
+
+    EXPECT_EQ(recusa([&] {
+                  b->Banco().Execute(QStringLiteral("UPDATE [Contas a pagar] SET [Descrição da conta] = ?"),
+                                     {longo});
+              }),
+              kErroCampoPequeno);
+    EXPECT_EQ(recusa([&] {
+                  b->Banco().Execute(QStringLiteral("INSERT INTO \"Contas a pagar\" (\"Código conta pagar\", "
+                                                    "\"Descrição da conta\") VALUES (?, ?)"),
+                                     {"00000003", longo}, true);
+              }),
+              kErroCampoPequeno);
+    EXPECT_EQ(b->Coluna(QStringLiteral("SELECT count(*) FROM \"Contas a pagar\"")), QStringList({"1"}));
+    EXPECT_EQ(b->Coluna(QStringLiteral("SELECT \"Descrição da conta\" FROM \"Contas a pagar\"")),
+              QStringList({""}));
+
+    // Forty characters fit, accented ones counted as one each.
+    b->Banco().Execute(QStringLiteral("UPDATE [Contas a pagar] SET [Descrição da conta] = ?"),
+                       {QString(40, QChar(0xC7))});
+}
+
+TEST_P(Gravacao, LikeTomaBarraPercentualESublinhadoComoTexto) {
+    const QStringList descricoes = {"C:\\DOCS\\NOTAS", "C:DOCS",       "PECA 3\\4", "PECA 34", "FIM\\", "FIM",
+                                    "DESCONTO 50%",    "DESCONTO 500", "A_B",       "AXB"};
+    int n = 0;
+    for (const QString& d : descricoes)
+        b->Sql(QStringLiteral("INSERT INTO \"Contas a pagar\" (\"Código conta pagar\", \"Descrição da "
+                              "conta\") VALUES (?, ?)"),
+               {QStringLiteral("%1").arg(++n, 8, 10, QLatin1Char('0')), d});
+    const struct {
+        const char* padrao;
+        QStringList achados;
+    } casos[] = {
+        {"C:\\DOCS*", {"C:\\DOCS\\NOTAS"}}, {"*3\\4", {"PECA 3\\4"}}, {"FIM\\", {"FIM\\"}},
+        {"*50%", {"DESCONTO 50%"}},         {"A_B", {"A_B"}},         {"c:*", {"C:\\DOCS\\NOTAS", "C:DOCS"}},
+    };
+    for (const auto& c : casos) {
+        const QString filtro =
+            QStringLiteral("[Descrição da conta] LIKE ") + LiteralTexto(QString::fromUtf8(c.padrao));
+        const QStringList porSQL = Coluna(
+            b->Banco().Execute(QStringLiteral("SELECT [Descrição da conta] FROM [Contas a pagar] WHERE ") +
+                               filtro + QStringLiteral(" ORDER BY [Descrição da conta]")));
+        EXPECT_EQ(porSQL, c.achados) << c.padrao;
+        // The seek sends its LIKE value bound.
+        auto rs = Abre(kConta);
+        rs->SetIndex(QStringLiteral("Descrição da conta"));
+        rs->SeekRecord(QString(), QStringLiteral("LIKE"), {QString::fromUtf8(c.padrao)});
+        EXPECT_FALSE(rs->NoMatch()) << c.padrao;
+        if (!rs->NoMatch())
+            EXPECT_TRUE(c.achados.contains(rs->FieldValue("Descrição da conta").toString())) << c.padrao;
+    }
+}
+
+TEST_P(Gravacao, TextoComparadoPelaMesmaRegraNaMemoriaENoSQL) {
+    const QStringList nomes = {"JOÃO", "joão", "Joao",   "JOAOZINHO", "joãozinho",
+                               "José", "JOSE", "Álvaro", "alvaro",    "Bruno"};
+    int n = 0;
+    for (const QString& d : nomes)
+        b->Sql(QStringLiteral("INSERT INTO \"Contas a pagar\" (\"Código conta pagar\", \"Descrição da "
+                              "conta\") VALUES (?, ?)"),
+               {QStringLiteral("%1").arg(++n, 8, 10, QLatin1Char('0')), d});
+    const char* filtros[] = {
+        "[Descrição da conta] = 'joão'",    "[Descrição da conta] = 'JOAO'",
+        "[Descrição da conta] <> 'José'",   "[Descrição da conta] LIKE 'jo*'",
+        "[Descrição da conta] LIKE 'JOÃ*'", "[Descrição da conta] LIKE '*zinho'",
+        "[Descrição da conta] >= 'joão'",   "[Descrição da conta] < 'jose'",
+        "[Descrição da conta] > 'ALVARO'",
+    };
+    for (const char* f : filtros) {
+        const QString filtro = QString::fromUtf8(f);
+        QStringList porSQL = Coluna(b->Banco().Execute(
+            QStringLiteral("SELECT [Código conta pagar] FROM [Contas a pagar] WHERE ") + filtro));
+        porSQL.sort();
+        auto rs = Abre(kConta);
+        rs->SetFilter(filtro);
+        QStringList naMemoria = Percorre(*rs, "Código conta pagar");
+        naMemoria.sort();
+        EXPECT_EQ(naMemoria, porSQL) << f;
+    }
+    auto rs = Abre(kConta);
+    rs->SetSort(QStringLiteral("[Descrição da conta]"));
+    const QStringList ordenado = Percorre(*rs, "Descrição da conta");
+    QStringList porSQL = Coluna(b->Banco().Execute(
+        QStringLiteral("SELECT [Descrição da conta] FROM [Contas a pagar] ORDER BY [Descrição da conta]")));
+    // Equal texts apart from case may come in either order.
+    const auto chaves = [](const QStringList& l) {
+        QStringList r;
+        for (const QString& s : l)
+            r << s.toCaseFolded();
+        return r;
+    };
+    EXPECT_EQ(chaves(ordenado), chaves(porSQL));
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, Gravacao, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
+                         [](const ::testing::TestParamInfo<Motor>& i) {
+                             return NomeMotor(i.param).toStdString();
+                         });
+
+} // namespace
