@@ -22,6 +22,7 @@
 #include "Janelas.h"
 #include "NomeEstacao.h"
 #include "Recursos.h"
+#include "RecursosFigura.h"
 #include "Sessao.h"
 #include "Twips.h"
 #include "modZORV.h"
