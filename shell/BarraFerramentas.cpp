@@ -10,6 +10,7 @@
 #include "GPainel.h"
 #include "Recursos.h"
 #include "SeletorOrdem.h"
+#include <QLineEdit>
 #include "cTooltips.h"
 
 namespace zorv {

@@ -4,6 +4,7 @@
 #include <memory>
 
 class Hunspell;
+class QWidget;
 
 namespace zorv {
 

@@ -14,6 +14,7 @@
 #include "BarraFerramentas.h"
 #include "CaixaMensagem.h"
 #include "DespachoComandos.h"
+#include "FormataCampos.h"
 #include "FundoPrincipal.h"
 #include "GAreaMDI.h"
 #include "GBotao.h"
