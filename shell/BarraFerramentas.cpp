@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include "GBotao.h"
@@ -105,8 +106,10 @@ void BarraFerramentas::LigaAcoes(const PorComando<QAction*>& acoes) {
         GBotao* b = botoes_[size_t(i)];
         QAction* a = acoes[size_t(i)];
         auto segue = [b, a] {
+            // Setting a toggle's value fires its click; that click is not the user's.
+            const QSignalBlocker bloqueio(b);
             b->SetEnabled(a->isEnabled());
-            if (a->isCheckable()) b->SetValue(a->isChecked());
+            if (a->isCheckable() && b->Value() != a->isChecked()) b->SetValue(a->isChecked());
         };
         connect(a, &QAction::changed, b, segue);
         segue();

@@ -55,6 +55,12 @@ void FundoPrincipal::DefinePanoFundo(int tipo, int qual, const QString& usuario)
     area_->viewport()->update();
 }
 
+void FundoPrincipal::AplicaPadrao() {
+    cPicTile& tile = area_->Fundo().Tile();
+    tile.SetPicture(CarregaResPicture(kTexturaPadrao).toImage());
+    tile.SetTransPicture(CarregaResPicture(kMarcaPadrao).toImage());
+}
+
 void FundoPrincipal::AplicaFundosUsuario(const QString& usuario) {
     if (usuario.isEmpty()) return;
     for (int qual : {Textura, MarcaDagua}) {

@@ -17,6 +17,8 @@ public:
 
     // Standard (-1) or a picture the user chooses (0), as texture (0) or watermark (1).
     void DefinePanoFundo(int tipo, int qual, const QString& usuario);
+    // The standard texture and watermark, the window's look before any user's own.
+    void AplicaPadrao();
     // The user's own pictures, where they name existing files.
     void AplicaFundosUsuario(const QString& usuario);
 

@@ -72,6 +72,7 @@ mdiZORV::mdiZORV(QWidget* parent) : QMainWindow(parent), abridores_(nullptr) {
     setCentralWidget(centro);
     abridores_ = Abridores(area_);
     fundo_ = std::make_unique<FundoPrincipal>(area_);
+    fundo_->AplicaPadrao();
     ctx().shell = this;
 
     despacho_ = new DespachoComandos(this, [this] { return !ocupado_ && !vgPriVez_; });

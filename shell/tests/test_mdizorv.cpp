@@ -77,7 +77,7 @@ TEST_F(Principal, JanelaPrincipalSoComConstrutorDeConsultas) {
 TEST_F(Principal, BotaoCancelaMarcaEdicaoDeGradeAntesDoClique) {
     Registra("frmClientes");
     Menu("Menu_309(4)")->trigger();
-    Ativo()->situacao = -3;
+    janela->AtualizaBotoes(Ativo(), -3);
     QTest::mousePress(janela->Barra()->Botao(CmdCancela), Qt::LeftButton);
     EXPECT_EQ(Ativo()->situacao, SitCancelandoGrade);
     QTest::mouseRelease(janela->Barra()->Botao(CmdCancela), Qt::LeftButton);

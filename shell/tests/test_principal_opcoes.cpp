@@ -63,15 +63,19 @@ TEST_F(Opcoes, TempoDeRefreshLidoAteOPrimeiroNaoDigito) {
 
 TEST_F(Opcoes, SoAJanelaMaximizadaEHonrada) {
     for (const char* estado : {" 1", " 0"}) {
+        janela.reset(); // a closing window writes its own state
         GravaIni(QStringLiteral("Opcoes"), QStringLiteral("WindowState"), QString::fromLatin1(estado), ctx().g_ini);
         Recria();
         janela->show();
         EXPECT_EQ(janela->windowState(), Qt::WindowNoState) << estado;
     }
+    janela.reset();
     GravaIni(QStringLiteral("Opcoes"), QStringLiteral("WindowState"), QStringLiteral(" 2"), ctx().g_ini);
     Recria();
+    EXPECT_TRUE(janela->windowState() & Qt::WindowMaximized);
     janela->show();
-    EXPECT_TRUE(janela->isMaximized());
+    QApplication::processEvents();
+    EXPECT_TRUE(janela->isMaximized()) << int(janela->windowState());
     janela->close();
     EXPECT_EQ(Opcao("WindowState"), QStringLiteral("2"));
 }
