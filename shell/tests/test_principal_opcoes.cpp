@@ -140,7 +140,7 @@ TEST_F(Opcoes, FundosDoUsuario) {
     QFile::remove(marca);
     Recria();
     janela->Fundo().AplicaFundosUsuario(QStringLiteral("ANA"));
-    EXPECT_TRUE(janela->AreaMDI()->Fundo().Tile().TransPicture().isNull());
+    EXPECT_EQ(janela->AreaMDI()->Fundo().Tile().TransPicture(), CarregaResPicture(7).toImage()) << "the standard one stays";
     EXPECT_EQ(LeIni(QStringLiteral("MARCA D'AGUA"), QStringLiteral("ANA"), ctx().g_ini), marca);
     ctx().UsuarioLogado.clear();
 }
