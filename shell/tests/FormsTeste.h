@@ -29,7 +29,11 @@ public:
     bool vgEmBrowse() const override { return emBrowse; }
     bool vgTemBrowse() const override { return true; }
     GListV* grdBrowse() const override { return grade; }
+    GRecordSet* vgTb() const override { return tb; }
+    QWidget* Painel0() const override { return painel; }
     short vgRepeticao() const override { return repeticao; }
+    short vgIndEmUso() const override { return indice; }
+    void SetVgIndEmUso(short v) override { indice = v; }
     void LigaDesligaRepeticao() override { repeticao = repeticao == -1 ? 0 : -1; ++toggles; }
     QString Executar(int codigo, int) override {
         codigos << codigo;
@@ -40,8 +44,11 @@ public:
     int situacao = 1;
     bool emBrowse = false;
     short repeticao = 0;
+    short indice = 1;
     int toggles = 0;
     GListV* grade = nullptr;
+    GRecordSet* tb = nullptr;
+    QWidget* painel = nullptr;
     QList<int> codigos;
     QLineEdit* campo;
 };

@@ -10,11 +10,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
 #include "BarraFerramentas.h"
 #include "FundoPrincipal.h"
+#include "GBotao.h"
 #include "GConnection.h"
 #include "GDataBase.h"
 #include "GListV.h"
@@ -176,10 +178,63 @@ TEST_F(Opcoes, OrdenarPeloTituloEmGradeVoltaOSeletorAoInicio) {
     form->grade->DefineOrderColumn(coluna, 99);
     EXPECT_EQ(janela->SeletorOrdemListIndex(), 0);
 
+    // Choosing entry 0 keeps the grid's sort marks; another entry clears them.
+    QList<int> usados;
+    Rotina("AbreRecordsetForm", [&](QWidget*, const QVariantList&) { return usados << Ativo()->vgIndEmUso(), 0; });
+    janela->Barra()->Seletor()->SetListIndex(0);
+    janela->Barra()->Seletor()->Campo()->setText(janela->SeletorOrdemList(0));
+    EXPECT_NE(form->grade->EstadoColuna(coluna).OrderDirection, 0);
+    janela->Barra()->Seletor()->SetListIndex(2);
+    janela->Barra()->Seletor()->Campo()->setText(janela->SeletorOrdemList(2));
+    EXPECT_EQ(form->grade->EstadoColuna(coluna).OrderDirection, 0);
+    EXPECT_FALSE(usados.isEmpty());
+    EXPECT_EQ(usados.last(), 2);
+
     delete form->grade;
     form->grade = nullptr;
     GListV::DefineConexaoAplicacao(nullptr);
     GRecordSet::DefineConexaoAplicacao(nullptr);
+}
+
+TEST_F(Opcoes, ContadorEPainelDeDadosSeguemORecordset) {
+    GConnection conexao;
+    GDataBase* banco = conexao.Add(QStringLiteral("DADOS"));
+    banco->SetDataBaseType(BANCO_SQLITE);
+    banco->SetDataBaseDir(casa.Dir());
+    banco->SetDataBaseName(QStringLiteral("DADOS.db"));
+    banco->SetStringConnection(ModeloConexaoSQLite());
+    banco->OpenConnection(true);
+    for (const char* cor : {"AZUL", "VERDE", "PRETO"})
+        banco->Execute(QStringLiteral("INSERT INTO [Cor] ([Descrição da cor]) VALUES (?)"), {QString::fromLatin1(cor)}, true);
+    GRecordSet rs;
+    rs.SetDataBase(banco);
+    rs.SetSource(QStringLiteral("Cor"));
+    rs.OpenRecordSet();
+    rs.MoveFirst();
+
+    Registra("frmClientes");
+    janela->Menu(QStringLiteral("Menu_309(4)"))->trigger();
+    FormRegistroTeste* form = Ativo();
+    form->tb = &rs;
+    form->painel = new QWidget(form);
+    form->layout()->addWidget(form->painel);
+    janela->AtualizaBotoes(form, SitVendo);
+    EXPECT_TRUE(janela->Barra()->Contador()->isVisibleTo(janela.get()));
+    EXPECT_EQ(janela->Barra()->Contador()->text(), TextoContador(CarregaResString(321), 3));
+    EXPECT_TRUE(janela->Acao(CmdPrimeiro)->isEnabled());
+    EXPECT_TRUE(janela->Barra()->Navegacao()->isEnabled());
+    EXPECT_TRUE(form->painel->isEnabled());
+
+    // An empty result: the panel goes off and the focus moves to the insert button.
+    rs.SetFilter(QStringLiteral("[Descrição da cor] = 'ROXO'"));
+    rs.OpenRecordSet();
+    janela->AtualizaBotoes(form, SitVendo);
+    EXPECT_EQ(janela->Barra()->Contador()->text(), TextoContador(CarregaResString(321), 0));
+    EXPECT_FALSE(form->painel->isEnabled());
+    EXPECT_TRUE(janela->Barra()->Botao(CmdInclui)->hasFocus());
+    janela->AtualizaBotoes(form, SitIncluindo);
+    EXPECT_TRUE(form->painel->isEnabled()) << "inserting frees the panel";
+    form->tb = nullptr;
 }
 
 class Ortografia_ : public Principal {
