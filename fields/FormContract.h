@@ -5,7 +5,9 @@ class QWidget;
 
 namespace zorv {
 
+class GListV;
 class GRecordSet;
+class cTooltips;
 
 // The members that the field controller and the dialogs of this library read and call on
 // the form that hosts their controls. A form implements what it has; every default does what
@@ -58,6 +60,29 @@ public:
     // A bound control changed: the record form's framework starts editing the record when the
     // next change is meant to (the shell's IniciaAlteracao).
     virtual void IniciaAlteracao() {}
+
+    // What the main window's toolbar state and commands read. A form lacking a member keeps
+    // the default: nothing allowed, bound to data, no grid, no preview, no tooltips.
+    virtual bool vgSemVincDados() const { return false; }
+    virtual bool vgTemInclusao() const { return false; }
+    virtual bool vgTemExclusao() const { return false; }
+    virtual bool vgTemProcura() const { return false; }
+    virtual bool vgTemFiltro() const { return false; }
+    // -1 on, 0 off; below -10 the form does not offer the command.
+    virtual short vgRepeticao() const { return -99; }
+    virtual short vgAlterar() const { return -99; }
+    virtual QString vgIndDefault() const { return {}; }
+    // The form's grid view and its data panel Painel(0).
+    virtual GListV* grdBrowse() const { return nullptr; }
+    virtual QWidget* Painel0() const { return nullptr; }
+    virtual cTooltips* vgTooltips() const { return nullptr; }
+    virtual void LigaDesligaRepeticao() {}
+    virtual void LigaDesligaAlterar() {}
+    // Report windows: the window itself is the one shown, else its preview vgFP is.
+    virtual bool vgVisivel() const { return true; }
+    virtual QWidget* vgFP() const { return nullptr; }
+    // Jobs: runs the work; the caller destroys the form afterwards.
+    virtual void ProssegueExecucao() {}
 };
 
 // The form a widget sits in: the nearest of the widget and its parents that keeps the

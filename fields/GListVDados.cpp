@@ -8,6 +8,7 @@
 #include "ClausulasSQL.h"
 #include "Contexto.h"
 #include "DicionarioColunas.h"
+#include "FormContract.h"
 #include "FormataCampos.h"
 #include "GConnection.h"
 #include "GDataBase.h"
@@ -918,6 +919,7 @@ void GListVDados::DefineOrderColumn(int coluna, int ordem) {
     if (nova == 0) st.OrderPrecedence = 0;
     st.OrderDirection = nova;
     ApplyFilterAndOrder();
+    if (FormContract* f = FormAtivo(); f && f->vgEmBrowse() && ctx().shell) ctx().shell->SeletorOrdemPrimeiro();
 }
 
 void GListVDados::ClearOrderAllColumns() {

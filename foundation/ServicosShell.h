@@ -36,6 +36,8 @@ public:
     }
     virtual void SeletorOrdemAddItem(const QString& texto) { (void)texto; }
     virtual void SeletorOrdemRemoveItem(int indice) { (void)indice; }
+    // Puts the order selector back on its first entry (a grid view was sorted by a column).
+    virtual void SeletorOrdemPrimeiro() {}
 
     // Steps of the record-form framework on a form: AtualizaForm (toolbar and position bar
     // follow the form when it is the active one), AjustaForm (restores its saved window state),

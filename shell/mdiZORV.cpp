@@ -1,19 +1,435 @@
 #include "mdiZORV.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+
+#include "ArranjoJanelas.h"
+#include "BarraFerramentas.h"
+#include "CaixaMensagem.h"
+#include "DespachoComandos.h"
+#include "FormataCampos.h"
+#include "FundoPrincipal.h"
 #include "GAreaMDI.h"
+#include "GBotao.h"
+#include "GListV.h"
+#include "GRecordSet.h"
+#include "Janelas.h"
+#include "LogoLateral.h"
+#include "OpcoesPrincipal.h"
+#include "Ortografia.h"
+#include "Recursos.h"
+#include "RegistroForms.h"
+#include "SeletorOrdem.h"
+#include "Twips.h"
+#include "cTooltips.h"
+#include "frmProcura.h"
+#include "frmSobre.h"
 
 namespace zorv {
 
-mdiZORV::mdiZORV(QWidget* parent) : QMainWindow(parent) {
+namespace {
+
+constexpr int kNomeSistema = 1020;
+constexpr int kMsgSemSelecao = 1536;
+constexpr int kMargemTela = 40;
+const QChar kEspacoDuro(0xA0);
+
+// Forms the shell itself provides.
+void RegistraFormsProprios() {
+    RegistroForms& r = RegistroForms::Instancia();
+    if (!r.TemForm(QStringLiteral("frmSobre")))
+        r.RegistraForm(QStringLiteral("frmSobre"), [](QWidget* p) { return new frmSobre(p); });
+    if (!r.TemForm(QStringLiteral("frmProcura")))
+        r.RegistraForm(QStringLiteral("frmProcura"), [](QWidget* p) { return new frmProcura(FormAtivo(), p); });
+}
+
+int Rotina(const char* nome, QWidget* form, const QVariantList& args = {}, int padrao = 0) {
+    return RegistroForms::Instancia().Executa(QString::fromLatin1(nome), form, args, padrao);
+}
+
+} // namespace
+
+mdiZORV::mdiZORV(QWidget* parent) : QMainWindow(parent), abridores_(nullptr) {
     setObjectName(QStringLiteral("mdiZORV"));
-    area_ = new GAreaMDI(this);
-    setCentralWidget(area_);
+    RegistraFormsProprios();
+    auto* centro = new QWidget(this);
+    auto* linha = new QHBoxLayout(centro);
+    linha->setContentsMargins(0, 0, 0, 0);
+    linha->setSpacing(0);
+    picLogotipo_ = new QLabel(centro);
+    picLogotipo_->setObjectName(QStringLiteral("picLogotipo"));
+    picLogotipo_->setFixedWidth(22);
+    area_ = new GAreaMDI(centro);
+    linha->addWidget(picLogotipo_);
+    linha->addWidget(area_, 1);
+    setCentralWidget(centro);
+    abridores_ = Abridores(area_);
+    fundo_ = std::make_unique<FundoPrincipal>(area_);
+    fundo_->AplicaPadrao();
     ctx().shell = this;
+
+    despacho_ = new DespachoComandos(this, [this] { return !ocupado_ && !vgPriVez_; });
+    for (int c = 0; c < NumComandos; ++c) {
+        auto* a = new QAction(this);
+        a->setCheckable(c == CmdBrowse || c == CmdRepeticao || c == CmdPaltera);
+        connect(a, &QAction::triggered, this, [this, c] { ExecutaComando(c); });
+        acoes_[size_t(c)] = a;
+    }
+    menus_ = ConstroiMenus(menuBar(), acoes_, [this](const ItemMenu& item) {
+        despacho_->Executa([this, &item] { Aciona(item); });
+    });
+    for (QAction* a : std::as_const(menus_)) despacho_->RegistraAtalho(a);
+    menus_.value(QStringLiteral("Menu_Barra"))->setCheckable(true);
+    menus_.value(QStringLiteral("Menu_Ajuda"))->setCheckable(true);
+    menuPropGrades_ = CriaMenuPropGrades(this);
+    menuOperadores_ = CriaMenuOperadores(this);
+    const QList<QAction*> operadores = menuOperadores_->actions();
+    for (QAction* op : operadores) connect(op, &QAction::triggered, this, [] { /* no form answers ClickOperador */ });
+
+    barra_ = new BarraFerramentas(this);
+    addToolBar(Qt::TopToolBarArea, barra_);
+    barra_->LigaAcoes(acoes_);
+    barra_->Seletor()->Controlador()->setObjectName(QStringLiteral("g_seletor_ordem"));
+    connect(barra_->Seletor(), &SeletorOrdem::Alterado, this, &mdiZORV::AplicaOrdem);
+    // A press on Cancel marks a grid row edit as being cancelled before the click arrives.
+    connect(barra_->Botao(CmdCancela), &GBotao::MouseDown, this, [this](short&, short&, float&, float&) {
+        if (FormContract* f = ContratoAtivo(); f && f->vgSituacao() < 0) f->SetVgSituacao(SitCancelandoGrade);
+    });
+    connect(barra_->TimerRefresh(), &QTimer::timeout, this, [this] {
+        despacho_->Executa([this] { Rotina("RefreshForms", FormAtivoWidget()); });
+    });
+
+    barra_->TimerRefresh()->setInterval(LeTempoRefresh() * 1000);
+    const QRect trabalho = screen() ? screen()->availableGeometry() : QRect();
+    if (trabalho.isValid())
+        resize(trabalho.right() + 1 - kMargemTela, trabalho.bottom() + 1 - kMargemTela);
+    setWindowTitle(CarregaResString(kNomeSistema) + kEspacoDuro);
+    logo_ = std::make_unique<LogoLateral>();
+    logo_->SetPicLogo(picLogotipo_);
+    logo_->SetLogotipo(QStringLiteral("ZORV - Controle de Serviços"));
+    logo_->SetCorIni(0x80000002);
+    logo_->SetCorFim(0x8000000F);
+    CentralizaForm(this);
+    Rotina("RestauraEstadoForm", this);
+    if (LeJanelaMaximizada()) setWindowState(Qt::WindowMaximized);
+    menus_.value(QStringLiteral("Menu_Ajuda"))->setChecked(ctx().g_ajuda_ativa);
+    PoeTiraBarra();
+    AtualizaEntradasRegistradas();
+    AtualizaBotoes(this, SitVendo);
 }
 
 mdiZORV::~mdiZORV() {
-    if (ctx().shell == this)
-        ctx().shell = nullptr;
+    Finaliza();
+    if (ctx().shell == this) ctx().shell = nullptr;
+}
+
+FormContract* mdiZORV::ContratoAtivo() const { return dynamic_cast<FormContract*>(FormAtivoWidget()); }
+
+QWidget* mdiZORV::FormAtivoWidget() const {
+    QMdiSubWindow* sub = area_->activeSubWindow();
+    return sub ? sub->widget() : nullptr;
+}
+
+QString mdiZORV::NomeFormAtivo() const {
+    QWidget* f = FormAtivoWidget();
+    return f ? f->objectName() : QString();
+}
+
+QString mdiZORV::TituloFormAtivo() const {
+    QWidget* f = FormAtivoWidget();
+    return f ? f->windowTitle() : QString();
+}
+
+cTooltips* mdiZORV::vgTooltips() const { return barra_->Dicas(); }
+
+void mdiZORV::AtualizaEntradasRegistradas() {
+    const RegistroForms& r = RegistroForms::Instancia();
+    for (const ItemMenu& item : TabelaMenus()) {
+        const QString alvo = QString::fromLatin1(item.alvo);
+        if (alvo.isEmpty()) continue;
+        if (QAction* a = menus_.value(QString::fromLatin1(item.nome)))
+            a->setEnabled(item.acao == AcaoMenu::Rotina ? r.TemRotina(alvo) : r.TemForm(alvo));
+    }
+}
+
+void mdiZORV::AtualizaBotoes(QWidget* form, int situacao, bool preencheOrdens) {
+    FormContract* contrato = form == this ? nullptr : dynamic_cast<FormContract*>(form);
+    estado_ = CalculaBotoes(LeEstadoForm(contrato, situacao, g_tem_impressora));
+    const int tipo = contrato ? contrato->vgTipo() : TipoPrincipal;
+    const bool comDados = contrato && (tipo == TipoRegistro || tipo == TipoParametros) && !contrato->vgSemVincDados();
+    if (comDados) Rotina("MarcaCamposEditaveis", form, {estado_.camposEditaveis ? 0 : -1});
+    vgPriVez_ = true;
+    for (int c = 0; c < NumComandos; ++c) {
+        if (!estado_.tocado[size_t(c)]) continue;
+        QAction* a = acoes_[size_t(c)];
+        a->setEnabled(estado_.habilitado[size_t(c)]);
+        if (a->isCheckable()) a->setChecked(estado_.pressionado[size_t(c)]);
+    }
+    barra_->Seletor()->SetEnabled(estado_.seletorOrdem);
+    if (preencheOrdens && estado_.preencheOrdens) Rotina("PreencheOrdens", form);
+    vgPriVez_ = false;
+    g_inicia_alteracao = situacao == SitVendo;
+    if (contrato) contrato->SetVgSituacao(situacao);
+    if (comDados) contrato->Executar(27);
+
+    QLabel* contador = barra_->Contador();
+    GRecordSet* rs = contrato ? contrato->vgTb() : nullptr;
+    if (rs) {
+        contador->setText(TextoContador(barra_->BaseContador(), rs->RecordCount()));
+        contador->show();
+    } else {
+        contador->clear();
+        contador->hide();
+    }
+    if (tipo == TipoRegistro && contrato) {
+        QWidget* painel = contrato->Painel0();
+        const bool ativo = situacao != SitVendo || (rs && rs->RecordCount() > 0);
+        if (painel && painel->isEnabled() != ativo) {
+            painel->setEnabled(ativo);
+            if (!ativo && estado_.habilitado[CmdInclui]) barra_->Botao(CmdInclui)->setFocus();
+        }
+    }
+}
+
+QString mdiZORV::SeletorOrdemText() const { return barra_->Seletor()->Text(); }
+int mdiZORV::SeletorOrdemListIndex() const { return barra_->Seletor()->ListIndex(); }
+int mdiZORV::SeletorOrdemListCount() const { return barra_->Seletor()->ListCount(); }
+QString mdiZORV::SeletorOrdemList(int indice) const { return barra_->Seletor()->List(indice); }
+void mdiZORV::SeletorOrdemAddItem(const QString& texto) { barra_->Seletor()->AddItem(texto); }
+void mdiZORV::SeletorOrdemRemoveItem(int indice) { barra_->Seletor()->RemoveItem(indice); }
+
+void mdiZORV::SeletorOrdemPrimeiro() {
+    if (barra_->Seletor()->ListCount() == 0) return;
+    const bool antes = vgPriVez_;
+    vgPriVez_ = true;
+    barra_->Seletor()->SetListIndex(0);
+    vgPriVez_ = antes;
+}
+
+void mdiZORV::AplicaOrdem() {
+    if (vgPriVez_ || !FormAtivoWidget()) return;
+    SeletorOrdem* s = barra_->Seletor();
+    if (s->ListCount() == 0) return;
+    const int ultima = s->ListCount() - 1;
+    if (s->List(ultima).startsWith(QLatin1String(">> "))) s->RemoveItem(ultima);
+    FormContract* f = ContratoAtivo();
+    if (f && s->ListIndex() >= 0 && f->vgTipo() == TipoRegistro) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (s->Text().isEmpty() && s->ListCount() > 0) s->SetListIndex(0);
+        const int indice = s->ListIndex();
+        f->SetVgIndEmUso(short(indice));
+        Rotina("AbreRecordsetForm", FormAtivoWidget(), {true, f->vgUltimaOrdem().isEmpty()});
+        if (f->vgEmBrowse() && f->grdBrowse()) {
+            f->grdBrowse()->SetRecordSet(f->vgTb());
+            if (indice != 0) f->grdBrowse()->ClearOrderAllColumns();
+        }
+        QApplication::restoreOverrideCursor();
+    }
+    if (QWidget* w = FormAtivoWidget()) w->setFocus();
+}
+
+void mdiZORV::AtualizaForm(QWidget* form) {
+    if (Rotina("AtualizaForm", form, {}, -1) != -1) return;
+    if (form && form == FormAtivoWidget())
+        if (auto* f = dynamic_cast<FormContract*>(form)) AtualizaBotoes(form, f->vgSituacao());
+}
+
+void mdiZORV::AjustaForm(QWidget* form) { Rotina("AjustaForm", form); }
+void mdiZORV::FinalizaForm(QWidget* form) { Rotina("FinalizaForm", form); }
+void mdiZORV::RemontaForm(QWidget* form) { Rotina("RemontaForm", form); }
+
+QList<QWidget*> mdiZORV::BotoesSalvaCancela() const { return {barra_->Botao(CmdSalva), barra_->Botao(CmdCancela)}; }
+
+QWidget* mdiZORV::ControleAtivo() const {
+    QWidget* foco = QApplication::focusWidget();
+    if (!foco || foco->window() != this || area_->isAncestorOf(foco)) return nullptr;
+    return foco;
+}
+
+void mdiZORV::ExecutaComando(int comando) {
+    // A toggle button flips itself on a click; the form's own state decides what it shows.
+    const auto restaura = [this] {
+        for (int c : {CmdBrowse, CmdRepeticao, CmdPaltera}) acoes_[size_t(c)]->setChecked(estado_.pressionado[size_t(c)]);
+    };
+    if (!despacho_->Livre()) {
+        restaura();
+        return;
+    }
+    QWidget* form = FormAtivoWidget();
+    switch (comando) {
+    case CmdSalva: Rotina("SalvaDados", form, {0}); break;
+    case CmdCancela: Rotina("CancelaAlteracoes", form); break;
+    case CmdInclui: Rotina("IncluiRegistro", form); break;
+    case CmdExclui: ExcluiRegistro(); break;
+    case CmdApagaCol: Rotina("ApagaColunas", form); break;
+    case CmdProcura: abridores_.AbreModal(QStringLiteral("frmProcura")); break;
+    case CmdFiltra: Rotina("FiltraRegistros", form, {0, 0}); break;
+    case CmdBrowse: Rotina("AlternaBrowse", form); break;
+    case CmdGrafa: Rotina("GrafaSelecao", form); break;
+    case CmdImprime: Rotina("ImprimeForm", form); break;
+    case CmdConfGraf: abridores_.AbreModal(QStringLiteral("frmConfGraf")); break;
+    case CmdOrtog: CorrigeOrtografia(); break;
+    case CmdRepeticao: LigaDesligaRepeticao(); break;
+    case CmdPaltera: LigaDesligaAlteracao(); break;
+    case CmdPrimeiro:
+    case CmdAnterior:
+    case CmdSeguinte:
+    case CmdUltimo: Rotina("Navega", form, {comando - CmdPrimeiro}); break;
+    case CmdConsulta: abridores_.AbreFerramenta(QStringLiteral("frmSeleQueries")); break;
+    case CmdRepara: Rotina("ReparaBD", form); break;
+    case CmdInfo: abridores_.AbreFerramenta(QStringLiteral("frmInfoDB")); break;
+    case CmdFim: close(); break;
+    default: break;
+    }
+    restaura();
+}
+
+void mdiZORV::ExcluiRegistro() {
+    FormContract* f = ContratoAtivo();
+    if (f && f->vgEmBrowse() && f->vgCaracteristica() == 1) {
+        GListV* grade = f->grdBrowse();
+        if (grade && grade->SelectedRowsCount() > 0) grade->DeleteRecords();
+        else {
+            QApplication::beep();
+            CaixaMensagem(CarregaResString(kMsgSemSelecao), CAIXA_EXCLAMACAO);
+        }
+        return;
+    }
+    Rotina("ExcluiRegistro", FormAtivoWidget());
+}
+
+void mdiZORV::Aciona(const ItemMenu& item) {
+    const QString alvo = QString::fromLatin1(item.alvo);
+    switch (item.acao) {
+    case AcaoMenu::Registro: abridores_.AbreRegistro(alvo); break;
+    case AcaoMenu::Relatorio: abridores_.AbreRelatorio(alvo); break;
+    case AcaoMenu::Ferramenta: abridores_.AbreFerramenta(alvo); break;
+    case AcaoMenu::Modal: abridores_.AbreModal(alvo); break;
+    case AcaoMenu::Tarefa: abridores_.ExecutaTarefa(alvo); break;
+    case AcaoMenu::Rotina: {
+        QVariantList args = item.argumentos;
+        for (QVariant& v : args)
+            if (v.toString() == QLatin1String(kArgGrupo)) v = g_grupo;
+        RegistroForms::Instancia().Executa(alvo, FormAtivoWidget(), args);
+        break;
+    }
+    case AcaoMenu::PanoFundo: DefinePanoFundo(item.argumentos.value(0).toInt(), item.argumentos.value(1).toInt()); break;
+    case AcaoMenu::Barra: AlternaBarra(); break;
+    case AcaoMenu::Ajuda: AlternaAjuda(); break;
+    case AcaoMenu::Arranjo: Arruma(item.argumentos.value(0).toInt()); break;
+    case AcaoMenu::ConfImpressora: ConfiguraImpressora(); break;
+    default: break;
+    }
+}
+
+void mdiZORV::PoeTiraBarra() {
+    menus_.value(QStringLiteral("Menu_Barra"))->setChecked(g_barra);
+    barra_->setVisible(g_barra);
+}
+
+void mdiZORV::AlternaBarra() {
+    g_barra = !g_barra;
+    PoeTiraBarra();
+    GravaFlagEstacao(QStringLiteral("Barra ferramentas"), g_barra);
+}
+
+void mdiZORV::AlternaAjuda() {
+    ctx().g_ajuda_ativa = !ctx().g_ajuda_ativa;
+    menus_.value(QStringLiteral("Menu_Ajuda"))->setChecked(ctx().g_ajuda_ativa);
+    barra_->Dicas()->Enabled(ctx().g_ajuda_ativa);
+    for (QMdiSubWindow* sub : area_->subWindowList())
+        if (auto* f = dynamic_cast<FormContract*>(sub->widget()); f && f->vgTooltips())
+            f->vgTooltips()->Enabled(ctx().g_ajuda_ativa);
+    GravaFlagEstacao(QStringLiteral("Ajuda ativa"), ctx().g_ajuda_ativa);
+}
+
+void mdiZORV::DefinePanoFundo(int tipo, int qual) { fundo_->DefinePanoFundo(tipo, qual, ctx().UsuarioLogado); }
+
+void mdiZORV::LigaDesligaRepeticao() {
+    if (FormContract* f = ContratoAtivo()) f->LigaDesligaRepeticao();
+}
+
+void mdiZORV::LigaDesligaAlteracao() {
+    if (FormContract* f = ContratoAtivo()) f->LigaDesligaAlterar();
+}
+
+void mdiZORV::CorrigeOrtografia() {
+    QWidget* form = FormAtivoWidget();
+    if (!form) return;
+    QWidget* controle = form->focusWidget();
+    if (!controle) controle = QApplication::focusWidget();
+    zorv::CorrigeOrtografia(controle, this);
+}
+
+void mdiZORV::Arruma(int codigo) { ArrumaJanelas(area_, codigo); }
+
+void mdiZORV::MFrm00638() { abridores_.AbreRegistro(QStringLiteral("frmFrm00638")); }
+void mdiZORV::MRel00313() { abridores_.AbreRelatorio(QStringLiteral("frmRel00313")); }
+void mdiZORV::MRel00639() { abridores_.AbreRelatorio(QStringLiteral("frmRel00639")); }
+void mdiZORV::MRel00618() { abridores_.AbreRelatorio(QStringLiteral("frmRel00618")); }
+
+void mdiZORV::Ativacao() {
+    if (!ativado_) {
+        ativado_ = true;
+        // The adapter's marker in the key counters asks for their rebuild once.
+        Rotina("VerificaMarcaAdaptador", this);
+    }
+    if (!FormAtivoWidget()) AtualizaBotoes(this, SitVendo);
+    fundo_->AplicaFundosUsuario(ctx().UsuarioLogado);
+}
+
+bool mdiZORV::event(QEvent* evento) {
+    if (evento->type() == QEvent::WindowActivate) Ativacao();
+    return QMainWindow::event(evento);
+}
+
+void mdiZORV::closeEvent(QCloseEvent* evento) {
+    const QList<QMdiSubWindow*> janelas = area_->subWindowList(QMdiArea::CreationOrder);
+    if (!janelas.isEmpty() && isVisible()) {
+        for (QMdiSubWindow* sub : janelas) {
+            QWidget* form = sub->widget();
+            if (!form || Rotina("ConfirmaSaida", form) == 0) continue;
+            Abridores::RestauraOuMostra(form);
+            Abridores::Foca(form);
+            if (auto* f = dynamic_cast<FormContract*>(form)) AtualizaBotoes(form, f->vgSituacao());
+            evento->ignore();
+            return;
+        }
+    }
+    for (QMdiSubWindow* sub : janelas) {
+        sub->close();
+        QCoreApplication::processEvents();
+    }
+    Finaliza();
+    evento->accept();
+}
+
+void mdiZORV::Finaliza() {
+    if (finalizado_) return;
+    finalizado_ = true;
+    Rotina("FinalizaForm", this);
+    barra_->TimerRefresh()->stop();
+    GravaEstadoJanela(isMaximized() ? 2 : isMinimized() ? 1 : 0);
+    for (QMdiSubWindow* sub : area_->subWindowList()) delete sub;
+    barra_->Seletor()->Finaliza();
+    Rotina("FechaBancoDadosSilencioso", this);
+}
+
+void mdiZORV::resizeEvent(QResizeEvent* evento) {
+    QMainWindow::resizeEvent(evento);
+    if (windowState() == Qt::WindowNoState && screen()) {
+        const QSize tela = screen()->size();
+        const QSize minimo(tela.width() / 3, tela.height() / 3);
+        if (width() < minimo.width() || height() < minimo.height()) resize(size().expandedTo(minimo));
+    }
+    if (!isMinimized() && centralWidget()->height() > 0) logo_->Draw((centralWidget()->height() + 4) * TwipsPorPixelY());
 }
 
 } // namespace zorv

@@ -1,27 +1,131 @@
 #pragma once
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
+#include <memory>
 
+#include "Abridores.h"
+#include "AtualizaBotoes.h"
 #include "Contexto.h"
+#include "FormContract.h"
+#include "MenusZORV.h"
 #include "ServicosShell.h"
+
+class QLabel;
+class QMenu;
 
 namespace zorv {
 
+class BarraFerramentas;
+class DespachoComandos;
+class FundoPrincipal;
 class GAreaMDI;
+class LogoLateral;
 
 // The main window: hosts the menus, the toolbar and the MDI area where the child forms live,
-// and gives the libraries its services (ctx().shell) while it exists.
-class mdiZORV : public QMainWindow, public ServicosShell {
+// and gives the libraries its services (ctx().shell) while it exists. Each feature lives in
+// its own class; this one wires them to the window's life.
+class mdiZORV : public QMainWindow, public ServicosShell, public FormContract {
     Q_OBJECT
 public:
     explicit mdiZORV(QWidget* parent = nullptr);
     ~mdiZORV() override;
 
     GAreaMDI* AreaMDI() const { return area_; }
+    BarraFerramentas* Barra() const { return barra_; }
+    Abridores& Abre() { return abridores_; }
+    QAction* Acao(int comando) const { return acoes_[size_t(comando)]; }
+    // A menu entry's action by its name ("Menu_Salva", "Menu_309(4)").
+    QAction* Menu(const QString& nome) const { return menus_.value(nome); }
+    QMenu* MenuPropGrades() const { return menuPropGrades_; }
+    QMenu* MenuOperadores() const { return menuOperadores_; }
+    FundoPrincipal& Fundo() { return *fundo_; }
+    const EstadoBotoes& EstadoAtual() const { return estado_; }
 
+    // The active child form; null when none is open.
+    QWidget* FormAtivoWidget() const;
+
+    // ServicosShell
     QWidget* JanelaPrincipal() const override { return const_cast<mdiZORV*>(this); }
+    QString NomeFormAtivo() const override;
+    QString TituloFormAtivo() const override;
+    void AtualizaBotoes(QWidget* form, int situacao) override { AtualizaBotoes(form, situacao, true); }
+    void AtualizaBotoes(QWidget* form, int situacao, bool preencheOrdens);
+    QString SeletorOrdemText() const override;
+    int SeletorOrdemListIndex() const override;
+    int SeletorOrdemListCount() const override;
+    QString SeletorOrdemList(int indice) const override;
+    void SeletorOrdemAddItem(const QString& texto) override;
+    void SeletorOrdemRemoveItem(int indice) override;
+    void SeletorOrdemPrimeiro() override;
+    void AtualizaForm(QWidget* form) override;
+    void AjustaForm(QWidget* form) override;
+    void FinalizaForm(QWidget* form) override;
+    void RemontaForm(QWidget* form) override;
+    QList<QWidget*> BotoesSalvaCancela() const override;
+    QWidget* ControleAtivo() const override;
+    bool Ocupado() const override { return ocupado_; }
+    void DefineOcupado(bool ocupado) override { ocupado_ = ocupado; }
+
+    // FormContract: the main window's own members.
+    int vgTipo() const override { return TipoPrincipal; }
+    int vgFormID() const override { return 1; }
+    short vgPriVez() const override { return vgPriVez_ ? -1 : 0; }
+    cTooltips* vgTooltips() const override;
+
+    // Public procedures of the window.
+    void ExecutaComando(int comando);
+    void PoeTiraBarra();
+    void AlternaBarra();
+    void AlternaAjuda();
+    void DefinePanoFundo(int tipo, int qual);
+    void LigaDesligaRepeticao() override;
+    void LigaDesligaAlteracao();
+    void CorrigeOrtografia();
+    void Arruma(int codigo);
+    void MFrm00638();
+    void MRel00313();
+    void MRel00639();
+    void MRel00618();
+    // Enables each menu entry whose form or routine is registered.
+    void AtualizaEntradasRegistradas();
+
+    bool g_barra = true;
+    bool g_tem_impressora = false;
+    // The next change of a bound field starts an edit (set when a form enters state 1).
+    bool g_inicia_alteracao = false;
+    // The logged user's group, passed to the report generator.
+    QString g_grupo;
+
+protected:
+    bool event(QEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
 
 private:
+    void Aciona(const ItemMenu& item);
+    void ExcluiRegistro();
+    void AplicaOrdem();
+    void Ativacao();
+    void Finaliza();
+    FormContract* ContratoAtivo() const;
+
     GAreaMDI* area_ = nullptr;
+    QLabel* picLogotipo_ = nullptr;
+    std::unique_ptr<LogoLateral> logo_;
+    BarraFerramentas* barra_ = nullptr;
+    PorComando<QAction*> acoes_{};
+    QHash<QString, QAction*> menus_;
+    QMenu* menuPropGrades_ = nullptr;
+    QMenu* menuOperadores_ = nullptr;
+    DespachoComandos* despacho_ = nullptr;
+    Abridores abridores_;
+    std::unique_ptr<FundoPrincipal> fundo_;
+    EstadoBotoes estado_;
+    bool vgPriVez_ = false;
+    bool ocupado_ = false;
+    bool ativado_ = false;
+    bool finalizado_ = false;
 };
 
 } // namespace zorv

@@ -52,7 +52,7 @@ TEST(CaixaMensagem, BotoesPadraoEscapeERespostas) {
         {36, RESPOSTA_SIM, RESPOSTA_NAO, QMessageBox::Question},
         {292, RESPOSTA_NAO, RESPOSTA_NAO, QMessageBox::Question},
         {35, RESPOSTA_SIM, RESPOSTA_CANCELA, QMessageBox::Question},
-        {324, RESPOSTA_NAO, RESPOSTA_NAO, QMessageBox::Information}, // Yes/No has no Cancel
+        {324, RESPOSTA_NAO, RESPOSTA_NAO, QMessageBox::Information}, // 4: Yes and No, no Cancel
         {17, RESPOSTA_OK, RESPOSTA_CANCELA, QMessageBox::Critical},
         {48, RESPOSTA_OK, RESPOSTA_OK, QMessageBox::Warning},
     };

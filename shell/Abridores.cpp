@@ -1,0 +1,130 @@
+#include "Abridores.h"
+
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <memory>
+
+#include "DBox.h"
+#include "FormContract.h"
+#include "GErro.h"
+#include "RegistroForms.h"
+
+namespace zorv {
+
+void RelataFalhaAbertura(const QString& nome) {
+    DBox& box = DBox::Instancia();
+    box.FunctionName(nome);
+    try {
+        throw;
+    } catch (const GErro& e) {
+        box.NumErro(e.Numero());
+    } catch (const std::exception& e) {
+        box.NumErro(0);
+        box.Description = QString::fromUtf8(e.what());
+    } catch (...) {
+        box.NumErro(0);
+    }
+    box.Show();
+}
+
+QMdiSubWindow* Abridores::SubJanela(QWidget* form) {
+    for (QWidget* w = form; w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) return sub;
+    return nullptr;
+}
+
+void Abridores::RestauraOuMostra(QWidget* form) {
+    QWidget* janela = SubJanela(form) ? SubJanela(form) : form;
+    if (janela->isMinimized()) janela->showNormal();
+    else {
+        janela->show();
+        form->show();
+    }
+}
+
+void Abridores::Foca(QWidget* form) {
+    if (QMdiSubWindow* sub = SubJanela(form)) {
+        if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+    } else {
+        form->activateWindow();
+        form->raise();
+    }
+    form->setFocus();
+}
+
+QWidget* Abridores::FormAberto(const QString& nome) const {
+    for (QMdiSubWindow* sub : area_->subWindowList())
+        if (sub->widget() && sub->widget()->objectName() == nome) return sub->widget();
+    return nullptr;
+}
+
+QWidget* Abridores::Carrega(const QString& nome, bool relataErro) {
+    if (QWidget* aberto = FormAberto(nome)) return aberto;
+    QWidget* form = nullptr;
+    try {
+        form = RegistroForms::Instancia().Cria(nome, nullptr);
+    } catch (...) {
+        if (!relataErro) throw;
+        RelataFalhaAbertura(nome);
+        return nullptr;
+    }
+    if (!form) return nullptr;
+    if (!qobject_cast<QDialog*>(form)) {
+        QMdiSubWindow* sub = area_->addSubWindow(form);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    return form;
+}
+
+QWidget* Abridores::AbreRegistro(const QString& nome) {
+    QWidget* form = Carrega(nome, true);
+    if (!form) return nullptr;
+    RestauraOuMostra(form);
+    Foca(form);
+    return form;
+}
+
+QWidget* Abridores::AbreRelatorio(const QString& nome) {
+    QWidget* form = Carrega(nome, true);
+    if (!form) return nullptr;
+    QWidget* janela = SubJanela(form) ? SubJanela(form) : form;
+    auto* contrato = dynamic_cast<FormContract*>(form);
+    QWidget* preview = contrato ? contrato->vgFP() : nullptr;
+    if (janela->isMinimized() || !preview || (contrato && contrato->vgVisivel())) {
+        RestauraOuMostra(form);
+        Foca(form);
+        return form;
+    }
+    RestauraOuMostra(preview);
+    Foca(preview);
+    return preview;
+}
+
+QWidget* Abridores::AbreFerramenta(const QString& nome) {
+    QWidget* form = Carrega(nome, true);
+    if (form) RestauraOuMostra(form);
+    return form;
+}
+
+void Abridores::AbreModal(const QString& nome) {
+    std::unique_ptr<QWidget> form;
+    try {
+        form.reset(RegistroForms::Instancia().Cria(nome, area_->window()));
+    } catch (...) {
+        RelataFalhaAbertura(nome);
+        return;
+    }
+    if (auto* dialogo = qobject_cast<QDialog*>(form.get())) dialogo->exec();
+}
+
+void Abridores::ExecutaTarefa(const QString& nome) {
+    try {
+        std::unique_ptr<QWidget> form(RegistroForms::Instancia().Cria(nome, area_->window()));
+        if (auto* contrato = dynamic_cast<FormContract*>(form.get())) contrato->ProssegueExecucao();
+    } catch (...) {
+        RelataFalhaAbertura(nome);
+    }
+}
+
+} // namespace zorv

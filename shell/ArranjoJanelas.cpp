@@ -1,0 +1,59 @@
+#include "ArranjoJanelas.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace zorv {
+
+namespace {
+
+// Minimised windows in a row along the bottom; the height that row takes.
+int OrganizaIcones(QMdiArea* area, const QList<QMdiSubWindow*>& janelas) {
+    const QRect r = area->viewport()->rect();
+    int x = 0, altura = 0;
+    for (QMdiSubWindow* j : janelas) {
+        if (!j->isMinimized()) continue;
+        const QSize s = j->size();
+        j->move(x, r.height() - s.height());
+        x += s.width();
+        altura = qMax(altura, s.height());
+    }
+    return altura;
+}
+
+} // namespace
+
+void ArrumaJanelas(QMdiArea* area, int codigo) {
+    const QList<QMdiSubWindow*> todas = area->subWindowList(QMdiArea::CreationOrder);
+    QList<QMdiSubWindow*> janelas;
+    for (QMdiSubWindow* j : todas)
+        if (j->isVisible()) janelas << j;
+    if (codigo == ArranjoCascata) {
+        area->cascadeSubWindows();
+        return;
+    }
+    const int alturaIcones = OrganizaIcones(area, janelas);
+    if (codigo == ArranjoIcones) return;
+    QList<QMdiSubWindow*> abertas;
+    for (QMdiSubWindow* j : janelas)
+        if (!j->isMinimized()) abertas << j;
+    if (abertas.isEmpty()) return;
+    QRect r = area->viewport()->rect();
+    r.setHeight(r.height() - alturaIcones);
+    const int n = int(abertas.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* j = abertas[i];
+        if (j->isMaximized()) j->showNormal();
+        QRect g;
+        if (codigo == ArranjoHorizontal) {
+            const int y0 = r.height() * i / n, y1 = r.height() * (i + 1) / n;
+            g = QRect(0, y0, r.width(), y1 - y0);
+        } else {
+            const int x0 = r.width() * i / n, x1 = r.width() * (i + 1) / n;
+            g = QRect(x0, 0, x1 - x0, r.height());
+        }
+        j->setGeometry(g);
+    }
+}
+
+} // namespace zorv
