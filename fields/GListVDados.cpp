@@ -22,6 +22,7 @@
 #include "GRecordSet.h"
 #include "GTable.h"
 #include "Numeros.h"
+#include "ServicosShell.h"
 #include "VbDate.h"
 #include "Win1252.h"
 

@@ -7,6 +7,7 @@
 #include "GAreaMDI.h"
 #include "Ini.h"
 #include "Recursos.h"
+#include "RecursosFigura.h"
 #include "cCommonDialog.h"
 
 namespace zorv {

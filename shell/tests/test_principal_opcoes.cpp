@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "BarraFerramentas.h"
+#include "ConexaoAplicacao.h"
 #include "FundoPrincipal.h"
 #include "GBotao.h"
 #include "GConnection.h"
@@ -25,6 +26,7 @@
 #include "Ini.h"
 #include "Ortografia.h"
 #include "PrincipalTeste.h"
+#include "RecursosFigura.h"
 #include "SeletorOrdem.h"
 #include "StringConexao.h"
 #include "TipoBanco.h"
@@ -155,8 +157,7 @@ TEST_F(Opcoes, OrdenarPeloTituloEmGradeVoltaOSeletorAoInicio) {
     banco->SetDataBaseName(QStringLiteral("DADOS.db"));
     banco->SetStringConnection(ModeloConexaoSQLite());
     banco->OpenConnection(true);
-    GListV::DefineConexaoAplicacao(&conexao);
-    GRecordSet::DefineConexaoAplicacao(&conexao);
+    DefineConexaoAplicacao(&conexao);
     for (const char* cor : {"AZUL", "VERDE"})
         banco->Execute(QStringLiteral("INSERT INTO [Cor] ([Descrição da cor]) VALUES (?)"), {QString::fromLatin1(cor)}, true);
 
@@ -192,8 +193,7 @@ TEST_F(Opcoes, OrdenarPeloTituloEmGradeVoltaOSeletorAoInicio) {
 
     delete form->grade;
     form->grade = nullptr;
-    GListV::DefineConexaoAplicacao(nullptr);
-    GRecordSet::DefineConexaoAplicacao(nullptr);
+    DefineConexaoAplicacao(nullptr);
 }
 
 TEST_F(Opcoes, ContadorEPainelDeDadosSeguemORecordset) {
