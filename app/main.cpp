@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "Sessao.h"
 #include "modZORV.h"
@@ -8,6 +10,11 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName(QStringLiteral("TRELMA"));
     QCoreApplication::setApplicationName(QStringLiteral("ZORV"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZORV_VERSAO));
+    // Qt's own captions (a line edit's menu, the standard dialogs) in Portuguese.
+    QTranslator traducaoQt;
+    if (traducaoQt.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&traducaoQt);
     int resultado = 0;
     if (zorv::Main(app.arguments())) resultado = app.exec();
     zorv::FinalizaSessao();

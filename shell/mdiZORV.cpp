@@ -27,6 +27,7 @@
 #include "Recursos.h"
 #include "RegistroForms.h"
 #include "SeletorOrdem.h"
+#include "Sessao.h"
 #include "Twips.h"
 #include "cTooltips.h"
 #include "frmProcura.h"
@@ -161,7 +162,7 @@ void mdiZORV::AtualizaEntradasRegistradas() {
 
 void mdiZORV::AtualizaBotoes(QWidget* form, int situacao, bool preencheOrdens) {
     FormContract* contrato = form == this ? nullptr : dynamic_cast<FormContract*>(form);
-    estado_ = CalculaBotoes(LeEstadoForm(contrato, situacao, g_tem_impressora));
+    estado_ = CalculaBotoes(LeEstadoForm(contrato, situacao, sessao().g_tem_impressora));
     const int tipo = contrato ? contrato->vgTipo() : TipoPrincipal;
     const bool comDados = contrato && (tipo == TipoRegistro || tipo == TipoParametros) && !contrato->vgSemVincDados();
     if (comDados) Rotina("MarcaCamposEditaveis", form, {estado_.camposEditaveis ? 0 : -1});
@@ -316,7 +317,7 @@ void mdiZORV::Aciona(const ItemMenu& item) {
     case AcaoMenu::Rotina: {
         QVariantList args = item.argumentos;
         for (QVariant& v : args)
-            if (v.toString() == QLatin1String(kArgGrupo)) v = g_grupo;
+            if (v.toString() == QLatin1String(kArgGrupo)) v = sessao().g_grupo;
         RegistroForms::Instancia().Executa(alvo, FormAtivoWidget(), args);
         break;
     }
@@ -330,14 +331,28 @@ void mdiZORV::Aciona(const ItemMenu& item) {
 }
 
 void mdiZORV::PoeTiraBarra() {
-    menus_.value(QStringLiteral("Menu_Barra"))->setChecked(g_barra);
-    barra_->setVisible(g_barra);
+    const bool barra = sessao().g_barra != 0;
+    menus_.value(QStringLiteral("Menu_Barra"))->setChecked(barra);
+    barra_->setVisible(barra);
 }
 
 void mdiZORV::AlternaBarra() {
-    g_barra = !g_barra;
+    int& barra = sessao().g_barra;
+    barra = barra ? 0 : -1;
     PoeTiraBarra();
-    GravaFlagEstacao(QStringLiteral("Barra ferramentas"), g_barra);
+    GravaFlagEstacao(QStringLiteral("Barra ferramentas"), barra != 0);
+}
+
+void mdiZORV::Exibe() {
+    barra_->TimerRefresh()->start();
+    PoeTiraBarra();
+    menus_.value(QStringLiteral("Menu_Ajuda"))->setChecked(ctx().g_ajuda_ativa);
+    show();
+}
+
+void mdiZORV::Oculta() {
+    barra_->TimerRefresh()->stop();
+    hide();
 }
 
 void mdiZORV::AlternaAjuda() {

@@ -76,6 +76,10 @@ public:
     // Public procedures of the window.
     void ExecutaComando(int comando);
     void PoeTiraBarra();
+    // After a login: refresh timer started, the two option entries checked, window shown.
+    // While a login dialog is open: timer stopped, window hidden.
+    void Exibe();
+    void Oculta();
     void AlternaBarra();
     void AlternaAjuda();
     void DefinePanoFundo(int tipo, int qual);
@@ -90,12 +94,8 @@ public:
     // Enables each menu entry whose form or routine is registered.
     void AtualizaEntradasRegistradas();
 
-    bool g_barra = true;
-    bool g_tem_impressora = false;
     // The next change of a bound field starts an edit (set when a form enters state 1).
     bool g_inicia_alteracao = false;
-    // The logged user's group, passed to the report generator.
-    QString g_grupo;
 
 protected:
     bool event(QEvent* evento) override;

@@ -186,7 +186,7 @@ bool Login(int vgParaQue) {
         s.g_obs.clear();
         ctx().UsuarioLogado.clear();
     }
-    if (s.Principal) s.Principal->hide();
+    if (s.Principal) s.Principal->Oculta();
     frmControle::Executa(vgParaQue);
     if (s.g_usuario.isEmpty()) return false;
     MostraPrincipal();
@@ -195,7 +195,7 @@ bool Login(int vgParaQue) {
 
 void MostraPrincipal() {
     Sessao& s = sessao();
-    if (s.Principal) s.Principal->show();
+    if (s.Principal) s.Principal->Exibe();
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();
 }

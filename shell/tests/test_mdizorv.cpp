@@ -30,6 +30,7 @@
 #include "GErro.h"
 #include <iostream>
 #include "PrincipalTeste.h"
+#include "Sessao.h"
 #include "mdiZORV.h"
 
 using namespace zorv;
@@ -334,7 +335,7 @@ namespace {
 TEST_F(Principal, CapturaDaJanela) {
     Registra("frmClientes");
     Menu("Menu_309(4)")->trigger();
-    janela->g_tem_impressora = true;
+    sessao().g_tem_impressora = true;
     janela->AtualizaBotoes(Ativo(), SitAlterando);
     QApplication::processEvents();
     const QImage tela = janela->grab().toImage();
