@@ -67,6 +67,9 @@ mdiZORV::mdiZORV(QWidget* parent) : QMainWindow(parent), abridores_(nullptr) {
     picLogotipo_ = new QLabel(centro);
     picLogotipo_->setObjectName(QStringLiteral("picLogotipo"));
     picLogotipo_->setFixedWidth(22);
+    // The banner is drawn to the window's height: its picture must not ask for more room,
+    // or every resize would draw a taller one and grow the window again.
+    picLogotipo_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
     area_ = new GAreaMDI(centro);
     linha->addWidget(picLogotipo_);
     linha->addWidget(area_, 1);

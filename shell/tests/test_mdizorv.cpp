@@ -354,3 +354,15 @@ TEST_F(Principal, CapturaDaJanela) {
 }
 
 } // namespace
+
+// The side banner is drawn to the window's height; drawing it must not make the window grow.
+TEST_F(Principal, FaixaLateralNaoAumentaAJanela) {
+    for (int i = 0; i < 5; ++i) {
+        janela->resize(janela->width(), 700);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(janela->height(), 700);
+    auto* faixa = janela->findChild<QLabel*>(QStringLiteral("picLogotipo"));
+    ASSERT_NE(faixa, nullptr);
+    EXPECT_LE(faixa->height(), 700);
+}
