@@ -1,0 +1,112 @@
+#pragma once
+// Helpers shared by the recordset's source files; not for use outside the recordset.
+#include <QSqlField>
+#include <QString>
+#include <QVariant>
+#include <algorithm>
+#include <vector>
+
+#include "GErro.h"
+#include "GRecordSet.h"
+#include "Numeros.h"
+#include "RecordsetEscrita.h"
+#include "RecordsetOrdem.h"
+#include "TipoColuna.h"
+#include "VbDate.h"
+
+namespace zorv::recordset_interno {
+constexpr int kLote = 5000;
+constexpr long kErroSemLinha = 3021;
+constexpr long kErroArgumento = 3001;
+constexpr long kErroItem = 3265;
+constexpr long kErroNaoAtualizavel = 3251;
+
+// The recordsets whose fetch is still running, so that a write can let them finish first.
+inline std::vector<GRecordSet*>& ComBuscaPendente() {
+    static std::vector<GRecordSet*> lista;
+    return lista;
+}
+
+inline void TiraPendente(GRecordSet* rs) {
+    auto& l = ComBuscaPendente();
+    l.erase(std::remove(l.begin(), l.end(), rs), l.end());
+}
+
+inline QVariant Nulo() {
+    return QVariant::fromValue(nullptr);
+}
+
+inline QVariant Inteiro16(qint16 v) {
+    return QVariant::fromValue(v);
+}
+
+inline QString SemQuebras(QString s) {
+    s.replace(u'\r', u' ');
+    s.replace(u'\n', u' ');
+    return s;
+}
+
+// The text form two values are compared by to tell a change (Null reads as the empty text).
+inline QString TextoComparavel(const QVariant& v) {
+    if (ValorNulo(v) || EhVazioVariant(v)) return QString();
+    if (const auto d = DataDoVariant(v)) return d->TextoDataHora();
+    if (v.typeId() == QMetaType::QString) return v.toString();
+    try {
+        return CStr(v);
+    } catch (const GErro&) {
+        return v.toString();
+    }
+}
+
+inline qint32 TipoDoCampo(const QSqlField& f) {
+    switch (f.metaType().id()) {
+    case QMetaType::QString:
+        return f.length() > 300 ? TIPO_MEMO : TIPO_TEXTO;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime:
+        return TIPO_DATA;
+    case QMetaType::Bool:
+        return TIPO_LOGICO;
+    case QMetaType::QByteArray:
+        return TIPO_IMAGEM;
+    case QMetaType::UnknownType:
+        return TIPO_TEXTO;
+    default:
+        return TIPO_NUMERICO;
+    }
+}
+
+// Runs one write of `escrita` and leaves its statement and values in `comando` and `valores`,
+// for a failure report as much as after success.
+template <class Escreve>
+inline auto Anotando(const RecordsetEscrita& escrita, QString& comando, QVariantList& valores, Escreve&& escreve) {
+    struct Anota {
+        const RecordsetEscrita& e;
+        QString& c;
+        QVariantList& v;
+        ~Anota() {
+            c = e.UltimoComando();
+            v = e.UltimosValores();
+        }
+    } anota{escrita, comando, valores};
+    return escreve();
+}
+
+// A position when the index reads as the text of its number, otherwise a name.
+inline bool EhPosicao(const QVariant& indice, int& posicao) {
+    if (VariantNumerico(indice)) {
+        posicao = indice.toInt();
+        return true;
+    }
+    const QString t = indice.toString();
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    if (ok && QString::number(n) == t) {
+        posicao = n;
+        return true;
+    }
+    return false;
+}
+
+} // namespace zorv::recordset_interno
