@@ -157,20 +157,34 @@ quint64 CelulasLinha::Mudancas() {
 void CelulasLinha::Montagem::Inicia(int campos) {
     campos_ = campos;
     atual_ = 0;
-    buf_.assign(size_t(InicioSlots(campos) + 8 * campos), 0);
+    inicioSlots_ = size_t(InicioSlots(campos));
+    fim_ = 0;
+    const size_t cabeca = inicioSlots_ + 8 * size_t(campos);
+    char* bloco = Garante(cabeca);
     const qint32 n = campos;
-    std::memcpy(buf_.data(), &n, sizeof n);
+    std::memcpy(bloco, &n, sizeof n);
+    std::memset(bloco + kInicioTipos + campos, 0, inicioSlots_ - size_t(kInicioTipos + campos));
+    fim_ = cabeca;
     outros_.clear();
 }
 
-char* CelulasLinha::Montagem::Slot() {
-    return buf_.data() + InicioSlots(campos_) + 8 * atual_;
+char* CelulasLinha::Montagem::Garante(size_t extra) {
+    if (usado_ + fim_ + extra <= capacidade_) return pedaco_.get() + usado_;
+    // The row is built where it will stay: it moves only when it outgrows its piece.
+    const size_t tamanho = (fim_ + extra + 7) & ~size_t(7);
+    std::shared_ptr<char[]> novo = NovoPedaco(std::max(kPedaco, tamanho));
+    if (fim_) std::memcpy(novo.get(), pedaco_.get() + usado_, fim_);
+    pedaco_ = std::move(novo);
+    capacidade_ = std::max(kPedaco, tamanho);
+    usado_ = 0;
+    return pedaco_.get();
 }
 
 void CelulasLinha::Montagem::Marca(Tipo t, const void* slot) {
     Q_ASSERT(atual_ < campos_);
-    buf_[size_t(kInicioTipos + atual_)] = char(t);
-    std::memcpy(Slot(), slot, 8);
+    char* bloco = pedaco_.get() + usado_;
+    bloco[kInicioTipos + atual_] = char(t);
+    std::memcpy(bloco + inicioSlots_ + 8 * size_t(atual_), slot, 8);
     ++atual_;
 }
 
@@ -193,14 +207,16 @@ void CelulasLinha::Montagem::Data(double dias) {
 }
 
 void CelulasLinha::Montagem::Texto(const char* utf8, qsizetype tamanho) {
-    const Faixa f{quint32(buf_.size()), quint32(tamanho)};
-    buf_.insert(buf_.end(), utf8, utf8 + tamanho);
+    const Faixa f{quint32(fim_), quint32(tamanho)};
+    if (tamanho > 0) std::memcpy(Garante(size_t(tamanho)) + fim_, utf8, size_t(tamanho));
+    fim_ += size_t(tamanho);
     Marca(Tipo::Texto, &f);
 }
 
 void CelulasLinha::Montagem::Bytes(const char* dados, qsizetype tamanho) {
-    const Faixa f{quint32(buf_.size()), quint32(tamanho)};
-    buf_.insert(buf_.end(), dados, dados + tamanho);
+    const Faixa f{quint32(fim_), quint32(tamanho)};
+    if (tamanho > 0) std::memcpy(Garante(size_t(tamanho)) + fim_, dados, size_t(tamanho));
+    fim_ += size_t(tamanho);
     Marca(Tipo::Bytes, &f);
 }
 
@@ -230,20 +246,13 @@ void CelulasLinha::Montagem::Valor(const QVariant& v) {
 
 CelulasLinha CelulasLinha::Montagem::Conclui() {
     Q_ASSERT(atual_ == campos_);
-    // Blocks start at multiples of 8, so that their slots stay aligned.
-    const size_t tamanho = (buf_.size() + 7) & ~size_t(7);
-    if (!pedaco_ || usado_ + tamanho > capacidade_) {
-        capacidade_ = std::max(kPedaco, tamanho);
-        pedaco_ = NovoPedaco(capacidade_);
-        usado_ = 0;
-    }
-    char* destino = pedaco_.get() + usado_;
-    std::memcpy(destino, buf_.data(), buf_.size());
-    usado_ += tamanho;
     CelulasLinha c;
-    c.bloco_ = std::shared_ptr<const char>(pedaco_, destino);
+    c.bloco_ = std::shared_ptr<const char>(pedaco_, pedaco_.get() + usado_);
     c.outros_ = std::move(outros_);
     outros_ = QVector<QVariant>();
+    // Blocks start at multiples of 8, so that their slots stay aligned.
+    usado_ = std::min(capacidade_, usado_ + ((fim_ + 7) & ~size_t(7)));
+    fim_ = 0;
     return c;
 }
 

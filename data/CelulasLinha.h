@@ -54,12 +54,16 @@ public:
         CelulasLinha Conclui();
 
     private:
-        char* Slot();
+        // Room for `extra` more bytes of the row being built, which moves to a new piece
+        // when the current one is full; answers where the row starts.
+        char* Garante(size_t extra);
         void Marca(Tipo t, const void* slot);
-        std::vector<char> buf_;
         std::shared_ptr<char[]> pedaco_;
-        size_t usado_ = 0;
         size_t capacidade_ = 0;
+        // Where the row being built starts in the piece, and its bytes so far.
+        size_t usado_ = 0;
+        size_t fim_ = 0;
+        size_t inicioSlots_ = 0;
         QVector<QVariant> outros_;
         int campos_ = 0;
         int atual_ = 0;
