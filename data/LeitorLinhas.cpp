@@ -19,20 +19,22 @@ namespace {
 // other text, which then takes the general conversion.
 std::optional<double> DataArmazenada(const char* c, qsizetype n) {
     if (n != 19 && n != 10) return std::nullopt;
-    const auto digitos = [c](int de, int ate, int& valor) {
-        valor = 0;
-        for (int i = de; i < ate; ++i) {
-            if (c[i] < '0' || c[i] > '9') return false;
-            valor = valor * 10 + (c[i] - '0');
-        }
-        return true;
+    bool ok = true;
+    const auto par = [c, &ok](int i) {
+        const unsigned a = unsigned(c[i] - '0'), b = unsigned(c[i + 1] - '0');
+        ok &= a <= 9 && b <= 9;
+        return int((a * 10 + b) & 0xFF);
     };
-    int ano, mes, dia, hora = 0, minuto = 0, segundo = 0;
-    if (c[4] != '-' || c[7] != '-' || !digitos(0, 4, ano) || !digitos(5, 7, mes) || !digitos(8, 10, dia))
-        return std::nullopt;
-    if (n == 19 && (c[10] != ' ' || c[13] != ':' || c[16] != ':' || !digitos(11, 13, hora) ||
-                    !digitos(14, 16, minuto) || !digitos(17, 19, segundo)))
-        return std::nullopt;
+    if (c[4] != '-' || c[7] != '-') return std::nullopt;
+    const int ano = par(0) * 100 + par(2), mes = par(5), dia = par(8);
+    int hora = 0, minuto = 0, segundo = 0;
+    if (n == 19) {
+        if (c[10] != ' ' || c[13] != ':' || c[16] != ':') return std::nullopt;
+        hora = par(11);
+        minuto = par(14);
+        segundo = par(17);
+    }
+    if (!ok) return std::nullopt;
     // The day's number worked out here (proleptic Gregorian, as QDate counts): a QDate
     // and a QTime per cell cost more than the rest of the row.
     static constexpr int kDiasNoMes[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
