@@ -11,11 +11,8 @@ namespace {
 
 quint64 g_mudancas = 0;
 
-// The block: the cell count, a kind byte per cell, padding to 8, an 8-byte slot per cell,
-// then the bytes of texts and blobs, which a slot finds by offset and size.
-constexpr int kInicioTipos = int(sizeof(qint32));
-
 int InicioSlots(int campos) {
+    constexpr int kInicioTipos = int(sizeof(qint32));
     return (kInicioTipos + campos + 7) & ~7;
 }
 
@@ -30,7 +27,7 @@ std::vector<char*>& PedacosLivres() {
     return *livres;
 }
 
-std::shared_ptr<char[]> NovoPedaco(size_t tamanho) {
+std::shared_ptr<char[]> TomaPedaco(size_t tamanho) {
     if (tamanho > kPedaco) return std::shared_ptr<char[]>(new char[tamanho]);
     char* p;
     if (!PedacosLivres().empty()) {
@@ -46,11 +43,6 @@ std::shared_ptr<char[]> NovoPedaco(size_t tamanho) {
             delete[] q;
     });
 }
-
-struct Faixa {
-    quint32 pos;
-    quint32 tamanho;
-};
 
 } // namespace
 
@@ -168,56 +160,15 @@ void CelulasLinha::Montagem::Inicia(int campos) {
     outros_.clear();
 }
 
-char* CelulasLinha::Montagem::Garante(size_t extra) {
-    if (usado_ + fim_ + extra <= capacidade_) return pedaco_.get() + usado_;
+char* CelulasLinha::Montagem::NovoPedaco(size_t extra) {
     // The row is built where it will stay: it moves only when it outgrows its piece.
     const size_t tamanho = (fim_ + extra + 7) & ~size_t(7);
-    std::shared_ptr<char[]> novo = NovoPedaco(std::max(kPedaco, tamanho));
+    std::shared_ptr<char[]> novo = TomaPedaco(std::max(kPedaco, tamanho));
     if (fim_) std::memcpy(novo.get(), pedaco_.get() + usado_, fim_);
     pedaco_ = std::move(novo);
     capacidade_ = std::max(kPedaco, tamanho);
     usado_ = 0;
     return pedaco_.get();
-}
-
-void CelulasLinha::Montagem::Marca(Tipo t, const void* slot) {
-    Q_ASSERT(atual_ < campos_);
-    char* bloco = pedaco_.get() + usado_;
-    bloco[kInicioTipos + atual_] = char(t);
-    std::memcpy(bloco + inicioSlots_ + 8 * size_t(atual_), slot, 8);
-    ++atual_;
-}
-
-void CelulasLinha::Montagem::Nulo() {
-    const quint64 zero = 0;
-    Marca(Tipo::Nulo, &zero);
-}
-
-void CelulasLinha::Montagem::Numero(double v) {
-    Marca(Tipo::Numero, &v);
-}
-
-void CelulasLinha::Montagem::Inteiro(qint32 v) {
-    const qint32 slot[2] = {v, 0};
-    Marca(Tipo::Inteiro, slot);
-}
-
-void CelulasLinha::Montagem::Data(double dias) {
-    Marca(Tipo::Data, &dias);
-}
-
-void CelulasLinha::Montagem::Texto(const char* utf8, qsizetype tamanho) {
-    const Faixa f{quint32(fim_), quint32(tamanho)};
-    if (tamanho > 0) std::memcpy(Garante(size_t(tamanho)) + fim_, utf8, size_t(tamanho));
-    fim_ += size_t(tamanho);
-    Marca(Tipo::Texto, &f);
-}
-
-void CelulasLinha::Montagem::Bytes(const char* dados, qsizetype tamanho) {
-    const Faixa f{quint32(fim_), quint32(tamanho)};
-    if (tamanho > 0) std::memcpy(Garante(size_t(tamanho)) + fim_, dados, size_t(tamanho));
-    fim_ += size_t(tamanho);
-    Marca(Tipo::Bytes, &f);
 }
 
 void CelulasLinha::Montagem::Valor(const QVariant& v) {
