@@ -11,11 +11,8 @@ namespace {
 
 quint64 g_mudancas = 0;
 
-// The block: the cell count, a kind byte per cell, padding to 8, an 8-byte slot per cell,
-// then the bytes of texts and blobs, which a slot finds by offset and size.
-constexpr int kInicioTipos = int(sizeof(qint32));
-
 int InicioSlots(int campos) {
+    constexpr int kInicioTipos = int(sizeof(qint32));
     return (kInicioTipos + campos + 7) & ~7;
 }
 
@@ -30,7 +27,7 @@ std::vector<char*>& PedacosLivres() {
     return *livres;
 }
 
-std::shared_ptr<char[]> NovoPedaco(size_t tamanho) {
+std::shared_ptr<char[]> TomaPedaco(size_t tamanho) {
     if (tamanho > kPedaco) return std::shared_ptr<char[]>(new char[tamanho]);
     char* p;
     if (!PedacosLivres().empty()) {
@@ -46,11 +43,6 @@ std::shared_ptr<char[]> NovoPedaco(size_t tamanho) {
             delete[] q;
     });
 }
-
-struct Faixa {
-    quint32 pos;
-    quint32 tamanho;
-};
 
 } // namespace
 
@@ -157,51 +149,26 @@ quint64 CelulasLinha::Mudancas() {
 void CelulasLinha::Montagem::Inicia(int campos) {
     campos_ = campos;
     atual_ = 0;
-    buf_.assign(size_t(InicioSlots(campos) + 8 * campos), 0);
+    inicioSlots_ = size_t(InicioSlots(campos));
+    fim_ = 0;
+    const size_t cabeca = inicioSlots_ + 8 * size_t(campos);
+    char* bloco = Garante(cabeca);
     const qint32 n = campos;
-    std::memcpy(buf_.data(), &n, sizeof n);
+    std::memcpy(bloco, &n, sizeof n);
+    std::memset(bloco + kInicioTipos + campos, 0, inicioSlots_ - size_t(kInicioTipos + campos));
+    fim_ = cabeca;
     outros_.clear();
 }
 
-char* CelulasLinha::Montagem::Slot() {
-    return buf_.data() + InicioSlots(campos_) + 8 * atual_;
-}
-
-void CelulasLinha::Montagem::Marca(Tipo t, const void* slot) {
-    Q_ASSERT(atual_ < campos_);
-    buf_[size_t(kInicioTipos + atual_)] = char(t);
-    std::memcpy(Slot(), slot, 8);
-    ++atual_;
-}
-
-void CelulasLinha::Montagem::Nulo() {
-    const quint64 zero = 0;
-    Marca(Tipo::Nulo, &zero);
-}
-
-void CelulasLinha::Montagem::Numero(double v) {
-    Marca(Tipo::Numero, &v);
-}
-
-void CelulasLinha::Montagem::Inteiro(qint32 v) {
-    const qint32 slot[2] = {v, 0};
-    Marca(Tipo::Inteiro, slot);
-}
-
-void CelulasLinha::Montagem::Data(double dias) {
-    Marca(Tipo::Data, &dias);
-}
-
-void CelulasLinha::Montagem::Texto(const char* utf8, qsizetype tamanho) {
-    const Faixa f{quint32(buf_.size()), quint32(tamanho)};
-    buf_.insert(buf_.end(), utf8, utf8 + tamanho);
-    Marca(Tipo::Texto, &f);
-}
-
-void CelulasLinha::Montagem::Bytes(const char* dados, qsizetype tamanho) {
-    const Faixa f{quint32(buf_.size()), quint32(tamanho)};
-    buf_.insert(buf_.end(), dados, dados + tamanho);
-    Marca(Tipo::Bytes, &f);
+char* CelulasLinha::Montagem::NovoPedaco(size_t extra) {
+    // The row is built where it will stay: it moves only when it outgrows its piece.
+    const size_t tamanho = (fim_ + extra + 7) & ~size_t(7);
+    std::shared_ptr<char[]> novo = TomaPedaco(std::max(kPedaco, tamanho));
+    if (fim_) std::memcpy(novo.get(), pedaco_.get() + usado_, fim_);
+    pedaco_ = std::move(novo);
+    capacidade_ = std::max(kPedaco, tamanho);
+    usado_ = 0;
+    return pedaco_.get();
 }
 
 void CelulasLinha::Montagem::Valor(const QVariant& v) {
@@ -230,20 +197,13 @@ void CelulasLinha::Montagem::Valor(const QVariant& v) {
 
 CelulasLinha CelulasLinha::Montagem::Conclui() {
     Q_ASSERT(atual_ == campos_);
-    // Blocks start at multiples of 8, so that their slots stay aligned.
-    const size_t tamanho = (buf_.size() + 7) & ~size_t(7);
-    if (!pedaco_ || usado_ + tamanho > capacidade_) {
-        capacidade_ = std::max(kPedaco, tamanho);
-        pedaco_ = NovoPedaco(capacidade_);
-        usado_ = 0;
-    }
-    char* destino = pedaco_.get() + usado_;
-    std::memcpy(destino, buf_.data(), buf_.size());
-    usado_ += tamanho;
     CelulasLinha c;
-    c.bloco_ = std::shared_ptr<const char>(pedaco_, destino);
+    c.bloco_ = std::shared_ptr<const char>(pedaco_, pedaco_.get() + usado_);
     c.outros_ = std::move(outros_);
     outros_ = QVector<QVariant>();
+    // Blocks start at multiples of 8, so that their slots stay aligned.
+    usado_ = std::min(capacidade_, usado_ + ((fim_ + 7) & ~size_t(7)));
+    fim_ = 0;
     return c;
 }
 

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QVariant>
 #include <QVector>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -39,33 +40,64 @@ public:
     // built over rows is still good while the count stands.
     static quint64 Mudancas();
 
-    // Builds one row cell by cell, in field order, reusing its buffer from row to row.
+    // Builds one row cell by cell, in field order, reusing its buffer from row to row. The
+    // steps taken for every cell of a fetch are inline.
     class Montagem {
     public:
         void Inicia(int campos);
-        void Nulo();
-        void Numero(double v);
-        void Inteiro(qint32 v);
-        void Data(double dias);
-        void Texto(const char* utf8, qsizetype tamanho);
-        void Bytes(const char* dados, qsizetype tamanho);
+        void Nulo() { Marca(Tipo::Nulo, quint64(0)); }
+        void Numero(double v) { Marca(Tipo::Numero, v); }
+        void Inteiro(qint32 v) {
+            const qint32 slot[2] = {v, 0};
+            Marca(Tipo::Inteiro, slot);
+        }
+        void Data(double dias) { Marca(Tipo::Data, dias); }
+        void Texto(const char* utf8, qsizetype tamanho) { Acrescenta(Tipo::Texto, utf8, tamanho); }
+        void Bytes(const char* dados, qsizetype tamanho) { Acrescenta(Tipo::Bytes, dados, tamanho); }
         // Any value, typed by its own kind (as a row given as a list is).
         void Valor(const QVariant& v);
         CelulasLinha Conclui();
 
     private:
-        char* Slot();
-        void Marca(Tipo t, const void* slot);
-        std::vector<char> buf_;
+        // Room for `extra` more bytes of the row being built, which moves to a new piece
+        // when the current one is full; answers where the row starts.
+        char* Garante(size_t extra) {
+            return usado_ + fim_ + extra <= capacidade_ ? pedaco_.get() + usado_ : NovoPedaco(extra);
+        }
+        char* NovoPedaco(size_t extra);
+        template <class T> void Marca(Tipo t, const T& slot) {
+            static_assert(sizeof(T) == 8);
+            Q_ASSERT(atual_ < campos_);
+            char* bloco = pedaco_.get() + usado_;
+            bloco[kInicioTipos + atual_] = char(t);
+            std::memcpy(bloco + inicioSlots_ + 8 * size_t(atual_), &slot, 8);
+            ++atual_;
+        }
+        void Acrescenta(Tipo t, const char* dados, qsizetype tamanho) {
+            const Faixa f{quint32(fim_), quint32(tamanho)};
+            if (tamanho > 0) std::memcpy(Garante(size_t(tamanho)) + fim_, dados, size_t(tamanho));
+            fim_ += size_t(tamanho);
+            Marca(t, f);
+        }
         std::shared_ptr<char[]> pedaco_;
-        size_t usado_ = 0;
         size_t capacidade_ = 0;
+        // Where the row being built starts in the piece, and its bytes so far.
+        size_t usado_ = 0;
+        size_t fim_ = 0;
+        size_t inicioSlots_ = 0;
         QVector<QVariant> outros_;
         int campos_ = 0;
         int atual_ = 0;
     };
 
 private:
+    // The block: the cell count, a kind byte per cell, padding to 8, an 8-byte slot per cell,
+    // then the bytes of texts and blobs, which a slot finds by offset and size.
+    static constexpr int kInicioTipos = int(sizeof(qint32));
+    struct Faixa {
+        quint32 pos;
+        quint32 tamanho;
+    };
     const char* Bloco() const { return bloco_.get(); }
     std::shared_ptr<const char> bloco_;
     QVector<QVariant> outros_;

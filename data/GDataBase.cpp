@@ -287,30 +287,27 @@ QSqlQuery GDataBase::Execute(const QString& vgSQL, const QVariantList& valores, 
     QSqlDatabase db = Connection();
     const QString origem = QStringLiteral("GDataBase.Execute");
     const auto executa = [&]() -> QSqlQuery {
-        if (valores.isEmpty() || !EscritaRepetivel(sql))
-            return d.Executa(db, sql, valores, vgRecordsAffected, origem);
+        if (valores.isEmpty()) return d.Executa(db, sql, valores, vgRecordsAffected, origem);
         // A write with values is usually run again with other values: its prepared statement
         // is kept. A SELECT never is, since its caller may still be reading its rows.
         auto it = preparados_.find(sql);
         if (it == preparados_.end()) {
+            if (!EscritaRepetivel(sql)) return d.Executa(db, sql, valores, vgRecordsAffected, origem);
             if (preparados_.size() >= kMaximoPreparados) preparados_.clear();
             it = preparados_.insert(sql, d.Prepara(db, sql, origem));
         }
+        // Reset at once after the run, so that no kept statement is ever still running at a
+        // COMMIT.
         try {
-            d.ExecutaPreparada(*it, valores, vgRecordsAffected, origem);
+            if (d.ExecutaGuardada(*it, valores, vgRecordsAffected, origem)) return QSqlQuery(db);
         } catch (...) {
             it->finish();
             throw;
         }
-        if (it->isSelect()) {
-            // Rows after all: they are the caller's, and the statement is not kept.
-            QSqlQuery linhas = std::move(*it);
-            preparados_.erase(it);
-            return linhas;
-        }
-        // Reset at once, so that no kept statement is ever still running at a COMMIT.
-        it->finish();
-        return QSqlQuery(db);
+        // Rows after all: they are the caller's, and the statement is not kept.
+        QSqlQuery linhas = std::move(*it);
+        preparados_.erase(it);
+        return linhas;
     };
     if (!(d.ProtegeComandos() && transactionCount_ > 0)) return executa();
     d.Executa(db, QStringLiteral("SAVEPOINT zorv_comando"), {}, nullptr, origem);

@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "GBdTrans.h"
 #include "GObjeto.h"
@@ -217,6 +218,13 @@ private:
     mutable std::unique_ptr<DialetoSQL> reescrita_;
     mutable qint32 reescritaTipo_ = BANCO_NAO_DEFINIDO;
     mutable QHash<QString, QString> reescritas_;
+    // The last statement rewritten, which a run of writes asks for again and again.
+    struct UltimaReescrita {
+        QString sql, select, where, ordem;
+        qint32 top;
+        QString resultado;
+    };
+    mutable std::optional<UltimaReescrita> ultimaReescrita_;
     // Writes prepared once per connection and run again with new values.
     QHash<QString, QSqlQuery> preparados_;
 };

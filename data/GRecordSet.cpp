@@ -387,6 +387,7 @@ void GRecordSet::PassaCampos(const QSqlQuery& q, const QString& from, const QStr
 }
 
 void GRecordSet::MapeiaColunas() {
+    EsqueceNomesLidos();
     campoDaColuna_.clear();
     if (table_ && dados_)
         for (const GColumn* col : table_->Columns())
@@ -592,6 +593,7 @@ void GRecordSet::CloseRecordset() noexcept {
     originais_.clear();
     alterado_.clear();
     campoDaColuna_.clear();
+    EsqueceNomesLidos();
     Silencia();
     rsSource_.clear();
     valoresRsSource_.clear();
@@ -1040,6 +1042,7 @@ std::unique_ptr<GRecordSet> GRecordSet::Clone() {
 void GRecordSet::SetTable(std::shared_ptr<GTable> tabela) {
     table_ = std::move(tabela);
     colunaPorNome_.clear();
+    EsqueceNomesLidos();
 }
 
 GColumn* GRecordSet::Coluna(const QVariant& Index) const {
@@ -1077,6 +1080,26 @@ int GRecordSet::CampoDaColuna(const GColumn* coluna) const {
     return campo;
 }
 
+GColumn* GRecordSet::ColunaLida(const QVariant& Index, int& campo) const {
+    const QString* nome =
+        Index.typeId() == QMetaType::QString ? static_cast<const QString*>(Index.constData()) : nullptr;
+    if (nome)
+        for (const NomeLido& n : nomesLidos_)
+            if (n.coluna && n.nome == *nome) {
+                campo = n.campo;
+                return n.coluna;
+            }
+    GColumn* c = Coluna(Index);
+    const auto it = campoDaColuna_.constFind(c);
+    campo = it != campoDaColuna_.constEnd() ? it.value() : (dados_ ? dados_->IndiceCampo(c->Name()) : -1);
+    if (nome) nomesLidos_[proximoNomeLido_++ % nomesLidos_.size()] = NomeLido{*nome, c, campo};
+    return c;
+}
+
+void GRecordSet::EsqueceNomesLidos() const {
+    nomesLidos_.fill(NomeLido());
+}
+
 QVariant GRecordSet::ValorVazio(const QVariant& v, qint32 tipo) {
     if (!ValorNulo(v)) return v;
     switch (tipo) {
@@ -1096,9 +1119,10 @@ bool GRecordSet::EmEdicao() const {
 
 QVariant GRecordSet::FieldValue(const QVariant& Index) {
     ExigeAberto("GRecordSet.FieldValue");
-    GColumn* col = Coluna(Index);
+    int campo = -1;
+    GColumn* col = ColunaLida(Index, campo);
     if (ModoGerado() && EmEdicao()) return ValorNulo(col->Value()) ? Nulo() : col->Value();
-    const int campo = CampoDaColuna(col);
+    if (campo < 0) CampoDaColuna(col); // raises: the rows have no such field
     if (!ModoGerado() && EmEdicao() && !buffer_.isEmpty())
         return ValorVazio(buffer_.at(campo), col->ColumnType());
     const LinhaRecordset* l = LinhaAtual();
@@ -1112,7 +1136,14 @@ QVariant GRecordSet::FieldValue(const QVariant& Index) {
             throw GErro(kErroSemLinha, QStringLiteral("GRecordSet.FieldValue"),
                         QStringLiteral("Não há registro atual: o recordset está no início ou no fim."));
     }
-    return ValorVazio(l->Valores.at(campo), col->ColumnType());
+    switch (l->Valores.TipoDe(campo)) {
+    case CelulasLinha::Tipo::Nulo:
+    case CelulasLinha::Tipo::Outro:
+        return ValorVazio(l->Valores.at(campo), col->ColumnType());
+    default:
+        // A typed cell is never Null: it reads as it stands.
+        return l->Valores.at(campo);
+    }
 }
 
 void GRecordSet::SetFieldValue(const QVariant& Index, const QVariant& valor) {

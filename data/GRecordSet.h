@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <QVariantList>
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -267,6 +268,9 @@ private:
     // Columns and values.
     GColumn* Coluna(const QVariant& Index) const;
     int CampoDaColuna(const GColumn* coluna) const;
+    // Coluna, and its field's position (-1 when the rows have none), for FieldValue.
+    GColumn* ColunaLida(const QVariant& Index, int& campo) const;
+    void EsqueceNomesLidos() const;
     static QVariant ValorVazio(const QVariant& v, qint32 tipo);
 
     // Writing.
@@ -351,6 +355,15 @@ private:
     std::shared_ptr<RecordsetDados> dados_;
     QHash<const GColumn*, int> campoDaColuna_;
     mutable QHash<QString, GColumn*> colunaPorNome_;
+    // The few names a walk over the rows reads again at every row, compared as they stand
+    // before any hashing.
+    struct NomeLido {
+        QString nome;
+        GColumn* coluna = nullptr;
+        int campo = -1;
+    };
+    mutable std::array<NomeLido, 8> nomesLidos_;
+    mutable unsigned proximoNomeLido_ = 0;
     std::vector<int> visao_;
     struct EstadoVisao {
         size_t linhas;

@@ -1,6 +1,5 @@
 #include "LeitorLinhas.h"
 
-#include <QDate>
 #include <QSqlQuery>
 #include <QSqlResult>
 #include <charconv>
@@ -20,24 +19,38 @@ namespace {
 // other text, which then takes the general conversion.
 std::optional<double> DataArmazenada(const char* c, qsizetype n) {
     if (n != 19 && n != 10) return std::nullopt;
-    const auto digitos = [c](int de, int ate, int& valor) {
-        valor = 0;
-        for (int i = de; i < ate; ++i) {
-            if (c[i] < '0' || c[i] > '9') return false;
-            valor = valor * 10 + (c[i] - '0');
-        }
-        return true;
+    bool ok = true;
+    const auto par = [c, &ok](int i) {
+        const unsigned a = unsigned(c[i] - '0'), b = unsigned(c[i + 1] - '0');
+        ok &= a <= 9 && b <= 9;
+        return int((a * 10 + b) & 0xFF);
     };
-    int ano, mes, dia, hora = 0, minuto = 0, segundo = 0;
-    if (c[4] != '-' || c[7] != '-' || !digitos(0, 4, ano) || !digitos(5, 7, mes) || !digitos(8, 10, dia))
+    if (c[4] != '-' || c[7] != '-') return std::nullopt;
+    const int ano = par(0) * 100 + par(2), mes = par(5), dia = par(8);
+    int hora = 0, minuto = 0, segundo = 0;
+    if (n == 19) {
+        if (c[10] != ' ' || c[13] != ':' || c[16] != ':') return std::nullopt;
+        hora = par(11);
+        minuto = par(14);
+        segundo = par(17);
+    }
+    if (!ok) return std::nullopt;
+    // The day's number worked out here (proleptic Gregorian, as QDate counts): a QDate
+    // and a QTime per cell cost more than the rest of the row.
+    static constexpr int kDiasNoMes[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool bissexto = (ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0;
+    if (ano == 0 || mes < 1 || mes > 12 || dia < 1 ||
+        dia > kDiasNoMes[mes - 1] + (mes == 2 && bissexto ? 1 : 0) || hora > 23 || minuto > 59 || segundo > 59)
         return std::nullopt;
-    if (n == 19 && (c[10] != ' ' || c[13] != ':' || c[16] != ':' || !digitos(11, 13, hora) ||
-                    !digitos(14, 16, minuto) || !digitos(17, 19, segundo)))
-        return std::nullopt;
-    const QDate data(ano, mes, dia);
-    const QTime tempo(hora, minuto, segundo);
-    if (!data.isValid() || !tempo.isValid()) return std::nullopt;
-    return VbDate::DeDataHora(data, tempo).Dias();
+    const int a = ano - (mes <= 2 ? 1 : 0);
+    const int era = a / 400;
+    const int anoDaEra = a - era * 400;
+    const int diaDoAno = (153 * (mes + (mes > 2 ? -3 : 9)) + 2) / 5 + dia - 1;
+    const int diaDaEra = anoDaEra * 365 + anoDaEra / 4 - anoDaEra / 100 + diaDoAno;
+    // Days since 1970-01-01, then since VbDate's day 0, 30/12/1899 (25569 days before).
+    const qint64 dias = qint64(era) * 146097 + diaDaEra - 719468 + 25569;
+    const double fracao = ((hora * 60 + minuto) * 60 + segundo) * 1000 / 86400000.0;
+    return dias >= 0 ? double(dias) + fracao : double(dias) - fracao;
 }
 
 template <class T> bool LeNumero(const char* c, int n, T& v) {
@@ -95,34 +108,36 @@ public:
 
 private:
     void Celula(CelulasLinha::Montagem& m, int i) const {
-        const int t = sqlite3_column_type(st_, i);
+        // One call on the statement per cell, then the value's own accessors: each call on
+        // the statement takes the connection's lock. The value is read at once, on the
+        // connection's own thread, before the next step.
+        sqlite3_value* v = sqlite3_column_value(st_, i);
+        const int t = sqlite3_value_type(v);
         if (t == SQLITE_NULL) return m.Nulo();
         const qint32 tipo = tipos_.at(i);
         switch (tipo) {
         case TIPO_TEXTO:
         case TIPO_MEMO:
             if (t == SQLITE_TEXT)
-                return m.Texto(reinterpret_cast<const char*>(sqlite3_column_text(st_, i)),
-                               sqlite3_column_bytes(st_, i));
+                return m.Texto(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
             break;
         case TIPO_NUMERICO:
-            if (t == SQLITE_INTEGER) return m.Numero(double(sqlite3_column_int64(st_, i)));
-            if (t == SQLITE_FLOAT) return m.Numero(sqlite3_column_double(st_, i));
+            if (t == SQLITE_INTEGER) return m.Numero(double(sqlite3_value_int64(v)));
+            if (t == SQLITE_FLOAT) return m.Numero(sqlite3_value_double(v));
             break;
         case TIPO_DATA:
             if (t == SQLITE_TEXT) {
-                const auto d = DataArmazenada(reinterpret_cast<const char*>(sqlite3_column_text(st_, i)),
-                                              sqlite3_column_bytes(st_, i));
+                const auto d =
+                    DataArmazenada(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
                 if (d) return m.Data(*d);
             }
             break;
         case TIPO_LOGICO:
-            if (t == SQLITE_INTEGER) return m.Inteiro(sqlite3_column_int64(st_, i) != 0 ? -1 : 0);
+            if (t == SQLITE_INTEGER) return m.Inteiro(sqlite3_value_int64(v) != 0 ? -1 : 0);
             break;
         case TIPO_IMAGEM:
             if (t == SQLITE_BLOB)
-                return m.Bytes(static_cast<const char*>(sqlite3_column_blob(st_, i)),
-                               sqlite3_column_bytes(st_, i));
+                return m.Bytes(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
             break;
         default:
             break;

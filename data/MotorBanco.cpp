@@ -38,6 +38,14 @@ void MotorBanco::ExecutaPreparada(QSqlQuery& q, const QVariantList& valores, qin
     if (afetados) *afetados = q.numRowsAffected();
 }
 
+bool MotorBanco::ExecutaGuardada(QSqlQuery& q, const QVariantList& valores, qint32* afetados,
+                                 const QString& origem) const {
+    ExecutaPreparada(q, valores, afetados, origem);
+    if (q.isSelect()) return false;
+    q.finish();
+    return true;
+}
+
 void MotorBanco::Descarta(QSqlDatabase& db, const QString& nomeConexao) noexcept {
     if (db.isValid()) db.close();
     db = QSqlDatabase();

@@ -41,6 +41,10 @@ public:
     QSqlQuery Prepara(QSqlDatabase& db, const QString& sql, const QString& origem) const;
     void ExecutaPreparada(QSqlQuery& q, const QVariantList& valores, qint32* afetados,
                           const QString& origem) const;
+    // Runs a prepared write that is kept for the next values, and leaves it reset. Answers
+    // false when it gave rows after all: they are then the caller's to read through q.
+    virtual bool ExecutaGuardada(QSqlQuery& q, const QVariantList& valores, qint32* afetados,
+                                 const QString& origem) const;
 
     // The statement that opens a transaction at level 1.
     virtual QString ComandoInicio() const = 0;

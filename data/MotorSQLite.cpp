@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlResult>
+#include <QVarLengthArray>
 #include <QTemporaryFile>
 #include <sqlite3.h>
 
@@ -23,6 +25,103 @@ const QString kOrigemAbre = QStringLiteral("GDataBase.OpenConnection");
 const QString kOrigemCria = QStringLiteral("GDataBase-CreateMDBDataBase");
 
 } // namespace
+
+bool MotorSQLite::ExecutaGuardada(QSqlQuery& q, const QVariantList& valores, qint32* afetados,
+                                  const QString& origem) const {
+    const QSqlResult* r = q.result();
+    const QVariant h = r ? r->handle() : QVariant();
+    sqlite3_stmt* st = h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0
+                           ? *static_cast<sqlite3_stmt* const*>(h.constData())
+                           : nullptr;
+    if (!st || sqlite3_column_count(st) != 0 || sqlite3_bind_parameter_count(st) != valores.size())
+        return MotorBanco::ExecutaGuardada(q, valores, afetados, origem);
+
+    // Every value bound as Qt's driver binds it (a text as UTF-8, which SQLite stores alike);
+    // a kind the driver formats in its own way leaves the statement to it.
+    QVarLengthArray<QVariant, 16> convertidos;
+    QVarLengthArray<QByteArray, 16> textos;
+    for (const QVariant& v : valores) {
+        convertidos.append(ValorParaBanco(v));
+        switch (convertidos.back().typeId()) {
+        case QMetaType::QDateTime:
+        case QMetaType::QDate:
+        case QMetaType::QTime:
+        case QMetaType::QUuid:
+            return MotorBanco::ExecutaGuardada(q, valores, afetados, origem);
+        default:
+            break;
+        }
+    }
+    sqlite3* db = sqlite3_db_handle(st);
+    const auto erro = [&](const char* texto, QSqlError::ErrorType tipo, int codigo, const QString& mensagem) {
+        return ErroDoBanco(QSqlError(QLatin1String(texto), mensagem, tipo, QString::number(codigo)), Tipo(),
+                           origem);
+    };
+    sqlite3_reset(st);
+    for (int i = 0; i < convertidos.size(); ++i) {
+        const QVariant& v = convertidos.at(i);
+        int rc = SQLITE_OK;
+        if (!v.isValid() || v.isNull()) {
+            rc = sqlite3_bind_null(st, i + 1);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::QByteArray: {
+                const QByteArray* b = static_cast<const QByteArray*>(v.constData());
+                rc = b->isNull() ? sqlite3_bind_null(st, i + 1)
+                                 : sqlite3_bind_blob(st, i + 1, b->constData(), int(b->size()), SQLITE_STATIC);
+                break;
+            }
+            case QMetaType::Int:
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int(st, i + 1, v.toInt());
+                break;
+            case QMetaType::Double:
+                rc = sqlite3_bind_double(st, i + 1, v.toDouble());
+                break;
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+                rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
+                break;
+            default: {
+                const QString* t = v.typeId() == QMetaType::QString ? static_cast<const QString*>(v.constData())
+                                                                     : nullptr;
+                if (t && t->isNull()) {
+                    rc = sqlite3_bind_null(st, i + 1);
+                    break;
+                }
+                textos.append(t ? t->toUtf8() : v.toString().toUtf8());
+                rc = sqlite3_bind_text(st, i + 1, textos.back().constData(), int(textos.back().size()),
+                                       SQLITE_STATIC);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK) {
+            const GErro e = erro("Unable to bind parameters", QSqlError::StatementError, rc,
+                                 QString::fromUtf8(sqlite3_errmsg(db)));
+            sqlite3_clear_bindings(st);
+            throw e;
+        }
+    }
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (afetados) *afetados = sqlite3_changes(db);
+        return true;
+    }
+    // The error as Qt's driver reports a failed step: a generic one is made specific by the reset.
+    QString mensagem;
+    if (rc == SQLITE_CONSTRAINT || rc == SQLITE_ERROR) {
+        rc = sqlite3_reset(st);
+        mensagem = QString::fromUtf8(sqlite3_errmsg(db));
+    } else {
+        mensagem = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_reset(st);
+    }
+    sqlite3_clear_bindings(st);
+    throw erro("Unable to fetch row", QSqlError::ConnectionError, rc, mensagem);
+}
 
 sqlite3* MotorSQLite::Handle(const QSqlDatabase& db) {
     const QVariant h = db.driver()->handle();

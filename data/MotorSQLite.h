@@ -14,6 +14,10 @@ public:
     TipoBanco Tipo() const override { return BANCO_SQLITE; }
     QSqlDatabase Abre(const GDataBase& banco, const QString& nomeConexao, const QList<ParteConexao>& partes,
                       bool connectOnly) const override;
+    // Binds and steps the statement through its own handle: Qt's binding costs more than
+    // SQLite's insert itself.
+    bool ExecutaGuardada(QSqlQuery& q, const QVariantList& valores, qint32* afetados,
+                         const QString& origem) const override;
     QString ComandoInicio() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     long NumeroDoErro(const QString& codigoNativo) const override;
     QString ColunaAutoNumerada(const GColumn& coluna, bool chaveUnica) const override;

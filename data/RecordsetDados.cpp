@@ -1,6 +1,8 @@
 #include "RecordsetDados.h"
 
 #include <limits>
+#include <memory>
+#include <new>
 
 #include "NomesCurtos.h"
 
@@ -16,6 +18,20 @@ qint32 ProximoMarcador() {
 }
 
 } // namespace
+
+TabelaLinhas::~TabelaLinhas() {
+    for (size_t i = 0; i < tamanho_; ++i)
+        (*this)[i].~LinhaRecordset();
+    for (LinhaRecordset* p : pedacos_)
+        std::allocator<LinhaRecordset>().deallocate(p, kMascara + 1);
+}
+
+void TabelaLinhas::push_back(LinhaRecordset&& linha) {
+    if ((tamanho_ >> kBits) == pedacos_.size())
+        pedacos_.push_back(std::allocator<LinhaRecordset>().allocate(kMascara + 1));
+    new (&(*this)[tamanho_]) LinhaRecordset(std::move(linha));
+    ++tamanho_;
+}
 
 void RecordsetDados::IndexaCampos() {
     porNome_.clear();

@@ -27,11 +27,33 @@ struct LinhaRecordset {
     bool Excluida = false;
 };
 
+// The rows held, in chunks of a fixed count: appending never moves the rows already held
+// (nor copies them as a growing array would), so a reference to a row stays good.
+class TabelaLinhas {
+public:
+    TabelaLinhas() = default;
+    TabelaLinhas(const TabelaLinhas&) = delete;
+    TabelaLinhas& operator=(const TabelaLinhas&) = delete;
+    ~TabelaLinhas();
+
+    size_t size() const { return tamanho_; }
+    bool empty() const { return tamanho_ == 0; }
+    LinhaRecordset& operator[](size_t i) { return pedacos_[i >> kBits][i & kMascara]; }
+    const LinhaRecordset& operator[](size_t i) const { return pedacos_[i >> kBits][i & kMascara]; }
+    void push_back(LinhaRecordset&& linha);
+
+private:
+    static constexpr size_t kBits = 10;
+    static constexpr size_t kMascara = (size_t(1) << kBits) - 1;
+    std::vector<LinhaRecordset*> pedacos_;
+    size_t tamanho_ = 0;
+};
+
 // The rows and fields of one open, shared by a recordset and its clones.
 class RecordsetDados {
 public:
     QVector<CampoRecordset> Campos;
-    std::vector<LinhaRecordset> Linhas;
+    TabelaLinhas Linhas;
     // Rows marked deleted so far, by this recordset or a clone.
     quint64 Exclusoes = 0;
 

@@ -20,16 +20,23 @@ QString GDataBase::TrataSQL(const QString& vgSQL, const QString& SelectColumns, 
         reescrita_ = CriaDialeto(dataBaseType_, NomesDialeto::DeTabelas(*tables_));
         reescritaTipo_ = dataBaseType_;
         reescritas_.clear();
+        ultimaReescrita_.reset();
     }
+    const auto& u = ultimaReescrita_;
+    if (u && u->top == TopN && u->sql == vgSQL && u->select == SelectColumns && u->where == Where &&
+        u->ordem == OrderBy)
+        return u->resultado;
     const QChar sep(0x1F);
     const QString chave =
         vgSQL + sep + SelectColumns + sep + QString::number(TopN) + sep + Where + sep + OrderBy;
-    const auto it = reescritas_.constFind(chave);
-    if (it != reescritas_.constEnd()) return *it;
-    const QString sql = reescrita_->TrataSQL(vgSQL, SelectColumns, TopN, Where, OrderBy);
-    if (reescritas_.size() >= kMaximoReescritas) reescritas_.clear();
-    reescritas_.insert(chave, sql);
-    return sql;
+    auto it = reescritas_.constFind(chave);
+    if (it == reescritas_.constEnd()) {
+        const QString sql = reescrita_->TrataSQL(vgSQL, SelectColumns, TopN, Where, OrderBy);
+        if (reescritas_.size() >= kMaximoReescritas) reescritas_.clear();
+        it = reescritas_.insert(chave, sql);
+    }
+    ultimaReescrita_ = UltimaReescrita{vgSQL, SelectColumns, Where, OrderBy, TopN, *it};
+    return *it;
 }
 
 } // namespace zorv

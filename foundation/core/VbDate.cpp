@@ -162,7 +162,27 @@ QString VbDate::TextoHora() const {
 }
 
 QString VbDate::TextoDataHora() const {
-    return TextoData() + QLatin1Char(' ') + TextoHora();
+    // Every date written to the database passes here: digits laid by hand, one day split.
+    qint64 dia = 0;
+    int segundo = 0;
+    int ano = 0, mes = 0, d = 0;
+    if (Partes(dias_, dia, segundo)) kBase.addDays(dia).getDate(&ano, &mes, &d);
+    if (ano < 1 || ano > 9999) return TextoData() + QLatin1Char(' ') + TextoHora();
+    char t[19];
+    const auto poe = [&t](int de, int digitos, int valor) {
+        for (int i = de + digitos - 1; i >= de; --i, valor /= 10)
+            t[i] = char('0' + valor % 10);
+    };
+    poe(0, 4, ano);
+    poe(5, 2, mes);
+    poe(8, 2, d);
+    poe(11, 2, segundo / 3600);
+    poe(14, 2, segundo / 60 % 60);
+    poe(17, 2, segundo % 60);
+    t[4] = t[7] = '-';
+    t[10] = ' ';
+    t[13] = t[16] = ':';
+    return QString::fromLatin1(t, 19);
 }
 
 std::optional<VbDate> VbDate::DeTexto(const QString& texto) {

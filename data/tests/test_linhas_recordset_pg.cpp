@@ -1,0 +1,286 @@
+// The rows a recordset holds, on both engines: every kind of value read straight from the
+// engine's result into compact rows comes back through FieldValue as Qt SQL reads it, and a
+// seek over the rows held (binary search in key order) finds what a walk over every row finds,
+// also after rows were added, changed or deleted.
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "CelulasLinha.h"
+#include "GColumn.h"
+#include "GTable.h"
+#include "MotorBanco.h"
+#include "RecordsetTeste.h"
+
+using namespace zorv;
+using namespace zorv::teste;
+
+namespace {
+
+const char* kEstruturaTipos = R"(<?xml version="1.0" encoding="UTF-8"?>
+<PROJETO>
+  <BANCO NOME="DADOS">
+    <TABELA NOME="Valores">
+      <CAMPO NOME="Id" TIPO="NUMERICO" TAMANHO="4" NULO="0"/>
+      <CAMPO NOME="Texto" TIPO="TEXTO" TAMANHO="40" NULO="1"/>
+      <CAMPO NOME="Inteiro" TIPO="NUMERICO" TAMANHO="18" NULO="1"/>
+      <CAMPO NOME="Quantia" TIPO="NUMERICO" MASCARA="9.999.999,9999" TAMANHO="14" DECIMAL="4" NULO="1"/>
+      <CAMPO NOME="Quando" TIPO="DATA" TAMANHO="19" NULO="1"/>
+      <CAMPO NOME="Pago" TIPO="LOGICO" NULO="1"/>
+      <CAMPO NOME="Figura" TIPO="IMAGEM" NULO="1"/>
+      <CAMPO NOME="Obs" TIPO="MEMO" NULO="1"/>
+      <INDICE NOME="Id" TIPO="1"><CAMPO NOME="Id"/></INDICE>
+    </TABELA>
+  </BANCO>
+</PROJETO>
+)";
+
+// One text past the 256 KB pieces rows are laid in, so that a row must move while built.
+QString MemoLongo() {
+    QString t;
+    for (int i = 0; i < 40000; ++i)
+        t += QStringLiteral("ação %1 ").arg(i % 10);
+    return t;
+}
+
+QVariant Data(int a, int m, int d, int h = -1, int mi = 0, int s = 0) {
+    return h < 0 ? Dia(a, m, d).TextoDataHora() : Dia(a, m, d, h, mi, s).TextoDataHora();
+}
+
+// Id, Texto, Inteiro, Quantia, Quando, Pago, Figura, Obs.
+QList<QVariantList> LinhasDeTipos() {
+    const QVariant n;
+    return {
+        {1, "ção ÁÉÍÕÜ ñ", 0, 0.1, Data(2024, 2, 29), -1, QByteArray("\0a\0b\0", 5), MemoLongo()},
+        {2, "", 2147483647.0, -1234.5678, Data(2023, 12, 31, 14, 30), 0, QByteArray("x", 1), ""},
+        {3, n, -2147483648.0, 9999999.9999, n, n, n, n},
+        {4, "x", 9007199254740992.0, -0.0001, Data(1800, 1, 1, 12, 0), -1, QByteArray(1, '\0'), "a"},
+        {5, " espaços ", -9007199254740992.0, 0, Data(1899, 12, 30, 23, 59, 59), 0, QByteArray(), n},
+        {6, "9999", 1, 1.5, Data(9999, 12, 31, 23, 59, 59), -1, QByteArray("\xff\x00\x80", 3), "€ – …"},
+        {7, "fim", n, n, Data(100, 1, 1), 0, n, "\n\r\t"},
+    };
+}
+
+// What FieldValue gives for a value Qt SQL read: the engine's value typed by the column, and
+// for Null the recordset's empty value of the column's kind.
+QVariant Esperado(const MotorBanco& motor, const QVariant& lido, qint32 tipo) {
+    const QVariant v = motor.ValorDoBanco(lido, tipo);
+    if (v.isValid()) return v;
+    if (tipo == TIPO_TEXTO || tipo == TIPO_MEMO) return QString(QLatin1String(""));
+    if (tipo == TIPO_NUMERICO) return 0.0;
+    return QVariant();
+}
+
+bool Iguais(const QVariant& a, const QVariant& b) {
+    if (ValorNulo(a) || ValorNulo(b)) return ValorNulo(a) == ValorNulo(b);
+    if (a.typeId() == qMetaTypeId<VbDate>() || b.typeId() == qMetaTypeId<VbDate>())
+        return a.typeId() == b.typeId() && a.value<VbDate>().Dias() == b.value<VbDate>().Dias();
+    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
+        return a.typeId() == b.typeId() && a.toString() == b.toString();
+    if (a.typeId() == QMetaType::QByteArray || b.typeId() == QMetaType::QByteArray)
+        return a.typeId() == b.typeId() && a.toByteArray() == b.toByteArray();
+    return a.toDouble() == b.toDouble();
+}
+
+class LinhasMotores : public ::testing::TestWithParam<Motor> {
+protected:
+    void SetUp() override {
+        if (GetParam() == Motor::PostgreSQL && !TemPostgreSQL())
+            GTEST_SKIP() << "sem servidor PostgreSQL (ZORV_PG_SOCKET)";
+    }
+};
+
+} // namespace
+
+TEST(CelulasLinha, ListaDeValoresVoltaComoFoiDada) {
+    const QVariantList valores = {QVariant(),
+                                  QString(QLatin1String("")),
+                                  QStringLiteral("ção"),
+                                  -2147483647 - 1,
+                                  2.5,
+                                  QVariant::fromValue(VbDate(-1.5)),
+                                  QByteArray("\0\1", 2),
+                                  QVariant(qint64(1) << 40),
+                                  true,
+                                  MemoLongo()};
+    // Rows built one after another share pieces; the long one moves to a piece of its own.
+    std::vector<CelulasLinha> linhas;
+    for (int i = 0; i < 20; ++i)
+        linhas.emplace_back(QVector<QVariant>(valores.begin(), valores.end()));
+    for (const CelulasLinha& l : linhas) {
+        ASSERT_EQ(l.size(), valores.size());
+        for (int i = 0; i < valores.size(); ++i) {
+            EXPECT_EQ(l.at(i).typeId(), valores.at(i).typeId()) << i;
+            EXPECT_TRUE(Iguais(l.at(i), valores.at(i)) || (!valores.at(i).isValid() && !l.at(i).isValid())) << i;
+        }
+    }
+    EXPECT_EQ(linhas.front().TipoDe(0), CelulasLinha::Tipo::Nulo);
+    EXPECT_EQ(linhas.front().TipoDe(7), CelulasLinha::Tipo::Outro);
+    EXPECT_EQ(linhas.front().at(7).toLongLong(), qint64(1) << 40);
+}
+
+TEST_P(LinhasMotores, CadaTipoLidoPeloRecordsetComoQtSqlLe) {
+    BancoDeTeste b(GetParam(), kEstruturaTipos);
+    const QString insere = QStringLiteral("INSERT INTO \"Valores\" (\"Id\", \"Texto\", \"Inteiro\", \"Quantia\", "
+                                          "\"Quando\", \"Pago\", \"Figura\", \"Obs\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const QVariantList& l : LinhasDeTipos())
+        b.Sql(insere, l);
+
+    GTable* tabela = b.Banco().Tables().Item("Valores");
+    ASSERT_NE(tabela, nullptr);
+    const MotorBanco& motor = b.Banco().MotorDoBanco();
+    QSqlQuery q = b.Banco().Execute(QStringLiteral("SELECT * FROM \"Valores\" ORDER BY \"Id\""), true);
+    GRecordSet rs;
+    rs.SetDataBase(&b.Banco());
+    rs.SetSource("Valores");
+    rs.SetSort("[Id]");
+    rs.OpenRecordSet();
+    ASSERT_EQ(rs.RecordCount(), LinhasDeTipos().size());
+    rs.MoveFirst();
+    while (q.next()) {
+        ASSERT_FALSE(rs.Eof());
+        for (int i = 0; i < q.record().count(); ++i) {
+            const QString nome = q.record().fieldName(i);
+            const qint32 tipo = tabela->Columns().Item(nome)->ColumnType();
+            const QVariant esperado = Esperado(motor, q.value(i), tipo);
+            const QVariant lido = rs.FieldValue(nome);
+            EXPECT_TRUE(Iguais(lido, esperado))
+                << "Id " << q.value(0).toInt() << ", " << qPrintable(nome) << ": "
+                << qPrintable(lido.toString().left(40)) << " <> " << qPrintable(esperado.toString().left(40));
+        }
+        rs.MoveNext();
+    }
+    EXPECT_TRUE(rs.Eof());
+
+    // Spot checks that do not lean on Qt SQL: what was written is what is read.
+    rs.MoveFirst();
+    EXPECT_EQ(rs.FieldValue("Texto").toString(), "ção ÁÉÍÕÜ ñ");
+    EXPECT_EQ(rs.FieldValue("Figura").toByteArray(), QByteArray("\0a\0b\0", 5));
+    EXPECT_EQ(rs.FieldValue("Obs").toString(), MemoLongo());
+    EXPECT_EQ(rs.FieldValue("Quando").value<VbDate>().TextoDataHora(), "2024-02-29 00:00:00");
+    EXPECT_EQ(rs.FieldValue("Pago").toInt(), -1);
+    rs.MoveNext();
+    EXPECT_TRUE(rs.FieldValue("Texto").toString().isEmpty());
+    EXPECT_FALSE(ValorNulo(rs.FieldValue("Texto")));
+    rs.MoveNext();
+    EXPECT_TRUE(ValorNulo(rs.FieldValue("Quando")));
+    EXPECT_TRUE(ValorNulo(rs.FieldValue("Pago")));
+    EXPECT_TRUE(ValorNulo(rs.FieldValue("Figura")));
+    rs.MoveNext();
+    EXPECT_EQ(rs.FieldValue("Quando").value<VbDate>().TextoDataHora(), "1800-01-01 12:00:00");
+    EXPECT_EQ(rs.FieldValue("Inteiro").toDouble(), 9007199254740992.0);
+    EXPECT_EQ(rs.FieldValue("Figura").toByteArray(), QByteArray(1, '\0'));
+}
+
+// The seeks of one recordset over "Clientes", each against the code of the row it must land
+// on ("" for none).
+struct CasoBusca {
+    const char* indice;
+    const char* op;
+    const char* valor;
+    const char* codigo;
+};
+
+void ConfereBuscas(GRecordSet& rs, std::initializer_list<CasoBusca> casos) {
+    for (const CasoBusca& c : casos) {
+        rs.SeekRecord(c.indice, c.op, {QString::fromUtf8(c.valor)});
+        const QString achado = rs.NoMatch() ? QString() : rs.FieldValue("Código do cliente").toString();
+        EXPECT_EQ(achado, QString::fromUtf8(c.codigo)) << c.indice << " " << c.op << " " << c.valor;
+    }
+}
+
+TEST_P(LinhasMotores, BuscaNasBordas) {
+    BancoDeTeste b(GetParam());
+    InsereClientes(b);
+    GRecordSet rs;
+    rs.SetDataBase(&b.Banco());
+    rs.SetSource("Clientes");
+    rs.OpenRecordSet();
+    ConfereBuscas(rs, {
+                          {"NOME DO CLIENTE", "=", "Carlos", ""},
+                          {"NOME DO CLIENTE", "=", "bruno lima", "00000004"},
+                          // Nulls come first in key order and never match "<" or "<=".
+                          {"NOME DO CLIENTE", "<", "B", "00000006"},
+                          {"NOME DO CLIENTE", "<=", "ABC Peças", "00000006"},
+                          {"NOME DO CLIENTE", "<", "ABC", ""},
+                          {"DATA DE NASCIMENTO", "<", "01/01/1980", "00000002"},
+                          {"DATA DE NASCIMENTO", "<=", "10/05/1980", "00000002"},
+                          {"DATA DE NASCIMENTO", "=", "01/01/2000", ""},
+                          // Past the last row.
+                          {"DATA DE NASCIMENTO", ">", "25/12/1990", ""},
+                          {"Código do cliente", ">", "00000008", ""},
+                          {"Código do cliente", ">", "00000007", "00000008"},
+                          {"Código do cliente", "<", "00000001", ""},
+                          // LIKE by a prefix, and with a leading wildcard (no prefix to start from).
+                          {"NOME DO CLIENTE", "LIKE", "b*", "00000004"},
+                          {"NOME DO CLIENTE", "LIKE", "*lima", "00000004"},
+                          {"NOME DO CLIENTE", "LIKE", "*silva", "00000001"},
+                          {"NOME DO CLIENTE", "LIKE", "*nada*", ""},
+                      });
+}
+
+TEST_P(LinhasMotores, BuscaDepoisDeIncluirAlterarEExcluir) {
+    BancoDeTeste b(GetParam());
+    InsereClientes(b);
+    GRecordSet rs;
+    rs.SetDataBase(&b.Banco());
+    rs.SetSource("Clientes");
+    rs.OpenRecordSet();
+    // The key order is built here and must be built again after each change below.
+    ConfereBuscas(rs, {{"NOME DO CLIENTE", "=", "carlos", ""}, {"NOME DO CLIENTE", "<", "B", "00000006"}});
+
+    rs.AddNew();
+    rs.SetFieldValue("Código do cliente", "00000009");
+    rs.SetFieldValue("Nome do cliente", "Carlos Souza");
+    rs.Update();
+    ConfereBuscas(rs, {{"NOME DO CLIENTE", "=", "carlos souza", "00000009"},
+                       {"NOME DO CLIENTE", "LIKE", "c*", "00000009"}});
+
+    // The first name in key order goes last: a stale order would still start the "<" walk on
+    // it. The row is found by the same index, whose order is then kept unless rebuilt.
+    rs.SeekRecord("NOME DO CLIENTE", "=", {"abc peças"});
+    rs.Edit();
+    rs.SetFieldValue("Nome do cliente", "Zeta Peças");
+    rs.Update();
+    ConfereBuscas(rs, {{"NOME DO CLIENTE", "<", "B", "00000007"},
+                       {"NOME DO CLIENTE", "=", "zeta peças", "00000006"},
+                       {"NOME DO CLIENTE", "=", "ABC Peças", ""},
+                       {"NOME DO CLIENTE", ">", "yy", "00000006"}});
+
+    rs.SeekRecord("NOME DO CLIENTE", "=", {"carlos souza"});
+    rs.Delete();
+    ConfereBuscas(rs, {{"NOME DO CLIENTE", "LIKE", "carlos*", ""},
+                       {"Código do cliente", ">", "00000008", ""},
+                       {"Código do cliente", ">=", "00000008", "00000008"}});
+}
+
+TEST_P(LinhasMotores, BuscaComFiltroEOrdemDefinidos) {
+    BancoDeTeste b(GetParam());
+    InsereClientes(b);
+    GRecordSet rs;
+    rs.SetDataBase(&b.Banco());
+    rs.SetSource("Clientes");
+    rs.OpenRecordSet();
+    rs.SetSort("[Cidade], [Código do cliente]");
+    rs.SetFilter("[Uf] = 'PE'");
+    ASSERT_EQ(rs.RecordCount(), 2);
+
+    // A seek looks at every row held, not only the filtered ones, and leaves them unfiltered
+    // in the Sort order, on the row found.
+    rs.SeekRecord("NOME DO CLIENTE", "=", {"abd motores"});
+    ASSERT_FALSE(rs.NoMatch());
+    EXPECT_EQ(rs.FieldValue("Código do cliente").toString(), "00000007");
+    EXPECT_EQ(rs.RecordCount(), 8);
+    EXPECT_EQ(rs.Sort(), "[Cidade], [Código do cliente]");
+    const QVariant marca = rs.BookMark();
+    EXPECT_EQ(Percorre(rs, "Código do cliente"),
+              QStringList({"00000002", "00000006", "00000007", "00000008", "00000004", "00000005", "00000001",
+                           "00000003"}));
+    rs.SetBookMark(marca);
+    EXPECT_EQ(rs.FieldValue("Código do cliente").toString(), "00000007");
+    ConfereBuscas(rs, {{"DATA DE NASCIMENTO", ">=", "10/05/1980", "00000001"}, {"Código do cliente", "<", "00000002", "00000001"}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, LinhasMotores, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
+                         [](const ::testing::TestParamInfo<Motor>& i) { return NomeMotor(i.param).toStdString(); });
