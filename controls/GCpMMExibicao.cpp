@@ -248,7 +248,7 @@ void GCpMM::SetPicture(const GFigura& figura) {
     if (dono && dono->objectName().toUpper() == QLatin1String("FRMMM") && stretch_ && !figura.isNull() &&
         figura.Largura() > 0) {
         // The media window takes the picture's proportions.
-        const int tx = TwipsPorPixelX(), ty = TwipsPorPixelY();
+        const int tx = TwipsPorPixelX();
         const qint64 largura = qint64(dono->width()) * tx;
         const qint64 altura =
             largura * figura.Altura() / figura.Largura() + 560 + (toolBarVisible_ ? kAlturaToolbar : 0);
