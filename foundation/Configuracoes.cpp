@@ -56,4 +56,8 @@ bool GravaConfiguracao(const ChaveConfiguracao& chave, const QString& valor) {
     return GravaIni(chave.NomeSecao(), chave.Nome(), valor, ctx().g_ini);
 }
 
+bool GravaConfiguracaoNumero(const ChaveConfiguracao& chave, int valor) {
+    return GravaConfiguracao(chave, valor < 0 ? QString::number(valor) : QLatin1Char(' ') + QString::number(valor));
+}
+
 } // namespace zorv

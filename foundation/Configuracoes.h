@@ -51,5 +51,8 @@ QString LeConfiguracao(const ChaveConfiguracao& chave);
 int LeConfiguracaoNumero(const ChaveConfiguracao& chave);
 // Writes the value under the key; false when ZORV.INI could not be written.
 bool GravaConfiguracao(const ChaveConfiguracao& chave, const QString& valor);
+// Writes a number in the platform's number-to-text form: a blank before non-negative numbers
+// (" 0", " 2", "-1").
+bool GravaConfiguracaoNumero(const ChaveConfiguracao& chave, int valor);
 
 } // namespace zorv

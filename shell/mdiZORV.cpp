@@ -13,6 +13,7 @@
 #include "ArranjoJanelas.h"
 #include "BarraFerramentas.h"
 #include "CaixaMensagem.h"
+#include "Configuracoes.h"
 #include "DespachoComandos.h"
 #include "FormataCampos.h"
 #include "FundoPrincipal.h"
@@ -343,7 +344,7 @@ void mdiZORV::AlternaBarra() {
     int& barra = sessao().g_barra;
     barra = barra ? 0 : -1;
     PoeTiraBarra();
-    GravaFlagEstacao(QStringLiteral("Barra ferramentas"), barra != 0);
+    GravaConfiguracaoNumero(config::BarraFerramentas, barra ? -1 : 0);
 }
 
 void mdiZORV::Exibe() {
@@ -365,7 +366,7 @@ void mdiZORV::AlternaAjuda() {
     for (QMdiSubWindow* sub : area_->subWindowList())
         if (auto* f = dynamic_cast<FormContract*>(sub->widget()); f && f->vgTooltips())
             f->vgTooltips()->Enabled(ctx().g_ajuda_ativa);
-    GravaFlagEstacao(QStringLiteral("Ajuda ativa"), ctx().g_ajuda_ativa);
+    GravaConfiguracaoNumero(config::AjudaAtiva, ctx().g_ajuda_ativa ? -1 : 0);
 }
 
 void mdiZORV::DefinePanoFundo(int tipo, int qual) { fundo_->DefinePanoFundo(tipo, qual, ctx().UsuarioLogado); }
@@ -434,7 +435,7 @@ void mdiZORV::Finaliza() {
     finalizado_ = true;
     Rotina("FinalizaForm", this);
     barra_->TimerRefresh()->stop();
-    GravaEstadoJanela(isMaximized() ? 2 : isMinimized() ? 1 : 0);
+    GravaConfiguracaoNumero(config::EstadoJanela, isMaximized() ? 2 : isMinimized() ? 1 : 0);
     for (QMdiSubWindow* sub : area_->subWindowList()) delete sub;
     barra_->Seletor()->Finaliza();
     Rotina("FechaBancoDadosSilencioso", this);
