@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "Configuracoes.h"
 #include "Contexto.h"
 #include "ServicosShell.h"
 #include "DBox.h"
@@ -266,7 +267,7 @@ void frmMsgErros::Copia() {
 
 QString frmMsgErros::DestinatarioNotificacao() {
     if (ctx().g_ini.isEmpty()) return QString();
-    return LeIni(QStringLiteral("Geral"), QStringLiteral("Notificar erros para"), ctx().g_ini).trimmed();
+    return LeConfiguracao(config::NotificarErros).trimmed();
 }
 
 QImage frmMsgErros::CapturaJanelas() const {

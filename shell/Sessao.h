@@ -23,7 +23,6 @@ struct Sessao {
     QString g_arq_consultas; // stored-queries folder + "ZORV VIEW.INI"
     QString DiretorioConsultas; // what the queries-folder dialog chose, with its final "/"
     int g_barra = -1;
-    int g_ajuda = -1;
     std::array<QString, 14> g_funcoes_sql;
     bool g_tem_impressora = false;
     QString g_usuario, g_senha, g_grupo, g_obs;

@@ -249,7 +249,6 @@ bool Main(const QStringList& argumentos) {
     // 11-13
     Ampulheta ampulheta;
     s.g_barra = LeConfiguracaoNumero(config::BarraFerramentas);
-    s.g_ajuda = LeConfiguracaoNumero(config::AjudaAtiva);
     ctx().g_palavras_sql = PalavrasSQLPadrao();
     if (!AbreBancoDados(false)) {
         Bipe();

@@ -2,6 +2,7 @@
 
 #include "Ambiente.h"
 #include "ClausulasSQL.h"
+#include "Configuracoes.h"
 #include "Ini.h"
 #include "Recursos.h"
 
@@ -25,7 +26,7 @@ void IniciaContexto(const QStringList& argumentos) {
     c.ArquivoRecursos = instalado(QStringLiteral("ZORV.RES"));
     c.ArquivoEstrutura = instalado(QStringLiteral("ZORV.XML"));
 
-    QString sep = LeIni(QStringLiteral("Geral"), QStringLiteral("Separador decimal"), c.g_ini);
+    QString sep = LeConfiguracao(config::SeparadorDecimal);
     if (sep.size() != 1) sep = SeparadorDecimalRegional();
     if (sep.isEmpty()) sep = QStringLiteral(",");
     c.g_sep_decimal = sep;
@@ -33,9 +34,7 @@ void IniciaContexto(const QStringList& argumentos) {
     c.g_sep_campos = QString(3, QChar(0xA0));
 
     c.g_estacao = NomeComputador() + QStringLiteral(" - ");
-    c.g_ajuda_ativa =
-        LeIniInteiro(c.g_estacao + QStringLiteral("Geral"), QStringLiteral("Ajuda ativa"), -1, c.g_ini)
-            .toInt() != 0;
+    c.g_ajuda_ativa = LeConfiguracaoNumero(config::AjudaAtiva) != 0;
     c.g_palavras_sql = PalavrasSQLPadrao();
 }
 
