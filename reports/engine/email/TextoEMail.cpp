@@ -1,0 +1,206 @@
+#include "TextoEMail.h"
+
+#include <QMimeDatabase>
+#include <cmath>
+
+#include "ResolverInfo.h"
+#include "Win1252.h"
+
+namespace zorv {
+
+QStringList Divide(const QString& texto, const QString& delimitador) {
+    if (texto.isEmpty()) return {};
+    if (delimitador.isEmpty()) return {texto};
+    QStringList itens;
+    qsizetype de = 0;
+    for (;;) {
+        const qsizetype achado = texto.indexOf(delimitador, de, Qt::CaseInsensitive);
+        if (achado < 0) break;
+        itens.append(texto.mid(de, achado - de));
+        de = achado + delimitador.size();
+    }
+    if (de < texto.size()) itens.append(texto.mid(de));
+    return itens;
+}
+
+QString SemQuebras(const QString& texto) {
+    QString r = texto;
+    r.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).remove(QChar(0));
+    return r;
+}
+
+QString LimpaItem(const QString& texto) {
+    return SemQuebras(texto).remove(QLatin1Char('\t')).trimmed();
+}
+
+bool DominioValido(const QString& dominio) {
+    const QString d = dominio.trimmed();
+    if (EnderecoIPv4Valido(d)) return true;
+    const QStringList rotulos = d.split(QLatin1Char('.'));
+    if (rotulos.size() < 2) return false;
+    const auto ascii = [](QChar c, bool digitos) {
+        const char16_t u = c.unicode();
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (digitos && ((u >= '0' && u <= '9') || u == '-'));
+    };
+    for (const QString& r : rotulos) {
+        if (r.isEmpty()) return false;
+        for (QChar c : r)
+            if (!ascii(c, true)) return false;
+    }
+    const QString& ultimo = rotulos.last();
+    if (ultimo.size() < 2) return false;
+    for (QChar c : ultimo)
+        if (!ascii(c, false)) return false;
+    return true;
+}
+
+bool EnderecoValido(const QString& endereco) {
+    const QStringList partes = endereco.split(QLatin1Char('@'));
+    return partes.size() == 2 && DominioValido(partes[1]);
+}
+
+namespace {
+
+constexpr qsizetype kPedacoQ = 54;
+constexpr qsizetype kPedacoB = 42;
+const QLatin1String kQuebraCabecalho("\r\n\t");
+
+bool ApareceNoQ(unsigned char b, bool frase) {
+    // In a phrase only these may stand for themselves (RFC 2047, 5(3)).
+    if (frase)
+        return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '!' ||
+               b == '*' || b == '+' || b == '-' || b == '/';
+    return (b >= 33 && b <= 60) || b == 62 || (b >= 64 && b <= 94) || (b >= 96 && b <= 126);
+}
+
+QString FormaQ(const QByteArray& bytes, bool frase) {
+    QString r;
+    QString pedaco;
+    const auto fecha = [&] {
+        r += QStringLiteral("=?ISO-8859-1?Q?") + pedaco + QStringLiteral("?=");
+        pedaco.clear();
+    };
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b == ' ')
+            pedaco += QLatin1Char('_');
+        else if (ApareceNoQ(b, frase))
+            pedaco += QLatin1Char(char(b));
+        else
+            pedaco += QStringLiteral("=%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+        if (pedaco.size() >= kPedacoQ) {
+            fecha();
+            if (i + 1 < bytes.size()) r += kQuebraCabecalho;
+        }
+    }
+    if (!pedaco.isEmpty()) fecha();
+    return r;
+}
+
+QString FormaB(const QByteArray& bytes) {
+    QString r;
+    for (qsizetype i = 0; i < bytes.size(); i += kPedacoB) {
+        if (i > 0) r += kQuebraCabecalho;
+        r += QStringLiteral("=?ISO-8859-1?B?") + QString::fromLatin1(bytes.mid(i, kPedacoB).toBase64()) +
+             QStringLiteral("?=");
+    }
+    return r;
+}
+
+} // namespace
+
+QString CodificaCabecalho(const QString& texto, bool frase) {
+    const QByteArray bytes = ParaWin1252(texto);
+    bool oitoBits = false;
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) > 126) oitoBits = true;
+    if (!oitoBits) {
+        if (!frase) return texto;
+        QString escapado = texto;
+        escapado.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
+        return QLatin1Char('"') + escapado + QLatin1Char('"');
+    }
+    const QString q = FormaQ(bytes, frase);
+    const QString b = FormaB(bytes);
+    return q.size() < b.size() ? q : b;
+}
+
+QString PreparaMensagem(const QString& texto) {
+    if (texto.isEmpty()) return texto;
+    QString quebra;
+    if (texto.contains(QLatin1String("\r\n")))
+        quebra = QStringLiteral("\r\n");
+    else if (texto.contains(QLatin1Char('\r')))
+        quebra = QStringLiteral("\r");
+    const QString quebraCorte = quebra.isEmpty() ? QStringLiteral("\r\n") : quebra;
+
+    const QStringList linhas = quebra.isEmpty() ? QStringList{texto} : texto.split(quebra);
+    QStringList saida;
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        QString resto = i == 0 ? linhas[i] : QStringLiteral("<br>") + linhas[i];
+        QStringList pecas;
+        while (resto.size() > 998) {
+            const qsizetype branco = resto.left(998).lastIndexOf(QLatin1Char(' '));
+            const qsizetype corte = branco >= 0 ? branco + 1 : 998;
+            pecas.append(resto.left(corte));
+            resto.remove(0, corte);
+        }
+        pecas.append(resto);
+        saida.append(pecas.join(quebraCorte));
+    }
+    return saida.join(quebra);
+}
+
+QByteArray TransparenciaSMTP::Aplica(const QByteArray& bytes) {
+    QByteArray r;
+    r.reserve(bytes.size() + bytes.size() / 64);
+    for (char c : bytes) {
+        if (inicioLinha_ && c == '.') r.append('.');
+        r.append(c);
+        inicioLinha_ = depoisDeCR_ && c == '\n';
+        depoisDeCR_ = c == '\r';
+    }
+    return r;
+}
+
+QString TextoFusoHorario(const QDateTime& momento) {
+    const int minutos = momento.offsetFromUtc() / 60;
+    const int absoluto = std::abs(minutos);
+    return QStringLiteral("%1%2%3")
+        .arg(minutos < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(absoluto / 60, 2, 10, QLatin1Char('0'))
+        .arg(absoluto % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString TextoData(const QDateTime& momento) {
+    static const char* const dias[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    static const char* const meses[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const QDate d = momento.date();
+    const QTime t = momento.time();
+    return QStringLiteral("%1, %2 %3 %4 %5 %6")
+        .arg(QLatin1String(dias[d.dayOfWeek() - 1]))
+        .arg(d.day())
+        .arg(QLatin1String(meses[d.month() - 1]))
+        .arg(d.year(), 4, 10, QLatin1Char('0'))
+        .arg(t.toString(QStringLiteral("hh:mm:ss")), TextoFusoHorario(momento));
+}
+
+QString Fronteira(const QDateTime& momento) {
+    const qint64 dia = QDate(1899, 12, 30).daysTo(momento.date());
+    const auto fracao = qint64(std::llround(momento.time().msecsSinceStartOfDay() / 86400000.0 * 1e8));
+    const QString hex = QStringLiteral("%1.%2")
+                            .arg(quint32(dia), 8, 16, QLatin1Char('0'))
+                            .arg(quint32(fracao), 8, 16, QLatin1Char('0'))
+                            .toUpper();
+    return QStringLiteral("----_=_NextPart_000_") + hex;
+}
+
+QString GetContentType(const QString& arquivo, const QString& padrao) {
+    if (!arquivo.contains(QLatin1Char('.'))) return padrao;
+    static const QMimeDatabase mimes;
+    const QMimeType tipo = mimes.mimeTypeForFile(arquivo, QMimeDatabase::MatchExtension);
+    return !tipo.isValid() || tipo.isDefault() ? padrao : tipo.name();
+}
+
+} // namespace zorv

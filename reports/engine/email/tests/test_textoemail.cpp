@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <QTimeZone>
+
+#include "ApoioTeste.h"
+#include "TextoEMail.h"
+
+using namespace zorv;
+
+TEST(TextoEMail, DividesListsAsTheSettersDo) {
+    EXPECT_EQ(Divide(QString(), QStringLiteral(";")), QStringList());
+    EXPECT_EQ(Divide(QStringLiteral("a;b;"), QStringLiteral(";")), (QStringList{"a", "b"}));
+    EXPECT_EQ(Divide(QStringLiteral("a;;b"), QStringLiteral(";")), (QStringList{"a", "", "b"}));
+    EXPECT_EQ(Divide(QStringLiteral("aXbxc"), QStringLiteral("x")), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(Divide(QStringLiteral("a;b"), QString()), QStringList{"a;b"});
+    EXPECT_EQ(LimpaItem(QStringLiteral(" a@b.com\r\n\tBcc: x\n")), QStringLiteral("a@b.comBcc: x"));
+}
+
+TEST(TextoEMail, AddressesAreValidatedByTheirSyntax) {
+    const struct {
+        const char* endereco;
+        bool valido;
+    } casos[] = {
+        {"ana@oficina.com.co", true},   {"ana@oficina.info", true},  {"@oficina.com", true},
+        {"ana@10.0.0.239", true},       {"ana@239.1.1.1", true},     {"ana@240.1.1.1", false},
+        {"ana@10.0.0.256", false},      {"ana@oficina.m", false},     {"ana@localhost", false},
+        {"ana@", false},                {"ana@b@oficina.com", false}, {"ana", false},
+        {"ana@ofi_cina.com", false},    {"ana@oficina..com", false},  {"ana@oficina.c0m", false},
+        {"ana@x-1.oficina.com", true},  {"ana@oficina.com.", false},  {"ana@oficína.com", false},
+    };
+    for (const auto& c : casos) EXPECT_EQ(EnderecoValido(QString::fromUtf8(c.endereco)), c.valido) << c.endereco;
+}
+
+TEST(TextoEMail, HeaderWords) {
+    // ASCII: as it is, or quoted with escapes in a phrase.
+    EXPECT_EQ(CodificaCabecalho(QStringLiteral("Orçamento"), false).left(15), QStringLiteral("=?ISO-8859-1?Q?"));
+    EXPECT_EQ(CodificaCabecalho(QStringLiteral("Oficina \"Central\" \\ 1"), false), QStringLiteral("Oficina \"Central\" \\ 1"));
+    EXPECT_EQ(CodificaCabecalho(QStringLiteral("Oficina \"Central\" \\ 1"), true),
+              QStringLiteral("\"Oficina \\\"Central\\\" \\\\ 1\""));
+
+    // Q is chosen when shorter; a phrase encodes what would split an address list.
+    EXPECT_EQ(CodificaCabecalho(QStringLiteral("Orçamento nº 5"), false), QStringLiteral("=?ISO-8859-1?Q?Or=E7amento_n=BA_5?="));
+    EXPECT_EQ(CodificaCabecalho(QStringLiteral("Silva, João"), true), QStringLiteral("=?ISO-8859-1?Q?Silva=2C_Jo=E3o?="));
+    EXPECT_EQ(CodificaCabecalho(QStringLiteral("Silva, João"), false), QStringLiteral("=?ISO-8859-1?Q?Silva,_Jo=E3o?="));
+    // B wins when most characters need encoding.
+    EXPECT_EQ(CodificaCabecalho(QStringLiteral("ççççç"), false), QStringLiteral("=?ISO-8859-1?B?5+fn5+c=?="));
+
+    // A Q chunk that fills exactly at the end gives no empty word.
+    const QString cheio = QStringLiteral("ç") + QString(51, QLatin1Char('a'));
+    const QString q = CodificaCabecalho(cheio, false);
+    EXPECT_EQ(q, QStringLiteral("=?ISO-8859-1?Q?=E7") + QString(51, QLatin1Char('a')) + QStringLiteral("?="));
+    const QString longo = CodificaCabecalho(QStringLiteral("é") + QString(60, QLatin1Char('b')), false);
+    const QStringList palavras = longo.split(QStringLiteral("\r\n\t"));
+    ASSERT_EQ(palavras.size(), 2);
+    for (const QString& p : palavras) {
+        EXPECT_TRUE(p.startsWith(QLatin1String("=?ISO-8859-1?Q?")) && p.endsWith(QLatin1String("?=")) && p.size() <= 75) << p.toStdString();
+        EXPECT_NE(p, QStringLiteral("=?ISO-8859-1?Q?" "?="));
+    }
+}
+
+TEST(TextoEMail, BodyLinesAreCutAndDotsDoubledOnEveryLine) {
+    EXPECT_EQ(PreparaMensagem(QString()), QString());
+    EXPECT_EQ(PreparaMensagem(QStringLiteral("a\r\nb")), QStringLiteral("a\r\n<br>b"));
+    EXPECT_EQ(PreparaMensagem(QStringLiteral("a\rb")), QStringLiteral("a\r<br>b"));
+
+    const QStringList pecas = PreparaMensagem(QString(2000, QLatin1Char('x'))).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(pecas.size(), 3);
+    EXPECT_EQ(pecas[0].size(), 998);
+    EXPECT_EQ(pecas[1].size(), 998);
+    EXPECT_EQ(pecas[2].size(), 4);
+
+    // Cut after the last blank, the blank kept at the end of the piece; the next piece may
+    // start with a dot, which the DATA stream then doubles.
+    const QString texto = QString(990, QLatin1Char('y')) + QStringLiteral(" .QUIT") + QString(10, QLatin1Char('z'));
+    EXPECT_EQ(PreparaMensagem(texto), QString(990, QLatin1Char('y')) + QStringLiteral(" \r\n.QUIT") + QString(10, QLatin1Char('z')));
+
+    TransparenciaSMTP t;
+    QByteArray saida;
+    for (const QByteArray& pedaco : {QByteArray(".a\r"), QByteArray("\n."), QByteArray("\r\n"), QByteArray("x.\r\n..")})
+        saida += t.Aplica(pedaco);
+    EXPECT_EQ(saida, QByteArray("..a\r\n..\r\nx.\r\n..."));
+}
+
+TEST(TextoEMail, DateZoneBoundaryAndContentTypes) {
+    const QDateTime momento(QDate(2026, 2, 3), QTime(14, 5, 9), QTimeZone(-3 * 3600));
+    EXPECT_EQ(TextoData(momento), QStringLiteral("Tue, 3 Feb 2026 14:05:09 -0300"));
+    EXPECT_EQ(TextoFusoHorario(QDateTime(QDate(2026, 7, 1), QTime(0, 0), QTimeZone(5 * 3600 + 1800))), QStringLiteral("+0530"));
+    EXPECT_EQ(TextoFusoHorario(QDateTime(QDate(2026, 7, 1), QTime(0, 0), QTimeZone(0))), QStringLiteral("+0000"));
+    // Day 46056 after 1899-12-30; noon is half of 100,000,000.
+    EXPECT_EQ(Fronteira(QDateTime(QDate(2026, 2, 3), QTime(12, 0))), QStringLiteral("----_=_NextPart_000_0000B3E8.02FAF080"));
+
+    EXPECT_EQ(GetContentType(QStringLiteral("pagina.html"), QStringLiteral("x")), QStringLiteral("text/html"));
+    EXPECT_EQ(GetContentType(QStringLiteral("FOTO.PNG"), QStringLiteral("x")), QStringLiteral("image/png"));
+    EXPECT_EQ(GetContentType(QStringLiteral("semponto"), QStringLiteral("application/octet-stream")),
+              QStringLiteral("application/octet-stream"));
+    EXPECT_EQ(GetContentType(QStringLiteral("a.extensaoquenaoexiste"), QStringLiteral("padrao")), QStringLiteral("padrao"));
+}
