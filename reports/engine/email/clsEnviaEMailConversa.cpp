@@ -597,8 +597,8 @@ void clsEnviaEMail::Termina() {
     relogio_.stop();
     etapa_ = Etapa::Parado;
     pronto_ = false;
+    // Lets what is queued (a QUIT) go out before the close.
     socket_->disconnectFromHost();
-    if (socket_->state() != QAbstractSocket::UnconnectedState) socket_->abort();
     if (sucesso) emit SendSuccesful();
 }
 
