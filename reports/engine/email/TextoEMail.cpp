@@ -59,6 +59,14 @@ bool EnderecoValido(const QString& endereco) {
     return partes.size() == 2 && DominioValido(partes[1]);
 }
 
+QString ConjuntoCaracteres(const QByteArray& bytes) {
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80 && b <= 0x9F) return QStringLiteral("windows-1252");
+    }
+    return QStringLiteral("ISO-8859-1");
+}
+
 namespace {
 
 constexpr qsizetype kPedacoQ = 54;
@@ -74,10 +82,11 @@ bool ApareceNoQ(unsigned char b, bool frase) {
 }
 
 QString FormaQ(const QByteArray& bytes, bool frase) {
+    const QString abre = QStringLiteral("=?") + ConjuntoCaracteres(bytes) + QStringLiteral("?Q?");
     QString r;
     QString pedaco;
     const auto fecha = [&] {
-        r += QStringLiteral("=?ISO-8859-1?Q?") + pedaco + QStringLiteral("?=");
+        r += abre + pedaco + QStringLiteral("?=");
         pedaco.clear();
     };
     for (qsizetype i = 0; i < bytes.size(); ++i) {
@@ -98,10 +107,11 @@ QString FormaQ(const QByteArray& bytes, bool frase) {
 }
 
 QString FormaB(const QByteArray& bytes) {
+    const QString abre = QStringLiteral("=?") + ConjuntoCaracteres(bytes) + QStringLiteral("?B?");
     QString r;
     for (qsizetype i = 0; i < bytes.size(); i += kPedacoB) {
         if (i > 0) r += kQuebraCabecalho;
-        r += QStringLiteral("=?ISO-8859-1?B?") + QString::fromLatin1(bytes.mid(i, kPedacoB).toBase64()) +
+        r += abre + QString::fromLatin1(bytes.mid(i, kPedacoB).toBase64()) +
              QStringLiteral("?=");
     }
     return r;

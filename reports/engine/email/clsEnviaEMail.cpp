@@ -301,7 +301,7 @@ QByteArray clsEnviaEMail::Cabecalhos(bool embutidos) const {
             linha(QStringLiteral("--") + fronteira_);
         }
         linha(QStringLiteral("Content-Type: ") + (asHTML_ ? QStringLiteral("text/html;") : QStringLiteral("text/plain;")));
-        linha(QStringLiteral("\tcharset=\"iso-8859-1\""));
+        linha(QStringLiteral("\tcharset=\"") + ConjuntoCaracteres(ParaWin1252(mensagem_)).toLower() + QLatin1Char('"'));
         linha(QStringLiteral("Content-Transfer-Encoding: ") + (oitoBits_ ? QStringLiteral("8bit") : QStringLiteral("7bit")));
         if (asHTML_ && !contentBase_.isEmpty())
             linha(QStringLiteral("Content-Base: \"") + contentBase_ + QLatin1Char('"'));
