@@ -51,8 +51,10 @@ public:
         int auth = 0;
     };
 
-    explicit ServidorRoteiro(Protocolo p = Protocolo::Smtp) : protocolo_(p) {
-        listen(QHostAddress::LocalHost, 0);
+    // On a free port, or on the one given with TLS from the first byte.
+    explicit ServidorRoteiro(Protocolo p = Protocolo::Smtp, quint16 portaTls = 0)
+        : protocolo_(p), tlsImplicito_(portaTls != 0) {
+        listen(QHostAddress::LocalHost, portaTls);
         saudacao = p == Protocolo::Smtp ? QByteArray("220 teste ESMTP\r\n") : QByteArray("+OK POP3 pronto\r\n");
     }
 
@@ -107,7 +109,12 @@ protected:
         sessoes_.push_back(Sessao{s});
         Sessao& se = sessoes_.back();
         connect(s, &QSslSocket::readyRead, this, [this, &se] { Le(se); });
-        Envia(se, saudacao);
+        if (tlsImplicito_) {
+            connect(s, &QSslSocket::encrypted, this, [this, &se] { Envia(se, saudacao); });
+            s->startServerEncryption();
+        } else {
+            Envia(se, saudacao);
+        }
     }
 
 private:
@@ -195,6 +202,7 @@ private:
     }
 
     Protocolo protocolo_;
+    bool tlsImplicito_;
     std::list<Sessao> sessoes_;
 };
 

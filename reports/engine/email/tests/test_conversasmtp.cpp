@@ -148,6 +148,38 @@ TEST_F(ConversaSMTP, StartTlsBeforeTheLoginAndOnlyThen) {
     EXPECT_EQ(semTls.senha, "segredo");
 }
 
+TEST_F(ConversaSMTP, Port465IsTlsFromTheStart) {
+    ServidorRoteiro servidor(ServidorRoteiro::Protocolo::Smtp, 465);
+    if (!servidor.isListening()) GTEST_SKIP() << "port 465 of 127.0.0.1 is taken";
+    auto c = Cliente(servidor);
+    c->UseAuthentication(true);
+    c->Username(QStringLiteral("usuario"));
+    c->Password(QStringLiteral("segredo"));
+    const Desfecho d = Envia(*c);
+    EXPECT_TRUE(d.enviado) << d.falha.toStdString();
+    EXPECT_EQ(servidor.comandos.mid(0, 2), (QList<QByteArray>{"EHLO oficina.com.br", "AUTH Login"}));
+    EXPECT_FALSE(servidor.cifrados.contains(false));
+}
+
+TEST_F(ConversaSMTP, OneConnectionForSeveralSendsAfterConnect) {
+    ServidorRoteiro servidor;
+    auto c = Cliente(servidor);
+    QSignalSpy pronto(c.get(), &clsEnviaEMail::Pronto);
+    ASSERT_TRUE(c->Connect());
+    ASSERT_TRUE(pronto.wait(10000));
+    for (const QString& assunto : {QStringLiteral("primeira"), QStringLiteral("segunda")}) {
+        c->Subject(assunto);
+        const Desfecho d = Envia(*c);
+        EXPECT_TRUE(d.enviado) << d.falha.toStdString();
+        EXPECT_FALSE(d.status.contains(QStringLiteral("Closing Connection...")));
+    }
+    EXPECT_EQ(servidor.conexoes, 1);
+    EXPECT_TRUE(servidor.mensagem.contains("Subject: primeira\r\n"));
+    EXPECT_TRUE(servidor.mensagem.contains("Subject: segunda\r\n"));
+    c->Disconnect();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return servidor.Viu("QUIT"); }, 5000));
+}
+
 TEST_F(ConversaSMTP, PopBeforeSmtpOverTls) {
     ServidorRoteiro pop(ServidorRoteiro::Protocolo::Pop3);
     ServidorRoteiro smtp;
