@@ -5,6 +5,8 @@
 #include <QTest>
 
 #include "ApoioTeste.h"
+#include "Base64.h"
+#include "Win1252.h"
 #include "CasaTemporaria.h"
 #include "Contexto.h"
 #include "Ini.h"
@@ -323,8 +325,10 @@ TEST_F(ConversaSMTP, UuencodedLineStartingWithADotDoesNotEndTheMessage) {
     c->Attachment(f.fileName());
     const Desfecho d = Envia(*c);
     EXPECT_TRUE(d.enviado) << d.falha.toStdString();
-    EXPECT_TRUE(servidor.dadosBrutos.contains("\r\n.."));
-    EXPECT_TRUE(servidor.mensagem.endsWith("\r\nend\r\n"));
+    const Base64 b;
+    const QByteArray ultima = ParaWin1252(b.UUEncodeString(DeWin1252(conteudo.mid(45))));
+    ASSERT_TRUE(ultima.startsWith('.'));
+    EXPECT_TRUE(servidor.mensagem.endsWith("\r\n" + ultima + "\r\nend\r\n"));
     EXPECT_TRUE(servidor.mensagem.contains("begin 600 peca.bin\r\n"));
     EXPECT_TRUE(d.status.contains("Sending Attachment, peca.bin..."));
 }
