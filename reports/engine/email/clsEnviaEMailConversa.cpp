@@ -392,6 +392,11 @@ void clsEnviaEMail::AoErroSocket(QAbstractSocket::SocketError) {
 void clsEnviaEMail::AoChegarDados() {
     if (etapa_ == Etapa::Cifrando) return; // nothing may come between STARTTLS and the handshake
     leitor_.Acrescenta(socket_->readAll());
+    if (etapa_ == Etapa::Parado) {
+        // Nothing was asked: a reply now must not be taken for the answer to the next command.
+        leitor_.Limpa();
+        return;
+    }
     if (leitor_.Excedido()) {
         RegistraErro(QString::fromUtf8(kRespostaLonga));
         DisparaFalha();
