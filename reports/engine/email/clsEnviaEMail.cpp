@@ -263,7 +263,7 @@ qint64 clsEnviaEMail::EstimaTamanho() const {
 QString clsEnviaEMail::ValorCabecalhoEnderecos(const QStringList& enderecos, const QStringList& nomes) const {
     QString valor;
     for (qsizetype i = 0; i < enderecos.size(); ++i) {
-        if (i > 0) valor += QStringLiteral(",\r\n\t");
+        if (i > 0) valor += QStringLiteral(", \r\n\t");
         const QString nome = i < nomes.size() ? nomes[i] : QString();
         valor += nome.isEmpty() ? CodificaCabecalho(enderecos[i].trimmed(), true) : CodificaCabecalho(nome, true);
         valor += QStringLiteral(" <") + enderecos[i] + QLatin1Char('>');
