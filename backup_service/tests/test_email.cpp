@@ -5,10 +5,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <gtest/gtest.h>
 
+#include "ApoioTeste.h"
 #include "EMail.h"
 #include "ModuloBackup.h"
+#include "Monotonico.h"
 #include "Parada.h"
 #include "PortaSemResposta.h"
 #include "RelogioFixo.h"
@@ -73,6 +76,22 @@ private:
     bool emDados_ = false;
 };
 
+// The monotonic source held by the test: it moves `passo` ms at every 10-ms tick, or never.
+class TempoFalso {
+public:
+    explicit TempoFalso(qint64 passo) {
+        anterior_ = DefineFonteMonotonica([this] { return agora; });
+        QObject::connect(&tique_, &QTimer::timeout, [this, passo] { agora += passo; });
+        if (passo) tique_.start(10);
+    }
+    ~TempoFalso() { DefineFonteMonotonica(std::move(anterior_)); }
+    qint64 agora = 0;
+
+private:
+    QTimer tique_;
+    FonteMonotonica anterior_;
+};
+
 class EMailRoteiro : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -103,7 +122,7 @@ TEST_F(EMailRoteiro, GreetingAndHeloReplyInOnePacketAndTheDataSectionAsSent) {
     srv.saudacao = "220 roteiro\r\n250 roteiro\r\n";
     srv.respostas["HELO"] = "";
     EXPECT_EQ(Envia(), "");
-    ASSERT_EQ(srv.comandos.size(), 5);
+    QTRY_COMPARE(srv.comandos.size(), 5);
     EXPECT_TRUE(srv.comandos[0].startsWith("HELO ") && srv.comandos[0].size() > 5);
     EXPECT_EQ(srv.comandos.mid(1),
               QList<QByteArray>({"MAIL FROM:<quorvel@oficina.example>", "RCPT TO:<dono@oficina.example>", "DATA", "quit"}));
@@ -138,4 +157,55 @@ TEST_F(EMailRoteiro, RefusedMessageIsAnErrorAndLogged) {
     EXPECT_FALSE(srv.dados.isEmpty());
     const QString log = Log();
     EXPECT_TRUE(log.contains("127.0.0.2") && log.contains("554")) << log.toStdString();
+}
+
+TEST_F(EMailRoteiro, SilentServerGivesTheErrorAfterTheReplyWait) {
+    srv.saudacao.clear();
+    TempoFalso tempo(500);
+    EXPECT_EQ(Envia(), ErroEnvioEMail());
+    EXPECT_GE(tempo.agora, 5000);
+    EXPECT_TRUE(srv.comandos.isEmpty());
+    EXPECT_TRUE(Log().contains("saudação, resposta nenhuma")) << Log().toStdString();
+}
+
+TEST_F(EMailRoteiro, UnansweredConnectionGivesTheErrorAfterTheConnectionWait) {
+    PortaSemResposta porta;
+    DefinePortaSMTP(porta.Porta());
+    TempoFalso tempo(500);
+    EXPECT_EQ(EnviaEMail("127.0.0.1", "a@b.example", "c@d.example", ""), ErroEnvioEMail());
+    EXPECT_GE(tempo.agora, 15000);
+    EXPECT_TRUE(Log().contains("127.0.0.1: conexão, resposta nenhuma")) << Log().toStdString();
+}
+
+TEST_F(EMailRoteiro, StopSignalDuringTheConnectionWaitEndsItAtOnce) {
+    PortaSemResposta porta;
+    DefinePortaSMTP(porta.Porta());
+    TempoFalso parado(0);
+    Parada::Instancia().InstalaSinais();
+    QTimer::singleShot(100, [] { ::raise(SIGTERM); });
+    EXPECT_EQ(EnviaEMail("127.0.0.1", "a@b.example", "c@d.example", ""), ErroEnvioEMail());
+    EXPECT_TRUE(ParadaSolicitada());
+    EXPECT_TRUE(Log().contains("conexão (serviço parando)")) << Log().toStdString();
+    Parada::Instancia().LimpaParaTeste();
+}
+
+TEST_F(EMailRoteiro, LineBreaksInAnAddressAddNoCommand) {
+    EXPECT_EQ(EnviaEMail("127.0.0.2", "quorvel@oficina.example", "dono@oficina.example\r\nRCPT TO:<outro@x.example>", ""),
+              "");
+    QTRY_COMPARE(srv.comandos.size(), 5);
+    EXPECT_EQ(srv.comandos[2], "RCPT TO:<dono@oficina.exampleRCPT TO:<outro@x.example>>");
+}
+
+TEST(EMail, BufferLinesAndRfc822Date) {
+    LimpaEMail();
+    AdicionaLinhaEMail("a");
+    AdicionaLinhaEMail("b");
+    AdicionaLinhaEMail("c\n");
+    AdicionaLinhaEMail("d\ne");
+    EXPECT_EQ(TextoEMail(), "a\r\nb\r\nc\nd\ne");
+    LimpaEMail();
+    EXPECT_EQ(TextoEMail(), "");
+    EXPECT_EQ(DataRFC822(QDate(2025, 1, 5)), "Sun, 5 Jan 2025");
+    EXPECT_EQ(DataRFC822(QDate(2024, 2, 29)), "Thu, 29 Feb 2024");
+    EXPECT_EQ(DataRFC822(QDate(2026, 12, 12)), "Sat, 12 Dec 2026");
 }
