@@ -9,8 +9,8 @@
 #include "Ambiente.h"
 #include "CSocket.h"
 #include "ModuloBackup.h"
-#include "Parada.h"
 #include "Monotonico.h"
+#include "Parada.h"
 #include "Relogio.h"
 #include "RespostaSMTP.h"
 
@@ -40,9 +40,11 @@ template <typename F> void Espera(qint64 ms, bool vigiaParada, F pronto) {
     QObject::connect(&tique, &QTimer::timeout, &laco, &QEventLoop::quit);
     QObject::connect(g_socket.get(), &CSocket::EstadoAlterado, &laco, &QEventLoop::quit);
     QObject::connect(g_socket.get(), &CSocket::OnDataArrival, &laco, &QEventLoop::quit);
-    if (vigiaParada) QObject::connect(&Parada::Instancia(), &Parada::PedidoDeParada, &laco, &QEventLoop::quit);
+    if (vigiaParada)
+        QObject::connect(&Parada::Instancia(), &Parada::PedidoDeParada, &laco, &QEventLoop::quit);
     tique.start();
-    while (!pronto() && MonotonicoMs() < limite && !(vigiaParada && ParadaSolicitada())) laco.exec();
+    while (!pronto() && MonotonicoMs() < limite && !(vigiaParada && ParadaSolicitada()))
+        laco.exec();
 }
 
 // The next whole reply after those already taken (the greeting is the first); its code, or
@@ -102,8 +104,10 @@ QString FusoRFC822(const QDateTime& momento) {
 QString NomeMaquina() {
     QString nome;
     for (const QChar c : NomeComputador())
-        if (c.isLetterOrNumber() && c.unicode() < 128) nome += c;
-        else if (c == QLatin1Char('-') || c == QLatin1Char('.')) nome += c;
+        if (c.isLetterOrNumber() && c.unicode() < 128)
+            nome += c;
+        else if (c == QLatin1Char('-') || c == QLatin1Char('.'))
+            nome += c;
     return nome.isEmpty() ? QStringLiteral("localhost") : nome;
 }
 
@@ -117,20 +121,30 @@ QString UmaLinha(QString s) {
 
 } // namespace
 
-void LimpaEMail() { g_mensagem.clear(); }
+void LimpaEMail() {
+    g_mensagem.clear();
+}
 
 void AdicionaLinhaEMail(const QString& texto) {
     g_mensagem += texto;
     if (!texto.contains(QLatin1Char('\n'))) g_mensagem += QLatin1String("\r\n");
 }
 
-const QString& TextoEMail() { return g_mensagem; }
-
-QString DataRFC822(const QDate& dia) {
-    return QStringLiteral("%1, %2 %3 %4").arg(DiaIngles(dia.dayOfWeek())).arg(dia.day()).arg(MesIngles(dia.month())).arg(dia.year());
+const QString& TextoEMail() {
+    return g_mensagem;
 }
 
-QString DataRFC822() { return DataRFC822(Hoje()); }
+QString DataRFC822(const QDate& dia) {
+    return QStringLiteral("%1, %2 %3 %4")
+        .arg(DiaIngles(dia.dayOfWeek()))
+        .arg(dia.day())
+        .arg(MesIngles(dia.month()))
+        .arg(dia.year());
+}
+
+QString DataRFC822() {
+    return DataRFC822(Hoje());
+}
 
 void AdicionaCabecalhoEMail(const QString& destinatario, const QString& assunto, const QString& remetente) {
     const QDateTime agora = Agora();
@@ -173,7 +187,8 @@ QString EnviaEMail(const QString& servidor, const QString& remetente, const QStr
     });
 
     // A connection noticed together with a stop still sends the mail.
-    QString passo = ParadaSolicitada() ? QStringLiteral("conexão (serviço parando)") : QStringLiteral("conexão");
+    QString passo =
+        ParadaSolicitada() ? QStringLiteral("conexão (serviço parando)") : QStringLiteral("conexão");
     bool certo = g_socket->State() == CSocket::sckConnected;
     bool dadosEnviados = false;
     if (certo) {

@@ -35,8 +35,10 @@ LinhaComando LeLinhaComando(const QStringList& argumentos) {
         }
     }
     const QString texto = resto.join(QLatin1Char(' ')).trimmed().toUpper();
-    if (texto == QLatin1String("/I") || texto == QLatin1String("-I")) l.chave = Chave::Instala;
-    else if (texto == QLatin1String("/U") || texto == QLatin1String("-U")) l.chave = Chave::Remove;
+    if (texto == QLatin1String("/I") || texto == QLatin1String("-I"))
+        l.chave = Chave::Instala;
+    else if (texto == QLatin1String("/U") || texto == QLatin1String("-U"))
+        l.chave = Chave::Remove;
     return l;
 }
 
@@ -65,7 +67,8 @@ int ExecutaQuorvel(const QStringList& argumentos) {
             return Informa(true, QStringLiteral("Backup Service foi desinstalado com sucesso!"));
         return Informa(false, QStringLiteral("Ocorreu um erro ao realizar a desinstalação do serviço!"));
     }
-    if (!linha.servico) return Informa(false, QStringLiteral("Este programa deve ser iniciado como um serviço."));
+    if (!linha.servico)
+        return Informa(false, QStringLiteral("Este programa deve ser iniciado como um serviço."));
 
     Parada& parada = Parada::Instancia();
     parada.InstalaSinais();
@@ -73,6 +76,8 @@ int ExecutaQuorvel(const QStringList& argumentos) {
     return 0;
 }
 
-int EstadoServico() { return ControleServicoPadrao(modulo().vgDirServico)->Estado(); }
+int EstadoServico() {
+    return ControleServicoPadrao(modulo().vgDirServico)->Estado();
+}
 
 } // namespace zorv

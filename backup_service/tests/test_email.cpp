@@ -36,8 +36,8 @@ public:
     int Porta() const { return servidor_.serverPort(); }
 
     QByteArray saudacao = "220 roteiro ESMTP\r\n";
-    QMap<QByteArray, QByteArray> respostas{{"HELO", "250 roteiro"}, {"MAIL", "250 2.1.0 Ok"},
-                                           {"RCPT", "250 2.1.5 Ok"}, {"DATA", "354 fim com ."},
+    QMap<QByteArray, QByteArray> respostas{{"HELO", "250 roteiro"},       {"MAIL", "250 2.1.0 Ok"},
+                                           {"RCPT", "250 2.1.5 Ok"},      {"DATA", "354 fim com ."},
                                            {".", "250 2.0.0 Ok: queued"}, {"QUIT", "221 2.0.0 Bye"}};
     QList<QByteArray> comandos;
     QByteArray dados;
@@ -124,9 +124,10 @@ TEST_F(EMailRoteiro, GreetingAndHeloReplyInOnePacketAndTheDataSectionAsSent) {
     EXPECT_EQ(Envia(), "");
     QTRY_COMPARE(srv.comandos.size(), 5);
     EXPECT_TRUE(srv.comandos[0].startsWith("HELO ") && srv.comandos[0].size() > 5);
-    EXPECT_EQ(srv.comandos.mid(1),
-              QList<QByteArray>({"MAIL FROM:<quorvel@oficina.example>", "RCPT TO:<dono@oficina.example>", "DATA", "quit"}));
-    EXPECT_EQ(srv.dados, "Subject: teste\r\n\r\n" + ParaWin1252("<p>Relatório</p>") + "\r\n..oculta\r\n...dois\r\nfim\r\n");
+    EXPECT_EQ(srv.comandos.mid(1), QList<QByteArray>({"MAIL FROM:<quorvel@oficina.example>",
+                                                      "RCPT TO:<dono@oficina.example>", "DATA", "quit"}));
+    EXPECT_EQ(srv.dados, "Subject: teste\r\n\r\n" + ParaWin1252("<p>Relatório</p>") +
+                             "\r\n..oculta\r\n...dois\r\nfim\r\n");
     EXPECT_TRUE(Log().contains("127.0.0.2")) << Log().toStdString();
     EXPECT_TRUE(Log().contains("250")) << Log().toStdString();
 }
@@ -141,8 +142,8 @@ TEST_F(EMailRoteiro, RefusedRecipientEndsWithoutDataOrQuit) {
 }
 
 TEST_F(EMailRoteiro, RefusalHoldingTheDigits250IsNoSuccess) {
-    for (const QByteArray& recusa : {QByteArray("550 5.7.1 remetente 250 recusado"),
-                                     QByteArray("550-250 Ok\r\n550 recusado")}) {
+    for (const QByteArray& recusa :
+         {QByteArray("550 5.7.1 remetente 250 recusado"), QByteArray("550-250 Ok\r\n550 recusado")}) {
         ServidorRoteiro s;
         s.respostas["MAIL"] = recusa;
         DefinePortaSMTP(s.Porta());
@@ -190,7 +191,8 @@ TEST_F(EMailRoteiro, StopSignalDuringTheConnectionWaitEndsItAtOnce) {
 }
 
 TEST_F(EMailRoteiro, LineBreaksInAnAddressAddNoCommand) {
-    EXPECT_EQ(EnviaEMail("127.0.0.2", "quorvel@oficina.example", "dono@oficina.example\r\nRCPT TO:<outro@x.example>", ""),
+    EXPECT_EQ(EnviaEMail("127.0.0.2", "quorvel@oficina.example",
+                         "dono@oficina.example\r\nRCPT TO:<outro@x.example>", ""),
               "");
     QTRY_COMPARE(srv.comandos.size(), 5);
     EXPECT_EQ(srv.comandos[2], "RCPT TO:<dono@oficina.exampleRCPT TO:<outro@x.example>>");

@@ -8,8 +8,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <ctime>
+#include <gtest/gtest.h>
 
 #include "ApoioTeste.h"
 #include "EMail.h"
@@ -62,7 +62,7 @@ print(json.dumps({'quantas': len(msgs), 'from': m['From'], 'to': m['To'], 'subje
     'offset': int(d.utcoffset().total_seconds()), 'data': d.strftime('%Y%m%d%H%M%S'), 'tipo': m.get_content_type(),
     'charset': m.get_content_charset(), 'cte': m['Content-Transfer-Encoding'], 'mime': m['Mime-Version']}))
 )",
-                                                caixa.filePath("maildir"), caixa.filePath("corpo")});
+                                          caixa.filePath("maildir"), caixa.filePath("corpo")});
         p.waitForFinished(60000);
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
@@ -133,7 +133,8 @@ TEST(EMailAiosmtpd, NotificationArrivesWhole) {
 
     QFile log(svc.filePath("Quorvel.Log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(log.readAll().endsWith(" - E-mail enviado pelo servidor 127.0.0.1: fim da mensagem, resposta 250.\r\n"));
+    EXPECT_TRUE(log.readAll().endsWith(
+        " - E-mail enviado pelo servidor 127.0.0.1: fim da mensagem, resposta 250.\r\n"));
     qunsetenv("TZ");
     tzset();
 }
