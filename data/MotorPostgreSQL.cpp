@@ -225,6 +225,7 @@ long MotorPostgreSQL::NumeroDoErro(const QString& codigoNativo) const {
         return kErroBloqueio;
     if (estado == QLatin1String("23505")) return kErroChaveDuplicada;
     if (estado == QLatin1String("23503")) return kErroReferencia;
+    if (estado == QLatin1String("23502")) return kErroCampoObrigatorio;
     // A value too long for a typed column, or the length check of a TEXTO column (the only
     // checks declared).
     if (estado == QLatin1String("22001") || estado == QLatin1String("23514")) return kErroCampoPequeno;

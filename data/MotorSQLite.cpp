@@ -234,6 +234,8 @@ long MotorSQLite::NumeroDoErro(const QString& codigoNativo) const {
         return kErroChaveDuplicada;
     case SQLITE_CONSTRAINT_FOREIGNKEY:
         return kErroReferencia;
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return kErroCampoObrigatorio;
     case SQLITE_CONSTRAINT_CHECK:
         // The only checks declared are the text lengths (ClausulasDaColuna).
         return kErroCampoPequeno;
