@@ -71,7 +71,7 @@ ValorConvertido ConverteValor(const QVariant& valor, int tipoOrigem, const Campo
         switch (novo.Tipo) {
         case CAMPO_TEXTO:
         case CAMPO_MEMO:
-            r.Valor = EhCodLan(novo) ? QVariant() : QVariant(QString());
+            r.Valor = EhCodLan(novo) ? QVariant() : QVariant(QStringLiteral(""));
             break;
         case CAMPO_DATA:
         case CAMPO_BINARIO:

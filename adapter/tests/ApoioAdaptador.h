@@ -17,6 +17,7 @@
 #include "Embaralha.h"
 #include "GConnection.h"
 #include "GDataBase.h"
+#include "MotorBanco.h"
 #include "Recursos.h"
 #include "StringConexao.h"
 #include "modRadeva.h"

@@ -10,6 +10,8 @@
 #include "ApoioTeste.h"
 #include "CasaTemporaria.h"
 #include "ErrosBanco.h"
+#include "FuncoesSQLite.h"
+#include "MotorSQLite.h"
 #include "Radevacao.h"
 #include "RelogioFixo.h"
 #include "SenhasUsuario.h"
@@ -26,8 +28,8 @@ QMap<QString, QStringList> Conteudo(const QString& arquivo) {
     const QString nome = QStringLiteral("conteudo");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        // Read-write, so that closing it leaves no side file of a WAL database behind.
         db.setDatabaseName(arquivo);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         EXPECT_TRUE(db.open());
         QSqlQuery t(db);
         t.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
@@ -69,6 +71,7 @@ QStringList Coluna(const QString& arquivo, const QString& sql) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("coluna"));
         db.setDatabaseName(arquivo);
         EXPECT_TRUE(db.open());
+        RegistraFuncoesSQLite(MotorSQLite::Handle(db));
         QSqlQuery q(db);
         EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
         while (q.next()) r << (q.value(0).isNull() ? QStringLiteral("<nulo>") : q.value(0).toString());
@@ -207,11 +210,9 @@ TEST_F(Radevacao_, CancelAndFailureLeaveTheOldFileUntouched) {
          {}, Radevacao::Resultado::Falhou, "Clientes e veículos"},
         {"tabela ilegível", {},
          [](GDataBase& b) {
-             b.Execute(QStringLiteral("DROP TABLE \"Grupo\""), true);
-             b.Execute(QStringLiteral("CREATE TABLE \"Grupo\" (\"Descrição do grupo\" VARCHAR(20), "
-                                      "x AS (funcao_que_nao_existe(1)))"),
-                       true);
-             b.Execute(QStringLiteral("INSERT INTO \"Grupo\" (\"Descrição do grupo\") VALUES ('G')"), true);
+             // Its pages point past the end of the file.
+             b.Execute(QStringLiteral("PRAGMA writable_schema=ON"), true);
+             b.Execute(QStringLiteral("UPDATE sqlite_master SET rootpage = 99999 WHERE name = 'Grupo'"), true);
          },
          {}, Radevacao::Resultado::Falhou, "Erro indeterminado!"},
         {"falha na troca do arquivo", {}, {},
