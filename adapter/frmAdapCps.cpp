@@ -5,6 +5,7 @@
 
 #include "Twips.h"
 #include "frmAdapDif.h"
+#include "Janelas.h"
 #include "modRadeva.h"
 
 namespace zorv {

@@ -11,6 +11,7 @@
 
 #include "Twips.h"
 #include "frmAdapCps.h"
+#include "Janelas.h"
 #include "modRadeva.h"
 
 namespace zorv {

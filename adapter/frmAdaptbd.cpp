@@ -20,6 +20,7 @@
 #include "Recursos.h"
 #include "RecursosFigura.h"
 #include "Twips.h"
+#include "Janelas.h"
 #include "modRadeva.h"
 
 namespace zorv {

@@ -20,6 +20,7 @@
 #include "Twips.h"
 #include "frmAdapDif.h"
 #include "frmAdaptbd.h"
+#include "Janelas.h"
 #include "modRadeva.h"
 
 namespace zorv {

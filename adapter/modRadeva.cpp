@@ -1,8 +1,6 @@
 #include "modRadeva.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 
 #include "VbDate.h"
@@ -53,14 +51,6 @@ void SempreVisivel(QWidget* janela, bool topo) {
     }
     // Changing the flags hides the window; it comes back where it was, not activated.
     if (visivel && !janela->isVisible()) janela->show();
-}
-
-void CentralizaForm(QWidget* janela) {
-    if (!janela) return;
-    QScreen* tela = janela->screen() ? janela->screen() : QGuiApplication::primaryScreen();
-    if (!tela) return;
-    const QRect area = tela->geometry();
-    janela->move(area.x() + (area.width() - janela->width()) / 2, area.y() + (area.height() - janela->height()) / 2);
 }
 
 } // namespace zorv

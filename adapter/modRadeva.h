@@ -42,7 +42,5 @@ bool ExisteArquivoRadeva(const QString& caminho);
 
 // Puts the window into the topmost band or takes it out, without moving or activating it.
 void SempreVisivel(QWidget* janela, bool topo);
-// Centres the window on its screen.
-void CentralizaForm(QWidget* janela);
 
 } // namespace zorv
