@@ -121,6 +121,8 @@ bool CopiaTabela(const QSqlDatabase& antigo, const QString& origemSql, const QSt
             novo.CommitTrans();
         } catch (const GErro& e) {
             novo.RollBackTrans();
+            // A full or failing disk is no fault of the row: the run stops.
+            if (e.Numero() == kErroDisco) throw;
             log.Registra(registro, nomeOrigem, tabelaNova.Nome, e.Numero(), e.Descricao());
         }
     }

@@ -14,6 +14,7 @@ constexpr long kErroChaveDuplicada = 3022;       // duplicate value in a primary
 constexpr long kErroReferencia = 3201;           // a related row is required or still refers to this one
 constexpr long kErroCampoPequeno = 3163;         // a text longer than its column
 constexpr long kErroCampoObrigatorio = 3314;     // a required column left empty
+constexpr long kErroDisco = 3043;                // the disk is full or failed
 constexpr long kErroArquivoAusente = 3024;       // the database file does not exist
 constexpr long kErroBancoAusente = 65500;        // the database was neither opened nor created
 constexpr long kErroBancoExiste = 3204;          // creation refused: the database already exists

@@ -226,6 +226,7 @@ long MotorPostgreSQL::NumeroDoErro(const QString& codigoNativo) const {
     if (estado == QLatin1String("23505")) return kErroChaveDuplicada;
     if (estado == QLatin1String("23503")) return kErroReferencia;
     if (estado == QLatin1String("23502")) return kErroCampoObrigatorio;
+    if (estado == QLatin1String("53100") || estado == QLatin1String("58030")) return kErroDisco;
     // A value too long for a typed column, or the length check of a TEXTO column (the only
     // checks declared).
     if (estado == QLatin1String("22001") || estado == QLatin1String("23514")) return kErroCampoPequeno;

@@ -224,6 +224,9 @@ long MotorSQLite::NumeroDoErro(const QString& codigoNativo) const {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return kErroBloqueio;
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+        return kErroDisco;
     default:
         break;
     }

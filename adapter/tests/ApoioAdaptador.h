@@ -6,6 +6,8 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <gtest/gtest.h>
 #include <QString>
 #include <QTextStream>
 #include <stdexcept>
@@ -16,7 +18,9 @@
 #include "DecisoesRadevacao.h"
 #include "Embaralha.h"
 #include "GConnection.h"
+#include "FuncoesSQLite.h"
 #include "GDataBase.h"
+#include "MotorSQLite.h"
 #include "MotorBanco.h"
 #include "Recursos.h"
 #include "StringConexao.h"
@@ -213,6 +217,64 @@ inline void DecisoesPadrao(DecisoesTabela& d) {
                                                {QStringLiteral("PW~Senha"), QStringLiteral("Senha")},
                                                {QStringLiteral("PW~Grupo"), QStringLiteral("Grupo")},
                                                {QStringLiteral("PW~Obs"), QStringLiteral("Obs")}};
+}
+
+// Every table's rows of a database file, as text, in rowid order.
+inline QMap<QString, QStringList> Conteudo(const QString& arquivo) {
+    QMap<QString, QStringList> tabelas;
+    const QString nome = QStringLiteral("conteudo");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        // Read-write, so that closing it leaves no side file of a WAL database behind.
+        db.setDatabaseName(arquivo);
+        EXPECT_TRUE(db.open());
+        QSqlQuery t(db);
+        t.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+        while (t.next()) {
+            const QString tabela = t.value(0).toString();
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("SELECT * FROM ") + MotorBanco::Aspas(tabela) + QStringLiteral(" ORDER BY rowid"));
+            QStringList linhas;
+            while (q.next()) {
+                QStringList celulas;
+                for (int i = 0; i < q.record().count(); ++i) {
+                    const QVariant v = q.value(i);
+                    celulas << (v.isNull() ? QStringLiteral("<nulo>")
+                                           : v.typeId() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray().toHex())
+                                                                                 : v.toString());
+                }
+                linhas << celulas.join(QLatin1Char('|'));
+            }
+            tabelas[tabela] = linhas;
+        }
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return tabelas;
+}
+
+inline QByteArray Bytes(const QString& arquivo) {
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline QStringList Pasta(const QString& dir) {
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// One query on the new database, first column of every row.
+inline QStringList Coluna(const QString& arquivo, const QString& sql) {
+    QStringList r;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("coluna"));
+        db.setDatabaseName(arquivo);
+        EXPECT_TRUE(db.open());
+        RegistraFuncoesSQLite(MotorSQLite::Handle(db));
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        while (q.next()) r << (q.value(0).isNull() ? QStringLiteral("<nulo>") : q.value(0).toString());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("coluna"));
+    return r;
 }
 
 } // namespace zorv::teste

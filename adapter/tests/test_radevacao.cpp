@@ -22,64 +22,6 @@ using namespace zorv::teste;
 
 namespace {
 
-// Every table's rows of a database file, as text, in rowid order.
-QMap<QString, QStringList> Conteudo(const QString& arquivo) {
-    QMap<QString, QStringList> tabelas;
-    const QString nome = QStringLiteral("conteudo");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
-        // Read-write, so that closing it leaves no side file of a WAL database behind.
-        db.setDatabaseName(arquivo);
-        EXPECT_TRUE(db.open());
-        QSqlQuery t(db);
-        t.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
-        while (t.next()) {
-            const QString tabela = t.value(0).toString();
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("SELECT * FROM ") + MotorBanco::Aspas(tabela) + QStringLiteral(" ORDER BY rowid"));
-            QStringList linhas;
-            while (q.next()) {
-                QStringList celulas;
-                for (int i = 0; i < q.record().count(); ++i) {
-                    const QVariant v = q.value(i);
-                    celulas << (v.isNull() ? QStringLiteral("<nulo>")
-                                           : v.typeId() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray().toHex())
-                                                                                 : v.toString());
-                }
-                linhas << celulas.join(QLatin1Char('|'));
-            }
-            tabelas[tabela] = linhas;
-        }
-    }
-    QSqlDatabase::removeDatabase(nome);
-    return tabelas;
-}
-
-QByteArray Bytes(const QString& arquivo) {
-    QFile f(arquivo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QStringList Pasta(const QString& dir) {
-    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-}
-
-// One query on the new database, first column of every row.
-QStringList Coluna(const QString& arquivo, const QString& sql) {
-    QStringList r;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("coluna"));
-        db.setDatabaseName(arquivo);
-        EXPECT_TRUE(db.open());
-        RegistraFuncoesSQLite(MotorSQLite::Handle(db));
-        QSqlQuery q(db);
-        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
-        while (q.next()) r << (q.value(0).isNull() ? QStringLiteral("<nulo>") : q.value(0).toString());
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("coluna"));
-    return r;
-}
-
 class Radevacao_ : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <sys/resource.h>
 
-#include "ApoioAdaptador.h"
+#include "../ApoioAdaptador.h"
 #include "Radevacao.h"
 
 using namespace zorv;
