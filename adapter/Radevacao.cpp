@@ -41,6 +41,8 @@ const QString kErroAcesso =
     QStringLiteral("Arquivo ou diretório não pode ser acessado. Falta permissão ou existe outro usuário acessando o arquivo!");
 constexpr long kErroCaminhoArquivo = 75;
 constexpr int kEsperaMs = 2000;
+// The schema the new structure is built in, on PostgreSQL.
+const QString kEsquemaNovo = QStringLiteral("zorv_adapta_novo");
 
 } // namespace
 
@@ -74,6 +76,7 @@ struct Radevacao::Execucao {
     TipoBanco tipo = BANCO_SQLITE;
     QString esquemaAntigo, esquemaNovo;
     GConnection conexao;
+    GConnection conexaoAntiga; // PostgreSQL: the old structure, read and swapped through it
     GDataBase* novo = nullptr;
     std::unique_ptr<LogCopia> log;
     bool temSequencial = false;
@@ -128,8 +131,8 @@ QString Radevacao::MensagemFinal(const QStringList& naoCriadas) const {
     QString texto = QStringLiteral("Radevação terminada. O BD original foi renomeado para ") +
                     (cfg_.Tipo == BANCO_POSTGRESQL ? QStringLiteral("ANT") : nomes_.Ant);
     if (!antAnterior_.isEmpty())
-        texto += kFimLinha + QStringLiteral("O arquivo ANT de uma adaptação anterior foi renomeado para ") +
-                 antAnterior_ + QLatin1Char('.');
+        texto += kFimLinha + QStringLiteral("O ANT de uma adaptação anterior foi renomeado para ") + antAnterior_ +
+                 QLatin1Char('.');
     if (!naoCriadas.isEmpty())
         texto += kFimLinha + QStringLiteral("Consultas não criadas: ") + naoCriadas.join(QStringLiteral(", ")) +
                  QLatin1Char('.');
@@ -381,7 +384,165 @@ Radevacao::Resultado Radevacao::ExecutaSQLite() {
 }
 
 Radevacao::Resultado Radevacao::ExecutaPostgreSQL() {
-    return Falha(QStringLiteral("Adaptação de PostgreSQL ainda não disponível."), kErroFalhaGenerica);
+    if (!ExisteArquivoRadeva(estrutura_)) {
+        Aviso(estrutura_);
+        return Resultado::Aviso;
+    }
+    decisoes_.Ocupado(true);
+    Execucao e;
+    e.tipo = BANCO_POSTGRESQL;
+    e.esquemaNovo = kEsquemaNovo;
+    QStringList naoCriadas;
+    GDataBase* antigo = nullptr;
+    const auto executa = [&](const QString& sql, const QVariantList& valores = {}) {
+        return antigo->Execute(sql, valores, true);
+    };
+    const auto desfaz = [&] {
+        if (e.novo) e.conexao.Remove(QStringLiteral("DADOS"));
+        e.novo = nullptr;
+        if (antigo && antigo->Conectado()) {
+            try {
+                executa(QStringLiteral("DROP SCHEMA IF EXISTS ") + MotorBanco::Aspas(kEsquemaNovo) + QStringLiteral(" CASCADE"));
+            } catch (const GErro&) {
+            }
+        }
+        e.conexao.Clear();
+        e.conexaoAntiga.Clear();
+    };
+    try {
+        if (ExisteArquivoRadeva(nomes_.Log) && !QFile::remove(nomes_.Log))
+            throw GErro(kErroCaminhoArquivo, kOrigem, QStringLiteral("Não foi possível apagar ") + nomes_.Log);
+        ctx().ArquivoEstrutura = estrutura_;
+        antigo = e.conexaoAntiga.Add(QStringLiteral("DADOS"));
+        AplicaConfiguracao(cfg_, *antigo);
+        antigo->OpenConnection(false, false);
+        e.antigo = antigo->Connection();
+        {
+            QSqlQuery q = executa(QStringLiteral("SELECT current_schema()"));
+            if (!q.next() || q.value(0).toString().isEmpty())
+                throw GErro(kErroFalhaGenerica, kOrigem, QStringLiteral("O banco de dados não tem esquema atual."));
+            e.esquemaAntigo = q.value(0).toString();
+        }
+        // What a killed run left behind, then the new structure in a schema of its own.
+        executa(QStringLiteral("DROP SCHEMA IF EXISTS ") + MotorBanco::Aspas(kEsquemaNovo) + QStringLiteral(" CASCADE"));
+        executa(QStringLiteral("CREATE SCHEMA ") + MotorBanco::Aspas(kEsquemaNovo));
+        Passo(QStringLiteral("cria"));
+        e.novo = e.conexao.Add(QStringLiteral("DADOS"));
+        e.novo->SetAdapting(true);
+        AplicaConfiguracao(cfg_, *e.novo);
+        QString modelo = e.novo->StringConnection();
+        if (!modelo.isEmpty() && !modelo.endsWith(QLatin1Char(';'))) modelo += QLatin1Char(';');
+        e.novo->SetStringConnection(modelo + QStringLiteral("options=-c search_path=") + kEsquemaNovo + QLatin1Char(',') +
+                                    e.esquemaAntigo);
+        e.novo->OpenConnection(true, false);
+
+        e.log = std::make_unique<LogCopia>(nomes_.Log, [this] {
+            QApplication::beep();
+            decisoes_.Mensagem(QStringLiteral("ERRO DE INTEGRIDADE ao apendar registro. Erros desse tipo serão gravados "
+                                              "no arquivo abaixo para consulta posterior.") +
+                                   kFimLinha + QLatin1Char('(') + nomes_.Log + QLatin1Char(')'),
+                               CAIXA_INFORMACAO, titulo_);
+        });
+        LacoDeTabelas(e);
+        if (estado_.vgEstado == ESTADO_CANCELADO) {
+            if (e.log) e.log->Fecha();
+            desfaz();
+            decisoes_.Ocupado(false);
+            return Resultado::Cancelada;
+        }
+        estado_.vgEstado = ESTADO_OCIOSO;
+        if (e.temSequencial) {
+            Passo(QStringLiteral("marcador"));
+            e.novo->Execute(QStringLiteral("INSERT INTO ") + MotorBanco::Aspas(kSequencial) + QStringLiteral(" (") +
+                                MotorBanco::Aspas(QStringLiteral("SYS~Tabela")) + QStringLiteral(") VALUES (?)"),
+                            QVariantList{kMarcador}, true);
+        }
+        Passo(QStringLiteral("relacoes"));
+        e.novo->CreateMDBRelations();
+        e.novo->CreateMDBQuerys();
+        naoCriadas = e.novo->ConsultasNaoCriadas();
+        Passo(QStringLiteral("grupos"));
+        e.novo->Execute(QStringLiteral("UPDATE ") + MotorBanco::Aspas(QStringLiteral("PW~Grupos")) + QStringLiteral(" SET ") +
+                            MotorBanco::Aspas(QStringLiteral("PW~Nome")) + QStringLiteral(" = ? WHERE ") +
+                            MotorBanco::Aspas(QStringLiteral("PW~Nome")) + QStringLiteral(" = ?"),
+                        QVariantList{CodificaTexto(QStringLiteral("ADMINISTRAÇÃO")), CodificaTexto(QStringLiteral("ADMINISTRAÇÂO"))},
+                        true);
+        // The copied numbers stay: each numbering sequence moves past them.
+        {
+            QSqlQuery q = e.novo->Execute(
+                QStringLiteral("SELECT table_name, column_name FROM information_schema.columns WHERE table_schema = ? AND "
+                               "is_identity = 'YES'"),
+                QVariantList{kEsquemaNovo}, true);
+            QList<QPair<QString, QString>> colunas;
+            while (q.next()) colunas.append({q.value(0).toString(), q.value(1).toString()});
+            for (const auto& [tabela, coluna] : colunas) {
+                const QString t = MotorBanco::Aspas(kEsquemaNovo) + QLatin1Char('.') + MotorBanco::Aspas(tabela);
+                e.novo->Execute(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), coalesce(max(") +
+                                    MotorBanco::Aspas(coluna) + QStringLiteral("), 0) + 1, false) FROM ") + t,
+                                QVariantList{t, coluna}, true);
+            }
+        }
+        e.conexao.Remove(QStringLiteral("DADOS"));
+        e.novo = nullptr;
+
+        const QString consultas = ctx().g_dir_app + QStringLiteral("ZORV VIEW.INI");
+        bool apagaConsultas = false;
+        if (ExisteArquivoRadeva(consultas)) {
+            QApplication::beep();
+            apagaConsultas =
+                decisoes_.Mensagem(QStringLiteral("Apagar o arquivo de configurações .INI?") + kFimLinha +
+                                       QStringLiteral("Se SIM as consultas definidas pela opção 'Construção de consultas' se "
+                                                      "perderão. Se o arquivo não for apagado essas consultas poderão "
+                                                      "apresentar algum tipo de problema."),
+                                   CAIXA_SIM_NAO + CAIXA_PERGUNTA, titulo_) == RESPOSTA_SIM;
+        }
+
+        // The swap, in one transaction: the old schema aside as "ANT" (an earlier one keeps
+        // its rows under the next free name), the new one under the old name, and the
+        // extensions that lived in the old schema brought along.
+        Passo(QStringLiteral("substitui"));
+        antigo->BeginTrans();
+        try {
+            const auto existe = [&](const QString& esquema) {
+                QSqlQuery q = executa(QStringLiteral("SELECT 1 FROM pg_catalog.pg_namespace WHERE nspname = ?"), {esquema});
+                return q.next();
+            };
+            if (existe(QStringLiteral("ANT"))) {
+                QString livre;
+                for (int i = 1; existe(livre = QStringLiteral("ANT%1").arg(i)); ++i) {}
+                executa(QStringLiteral("ALTER SCHEMA \"ANT\" RENAME TO ") + MotorBanco::Aspas(livre));
+                antAnterior_ = livre;
+            }
+            executa(QStringLiteral("ALTER SCHEMA ") + MotorBanco::Aspas(e.esquemaAntigo) + QStringLiteral(" RENAME TO \"ANT\""));
+            executa(QStringLiteral("ALTER SCHEMA ") + MotorBanco::Aspas(kEsquemaNovo) + QStringLiteral(" RENAME TO ") +
+                    MotorBanco::Aspas(e.esquemaAntigo));
+            QSqlQuery ext = executa(QStringLiteral("SELECT x.extname FROM pg_catalog.pg_extension x JOIN pg_catalog.pg_namespace n "
+                                                   "ON n.oid = x.extnamespace WHERE n.nspname = 'ANT' AND x.extrelocatable"));
+            QStringList extensoes;
+            while (ext.next()) extensoes << ext.value(0).toString();
+            for (const QString& x : extensoes)
+                executa(QStringLiteral("ALTER EXTENSION ") + MotorBanco::Aspas(x) + QStringLiteral(" SET SCHEMA ") +
+                        MotorBanco::Aspas(e.esquemaAntigo));
+            antigo->CommitTrans();
+        } catch (...) {
+            antAnterior_.clear();
+            antigo->RollBackTrans();
+            throw;
+        }
+        e.conexao.Clear();
+        e.conexaoAntiga.Clear();
+        if (apagaConsultas) QFile::remove(consultas);
+    } catch (const GErro& erro) {
+        if (e.log) e.log->Fecha();
+        desfaz();
+        estado_.vgEstado = ESTADO_OCIOSO;
+        return Falha(erro.Descricao(), erro.Numero());
+    }
+    decisoes_.Ocupado(false);
+    QApplication::beep();
+    decisoes_.Mensagem(MensagemFinal(naoCriadas), CAIXA_EXCLAMACAO, QStringLiteral("OK!"));
+    FinalDoLog(e);
+    return Resultado::Concluida;
 }
 
 } // namespace zorv

@@ -144,7 +144,9 @@ void frmRadeva::botDir_Click() {
 void frmRadeva::botOk_Click() {
     botOk->setEnabled(false);
     labGauge->show();
-    Radevacao run(cfg_, txtDir->text(), ctx().g_dir_app + QStringLiteral("ZORV.XML"), titulo_, radeva(), *this);
+    // On PostgreSQL the folder only holds the log: the home folder's.
+    const QString pasta = cfg_.Tipo == BANCO_POSTGRESQL ? ctx().g_dir_app : txtDir->text();
+    Radevacao run(cfg_, pasta, ctx().g_dir_app + QStringLiteral("ZORV.XML"), titulo_, radeva(), *this);
     const Radevacao::Resultado r = run.Executa();
     if (r == Radevacao::Resultado::Aviso) {
         labGauge->hide();

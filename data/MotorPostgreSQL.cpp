@@ -76,7 +76,7 @@ MotorPostgreSQL::Parametros MotorPostgreSQL::ParametrosDe(const GDataBase& banco
     QStringList opcoes;
     for (const char* chave :
          {"sslmode", "sslrootcert", "sslcert", "sslkey", "connect_timeout", "application_name",
-          "target_session_attrs", "gssencmode", "keepalives", "keepalives_idle"})
+          "target_session_attrs", "gssencmode", "keepalives", "keepalives_idle", "options"})
         if (auto x = ProcuraParte(partes, {chave}))
             opcoes.append(QLatin1String(chave) + QLatin1Char('=') + AspasLibpq(x->Valor.trimmed()));
     p.Opcoes = opcoes.join(QLatin1Char(';'));

@@ -69,6 +69,19 @@ inline QString EstruturaAntiga(const QString& atual) {
     return xml;
 }
 
+// The settings of a database on the private PostgreSQL server of the tests, written to
+// ZORV.INI.
+inline ConfiguracaoBanco ConfiguracaoPostgreSQL(const QString& banco) {
+    ConfiguracaoBanco cfg;
+    cfg.Tipo = BANCO_POSTGRESQL;
+    cfg.Nome = banco;
+    cfg.Servidor = qEnvironmentVariable("ZORV_PG_SOCKET");
+    cfg.Usuario = QStringLiteral("postgres");
+    cfg.StringConnection = QStringLiteral("Host=[SERVER];Database=[DATABASE];User ID=[USER];Password=[PASSWORD]");
+    GravaConfiguracaoBanco(cfg);
+    return cfg;
+}
+
 // The settings of an SQLite database "DADOS.db" in the folder, written to ZORV.INI.
 inline ConfiguracaoBanco ConfiguracaoSQLite(const QString& pasta) {
     ConfiguracaoBanco cfg;
@@ -85,7 +98,8 @@ inline QByteArray Figura() { return QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 
 
 // Creates the old database at `arquivo` from the older structure and fills it. `extra` runs
 // on the open database afterwards (to break a relation, say).
-inline void CriaBancoAntigo(const QString& pasta, const std::function<void(GDataBase&)>& extra = {}) {
+inline void CriaBancoAntigo(const QString& pasta, const std::function<void(GDataBase&)>& extra = {},
+                            const ConfiguracaoBanco* outro = nullptr) {
     const QString atual = ctx().ArquivoEstrutura;
     const QString antiga = pasta + QStringLiteral("ANTIGA.XML");
     GravaTexto(antiga, EstruturaAntiga(LeTexto(atual)));
@@ -97,7 +111,7 @@ inline void CriaBancoAntigo(const QString& pasta, const std::function<void(GData
         LeConfiguracaoBanco(BANCO_SQLITE, cfg);
         cfg.Tipo = BANCO_SQLITE;
         cfg.Diretorio = pasta;
-        AplicaConfiguracao(cfg, *b);
+        AplicaConfiguracao(outro ? *outro : cfg, *b);
         b->OpenConnection(true, false);
         const auto insere = [&](const QString& tabela, const QStringList& colunas, const QVariantList& valores) {
             QStringList nomes, marcas;
