@@ -14,11 +14,11 @@ frmAdapCps::frmAdapCps(frmAdapDif& dono) : QDialog(&dono), dono_(dono) {
     setObjectName(QStringLiteral("frmAdapCps"));
     setWindowTitle(QStringLiteral("CAPTURA CAMPO"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(PixelsX(2325), PixelsY(2130));
+    setFixedSize(PixelsX(2700), PixelsY(2130));
     labTit = new QLabel(QStringLiteral("Campos da Tabela anterior"), this);
-    labTit->setGeometry(RetanguloEmPixels(QRect(60, 120, 2175, 195)));
+    labTit->setGeometry(RetanguloEmPixels(QRect(60, 120, 2580, 195)));
     lstCampos = new QListWidget(this);
-    lstCampos->setGeometry(RetanguloEmPixels(QRect(60, 420, 2175, 1620)));
+    lstCampos->setGeometry(RetanguloEmPixels(QRect(60, 420, 2580, 1620)));
     lstCampos->addItems(dono.Estado().vgCamposAntigos);
     connect(lstCampos, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         lstCampos_Click(lstCampos->row(item));

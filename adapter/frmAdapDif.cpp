@@ -93,7 +93,7 @@ frmAdapDif::frmAdapDif(EstadoRadeva& estado, QWidget* parent) : QDialog(parent),
     connect(botOk, &QPushButton::clicked, this, [this] { botOk_Click(); });
     connect(botCp, &QToolButton::clicked, this, [this] { botCp_Click(); });
     connect(lstTabelas, &QListWidget::itemClicked, this, [this] { botOk->setEnabled(true); });
-    connect(lstTabelas, &QListWidget::currentRowChanged, this, [this](int r) { botOk->setEnabled(r >= 0); });
+    connect(lstTabelas, &QListWidget::itemActivated, this, [this] { botOk->setEnabled(true); });
 
     ConstroiGrade();
 }
@@ -189,6 +189,8 @@ void frmAdapDif::Iniciaform(int vgOq) {
         PreencheGrade();
     } else {
         setWindowTitle(QStringLiteral("TABELA a adaptar"));
+        lstTabelas->setCurrentRow(-1);
+        lstTabelas->clearSelection();
         botOk->setEnabled(false);
     }
     CentralizaForm(this);

@@ -180,7 +180,8 @@ void frmAdaptbd::DispoeControles() {
     const int L = kEsquerda;
     const int largura = 2 * kLargura + kEntreColunas;
     const int coluna2 = L + kLargura + kEntreColunas;
-    Poe(labInfo, 120 + 480 + 210, 150 + (480 - 210) / 2, 4425, 210);
+    // Beside the picture, centred on it; tall enough for the heading's two lines.
+    Poe(labInfo, 120 + 480 + 210, 150, 4425, 480);
     Poe(labTipoDb, L, kTopoTipo, kLargura, kAltRotulo);
     const int topoCampo = kTopoTipo + kAltRotulo + 30;
     Poe(cboTipoDb, L, topoCampo, kLargura, kAltCampo);

@@ -116,6 +116,11 @@ bool frmRadeva::Carrega() {
     }
     fraDEF->setTitle(QStringLiteral("Arquivo MDB"));
     labDEF->setText(QStringLiteral("Diretório do arquivo a adaptar"));
+    // The frame's caption takes the style's room: its contents start below it.
+    const int desce = std::max(0, fraDEF->contentsRect().top() + 2 - labDEF->y());
+    for (QWidget* w : std::initializer_list<QWidget*>{labDEF, txtDir, botDir}) w->move(w->x(), w->y() + desce);
+    fraDEF->resize(fraDEF->width(), fraDEF->height() + desce);
+    chkSempreVisivel->move(chkSempreVisivel->x(), std::max(chkSempreVisivel->y(), fraDEF->geometry().bottom() + 4));
     txtDir->setText(!cfg_.Diretorio.isEmpty() ? cfg_.Diretorio : ctx().g_dir_app);
     CentralizaForm(this);
     radeva().vgEstado = ESTADO_OCIOSO;

@@ -307,6 +307,8 @@ TEST_F(Janelas, TablePickNeedsAChoice) {
     EXPECT_EQ(d.windowTitle(), QStringLiteral("TABELA a adaptar"));
     EXPECT_FALSE(d.botOk->isEnabled());
     d.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(d.botOk->isEnabled());
     const QRect item = d.lstTabelas->visualItemRect(d.lstTabelas->item(0));
     QTest::mouseClick(d.lstTabelas->viewport(), Qt::LeftButton, {}, item.center());
     EXPECT_TRUE(d.botOk->isEnabled());
@@ -325,6 +327,7 @@ TEST_F(Janelas, RunSteeredThroughTheDialogs) {
             const auto itens = d.lstTabelas->findItems(QStringLiteral("Cores"), Qt::MatchExactly);
             if (itens.isEmpty()) return d.BotCria->click();
             d.lstTabelas->setCurrentItem(itens.first());
+            emit d.lstTabelas->itemClicked(itens.first());
             return d.botOk->click();
         }
         // Type into the source box of each named field, scrolling to it.
