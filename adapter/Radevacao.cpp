@@ -220,6 +220,46 @@ void Radevacao::LacoDeTabelas(Execucao& e) {
     }
 }
 
+void Radevacao::CriaLog(Execucao& e) {
+    e.log = std::make_unique<LogCopia>(nomes_.Log, [this] {
+        QApplication::beep();
+        decisoes_.Mensagem(QStringLiteral("ERRO DE INTEGRIDADE ao apendar registro. Erros desse tipo serão gravados "
+                                          "no arquivo abaixo para consulta posterior.") +
+                               kFimLinha + QLatin1Char('(') + nomes_.Log + QLatin1Char(')'),
+                           CAIXA_INFORMACAO, titulo_);
+    });
+}
+
+QStringList Radevacao::Completa(Execucao& e) {
+    if (e.temSequencial) {
+        // The marker that makes the program rebuild its key counters: a failure here is the run's.
+        Passo(QStringLiteral("marcador"));
+        e.novo->Execute(QStringLiteral("INSERT INTO ") + MotorBanco::Aspas(kSequencial) + QStringLiteral(" (") +
+                            MotorBanco::Aspas(QStringLiteral("SYS~Tabela")) + QStringLiteral(") VALUES (?)"),
+                        QVariantList{kMarcador}, true);
+    }
+    Passo(QStringLiteral("relacoes"));
+    e.novo->CreateMDBRelations();
+    e.novo->CreateMDBQuerys();
+    Passo(QStringLiteral("grupos"));
+    e.novo->Execute(QStringLiteral("UPDATE ") + MotorBanco::Aspas(QStringLiteral("PW~Grupos")) + QStringLiteral(" SET ") +
+                        MotorBanco::Aspas(QStringLiteral("PW~Nome")) + QStringLiteral(" = ? WHERE ") +
+                        MotorBanco::Aspas(QStringLiteral("PW~Nome")) + QStringLiteral(" = ?"),
+                    QVariantList{CodificaTexto(QStringLiteral("ADMINISTRAÇÃO")), CodificaTexto(QStringLiteral("ADMINISTRAÇÂO"))},
+                    true);
+    return e.novo->ConsultasNaoCriadas();
+}
+
+bool Radevacao::PerguntaConsultas(const QString& consultas) {
+    if (!ExisteArquivoRadeva(consultas)) return false;
+    QApplication::beep();
+    return decisoes_.Mensagem(QStringLiteral("Apagar o arquivo de configurações .INI?") + kFimLinha +
+                                  QStringLiteral("Se SIM as consultas definidas pela opção 'Construção de consultas' se "
+                                                 "perderão. Se o arquivo não for apagado essas consultas poderão "
+                                                 "apresentar algum tipo de problema."),
+                              CAIXA_SIM_NAO + CAIXA_PERGUNTA, titulo_) == RESPOSTA_SIM;
+}
+
 void Radevacao::FinalDoLog(Execucao& e) {
     if (!e.log || !e.log->Criado()) return;
     e.log->Fecha();
@@ -309,13 +349,7 @@ Radevacao::Resultado Radevacao::ExecutaSQLite() {
         AplicaConfiguracao(cfgNovo, *e.novo);
         e.novo->OpenConnection(true, false);
 
-        e.log = std::make_unique<LogCopia>(nomes_.Log, [this] {
-            QApplication::beep();
-            decisoes_.Mensagem(QStringLiteral("ERRO DE INTEGRIDADE ao apendar registro. Erros desse tipo serão gravados "
-                                              "no arquivo abaixo para consulta posterior.") +
-                                   kFimLinha + QLatin1Char('(') + nomes_.Log + QLatin1Char(')'),
-                               CAIXA_INFORMACAO, titulo_);
-        });
+        CriaLog(e);
         LacoDeTabelas(e);
         e.FechaAntigo();
         if (estado_.vgEstado == ESTADO_CANCELADO) {
@@ -326,36 +360,12 @@ Radevacao::Resultado Radevacao::ExecutaSQLite() {
         }
         estado_.vgEstado = ESTADO_OCIOSO;
 
-        if (e.temSequencial) {
-            Passo(QStringLiteral("marcador"));
-            e.novo->Execute(QStringLiteral("INSERT INTO ") + MotorBanco::Aspas(kSequencial) + QStringLiteral(" (") +
-                                MotorBanco::Aspas(QStringLiteral("SYS~Tabela")) + QStringLiteral(") VALUES (?)"),
-                            QVariantList{kMarcador}, true);
-        }
-        Passo(QStringLiteral("relacoes"));
-        e.novo->CreateMDBRelations();
-        e.novo->CreateMDBQuerys();
-        naoCriadas = e.novo->ConsultasNaoCriadas();
-        Passo(QStringLiteral("grupos"));
-        e.novo->Execute(QStringLiteral("UPDATE ") + MotorBanco::Aspas(QStringLiteral("PW~Grupos")) + QStringLiteral(" SET ") +
-                            MotorBanco::Aspas(QStringLiteral("PW~Nome")) + QStringLiteral(" = ? WHERE ") +
-                            MotorBanco::Aspas(QStringLiteral("PW~Nome")) + QStringLiteral(" = ?"),
-                        QVariantList{CodificaTexto(QStringLiteral("ADMINISTRAÇÃO")), CodificaTexto(QStringLiteral("ADMINISTRAÇÂO"))},
-                        true);
+        naoCriadas = Completa(e);
         e.conexao.Clear();
         e.novo = nullptr;
 
         const QString consultas = QFileInfo(nomes_.Alvo).absolutePath() + QStringLiteral("/ZORV VIEW.INI");
-        bool apagaConsultas = false;
-        if (ExisteArquivoRadeva(consultas)) {
-            QApplication::beep();
-            apagaConsultas =
-                decisoes_.Mensagem(QStringLiteral("Apagar o arquivo de configurações .INI?") + kFimLinha +
-                                       QStringLiteral("Se SIM as consultas definidas pela opção 'Construção de consultas' se "
-                                                      "perderão. Se o arquivo não for apagado essas consultas poderão "
-                                                      "apresentar algum tipo de problema."),
-                                   CAIXA_SIM_NAO + CAIXA_PERGUNTA, titulo_) == RESPOSTA_SIM;
-        }
+        const bool apagaConsultas = PerguntaConsultas(consultas);
 
         Passo(QStringLiteral("compacta"));
         {
@@ -436,13 +446,7 @@ Radevacao::Resultado Radevacao::ExecutaPostgreSQL() {
                                     e.esquemaAntigo);
         e.novo->OpenConnection(true, false);
 
-        e.log = std::make_unique<LogCopia>(nomes_.Log, [this] {
-            QApplication::beep();
-            decisoes_.Mensagem(QStringLiteral("ERRO DE INTEGRIDADE ao apendar registro. Erros desse tipo serão gravados "
-                                              "no arquivo abaixo para consulta posterior.") +
-                                   kFimLinha + QLatin1Char('(') + nomes_.Log + QLatin1Char(')'),
-                               CAIXA_INFORMACAO, titulo_);
-        });
+        CriaLog(e);
         LacoDeTabelas(e);
         if (estado_.vgEstado == ESTADO_CANCELADO) {
             if (e.log) e.log->Fecha();
@@ -451,22 +455,7 @@ Radevacao::Resultado Radevacao::ExecutaPostgreSQL() {
             return Resultado::Cancelada;
         }
         estado_.vgEstado = ESTADO_OCIOSO;
-        if (e.temSequencial) {
-            Passo(QStringLiteral("marcador"));
-            e.novo->Execute(QStringLiteral("INSERT INTO ") + MotorBanco::Aspas(kSequencial) + QStringLiteral(" (") +
-                                MotorBanco::Aspas(QStringLiteral("SYS~Tabela")) + QStringLiteral(") VALUES (?)"),
-                            QVariantList{kMarcador}, true);
-        }
-        Passo(QStringLiteral("relacoes"));
-        e.novo->CreateMDBRelations();
-        e.novo->CreateMDBQuerys();
-        naoCriadas = e.novo->ConsultasNaoCriadas();
-        Passo(QStringLiteral("grupos"));
-        e.novo->Execute(QStringLiteral("UPDATE ") + MotorBanco::Aspas(QStringLiteral("PW~Grupos")) + QStringLiteral(" SET ") +
-                            MotorBanco::Aspas(QStringLiteral("PW~Nome")) + QStringLiteral(" = ? WHERE ") +
-                            MotorBanco::Aspas(QStringLiteral("PW~Nome")) + QStringLiteral(" = ?"),
-                        QVariantList{CodificaTexto(QStringLiteral("ADMINISTRAÇÃO")), CodificaTexto(QStringLiteral("ADMINISTRAÇÂO"))},
-                        true);
+        naoCriadas = Completa(e);
         // The copied numbers stay: each numbering sequence moves past them.
         {
             QSqlQuery q = e.novo->Execute(
@@ -486,16 +475,7 @@ Radevacao::Resultado Radevacao::ExecutaPostgreSQL() {
         e.novo = nullptr;
 
         const QString consultas = ctx().g_dir_app + QStringLiteral("ZORV VIEW.INI");
-        bool apagaConsultas = false;
-        if (ExisteArquivoRadeva(consultas)) {
-            QApplication::beep();
-            apagaConsultas =
-                decisoes_.Mensagem(QStringLiteral("Apagar o arquivo de configurações .INI?") + kFimLinha +
-                                       QStringLiteral("Se SIM as consultas definidas pela opção 'Construção de consultas' se "
-                                                      "perderão. Se o arquivo não for apagado essas consultas poderão "
-                                                      "apresentar algum tipo de problema."),
-                                   CAIXA_SIM_NAO + CAIXA_PERGUNTA, titulo_) == RESPOSTA_SIM;
-        }
+        const bool apagaConsultas = PerguntaConsultas(consultas);
 
         // The swap, in one transaction: the old schema aside as "ANT" (an earlier one keeps
         // its rows under the next free name), the new one under the old name, and the

@@ -63,6 +63,12 @@ private:
     QString MensagemFinal(const QStringList& naoCriadas) const;
     void Aviso(const QString& caminho);
     void FinalDoLog(Execucao& e);
+    void CriaLog(Execucao& e);
+    // After the copy: the marker row, the relations checked, the views, the group renamed.
+    // Answers the saved queries that could not be made.
+    QStringList Completa(Execucao& e);
+    // Asks whether the saved-queries file goes; false when there is none.
+    bool PerguntaConsultas(const QString& consultas);
 
     ConfiguracaoBanco cfg_;
     QString pasta_;
