@@ -284,8 +284,15 @@ Radevacao::Resultado Radevacao::ExecutaSQLite() {
     Execucao e;
     e.tipo = BANCO_SQLITE;
     bool antRenomeado = false;
+    bool foraDoWal = false;
     QStringList naoCriadas;
     const auto desfaz = [&] {
+        if (foraDoWal && e.alvo) {
+            try {
+                e.alvo->Executa(QStringLiteral("PRAGMA journal_mode=WAL"));
+            } catch (const GErro&) {
+            }
+        }
         e.FechaAntigo();
         e.conexao.Clear();
         RemoveArquivoBanco(nomes_.Novo);
@@ -374,8 +381,10 @@ Radevacao::Resultado Radevacao::ExecutaSQLite() {
             novo.CopiaCompactada(nomes_.Pak, kEsperaMs);
         }
         Passo(QStringLiteral("substitui"));
+        foraDoWal = true;
         e.alvo->SaiDoModoWal();
         SubstituiArquivo(nomes_.Pak, nomes_.Alvo, kOrigem);
+        foraDoWal = false;
         e.alvo.reset();
         RemoveArquivoBanco(nomes_.Novo);
         if (apagaConsultas) QFile::remove(consultas);
@@ -385,6 +394,11 @@ Radevacao::Resultado Radevacao::ExecutaSQLite() {
         desfaz();
         estado_.vgEstado = ESTADO_OCIOSO;
         return Falha(erro.Descricao(), erro.Numero());
+    } catch (const std::exception& erro) {
+        if (e.log) e.log->Fecha();
+        desfaz();
+        estado_.vgEstado = ESTADO_OCIOSO;
+        return Falha(QString::fromLocal8Bit(erro.what()), kErroFalhaGenerica);
     }
     decisoes_.Ocupado(false);
     QApplication::beep();
@@ -517,6 +531,11 @@ Radevacao::Resultado Radevacao::ExecutaPostgreSQL() {
         desfaz();
         estado_.vgEstado = ESTADO_OCIOSO;
         return Falha(erro.Descricao(), erro.Numero());
+    } catch (const std::exception& erro) {
+        if (e.log) e.log->Fecha();
+        desfaz();
+        estado_.vgEstado = ESTADO_OCIOSO;
+        return Falha(QString::fromLocal8Bit(erro.what()), kErroFalhaGenerica);
     }
     decisoes_.Ocupado(false);
     QApplication::beep();

@@ -122,6 +122,10 @@ void ConexaoSQLiteCrua::CopiaIntegral(const QString& destino, int esperaMs) {
     if (rc != SQLITE_OK) falhaAlvo(rc);
     sqlite3_close_v2(alvo);
     alvo = nullptr;
+    // The copy is as private as the file it copies.
+    struct stat origem {};
+    if (::stat(QFile::encodeName(caminho_).constData(), &origem) == 0)
+        ::chmod(nome.constData(), origem.st_mode & 07777);
     SincronizaArquivo(destino);
 }
 

@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "ApoioAdaptador.h"
 #include "ApoioTeste.h"
@@ -50,11 +51,19 @@ TEST_F(Radevacao_, EveryOldRowReachesTheNewStructureOrTheLog) {
     CriaBancoAntigo(casa.Dir());
     const auto antes = Conteudo(Alvo());
     GravaTexto(casa.Arquivo(QStringLiteral("DADOS.ANT")), QStringLiteral("cópia de uma adaptação anterior"));
+    const QFileDevice::Permissions privado = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QFile::setPermissions(Alvo(), privado);
 
     ASSERT_EQ(Executa(), Radevacao::Resultado::Concluida) << decisoes.mensagens.join(QStringLiteral(" / ")).toStdString();
 
     // The old database kept whole; an earlier ANT file kept under the next free name.
     EXPECT_EQ(Conteudo(casa.Arquivo(QStringLiteral("DADOS.ANT"))), antes);
+    // Both files as private as the old one was.
+    for (const QString& f : {Alvo(), casa.Arquivo(QStringLiteral("DADOS.ANT"))}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(f).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << f.toStdString();
+    }
     EXPECT_EQ(LeTexto(casa.Arquivo(QStringLiteral("DADOS.ANT1"))), QStringLiteral("cópia de uma adaptação anterior"));
     EXPECT_EQ(Pasta(casa.Dir()),
               (QStringList{"ANTIGA.XML", "DADOS.ANT", "DADOS.ANT1", "DADOS.LOG", "DADOS.db", "ZORV.INI", "ZORV.RES", "ZORV.XML"}));
