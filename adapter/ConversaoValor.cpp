@@ -30,7 +30,9 @@ int TipoColunaDe(int tipo) {
     }
 }
 
-bool EhCodLan(const CampoFisico& campo) { return campo.Nome.toUpper() == QLatin1String("COD~LAN"); }
+bool EhCodLan(const CampoFisico& campo) {
+    return campo.Nome.toUpper() == QLatin1String("COD~LAN");
+}
 
 // A number as the new numeric field keeps it.
 QVariant NumeroDoTipo(double x, int tipo) {

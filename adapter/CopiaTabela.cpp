@@ -22,7 +22,9 @@ namespace {
 const QString kPrefixoSenha = QStringLiteral("PW~");
 const QString kCampoSenha = QStringLiteral("PW~SENHA");
 
-bool ComPrefixoSenha(const QString& nome) { return nome.left(3).toUpper() == kPrefixoSenha; }
+bool ComPrefixoSenha(const QString& nome) {
+    return nome.left(3).toUpper() == kPrefixoSenha;
+}
 
 // An old password-table column: the older scrambled form becomes the current one; the
 // password column itself keeps a hash. A Null stays Null.
@@ -41,7 +43,8 @@ bool CopiaTabela(const QSqlDatabase& antigo, const QString& origemSql, const QSt
     const MotorBanco& motor = novo.MotorDoBanco();
     QSqlQuery fonte(antigo);
     fonte.setForwardOnly(true);
-    if (!fonte.exec(origemSql)) throw ErroDoBanco(fonte.lastError(), kErroFalhaGenerica, QStringLiteral("CopiaTabela"));
+    if (!fonte.exec(origemSql))
+        throw ErroDoBanco(fonte.lastError(), kErroFalhaGenerica, QStringLiteral("CopiaTabela"));
     const QSqlRecord registroFonte = fonte.record();
     const bool recodifica = ComPrefixoSenha(estado.vgTabelaOrigem);
 
@@ -51,7 +54,8 @@ bool CopiaTabela(const QSqlDatabase& antigo, const QString& origemSql, const QSt
         const bool temLinha = fonte.next();
         if (!temLinha) {
             if (fonte.lastError().isValid())
-                log.Registra(registro + 1, nomeOrigem, tabelaNova.Nome, ErroDoBanco(fonte.lastError(), kErroFalhaGenerica, QString()).Numero(),
+                log.Registra(registro + 1, nomeOrigem, tabelaNova.Nome,
+                             ErroDoBanco(fonte.lastError(), kErroFalhaGenerica, QString()).Numero(),
                              fonte.lastError().text());
             break;
         }
@@ -94,7 +98,8 @@ bool CopiaTabela(const QSqlDatabase& antigo, const QString& origemSql, const QSt
                 QVariant escrito;
                 if (!direto) {
                     const ValorConvertido c = ConverteValor(v, tipoOrigem, *campoNovo);
-                    if (c.TamanhoOriginal >= 0) cortes.append({campoNovo->Nome, c.TamanhoOriginal, campoNovo->Tamanho});
+                    if (c.TamanhoOriginal >= 0)
+                        cortes.append({campoNovo->Nome, c.TamanhoOriginal, campoNovo->Tamanho});
                     escrito = c.Valor;
                 }
                 colunas.append(motor.Identificador(campoNovo->Nome));
@@ -111,10 +116,11 @@ bool CopiaTabela(const QSqlDatabase& antigo, const QString& origemSql, const QSt
                              .arg(c.para));
         if (colunas.isEmpty()) continue;
         QString marcas = QStringLiteral("?");
-        for (qsizetype k = 1; k < colunas.size(); ++k) marcas += QStringLiteral(", ?");
+        for (qsizetype k = 1; k < colunas.size(); ++k)
+            marcas += QStringLiteral(", ?");
         const QString sql = QStringLiteral("INSERT INTO ") + motor.Identificador(tabelaNova.Nome) +
-                            QStringLiteral(" (") + colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                            marcas + QLatin1Char(')');
+                            QStringLiteral(" (") + colunas.join(QStringLiteral(", ")) +
+                            QStringLiteral(") VALUES (") + marcas + QLatin1Char(')');
         novo.BeginTrans();
         try {
             novo.Execute(sql, valores, true);

@@ -35,7 +35,8 @@ QSqlQuery Consulta(const QSqlDatabase& db, const QString& sql, const QVariantLis
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) throw ErroDoBanco(q.lastError(), kErroFalhaGenerica, kOrigem);
-    for (const QVariant& v : valores) q.addBindValue(v);
+    for (const QVariant& v : valores)
+        q.addBindValue(v);
     if (!q.exec()) throw ErroDoBanco(q.lastError(), kErroFalhaGenerica, kOrigem);
     return q;
 }
@@ -44,10 +45,12 @@ QList<TabelaFisica> LeSQLite(const QSqlDatabase& db) {
     QList<TabelaFisica> tabelas;
     QSqlQuery t = Consulta(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
                                               "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
-    while (t.next()) tabelas.append({t.value(0).toString(), {}});
+    while (t.next())
+        tabelas.append({t.value(0).toString(), {}});
     for (TabelaFisica& tabela : tabelas) {
-        QSqlQuery c = Consulta(db, QStringLiteral("SELECT name, type, \"notnull\", pk, hidden FROM "
-                                                  "pragma_table_xinfo(?) ORDER BY cid"),
+        QSqlQuery c = Consulta(db,
+                               QStringLiteral("SELECT name, type, \"notnull\", pk, hidden FROM "
+                                              "pragma_table_xinfo(?) ORDER BY cid"),
                                {tabela.Nome});
         while (c.next()) {
             if (c.value(4).toInt() != 0) continue;
@@ -66,12 +69,14 @@ QList<TabelaFisica> LePostgreSQL(const QSqlDatabase& db, const QString& esquema)
     QList<TabelaFisica> tabelas;
     const QString ns = esquema.isEmpty() ? QStringLiteral("current_schema()") : QStringLiteral("?");
     const QVariantList arg = esquema.isEmpty() ? QVariantList() : QVariantList{esquema};
-    QSqlQuery t = Consulta(db,
-                           QStringLiteral("SELECT c.relname FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
-                                          "ON n.oid = c.relnamespace WHERE c.relkind = 'r' AND n.nspname = ") +
-                               ns + QStringLiteral(" ORDER BY c.oid"),
-                           arg);
-    while (t.next()) tabelas.append({t.value(0).toString(), {}});
+    QSqlQuery t =
+        Consulta(db,
+                 QStringLiteral("SELECT c.relname FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
+                                "ON n.oid = c.relnamespace WHERE c.relkind = 'r' AND n.nspname = ") +
+                     ns + QStringLiteral(" ORDER BY c.oid"),
+                 arg);
+    while (t.next())
+        tabelas.append({t.value(0).toString(), {}});
     static const QRegularExpression reTamanho(QStringLiteral("<=\\s*(\\d+)"));
     for (TabelaFisica& tabela : tabelas) {
         QVariantList args = arg;
@@ -79,19 +84,23 @@ QList<TabelaFisica> LePostgreSQL(const QSqlDatabase& db, const QString& esquema)
         QSqlQuery c = Consulta(
             db,
             QStringLiteral(
-                "SELECT a.attname, upper(replace(format_type(a.atttypid, a.atttypmod), ' ', '')), a.attnotnull, "
-                "EXISTS (SELECT 1 FROM pg_catalog.pg_constraint k WHERE k.conrelid = c.oid AND k.contype = 'p' "
+                "SELECT a.attname, upper(replace(format_type(a.atttypid, a.atttypmod), ' ', '')), "
+                "a.attnotnull, "
+                "EXISTS (SELECT 1 FROM pg_catalog.pg_constraint k WHERE k.conrelid = c.oid AND k.contype = "
+                "'p' "
                 "AND a.attnum = ANY (k.conkey)), "
                 "(SELECT pg_catalog.pg_get_constraintdef(k.oid) FROM pg_catalog.pg_constraint k WHERE "
                 "k.conrelid = c.oid AND k.contype = 'c' AND k.conname = a.attname) "
                 "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
-                "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT "
+                "a.attisdropped "
                 "WHERE n.nspname = ") +
                 ns + QStringLiteral(" AND c.relname = ? ORDER BY a.attnum"),
             args);
         while (c.next()) {
             QString declarado = c.value(1).toString();
-            if (declarado == QLatin1String("TIMESTAMP(0)WITHOUTTIMEZONE")) declarado = QStringLiteral("TIMESTAMP");
+            if (declarado == QLatin1String("TIMESTAMP(0)WITHOUTTIMEZONE"))
+                declarado = QStringLiteral("TIMESTAMP");
             const auto m = reTamanho.match(c.value(4).toString());
             if (declarado == QLatin1String("CITEXT") && m.hasMatch())
                 declarado = QStringLiteral("VARCHAR(%1)").arg(m.captured(1));
@@ -107,11 +116,14 @@ QList<TabelaFisica> LePostgreSQL(const QSqlDatabase& db, const QString& esquema)
 
 } // namespace
 
-bool CampoNumerico(int tipo) { return tipo >= CAMPO_LOGICO && tipo <= CAMPO_DUPLO; }
+bool CampoNumerico(int tipo) {
+    return tipo >= CAMPO_LOGICO && tipo <= CAMPO_DUPLO;
+}
 
 QStringList TabelaFisica::NomesCampos() const {
     QStringList nomes;
-    for (const CampoFisico& c : Campos) nomes.append(c.Nome);
+    for (const CampoFisico& c : Campos)
+        nomes.append(c.Nome);
     return nomes;
 }
 

@@ -30,9 +30,9 @@ bool CampoNumerico(int tipo);
 // A column as the engine's catalogue holds it.
 struct CampoFisico {
     QString Nome;
-    QString Declarado;  // the declared type, as MotorBanco::TipoDeclarado writes it
+    QString Declarado; // the declared type, as MotorBanco::TipoDeclarado writes it
     int Tipo = CAMPO_DESCONHECIDO;
-    int Tamanho = 0;    // characters of a text; bytes of a number or date, as the old engine had them
+    int Tamanho = 0; // characters of a text; bytes of a number or date, as the old engine had them
     bool Obrigatorio = false;
     bool Chave = false;
     bool operator==(const CampoFisico&) const = default;

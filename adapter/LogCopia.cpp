@@ -15,20 +15,26 @@ const QString kBranco = QStringLiteral(" ");
 LogCopia::LogCopia(const QString& caminho, std::function<void()> aoCriar)
     : caminho_(caminho), aoCriar_(std::move(aoCriar)) {}
 
-LogCopia::~LogCopia() { Fecha(); }
+LogCopia::~LogCopia() {
+    Fecha();
+}
 
 QString LogCopia::Cabecalho() {
     return QStringLiteral("ERROS ENCONTRADOS NA RADEVAÇÃO DO BANCO DE DADOS em ") +
            Hoje().toString(QStringLiteral("dd/MM/yyyy")) + kFimLinha + kFimLinha +
-           PreencheDireita(QStringLiteral("REG"), 6, kBranco) + PreencheDireita(QStringLiteral("ORIGEM"), 27, kBranco) +
-           PreencheDireita(QStringLiteral("DESTINO"), 27, kBranco) + PreencheDireita(QStringLiteral("# ERRO"), 7, kBranco) +
-           QStringLiteral("MENSAGEM") + kFimLinha + kFimLinha;
+           PreencheDireita(QStringLiteral("REG"), 6, kBranco) +
+           PreencheDireita(QStringLiteral("ORIGEM"), 27, kBranco) +
+           PreencheDireita(QStringLiteral("DESTINO"), 27, kBranco) +
+           PreencheDireita(QStringLiteral("# ERRO"), 7, kBranco) + QStringLiteral("MENSAGEM") + kFimLinha +
+           kFimLinha;
 }
 
 QString LogCopia::Linha(qint64 registro, const QString& origem, const QString& destino, long numero,
                         const QString& mensagem) {
     QString m = mensagem;
-    m.replace(QLatin1String("\r\n"), kBranco).replace(QLatin1Char('\n'), kBranco).replace(QLatin1Char('\r'), kBranco);
+    m.replace(QLatin1String("\r\n"), kBranco)
+        .replace(QLatin1Char('\n'), kBranco)
+        .replace(QLatin1Char('\r'), kBranco);
     return PreencheDireita(QString::number(registro), 6, kBranco) + PreencheDireita(origem, 27, kBranco) +
            PreencheDireita(destino, 27, kBranco) + PreencheDireita(QString::number(numero), 7, kBranco) + m +
            kFimLinha;

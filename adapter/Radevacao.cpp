@@ -4,11 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <cmath>
-#include <cstdio>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -37,8 +37,8 @@ const QString kOrigem = QStringLiteral("frmRadeva.ExecutaRadevacao");
 const QString kFimLinha = QStringLiteral("\r\n");
 const QString kSequencial = QStringLiteral("SYS~Sequencial");
 const QString kMarcador = QStringLiteral("SYS~BD~Radevado");
-const QString kErroAcesso =
-    QStringLiteral("Arquivo ou diretório não pode ser acessado. Falta permissão ou existe outro usuário acessando o arquivo!");
+const QString kErroAcesso = QStringLiteral("Arquivo ou diretório não pode ser acessado. Falta permissão ou "
+                                           "existe outro usuário acessando o arquivo!");
 constexpr long kErroCaminhoArquivo = 75;
 constexpr int kEsperaMs = 2000;
 // The schema the new structure is built in, on PostgreSQL.
@@ -93,7 +93,8 @@ struct Radevacao::Execucao {
 
 Radevacao::Radevacao(const ConfiguracaoBanco& cfg, const QString& pasta, const QString& arquivoEstrutura,
                      const QString& titulo, EstadoRadeva& estado, DecisoesRadevacao& decisoes)
-    : cfg_(cfg), pasta_(pasta), estrutura_(arquivoEstrutura), titulo_(titulo), estado_(estado), decisoes_(decisoes) {
+    : cfg_(cfg), pasta_(pasta), estrutura_(arquivoEstrutura), titulo_(titulo), estado_(estado),
+      decisoes_(decisoes) {
     nomes_ = NomesRadevacao::De(pasta_, cfg_.Nome);
 }
 
@@ -105,8 +106,8 @@ void Radevacao::Passo(const QString& nome) const {
 
 void Radevacao::Aviso(const QString& caminho) {
     QApplication::beep();
-    decisoes_.Mensagem(QStringLiteral("Arquivo não existe no diretório informado!") + kFimLinha + QLatin1Char('(') +
-                           caminho + QLatin1Char(')'),
+    decisoes_.Mensagem(QStringLiteral("Arquivo não existe no diretório informado!") + kFimLinha +
+                           QLatin1Char('(') + caminho + QLatin1Char(')'),
                        CAIXA_EXCLAMACAO, titulo_);
 }
 
@@ -118,11 +119,12 @@ Radevacao::Resultado Radevacao::Executa() {
 Radevacao::Resultado Radevacao::Falha(const QString& descricao, long numero) {
     decisoes_.Ocupado(false);
     QApplication::beep();
-    const QString texto = numero == kErroCaminhoArquivo ? kErroAcesso
-                          : numero == kErroArquivoEmUso
-                              ? QStringLiteral("O banco de dados está aberto em outro programa. Feche-o e execute a "
-                                               "adaptação novamente.")
-                              : QStringLiteral("Erro indeterminado!") + kFimLinha + descricao;
+    const QString texto =
+        numero == kErroCaminhoArquivo ? kErroAcesso
+        : numero == kErroArquivoEmUso
+            ? QStringLiteral("O banco de dados está aberto em outro programa. Feche-o e execute a "
+                             "adaptação novamente.")
+            : QStringLiteral("Erro indeterminado!") + kFimLinha + descricao;
     decisoes_.Mensagem(texto, CAIXA_PARE, titulo_);
     return Resultado::Falhou;
 }
@@ -131,11 +133,11 @@ QString Radevacao::MensagemFinal(const QStringList& naoCriadas) const {
     QString texto = QStringLiteral("Radevação terminada. O BD original foi renomeado para ") +
                     (cfg_.Tipo == BANCO_POSTGRESQL ? QStringLiteral("ANT") : nomes_.Ant);
     if (!antAnterior_.isEmpty())
-        texto += kFimLinha + QStringLiteral("O ANT de uma adaptação anterior foi renomeado para ") + antAnterior_ +
-                 QLatin1Char('.');
+        texto += kFimLinha + QStringLiteral("O ANT de uma adaptação anterior foi renomeado para ") +
+                 antAnterior_ + QLatin1Char('.');
     if (!naoCriadas.isEmpty())
-        texto += kFimLinha + QStringLiteral("Consultas não criadas: ") + naoCriadas.join(QStringLiteral(", ")) +
-                 QLatin1Char('.');
+        texto += kFimLinha + QStringLiteral("Consultas não criadas: ") +
+                 naoCriadas.join(QStringLiteral(", ")) + QLatin1Char('.');
     return texto;
 }
 
@@ -149,11 +151,13 @@ void Radevacao::LacoDeTabelas(Execucao& e) {
         return nullptr;
     };
     const auto noEsquema = [&](const QString& nome) {
-        return e.esquemaAntigo.isEmpty() ? motor.Identificador(nome)
-                                         : MotorBanco::Aspas(e.esquemaAntigo) + QLatin1Char('.') + motor.Identificador(nome);
+        return e.esquemaAntigo.isEmpty()
+                   ? motor.Identificador(nome)
+                   : MotorBanco::Aspas(e.esquemaAntigo) + QLatin1Char('.') + motor.Identificador(nome);
     };
     QStringList nomesAntigos;
-    for (const TabelaFisica& t : antigas) nomesAntigos.append(t.Nome);
+    for (const TabelaFisica& t : antigas)
+        nomesAntigos.append(t.Nome);
 
     int visitadas = 0;
     estado_.vgEstado = ESTADO_RODANDO;
@@ -163,7 +167,8 @@ void Radevacao::LacoDeTabelas(Execucao& e) {
         if (estado_.vgEstado != ESTADO_RODANDO) return;
         estado_.vgTabelaOrigem.clear();
         ++visitadas;
-        const auto progresso = qScopeGuard([&] { decisoes_.Progresso(int(std::lround(visitadas * 100.0 / novas.size()))); });
+        const auto progresso =
+            qScopeGuard([&] { decisoes_.Progresso(int(std::lround(visitadas * 100.0 / novas.size()))); });
         if (nova.Nome.startsWith(QLatin1String("SYS~"))) continue;
 
         if (antigaDe(nova.Nome)) {
@@ -172,8 +177,9 @@ void Radevacao::LacoDeTabelas(Execucao& e) {
             decisoes_.Ocupado(false);
             decisoes_.EscolheTabela(
                 estado_,
-                QStringLiteral("A tabela abaixo não foi encontrada! Se desejar, escolha uma tabela para servir de base "
-                               "para a nova tabela. (") +
+                QStringLiteral(
+                    "A tabela abaixo não foi encontrada! Se desejar, escolha uma tabela para servir de base "
+                    "para a nova tabela. (") +
                     nova.Nome.toUpper() + QLatin1Char(')'),
                 nomesAntigos);
             decisoes_.Ocupado(true);
@@ -187,13 +193,15 @@ void Radevacao::LacoDeTabelas(Execucao& e) {
         Passo(QStringLiteral("tabela:") + nova.Nome);
         QString sql = QStringLiteral("SELECT * FROM ") + noEsquema(antiga->Nome);
         QString nomeOrigem = antiga->Nome;
-        if (const CampoFisico* lan = antiga->Campo(QStringLiteral("Int~lan")); lan && lan->Nome.toUpper() == QLatin1String("INT~LAN")) {
+        if (const CampoFisico* lan = antiga->Campo(QStringLiteral("Int~lan"));
+            lan && lan->Nome.toUpper() == QLatin1String("INT~LAN")) {
             sql += QStringLiteral(" ORDER BY ") + motor.Identificador(lan->Nome);
             nomeOrigem = sql;
         }
         {
             QSqlQuery conta(e.antigo);
-            if (!conta.exec(QStringLiteral("SELECT count(*) FROM ") + noEsquema(antiga->Nome)) || !conta.next())
+            if (!conta.exec(QStringLiteral("SELECT count(*) FROM ") + noEsquema(antiga->Nome)) ||
+                !conta.next())
                 throw ErroDoBanco(conta.lastError(), kErroFalhaGenerica, kOrigem);
             if (conta.value(0).toLongLong() == 0) continue;
         }
@@ -202,8 +210,9 @@ void Radevacao::LacoDeTabelas(Execucao& e) {
         estado_.PreparaMapeamento(nova.NomesCampos(), antiga->NomesCampos());
         if (!iguais) {
             decisoes_.Ocupado(false);
-            decisoes_.RelacionaCampos(estado_, QStringLiteral("Conversão da Tabela ") + nova.Nome.toUpper() +
-                                                   QStringLiteral(". Relacione os campos da tabela anterior."));
+            decisoes_.RelacionaCampos(estado_,
+                                      QStringLiteral("Conversão da Tabela ") + nova.Nome.toUpper() +
+                                          QStringLiteral(". Relacione os campos da tabela anterior."));
             decisoes_.Ocupado(true);
             if (estado_.vgEstado != ESTADO_RODANDO) return;
         }
@@ -216,17 +225,19 @@ void Radevacao::LacoDeTabelas(Execucao& e) {
             algum = algum || !origem.isEmpty();
         }
         if (!algum) continue;
-        if (!CopiaTabela(e.antigo, sql, nomeOrigem, *antiga, *e.novo, nova, estado_, *e.log, decisoes_)) return;
+        if (!CopiaTabela(e.antigo, sql, nomeOrigem, *antiga, *e.novo, nova, estado_, *e.log, decisoes_))
+            return;
     }
 }
 
 void Radevacao::CriaLog(Execucao& e) {
     e.log = std::make_unique<LogCopia>(nomes_.Log, [this] {
         QApplication::beep();
-        decisoes_.Mensagem(QStringLiteral("ERRO DE INTEGRIDADE ao apendar registro. Erros desse tipo serão gravados "
-                                          "no arquivo abaixo para consulta posterior.") +
-                               kFimLinha + QLatin1Char('(') + nomes_.Log + QLatin1Char(')'),
-                           CAIXA_INFORMACAO, titulo_);
+        decisoes_.Mensagem(
+            QStringLiteral("ERRO DE INTEGRIDADE ao apendar registro. Erros desse tipo serão gravados "
+                           "no arquivo abaixo para consulta posterior.") +
+                kFimLinha + QLatin1Char('(') + nomes_.Log + QLatin1Char(')'),
+            CAIXA_INFORMACAO, titulo_);
     });
 }
 
@@ -234,18 +245,21 @@ QStringList Radevacao::Completa(Execucao& e) {
     if (e.temSequencial) {
         // The marker that makes the program rebuild its key counters: a failure here is the run's.
         Passo(QStringLiteral("marcador"));
-        e.novo->Execute(QStringLiteral("INSERT INTO ") + MotorBanco::Aspas(kSequencial) + QStringLiteral(" (") +
-                            MotorBanco::Aspas(QStringLiteral("SYS~Tabela")) + QStringLiteral(") VALUES (?)"),
+        e.novo->Execute(QStringLiteral("INSERT INTO ") + MotorBanco::Aspas(kSequencial) +
+                            QStringLiteral(" (") + MotorBanco::Aspas(QStringLiteral("SYS~Tabela")) +
+                            QStringLiteral(") VALUES (?)"),
                         QVariantList{kMarcador}, true);
     }
     Passo(QStringLiteral("relacoes"));
     e.novo->CreateMDBRelations();
     e.novo->CreateMDBQuerys();
     Passo(QStringLiteral("grupos"));
-    e.novo->Execute(QStringLiteral("UPDATE ") + MotorBanco::Aspas(QStringLiteral("PW~Grupos")) + QStringLiteral(" SET ") +
-                        MotorBanco::Aspas(QStringLiteral("PW~Nome")) + QStringLiteral(" = ? WHERE ") +
-                        MotorBanco::Aspas(QStringLiteral("PW~Nome")) + QStringLiteral(" = ?"),
-                    QVariantList{CodificaTexto(QStringLiteral("ADMINISTRAÇÃO")), CodificaTexto(QStringLiteral("ADMINISTRAÇÂO"))},
+    e.novo->Execute(QStringLiteral("UPDATE ") + MotorBanco::Aspas(QStringLiteral("PW~Grupos")) +
+                        QStringLiteral(" SET ") + MotorBanco::Aspas(QStringLiteral("PW~Nome")) +
+                        QStringLiteral(" = ? WHERE ") + MotorBanco::Aspas(QStringLiteral("PW~Nome")) +
+                        QStringLiteral(" = ?"),
+                    QVariantList{CodificaTexto(QStringLiteral("ADMINISTRAÇÃO")),
+                                 CodificaTexto(QStringLiteral("ADMINISTRAÇÂO"))},
                     true);
     return e.novo->ConsultasNaoCriadas();
 }
@@ -253,21 +267,22 @@ QStringList Radevacao::Completa(Execucao& e) {
 bool Radevacao::PerguntaConsultas(const QString& consultas) {
     if (!ExisteArquivoRadeva(consultas)) return false;
     QApplication::beep();
-    return decisoes_.Mensagem(QStringLiteral("Apagar o arquivo de configurações .INI?") + kFimLinha +
-                                  QStringLiteral("Se SIM as consultas definidas pela opção 'Construção de consultas' se "
-                                                 "perderão. Se o arquivo não for apagado essas consultas poderão "
-                                                 "apresentar algum tipo de problema."),
-                              CAIXA_SIM_NAO + CAIXA_PERGUNTA, titulo_) == RESPOSTA_SIM;
+    return decisoes_.Mensagem(
+               QStringLiteral("Apagar o arquivo de configurações .INI?") + kFimLinha +
+                   QStringLiteral("Se SIM as consultas definidas pela opção 'Construção de consultas' se "
+                                  "perderão. Se o arquivo não for apagado essas consultas poderão "
+                                  "apresentar algum tipo de problema."),
+               CAIXA_SIM_NAO + CAIXA_PERGUNTA, titulo_) == RESPOSTA_SIM;
 }
 
 void Radevacao::FinalDoLog(Execucao& e) {
     if (!e.log || !e.log->Criado()) return;
     e.log->Fecha();
     QApplication::beep();
-    const int r = decisoes_.Mensagem(
-        QStringLiteral("Ocorreram erros de integridade! O arquivo abaixo contém os detalhes. Deseja visualizá-lo agora?") +
-            kFimLinha + QLatin1Char('(') + e.log->Caminho() + QLatin1Char(')'),
-        CAIXA_SIM_NAO + CAIXA_INFORMACAO, titulo_);
+    const int r = decisoes_.Mensagem(QStringLiteral("Ocorreram erros de integridade! O arquivo abaixo contém "
+                                                    "os detalhes. Deseja visualizá-lo agora?") +
+                                         kFimLinha + QLatin1Char('(') + e.log->Caminho() + QLatin1Char(')'),
+                                     CAIXA_SIM_NAO + CAIXA_INFORMACAO, titulo_);
     if (r == RESPOSTA_SIM) decisoes_.MostraLog(e.log->Caminho());
 }
 
@@ -300,7 +315,8 @@ Radevacao::Resultado Radevacao::ExecutaSQLite() {
         RemoveArquivoBanco(nomes_.Pak);
         if (antRenomeado) RemoveArquivoBanco(nomes_.Ant);
         if (!antAnterior_.isEmpty() && ArquivoAusente(nomes_.Ant))
-            std::rename(QFile::encodeName(antAnterior_).constData(), QFile::encodeName(nomes_.Ant).constData());
+            std::rename(QFile::encodeName(antAnterior_).constData(),
+                        QFile::encodeName(nomes_.Ant).constData());
         e.alvo.reset();
     };
     try {
@@ -318,21 +334,26 @@ Radevacao::Resultado Radevacao::ExecutaSQLite() {
         RemoveArquivoBanco(nomes_.AntNovo);
         RemoveArquivoBanco(nomes_.Pak);
         if (ExisteArquivoRadeva(nomes_.Log) && !QFile::remove(nomes_.Log))
-            throw GErro(kErroCaminhoArquivo, kOrigem, QStringLiteral("Não foi possível apagar ") + nomes_.Log);
+            throw GErro(kErroCaminhoArquivo, kOrigem,
+                        QStringLiteral("Não foi possível apagar ") + nomes_.Log);
 
         if (!ArquivoAusente(nomes_.Ant)) {
             antAnterior_ = nomes_.AntLivre();
-            if (std::rename(QFile::encodeName(nomes_.Ant).constData(), QFile::encodeName(antAnterior_).constData()) != 0) {
+            if (std::rename(QFile::encodeName(nomes_.Ant).constData(),
+                            QFile::encodeName(antAnterior_).constData()) != 0) {
                 const QString nome = antAnterior_;
                 antAnterior_.clear();
-                throw GErro(kErroCaminhoArquivo, kOrigem, QStringLiteral("Não foi possível renomear ") + nomes_.Ant +
-                                                              QStringLiteral(" para ") + nome);
+                throw GErro(kErroCaminhoArquivo, kOrigem,
+                            QStringLiteral("Não foi possível renomear ") + nomes_.Ant +
+                                QStringLiteral(" para ") + nome);
             }
         }
         Passo(QStringLiteral("ant"));
         e.alvo->CopiaIntegral(nomes_.AntNovo, kEsperaMs);
-        if (std::rename(QFile::encodeName(nomes_.AntNovo).constData(), QFile::encodeName(nomes_.Ant).constData()) != 0)
-            throw GErro(kErroCaminhoArquivo, kOrigem, QStringLiteral("Não foi possível renomear ") + nomes_.AntNovo);
+        if (std::rename(QFile::encodeName(nomes_.AntNovo).constData(),
+                        QFile::encodeName(nomes_.Ant).constData()) != 0)
+            throw GErro(kErroCaminhoArquivo, kOrigem,
+                        QStringLiteral("Não foi possível renomear ") + nomes_.AntNovo);
         antRenomeado = true;
         SincronizaPasta(QFileInfo(nomes_.Alvo).absolutePath());
 
@@ -426,7 +447,8 @@ Radevacao::Resultado Radevacao::ExecutaPostgreSQL() {
         e.novo = nullptr;
         if (antigo && antigo->Conectado()) {
             try {
-                executa(QStringLiteral("DROP SCHEMA IF EXISTS ") + MotorBanco::Aspas(kEsquemaNovo) + QStringLiteral(" CASCADE"));
+                executa(QStringLiteral("DROP SCHEMA IF EXISTS ") + MotorBanco::Aspas(kEsquemaNovo) +
+                        QStringLiteral(" CASCADE"));
             } catch (const GErro&) {
             }
         }
@@ -435,7 +457,8 @@ Radevacao::Resultado Radevacao::ExecutaPostgreSQL() {
     };
     try {
         if (ExisteArquivoRadeva(nomes_.Log) && !QFile::remove(nomes_.Log))
-            throw GErro(kErroCaminhoArquivo, kOrigem, QStringLiteral("Não foi possível apagar ") + nomes_.Log);
+            throw GErro(kErroCaminhoArquivo, kOrigem,
+                        QStringLiteral("Não foi possível apagar ") + nomes_.Log);
         ctx().ArquivoEstrutura = estrutura_;
         antigo = e.conexaoAntiga.Add(QStringLiteral("DADOS"));
         AplicaConfiguracao(cfg_, *antigo);
@@ -444,11 +467,13 @@ Radevacao::Resultado Radevacao::ExecutaPostgreSQL() {
         {
             QSqlQuery q = executa(QStringLiteral("SELECT current_schema()"));
             if (!q.next() || q.value(0).toString().isEmpty())
-                throw GErro(kErroFalhaGenerica, kOrigem, QStringLiteral("O banco de dados não tem esquema atual."));
+                throw GErro(kErroFalhaGenerica, kOrigem,
+                            QStringLiteral("O banco de dados não tem esquema atual."));
             e.esquemaAntigo = q.value(0).toString();
         }
         // What a killed run left behind, then the new structure in a schema of its own.
-        executa(QStringLiteral("DROP SCHEMA IF EXISTS ") + MotorBanco::Aspas(kEsquemaNovo) + QStringLiteral(" CASCADE"));
+        executa(QStringLiteral("DROP SCHEMA IF EXISTS ") + MotorBanco::Aspas(kEsquemaNovo) +
+                QStringLiteral(" CASCADE"));
         executa(QStringLiteral("CREATE SCHEMA ") + MotorBanco::Aspas(kEsquemaNovo));
         Passo(QStringLiteral("cria"));
         e.novo = e.conexao.Add(QStringLiteral("DADOS"));
@@ -456,8 +481,8 @@ Radevacao::Resultado Radevacao::ExecutaPostgreSQL() {
         AplicaConfiguracao(cfg_, *e.novo);
         QString modelo = e.novo->StringConnection();
         if (!modelo.isEmpty() && !modelo.endsWith(QLatin1Char(';'))) modelo += QLatin1Char(';');
-        e.novo->SetStringConnection(modelo + QStringLiteral("options=-c search_path=") + kEsquemaNovo + QLatin1Char(',') +
-                                    e.esquemaAntigo);
+        e.novo->SetStringConnection(modelo + QStringLiteral("options=-c search_path=") + kEsquemaNovo +
+                                    QLatin1Char(',') + e.esquemaAntigo);
         e.novo->OpenConnection(true, false);
 
         CriaLog(e);
@@ -472,14 +497,17 @@ Radevacao::Resultado Radevacao::ExecutaPostgreSQL() {
         naoCriadas = Completa(e);
         // The copied numbers stay: each numbering sequence moves past them.
         {
-            QSqlQuery q = e.novo->Execute(
-                QStringLiteral("SELECT table_name, column_name FROM information_schema.columns WHERE table_schema = ? AND "
-                               "is_identity = 'YES'"),
-                QVariantList{kEsquemaNovo}, true);
+            QSqlQuery q =
+                e.novo->Execute(QStringLiteral("SELECT table_name, column_name FROM "
+                                               "information_schema.columns WHERE table_schema = ? AND "
+                                               "is_identity = 'YES'"),
+                                QVariantList{kEsquemaNovo}, true);
             QList<QPair<QString, QString>> colunas;
-            while (q.next()) colunas.append({q.value(0).toString(), q.value(1).toString()});
+            while (q.next())
+                colunas.append({q.value(0).toString(), q.value(1).toString()});
             for (const auto& [tabela, coluna] : colunas) {
-                const QString t = MotorBanco::Aspas(kEsquemaNovo) + QLatin1Char('.') + MotorBanco::Aspas(tabela);
+                const QString t =
+                    MotorBanco::Aspas(kEsquemaNovo) + QLatin1Char('.') + MotorBanco::Aspas(tabela);
                 e.novo->Execute(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), coalesce(max(") +
                                     MotorBanco::Aspas(coluna) + QStringLiteral("), 0) + 1, false) FROM ") + t,
                                 QVariantList{t, coluna}, true);
@@ -498,25 +526,30 @@ Radevacao::Resultado Radevacao::ExecutaPostgreSQL() {
         antigo->BeginTrans();
         try {
             const auto existe = [&](const QString& esquema) {
-                QSqlQuery q = executa(QStringLiteral("SELECT 1 FROM pg_catalog.pg_namespace WHERE nspname = ?"), {esquema});
+                QSqlQuery q = executa(
+                    QStringLiteral("SELECT 1 FROM pg_catalog.pg_namespace WHERE nspname = ?"), {esquema});
                 return q.next();
             };
             if (existe(QStringLiteral("ANT"))) {
                 QString livre;
-                for (int i = 1; existe(livre = QStringLiteral("ANT%1").arg(i)); ++i) {}
+                for (int i = 1; existe(livre = QStringLiteral("ANT%1").arg(i)); ++i) {
+                }
                 executa(QStringLiteral("ALTER SCHEMA \"ANT\" RENAME TO ") + MotorBanco::Aspas(livre));
                 antAnterior_ = livre;
             }
-            executa(QStringLiteral("ALTER SCHEMA ") + MotorBanco::Aspas(e.esquemaAntigo) + QStringLiteral(" RENAME TO \"ANT\""));
-            executa(QStringLiteral("ALTER SCHEMA ") + MotorBanco::Aspas(kEsquemaNovo) + QStringLiteral(" RENAME TO ") +
-                    MotorBanco::Aspas(e.esquemaAntigo));
-            QSqlQuery ext = executa(QStringLiteral("SELECT x.extname FROM pg_catalog.pg_extension x JOIN pg_catalog.pg_namespace n "
-                                                   "ON n.oid = x.extnamespace WHERE n.nspname = 'ANT' AND x.extrelocatable"));
+            executa(QStringLiteral("ALTER SCHEMA ") + MotorBanco::Aspas(e.esquemaAntigo) +
+                    QStringLiteral(" RENAME TO \"ANT\""));
+            executa(QStringLiteral("ALTER SCHEMA ") + MotorBanco::Aspas(kEsquemaNovo) +
+                    QStringLiteral(" RENAME TO ") + MotorBanco::Aspas(e.esquemaAntigo));
+            QSqlQuery ext = executa(QStringLiteral(
+                "SELECT x.extname FROM pg_catalog.pg_extension x JOIN pg_catalog.pg_namespace n "
+                "ON n.oid = x.extnamespace WHERE n.nspname = 'ANT' AND x.extrelocatable"));
             QStringList extensoes;
-            while (ext.next()) extensoes << ext.value(0).toString();
+            while (ext.next())
+                extensoes << ext.value(0).toString();
             for (const QString& x : extensoes)
-                executa(QStringLiteral("ALTER EXTENSION ") + MotorBanco::Aspas(x) + QStringLiteral(" SET SCHEMA ") +
-                        MotorBanco::Aspas(e.esquemaAntigo));
+                executa(QStringLiteral("ALTER EXTENSION ") + MotorBanco::Aspas(x) +
+                        QStringLiteral(" SET SCHEMA ") + MotorBanco::Aspas(e.esquemaAntigo));
             antigo->CommitTrans();
         } catch (...) {
             antAnterior_.clear();

@@ -13,7 +13,7 @@ struct EstadoRadeva;
 // The files of a run, named after the database file: base is its path up to and including
 // the file name's last "." (the whole path and "." when the name has none).
 struct NomesRadevacao {
-    QString Alvo;    // the database file
+    QString Alvo; // the database file
     QString Base;
     QString Ant;     // the old database kept aside
     QString Log;     // the copy-error log

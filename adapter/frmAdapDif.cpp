@@ -9,9 +9,9 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include "Janelas.h"
 #include "Twips.h"
 #include "frmAdapCps.h"
-#include "Janelas.h"
 #include "modRadeva.h"
 
 namespace zorv {
@@ -35,12 +35,15 @@ constexpr int kLargBarra = 255;
 constexpr int kAltLinha = 255;
 constexpr int kBotaoCp = 255;
 
-QRect Tw(int x, int y, int l, int a) { return RetanguloEmPixels(QRect(x, y, l, a)); }
+QRect Tw(int x, int y, int l, int a) {
+    return RetanguloEmPixels(QRect(x, y, l, a));
+}
 
 void Cores(QLabel* l, bool destaque) {
     QPalette p = l->palette();
     p.setColor(QPalette::Window, l->palette().color(destaque ? QPalette::Highlight : QPalette::Base));
-    p.setColor(QPalette::WindowText, l->palette().color(destaque ? QPalette::HighlightedText : QPalette::Text));
+    p.setColor(QPalette::WindowText,
+               l->palette().color(destaque ? QPalette::HighlightedText : QPalette::Text));
     l->setPalette(p);
 }
 
@@ -48,7 +51,8 @@ void Cores(QLabel* l, bool destaque) {
 
 frmAdapDif::frmAdapDif(EstadoRadeva& estado, QWidget* parent) : QDialog(parent), estado_(estado) {
     setObjectName(QStringLiteral("frmAdapDif"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
     setFixedSize(PixelsX(6510), PixelsY(5805));
 
@@ -100,7 +104,9 @@ frmAdapDif::frmAdapDif(EstadoRadeva& estado, QWidget* parent) : QDialog(parent),
 
 frmAdapDif::~frmAdapDif() = default;
 
-void frmAdapDif::DefineExibicao(std::function<void(frmAdapDif&)> exibe) { Exibicao() = std::move(exibe); }
+void frmAdapDif::DefineExibicao(std::function<void(frmAdapDif&)> exibe) {
+    Exibicao() = std::move(exibe);
+}
 void frmAdapDif::DefineExibicaoCampos(std::function<void(frmAdapCps&)> exibe) {
     ExibicaoCampos() = std::move(exibe);
 }
@@ -117,7 +123,8 @@ void frmAdapDif::ConstroiGrade() {
 
     const int largDestino = kLargGrade - kLargOrigem - kLargBarra - linha - 45;
     for (int k = 0; k < 2; ++k) {
-        labTitCp[k] = new QLabel(k == 0 ? QStringLiteral("Tabela atual") : QStringLiteral("Tabela anterior"), picCp);
+        labTitCp[k] =
+            new QLabel(k == 0 ? QStringLiteral("Tabela atual") : QStringLiteral("Tabela anterior"), picCp);
         labTitCp[k]->setAutoFillBackground(true);
         QPalette t = labTitCp[k]->palette();
         t.setColor(QPalette::Window, t.color(QPalette::Highlight));

@@ -13,14 +13,14 @@
 #include <QToolButton>
 
 #include "CaixaMensagem.h"
-#include "GErro.h"
 #include "Contexto.h"
 #include "GBotao.h"
+#include "GErro.h"
 #include "GFigura.h"
+#include "Janelas.h"
 #include "Recursos.h"
 #include "RecursosFigura.h"
 #include "Twips.h"
-#include "Janelas.h"
 #include "modRadeva.h"
 
 namespace zorv {
@@ -37,8 +37,8 @@ std::function<QString(const QString&, const QString&)>& EscolhaPasta() {
 }
 
 // Layout measures, in twips.
-constexpr int kEsquerda = 120;        // left of the type label: the first column
-constexpr int kLargura = 2565;        // one column's inputs
+constexpr int kEsquerda = 120; // left of the type label: the first column
+constexpr int kLargura = 2565; // one column's inputs
 constexpr int kEntreColunas = 90;
 constexpr int kAltRotulo = 195;
 constexpr int kAltCampo = 315;
@@ -57,7 +57,8 @@ void Poe(QWidget* w, int x, int y, int largura, int altura) {
 
 frmAdaptbd::frmAdaptbd(ConfiguracaoBanco& cfg, QWidget* parent) : QDialog(parent), cfg_(cfg) {
     setObjectName(QStringLiteral("frmAdaptbd"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
 
     imgInf = new QLabel(this);
@@ -99,7 +100,8 @@ frmAdaptbd::frmAdaptbd(ConfiguracaoBanco& cfg, QWidget* parent) : QDialog(parent
     labStrConn = Rotulo(QStringLiteral("String Connection"));
 
     const auto dica = [](QWidget* w, const char* marca) {
-        w->setToolTip(QStringLiteral("Pode ser utilizando em String Connection como ") + QLatin1String(marca));
+        w->setToolTip(QStringLiteral("Pode ser utilizando em String Connection como ") +
+                      QLatin1String(marca));
     };
     dica(txtNomeDb, "[DATABASE]");
     dica(txtServidor, "[SERVER]");
@@ -117,8 +119,9 @@ frmAdaptbd::frmAdaptbd(ConfiguracaoBanco& cfg, QWidget* parent) : QDialog(parent
     botCancela->setObjectName(QStringLiteral("botCancela"));
     botCancela->SetPicture(GFigura::DeRecurso(240));
 
-    for (QWidget* w : std::initializer_list<QWidget*>{cboTipoDb, txtNomeDb, txtServidor, txtDirDb, cboProvider,
-                                                      cboDriver, chkTrusted, txtUsuarioDb, txtSenhaDb})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cboTipoDb, txtNomeDb, txtServidor, txtDirDb, cboProvider, cboDriver,
+                                         chkTrusted, txtUsuarioDb, txtSenhaDb})
         w->installEventFilter(this);
 
     connect(cboTipoDb, qOverload<int>(&QComboBox::activated), this, [this] { cboTipoDb_Click(); });
@@ -138,7 +141,9 @@ QLabel* frmAdaptbd::Rotulo(const QString& texto) {
     return l;
 }
 
-void frmAdaptbd::DefineExibicao(std::function<void(frmAdaptbd&)> exibe) { Exibicao() = std::move(exibe); }
+void frmAdaptbd::DefineExibicao(std::function<void(frmAdaptbd&)> exibe) {
+    Exibicao() = std::move(exibe);
+}
 
 void frmAdaptbd::DefineEscolhaPasta(std::function<QString(const QString&, const QString&)> escolhe) {
     EscolhaPasta() = std::move(escolhe);
@@ -170,11 +175,12 @@ int frmAdaptbd::Iniciaform(int vgParaQue) {
 }
 
 void frmAdaptbd::DispoeControles() {
-    const QList<QWidget*> todos{labTipoDb, cboTipoDb, labNomeDb, txtNomeDb, labServidor, txtServidor,
-                                labDirDb, txtDirDb, botDir, labProvider, cboProvider, labDriver,
-                                cboDriver, chkTrusted, labUsuarioDb, txtUsuarioDb, labSenhaDb, txtSenhaDb,
-                                labStrConn, txtStrConn};
-    for (QWidget* w : todos) w->hide();
+    const QList<QWidget*> todos{labTipoDb,    cboTipoDb,  labNomeDb,  txtNomeDb,  labServidor,
+                                txtServidor,  labDirDb,   txtDirDb,   botDir,     labProvider,
+                                cboProvider,  labDriver,  cboDriver,  chkTrusted, labUsuarioDb,
+                                txtUsuarioDb, labSenhaDb, txtSenhaDb, labStrConn, txtStrConn};
+    for (QWidget* w : todos)
+        w->hide();
     Poe(imgInf, 120, 150, 480, 480);
     const int t = cboTipoDb->currentIndex() >= 0 ? cboTipoDb->currentData().toInt() : -1;
     const int L = kEsquerda;
@@ -214,7 +220,8 @@ void frmAdaptbd::DispoeControles() {
         Poe(p.campo, L, topoRotulo + kAltRotulo + 30, p.largura, p.altura);
         ultimo = topoRotulo + kAltRotulo + 30 + p.altura;
         if (p.campo == txtDirDb) {
-            Poe(botDir, L + largura - kBotaoDir - 30, topoRotulo + kAltRotulo + 30 + 30, kBotaoDir, kAltBotaoDir);
+            Poe(botDir, L + largura - kBotaoDir - 30, topoRotulo + kAltRotulo + 30 + 30, kBotaoDir,
+                kAltBotaoDir);
             botDir->raise();
         }
     }
@@ -259,7 +266,8 @@ void frmAdaptbd::botDir_Click() {
 void frmAdaptbd::botOk_Click() {
     QApplication::beep();
     const QString titulo = CarregaResString(1040);
-    if (CaixaMensagem(CarregaResString(5000), CAIXA_SIM_NAO + CAIXA_EXCLAMACAO, titulo, this) != RESPOSTA_SIM) {
+    if (CaixaMensagem(CarregaResString(5000), CAIXA_SIM_NAO + CAIXA_EXCLAMACAO, titulo, this) !=
+        RESPOSTA_SIM) {
         QApplication::beep();
         CaixaMensagem(CarregaResString(5070), CAIXA_EXCLAMACAO, titulo, this);
         return;

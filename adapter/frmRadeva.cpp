@@ -14,13 +14,13 @@
 #include "Arquivos.h"
 #include "CaixaMensagem.h"
 #include "Contexto.h"
+#include "Janelas.h"
 #include "NomeEstacao.h"
 #include "Radevacao.h"
 #include "Recursos.h"
 #include "Twips.h"
 #include "frmAdapDif.h"
 #include "frmAdaptbd.h"
-#include "Janelas.h"
 #include "modRadeva.h"
 
 namespace zorv {
@@ -32,7 +32,9 @@ std::function<QString(const QString&, const QString&)>& EscolhaPasta() {
     return f;
 }
 
-QRect Tw(int x, int y, int l, int a) { return RetanguloEmPixels(QRect(x, y, l, a)); }
+QRect Tw(int x, int y, int l, int a) {
+    return RetanguloEmPixels(QRect(x, y, l, a));
+}
 
 } // namespace
 
@@ -75,11 +77,13 @@ frmRadeva::frmRadeva(QWidget* parent) : QWidget(parent) {
     chkSempreVisivel->setGeometry(Tw(120, 1680, 1935, 255));
     chkSempreVisivel->setChecked(true);
 
-    connect(txtDir, &QLineEdit::textChanged, this, [this](const QString& t) { botOk->setEnabled(!t.isEmpty()); });
+    connect(txtDir, &QLineEdit::textChanged, this,
+            [this](const QString& t) { botOk->setEnabled(!t.isEmpty()); });
     connect(botDir, &QToolButton::clicked, this, [this] { botDir_Click(); });
     connect(botOk, &QPushButton::clicked, this, [this] { botOk_Click(); });
     connect(botCancela, &QPushButton::clicked, this, [this] { botCancela_Click(); });
-    connect(chkSempreVisivel, &QCheckBox::clicked, this, [this] { SempreVisivel(this, chkSempreVisivel->isChecked()); });
+    connect(chkSempreVisivel, &QCheckBox::clicked, this,
+            [this] { SempreVisivel(this, chkSempreVisivel->isChecked()); });
 }
 
 frmRadeva::~frmRadeva() = default;
@@ -118,21 +122,26 @@ bool frmRadeva::Carrega() {
     labDEF->setText(QStringLiteral("Diretório do arquivo a adaptar"));
     // The frame's caption takes the style's room: its contents start below it.
     const int desce = std::max(0, fraDEF->contentsRect().top() + 2 - labDEF->y());
-    for (QWidget* w : std::initializer_list<QWidget*>{labDEF, txtDir, botDir}) w->move(w->x(), w->y() + desce);
+    for (QWidget* w : std::initializer_list<QWidget*>{labDEF, txtDir, botDir})
+        w->move(w->x(), w->y() + desce);
     fraDEF->resize(fraDEF->width(), fraDEF->height() + desce);
-    chkSempreVisivel->move(chkSempreVisivel->x(), std::max(chkSempreVisivel->y(), fraDEF->geometry().bottom() + 4));
+    chkSempreVisivel->move(chkSempreVisivel->x(),
+                           std::max(chkSempreVisivel->y(), fraDEF->geometry().bottom() + 4));
     txtDir->setText(!cfg_.Diretorio.isEmpty() ? cfg_.Diretorio : ctx().g_dir_app);
     CentralizaForm(this);
     radeva().vgEstado = ESTADO_OCIOSO;
     return true;
 }
 
-void frmRadeva::RestauraTopo() { SempreVisivel(this, chkSempreVisivel->isChecked()); }
+void frmRadeva::RestauraTopo() {
+    SempreVisivel(this, chkSempreVisivel->isChecked());
+}
 
 void frmRadeva::botDir_Click() {
     SempreVisivel(this, false);
-    const QString pasta = EscolhaPasta() ? EscolhaPasta()(labDEF->text(), txtDir->text())
-                                         : QFileDialog::getExistingDirectory(this, labDEF->text(), txtDir->text());
+    const QString pasta = EscolhaPasta()
+                              ? EscolhaPasta()(labDEF->text(), txtDir->text())
+                              : QFileDialog::getExistingDirectory(this, labDEF->text(), txtDir->text());
     RestauraTopo();
     if (pasta.isEmpty()) return;
     txtDir->setText(pasta);
@@ -141,7 +150,8 @@ void frmRadeva::botDir_Click() {
     arquivo += cfg_.Nome;
     if (cfg_.Tipo != BANCO_POSTGRESQL && !ExisteArquivoRadeva(arquivo)) {
         QApplication::beep();
-        Mensagem(QStringLiteral("Arquivo não existe no diretório informado!\r\n(") + arquivo + QLatin1Char(')'),
+        Mensagem(QStringLiteral("Arquivo não existe no diretório informado!\r\n(") + arquivo +
+                     QLatin1Char(')'),
                  CAIXA_EXCLAMACAO, titulo_);
     }
 }
@@ -215,15 +225,20 @@ void frmRadeva::Cede() {
     cedendo_ = false;
 }
 
-void frmRadeva::Progresso(int porcento) { labGauge->setText(QString::number(porcento) + QLatin1Char('%')); }
+void frmRadeva::Progresso(int porcento) {
+    labGauge->setText(QString::number(porcento) + QLatin1Char('%'));
+}
 
-void frmRadeva::MostraLog(const QString& caminho) { AbreArquivo(caminho); }
+void frmRadeva::MostraLog(const QString& caminho) {
+    AbreArquivo(caminho);
+}
 
 void frmRadeva::Ocupado(bool sim) {
     if (sim && !QApplication::overrideCursor())
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else if (!sim)
-        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
 }
 
 void frmRadeva::changeEvent(QEvent* evento) {

@@ -22,10 +22,9 @@ ConexaoSQLiteCrua::ConexaoSQLiteCrua(const QString& caminho, int esperaMs, const
                                      bool somenteLeitura)
     : caminho_(caminho), origem_(origem) {
     const QByteArray uri = UriArquivo(caminho, somenteLeitura ? "ro" : "rw").toUtf8();
-    const int rc = sqlite3_open_v2(uri.constData(), &db_,
-                                   (somenteLeitura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
-                                       SQLITE_OPEN_URI,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(
+        uri.constData(), &db_,
+        (somenteLeitura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) Falha(rc, QStringLiteral("Não foi possível abrir ") + caminho);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, esperaMs);
@@ -33,7 +32,9 @@ ConexaoSQLiteCrua::ConexaoSQLiteCrua(const QString& caminho, int esperaMs, const
     if (r != SQLITE_OK) Falha(r, QStringLiteral("Não foi possível registrar as funções"));
 }
 
-ConexaoSQLiteCrua::~ConexaoSQLiteCrua() { sqlite3_close_v2(db_); }
+ConexaoSQLiteCrua::~ConexaoSQLiteCrua() {
+    sqlite3_close_v2(db_);
+}
 
 QStringList ConexaoSQLiteCrua::Executa(const QString& sql, const QString& parametro) {
     sqlite3_stmt* st = nullptr;
@@ -51,7 +52,8 @@ QStringList ConexaoSQLiteCrua::Executa(const QString& sql, const QString& parame
 }
 
 void ConexaoSQLiteCrua::Falha(int rc, const QString& contexto) const {
-    const QString texto = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const QString texto =
+        db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
     throw GErro(MotorSQLite().NumeroDoErro(QString::number(rc)), origem_,
                 contexto + QStringLiteral(": ") + texto + QStringLiteral(" [") + QString::number(rc) +
                     QLatin1Char(']'));

@@ -35,7 +35,8 @@ using InterrupcaoCompactacao = std::function<void(PassoCompactacao)>;
 // compaction and the adapter run the same code.
 class ConexaoSQLiteCrua {
 public:
-    ConexaoSQLiteCrua(const QString& caminho, int esperaMs, const QString& origem, bool somenteLeitura = false);
+    ConexaoSQLiteCrua(const QString& caminho, int esperaMs, const QString& origem,
+                      bool somenteLeitura = false);
     ~ConexaoSQLiteCrua();
     ConexaoSQLiteCrua(const ConexaoSQLiteCrua&) = delete;
     ConexaoSQLiteCrua& operator=(const ConexaoSQLiteCrua&) = delete;
@@ -49,8 +50,7 @@ public:
     // connection has it open.
     void Trava();
     // Writes the database compacted to `destino` (replaced), checks it and flushes it.
-    void CopiaCompactada(const QString& destino, int esperaMs,
-                         const InterrupcaoCompactacao& interrompe = {});
+    void CopiaCompactada(const QString& destino, int esperaMs, const InterrupcaoCompactacao& interrompe = {});
     // Writes the database page by page to `destino` (which must not exist) through the online
     // backup, out of WAL mode, flushed.
     void CopiaIntegral(const QString& destino, int esperaMs);

@@ -7,9 +7,9 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <gtest/gtest.h>
 #include <QString>
 #include <QTextStream>
+#include <gtest/gtest.h>
 #include <stdexcept>
 
 #include "CaixaMensagem.h"
@@ -17,11 +17,11 @@
 #include "Contexto.h"
 #include "DecisoesRadevacao.h"
 #include "Embaralha.h"
-#include "GConnection.h"
 #include "FuncoesSQLite.h"
+#include "GConnection.h"
 #include "GDataBase.h"
-#include "MotorSQLite.h"
 #include "MotorBanco.h"
+#include "MotorSQLite.h"
 #include "Recursos.h"
 #include "StringConexao.h"
 #include "modRadeva.h"
@@ -36,7 +36,8 @@ inline QString LeTexto(const QString& caminho) {
 
 inline void GravaTexto(const QString& caminho, const QString& texto) {
     QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw std::runtime_error("não gravou " + caminho.toStdString());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("não gravou " + caminho.toStdString());
     f.write(texto.toUtf8());
 }
 
@@ -51,21 +52,29 @@ inline void Troca(QString& xml, const QString& de, const QString& para) {
 inline QString EstruturaAntiga(const QString& atual) {
     QString xml = atual;
     Troca(xml, QStringLiteral("<TABELA NOME=\"Cor\">"), QStringLiteral("<TABELA NOME=\"Cores\">"));
-    Troca(xml, QStringLiteral("      <CAMPO NOME=\"Tipo de pessoa\" TIPO=\"TEXTO\" TAMANHO=\"10\" DECIMAL=\"0\" NULO=\"1\"/>\n"),
-          QStringLiteral("      <CAMPO NOME=\"Apelido\" TIPO=\"TEXTO\" TAMANHO=\"20\" DECIMAL=\"0\" NULO=\"1\"/>\n"));
+    Troca(xml,
+          QStringLiteral("      <CAMPO NOME=\"Tipo de pessoa\" TIPO=\"TEXTO\" TAMANHO=\"10\" DECIMAL=\"0\" "
+                         "NULO=\"1\"/>\n"),
+          QStringLiteral(
+              "      <CAMPO NOME=\"Apelido\" TIPO=\"TEXTO\" TAMANHO=\"20\" DECIMAL=\"0\" NULO=\"1\"/>\n"));
     Troca(xml, QStringLiteral("<CAMPO NOME=\"Nome do cliente\" TIPO=\"TEXTO\" MASCARA=\"@!\" TAMANHO=\"50\""),
           QStringLiteral("<CAMPO NOME=\"Nome do cliente\" TIPO=\"TEXTO\" MASCARA=\"@!\" TAMANHO=\"80\""));
-    Troca(xml, QStringLiteral("<CAMPO NOME=\"Cep\" TITULO=\"CEP\" TIPO=\"TEXTO\" MASCARA=\"99999-999\" TAMANHO=\"9\""),
-          QStringLiteral("<CAMPO NOME=\"Cep\" TITULO=\"CEP\" TIPO=\"NUMERICO\" MASCARA=\"99999999\" TAMANHO=\"8\""));
+    Troca(xml,
+          QStringLiteral(
+              "<CAMPO NOME=\"Cep\" TITULO=\"CEP\" TIPO=\"TEXTO\" MASCARA=\"99999-999\" TAMANHO=\"9\""),
+          QStringLiteral(
+              "<CAMPO NOME=\"Cep\" TITULO=\"CEP\" TIPO=\"NUMERICO\" MASCARA=\"99999999\" TAMANHO=\"8\""));
     const qsizetype i = xml.indexOf(QStringLiteral("<TABELA NOME=\"PW~Usuarios\""));
     const qsizetype f = xml.indexOf(QStringLiteral("</TABELA>"), i);
     xml.replace(i, f - i,
-                QStringLiteral("<TABELA NOME=\"PW~Usuarios\" INVISIVEL=\"1\" SISTEMA=\"1\">\n"
-                               "      <CAMPO NOME=\"Nome\" TIPO=\"TEXTO\" TAMANHO=\"50\" DECIMAL=\"0\" NULO=\"0\"/>\n"
-                               "      <CAMPO NOME=\"Senha\" TIPO=\"TEXTO\" TAMANHO=\"50\" DECIMAL=\"0\" NULO=\"1\"/>\n"
-                               "      <CAMPO NOME=\"Grupo\" TIPO=\"TEXTO\" TAMANHO=\"50\" DECIMAL=\"0\" NULO=\"1\"/>\n"
-                               "      <CAMPO NOME=\"Obs\" TIPO=\"TEXTO\" TAMANHO=\"50\" DECIMAL=\"0\" NULO=\"1\"/>\n"
-                               "      <INDICE NOME=\"Chave usuario\" TIPO=\"1\" SISTEMA=\"1\"><CAMPO NOME=\"Nome\"/></INDICE>\n    "));
+                QStringLiteral(
+                    "<TABELA NOME=\"PW~Usuarios\" INVISIVEL=\"1\" SISTEMA=\"1\">\n"
+                    "      <CAMPO NOME=\"Nome\" TIPO=\"TEXTO\" TAMANHO=\"50\" DECIMAL=\"0\" NULO=\"0\"/>\n"
+                    "      <CAMPO NOME=\"Senha\" TIPO=\"TEXTO\" TAMANHO=\"50\" DECIMAL=\"0\" NULO=\"1\"/>\n"
+                    "      <CAMPO NOME=\"Grupo\" TIPO=\"TEXTO\" TAMANHO=\"50\" DECIMAL=\"0\" NULO=\"1\"/>\n"
+                    "      <CAMPO NOME=\"Obs\" TIPO=\"TEXTO\" TAMANHO=\"50\" DECIMAL=\"0\" NULO=\"1\"/>\n"
+                    "      <INDICE NOME=\"Chave usuario\" TIPO=\"1\" SISTEMA=\"1\"><CAMPO "
+                    "NOME=\"Nome\"/></INDICE>\n    "));
     return xml;
 }
 
@@ -77,7 +86,8 @@ inline ConfiguracaoBanco ConfiguracaoPostgreSQL(const QString& banco) {
     cfg.Nome = banco;
     cfg.Servidor = qEnvironmentVariable("ZORV_PG_SOCKET");
     cfg.Usuario = QStringLiteral("postgres");
-    cfg.StringConnection = QStringLiteral("Host=[SERVER];Database=[DATABASE];User ID=[USER];Password=[PASSWORD]");
+    cfg.StringConnection =
+        QStringLiteral("Host=[SERVER];Database=[DATABASE];User ID=[USER];Password=[PASSWORD]");
     GravaConfiguracaoBanco(cfg);
     return cfg;
 }
@@ -93,8 +103,12 @@ inline ConfiguracaoBanco ConfiguracaoSQLite(const QString& pasta) {
 }
 
 // A long text, pictures with zero bytes, and the rows of the old database.
-inline QString TextoLongo() { return QString(5000, QLatin1Char('x')) + QStringLiteral(" fim ção"); }
-inline QByteArray Figura() { return QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + QByteArray(3000, '\x7f'); }
+inline QString TextoLongo() {
+    return QString(5000, QLatin1Char('x')) + QStringLiteral(" fim ção");
+}
+inline QByteArray Figura() {
+    return QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + QByteArray(3000, '\x7f');
+}
 
 // Creates the old database at `arquivo` from the older structure and fills it. `extra` runs
 // on the open database afterwards (to break a relation, say).
@@ -113,37 +127,48 @@ inline void CriaBancoAntigo(const QString& pasta, const std::function<void(GData
         cfg.Diretorio = pasta;
         AplicaConfiguracao(outro ? *outro : cfg, *b);
         b->OpenConnection(true, false);
-        const auto insere = [&](const QString& tabela, const QStringList& colunas, const QVariantList& valores) {
+        const auto insere = [&](const QString& tabela, const QStringList& colunas,
+                                const QVariantList& valores) {
             QStringList nomes, marcas;
             for (const QString& n : colunas) {
                 nomes << MotorBanco::Aspas(n);
                 marcas << QStringLiteral("?");
             }
             b->Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(MotorBanco::Aspas(tabela), nomes.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))),
+                           .arg(MotorBanco::Aspas(tabela), nomes.join(QLatin1Char(',')),
+                                marcas.join(QLatin1Char(','))),
                        valores, true);
         };
-        const QStringList cli{QStringLiteral("Código do cliente"), QStringLiteral("Nome do cliente"),
-                              QStringLiteral("Data de nascimento"), QStringLiteral("Cep"),
-                              QStringLiteral("Apelido"), QStringLiteral("Obs"), QStringLiteral("Foto"),
+        const QStringList cli{QStringLiteral("Código do cliente"),
+                              QStringLiteral("Nome do cliente"),
+                              QStringLiteral("Data de nascimento"),
+                              QStringLiteral("Cep"),
+                              QStringLiteral("Apelido"),
+                              QStringLiteral("Obs"),
+                              QStringLiteral("Foto"),
                               QStringLiteral("Uf")};
         insere(QStringLiteral("Clientes"), cli,
-               {QStringLiteral("00000001"), QStringLiteral("JOÃO D'ÁVILA"), QStringLiteral("1980-02-29 00:00:00"),
-                12345678, QStringLiteral("JOCA"), TextoLongo(), Figura(), QStringLiteral("SP")});
+               {QStringLiteral("00000001"), QStringLiteral("JOÃO D'ÁVILA"),
+                QStringLiteral("1980-02-29 00:00:00"), 12345678, QStringLiteral("JOCA"), TextoLongo(),
+                Figura(), QStringLiteral("SP")});
         insere(QStringLiteral("Clientes"), cli,
-               {QStringLiteral("00000002"), QString(70, QChar(0x00C9)), QVariant(), QVariant(), QVariant(), QVariant(),
-                QVariant(), QVariant()});
+               {QStringLiteral("00000002"), QString(70, QChar(0x00C9)), QVariant(), QVariant(), QVariant(),
+                QVariant(), QVariant(), QVariant()});
         insere(QStringLiteral("Clientes"), cli,
-               {QStringLiteral("00000003"), QStringLiteral("ZÉ"), QStringLiteral("2001-12-31 13:45:00"), 1001000,
-                QStringLiteral("x"), QStringLiteral("linha 1\r\nlinha 2"), QByteArray(1, '\0'), QStringLiteral("RJ")});
+               {QStringLiteral("00000003"), QStringLiteral("ZÉ"), QStringLiteral("2001-12-31 13:45:00"),
+                1001000, QStringLiteral("x"), QStringLiteral("linha 1\r\nlinha 2"), QByteArray(1, '\0'),
+                QStringLiteral("RJ")});
         for (const char* cor : {"AZUL", "VERMELHO", "AMARELO ÁGUA"})
             insere(QStringLiteral("Cores"), {QStringLiteral("Descrição da cor")}, {QString::fromUtf8(cor)});
-        const QStringList cr{QStringLiteral("Código conta receber"), QStringLiteral("Código do cliente"),
-                             QStringLiteral("Valor"), QStringLiteral("Dívida da conta"), QStringLiteral("Data vencimento"),
+        const QStringList cr{QStringLiteral("Código conta receber"),
+                             QStringLiteral("Código do cliente"),
+                             QStringLiteral("Valor"),
+                             QStringLiteral("Dívida da conta"),
+                             QStringLiteral("Data vencimento"),
                              QStringLiteral("Cod~lan")};
         insere(QStringLiteral("Contas a receber"), cr,
-               {QStringLiteral("00000010"), QStringLiteral("00000001"), 1234.5678, 0.0001, QStringLiteral("2024-03-10 00:00:00"),
-                QVariant()});
+               {QStringLiteral("00000010"), QStringLiteral("00000001"), 1234.5678, 0.0001,
+                QStringLiteral("2024-03-10 00:00:00"), QVariant()});
         insere(QStringLiteral("Contas a receber"), cr,
                {QStringLiteral("00000011"), QStringLiteral("00000003"), -9999999.9999, QVariant(), QVariant(),
                 QStringLiteral("L1")});
@@ -153,11 +178,13 @@ inline void CriaBancoAntigo(const QString& pasta, const std::function<void(GData
         insere(QStringLiteral("Peças ou serviços"),
                {QStringLiteral("Código da peça"), QStringLiteral("Descrição"), QStringLiteral("Inativo")},
                {QStringLiteral("P2"), QStringLiteral("SERVIÇO"), 0});
-        insere(QStringLiteral("PW~Grupos"), {QStringLiteral("PW~Nome")}, {CodificaTexto(QStringLiteral("ADMINISTRAÇÂO"))});
-        insere(QStringLiteral("PW~Usuarios"),
-               {QStringLiteral("Nome"), QStringLiteral("Senha"), QStringLiteral("Grupo"), QStringLiteral("Obs")},
-               {EmbaralhaSenha(QStringLiteral("SUPERVISOR")), EmbaralhaSenha(QStringLiteral("SEGREDO")),
-                EmbaralhaSenha(QStringLiteral("ADMINISTRAÇÃO")), QVariant()});
+        insere(QStringLiteral("PW~Grupos"), {QStringLiteral("PW~Nome")},
+               {CodificaTexto(QStringLiteral("ADMINISTRAÇÂO"))});
+        insere(
+            QStringLiteral("PW~Usuarios"),
+            {QStringLiteral("Nome"), QStringLiteral("Senha"), QStringLiteral("Grupo"), QStringLiteral("Obs")},
+            {EmbaralhaSenha(QStringLiteral("SUPERVISOR")), EmbaralhaSenha(QStringLiteral("SEGREDO")),
+             EmbaralhaSenha(QStringLiteral("ADMINISTRAÇÃO")), QVariant()});
         insere(QStringLiteral("PW~Usuarios"), {QStringLiteral("Nome"), QStringLiteral("Senha")},
                {EmbaralhaSenha(QStringLiteral("MARIA")), QVariant()});
         insere(QStringLiteral("SYS~Sequencial"), {QStringLiteral("SYS~Tabela"), QStringLiteral("SYS~Campo")},
@@ -171,10 +198,10 @@ inline void CriaBancoAntigo(const QString& pasta, const std::function<void(GData
 // case; absent: a new empty table), source texts per new field, the answers of questions, and
 // where to cancel.
 struct DecisoesTabela : DecisoesRadevacao {
-    QMap<QString, QString> tabelas;                // NEW TABLE -> old table
-    QMap<QString, QMap<QString, QString>> campos;  // NEW TABLE -> {new field -> source text}
-    QStringList cancelaNoMapeamento;               // NEW TABLEs whose mapping dialog cancels
-    int cancelaNaEspera = -1;                      // the wait point at which Cancela is answered Yes
+    QMap<QString, QString> tabelas;               // NEW TABLE -> old table
+    QMap<QString, QMap<QString, QString>> campos; // NEW TABLE -> {new field -> source text}
+    QStringList cancelaNoMapeamento;              // NEW TABLEs whose mapping dialog cancels
+    int cancelaNaEspera = -1;                     // the wait point at which Cancela is answered Yes
     int respostaPerguntas = RESPOSTA_NAO;
     QStringList mensagens;
     QStringList logsAbertos;
@@ -247,15 +274,17 @@ inline QMap<QString, QStringList> Conteudo(const QString& arquivo) {
         while (t.next()) {
             const QString tabela = t.value(0).toString();
             QSqlQuery q(db);
-            q.exec(QStringLiteral("SELECT * FROM ") + MotorBanco::Aspas(tabela) + QStringLiteral(" ORDER BY rowid"));
+            q.exec(QStringLiteral("SELECT * FROM ") + MotorBanco::Aspas(tabela) +
+                   QStringLiteral(" ORDER BY rowid"));
             QStringList linhas;
             while (q.next()) {
                 QStringList celulas;
                 for (int i = 0; i < q.record().count(); ++i) {
                     const QVariant v = q.value(i);
                     celulas << (v.isNull() ? QStringLiteral("<nulo>")
-                                           : v.typeId() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray().toHex())
-                                                                                 : v.toString());
+                                : v.typeId() == QMetaType::QByteArray
+                                    ? QString::fromLatin1(v.toByteArray().toHex())
+                                    : v.toString());
                 }
                 linhas << celulas.join(QLatin1Char('|'));
             }
@@ -285,7 +314,8 @@ inline QStringList Coluna(const QString& arquivo, const QString& sql) {
         RegistraFuncoesSQLite(MotorSQLite::Handle(db));
         QSqlQuery q(db);
         EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
-        while (q.next()) r << (q.value(0).isNull() ? QStringLiteral("<nulo>") : q.value(0).toString());
+        while (q.next())
+            r << (q.value(0).isNull() ? QStringLiteral("<nulo>") : q.value(0).toString());
     }
     QSqlDatabase::removeDatabase(QStringLiteral("coluna"));
     return r;

@@ -25,7 +25,8 @@ CampoFisico Campo(const char* nome, int tipo, int tamanho = 0) {
 
 QString Mostra(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return QStringLiteral("<nulo>");
-    if (v.canConvert<VbDate>() && v.typeId() == qMetaTypeId<VbDate>()) return v.value<VbDate>().ParaDateTime().toString(Qt::ISODate);
+    if (v.canConvert<VbDate>() && v.typeId() == qMetaTypeId<VbDate>())
+        return v.value<VbDate>().ParaDateTime().toString(Qt::ISODate);
     return v.toString();
 }
 
@@ -61,7 +62,8 @@ TEST(ConverteValor, ByTheNewFieldsType) {
         {"texto cortado ao tamanho", QStringLiteral("ABCDEFG"), CAMPO_TEXTO, texto, "ABCDE", 7},
         {"memo não é cortado", QStringLiteral("ABCDEFG"), CAMPO_MEMO, memo, "ABCDEFG"},
         {"constante em número", QStringLiteral("10"), CAMPO_DESCONHECIDO, longo, "10"},
-        {"constante com vírgula em dinheiro", QStringLiteral("1.234,56789"), CAMPO_DESCONHECIDO, moeda, "1234.5679"},
+        {"constante com vírgula em dinheiro", QStringLiteral("1.234,56789"), CAMPO_DESCONHECIDO, moeda,
+         "1234.5679"},
         {"constante que não é data", QStringLiteral("amanhã"), CAMPO_DESCONHECIDO, data, "<nulo>"},
         {"constante data", QStringLiteral("31/12/2005"), CAMPO_DESCONHECIDO, data, "2005-12-31T00:00:00Z"},
         {"Verdadeiro em número é -1", verdadeiro, CAMPO_LOGICO, duplo, "-1"},
@@ -108,10 +110,12 @@ TEST(EstruturaArquivo, DeclaredTypesMapOntoTheOldNumbers) {
         const char* declarado;
         int tipo, tamanho;
     } casos[] = {
-        {"VARCHAR(50)", CAMPO_TEXTO, 50},  {"varchar (8)", CAMPO_TEXTO, 8},  {"TEXT", CAMPO_MEMO, 0},
-        {"citext", CAMPO_MEMO, 0},         {"NUMERIC(12,2)", CAMPO_MOEDA, 8}, {"NUMERIC(19,4)", CAMPO_MOEDA, 8},
-        {"NUMERIC(20,0)", CAMPO_DUPLO, 8}, {"INTEGER", CAMPO_LONGO, 4},      {"BIGINT", CAMPO_DUPLO, 8},
-        {"TIMESTAMP", CAMPO_DATA, 8},      {"SMALLINT", CAMPO_LOGICO, 1},    {"BLOB", CAMPO_BINARIO, 0},
+        {"VARCHAR(50)", CAMPO_TEXTO, 50},  {"varchar (8)", CAMPO_TEXTO, 8},
+        {"TEXT", CAMPO_MEMO, 0},           {"citext", CAMPO_MEMO, 0},
+        {"NUMERIC(12,2)", CAMPO_MOEDA, 8}, {"NUMERIC(19,4)", CAMPO_MOEDA, 8},
+        {"NUMERIC(20,0)", CAMPO_DUPLO, 8}, {"INTEGER", CAMPO_LONGO, 4},
+        {"BIGINT", CAMPO_DUPLO, 8},        {"TIMESTAMP", CAMPO_DATA, 8},
+        {"SMALLINT", CAMPO_LOGICO, 1},     {"BLOB", CAMPO_BINARIO, 0},
         {"bytea", CAMPO_BINARIO, 0},       {"JSON", CAMPO_DESCONHECIDO, 0},
     };
     for (const Caso& c : casos) {
@@ -137,10 +141,13 @@ TEST(EstruturaArquivo, DeclaredTypesMapOntoTheOldNumbers) {
 
 TEST(LogCopia, FixedWidthLines) {
     // An ordering query as source name is cut to its 27 characters.
-    EXPECT_EQ(LogCopia::Linha(12, QStringLiteral("SELECT * FROM \"Pedidos\" ORDER BY \"Int~lan\""), QStringLiteral("Pedidos"),
-                              3022, QStringLiteral("duplicado\r\nlinha")),
-              QStringLiteral("12    SELECT * FROM \"Pedidos\" ORDPedidos                    3022   duplicado linha\r\n"));
-    EXPECT_EQ(LogCopia::Linha(1234567, QStringLiteral("  A"), QStringLiteral("B"), -2147467259, QStringLiteral("x")),
+    EXPECT_EQ(
+        LogCopia::Linha(12, QStringLiteral("SELECT * FROM \"Pedidos\" ORDER BY \"Int~lan\""),
+                        QStringLiteral("Pedidos"), 3022, QStringLiteral("duplicado\r\nlinha")),
+        QStringLiteral(
+            "12    SELECT * FROM \"Pedidos\" ORDPedidos                    3022   duplicado linha\r\n"));
+    EXPECT_EQ(LogCopia::Linha(1234567, QStringLiteral("  A"), QStringLiteral("B"), -2147467259,
+                              QStringLiteral("x")),
               QStringLiteral("123456A                          B                          -214746x\r\n"));
 }
 

@@ -83,7 +83,8 @@ TEST_F(Janelas, StartWindowTakesTheConfiguredFolderAndOkFollowsTheBox) {
 
 TEST_F(Janelas, IncompleteSettingsAskTheDialogAndAreWrittenBack) {
     GravaIni(QStringLiteral("TESTE - Geral"), QStringLiteral("Diretório de DADOS"), casa.Dir(), ctx().g_ini);
-    GravaIni(QStringLiteral("TESTE - Geral"), QStringLiteral("Tipo de DADOS"), QStringLiteral("4"), ctx().g_ini);
+    GravaIni(QStringLiteral("TESTE - Geral"), QStringLiteral("Tipo de DADOS"), QStringLiteral("4"),
+             ctx().g_ini);
     bool viu = false;
     frmAdaptbd::DefineExibicao([&](frmAdaptbd& d) {
         viu = true;
@@ -102,7 +103,8 @@ TEST_F(Janelas, IncompleteSettingsAskTheDialogAndAreWrittenBack) {
     const QString ini = LeTexto(ctx().g_ini);
     EXPECT_TRUE(ini.contains(QStringLiteral("Nome de DADOS=OUTRO.db")));
     EXPECT_TRUE(ini.contains(QStringLiteral("Tipo de DADOS=8")));
-    EXPECT_LT(ini.indexOf(QStringLiteral("Nome de DADOS")), ini.indexOf(QStringLiteral("String Connection de DADOS")));
+    EXPECT_LT(ini.indexOf(QStringLiteral("Nome de DADOS")),
+              ini.indexOf(QStringLiteral("String Connection de DADOS")));
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(ctx().g_ini).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -159,7 +161,8 @@ TEST_F(Janelas, FolderWithoutTheFileWarnsAndStaysChosen) {
     frmRadeva::DefineEscolhaPasta([](const QString&, const QString&) { return QStringLiteral("/tmp/nada"); });
     f.botDir_Click();
     EXPECT_EQ(f.txtDir->text(), QStringLiteral("/tmp/nada"));
-    EXPECT_EQ(caixas, QStringList{QStringLiteral("Arquivo não existe no diretório informado!\r\n(/tmp/nada/DADOS.db)")});
+    EXPECT_EQ(caixas, QStringList{QStringLiteral(
+                          "Arquivo não existe no diretório informado!\r\n(/tmp/nada/DADOS.db)")});
     frmRadeva::DefineEscolhaPasta([](const QString&, const QString&) { return QString(); });
     f.botDir_Click();
     EXPECT_EQ(f.txtDir->text(), QStringLiteral("/tmp/nada"));
@@ -233,7 +236,8 @@ TEST_F(Janelas, SettingsDialogLayoutAndKeys) {
 TEST_F(Janelas, FieldGridScrollsHighlightsAndPicks) {
     EstadoRadeva& e = radeva();
     QStringList novos, antigos;
-    for (int i = 0; i < 30; ++i) novos << QStringLiteral("Campo %1").arg(i);
+    for (int i = 0; i < 30; ++i)
+        novos << QStringLiteral("Campo %1").arg(i);
     antigos << QStringLiteral("campo 3") << QStringLiteral("Outro");
     e.vgTabelaOrigem = QStringLiteral("Velha");
     e.PreparaMapeamento(novos, antigos);
@@ -339,7 +343,8 @@ TEST_F(Janelas, RunSteeredThroughTheDialogs) {
             d.txtCpOrigem[0]->selectAll();
             QTest::keyClicks(d.txtCpOrigem[0], origem);
         };
-        if (d.labMsg->text().contains(QStringLiteral("CLIENTES"))) poe(QStringLiteral("Tipo de pessoa"), QStringLiteral("JURÍDICA"));
+        if (d.labMsg->text().contains(QStringLiteral("CLIENTES")))
+            poe(QStringLiteral("Tipo de pessoa"), QStringLiteral("JURÍDICA"));
         if (d.labMsg->text().contains(QStringLiteral("PW~USUARIOS"))) {
             poe(QStringLiteral("PW~Nome"), QStringLiteral("Nome"));
             poe(QStringLiteral("PW~Senha"), QStringLiteral("Senha"));
@@ -356,8 +361,10 @@ TEST_F(Janelas, RunSteeredThroughTheDialogs) {
     f.botOk->click();
     EXPECT_TRUE(fim);
     EXPECT_FALSE(f.isVisible());
-    EXPECT_TRUE(vistas.filter(QStringLiteral("(COR)")).size() == 1) << vistas.join(QStringLiteral(" / ")).toStdString();
-    EXPECT_TRUE(caixas.filter(QStringLiteral("Radevação terminada")).size() == 1) << caixas.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(vistas.filter(QStringLiteral("(COR)")).size() == 1)
+        << vistas.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(caixas.filter(QStringLiteral("Radevação terminada")).size() == 1)
+        << caixas.join(QStringLiteral(" / ")).toStdString();
     EXPECT_FALSE(topoNaCaixa.contains(true));
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("confere"));

@@ -45,8 +45,10 @@ protected:
         EXPECT_EQ(Coluna(Alvo(), QStringLiteral("SELECT \"SYS~Tabela\" FROM \"SYS~Sequencial\"")),
                   QStringList{QStringLiteral("SYS~BD~Radevado")});
         EXPECT_TRUE(Coluna(Alvo(), QStringLiteral("PRAGMA foreign_key_check")).isEmpty());
-        EXPECT_EQ(Coluna(Alvo(), QStringLiteral("SELECT count(*) FROM \"Cor\"")), QStringList{QStringLiteral("3")});
-        EXPECT_EQ(Coluna(Alvo(), QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+        EXPECT_EQ(Coluna(Alvo(), QStringLiteral("SELECT count(*) FROM \"Cor\"")),
+                  QStringList{QStringLiteral("3")});
+        EXPECT_EQ(Coluna(Alvo(), QStringLiteral("PRAGMA integrity_check")),
+                  QStringList{QStringLiteral("ok")});
         for (const char* resto : {"DADOS.PAK", "DADOS.NOVO", "DADOS.ANTNOVO", "DADOS.db-wal"})
             EXPECT_FALSE(QFile::exists(casa.Arquivo(QLatin1String(resto)))) << resto;
         EXPECT_EQ(Conteudo(casa.Arquivo(QStringLiteral("DADOS.ANT"))), antes);
@@ -85,7 +87,9 @@ TEST_F(Processo, FullDiskLeavesTheOldFile) {
         const QByteArray bytes = Bytes(Alvo());
         const QStringList pasta = Pasta(casa.Dir());
         QString saida;
-        EXPECT_EQ(Roda(QStringList{QStringLiteral("--limite-arquivo"), QString::number(limite)} + extra, &saida), kFalhou)
+        EXPECT_EQ(
+            Roda(QStringList{QStringLiteral("--limite-arquivo"), QString::number(limite)} + extra, &saida),
+            kFalhou)
             << saida.toStdString();
         EXPECT_EQ(Bytes(Alvo()), bytes);
         QStringList depois = Pasta(casa.Dir());
@@ -97,7 +101,8 @@ TEST_F(Processo, FullDiskLeavesTheOldFile) {
     tenta(tamanho - 1);
     // A long constant in every customer makes the new database outgrow the old one.
     const QString decisoes = casa.Arquivo(QStringLiteral("decisoes.txt"));
-    GravaTexto(decisoes, QStringLiteral("campo|CLIENTES|Obs|") + QString(300000, QLatin1Char('y')) + QLatin1Char('\n'));
+    GravaTexto(decisoes,
+               QStringLiteral("campo|CLIENTES|Obs|") + QString(300000, QLatin1Char('y')) + QLatin1Char('\n'));
     tenta(tamanho + 65536, {QStringLiteral("--decisoes"), decisoes});
     QFile::remove(decisoes);
     ASSERT_EQ(Roda(), kConcluida);

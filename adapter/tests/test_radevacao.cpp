@@ -35,8 +35,8 @@ protected:
     }
     QString Alvo() const { return casa.Arquivo(QStringLiteral("DADOS.db")); }
     Radevacao::Resultado Executa(const std::function<void(const QString&)>& interrompe = {}) {
-        Radevacao run(cfg, casa.Dir(), casa.Arquivo(QStringLiteral("ZORV.XML")), QStringLiteral("ZORV"), radeva(),
-                      decisoes);
+        Radevacao run(cfg, casa.Dir(), casa.Arquivo(QStringLiteral("ZORV.XML")), QStringLiteral("ZORV"),
+                      radeva(), decisoes);
         run.Interrompe = interrompe;
         return run.Executa();
     }
@@ -54,7 +54,8 @@ TEST_F(Radevacao_, EveryOldRowReachesTheNewStructureOrTheLog) {
     const QFileDevice::Permissions privado = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QFile::setPermissions(Alvo(), privado);
 
-    ASSERT_EQ(Executa(), Radevacao::Resultado::Concluida) << decisoes.mensagens.join(QStringLiteral(" / ")).toStdString();
+    ASSERT_EQ(Executa(), Radevacao::Resultado::Concluida)
+        << decisoes.mensagens.join(QStringLiteral(" / ")).toStdString();
 
     // The old database kept whole; an earlier ANT file kept under the next free name.
     EXPECT_EQ(Conteudo(casa.Arquivo(QStringLiteral("DADOS.ANT"))), antes);
@@ -64,20 +65,25 @@ TEST_F(Radevacao_, EveryOldRowReachesTheNewStructureOrTheLog) {
         ASSERT_EQ(::stat(QFile::encodeName(f).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u) << f.toStdString();
     }
-    EXPECT_EQ(LeTexto(casa.Arquivo(QStringLiteral("DADOS.ANT1"))), QStringLiteral("cópia de uma adaptação anterior"));
-    EXPECT_EQ(Pasta(casa.Dir()),
-              (QStringList{"ANTIGA.XML", "DADOS.ANT", "DADOS.ANT1", "DADOS.LOG", "DADOS.db", "ZORV.INI", "ZORV.RES", "ZORV.XML"}));
+    EXPECT_EQ(LeTexto(casa.Arquivo(QStringLiteral("DADOS.ANT1"))),
+              QStringLiteral("cópia de uma adaptação anterior"));
+    EXPECT_EQ(Pasta(casa.Dir()), (QStringList{"ANTIGA.XML", "DADOS.ANT", "DADOS.ANT1", "DADOS.LOG",
+                                              "DADOS.db", "ZORV.INI", "ZORV.RES", "ZORV.XML"}));
     ASSERT_FALSE(decisoes.mensagens.isEmpty());
-    EXPECT_TRUE(decisoes.mensagens.filter(QStringLiteral("Radevação terminada")).value(0).contains(QStringLiteral("DADOS.ANT1")));
+    EXPECT_TRUE(decisoes.mensagens.filter(QStringLiteral("Radevação terminada"))
+                    .value(0)
+                    .contains(QStringLiteral("DADOS.ANT1")));
 
     const QString a = Alvo();
     const auto q = [&](const char* sql) { return Coluna(a, QString::fromUtf8(sql)); };
     // A renamed table fed by the chosen old one; a column cut to its new size; a number into
     // a text; a constant into an added column; Nulls by the new type.
-    EXPECT_EQ(q("SELECT \"Descrição da cor\" FROM \"Cor\" ORDER BY 1"), (QStringList{"AMARELO ÁGUA", "AZUL", "VERMELHO"}));
+    EXPECT_EQ(q("SELECT \"Descrição da cor\" FROM \"Cor\" ORDER BY 1"),
+              (QStringList{"AMARELO ÁGUA", "AZUL", "VERMELHO"}));
     EXPECT_EQ(q("SELECT \"Nome do cliente\" FROM \"Clientes\" ORDER BY 1"),
               (QStringList{QString(50, QChar(0x00C9)), "JOÃO D'ÁVILA", "ZÉ"}));
-    EXPECT_EQ(q("SELECT \"Cep\" FROM \"Clientes\" ORDER BY \"Código do cliente\""), (QStringList{"12345678", "", "1001000"}));
+    EXPECT_EQ(q("SELECT \"Cep\" FROM \"Clientes\" ORDER BY \"Código do cliente\""),
+              (QStringList{"12345678", "", "1001000"}));
     EXPECT_EQ(q("SELECT DISTINCT \"Tipo de pessoa\" FROM \"Clientes\""), QStringList{"FÍSICA"});
     EXPECT_EQ(q("SELECT \"Data de nascimento\" FROM \"Clientes\" ORDER BY \"Código do cliente\""),
               (QStringList{"1980-02-29 00:00:00", "<nulo>", "2001-12-31 13:45:00"}));
@@ -85,16 +91,20 @@ TEST_F(Radevacao_, EveryOldRowReachesTheNewStructureOrTheLog) {
               (QStringList{TextoLongo(), "", "linha 1\r\nlinha 2"}));
     EXPECT_EQ(q("SELECT hex(\"Foto\") FROM \"Clientes\" ORDER BY \"Código do cliente\""),
               (QStringList{QString::fromLatin1(Figura().toHex().toUpper()), "", "00"}));
-    EXPECT_EQ(q("SELECT \"Valor\" || ' ' || \"Dívida da conta\" || ' ' || coalesce(\"Data vencimento\", 'nulo') || ' ' || "
+    EXPECT_EQ(q("SELECT \"Valor\" || ' ' || \"Dívida da conta\" || ' ' || coalesce(\"Data vencimento\", "
+                "'nulo') || ' ' || "
                 "coalesce(\"Cod~lan\", 'nulo') FROM \"Contas a receber\" ORDER BY 1"),
               (QStringList{"-9999999.9999 0 nulo L1", "1234.5678 0.0001 2024-03-10 00:00:00 nulo"}));
-    EXPECT_EQ(q("SELECT \"Inativo\" FROM \"Peças ou serviços\" ORDER BY \"Código da peça\""), (QStringList{"-1", "0"}));
+    EXPECT_EQ(q("SELECT \"Inativo\" FROM \"Peças ou serviços\" ORDER BY \"Código da peça\""),
+              (QStringList{"-1", "0"}));
 
     // The users' table re-encoded: names in the current encoding, the password as a hash; a
     // Null password stays Null, which the new NOT NULL refuses: logged.
-    EXPECT_EQ(q("SELECT \"PW~Nome\" FROM \"PW~Grupos\""), QStringList{CodificaTexto(QStringLiteral("ADMINISTRAÇÃO"))});
-    const QStringList usuario = Coluna(a, QStringLiteral("SELECT \"PW~Nome\" || '|' || \"PW~Senha\" || '|' || \"PW~Grupo\" || "
-                                                         "'|' || coalesce(\"PW~Obs\", 'nulo') FROM \"PW~Usuarios\""));
+    EXPECT_EQ(q("SELECT \"PW~Nome\" FROM \"PW~Grupos\""),
+              QStringList{CodificaTexto(QStringLiteral("ADMINISTRAÇÃO"))});
+    const QStringList usuario =
+        Coluna(a, QStringLiteral("SELECT \"PW~Nome\" || '|' || \"PW~Senha\" || '|' || \"PW~Grupo\" || "
+                                 "'|' || coalesce(\"PW~Obs\", 'nulo') FROM \"PW~Usuarios\""));
     ASSERT_EQ(usuario.size(), 1);
     const QStringList partes = usuario.at(0).split(QLatin1Char('|'));
     EXPECT_EQ(partes.at(0), CodificaTexto(QStringLiteral("SUPERVISOR")));
@@ -112,13 +122,14 @@ TEST_F(Radevacao_, EveryOldRowReachesTheNewStructureOrTheLog) {
 
     // The log: Windows-1252, CR LF, fixed widths.
     const QByteArray log = Bytes(casa.Arquivo(QStringLiteral("DADOS.LOG")));
-    const QByteArray cabecalho = ParaWin1252(
-        QStringLiteral("ERROS ENCONTRADOS NA RADEVAÇÃO DO BANCO DE DADOS em 09/03/2026\r\n\r\n"
-                       "REG   ORIGEM                     DESTINO                    # ERRO MENSAGEM\r\n\r\n"));
+    const QByteArray cabecalho = ParaWin1252(QStringLiteral(
+        "ERROS ENCONTRADOS NA RADEVAÇÃO DO BANCO DE DADOS em 09/03/2026\r\n\r\n"
+        "REG   ORIGEM                     DESTINO                    # ERRO MENSAGEM\r\n\r\n"));
     EXPECT_TRUE(log.startsWith(cabecalho)) << log.toStdString();
-    EXPECT_TRUE(log.contains(ParaWin1252(QStringLiteral(
-        "2     Clientes                   Clientes                   3163   Texto cortado no campo Nome do cliente: 70 "
-        "caracteres para 50.\r\n"))));
+    EXPECT_TRUE(
+        log.contains(ParaWin1252(QStringLiteral("2     Clientes                   Clientes                   "
+                                                "3163   Texto cortado no campo Nome do cliente: 70 "
+                                                "caracteres para 50.\r\n"))));
     EXPECT_TRUE(log.contains("2     PW~Usuarios                PW~Usuarios                3314   "));
     EXPECT_EQ(log.count("\r\n"), 6);
     EXPECT_EQ(log.count("\n"), 6);
@@ -127,7 +138,8 @@ TEST_F(Radevacao_, EveryOldRowReachesTheNewStructureOrTheLog) {
 
 TEST_F(Radevacao_, MissingFilesWarnAndChangeNothing) {
     EXPECT_EQ(Executa(), Radevacao::Resultado::Aviso);
-    EXPECT_EQ(decisoes.mensagens, QStringList{"Arquivo não existe no diretório informado!\r\n(" + Alvo() + ")"});
+    EXPECT_EQ(decisoes.mensagens,
+              QStringList{"Arquivo não existe no diretório informado!\r\n(" + Alvo() + ")"});
     CriaBancoAntigo(casa.Dir());
     const QStringList pasta = Pasta(casa.Dir());
     QFile::remove(casa.Arquivo(QStringLiteral("ZORV.XML")));
@@ -147,30 +159,50 @@ TEST_F(Radevacao_, CancelAndFailureLeaveTheOldFileUntouched) {
         Radevacao::Resultado esperado;
         const char* mensagem;
     } casos[] = {
-        {"Cancela respondido Sim durante a cópia", [](DecisoesTabela& d) { d.cancelaNaEspera = 12; }, {}, {},
-         Radevacao::Resultado::Cancelada, nullptr},
-        {"Cancela do diálogo de campos", [](DecisoesTabela& d) { d.cancelaNoMapeamento << QStringLiteral("CLIENTES"); },
-         {}, {}, Radevacao::Resultado::Cancelada, nullptr},
-        {"relação quebrada pelos dados", {},
+        {"Cancela respondido Sim durante a cópia",
+         [](DecisoesTabela& d) { d.cancelaNaEspera = 12; },
+         {},
+         {},
+         Radevacao::Resultado::Cancelada,
+         nullptr},
+        {"Cancela do diálogo de campos",
+         [](DecisoesTabela& d) { d.cancelaNoMapeamento << QStringLiteral("CLIENTES"); },
+         {},
+         {},
+         Radevacao::Resultado::Cancelada,
+         nullptr},
+        {"relação quebrada pelos dados",
+         {},
          [](GDataBase& b) {
              b.Execute(QStringLiteral("PRAGMA foreign_keys=OFF"), true);
-             b.Execute(QStringLiteral("INSERT INTO \"Veiculos do cliente\" (\"Código do cliente\", \"Placa ou chassi\") "
-                                      "VALUES ('99999999', 'ABC1234')"),
+             b.Execute(QStringLiteral(
+                           "INSERT INTO \"Veiculos do cliente\" (\"Código do cliente\", \"Placa ou chassi\") "
+                           "VALUES ('99999999', 'ABC1234')"),
                        true);
          },
-         {}, Radevacao::Resultado::Falhou, "Clientes e veículos"},
-        {"tabela ilegível", {},
+         {},
+         Radevacao::Resultado::Falhou,
+         "Clientes e veículos"},
+        {"tabela ilegível",
+         {},
          [](GDataBase& b) {
              // Its pages point past the end of the file.
              b.Execute(QStringLiteral("PRAGMA writable_schema=ON"), true);
-             b.Execute(QStringLiteral("UPDATE sqlite_master SET rootpage = 99999 WHERE name = 'Grupo'"), true);
+             b.Execute(QStringLiteral("UPDATE sqlite_master SET rootpage = 99999 WHERE name = 'Grupo'"),
+                       true);
          },
-         {}, Radevacao::Resultado::Falhou, "Erro indeterminado!"},
-        {"falha na troca do arquivo", {}, {},
+         {},
+         Radevacao::Resultado::Falhou,
+         "Erro indeterminado!"},
+        {"falha na troca do arquivo",
+         {},
+         {},
          [](const QString& passo) {
-             if (passo == QLatin1String("substitui")) throw GErro(75, QStringLiteral("teste"), QStringLiteral("negado"));
+             if (passo == QLatin1String("substitui"))
+                 throw GErro(75, QStringLiteral("teste"), QStringLiteral("negado"));
          },
-         Radevacao::Resultado::Falhou, "Arquivo ou diretório não pode ser acessado"},
+         Radevacao::Resultado::Falhou,
+         "Arquivo ou diretório não pode ser acessado"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -189,8 +221,8 @@ TEST_F(Radevacao_, CancelAndFailureLeaveTheOldFileUntouched) {
         const QByteArray bytes = Bytes(alvo);
         const QStringList pasta = Pasta(outra.Dir());
 
-        Radevacao run(cfg, outra.Dir(), outra.Arquivo(QStringLiteral("ZORV.XML")), QStringLiteral("ZORV"), radeva(),
-                      decisoes);
+        Radevacao run(cfg, outra.Dir(), outra.Arquivo(QStringLiteral("ZORV.XML")), QStringLiteral("ZORV"),
+                      radeva(), decisoes);
         run.Interrompe = c.interrompe;
         EXPECT_EQ(run.Executa(), c.esperado) << decisoes.mensagens.join(QStringLiteral(" / ")).toStdString();
 

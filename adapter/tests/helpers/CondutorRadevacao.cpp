@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
         q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         std::printf("pronto\n");
         std::fflush(stdout);
-        for (;;) QThread::sleep(1);
+        for (;;)
+            QThread::sleep(1);
     }
     if (const QString limite = valor("--limite-arquivo"); !limite.isEmpty()) {
         // A full disk: writes past the limit fail with EFBIG instead of killing the process.
@@ -51,9 +52,11 @@ int main(int argc, char** argv) {
     decisoes.estado = &radeva();
     if (const QString arquivo = valor("--decisoes"); !arquivo.isEmpty()) decisoes.Le(arquivo);
     const QString pasta = cfg.Tipo == BANCO_POSTGRESQL ? ctx().g_dir_app : cfg.Diretorio;
-    Radevacao run(cfg, pasta, ctx().g_dir_app + QStringLiteral("ZORV.XML"), QStringLiteral("ZORV"), radeva(), decisoes);
+    Radevacao run(cfg, pasta, ctx().g_dir_app + QStringLiteral("ZORV.XML"), QStringLiteral("ZORV"), radeva(),
+                  decisoes);
     const int r = int(run.Executa());
-    for (const QString& m : decisoes.mensagens) std::printf("mensagem %s\n", qPrintable(m));
+    for (const QString& m : decisoes.mensagens)
+        std::printf("mensagem %s\n", qPrintable(m));
     std::printf("resultado %d\n", r);
     return r;
 }
