@@ -2,8 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <cstdio>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include "ArquivosBanco.h"
 #include "ErrosBanco.h"
@@ -13,55 +15,138 @@
 namespace zorv {
 
 namespace {
-
 const QString kOrigem = QStringLiteral("GDataBase-ReparaBD");
-
-// A raw connection, closed with its object.
-class ConexaoCrua {
-public:
-    ConexaoCrua(const QString& caminho, int esperaMs) {
-        const QByteArray uri = UriArquivo(caminho, "rw").toUtf8();
-        const int rc =
-            sqlite3_open_v2(uri.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
-        if (rc != SQLITE_OK) Falha(rc, QStringLiteral("Não foi possível abrir ") + caminho);
-        sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, esperaMs);
-        const int r = RegistraFuncoesSQLite(db_);
-        if (r != SQLITE_OK) Falha(r, QStringLiteral("Não foi possível registrar as funções"));
-    }
-    ~ConexaoCrua() { sqlite3_close_v2(db_); }
-    ConexaoCrua(const ConexaoCrua&) = delete;
-    ConexaoCrua& operator=(const ConexaoCrua&) = delete;
-
-    // Runs a statement to its end and gives the text of its first column, row by row.
-    QStringList Executa(const QString& sql, const QString& parametro = QString()) {
-        sqlite3_stmt* st = nullptr;
-        const QByteArray s = sql.toUtf8();
-        int rc = sqlite3_prepare_v2(db_, s.constData(), int(s.size()), &st, nullptr);
-        if (rc != SQLITE_OK) Falha(rc, sql);
-        const QByteArray p = parametro.toUtf8();
-        if (!parametro.isNull()) sqlite3_bind_text(st, 1, p.constData(), int(p.size()), SQLITE_TRANSIENT);
-        QStringList linhas;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-            linhas.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
-        sqlite3_finalize(st);
-        if (rc != SQLITE_DONE) Falha(rc, sql);
-        return linhas;
-    }
-
-    [[noreturn]] void Falha(int rc, const QString& contexto) {
-        const QString texto =
-            db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
-        throw GErro(MotorSQLite().NumeroDoErro(QString::number(rc)), kOrigem,
-                    contexto + QStringLiteral(": ") + texto + QStringLiteral(" [") + QString::number(rc) +
-                        QLatin1Char(']'));
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
-
 } // namespace
+
+ConexaoSQLiteCrua::ConexaoSQLiteCrua(const QString& caminho, int esperaMs, const QString& origem,
+                                     bool somenteLeitura)
+    : caminho_(caminho), origem_(origem) {
+    const QByteArray uri = UriArquivo(caminho, somenteLeitura ? "ro" : "rw").toUtf8();
+    const int rc = sqlite3_open_v2(
+        uri.constData(), &db_,
+        (somenteLeitura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) Falha(rc, QStringLiteral("Não foi possível abrir ") + caminho);
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, esperaMs);
+    const int r = RegistraFuncoesSQLite(db_);
+    if (r != SQLITE_OK) Falha(r, QStringLiteral("Não foi possível registrar as funções"));
+}
+
+ConexaoSQLiteCrua::~ConexaoSQLiteCrua() {
+    sqlite3_close_v2(db_);
+}
+
+QStringList ConexaoSQLiteCrua::Executa(const QString& sql, const QString& parametro) {
+    sqlite3_stmt* st = nullptr;
+    const QByteArray s = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(db_, s.constData(), int(s.size()), &st, nullptr);
+    if (rc != SQLITE_OK) Falha(rc, sql);
+    const QByteArray p = parametro.toUtf8();
+    if (!parametro.isNull()) sqlite3_bind_text(st, 1, p.constData(), int(p.size()), SQLITE_TRANSIENT);
+    QStringList linhas;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        linhas.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) Falha(rc, sql);
+    return linhas;
+}
+
+void ConexaoSQLiteCrua::Falha(int rc, const QString& contexto) const {
+    const QString texto =
+        db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
+    throw GErro(MotorSQLite().NumeroDoErro(QString::number(rc)), origem_,
+                contexto + QStringLiteral(": ") + texto + QStringLiteral(" [") + QString::number(rc) +
+                    QLatin1Char(']'));
+}
+
+void ConexaoSQLiteCrua::Trava() {
+    // In exclusive locking mode the lock taken by the first transaction is kept until the
+    // connection closes, and taking it fails while any other connection has the file open.
+    Executa(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+    try {
+        Executa(QStringLiteral("BEGIN EXCLUSIVE"));
+        Executa(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        Executa(QStringLiteral("COMMIT"));
+    } catch (const GErro& e) {
+        if (e.Numero() != kErroBloqueio) throw;
+        throw GErro(kErroArquivoEmUso, origem_,
+                    QStringLiteral("O banco de dados está em uso por outra conexão: ") + caminho_);
+    }
+}
+
+void ConexaoSQLiteCrua::CopiaCompactada(const QString& destino, int esperaMs,
+                                        const InterrupcaoCompactacao& interrompe) {
+    const auto passo = [&](PassoCompactacao p) {
+        if (interrompe) interrompe(p);
+    };
+    RemoveArquivoBanco(destino);
+    passo(PassoCompactacao::Copia);
+    Executa(QStringLiteral("VACUUM INTO ?"), destino);
+
+    passo(PassoCompactacao::Verifica);
+    {
+        ConexaoSQLiteCrua copia(destino, esperaMs, origem_);
+        const QStringList resultado = copia.Executa(QStringLiteral("PRAGMA integrity_check"));
+        if (resultado != QStringList{QStringLiteral("ok")})
+            throw GErro(kErroFalhaGenerica, origem_,
+                        QStringLiteral("A cópia compactada não passou na verificação de integridade: ") +
+                            resultado.join(QStringLiteral("; ")));
+    }
+
+    passo(PassoCompactacao::SincronizaPak);
+    SincronizaArquivo(destino);
+}
+
+void ConexaoSQLiteCrua::CopiaIntegral(const QString& destino, int esperaMs) {
+    if (!ArquivoAusente(destino))
+        throw GErro(kErroBancoExiste, origem_, QStringLiteral("O arquivo já existe: ") + destino);
+    sqlite3* alvo = nullptr;
+    const QByteArray nome = QFile::encodeName(destino);
+    int rc = sqlite3_open_v2(nome.constData(), &alvo, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const auto fecha = qScopeGuard([&] { sqlite3_close_v2(alvo); });
+    const auto falhaAlvo = [&](int codigo) {
+        const QString texto = QString::fromUtf8(alvo ? sqlite3_errmsg(alvo) : sqlite3_errstr(codigo));
+        throw GErro(MotorSQLite().NumeroDoErro(QString::number(codigo)), origem_,
+                    QStringLiteral("Não foi possível copiar para ") + destino + QStringLiteral(": ") + texto);
+    };
+    if (rc != SQLITE_OK) falhaAlvo(rc);
+    sqlite3_busy_timeout(alvo, esperaMs);
+    sqlite3_backup* copia = sqlite3_backup_init(alvo, "main", db_, "main");
+    if (!copia) falhaAlvo(sqlite3_errcode(alvo));
+    rc = sqlite3_backup_step(copia, -1);
+    const int fim = sqlite3_backup_finish(copia);
+    if (rc != SQLITE_DONE) falhaAlvo(rc);
+    if (fim != SQLITE_OK) falhaAlvo(fim);
+    // The copy carries the source's WAL mark; a file out of WAL mode opens read-only alone.
+    char* erro = nullptr;
+    rc = sqlite3_exec(alvo, "PRAGMA journal_mode=DELETE", nullptr, nullptr, &erro);
+    sqlite3_free(erro);
+    if (rc != SQLITE_OK) falhaAlvo(rc);
+    sqlite3_close_v2(alvo);
+    alvo = nullptr;
+    // The copy is as private as the file it copies.
+    struct stat origem {};
+    if (::stat(QFile::encodeName(caminho_).constData(), &origem) == 0)
+        ::chmod(nome.constData(), origem.st_mode & 07777);
+    SincronizaArquivo(destino);
+}
+
+void ConexaoSQLiteCrua::SaiDoModoWal(const InterrupcaoCompactacao& interrompe) {
+    if (interrompe) interrompe(PassoCompactacao::Checkpoint);
+    Executa(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    if (interrompe) interrompe(PassoCompactacao::ModoDiario);
+    Executa(QStringLiteral("PRAGMA journal_mode=DELETE"));
+}
+
+void SubstituiArquivo(const QString& novo, const QString& caminho, const QString& origem) {
+    const QByteArray de = QFile::encodeName(novo);
+    const QByteArray para = QFile::encodeName(caminho);
+    struct stat antigo {};
+    if (::stat(para.constData(), &antigo) == 0) ::chmod(de.constData(), antigo.st_mode & 07777);
+    if (std::rename(de.constData(), para.constData()) != 0)
+        throw GErro(kErroFalhaGenerica, origem, QStringLiteral("Não foi possível renomear ") + novo);
+    SincronizaPasta(QFileInfo(caminho).absolutePath());
+}
 
 NomesCompactacao NomesDeCompactacao(const QString& caminho) {
     const QFileInfo fi(caminho);
@@ -81,18 +166,13 @@ void CompactaSQLite(const QString& caminho, int esperaMs, const InterrupcaoCompa
     const NomesCompactacao nomes = NomesDeCompactacao(caminho);
     RemoveArquivoBanco(nomes.Pak);
     try {
-        ConexaoCrua db(caminho, esperaMs);
+        ConexaoSQLiteCrua db(caminho, esperaMs, kOrigem);
 
         passo(PassoCompactacao::Trava);
-        // In exclusive locking mode the lock taken by the first transaction is kept until the
-        // connection closes, and taking it fails while any other connection has the file open.
-        db.Executa(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
         try {
-            db.Executa(QStringLiteral("BEGIN EXCLUSIVE"));
-            db.Executa(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-            db.Executa(QStringLiteral("COMMIT"));
+            db.Trava();
         } catch (const GErro& e) {
-            if (e.Numero() != kErroBloqueio) throw;
+            if (e.Numero() != kErroArquivoEmUso) throw;
             throw GErro(
                 kErroArquivoEmUso, kOrigem,
                 QStringLiteral("O banco de dados está em uso por outra conexão e não pode ser compactado: ") +
@@ -102,21 +182,7 @@ void CompactaSQLite(const QString& caminho, int esperaMs, const InterrupcaoCompa
         passo(PassoCompactacao::Checkpoint);
         db.Executa(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 
-        passo(PassoCompactacao::Copia);
-        db.Executa(QStringLiteral("VACUUM INTO ?"), nomes.Pak);
-
-        passo(PassoCompactacao::Verifica);
-        {
-            ConexaoCrua pak(nomes.Pak, esperaMs);
-            const QStringList resultado = pak.Executa(QStringLiteral("PRAGMA integrity_check"));
-            if (resultado != QStringList{QStringLiteral("ok")})
-                throw GErro(kErroFalhaGenerica, kOrigem,
-                            QStringLiteral("A cópia compactada não passou na verificação de integridade: ") +
-                                resultado.join(QStringLiteral("; ")));
-        }
-
-        passo(PassoCompactacao::SincronizaPak);
-        SincronizaArquivo(nomes.Pak);
+        db.CopiaCompactada(nomes.Pak, esperaMs, interrompe);
 
         passo(PassoCompactacao::CopiaBak);
         QFile::remove(nomes.Bak);
@@ -126,11 +192,7 @@ void CompactaSQLite(const QString& caminho, int esperaMs, const InterrupcaoCompa
         db.Executa(QStringLiteral("PRAGMA journal_mode=DELETE"));
 
         passo(PassoCompactacao::Renomeia);
-        if (std::rename(QFile::encodeName(nomes.Pak).constData(), QFile::encodeName(caminho).constData()) !=
-            0)
-            throw GErro(kErroFalhaGenerica, kOrigem,
-                        QStringLiteral("Não foi possível renomear ") + nomes.Pak);
-        SincronizaPasta(QFileInfo(caminho).absolutePath());
+        SubstituiArquivo(nomes.Pak, caminho, kOrigem);
     } catch (...) {
         RemoveArquivoBanco(nomes.Pak);
         throw;

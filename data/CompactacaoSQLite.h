@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
+
+struct sqlite3;
 
 namespace zorv {
 
@@ -26,6 +29,46 @@ enum class PassoCompactacao {
 
 // Called before each step; a test makes a step fail by raising from it.
 using InterrupcaoCompactacao = std::function<void(PassoCompactacao)>;
+
+// A connection of SQLite's own to an existing file, closed with its object; its failures
+// raise GErro under `origem`. The steps of a checked replacement are its members, so the
+// compaction and the adapter run the same code.
+class ConexaoSQLiteCrua {
+public:
+    ConexaoSQLiteCrua(const QString& caminho, int esperaMs, const QString& origem,
+                      bool somenteLeitura = false);
+    ~ConexaoSQLiteCrua();
+    ConexaoSQLiteCrua(const ConexaoSQLiteCrua&) = delete;
+    ConexaoSQLiteCrua& operator=(const ConexaoSQLiteCrua&) = delete;
+
+    // Runs a statement to its end and gives the text of its first column, row by row.
+    QStringList Executa(const QString& sql, const QString& parametro = QString());
+    sqlite3* Handle() const { return db_; }
+    const QString& Caminho() const { return caminho_; }
+
+    // Takes the file for this connection alone until it closes; 3045 while another
+    // connection has it open.
+    void Trava();
+    // Writes the database compacted to `destino` (replaced), checks it and flushes it.
+    void CopiaCompactada(const QString& destino, int esperaMs, const InterrupcaoCompactacao& interrompe = {});
+    // Writes the database page by page to `destino` (which must not exist) through the online
+    // backup, out of WAL mode, flushed.
+    void CopiaIntegral(const QString& destino, int esperaMs);
+    // Moves the write-ahead log into the file and leaves WAL mode, so that no log of this
+    // file may meet a file renamed over it.
+    void SaiDoModoWal(const InterrupcaoCompactacao& interrompe = {});
+
+    [[noreturn]] void Falha(int rc, const QString& contexto) const;
+
+private:
+    sqlite3* db_ = nullptr;
+    QString caminho_;
+    QString origem_;
+};
+
+// Renames `novo` over `caminho` in one step, giving it the permissions of the file it
+// replaces, and flushes the folder.
+void SubstituiArquivo(const QString& novo, const QString& caminho, const QString& origem);
 
 // Compacts the SQLite file at `caminho` through a checked copy: under an exclusive lock the
 // database is written compacted to the PAK file, checked and flushed, the old file copied to

@@ -220,10 +220,17 @@ void GDataBase::CreateMDBRelations() {
         // The relations were declared with the tables; what remains is to check the rows
         // copied in meanwhile.
         QSqlQuery q = Execute(QStringLiteral("PRAGMA foreign_key_check"), true);
-        if (q.next())
+        if (q.next()) {
+            const QString filha = q.value(0).toString();
+            const QString mae = q.value(2).toString();
+            QString relacao;
+            for (const RelacaoFisica& r : RelacoesFisicas(*this))
+                if (r.Estrangeira.compare(filha, Qt::CaseInsensitive) == 0 && r.Base.compare(mae, Qt::CaseInsensitive) == 0)
+                    relacao = r.Nome;
             throw GErro(kErroReferencia, QStringLiteral("GDataBase-CreateMDBRelations"),
-                        QStringLiteral("Há linhas da tabela %1 sem a linha relacionada em %2.")
-                            .arg(q.value(0).toString(), q.value(2).toString()));
+                        QStringLiteral("Há linhas da tabela %1 sem a linha relacionada em %2.").arg(filha, mae) +
+                            QStringLiteral("\r\n") + relacao);
+        }
         q = QSqlQuery();
         Execute(QStringLiteral("PRAGMA foreign_keys=ON"), true);
         return;

@@ -76,7 +76,7 @@ MotorPostgreSQL::Parametros MotorPostgreSQL::ParametrosDe(const GDataBase& banco
     QStringList opcoes;
     for (const char* chave :
          {"sslmode", "sslrootcert", "sslcert", "sslkey", "connect_timeout", "application_name",
-          "target_session_attrs", "gssencmode", "keepalives", "keepalives_idle"})
+          "target_session_attrs", "gssencmode", "keepalives", "keepalives_idle", "options"})
         if (auto x = ProcuraParte(partes, {chave}))
             opcoes.append(QLatin1String(chave) + QLatin1Char('=') + AspasLibpq(x->Valor.trimmed()));
     p.Opcoes = opcoes.join(QLatin1Char(';'));
@@ -225,6 +225,8 @@ long MotorPostgreSQL::NumeroDoErro(const QString& codigoNativo) const {
         return kErroBloqueio;
     if (estado == QLatin1String("23505")) return kErroChaveDuplicada;
     if (estado == QLatin1String("23503")) return kErroReferencia;
+    if (estado == QLatin1String("23502")) return kErroCampoObrigatorio;
+    if (estado == QLatin1String("53100") || estado == QLatin1String("58030")) return kErroDisco;
     // A value too long for a typed column, or the length check of a TEXTO column (the only
     // checks declared).
     if (estado == QLatin1String("22001") || estado == QLatin1String("23514")) return kErroCampoPequeno;

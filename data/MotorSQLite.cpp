@@ -224,6 +224,9 @@ long MotorSQLite::NumeroDoErro(const QString& codigoNativo) const {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return kErroBloqueio;
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+        return kErroDisco;
     default:
         break;
     }
@@ -234,6 +237,8 @@ long MotorSQLite::NumeroDoErro(const QString& codigoNativo) const {
         return kErroChaveDuplicada;
     case SQLITE_CONSTRAINT_FOREIGNKEY:
         return kErroReferencia;
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return kErroCampoObrigatorio;
     case SQLITE_CONSTRAINT_CHECK:
         // The only checks declared are the text lengths (ClausulasDaColuna).
         return kErroCampoPequeno;

@@ -107,6 +107,9 @@ TEST(ErrosBanco, EngineCodesMapToTheProgramNumbers) {
         {BANCO_POSTGRESQL, "23503", kErroReferencia}, {BANCO_POSTGRESQL, "42P01", kErroFalhaGenerica},
         {BANCO_SQLITE, "275", kErroCampoPequeno},     {BANCO_POSTGRESQL, "23514", kErroCampoPequeno},
         {BANCO_POSTGRESQL, "22001", kErroCampoPequeno}, // a typed column's own length error
+        {BANCO_SQLITE, "1299", kErroCampoObrigatorio}, {BANCO_POSTGRESQL, "23502", kErroCampoObrigatorio},
+        {BANCO_SQLITE, "13", kErroDisco},              {BANCO_SQLITE, "778", kErroDisco},
+        {BANCO_POSTGRESQL, "53100", kErroDisco},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(CriaMotor(c.tipo)->NumeroDoErro(QLatin1String(c.codigo)), c.numero) << c.codigo;
