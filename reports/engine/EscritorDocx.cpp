@@ -59,11 +59,12 @@ QString Propriedades(const FonteSaida& f, quint32 cor) {
     r += Liga("b", f.negrito || f.peso > 550);
     r += Liga("i", f.italico);
     r += Liga("strike", f.riscado);
-    r += QStringLiteral("<w:color w:val=\"%1%2%3\"/>")
-             .arg(c.red(), 2, 16, QLatin1Char('0'))
-             .arg(c.green(), 2, 16, QLatin1Char('0'))
-             .arg(c.blue(), 2, 16, QLatin1Char('0'))
-             .toUpper();
+    r += QStringLiteral("<w:color w:val=\"%1\"/>")
+             .arg(QStringLiteral("%1%2%3")
+                      .arg(c.red(), 2, 16, QLatin1Char('0'))
+                      .arg(c.green(), 2, 16, QLatin1Char('0'))
+                      .arg(c.blue(), 2, 16, QLatin1Char('0'))
+                      .toUpper());
     r += QStringLiteral("<w:sz w:val=\"%1\"/>").arg(std::max(2L, std::lround(f.tamanho * 2)));
     r += QStringLiteral("<w:u w:val=\"%1\"/>").arg(f.sublinhado ? QStringLiteral("single") : QStringLiteral("none"));
     return r + QStringLiteral("</w:rPr>");

@@ -153,9 +153,11 @@ TEST_F(RelatorioTeste, WordLinhasVaziasEQuebras) {
     const QString destino = Arquivo(QStringLiteral("rel.docx"));
     Inicia(kExportaWord, kImpressaoGrafico, destino, true);
     Pagina(1, kExportaWord);
-    Item(QStringLiteral("primeira"), 10, 10, QString(), kExportaWord); // line 5 of 2 mm lines
-    Item(QStringLiteral("segunda"), 10, 18, QString(), kExportaWord);  // three lines later
-    Item(QStringLiteral("à direita"), 60, 18, QStringLiteral("JD"), kExportaWord);
+    // Lines of 2 mm: the page's first text (line 5) opens the page; the others keep their lines.
+    Item(QStringLiteral("primeira"), 10, 10, QString(), kExportaWord);
+    Item(QStringLiteral("à direita"), 60, 12, QStringLiteral("JD"), kExportaWord);
+    Item(QStringLiteral("segunda"), 10, 12, QString(), kExportaWord);
+    Item(QStringLiteral("terceira"), 10, 20, QString(), kExportaWord); // three empty lines before it
     GravaPagina(kExportaWord);
     Pagina(2, kExportaWord);
     Item(QStringLiteral("outra página"), 10, 30, QString(), kExportaWord);
@@ -174,8 +176,9 @@ TEST_F(RelatorioTeste, WordLinhasVaziasEQuebras) {
         if (p.contains(QLatin1String("w:type=\"page\""))) texto.prepend(QStringLiteral("<quebra>"));
         paragrafos << texto;
     }
-    EXPECT_EQ(paragrafos, (QStringList{QStringLiteral("[primeira]"), QString(), QString(), QString(),
-                                       QStringLiteral("[segunda][à direita]"), QStringLiteral("<quebra>[outra página]")}));
+    EXPECT_EQ(paragrafos, (QStringList{QStringLiteral("[primeira]"), QString(), QString(), QString(), QString(),
+                                       QStringLiteral("[segunda][à direita]"), QString(), QString(), QString(),
+                                       QStringLiteral("[terceira]"), QStringLiteral("<quebra>[outra página]")}));
     // The right-aligned part's tab stop is x minus its width: 60 - 9 mm, in twips.
     EXPECT_TRUE(xml.contains(QStringLiteral("w:pos=\"2891\""))) << xml.toStdString();
 }

@@ -2,6 +2,7 @@
 
 #include "ApoioRelatorio.h"
 #include "Recursos.h"
+#include "ReportEngineInterno.h"
 
 using namespace zorv;
 using namespace zorv::teste;
@@ -42,12 +43,14 @@ TEST_F(GradeTexto, LimiteDeLarguraEAlinhamentos) {
         // JC 2.5 rounds to a band of 2 mm: x = 10 + (2 - 1) / 2
         {QStringLiteral("A"), 10, "JC=2.5", QString(9, u' ') + QStringLiteral("A")},
         {QStringLiteral("A"), 10, "JC=3.4", QString(10, u' ') + QStringLiteral("A")},
-        {QStringLiteral("Centro"), 0, "L=117|JC=116.93", QString(55, u' ') + QStringLiteral("Centro")},
-        // Gaps widened in turn, first and second, until the band is filled.
-        {QStringLiteral("a b c "), 0, "JA=9", QStringLiteral("a   b   c")},
-        {QStringLiteral("a b c "), 0, "JA=8", QStringLiteral("a   b  c")},
-        {QStringLiteral("a b c"), 0, "JA=9", QStringLiteral("a b c")},     // last line of a paragraph
-        {QStringLiteral("abc "), 0, "JA=9", QStringLiteral("abc")},        // no blank to widen
+        {QStringLiteral("Centro"), 0, "L=117|JC=116.93", QString(54, u' ') + QStringLiteral("Centro")},
+        // Gaps widened in turn, first and second, until the band is filled (characters a hair
+        // over 1 mm, so that 9 of them reach 9 mm).
+        {QStringLiteral("a b c "), 0, "S=4.7251|JA=9", QStringLiteral("a   b   c")},
+        {QStringLiteral("a b c "), 0, "S=4.7251|JA=8", QStringLiteral("a   b  c")},
+        {QStringLiteral("a b c "), 0, "S=4.7251|JA=6.5", QStringLiteral("a  b c")}, // a band of 6 mm
+        {QStringLiteral("a b c"), 0, "S=4.7251|JA=9", QStringLiteral("a b c")}, // last line of a paragraph
+        {QStringLiteral("abc "), 0, "S=4.7251|JA=9", QStringLiteral("abc")},    // no blank to widen
         {true, 0, "", CarregaResString(161)},
         {false, 0, "", CarregaResString(160)},
         {QVariant(), 0, "L=3", QString()},
@@ -164,9 +167,13 @@ TEST_F(RelatorioTeste, ElementosEmHtml) {
         "<div id=\"Div0\" style=\"position:absolute; left:37.8px; top:67.6px; width:75.6px; height:6px; "
         "z-index:2\"><hr color=\"#FF0000\"></div>\r\n")))
         << html.toStdString();
-    EXPECT_TRUE(html.contains(QStringLiteral("url(Imagem 1.jpg)"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("; background-image: url(Imagem%201.jpg); layer-background-image: url(Imagem%201.jpg); z-index:2\"></div>"))) << html.toStdString();
     EXPECT_TRUE(QImage(Arquivo(QStringLiteral("html/Imagem 1.jpg"))).size() == FiguraTeste().size());
-    EXPECT_TRUE(html.contains(QStringLiteral("<B><p align=right>a&nbsp;&#60;&nbsp;b</p></div>"))) << html.toStdString();
+    // Font and style tags go before the element's div; a right-aligned text ends at its x.
+    EXPECT_TRUE(html.contains(QStringLiteral("<font face=\"MS Sans Serif\" size=\"1\" color=\"#000000\"><B><div id=\"Div2\" "
+                                             "style=\"position:absolute; left:-37.8px; top:151.2px; width:75.6px;")))
+        << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("<p align=right>a&nbsp;&#60;&nbsp;b</p></div>\r\n</B></font>\r\n</body>")));
     EXPECT_EQ(saida->vgArqExportados, destino + QStringLiteral("|") + Arquivo(QStringLiteral("html/Imagem 1.jpg")) +
                                           QStringLiteral("|"));
     EXPECT_EQ(saida->FalhaNumero, 0);

@@ -18,7 +18,7 @@ QByteArray Le(const QString& caminho) {
 const QByteArray kInicio("\x1b@\x1b"
                          "2\x1b"
                          "CB\x12\x1bk\x01\x1bx\x00\x1bP",
-                         15);
+                         16);
 
 struct ImpressoraArquivo {
     QTemporaryDir dir;
@@ -33,7 +33,7 @@ TEST(ImprimeTexto, BytesDeUmTrabalho) {
         QString texto;
         QByteArray bytes;
     } casos[] = {
-        {QStringLiteral("São João"), QByteArray("Sa\b~o Jo\ba~o")},
+        {QStringLiteral("São João"), QByteArray("Sa\b~o Joa\b~o")},
         {QStringLiteral("Á"), QByteArray("A\b'")},
         {QStringLiteral("1ª 2º 3°"), QByteArray("1\xa6 2\xa7 3\xa7")},
         {QStringLiteral("ÀÈàèÁÉÍÓÚáéíóúÇçÂÊÔâêôÃÑÕãñõÜü"),
