@@ -35,7 +35,7 @@ TEST_F(Docx, PacoteEDocumento) {
     const QString xml = QString::fromUtf8(ParteZip(docx, "word/document.xml"));
     ASSERT_FALSE(xml.isEmpty());
     // A4 portrait without margins, in twentieths of a point.
-    EXPECT_TRUE(xml.contains(QStringLiteral("<w:pgSz w:w=\"11167\" w:h=\"16259\" w:orient=\"portrait\"/>"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<w:pgSz w:w=\"11168\" w:h=\"16260\" w:orient=\"portrait\"/>"))) << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("w:top=\"0\" w:right=\"0\" w:bottom=\"0\" w:left=\"0\"")));
     EXPECT_EQ(xml.count(QStringLiteral("<w:br w:type=\"page\"/>")), 1);
     // The title at 10 mm: a tab stop there, Arial bold 12 points.

@@ -48,7 +48,7 @@ TEST_F(Golden, HtmlGrafico) {
     ComparaGolden(lista.toUtf8(), "grafico_arquivos.txt");
     EXPECT_TRUE(lista.endsWith(QLatin1Char('|')));
     // The picture written beside the page, stretched into its FIG size with a 1-pixel margin.
-    const QImage figura(Arquivo(QStringLiteral("Imagem 12.jpg")));
+    const QImage figura(Arquivo(QStringLiteral("Imagem 8.jpg")));
     EXPECT_EQ(figura.size(), QSize(76, 38));
 }
 
