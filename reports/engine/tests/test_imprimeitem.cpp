@@ -150,6 +150,23 @@ TEST_F(RelatorioTeste, DesenhoNaPagina) {
         for (int y = 870; y < 900 && !vermelho; ++y) vermelho = img.pixel(x, y) == qRgb(255, 0, 0);
     EXPECT_TRUE(vermelho);
     EXPECT_DOUBLE_EQ(saida->Fonte.tamanho, 20);
+
+    // 3D text: a green shadow 4 pixels deep and a blue outline around the text's own colour.
+    auto conta = [&](QRgb cor, QRect area) {
+        int n = 0;
+        for (int x = area.left(); x <= area.right(); ++x)
+            for (int y = area.top(); y <= area.bottom(); ++y) n += img.pixel(x, y) == cor;
+        return n;
+    };
+    const QRect area(30, 940, 200, 60);
+    Item(QStringLiteral("MMMM"), 10, 250, QStringLiteral("3D=A0/B16711680/S65280/T4"));
+    EXPECT_GT(conta(qRgb(0, 255, 0), area), 20);
+    EXPECT_GT(conta(qRgb(0, 0, 255), area), 20);
+    EXPECT_GT(conta(qRgb(255, 0, 0), area), 20);
+    // Turned by 90 degrees the text runs upwards from its point.
+    Item(QStringLiteral("MMMMMMMM"), 100, 280, QStringLiteral("3D=A90"));
+    EXPECT_GT(conta(qRgb(255, 0, 0), QRect(378, 900, 40, 158)), 40);
+    EXPECT_EQ(conta(qRgb(255, 0, 0), QRect(420, 1058, 200, 60)), 0);
 }
 
 TEST_F(RelatorioTeste, ElementosEmHtml) {
