@@ -32,6 +32,9 @@ public:
 
     GPainel* pan1 = nullptr;
     QProgressBar* pgb1 = nullptr;
+    // The bar's Tag: records done, "|" and the record count, which a run sets for the report
+    // engine to spread a page's progress over.
+    QString pgb1Tag;
     GBotao* botCancela = nullptr;
 
     // Shows the window for a run, owned by the main window; an empty title takes the active

@@ -1,0 +1,123 @@
+#pragma once
+#include <QImage>
+#include <QString>
+#include <QTransform>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "EstadoExportacao.h"
+#include "LinguagemRelatorio.h"
+#include "MedidorTexto.h"
+#include "RawPrintSink.h"
+#include "ReportSurface.h"
+
+namespace zorv {
+
+class FormataCampos;
+
+// Failures an export records and hands to its run (besides the raw printer's own numbers).
+inline constexpr long kErroArquivoExportacao = 75;  // a file that could not be created or written
+inline constexpr long kErroDiscoCheio = 61;         // a write that did not go through
+inline constexpr long kErroExportacaoEmCurso = qint32(0x80040010); // another report is being exported
+
+// The painter's font and transformation, as CriaFonteRotacionada hands them back.
+struct EstadoPintor {
+    QFont fonte;
+    QTransform transformacao;
+};
+
+// Draws, places or exports every element of every report, and carries out the document
+// commands that travel as the EXPORTA attribute. It keeps the one export state of the
+// program; an export runs from INICIOREL to FIMREL and only one can be under way.
+class ReportEngine {
+public:
+    ReportEngine();
+    ~ReportEngine();
+
+    // One element (or command) at x, y (mm on a page, twips on another device). Answers the
+    // element's height in the output's units. Errors inside end the element quietly; the
+    // output's font and colour are put back. A null output means the program's printer.
+    double ImprimeItem(const QVariant& valor, double x, double y, QString& atributos, ReportSurface* saida,
+                       const QString& mascara, int& vgExporta, int& tipoImpressao, int& vgProcuraPg);
+
+    EstadoExportacao& Estado() { return estado_; }
+    bool ExportacaoAberta() const { return estado_.dono != nullptr; }
+
+    // Text measurement; null puts the real fonts back.
+    void DefineMedidor(std::shared_ptr<const MedidorTexto> medidor);
+    const MedidorTexto& Medidor() const { return *medidor_; }
+    // Where "Texto" pages sent to the printer go; empty puts the CUPS queue back.
+    using FabricaImpressoraTexto = std::function<std::unique_ptr<RawPrintSink>()>;
+    void DefineImpressoraTexto(FabricaImpressoraTexto fabrica) { fabricaTexto_ = std::move(fabrica); }
+
+    // Lets pending events run, never from inside itself.
+    void ProcessaEventos();
+
+    // A surface going away ends its export (nothing more can reach it).
+    void SuperficieTerminada(const ReportSurface* saida);
+
+    static QString TextoHtml(const QVariant& valor);
+    static QString CorHtml(quint32 cor);
+    // Selects the output's font turned by the angle (degrees, counter-clockwise) and answers
+    // the painter's state before and after.
+    static std::pair<EstadoPintor, EstadoPintor> CriaFonteRotacionada(ReportSurface& saida, double angulo);
+    // Quick sort of rows lo..hi (0-based, inclusive) by their line column.
+    void OrdenaElementos(std::vector<ElementoTabela>& tabela, int lo, int hi);
+
+private:
+    struct Elemento;
+    friend struct ControlaRelatorioImpl;
+
+    void Prepara(Elemento& e);
+    void FormataValor(Elemento& e, const QVariant& valor, const QString& mascara);
+    double LarguraMedida(const Elemento& e, const QString& texto) const;
+    double LarguraSaida(const Elemento& e, const QString& texto) const;
+    double AlturaSaida(const Elemento& e, const QString& texto) const;
+    void LimitaLargura(Elemento& e);
+    void Alinha(Elemento& e);
+    void DesenhaCaixas(Elemento& e);
+    void Desenha3D(Elemento& e);
+    void Desenha(Elemento& e);
+    void ExportaGrade(Elemento& e);
+    void ExportaTabela(Elemento& e);
+    void ExportaHtml(Elemento& e);
+    QImage RecortaFigura(Elemento& e);
+
+    void ControlaRelatorio(const ComandoRelatorio& comando, Elemento& e);
+    void AplicaParametros(const ComandoRelatorio& comando, Elemento& e);
+    void InicioRel(Elemento& e);
+    void Pagina(Elemento& e);
+    void GravaPagina(Elemento& e);
+    void FimRel(Elemento& e);
+    void MedeGrade(Elemento& e);
+    void GravaLinhasTabela(Elemento& e);
+    void GravaFiguraPagina(Elemento& e);
+    void ImprimeGradeNaSaida(Elemento& e);
+    void ImprimeGradeNaImpressora(Elemento& e);
+
+    // Writes one line (CR LF) or a piece of a line to the open file; a failed write is
+    // recorded once.
+    void Escreve(const QString& texto, bool fimDeLinha = true);
+    void RegistraFalha(long numero, const QString& texto);
+    void AcrescentaArquivo(const QString& caminho);
+
+    EstadoExportacao estado_;
+    std::shared_ptr<const MedidorTexto> medidor_;
+    FabricaImpressoraTexto fabricaTexto_;
+    std::unique_ptr<FormataCampos> formatador_;
+    std::unique_ptr<ReportSurface> impressoraPadrao_;
+    QImage rascunho_; // the scratch surface text is measured on
+    bool emEventos_ = false;
+};
+
+// The program's one report engine.
+ReportEngine& MotorRelatorio();
+
+// ImprimeItem of the program's engine.
+double ImprimeItem(const QVariant& valor, double x, double y, QString& atributos, ReportSurface* saida,
+                   const QString& mascara, int& vgExporta, int& tipoImpressao, int& vgProcuraPg);
+
+} // namespace zorv

@@ -1,0 +1,171 @@
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+
+#include "Cores.h"
+#include "ReportEngineInterno.h"
+
+namespace zorv {
+
+namespace {
+
+// A rectangle between two corners, both edges included, as the old filled boxes were.
+QRect RetanguloCantos(int x1, int y1, int x2, int y2) { return QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized(); }
+
+void DesenhaTexto(QPainter& p, const QFont& fonte, const QColor& cor, QPointF pos, const QString& texto) {
+    p.setFont(fonte);
+    p.setPen(cor);
+    const QFontMetricsF fm(fonte, p.device());
+    p.drawText(QPointF(pos.x(), pos.y() + fm.ascent()), texto);
+}
+
+} // namespace
+
+void ReportEngine::DesenhaCaixas(Elemento& e) {
+    if (e.procura || e.a.caixas.empty()) return;
+    if (!(e.exporta == kExportaNenhum || e.exporta == kExportaTexto || e.exporta >= kExportaJpg)) return;
+    QPainter& p = e.saida->Painter();
+    const bool grafico = e.tipo == kImpressaoGrafico;
+    for (const CaixaLida& c : e.a.caixas) {
+        double x = c.x, y = c.y, w = c.largura, h = c.altura;
+        if (c.larguraBorda > 0) {
+            if (c.corBorda != -1 && grafico) {
+                p.setPen(QPen(ResolveCor(quint32(c.corBorda)), c.larguraBorda, Qt::SolidLine, Qt::SquareCap));
+                p.drawLine(e.Px(x), e.Py(y), e.Px(x + w), e.Py(y));
+                p.drawLine(e.Px(x), e.Py(y), e.Px(x), e.Py(y + h));
+                p.drawLine(e.Px(x), e.Py(y + h), e.Px(x + w), e.Py(y + h));
+                p.drawLine(e.Px(x + w), e.Py(y), e.Px(x + w), e.Py(y + h));
+                const double bx = c.larguraBorda * e.tpx / e.f;
+                const double by = c.larguraBorda * e.tpy / e.f;
+                x += bx;
+                y += by;
+                w -= 2 * bx;
+                h -= 2 * by;
+            }
+        }
+        if (c.alinhadaDireita) x -= 2 * e.tpx / e.f;
+        if (c.corFundo != -1 && grafico)
+            p.fillRect(RetanguloCantos(e.Px(x), e.Py(y), e.Px(x + w), e.Py(y + h)), ResolveCor(quint32(c.corFundo)));
+    }
+}
+
+std::pair<EstadoPintor, EstadoPintor> ReportEngine::CriaFonteRotacionada(ReportSurface& saida, double angulo) {
+    QPainter& p = saida.Painter();
+    EstadoPintor anterior{p.font(), p.transform()};
+    p.setFont(saida.Fonte.ParaQFont());
+    QTransform t = p.transform();
+    t.rotate(-angulo);
+    p.setTransform(t);
+    return {anterior, EstadoPintor{p.font(), t}};
+}
+
+void ReportEngine::Desenha3D(Elemento& e) {
+    QPainter& p = e.saida->Painter();
+    const auto [anterior, nova] = CriaFonteRotacionada(*e.saida, e.a.angulo);
+    const int px = e.Px(e.x), py = e.Py(e.y);
+    auto em = [&](int dx, int dy, quint32 cor) {
+        QTransform t = anterior.transformacao;
+        t.translate(px + dx, py + dy);
+        t.rotate(-e.a.angulo);
+        p.setTransform(t);
+        DesenhaTexto(p, nova.fonte, ResolveCor(cor), QPointF(0, 0), e.texto);
+    };
+    if (e.a.corSombra != -1)
+        for (int d = 1; d <= e.a.profundidade; ++d) em(d, d, quint32(e.a.corSombra));
+    if (e.a.corContorno != -1) {
+        em(-1, 0, quint32(e.a.corContorno));
+        em(1, 0, quint32(e.a.corContorno));
+        em(0, -1, quint32(e.a.corContorno));
+        em(0, 1, quint32(e.a.corContorno));
+    }
+    em(0, 0, e.saida->ForeColor);
+    p.setTransform(anterior.transformacao);
+    p.setFont(anterior.fonte);
+    if (e.exporta != kExportaHtml) {
+        e.terminou = true;
+        return;
+    }
+    // In HTML the drawn region (the BOX numbers) goes on as a picture of that size.
+    e.imagem = RecortaFigura(e);
+    e.figura = true;
+}
+
+QImage ReportEngine::RecortaFigura(Elemento& e) {
+    const QRect r(e.Px(e.a.caixaX), e.Py(e.a.caixaY), std::max(1, e.Px(e.a.caixaLargura)),
+                  std::max(1, e.Py(e.a.caixaAltura)));
+    if (QImage* img = e.saida->Imagem()) return img->copy(r);
+    if (e.saida->Dispositivo() && e.saida->Dispositivo()->devType() == QInternal::Image)
+        return static_cast<QImage*>(e.saida->Dispositivo())->copy(r);
+    QImage branca(r.size(), QImage::Format_RGB32);
+    branca.fill(Qt::white);
+    return branca;
+}
+
+void ReportEngine::Desenha(Elemento& e) {
+    QPainter& p = e.saida->Painter();
+    if (e.regra) {
+        const QColor cor = ResolveCor(quint32(e.a.linCor));
+        if (e.diagonal) {
+            p.setPen(QPen(cor, 1));
+            p.drawLine(e.Px(e.a.x1), e.Py(e.a.y1), e.Px(e.a.x2), e.Py(e.a.y2));
+        } else {
+            p.fillRect(RetanguloCantos(e.Px(e.a.x1), e.Py(e.a.y1), e.Px(e.a.x2), e.Py(e.a.y2)), cor);
+        }
+    } else if (e.figura) {
+        if (e.a.temFig && e.a.figLargura > 0)
+            p.drawImage(QRect(e.Px(e.x), e.Py(e.y), e.Px(e.a.figLargura), e.Py(e.a.figAltura)), e.imagem);
+        else
+            p.drawImage(QPoint(e.Px(e.x), e.Py(e.y)), e.imagem);
+    } else if (!e.texto.isEmpty()) {
+        DesenhaTexto(p, e.saida->Fonte.ParaQFont(), ResolveCor(e.saida->ForeColor),
+                     QPointF(e.Px(e.x), e.Py(e.y)), e.texto);
+    }
+}
+
+void ReportEngine::ExportaGrade(Elemento& e) {
+    EstadoExportacao& s = estado_;
+    if (s.dono != e.saida || s.larguraCaractere <= 0 || s.alturaLinha <= 0) return;
+    const double fg = e.exporta >= kExportaJpg ? 1 : e.f;
+    int coluna, linha;
+    QString texto;
+    if (e.regra) {
+        coluna = int(Int(e.a.x1 * fg / s.larguraCaractere));
+        linha = int(Int(e.a.y1 * fg / s.alturaLinha));
+        texto = QString(std::max(0, int(Int((e.a.x2 - e.a.x1) * fg / s.larguraCaractere))), QLatin1Char('_'));
+    } else {
+        coluna = int(Int(e.x * fg / s.larguraCaractere));
+        linha = int(Int(e.y * fg / s.alturaLinha));
+        texto = e.texto;
+    }
+    if (linha < 1) linha = 1;
+    if (coluna < 1) coluna = 1;
+    if (linha >= s.linhasPagina.size()) return; // outside the page grid
+    QString& l = s.linhasPagina[linha];
+    l = l.leftJustified(s.colunasPorPagina, QLatin1Char(' '), true);
+    for (int i = 0; i < texto.size() && coluna - 1 + i < l.size(); ++i) l[coluna - 1 + i] = texto[i];
+}
+
+void ReportEngine::ExportaTabela(Elemento& e) {
+    EstadoExportacao& s = estado_;
+    if (s.dono != e.saida || s.alturaLinha <= 0) return;
+    ElementoTabela t;
+    t.linha = std::max(1.0, Int(e.y / s.alturaLinha));
+    t.x = e.x0;
+    t.y = e.y;
+    t.largura = e.a.temCaixa ? e.a.caixaLargura : e.a.temL ? e.a.l : 0;
+    t.altura = e.a.temCaixa ? e.a.caixaAltura : 0;
+    t.corFundo = e.a.corFundo;
+    t.corBorda = e.a.corBorda;
+    t.larguraBorda = e.a.larguraBorda;
+    t.larguraJC = e.a.temJC ? e.a.jc : 0;
+    t.jd = e.a.jd;
+    t.texto = e.texto;
+    t.larguraTexto = LarguraSaida(e, e.texto);
+    t.larguraBranco = LarguraSaida(e, QStringLiteral(" "));
+    t.fonte = e.saida->Fonte;
+    t.cor = e.saida->ForeColor;
+    s.elementos.push_back(t);
+    s.contadorElementos = double(s.elementos.size());
+}
+
+} // namespace zorv

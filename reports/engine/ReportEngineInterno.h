@@ -1,0 +1,46 @@
+#pragma once
+#include "ReportEngine.h"
+
+namespace zorv {
+
+// One element call as the engine works through it.
+struct ReportEngine::Elemento {
+    ReportSurface* saida = nullptr;
+    double f = 1, tpx = 15, tpy = 15;
+    int exporta = kExportaNenhum;
+    int tipo = kImpressaoGrafico;
+    bool procura = false;
+    double x = 0, y = 0;     // mm (or twips on a device in twips)
+    double x0 = 0;           // x as given, before the alignment moved it
+    bool diagonal = false;   // the mask "Diagonal": a rule is a plain line
+    double left = 0, top = 0; // HTML: pixels
+    AtributosElemento a;
+    QString texto;
+    bool figura = false;
+    QImage imagem;
+    bool regra = false;
+    // The element ended without a result (a command, an HTML rule that is not horizontal).
+    bool semResultado = false;
+    bool terminou = false;
+
+    bool Desenhado() const {
+        return tipo == kImpressaoGrafico &&
+               (exporta == kExportaNenhum || exporta == kExportaJpg || exporta == kExportaGif || exporta == kExportaBmp);
+    }
+    // Device pixels of a position.
+    int Px(double v) const { return CLng(v * f / tpx); }
+    int Py(double v) const { return CLng(v * f / tpy); }
+    bool EmGrade() const {
+        return exporta == kExportaTexto ||
+               (tipo == kImpressaoTexto && (exporta == kExportaNenhum || exporta >= kExportaJpg));
+    }
+};
+
+// Text without its trailing blanks.
+QString SemBrancosFinais(const QString& s);
+// Numbers in HTML and in rules: up to 15 significant digits, "." for decimals.
+QString NumeroHtml(double v);
+// Int() of the old runtime: the largest whole number not above the value.
+inline double Int(double v) { return std::floor(v); }
+
+} // namespace zorv

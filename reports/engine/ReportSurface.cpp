@@ -1,0 +1,90 @@
+#include "ReportSurface.h"
+
+#include <QPrinter>
+#include <cmath>
+
+#include "ReportEngine.h"
+#include "Twips.h"
+
+namespace zorv {
+
+QFont FonteSaida::ParaQFont() const {
+    QFont f(nome);
+    f.setPointSizeF(tamanho > 0 ? tamanho : 1);
+    int p = negrito ? std::max(peso, 700) : peso;
+    f.setWeight(QFont::Weight(std::clamp(p, 1, 1000)));
+    f.setStrikeOut(riscado);
+    f.setUnderline(sublinhado);
+    f.setItalic(italico);
+    return f;
+}
+
+std::unique_ptr<ReportSurface> ReportSurface::Pagina(double larguraMm, double alturaMm) {
+    std::unique_ptr<ReportSurface> s(new ReportSurface);
+    s->milimetros_ = true;
+    s->tpx_ = TwipsPorPixelX();
+    s->tpy_ = TwipsPorPixelY();
+    const int w = int(std::lround(larguraMm * 56.7 / s->tpx_));
+    const int h = int(std::lround(alturaMm * 56.7 / s->tpy_));
+    s->imagem_ = std::make_unique<QImage>(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
+    s->imagem_->setDotsPerMeterX(int(std::lround(1440.0 / s->tpx_ / 0.0254)));
+    s->imagem_->setDotsPerMeterY(int(std::lround(1440.0 / s->tpy_ / 0.0254)));
+    s->imagem_->fill(Qt::white);
+    s->Inicia(s->imagem_.get());
+    return s;
+}
+
+std::unique_ptr<ReportSurface> ReportSurface::Impressora(QPrinter& impressora) {
+    std::unique_ptr<ReportSurface> s(new ReportSurface);
+    s->milimetros_ = true;
+    s->impressora_ = &impressora;
+    impressora.setFullPage(true);
+    s->tpx_ = 1440.0 / impressora.logicalDpiX();
+    s->tpy_ = 1440.0 / impressora.logicalDpiY();
+    s->Inicia(&impressora);
+    return s;
+}
+
+std::unique_ptr<ReportSurface> ReportSurface::Dispositivo(QPaintDevice& dispositivo) {
+    std::unique_ptr<ReportSurface> s(new ReportSurface);
+    s->tpx_ = 1440.0 / dispositivo.logicalDpiX();
+    s->tpy_ = 1440.0 / dispositivo.logicalDpiY();
+    s->Inicia(&dispositivo);
+    return s;
+}
+
+void ReportSurface::Inicia(QPaintDevice* dispositivo) {
+    dispositivo_ = dispositivo;
+    painter_ = std::make_unique<QPainter>();
+    painter_->begin(dispositivo);
+}
+
+ReportSurface::~ReportSurface() {
+    MotorRelatorio().SuperficieTerminada(this);
+    Termina();
+}
+
+void ReportSurface::Limpa() {
+    if (!imagem_) return;
+    painter_->save();
+    painter_->resetTransform();
+    painter_->setCompositionMode(QPainter::CompositionMode_Source);
+    painter_->fillRect(imagem_->rect(), Qt::white);
+    painter_->restore();
+}
+
+void ReportSurface::NovaPagina() {
+    if (impressora_) impressora_->newPage();
+}
+
+void ReportSurface::Termina() {
+    if (painter_ && painter_->isActive()) painter_->end();
+}
+
+void ReportSurface::RegistraFalha(long numero, const QString& texto) {
+    if (FalhaNumero != 0) return;
+    FalhaNumero = numero;
+    FalhaTexto = texto;
+}
+
+} // namespace zorv

@@ -1,0 +1,97 @@
+#pragma once
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QPrinter;
+
+namespace zorv {
+
+class frmGauge;
+
+// The font of a report output as the report language sets it member by member.
+struct FonteSaida {
+    QString nome = QStringLiteral("MS Sans Serif");
+    double tamanho = 8.25;
+    int charset = 0;
+    int peso = 400;
+    bool negrito = false;
+    bool riscado = false;
+    bool sublinhado = false;
+    bool italico = false;
+
+    QFont ParaQFont() const;
+    bool operator==(const FonteSaida&) const = default;
+};
+
+// What a report draws on: a page picture scaled in millimetres (the preview's page and the
+// picture exports), a printer page in millimetres, or any paint device scaled in twips (a
+// form's picture). It keeps the output's current font, text colour and print position, and
+// what the engine hands back to the report window: the progress window it reads, the files
+// an export wrote and the first failure of the run.
+class ReportSurface {
+public:
+    // A white page picture of the given size in millimetres at the screen's twips per pixel.
+    static std::unique_ptr<ReportSurface> Pagina(double larguraMm, double alturaMm);
+    // The printer; its page has begun (painting started) when this returns.
+    static std::unique_ptr<ReportSurface> Impressora(QPrinter& impressora);
+    // Any paint device, scaled in twips (f = 1); the device outlives the surface.
+    static std::unique_ptr<ReportSurface> Dispositivo(QPaintDevice& dispositivo);
+
+    ~ReportSurface();
+    ReportSurface(const ReportSurface&) = delete;
+    ReportSurface& operator=(const ReportSurface&) = delete;
+
+    bool EmMilimetros() const { return milimetros_; }
+    bool EhImpressora() const { return impressora_ != nullptr; }
+    QPrinter* Printer() const { return impressora_; }
+    // Twips per device pixel (the printer's own for a printer).
+    double TwipsPorPixelXDispositivo() const { return tpx_; }
+    double TwipsPorPixelYDispositivo() const { return tpy_; }
+
+    QPainter& Painter() { return *painter_; }
+    QPaintDevice* Dispositivo() const { return dispositivo_; }
+    // The page picture; null for a printer or another device.
+    QImage* Imagem() { return imagem_ ? imagem_.get() : nullptr; }
+    // Clears the page picture to white.
+    void Limpa();
+    // Begins the next printer page.
+    void NovaPagina();
+    // Ends painting (a printer's document is then complete).
+    void Termina();
+
+    FonteSaida Fonte;
+    quint32 ForeColor = 0;
+    double CurrentX = 0;
+    double CurrentY = 0;
+
+    // The report window's progress window; may be null.
+    QPointer<frmGauge> vgFG;
+    // The list of files an export wrote for e-mail ("path|" each), set at the end of an export.
+    QString vgArqExportados;
+    // The first failure of a run: its number (0 when none) and text.
+    long FalhaNumero = 0;
+    QString FalhaTexto;
+    void RegistraFalha(long numero, const QString& texto);
+    void LimpaFalha() {
+        FalhaNumero = 0;
+        FalhaTexto.clear();
+    }
+
+private:
+    ReportSurface() = default;
+    void Inicia(QPaintDevice* dispositivo);
+
+    std::unique_ptr<QImage> imagem_;
+    std::unique_ptr<QPainter> painter_;
+    QPaintDevice* dispositivo_ = nullptr;
+    QPrinter* impressora_ = nullptr;
+    bool milimetros_ = false;
+    double tpx_ = 15, tpy_ = 15;
+};
+
+} // namespace zorv
