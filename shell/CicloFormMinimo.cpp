@@ -46,8 +46,11 @@ void AbreRecordsetForm(QWidget* form, bool atualizaPosicao) {
     const QString condicao = junta(f->vgFiltroInicial(), f->vgUltimoFiltro(), QStringLiteral(") And ("));
     const QString ordem = junta(f->vgOrdemInicial(), f->vgUltimaOrdem(), QStringLiteral(","));
     GRecordSet* velho = f->vgTb();
-    const bool tinhaLinha = velho && !velho->Source().isEmpty() && !velho->Bof() && !velho->Eof() &&
-                            velho->RecordCount() > 0;
+    bool tinhaLinha = false;
+    try {
+        tinhaLinha = velho && !velho->Source().isEmpty() && !velho->Bof() && !velho->Eof() && velho->RecordCount() > 0;
+    } catch (const std::exception&) {
+    }
     auto tb = std::make_unique<GRecordSet>();
     tb->SetExternalOrderBy(ordem);
     tb->SetWhere(condicao);

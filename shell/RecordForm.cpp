@@ -49,6 +49,8 @@ RecordForm::RecordForm(QWidget* parent) : QWidget(parent) {
 }
 
 RecordForm::~RecordForm() {
+    // The widget's own destruction still moves the focus.
+    disconnect(qApp, nullptr, this, nullptr);
     for (GradeFilha& g : grades_)
         if (g.grade) g.grade->SetListener(nullptr);
     if (grdBrowse_) grdBrowse_->SetListener(nullptr);
