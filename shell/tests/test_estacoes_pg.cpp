@@ -21,8 +21,10 @@ TEST_P(Estacoes, DuasEstacoesSalvamOMesmoRegistroMilVezesCada) {
     Sql("UPDATE \"Clientes\" SET \"Nome do cliente\" = '0' WHERE \"Código do cliente\" = '00000901'");
     auto a = Estacao();
     auto b = Estacao();
-    a->processo.write("salva\t00000901\t1000\n");
-    b->processo.write("salva\t00000901\t1000\n");
+    for (SegundaEstacao* e : {a.get(), b.get()}) {
+        e->processo.write("salva\t00000901\t1000\n");
+        e->processo.waitForBytesWritten();
+    }
     const QRegularExpression resumo(QStringLiteral("feitas (\\d+) recusadas (\\d+) outras (\\d+) esperas (\\d+)"));
     int feitas = 0, recusadas = 0, esperas = 0;
     for (SegundaEstacao* e : {a.get(), b.get()}) {
