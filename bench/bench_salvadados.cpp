@@ -22,7 +22,9 @@ using namespace zorv;
 
 constexpr int kRegistros = 1000;
 
-QString Codigo(int i) { return QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')); }
+QString Codigo(int i) {
+    return QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0'));
+}
 
 void SalvaDadosForm(benchmark::State& estado) {
     for (auto _ : estado) {
@@ -67,7 +69,9 @@ bool Passo(sqlite3* db, sqlite3_stmt* st, benchmark::State& estado) {
     return ok;
 }
 
-void Texto(sqlite3_stmt* st, int i, const QByteArray& v) { sqlite3_bind_text(st, i, v.constData(), int(v.size()), SQLITE_TRANSIENT); }
+void Texto(sqlite3_stmt* st, int i, const QByteArray& v) {
+    sqlite3_bind_text(st, i, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+}
 
 void SalvaDadosSqlite3(benchmark::State& estado) {
     for (auto _ : estado) {
@@ -75,7 +79,8 @@ void SalvaDadosSqlite3(benchmark::State& estado) {
         const auto banco = BancoBench::SQLite();
         sqlite3* db = nullptr;
         const QByteArray uri = UriArquivo(banco->ArquivoSQLite(), "rw").toUtf8();
-        if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK ||
+        if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) !=
+                SQLITE_OK ||
             RegistraFuncoesSQLite(db) != SQLITE_OK) {
             estado.SkipWithError("sqlite3_open_v2");
             break;
@@ -85,19 +90,22 @@ void SalvaDadosSqlite3(benchmark::State& estado) {
         estado.ResumeTiming();
 
         sqlite3_stmt *insere = nullptr, *dependente = nullptr, *altera = nullptr, *desfaz = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\", \"Tipo de pessoa\") "
-                           "VALUES (?, ?, ?)",
-                           -1, &insere, nullptr);
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Código do cliente\", "
-                           "\"Nome do cliente\", \"Cod~lan\") VALUES (?, ?, ?, ?)",
-                           -1, &dependente, nullptr);
+        sqlite3_prepare_v2(
+            db,
+            "INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\", \"Tipo de pessoa\") "
+            "VALUES (?, ?, ?)",
+            -1, &insere, nullptr);
+        sqlite3_prepare_v2(
+            db,
+            "INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Código do cliente\", "
+            "\"Nome do cliente\", \"Cod~lan\") VALUES (?, ?, ?, ?)",
+            -1, &dependente, nullptr);
         sqlite3_prepare_v2(db,
                            "UPDATE \"Clientes\" SET \"Nome do cliente\" = ?, \"Tipo de pessoa\" = ? WHERE "
                            "\"Código do cliente\" = ? AND \"Nome do cliente\" = ?",
                            -1, &altera, nullptr);
-        sqlite3_prepare_v2(db, "DELETE FROM \"Contas a receber\" WHERE \"Cod~lan\" = ?", -1, &desfaz, nullptr);
+        sqlite3_prepare_v2(db, "DELETE FROM \"Contas a receber\" WHERE \"Cod~lan\" = ?", -1, &desfaz,
+                           nullptr);
         const auto geraDependente = [&](const QByteArray& codigo, const QByteArray& nome) {
             Texto(dependente, 1, codigo);
             Texto(dependente, 2, codigo);
@@ -129,7 +137,8 @@ void SalvaDadosSqlite3(benchmark::State& estado) {
             ok = Passo(db, desfaz, estado) && Passo(db, altera, estado) && geraDependente(codigo, nome);
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         }
-        for (sqlite3_stmt* st : {insere, dependente, altera, desfaz}) sqlite3_finalize(st);
+        for (sqlite3_stmt* st : {insere, dependente, altera, desfaz})
+            sqlite3_finalize(st);
         sqlite3_close(db);
     }
 }

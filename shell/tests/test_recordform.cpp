@@ -98,7 +98,8 @@ TEST_P(Bordas, CancelarSemChaveReservadaNadaDevolve) {
 TEST_P(Bordas, FalhaNaoEspecificadaNoExecutarDesfazOSalvamento) {
     AbreForm();
     form->aoExecutar = [](int codigo) {
-        if (codigo == ExGeraDependentes) throw GErro(kFalhaNaoEspecificada, QStringLiteral("Provedor"), QStringLiteral("falha"));
+        if (codigo == ExGeraDependentes)
+            throw GErro(kFalhaNaoEspecificada, QStringLiteral("Provedor"), QStringLiteral("falha"));
     };
     Digita(1, "ANA CLARA");
     SalvaDados(form, coluna);
@@ -158,7 +159,20 @@ TEST_P(Bordas, ExclusaoComFocoNaGradeFilhaExcluiAsLinhasSelecionadas) {
     ASSERT_GT(grade->SelectedRowsCount(), 0);
     EXPECT_FALSE(ExcluiRegistro(form));
     EXPECT_EQ(Cliente("Nome do cliente"), "ANA") << "the record stays";
-    EXPECT_EQ(Coluna("SELECT count(*) FROM \"Veiculos do cliente\"").value(0), "0") << "its selected row goes";
+    EXPECT_EQ(Coluna("SELECT count(*) FROM \"Veiculos do cliente\"").value(0), "0")
+        << "its selected row goes";
+}
+
+// Entering a child grid while the record is being edited saves the record first.
+TEST_P(Bordas, FocoNaGradeFilhaSalvaORegistroEmEdicao) {
+    AbreForm();
+    QApplication::setActiveWindow(form);
+    Digita(1, "ANA VITORIA");
+    ASSERT_EQ(form->vgSituacao(), SitAlterando);
+    form->veiculos->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(form->vgSituacao(), SitVendo);
+    EXPECT_EQ(Cliente("Nome do cliente"), "ANA VITORIA");
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Bordas, ::testing::Values(Motor::SQLite), NomeMotorTeste);
@@ -179,7 +193,8 @@ public:
     }
     void Desenha(QPainter& p, const QRectF& r) override {
         p.fillRect(r, Qt::white);
-        p.fillRect(QRectF(r.left() + r.width() / 4, r.top() + r.height() / 4, r.width() / 2, r.height() / 2), Qt::red);
+        p.fillRect(QRectF(r.left() + r.width() / 4, r.top() + r.height() / 4, r.width() / 2, r.height() / 2),
+                   Qt::red);
     }
 };
 
