@@ -1,7 +1,7 @@
-// 1,000 new records and then 1,000 edits of the test record form through SalvaDados (each
-// with its dependent row in "Contas a receber", no key confirmation), against the same writes
-// prepared through the sqlite3 C API, one transaction per record, on DADOS.db made from
-// ZORV.XML.
+// 1,000 new records and then 1,000 edits of the test record form through SalvaDados, each
+// with its dependent row in "Contas a receber" and no key confirmation, against the same
+// writes prepared through the sqlite3 C API, one transaction per record, on DADOS.db made
+// from ZORV.XML. The form has no child grid here: reading one is not part of the save.
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -31,7 +31,7 @@ void SalvaDadosForm(benchmark::State& estado) {
         estado.PauseTiming();
         const auto banco = BancoBench::SQLite();
         DefineConexaoAplicacao(&banco->Conexao());
-        auto form = std::make_unique<teste::FormCadastroTeste>(banco->Dados());
+        auto form = std::make_unique<teste::FormCadastroTeste>(banco->Dados(), nullptr, false);
         form->Carrega();
         estado.ResumeTiming();
 

@@ -35,7 +35,9 @@ public:
     // Written by code 13 from the name, shown nowhere.
     static constexpr const char* kTipo = "Tipo de pessoa";
 
-    FormCadastroTeste(GDataBase& banco, QWidget* parent = nullptr) : RecordForm(parent), banco_(banco) {
+    // Without `comGrade` the form has no child grid (the save alone is measured).
+    FormCadastroTeste(GDataBase& banco, QWidget* parent = nullptr, bool comGrade = true)
+        : RecordForm(parent), banco_(banco) {
         setObjectName(QStringLiteral("frmCadastroTeste"));
         setWindowTitle(QStringLiteral("Clientes de teste"));
         vgFormID_ = 306;
@@ -64,10 +66,12 @@ public:
             grade->addWidget(controle, linha, 1);
             AdicionaCampo(campo);
         }
-        veiculos = new GListV(painel);
-        veiculos->setObjectName(QStringLiteral("Grid"));
-        grade->addWidget(veiculos, grade->rowCount(), 0, 1, 2);
-        AdicionaGrade(veiculos);
+        if (comGrade) {
+            veiculos = new GListV(painel);
+            veiculos->setObjectName(QStringLiteral("Grid"));
+            grade->addWidget(veiculos, grade->rowCount(), 0, 1, 2);
+            AdicionaGrade(veiculos);
+        }
         auto* browse = new GListV(this);
         browse->setObjectName(QStringLiteral("grdBrowse"));
         browse->hide();
