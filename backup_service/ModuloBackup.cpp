@@ -1,0 +1,41 @@
+#include "ModuloBackup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "Relogio.h"
+#include "Win1252.h"
+
+namespace zorv {
+
+ModuloBackup& modulo() {
+    static ModuloBackup m;
+    return m;
+}
+
+void IniciaModulo(const QStringList& argumentos) {
+    ModuloBackup& m = modulo();
+    QString dir;
+    const int i = argumentos.indexOf(QStringLiteral("--dir"));
+    if (i >= 0 && i + 1 < argumentos.size()) dir = argumentos.at(i + 1);
+    if (dir.isEmpty()) dir = QCoreApplication::applicationDirPath();
+    dir = QDir::cleanPath(QDir(dir).absolutePath());
+    if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
+    m.vgDirServico = dir;
+    m.vgArqLog = dir + NomeArquivoLog();
+    m.vgLogAtivo = QFileInfo(m.vgArqLog).isFile();
+    m.vgArqIni = dir + QStringLiteral("Quorvel.ini");
+}
+
+void GravaLog(const QString& mensagem) {
+    const ModuloBackup& m = modulo();
+    if (!m.vgLogAtivo) return;
+    QFile f(m.vgArqLog);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+    f.write(ParaWin1252(Agora().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(" - ") + mensagem) +
+            "\r\n");
+}
+
+} // namespace zorv

@@ -1,0 +1,179 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "ModuloBackup.h"
+#include "RelogioFixo.h"
+#include "ServicoProcesso.h"
+#include "Win1252.h"
+
+using namespace zorv;
+
+namespace {
+
+QString Quorvel() { return qEnvironmentVariable("ZORV_SHARE_DIR") + "/quorvel"; }
+
+struct Saida {
+    int status = -1;
+    QString out, err;
+};
+
+Saida Executa(const QStringList& argumentos) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZORV_SERVICO", "processo");
+    p.setProcessEnvironment(env);
+    p.start(Quorvel(), argumentos);
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
+            QString::fromUtf8(p.readAllStandardError()).trimmed()};
+}
+
+pid_t PidGravado(const ServicoProcesso& ctl) {
+    QFile f(ctl.ArquivoPid());
+    f.open(QIODevice::ReadOnly);
+    return static_cast<pid_t>(f.readLine().trimmed().toLongLong());
+}
+
+bool Vivo(pid_t pid) { return QFile::exists(QString("/proc/%1/exe").arg(pid)) && ::kill(pid, 0) == 0; }
+
+// The process has its handler for `sinal` installed (its caught-signal mask in /proc says so).
+bool CapturaSinal(qint64 pid, int sinal) {
+    QFile f(QString("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& linha : f.readAll().split('\n'))
+        if (linha.startsWith("SigCgt:")) return (linha.mid(7).trimmed().toULongLong(nullptr, 16) >> (sinal - 1)) & 1;
+    return false;
+}
+
+} // namespace
+
+TEST(Quorvel, SwitchesInstallAndRemoveWithTheirTextsAndStatus) {
+    QTemporaryDir svc;
+    ServicoProcesso ctl(svc.path());
+    const Saida instala = Executa({"--dir", svc.path(), "  -i "});
+    EXPECT_EQ(instala.status, 0);
+    EXPECT_EQ(instala.out, "Backup service instalado com sucesso!");
+    EXPECT_TRUE(ctl.Instalado());
+    EXPECT_EQ(ctl.Estado(), ESTADO_PARADO);
+
+    const Saida deNovo = Executa({"/I", "--dir", svc.path()});
+    EXPECT_EQ(deNovo.status, 1);
+    EXPECT_EQ(deNovo.err, "Ocorreu um erro ao realizar a instalação do serviço!");
+    EXPECT_EQ(ctl.Instala({Quorvel(), svc.path(), "nobody"}), ERRO_SERVICO_JA_INSTALADO);
+
+    const Saida remove = Executa({"--dir", svc.path(), "/u"});
+    EXPECT_EQ(remove.status, 0);
+    EXPECT_EQ(remove.out, "Backup Service foi desinstalado com sucesso!");
+    EXPECT_FALSE(ctl.Instalado());
+    const Saida removeDeNovo = Executa({"--dir", svc.path(), "-U"});
+    EXPECT_EQ(removeDeNovo.status, 1);
+    EXPECT_EQ(removeDeNovo.err, "Ocorreu um erro ao realizar a desinstalação do serviço!");
+    EXPECT_EQ(ctl.Inicia(), ERRO_SERVICO_NAO_INSTALADO);
+    EXPECT_EQ(ctl.Para(), ERRO_SERVICO_NAO_INSTALADO);
+    EXPECT_EQ(ctl.Estado(), ESTADO_DESCONHECIDO);
+}
+
+TEST(Quorvel, StartByHandPrintsItsMessageAndEnds) {
+    QTemporaryDir svc;
+    for (const QStringList& args : {QStringList{"--dir", svc.path()}, QStringList{"--dir", svc.path(), "/X"}}) {
+        const Saida s = Executa(args);
+        EXPECT_EQ(s.status, 1);
+        EXPECT_EQ(s.err, "Este programa deve ser iniciado como um serviço.");
+    }
+}
+
+TEST(Quorvel, ServiceModeEndsCleanlyOnSigtermAndSigint) {
+    QTemporaryDir svc;
+    for (int sinal : {SIGTERM, SIGINT}) {
+        QProcess p;
+        p.start(Quorvel(), {"--servico", "--dir", svc.path()});
+        ASSERT_TRUE(p.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(CapturaSinal(p.processId(), sinal), 10000);
+        EXPECT_FALSE(p.waitForFinished(200));
+        ::kill(static_cast<pid_t>(p.processId()), sinal);
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+    }
+}
+
+TEST(Quorvel, ProcessBackendStartsStopsAndReadsTheState) {
+    QTemporaryDir svc;
+    ServicoProcesso ctl(svc.path());
+    ASSERT_EQ(ctl.Instala({Quorvel(), svc.path(), "nobody"}), SERVICO_OK);
+    ASSERT_EQ(ctl.Inicia(), SERVICO_OK);
+    const pid_t pid = PidGravado(ctl);
+    EXPECT_EQ(ctl.Estado(), ESTADO_RODANDO);
+    EXPECT_EQ(ctl.Inicia(), ERRO_SERVICO_JA_RODANDO);
+    QTRY_VERIFY_WITH_TIMEOUT(CapturaSinal(pid, SIGTERM), 10000);
+
+    // Held stopped, the program cannot act on the SIGTERM yet: "stop pending" until it runs again.
+    ::kill(pid, SIGSTOP);
+    EXPECT_EQ(ctl.Para(), SERVICO_OK);
+    EXPECT_EQ(ctl.Estado(), ESTADO_PARANDO);
+    ::kill(pid, SIGCONT);
+    QTRY_COMPARE_WITH_TIMEOUT(ctl.Estado(), int(ESTADO_PARADO), 10000);
+    EXPECT_FALSE(Vivo(pid));
+    EXPECT_EQ(ctl.Para(), ERRO_SERVICO_NAO_ATIVO);
+
+    // Started again and removed while running: the program is stopped and the record goes.
+    ASSERT_EQ(ctl.Inicia(), SERVICO_OK);
+    const pid_t outro = PidGravado(ctl);
+    QTRY_VERIFY_WITH_TIMEOUT(CapturaSinal(outro, SIGTERM), 10000);
+    EXPECT_EQ(ctl.Remove(), SERVICO_OK);
+    QTRY_VERIFY_WITH_TIMEOUT(!Vivo(outro), 10000);
+    EXPECT_FALSE(ctl.Instalado());
+}
+
+TEST(Quorvel, KilledProgramOrReusedPidReadsAsStopped) {
+    QTemporaryDir svc;
+    ServicoProcesso ctl(svc.path());
+    ASSERT_EQ(ctl.Instala({Quorvel(), svc.path(), "nobody"}), SERVICO_OK);
+    ASSERT_EQ(ctl.Inicia(), SERVICO_OK);
+    const pid_t pid = PidGravado(ctl);
+    ::kill(pid, SIGKILL);
+    QTRY_COMPARE_WITH_TIMEOUT(ctl.Estado(), int(ESTADO_PARADO), 10000);
+
+    // The recorded pid now belongs to another program (this test): not the service.
+    QFile f(ctl.ArquivoPid());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray::number(::getpid()) + "\n");
+    f.close();
+    EXPECT_EQ(ctl.Estado(), ESTADO_PARADO);
+    EXPECT_EQ(ctl.Para(), ERRO_SERVICO_NAO_ATIVO);
+    EXPECT_EQ(ctl.Remove(), SERVICO_OK);
+}
+
+TEST(Quorvel, LogWrittenOnlyWhenItsFileIsThere) {
+    QTemporaryDir svc;
+    teste::RelogioFixo relogio(QDateTime(QDate(2026, 3, 1), QTime(23, 59, 58)));
+    IniciaModulo({"quorvel", "--dir", svc.path()});
+    EXPECT_EQ(modulo().vgDirServico, svc.path() + "/");
+    EXPECT_EQ(modulo().vgArqIni, svc.path() + "/Quorvel.ini");
+    EXPECT_FALSE(modulo().vgLogAtivo);
+    GravaLog("nada");
+    EXPECT_EQ(QDir(svc.path()).entryList(QDir::Files), QStringList());
+
+    QFile log(svc.filePath("Quorvel.Log"));
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.write("anterior\r\n");
+    log.close();
+    IniciaModulo({"quorvel", "--dir", svc.path()});
+    EXPECT_TRUE(modulo().vgLogAtivo);
+    GravaLog("Cópia concluída");
+    relogio.Avanca(3);
+    GravaLog("fim");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), "anterior\r\n" + ParaWin1252("23:59:58 - Cópia concluída") + "\r\n00:00:01 - fim\r\n");
+}

@@ -1,0 +1,116 @@
+#include "ServicoProcesso.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <csignal>
+#include <sys/types.h>
+
+namespace zorv {
+namespace {
+
+const QLatin1String MARCA_PARADA("parando");
+
+// The program a pid runs now, from /proc; empty when the process is gone (or a zombie).
+QString ProgramaDoProcesso(qint64 pid) {
+    QString alvo = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+    if (alvo.endsWith(QLatin1String(" (deleted)"))) alvo.chop(10);
+    return alvo;
+}
+
+bool GravaArquivo(const QString& caminho, const QByteArray& bytes) {
+    QFile f(caminho);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+ServicoProcesso::ServicoProcesso(QString pastaRegistro) : pasta_(std::move(pastaRegistro)) {}
+
+QString ServicoProcesso::ArquivoRegistro() const { return QDir(pasta_).filePath(QStringLiteral("quorvel.servico")); }
+QString ServicoProcesso::ArquivoPid() const { return QDir(pasta_).filePath(QStringLiteral("quorvel.pid")); }
+
+bool ServicoProcesso::LeRegistro(DadosServico& dados) const {
+    QFile f(ArquivoRegistro());
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+    dados.programa = o.value(QLatin1String("programa")).toString();
+    dados.pastaServico = o.value(QLatin1String("pasta")).toString();
+    dados.conta = o.value(QLatin1String("conta")).toString();
+    return !dados.programa.isEmpty();
+}
+
+qint64 ServicoProcesso::PidVivo(const DadosServico& dados) const {
+    QFile f(ArquivoPid());
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const qint64 pid = f.readLine().trimmed().toLongLong();
+    if (pid <= 0) return 0;
+    const QString programa = QFileInfo(dados.programa).canonicalFilePath();
+    return !programa.isEmpty() && ProgramaDoProcesso(pid) == programa ? pid : 0;
+}
+
+int ServicoProcesso::Instala(const DadosServico& dados) {
+    if (Instalado()) return ERRO_SERVICO_JA_INSTALADO;
+    if (dados.programa.isEmpty() || dados.pastaServico.isEmpty()) return ERRO_NOME_INVALIDO;
+    QDir().mkpath(pasta_);
+    const QJsonObject o{{QLatin1String("programa"), QFileInfo(dados.programa).absoluteFilePath()},
+                        {QLatin1String("pasta"), QFileInfo(dados.pastaServico).absoluteFilePath()},
+                        {QLatin1String("conta"), dados.conta}};
+    return GravaArquivo(ArquivoRegistro(), QJsonDocument(o).toJson()) ? SERVICO_OK : ERRO_ACESSO_NEGADO;
+}
+
+int ServicoProcesso::Remove() {
+    DadosServico dados;
+    if (!LeRegistro(dados)) return ERRO_SERVICO_NAO_INSTALADO;
+    if (const qint64 pid = PidVivo(dados)) ::kill(static_cast<pid_t>(pid), SIGTERM);
+    QFile::remove(ArquivoPid());
+    return QFile::remove(ArquivoRegistro()) ? SERVICO_OK : ERRO_ACESSO_NEGADO;
+}
+
+int ServicoProcesso::Inicia() {
+    DadosServico dados;
+    if (!LeRegistro(dados)) return ERRO_SERVICO_NAO_INSTALADO;
+    if (PidVivo(dados)) return ERRO_SERVICO_JA_RODANDO;
+    QProcess p;
+    p.setProgram(dados.programa);
+    p.setArguments({ChaveServico(), QStringLiteral("--dir"), dados.pastaServico});
+    p.setWorkingDirectory(dados.pastaServico);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    qint64 pid = 0;
+    if (!p.startDetached(&pid) || pid <= 0) return ERRO_SERVICO_FALHOU;
+    return GravaArquivo(ArquivoPid(), QByteArray::number(pid) + '\n') ? SERVICO_OK : ERRO_ACESSO_NEGADO;
+}
+
+int ServicoProcesso::Para() {
+    DadosServico dados;
+    if (!LeRegistro(dados)) return ERRO_SERVICO_NAO_INSTALADO;
+    const qint64 pid = PidVivo(dados);
+    if (!pid) return ERRO_SERVICO_NAO_ATIVO;
+    if (::kill(static_cast<pid_t>(pid), SIGTERM) != 0) return ERRO_ACESSO_NEGADO;
+    // Until the process ends the state reads "stop pending".
+    QFile f(ArquivoPid());
+    if (f.open(QIODevice::Append)) f.write(QByteArray(MARCA_PARADA.data(), MARCA_PARADA.size()) + '\n');
+    return SERVICO_OK;
+}
+
+bool ServicoProcesso::Instalado() {
+    DadosServico dados;
+    return LeRegistro(dados);
+}
+
+int ServicoProcesso::Estado() {
+    DadosServico dados;
+    if (!LeRegistro(dados)) return ESTADO_DESCONHECIDO;
+    if (!PidVivo(dados)) return ESTADO_PARADO;
+    QFile f(ArquivoPid());
+    f.open(QIODevice::ReadOnly);
+    f.readLine();
+    return f.readLine().trimmed() == QByteArray(MARCA_PARADA.data()) ? ESTADO_PARANDO : ESTADO_RODANDO;
+}
+
+} // namespace zorv
