@@ -110,7 +110,9 @@ void CSocket::DestroiSocket() {
     socket_ = nullptr;
 }
 
-void CSocket::SendData(const QString& texto) { SendData(ParaWin1252(texto)); }
+void CSocket::SendData(const QString& texto) {
+    SendData(ParaWin1252(texto));
+}
 
 void CSocket::SendData(const QByteArray& bytes) {
     if (!socket_ || estado_ == sckClosing || bytes.isEmpty()) return;

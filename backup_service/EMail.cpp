@@ -9,14 +9,75 @@
 #include "Ambiente.h"
 #include "CSocket.h"
 #include "ModuloBackup.h"
+#include "Monotonico.h"
 #include "Parada.h"
 #include "Relogio.h"
+#include "RespostaSMTP.h"
 
 namespace zorv {
 namespace {
 
 QString g_mensagem;
 int g_porta = 25;
+
+// The connection of one sending and the replies read from it.
+std::unique_ptr<CSocket> g_socket;
+LeitorRespostaSMTP g_leitor;
+QString g_codigo; // the last reply's code, empty when none came
+
+constexpr qint64 ESPERA_CONEXAO_MS = 15000;
+constexpr qint64 ESPERA_RESPOSTA_MS = 5000;
+constexpr qint64 ESPERA_FECHAMENTO_MS = 2000;
+
+// Lets events run until `pronto` holds, `ms` pass on the monotonic source, or, when watched, a
+// stop of the service is requested. Socket events and the stop wake it at once; the short
+// tick re-reads the monotonic source.
+template <typename F> void Espera(qint64 ms, bool vigiaParada, F pronto) {
+    const qint64 limite = MonotonicoMs() + ms;
+    QEventLoop laco;
+    QTimer tique;
+    tique.setInterval(10);
+    QObject::connect(&tique, &QTimer::timeout, &laco, &QEventLoop::quit);
+    QObject::connect(g_socket.get(), &CSocket::EstadoAlterado, &laco, &QEventLoop::quit);
+    QObject::connect(g_socket.get(), &CSocket::OnDataArrival, &laco, &QEventLoop::quit);
+    if (vigiaParada)
+        QObject::connect(&Parada::Instancia(), &Parada::PedidoDeParada, &laco, &QEventLoop::quit);
+    tique.start();
+    while (!pronto() && MonotonicoMs() < limite && !(vigiaParada && ParadaSolicitada()))
+        laco.exec();
+}
+
+// The next whole reply after those already taken (the greeting is the first); its code, or
+// empty when none comes within the reply wait or the connection ends first.
+QString ProximaResposta() {
+    std::optional<RespostaSMTP> resposta;
+    Espera(ESPERA_RESPOSTA_MS, false, [&resposta] {
+        QByteArray bytes;
+        g_socket->GetData(bytes);
+        g_leitor.Acrescenta(bytes);
+        resposta = g_leitor.Proxima();
+        const int estado = g_socket->State();
+        return resposta || estado == CSocket::sckClosed || estado == CSocket::sckError;
+    });
+    g_codigo = resposta ? QString::number(resposta->codigo) : QString();
+    return g_codigo;
+}
+
+// The DATA section as it goes out: every line end CR LF, a leading "." doubled, ending in
+// CR LF so the final "." stands on its own line.
+QString SecaoDados(const QString& mensagem) {
+    QString texto = mensagem;
+    texto.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (texto.endsWith(QLatin1Char('\n'))) texto.chop(1);
+    QString saida;
+    saida.reserve(texto.size() + texto.size() / 16 + 2);
+    for (const QStringView linha : QStringView(texto).split(QLatin1Char('\n'))) {
+        if (linha.startsWith(QLatin1Char('.'))) saida += QLatin1Char('.');
+        saida += linha;
+        saida += QLatin1String("\r\n");
+    }
+    return mensagem.isEmpty() ? QString() : saida;
+}
 
 QString DiaIngles(int diaDaSemana) {
     static const char* nomes[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
@@ -43,8 +104,10 @@ QString FusoRFC822(const QDateTime& momento) {
 QString NomeMaquina() {
     QString nome;
     for (const QChar c : NomeComputador())
-        if (c.isLetterOrNumber() && c.unicode() < 128) nome += c;
-        else if (c == QLatin1Char('-') || c == QLatin1Char('.')) nome += c;
+        if (c.isLetterOrNumber() && c.unicode() < 128)
+            nome += c;
+        else if (c == QLatin1Char('-') || c == QLatin1Char('.'))
+            nome += c;
     return nome.isEmpty() ? QStringLiteral("localhost") : nome;
 }
 
@@ -58,20 +121,30 @@ QString UmaLinha(QString s) {
 
 } // namespace
 
-void LimpaEMail() { g_mensagem.clear(); }
+void LimpaEMail() {
+    g_mensagem.clear();
+}
 
 void AdicionaLinhaEMail(const QString& texto) {
     g_mensagem += texto;
     if (!texto.contains(QLatin1Char('\n'))) g_mensagem += QLatin1String("\r\n");
 }
 
-const QString& TextoEMail() { return g_mensagem; }
-
-QString DataRFC822(const QDate& dia) {
-    return QStringLiteral("%1, %2 %3 %4").arg(DiaIngles(dia.dayOfWeek())).arg(dia.day()).arg(MesIngles(dia.month())).arg(dia.year());
+const QString& TextoEMail() {
+    return g_mensagem;
 }
 
-QString DataRFC822() { return DataRFC822(Hoje()); }
+QString DataRFC822(const QDate& dia) {
+    return QStringLiteral("%1, %2 %3 %4")
+        .arg(DiaIngles(dia.dayOfWeek()))
+        .arg(dia.day())
+        .arg(MesIngles(dia.month()))
+        .arg(dia.year());
+}
+
+QString DataRFC822() {
+    return DataRFC822(Hoje());
+}
 
 void AdicionaCabecalhoEMail(const QString& destinatario, const QString& assunto, const QString& remetente) {
     const QDateTime agora = Agora();
@@ -88,6 +161,72 @@ void AdicionaCabecalhoEMail(const QString& destinatario, const QString& assunto,
     AdicionaLinhaEMail(QStringLiteral("Content-Type: text/html; charset=\"windows-1252\""));
     AdicionaLinhaEMail(QStringLiteral("Content-Transfer-Encoding: 8bit"));
     AdicionaLinhaEMail(QString());
+}
+
+void EnviaTextoSMTP(const QString& texto) {
+    if (!g_socket) return;
+    g_socket->SendData(texto.contains(QLatin1Char('\n')) ? texto : texto + QLatin1String("\r\n"));
+}
+
+QString ComandoSMTP(const QString& comando, const QString& esperado) {
+    g_codigo.clear();
+    if (!g_socket) return QStringLiteral("01");
+    g_socket->SendData(comando + QLatin1String("\r\n"));
+    return ProximaResposta() == esperado ? QStringLiteral("00") : QStringLiteral("01");
+}
+
+QString EnviaEMail(const QString& servidor, const QString& remetente, const QString& destinatario,
+                   const QString&) {
+    g_socket = std::make_unique<CSocket>();
+    g_leitor.Limpa();
+    g_codigo.clear();
+    g_socket->Connect(servidor, g_porta);
+    Espera(ESPERA_CONEXAO_MS, true, [] {
+        const int estado = g_socket->State();
+        return estado == CSocket::sckConnected || estado == CSocket::sckError;
+    });
+
+    // A connection noticed together with a stop still sends the mail.
+    QString passo =
+        ParadaSolicitada() ? QStringLiteral("conexão (serviço parando)") : QStringLiteral("conexão");
+    bool certo = g_socket->State() == CSocket::sckConnected;
+    bool dadosEnviados = false;
+    if (certo) {
+        passo = QStringLiteral("saudação");
+        certo = ProximaResposta() == QLatin1String("220");
+    }
+    const struct {
+        const char* passo;
+        QString comando;
+        const char* esperado;
+    } dialogo[] = {
+        {"HELO", QStringLiteral("HELO ") + NomeMaquina(), "250"},
+        {"MAIL FROM", QStringLiteral("MAIL FROM:<%1>").arg(UmaLinha(remetente)), "250"},
+        {"RCPT TO", QStringLiteral("RCPT TO:<%1>").arg(UmaLinha(destinatario)), "250"},
+        {"DATA", QStringLiteral("DATA"), "354"},
+    };
+    for (const auto& d : dialogo) {
+        if (!certo) break;
+        passo = QString::fromLatin1(d.passo);
+        certo = ComandoSMTP(d.comando, QString::fromLatin1(d.esperado)) == QLatin1String("00");
+    }
+    if (certo) {
+        EnviaTextoSMTP(SecaoDados(g_mensagem));
+        passo = QStringLiteral("fim da mensagem");
+        certo = ComandoSMTP(QStringLiteral("."), QStringLiteral("250")) == QLatin1String("00");
+        dadosEnviados = true;
+    }
+    if (dadosEnviados) EnviaTextoSMTP(QStringLiteral("quit"));
+
+    const QString resposta = g_codigo.isEmpty() ? QStringLiteral("nenhuma") : g_codigo;
+    GravaLog((certo ? QStringLiteral("E-mail enviado pelo servidor %1: %2, resposta %3.")
+                    : QStringLiteral("Erro ao enviar o e-mail pelo servidor %1: %2, resposta %3."))
+                 .arg(servidor, passo, resposta));
+
+    g_socket->CloseSocket();
+    Espera(ESPERA_FECHAMENTO_MS, false, [] { return g_socket->State() != CSocket::sckClosing; });
+    g_socket.reset();
+    return certo ? QString() : ErroEnvioEMail();
 }
 
 int DefinePortaSMTP(int porta) {

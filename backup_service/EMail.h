@@ -8,7 +8,9 @@ namespace zorv {
 // through a plain SMTP dialogue (no authentication, no TLS) on port 25.
 
 // The error text EnviaEMail answers; an empty text means the server accepted the message.
-inline QString ErroEnvioEMail() { return QStringLiteral("Ocorreu um erro ao enviar o e-mail"); }
+inline QString ErroEnvioEMail() {
+    return QStringLiteral("Ocorreu um erro ao enviar o e-mail");
+}
 
 void LimpaEMail();
 // Appends the text, and CR LF after it unless the text already holds a line feed.

@@ -47,7 +47,9 @@ void Parada::LePipe() {
     Solicita();
 }
 
-bool Parada::Solicitada() const { return g_parada.load(); }
+bool Parada::Solicitada() const {
+    return g_parada.load();
+}
 
 void Parada::Solicita() {
     if (g_parada.exchange(true)) return;
@@ -61,6 +63,8 @@ void Parada::Espera() {
     if (!Solicitada()) laco.exec();
 }
 
-void Parada::LimpaParaTeste() { g_parada = false; }
+void Parada::LimpaParaTeste() {
+    g_parada = false;
+}
 
 } // namespace zorv

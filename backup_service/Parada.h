@@ -28,6 +28,8 @@ private:
     void LePipe();
 };
 
-inline bool ParadaSolicitada() { return Parada::Instancia().Solicitada(); }
+inline bool ParadaSolicitada() {
+    return Parada::Instancia().Solicitada();
+}
 
 } // namespace zorv

@@ -42,8 +42,10 @@ LinhaComando LeLinhaComando(const QStringList& argumentos) {
         }
     }
     const QString texto = resto.join(QLatin1Char(' ')).trimmed().toUpper();
-    if (texto == QLatin1String("/I") || texto == QLatin1String("-I")) l.chave = Chave::Instala;
-    else if (texto == QLatin1String("/U") || texto == QLatin1String("-U")) l.chave = Chave::Remove;
+    if (texto == QLatin1String("/I") || texto == QLatin1String("-I"))
+        l.chave = Chave::Instala;
+    else if (texto == QLatin1String("/U") || texto == QLatin1String("-U"))
+        l.chave = Chave::Remove;
     return l;
 }
 
@@ -72,7 +74,8 @@ int ExecutaQuorvel(const QStringList& argumentos) {
             return Informa(true, QStringLiteral("Backup Service foi desinstalado com sucesso!"));
         return Informa(false, QStringLiteral("Ocorreu um erro ao realizar a desinstalação do serviço!"));
     }
-    if (!linha.servico) return Informa(false, QStringLiteral("Este programa deve ser iniciado como um serviço."));
+    if (!linha.servico)
+        return Informa(false, QStringLiteral("Este programa deve ser iniciado como um serviço."));
 
     // A second start neither empties the running instance's log nor runs.
     QLockFile instancia(modulo().vgDirServico + QStringLiteral(".quorvel.lock"));
@@ -89,6 +92,8 @@ int ExecutaQuorvel(const QStringList& argumentos) {
     return 0;
 }
 
-int EstadoServico() { return ControleServicoPadrao(modulo().vgDirServico)->Estado(); }
+int EstadoServico() {
+    return ControleServicoPadrao(modulo().vgDirServico)->Estado();
+}
 
 } // namespace zorv

@@ -30,8 +30,12 @@ bool GravaArquivo(const QString& caminho, const QByteArray& bytes) {
 
 ServicoProcesso::ServicoProcesso(QString pastaRegistro) : pasta_(std::move(pastaRegistro)) {}
 
-QString ServicoProcesso::ArquivoRegistro() const { return QDir(pasta_).filePath(QStringLiteral("quorvel.servico")); }
-QString ServicoProcesso::ArquivoPid() const { return QDir(pasta_).filePath(QStringLiteral("quorvel.pid")); }
+QString ServicoProcesso::ArquivoRegistro() const {
+    return QDir(pasta_).filePath(QStringLiteral("quorvel.servico"));
+}
+QString ServicoProcesso::ArquivoPid() const {
+    return QDir(pasta_).filePath(QStringLiteral("quorvel.pid"));
+}
 
 bool ServicoProcesso::LeRegistro(DadosServico& dados) const {
     QFile f(ArquivoRegistro());

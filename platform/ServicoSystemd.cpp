@@ -24,8 +24,10 @@ QString ArgumentoUnidade(const QString& s) {
     r.reserve(s.size() + 2);
     r += QLatin1Char('"');
     for (const QChar c : s) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('"')) r += QLatin1Char('\\');
-        else if (c == QLatin1Char('%') || c == QLatin1Char('$')) r += c;
+        if (c == QLatin1Char('\\') || c == QLatin1Char('"'))
+            r += QLatin1Char('\\');
+        else if (c == QLatin1Char('%') || c == QLatin1Char('$'))
+            r += c;
         r += c;
     }
     r += QLatin1Char('"');
@@ -37,7 +39,9 @@ QString ArgumentoUnidade(const QString& s) {
 ServicoSystemd::ServicoSystemd(QString pastaUnidades, QString systemctl)
     : pasta_(std::move(pastaUnidades)), systemctl_(std::move(systemctl)) {}
 
-QString ServicoSystemd::ArquivoUnidade() const { return QDir(pasta_).filePath(NomeUnidade()); }
+QString ServicoSystemd::ArquivoUnidade() const {
+    return QDir(pasta_).filePath(NomeUnidade());
+}
 
 QString ServicoSystemd::TextoUnidade(const DadosServico& dados, int* erro) {
     const auto falha = [erro](int n) {
@@ -46,7 +50,8 @@ QString ServicoSystemd::TextoUnidade(const DadosServico& dados, int* erro) {
     };
     const QString programa = QFileInfo(dados.programa).absoluteFilePath();
     const QString pasta = QFileInfo(dados.pastaServico).absoluteFilePath();
-    if (dados.programa.isEmpty() || dados.pastaServico.isEmpty() || TemControle(programa) || TemControle(pasta))
+    if (dados.programa.isEmpty() || dados.pastaServico.isEmpty() || TemControle(programa) ||
+        TemControle(pasta))
         return falha(ERRO_NOME_INVALIDO);
     static const QRegularExpression nomeConta(
         QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_][A-Za-z0-9_.-]*\\$?")));
@@ -75,8 +80,10 @@ int ServicoSystemd::EstadoDeShow(const QString& saida) {
     QString carga, atividade;
     for (const QString& linha : saida.split(QLatin1Char('\n'))) {
         const QString l = linha.trimmed();
-        if (l.startsWith(QLatin1String("LoadState="))) carga = l.mid(10);
-        else if (l.startsWith(QLatin1String("ActiveState="))) atividade = l.mid(12);
+        if (l.startsWith(QLatin1String("LoadState=")))
+            carga = l.mid(10);
+        else if (l.startsWith(QLatin1String("ActiveState=")))
+            atividade = l.mid(12);
     }
     if (carga.isEmpty() || carga == QLatin1String("not-found")) return ESTADO_DESCONHECIDO;
     static const struct {
@@ -131,7 +138,8 @@ int ServicoSystemd::Remove() {
     if (Systemctl({QStringLiteral("disable"), QStringLiteral("--now"), NomeUnidade()}) == ERRO_ACESSO_NEGADO)
         return ERRO_ACESSO_NEGADO;
     QFile f(ArquivoUnidade());
-    if (!f.remove()) return f.error() == QFileDevice::PermissionsError ? ERRO_ACESSO_NEGADO : ERRO_SERVICO_FALHOU;
+    if (!f.remove())
+        return f.error() == QFileDevice::PermissionsError ? ERRO_ACESSO_NEGADO : ERRO_SERVICO_FALHOU;
     return Systemctl({QStringLiteral("daemon-reload")});
 }
 
@@ -145,7 +153,9 @@ int ServicoSystemd::Para() {
     return Systemctl({QStringLiteral("stop"), NomeUnidade()});
 }
 
-bool ServicoSystemd::Instalado() { return QFileInfo(ArquivoUnidade()).isFile(); }
+bool ServicoSystemd::Instalado() {
+    return QFileInfo(ArquivoUnidade()).isFile();
+}
 
 int ServicoSystemd::Estado() {
     QString saida;

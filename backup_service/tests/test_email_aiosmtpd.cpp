@@ -8,9 +8,10 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <ctime>
+#include <gtest/gtest.h>
 
+#include "ApoioTeste.h"
 #include "EMail.h"
 #include "ModuloBackup.h"
 #include "PythonDebian.h"
@@ -19,7 +20,7 @@ using namespace zorv;
 
 namespace {
 
-// Debian's aiosmtpd on a free loopback port, delivering into a Maildir.
+// Debian's aiosmtpd on a free loopback port, delivering into a Maildir it creates.
 class Aiosmtpd {
 public:
     Aiosmtpd() {
@@ -29,7 +30,7 @@ public:
         livre.close();
         servidor_.start(teste::PythonDoDebian(),
                         {"-m", "aiosmtpd", "-n", "-l", QString("127.0.0.1:%1").arg(porta), "-c",
-                         "aiosmtpd.handlers.Mailbox", caixa.path()});
+                         "aiosmtpd.handlers.Mailbox", caixa.filePath("maildir")});
     }
     ~Aiosmtpd() {
         servidor_.terminate();
@@ -61,7 +62,7 @@ print(json.dumps({'quantas': len(msgs), 'from': m['From'], 'to': m['To'], 'subje
     'offset': int(d.utcoffset().total_seconds()), 'data': d.strftime('%Y%m%d%H%M%S'), 'tipo': m.get_content_type(),
     'charset': m.get_content_charset(), 'cte': m['Content-Transfer-Encoding'], 'mime': m['Mime-Version']}))
 )",
-                                                caixa.path(), caixa.filePath("corpo")});
+                                          caixa.filePath("maildir"), caixa.filePath("corpo")});
         p.waitForFinished(60000);
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
@@ -82,6 +83,7 @@ TEST(EMailAiosmtpd, NotificationArrivesWhole) {
     qputenv("TZ", "Asia/Kolkata");
     tzset();
     QTemporaryDir svc;
+    QFile(svc.filePath("Quorvel.Log")).open(QIODevice::WriteOnly);
     IniciaModulo({"quorvel", "--dir", svc.path()});
     Aiosmtpd srv;
     ASSERT_TRUE(srv.Pronto());
@@ -130,7 +132,9 @@ TEST(EMailAiosmtpd, NotificationArrivesWhole) {
     EXPECT_TRUE(recebido == esperado);
 
     QFile log(svc.filePath("Quorvel.Log"));
-    EXPECT_FALSE(log.exists());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().endsWith(
+        " - E-mail enviado pelo servidor 127.0.0.1: fim da mensagem, resposta 250.\r\n"));
     qunsetenv("TZ");
     tzset();
 }

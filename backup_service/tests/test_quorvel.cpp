@@ -16,7 +16,9 @@ using namespace zorv;
 
 namespace {
 
-QString Quorvel() { return qEnvironmentVariable("ZORV_SHARE_DIR") + "/quorvel"; }
+QString Quorvel() {
+    return qEnvironmentVariable("ZORV_SHARE_DIR") + "/quorvel";
+}
 
 struct Saida {
     int status = -1;
@@ -45,14 +47,17 @@ pid_t PidGravado(const ServicoProcesso& ctl) {
     return static_cast<pid_t>(f.readLine().trimmed().toLongLong());
 }
 
-bool Vivo(pid_t pid) { return QFile::exists(QString("/proc/%1/exe").arg(pid)) && ::kill(pid, 0) == 0; }
+bool Vivo(pid_t pid) {
+    return QFile::exists(QString("/proc/%1/exe").arg(pid)) && ::kill(pid, 0) == 0;
+}
 
 // The process has its handler for `sinal` installed (its caught-signal mask in /proc says so).
 bool CapturaSinal(qint64 pid, int sinal) {
     QFile f(QString("/proc/%1/status").arg(pid));
     if (!f.open(QIODevice::ReadOnly)) return false;
     for (const QByteArray& linha : f.readAll().split('\n'))
-        if (linha.startsWith("SigCgt:")) return (linha.mid(7).trimmed().toULongLong(nullptr, 16) >> (sinal - 1)) & 1;
+        if (linha.startsWith("SigCgt:"))
+            return (linha.mid(7).trimmed().toULongLong(nullptr, 16) >> (sinal - 1)) & 1;
     return false;
 }
 
@@ -86,7 +91,8 @@ TEST(Quorvel, SwitchesInstallAndRemoveWithTheirTextsAndStatus) {
 
 TEST(Quorvel, StartByHandPrintsItsMessageAndEnds) {
     QTemporaryDir svc;
-    for (const QStringList& args : {QStringList{"--dir", svc.path()}, QStringList{"--dir", svc.path(), "/X"}}) {
+    for (const QStringList& args :
+         {QStringList{"--dir", svc.path()}, QStringList{"--dir", svc.path(), "/X"}}) {
         const Saida s = Executa(args);
         EXPECT_EQ(s.status, 1);
         EXPECT_EQ(s.err, "Este programa deve ser iniciado como um serviço.");
@@ -175,5 +181,6 @@ TEST(Quorvel, LogWrittenOnlyWhenItsFileIsThere) {
     relogio.Avanca(3);
     GravaLog("fim");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_EQ(log.readAll(), "anterior\r\n" + ParaWin1252("23:59:58 - Cópia concluída") + "\r\n00:00:01 - fim\r\n");
+    EXPECT_EQ(log.readAll(),
+              "anterior\r\n" + ParaWin1252("23:59:58 - Cópia concluída") + "\r\n00:00:01 - fim\r\n");
 }

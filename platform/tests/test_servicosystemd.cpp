@@ -70,18 +70,19 @@ TEST_F(SystemctlFalso, InstallWritesTheUnitAndEveryCallHasItsArgumentList) {
     ASSERT_EQ(ctl->Instala(kDados), SERVICO_OK);
     QFile u(Unidade());
     ASSERT_TRUE(u.open(QIODevice::ReadOnly));
-    EXPECT_EQ(u.readAll().toStdString(),
-              "[Unit]\n"
-              "Description=VOQ Backup service\n"
-              "\n"
-              "[Service]\n"
-              "Type=simple\n"
-              "ExecStart=\"/opt/voq oficina/quorvel\" --servico --dir \"/srv/backup \\\"100%%\\\" $$HOME\\\\x\"\n"
-              "User=nobody\n"
-              "Group=nogroup\n"
-              "\n"
-              "[Install]\n"
-              "WantedBy=multi-user.target\n");
+    EXPECT_EQ(
+        u.readAll().toStdString(),
+        "[Unit]\n"
+        "Description=VOQ Backup service\n"
+        "\n"
+        "[Service]\n"
+        "Type=simple\n"
+        "ExecStart=\"/opt/voq oficina/quorvel\" --servico --dir \"/srv/backup \\\"100%%\\\" $$HOME\\\\x\"\n"
+        "User=nobody\n"
+        "Group=nogroup\n"
+        "\n"
+        "[Install]\n"
+        "WantedBy=multi-user.target\n");
     EXPECT_EQ(Chamadas(), QStringList({"daemon-reload|", "enable|quorvel.service|"}));
     EXPECT_TRUE(ctl->Instalado());
 

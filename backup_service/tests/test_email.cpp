@@ -1,0 +1,213 @@
+#include <QFile>
+#include <QMap>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+#include <gtest/gtest.h>
+
+#include "ApoioTeste.h"
+#include "EMail.h"
+#include "ModuloBackup.h"
+#include "Monotonico.h"
+#include "Parada.h"
+#include "PortaSemResposta.h"
+#include "RelogioFixo.h"
+#include "Win1252.h"
+
+using namespace zorv;
+
+namespace {
+
+// A scripted SMTP server on 127.0.0.2: it sends its greeting, answers each command line by its
+// verb from a table (an empty answer: none), keeps the commands and the raw DATA bytes.
+class ServidorRoteiro {
+public:
+    ServidorRoteiro() {
+        EXPECT_TRUE(servidor_.listen(QHostAddress("127.0.0.2")));
+        QObject::connect(&servidor_, &QTcpServer::newConnection, [this] {
+            cliente_ = servidor_.nextPendingConnection();
+            QObject::connect(cliente_, &QTcpSocket::readyRead, [this] { Le(); });
+            cliente_->write(saudacao);
+        });
+    }
+    int Porta() const { return servidor_.serverPort(); }
+
+    QByteArray saudacao = "220 roteiro ESMTP\r\n";
+    QMap<QByteArray, QByteArray> respostas{{"HELO", "250 roteiro"},       {"MAIL", "250 2.1.0 Ok"},
+                                           {"RCPT", "250 2.1.5 Ok"},      {"DATA", "354 fim com ."},
+                                           {".", "250 2.0.0 Ok: queued"}, {"QUIT", "221 2.0.0 Bye"}};
+    QList<QByteArray> comandos;
+    QByteArray dados;
+
+private:
+    void Responde(const QByteArray& verbo) {
+        const QByteArray r = respostas.value(verbo);
+        if (!r.isEmpty()) cliente_->write(r + "\r\n");
+    }
+    void Le() {
+        pendente_ += cliente_->readAll();
+        for (;;) {
+            if (emDados_) {
+                const int fim = pendente_.indexOf("\r\n.\r\n");
+                if (fim < 0) return;
+                dados = pendente_.left(fim + 2);
+                pendente_.remove(0, fim + 5);
+                emDados_ = false;
+                Responde(".");
+                continue;
+            }
+            const int fim = pendente_.indexOf("\r\n");
+            if (fim < 0) return;
+            const QByteArray linha = pendente_.left(fim);
+            pendente_.remove(0, fim + 2);
+            comandos << linha;
+            const QByteArray verbo = linha.split(' ').first().split(':').first().toUpper();
+            Responde(verbo);
+            if (verbo == "DATA" && respostas.value("DATA").startsWith("354")) emDados_ = true;
+        }
+    }
+
+    QTcpServer servidor_;
+    QTcpSocket* cliente_ = nullptr;
+    QByteArray pendente_;
+    bool emDados_ = false;
+};
+
+// The monotonic source held by the test: it moves `passo` ms at every 10-ms tick, or never.
+class TempoFalso {
+public:
+    explicit TempoFalso(qint64 passo) {
+        anterior_ = DefineFonteMonotonica([this] { return agora; });
+        QObject::connect(&tique_, &QTimer::timeout, [this, passo] { agora += passo; });
+        if (passo) tique_.start(10);
+    }
+    ~TempoFalso() { DefineFonteMonotonica(std::move(anterior_)); }
+    qint64 agora = 0;
+
+private:
+    QTimer tique_;
+    FonteMonotonica anterior_;
+};
+
+class EMailRoteiro : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QFile(svc_.filePath("Quorvel.Log")).open(QIODevice::WriteOnly);
+        IniciaModulo({"quorvel", "--dir", svc_.path()});
+        portaAntes_ = DefinePortaSMTP(srv.Porta());
+        LimpaEMail();
+        AdicionaLinhaEMail("Subject: teste");
+        AdicionaLinhaEMail("");
+        AdicionaLinhaEMail("<p>Relatório</p>\n.oculta\n..dois\r\nfim");
+    }
+    void TearDown() override { DefinePortaSMTP(portaAntes_); }
+    QString Envia() { return EnviaEMail("127.0.0.2", "quorvel@oficina.example", "dono@oficina.example", ""); }
+    QString Log() {
+        QFile f(svc_.filePath("Quorvel.Log"));
+        f.open(QIODevice::ReadOnly);
+        return DeWin1252(f.readAll());
+    }
+
+    ServidorRoteiro srv;
+    QTemporaryDir svc_;
+    int portaAntes_ = 25;
+};
+
+} // namespace
+
+TEST_F(EMailRoteiro, GreetingAndHeloReplyInOnePacketAndTheDataSectionAsSent) {
+    srv.saudacao = "220 roteiro\r\n250 roteiro\r\n";
+    srv.respostas["HELO"] = "";
+    EXPECT_EQ(Envia(), "");
+    QTRY_COMPARE(srv.comandos.size(), 5);
+    EXPECT_TRUE(srv.comandos[0].startsWith("HELO ") && srv.comandos[0].size() > 5);
+    EXPECT_EQ(srv.comandos.mid(1), QList<QByteArray>({"MAIL FROM:<quorvel@oficina.example>",
+                                                      "RCPT TO:<dono@oficina.example>", "DATA", "quit"}));
+    EXPECT_EQ(srv.dados, "Subject: teste\r\n\r\n" + ParaWin1252("<p>Relatório</p>") +
+                             "\r\n..oculta\r\n...dois\r\nfim\r\n");
+    EXPECT_TRUE(Log().contains("127.0.0.2")) << Log().toStdString();
+    EXPECT_TRUE(Log().contains("250")) << Log().toStdString();
+}
+
+TEST_F(EMailRoteiro, RefusedRecipientEndsWithoutDataOrQuit) {
+    srv.respostas["RCPT"] = "550 5.1.1 dono@oficina.example: usuario desconhecido";
+    EXPECT_EQ(Envia(), ErroEnvioEMail());
+    EXPECT_EQ(srv.comandos.size(), 3);
+    EXPECT_EQ(srv.comandos.last(), "RCPT TO:<dono@oficina.example>");
+    EXPECT_TRUE(Log().contains("RCPT TO")) << Log().toStdString();
+    EXPECT_TRUE(Log().contains("550")) << Log().toStdString();
+}
+
+TEST_F(EMailRoteiro, RefusalHoldingTheDigits250IsNoSuccess) {
+    for (const QByteArray& recusa :
+         {QByteArray("550 5.7.1 remetente 250 recusado"), QByteArray("550-250 Ok\r\n550 recusado")}) {
+        ServidorRoteiro s;
+        s.respostas["MAIL"] = recusa;
+        DefinePortaSMTP(s.Porta());
+        EXPECT_EQ(Envia(), ErroEnvioEMail()) << recusa.toStdString();
+        EXPECT_EQ(s.comandos.size(), 2);
+    }
+}
+
+TEST_F(EMailRoteiro, RefusedMessageIsAnErrorAndLogged) {
+    srv.respostas["."] = "554 5.6.0 mensagem recusada";
+    EXPECT_EQ(Envia(), ErroEnvioEMail());
+    EXPECT_FALSE(srv.dados.isEmpty());
+    const QString log = Log();
+    EXPECT_TRUE(log.contains("127.0.0.2") && log.contains("554")) << log.toStdString();
+}
+
+TEST_F(EMailRoteiro, SilentServerGivesTheErrorAfterTheReplyWait) {
+    srv.saudacao.clear();
+    TempoFalso tempo(500);
+    EXPECT_EQ(Envia(), ErroEnvioEMail());
+    EXPECT_GE(tempo.agora, 5000);
+    EXPECT_TRUE(srv.comandos.isEmpty());
+    EXPECT_TRUE(Log().contains("saudação, resposta nenhuma")) << Log().toStdString();
+}
+
+TEST_F(EMailRoteiro, UnansweredConnectionGivesTheErrorAfterTheConnectionWait) {
+    PortaSemResposta porta;
+    DefinePortaSMTP(porta.Porta());
+    TempoFalso tempo(500);
+    EXPECT_EQ(EnviaEMail("127.0.0.1", "a@b.example", "c@d.example", ""), ErroEnvioEMail());
+    EXPECT_GE(tempo.agora, 15000);
+    EXPECT_TRUE(Log().contains("127.0.0.1: conexão, resposta nenhuma")) << Log().toStdString();
+}
+
+TEST_F(EMailRoteiro, StopSignalDuringTheConnectionWaitEndsItAtOnce) {
+    PortaSemResposta porta;
+    DefinePortaSMTP(porta.Porta());
+    TempoFalso parado(0);
+    Parada::Instancia().InstalaSinais();
+    QTimer::singleShot(100, [] { ::raise(SIGTERM); });
+    EXPECT_EQ(EnviaEMail("127.0.0.1", "a@b.example", "c@d.example", ""), ErroEnvioEMail());
+    EXPECT_TRUE(ParadaSolicitada());
+    EXPECT_TRUE(Log().contains("conexão (serviço parando)")) << Log().toStdString();
+    Parada::Instancia().LimpaParaTeste();
+}
+
+TEST_F(EMailRoteiro, LineBreaksInAnAddressAddNoCommand) {
+    EXPECT_EQ(EnviaEMail("127.0.0.2", "quorvel@oficina.example",
+                         "dono@oficina.example\r\nRCPT TO:<outro@x.example>", ""),
+              "");
+    QTRY_COMPARE(srv.comandos.size(), 5);
+    EXPECT_EQ(srv.comandos[2], "RCPT TO:<dono@oficina.exampleRCPT TO:<outro@x.example>>");
+}
+
+TEST(EMail, BufferLinesAndRfc822Date) {
+    LimpaEMail();
+    AdicionaLinhaEMail("a");
+    AdicionaLinhaEMail("b");
+    AdicionaLinhaEMail("c\n");
+    AdicionaLinhaEMail("d\ne");
+    EXPECT_EQ(TextoEMail(), "a\r\nb\r\nc\nd\ne");
+    LimpaEMail();
+    EXPECT_EQ(TextoEMail(), "");
+    EXPECT_EQ(DataRFC822(QDate(2025, 1, 5)), "Sun, 5 Jan 2025");
+    EXPECT_EQ(DataRFC822(QDate(2024, 2, 29)), "Thu, 29 Feb 2024");
+    EXPECT_EQ(DataRFC822(QDate(2026, 12, 12)), "Sat, 12 Dec 2026");
+}
