@@ -11,6 +11,7 @@
 #include "ExecutaBackup.h"
 #include "Ini.h"
 #include "ModuloBackup.h"
+#include "Monotonico.h"
 #include "Numeros.h"
 #include "Parada.h"
 #include "Relogio.h"
@@ -46,13 +47,18 @@ bool PedidoAceito(const QString& nome) {
     return info.isFile() && !info.isSymLink();
 }
 
+// Ten seconds on the monotonic source, running events meanwhile; a stop ends it at once.
 void Espera10Segundos() {
     Parada& parada = Parada::Instancia();
-    if (parada.Solicitada()) return;
-    QEventLoop laco;
-    QObject::connect(&parada, &Parada::PedidoDeParada, &laco, &QEventLoop::quit);
-    QTimer::singleShot(10000, &laco, &QEventLoop::quit);
-    if (!parada.Solicitada()) laco.exec();
+    const qint64 fim = MonotonicoMs() + 10000;
+    while (!parada.Solicitada()) {
+        const qint64 falta = fim - MonotonicoMs();
+        if (falta <= 0) return;
+        QEventLoop laco;
+        QObject::connect(&parada, &Parada::PedidoDeParada, &laco, &QEventLoop::quit);
+        QTimer::singleShot(falta, &laco, &QEventLoop::quit);
+        if (!parada.Solicitada()) laco.exec();
+    }
 }
 
 void ReavaliaLog() {

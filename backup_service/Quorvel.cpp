@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "AgendaBackup.h"
+#include "EMail.h"
 #include "ModuloBackup.h"
 #include "Parada.h"
 #include "RegistroEventos.h"
@@ -82,6 +83,12 @@ int ExecutaQuorvel(const QStringList& argumentos) {
     if (!instancia.tryLock(0)) return 0;
     if (modulo().vgLogAtivo) QFile::remove(modulo().vgArqLog); // each run's log starts empty
     GravaLog(U("Início do Quorvel.exe em: ") + Agora().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+
+    // Tests point the mail at their own server on a loopback port; an installed service has no
+    // such variable and uses 25.
+    bool comPorta = false;
+    const int porta = qEnvironmentVariableIntValue("ZORV_PORTA_SMTP", &comPorta);
+    if (comPorta) DefinePortaSMTP(porta);
 
     Parada::Instancia().InstalaSinais();
     RegistraEvento(QStringLiteral(" - Backup service iniciado."));
