@@ -24,12 +24,20 @@ namespace zorv {
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 // Times and dates as the system writes them (regional short date, "hh:mm:ss").
-QString HoraTexto(const QTime& t) { return CStr(QVariant::fromValue(VbDate::DeHora(t))); }
-QString DataTexto(const QDate& d) { return CStr(QVariant::fromValue(VbDate::DeData(d))); }
-int SegundosDoDia() { return Agora().time().msecsSinceStartOfDay() / 1000; }
+QString HoraTexto(const QTime& t) {
+    return CStr(QVariant::fromValue(VbDate::DeHora(t)));
+}
+QString DataTexto(const QDate& d) {
+    return CStr(QVariant::fromValue(VbDate::DeData(d)));
+}
+int SegundosDoDia() {
+    return Agora().time().msecsSinceStartOfDay() / 1000;
+}
 
 // "hh:mm" of a 24-hour clock; anything else is no time.
 QTime HoraDoItem(const QString& texto) {
@@ -69,7 +77,9 @@ void ReavaliaLog() {
 
 AgendaBackup::AgendaBackup(Execucao executa, Espera espera)
     : executa_(executa ? std::move(executa)
-                       : Execucao([](const QString& a, const QString& h, const QString& d) { ExecutaBackup(a, h, d); })),
+                       : Execucao([](const QString& a, const QString& h, const QString& d) {
+                             ExecutaBackup(a, h, d);
+                         })),
       espera_(espera ? std::move(espera) : Espera(Espera10Segundos)) {}
 
 void AgendaBackup::Executa() {
@@ -91,7 +101,8 @@ void AgendaBackup::Passo() {
     const int u = SegundosDoDia() - marca_;
     if (!(u > 60 || u < -2 || refresh)) return;
     const QTime agora = Agora().time();
-    GravaLog(QStringLiteral("Tempo atual: ") + QString::number(u) + QStringLiteral(" hora atual: ") + HoraTexto(agora));
+    GravaLog(QStringLiteral("Tempo atual: ") + QString::number(u) + QStringLiteral(" hora atual: ") +
+             HoraTexto(agora));
     const QString anterior = dataPlano_;
     dataPlano_ = DataTexto(Hoje());
     GravaLog(QStringLiteral("Data: ") + dataPlano_ + QStringLiteral(" UltData: ") + anterior);
@@ -213,7 +224,8 @@ void AgendaBackup::Roda(const QString& arquivo, const QString& hora, const QStri
     try {
         executa_(arquivo, hora, data);
     } catch (const std::exception& e) {
-        GravaLog(QStringLiteral("Erro no backup de ") + arquivo + QStringLiteral(": ") + QString::fromLocal8Bit(e.what()));
+        GravaLog(QStringLiteral("Erro no backup de ") + arquivo + QStringLiteral(": ") +
+                 QString::fromLocal8Bit(e.what()));
     } catch (...) {
         GravaLog(QStringLiteral("Erro no backup de ") + arquivo);
     }

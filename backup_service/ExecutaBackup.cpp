@@ -23,17 +23,23 @@ namespace zorv {
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 QString ComBarra(QString pasta) {
     if (!pasta.endsWith(QLatin1Char('/'))) pasta += QLatin1Char('/');
     return pasta;
 }
 
-QString Tres(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')).right(3); }
+QString Tres(int n) {
+    return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')).right(3);
+}
 
 // A failure of the file system in the middle of the job: the trap at its end takes it.
-[[noreturn]] void Falha(long numero, const QString& descricao) { throw GErro(numero, U("ExecutaBackup"), descricao); }
+[[noreturn]] void Falha(long numero, const QString& descricao) {
+    throw GErro(numero, U("ExecutaBackup"), descricao);
+}
 
 // One periodic kind: its word, the letter of its slots and the keys of its count and switch.
 struct Periodo {
@@ -163,7 +169,8 @@ bool Execucao::PastasValidas() {
         return true;
     };
     if (Invalida(r_.dirBackup, "diretório para backup", "Diretório para backup")) return false;
-    if (paraHistorico_ && Invalida(dirHist_, "diretório de histórico", "Diretório de histórico")) return false;
+    if (paraHistorico_ && Invalida(dirHist_, "diretório de histórico", "Diretório de histórico"))
+        return false;
     return true;
 }
 
@@ -184,10 +191,11 @@ void Execucao::Trabalha() {
     // moving back and placing the new archive are renames.
     trabalho_ = std::make_unique<QTemporaryDir>(r_.dirBackup + QStringLiteral(".quorvel-XXXXXX"));
     dirTemp_ = trabalho_->isValid() ? ComBarra(trabalho_->path()) : r_.dirBackup;
-    r_.erro = U("Erro ao fazer a cópia temporária do banco de dados para o diretório: '") + dirTemp_ + U("'.");
+    r_.erro =
+        U("Erro ao fazer a cópia temporária do banco de dados para o diretório: '") + dirTemp_ + U("'.");
     if (!trabalho_->isValid()) {
-        GravaLog(QStringLiteral("Erro ao criar a pasta de trabalho em ") + r_.dirBackup + QStringLiteral(": ") +
-                 trabalho_->errorString());
+        GravaLog(QStringLiteral("Erro ao criar a pasta de trabalho em ") + r_.dirBackup +
+                 QStringLiteral(": ") + trabalho_->errorString());
         return;
     }
     bdTemp_ = dirTemp_ + t_.nomeBackup + QStringLiteral("$$") + t_.nomeBanco + QStringLiteral("$$") +
@@ -221,8 +229,8 @@ void Execucao::Trabalha() {
         }
     }
 
-    const QString nomeZip =
-        t_.nomeBackup + parteSlot + QLatin1Char('-') + hoje.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".zip");
+    const QString nomeZip = t_.nomeBackup + parteSlot + QLatin1Char('-') +
+                            hoje.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".zip");
     r_.arquivoBackup = r_.dirBackup + nomeZip;
     const QDateTime inicio = Agora();
     r_.inicioData = inicio.toString(QStringLiteral("dd/MM/yyyy"));
@@ -239,7 +247,8 @@ void Execucao::Trabalha() {
     GravaLog(U("Acabou a compactação"));
     GravaLog(QStringLiteral("Retorno: ") + zip.ZipLastError());
     if (zip.Codigo() != ZipZLib::SemErros) return;
-    if (::rename(QFile::encodeName(zipTemp).constData(), QFile::encodeName(r_.arquivoBackup).constData()) != 0) {
+    if (::rename(QFile::encodeName(zipTemp).constData(), QFile::encodeName(r_.arquivoBackup).constData()) !=
+        0) {
         GravaLog(QStringLiteral("Erro ao colocar o arquivo compactado em ") + r_.arquivoBackup);
         r_.erro = U("Erro ao gravar o arquivo de backup '") + r_.arquivoBackup + U("'.");
         return;
@@ -250,7 +259,8 @@ void Execucao::Trabalha() {
     GravaLog(QStringLiteral("Sem erros...."));
     r_.sucesso = true;
     if (diarios_ < 1)
-        r_.acoes += U("Realizado backup programado, arquivo de backup gerado: '") + r_.arquivoBackup + U("'.|");
+        r_.acoes +=
+            U("Realizado backup programado, arquivo de backup gerado: '") + r_.arquivoBackup + U("'.|");
     else
         r_.acoes += U("Realizado backup diário, arquivo de backup gerado: '") + r_.arquivoBackup + U("'.|");
     CopiasPeriodicas();
@@ -259,7 +269,8 @@ void Execucao::Trabalha() {
 // The first archive of the slot, in name order; empty when there is none.
 QString Execucao::PrimeiroDoSlot(const QString& parteSlot) const {
     const QString prefixo = t_.nomeBackup + parteSlot + QLatin1Char('-');
-    const QStringList nomes = QDir(r_.dirBackup).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QStringList nomes =
+        QDir(r_.dirBackup).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& nome : nomes)
         if (nome.startsWith(prefixo) && nome.endsWith(QStringLiteral(".zip"))) return nome;
     return QString();
@@ -271,24 +282,25 @@ void Execucao::Desloca(const QString& nome, const QString& palavra, int slot) {
     QString alvo;
     if (!paraHistorico_) {
         alvo = dirTemp_ + nome;
-        r_.errosPassos += U("Erro ao excluir o antigo backup ") + palavra + U(" número ") + QString::number(slot) +
-                          U(" do diretório '") + r_.dirBackup + U("'.|");
+        r_.errosPassos += U("Erro ao excluir o antigo backup ") + palavra + U(" número ") +
+                          QString::number(slot) + U(" do diretório '") + r_.dirBackup + U("'.|");
     } else {
         alvo = dirHist_ + nome;
         r_.errosPassos += U("Erro ao mover o arquivo de backup ") + palavra + QLatin1Char(' ') + nome +
-                          U(" do diretório '") + r_.dirBackup + U("' para o diretório '") + dirHist_ + U("'.|");
+                          U(" do diretório '") + r_.dirBackup + U("' para o diretório '") + dirHist_ +
+                          U("'.|");
     }
     if (QFileInfo::exists(alvo) && !QFile::remove(alvo)) Falha(75, U("Não foi possível excluir ") + alvo);
     // QFile::rename copies when the history folder lies on another file system.
     if (!QFile::rename(origem, alvo)) Falha(75, U("Não foi possível mover ") + origem + U(" para ") + alvo);
     if (!paraHistorico_) {
         GravaLog(QStringLiteral("move arquivo vgDirBackup$ + z$, vgDirTemp$ + z$ "));
-        r_.acoes += U("Excluído arquivo de backup ") + palavra + U(" antigo denominado ") + nome + U(" do diretório '") +
-                    r_.dirBackup + U("'.|");
+        r_.acoes += U("Excluído arquivo de backup ") + palavra + U(" antigo denominado ") + nome +
+                    U(" do diretório '") + r_.dirBackup + U("'.|");
     } else {
         GravaLog(QStringLiteral("move arquivo vgDirBackup$ + z$, vgDirHist$ + z$  (2)"));
-        r_.acoes += U("Arquivo de backup ") + palavra + U(" antigo denominado ") + nome + U(" do diretório '") +
-                    r_.dirBackup + U("' movido para o diretório de histórico.|");
+        r_.acoes += U("Arquivo de backup ") + palavra + U(" antigo denominado ") + nome +
+                    U(" do diretório '") + r_.dirBackup + U("' movido para o diretório de histórico.|");
     }
     lugarAntigo_ = origem;
     lugarNovo_ = alvo;
@@ -306,8 +318,11 @@ void Execucao::CopiasPeriodicas() {
         auto Parte = [&](int s) { return QLatin1Char('-') + palavra.left(1).toUpper() + Tres(s); };
         auto Alvo = [&](int s) {
             const QString base = t_.nomeBackup + Parte(s);
-            if (k == 0) return base + QStringLiteral("-SEM-") + semana + QLatin1Char('-') + yyyy + QLatin1Char('-') + mm + QStringLiteral(".zip");
-            if (k == 1) return base + QStringLiteral("-MES-") + mm + QLatin1Char('-') + yyyy + QStringLiteral(".zip");
+            if (k == 0)
+                return base + QStringLiteral("-SEM-") + semana + QLatin1Char('-') + yyyy + QLatin1Char('-') +
+                       mm + QStringLiteral(".zip");
+            if (k == 1)
+                return base + QStringLiteral("-MES-") + mm + QLatin1Char('-') + yyyy + QStringLiteral(".zip");
             return base + QStringLiteral("-ANO-") + yyyy + QStringLiteral(".zip");
         };
         int s = InteiroPerfil(LeIni(secaoContadores_, U("Último backup ") + palavra, modulo().vgArqIni), 1);
@@ -335,8 +350,9 @@ void Execucao::CopiasPeriodicas() {
 void Execucao::Copia(const QString& palavra, const QString& alvo) {
     const QString temp = dirTemp_ + QStringLiteral(".copia-") + alvo;
     const QString destino = r_.dirBackup + alvo;
-    const bool ok = QFile::copy(r_.arquivoBackup, temp) &&
-                    ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(destino).constData()) == 0;
+    const bool ok =
+        QFile::copy(r_.arquivoBackup, temp) &&
+        ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(destino).constData()) == 0;
     if (ok) {
         r_.acoes += U("Realizado backup ") + palavra + U(", arquivo de backup gerado: '") + alvo + U("'.|");
     } else {
@@ -347,11 +363,12 @@ void Execucao::Copia(const QString& palavra, const QString& alvo) {
 
 void Execucao::GravaContadores() {
     const QString& ini = modulo().vgArqIni;
-    if (diarios_ > 0 && !GravaIni(secaoContadores_, U("Último backup diário"), QString::number(slotDiario_), ini))
+    if (diarios_ > 0 &&
+        !GravaIni(secaoContadores_, U("Último backup diário"), QString::number(slotDiario_), ini))
         Falha(75, U("Não foi possível gravar ") + ini);
     for (int k = 0; k < 3; ++k)
-        if (periodicos_[k] > 0 &&
-            !GravaIni(secaoContadores_, U("Último backup ") + U(kPeriodos[k].palavra), QString::number(slotsPeriodicos_[k]), ini))
+        if (periodicos_[k] > 0 && !GravaIni(secaoContadores_, U("Último backup ") + U(kPeriodos[k].palavra),
+                                            QString::number(slotsPeriodicos_[k]), ini))
             Falha(75, U("Não foi possível gravar ") + ini);
 }
 
@@ -374,21 +391,30 @@ void Execucao::EnviaNotificacao() {
     EnviaEMail(t_.servidorSmtp, t_.enderecoFrom, t_.enderecoTo, assunto);
 }
 
-QString Html(const QString& texto) { return texto.toHtmlEscaped(); }
+QString Html(const QString& texto) {
+    return texto.toHtmlEscaped();
+}
 
-QString Azul(const QString& texto) { return QStringLiteral("<font color=blue>") + Html(texto) + QStringLiteral("</font>"); }
+QString Azul(const QString& texto) {
+    return QStringLiteral("<font color=blue>") + Html(texto) + QStringLiteral("</font>");
+}
 
 } // namespace
 
 QStringList CorpoEmailBackup(const RelatorioBackup& r) {
-    QStringList l{QStringLiteral("<HTML><HEAD>"),
-                  QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"),
-                  QStringLiteral("<STYLE></STYLE>"), QStringLiteral("</HEAD>"), QStringLiteral("<BODY scroll=yes>")};
-    l << (r.sucesso ? U("<p align=\"center\"><font color=black size=+2>Backup do dia realizado com sucesso!</font></p>")
-                    : U("<p align=\"center\"><font color=red size=+2>Erro ao realizar o backup do dia!</font></p>"));
-    l << QStringLiteral("<br>") << U("<font color=black size=+1>Informações sobre o backup</font>") << QStringLiteral("<hr>");
+    QStringList l{
+        QStringLiteral("<HTML><HEAD>"),
+        QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"),
+        QStringLiteral("<STYLE></STYLE>"), QStringLiteral("</HEAD>"), QStringLiteral("<BODY scroll=yes>")};
+    l << (r.sucesso ? U("<p align=\"center\"><font color=black size=+2>Backup do dia realizado com "
+                        "sucesso!</font></p>")
+                    : U("<p align=\"center\"><font color=red size=+2>Erro ao realizar o backup do "
+                        "dia!</font></p>"));
+    l << QStringLiteral("<br>") << U("<font color=black size=+1>Informações sobre o backup</font>")
+      << QStringLiteral("<hr>");
     QString dia = NomeDiaSemana(r.data).trimmed();
-    if (dia != U("Domingo") && dia != U("Sábado") && dia != QStringLiteral("***")) dia += QStringLiteral("-feira");
+    if (dia != U("Domingo") && dia != U("Sábado") && dia != QStringLiteral("***"))
+        dia += QStringLiteral("-feira");
     l << QStringLiteral("Backup de ") + Html(dia) + U(", do horário: ") + Azul(r.hora);
     l << U("<br>Responsável: ") + Azul(r.responsavel);
     l << QStringLiteral("<br>Complemento: ") + Azul(r.complemento);
@@ -402,18 +428,24 @@ QStringList CorpoEmailBackup(const RelatorioBackup& r) {
     }
     l << QStringLiteral("</p>");
     if (r.sucesso) {
-        l << QStringLiteral("<p>Backup iniciado em: ") + Azul(r.inicioData + QStringLiteral(" - ") + r.inicioHora);
-        l << U("<br>Backup concluído em: ") + Azul(r.fimData + QStringLiteral(" - ") + r.fimHora) + QStringLiteral("</p>");
+        l << QStringLiteral("<p>Backup iniciado em: ") +
+                 Azul(r.inicioData + QStringLiteral(" - ") + r.inicioHora);
+        l << U("<br>Backup concluído em: ") + Azul(r.fimData + QStringLiteral(" - ") + r.fimHora) +
+                 QStringLiteral("</p>");
     }
     if (!r.mensagemAdicional.trimmed().isEmpty())
-        l << QStringLiteral("<p>Mensagem adicional: ") + Azul(r.mensagemAdicional.trimmed()) + QStringLiteral("</p>");
+        l << QStringLiteral("<p>Mensagem adicional: ") + Azul(r.mensagemAdicional.trimmed()) +
+                 QStringLiteral("</p>");
     if (!r.acoes.isEmpty()) {
-        l << QStringLiteral("<br>") << U("<font color=blue size=+1>Ações realizadas</font>") << QStringLiteral("<hr><br>");
+        l << QStringLiteral("<br>") << U("<font color=blue size=+1>Ações realizadas</font>")
+          << QStringLiteral("<hr><br>");
         for (const QString& peca : r.acoes.split(QLatin1Char('|'), Qt::SkipEmptyParts))
-            l << QStringLiteral("<li><p><font color=black>") + Html(peca) + QStringLiteral("</font></p></li>");
+            l << QStringLiteral("<li><p><font color=black>") + Html(peca) +
+                     QStringLiteral("</font></p></li>");
     }
     if (!r.erro.isEmpty() || !r.errosPassos.isEmpty()) {
-        l << QStringLiteral("<br>") << QStringLiteral("<font color=red size=+1>Erros ocorridos</font>") << QStringLiteral("<hr><br>");
+        l << QStringLiteral("<br>") << QStringLiteral("<font color=red size=+1>Erros ocorridos</font>")
+          << QStringLiteral("<hr><br>");
         // The early step's message is a piece of its own, even when step errors follow it.
         const QString todos = r.erro + QLatin1Char('|') + r.errosPassos;
         for (const QString& peca : todos.split(QLatin1Char('|'), Qt::SkipEmptyParts))

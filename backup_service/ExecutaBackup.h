@@ -12,9 +12,9 @@ struct RelatorioBackup {
     QString nomeBanco, dirBanco, dirBackup;
     QString arquivoBackup; // the daily archive's full path
     QString inicioData, inicioHora, fimData, fimHora;
-    QString acoes;        // pieces each ended by "|"
-    QString erro;         // the message of a failing early step
-    QString errosPassos;  // pieces each ended by "|"
+    QString acoes;       // pieces each ended by "|"
+    QString erro;        // the message of a failing early step
+    QString errosPassos; // pieces each ended by "|"
 };
 
 // Runs the job of one job file: copies the live database consistently into a private work

@@ -16,7 +16,9 @@
 namespace zorv {
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 enum class Chave { Nenhuma, Instala, Remove };
 

@@ -31,15 +31,24 @@ constexpr qint64 kLimiteZip64 = qint64(1) << 31;
 
 QString ZipZLib::TextoResultado(int codigo) {
     switch (codigo) {
-    case SemErros: return QStringLiteral("No errors...");
-    case Cancelado: return QStringLiteral("Action canceled by user!");
-    case SemNomeZip: return QStringLiteral("No zip file name informed!");
-    case SemArquivos: return QStringLiteral("No files to zip!");
-    case ErroCriacao: return QStringLiteral("Error in zip file creation!");
-    case ArquivoNaoEncontrado: return QStringLiteral("File not found!");
-    case ErroLeitura: return QStringLiteral("Error reading file!");
-    case ErroEscrita: return QStringLiteral("Error writing in new zip file!");
-    case ErroAdicao: return QStringLiteral("Error adding new file in zip!");
+    case SemErros:
+        return QStringLiteral("No errors...");
+    case Cancelado:
+        return QStringLiteral("Action canceled by user!");
+    case SemNomeZip:
+        return QStringLiteral("No zip file name informed!");
+    case SemArquivos:
+        return QStringLiteral("No files to zip!");
+    case ErroCriacao:
+        return QStringLiteral("Error in zip file creation!");
+    case ArquivoNaoEncontrado:
+        return QStringLiteral("File not found!");
+    case ErroLeitura:
+        return QStringLiteral("Error reading file!");
+    case ErroEscrita:
+        return QStringLiteral("Error writing in new zip file!");
+    case ErroAdicao:
+        return QStringLiteral("Error adding new file in zip!");
     }
     return QString();
 }
@@ -98,8 +107,8 @@ void ZipZLib::AdicionaArquivoZip(void* zipVoid, const QString& caminho, const QS
     const qint64 tamanho = aberto ? arquivo.size() : 0;
 
     zip_fileinfo info{};
-    if (zipOpenNewFileInZip64(zip, ParaWin1252(nome).constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                              nivel_, tamanho >= kLimiteZip64 ? 1 : 0) != ZIP_OK) {
+    if (zipOpenNewFileInZip64(zip, ParaWin1252(nome).constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                              Z_DEFLATED, nivel_, tamanho >= kLimiteZip64 ? 1 : 0) != ZIP_OK) {
         resultado_ = ErroAdicao;
         return;
     }

@@ -25,7 +25,8 @@ public:
     // Called after every block: the share of all listed bytes written (none when the total is
     // 0), and the file's path, the character 0 and its own share as text in the regional
     // number form (none when the file is empty).
-    using Progresso = std::function<void(std::optional<double> zipProgress, std::optional<QString> zipFileProgress)>;
+    using Progresso =
+        std::function<void(std::optional<double> zipProgress, std::optional<QString> zipFileProgress)>;
 
     static constexpr int kBloco = 16384;
 

@@ -45,13 +45,14 @@ QString Banco(qint64 megabytes) {
                  "quantidade REAL, saldo REAL, extra BLOB)",
                  nullptr, nullptr, nullptr);
     const qint64 linhas = megabytes * 1024 * 1024 / 260;
-    const QByteArray sql = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                          "INSERT INTO movimento SELECT i, 'ES-' || printf('%08d', i) || '-001-000', "
-                                          "'PEÇA ' || (i % 5000) || ' - FILTRO DE ÓLEO PARA MOTOR ' || (i % 97), "
-                                          "'2013-05-' || printf('%02d', 1 + i % 28) || ' 10:00:00', i % 13, i * 1.5, "
-                                          "randomblob(48) FROM n")
-                              .arg(linhas)
-                              .toUtf8();
+    const QByteArray sql =
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO movimento SELECT i, 'ES-' || printf('%08d', i) || '-001-000', "
+                       "'PEÇA ' || (i % 5000) || ' - FILTRO DE ÓLEO PARA MOTOR ' || (i % 97), "
+                       "'2013-05-' || printf('%02d', 1 + i % 28) || ' 10:00:00', i % 13, i * 1.5, "
+                       "randomblob(48) FROM n")
+            .arg(linhas)
+            .toUtf8();
     sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
     sqlite3_exec(db, "CREATE INDEX movimento_cod ON movimento(cod)", nullptr, nullptr, nullptr);
     sqlite3_close(db);
@@ -74,12 +75,13 @@ double Filho(const QString& programa, const QStringList& argumentos) {
     }
     int estado = 0;
     rusage uso{};
-    if (pid < 0 || ::wait4(pid, &estado, 0, &uso) != pid || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0) return -1;
+    if (pid < 0 || ::wait4(pid, &estado, 0, &uso) != pid || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
+        return -1;
     return double(uso.ru_maxrss) / 1024.0;
 }
 
-void Roda(benchmark::State& estado, const QString& programa, const std::function<QStringList(const QString&)>& args,
-          qint64 megabytes) {
+void Roda(benchmark::State& estado, const QString& programa,
+          const std::function<QStringList(const QString&)>& args, qint64 megabytes) {
     const QString banco = Banco(megabytes);
     double pico = 0;
     for (auto _ : estado) {
@@ -97,7 +99,9 @@ void Roda(benchmark::State& estado, const QString& programa, const std::function
     estado.counters["banco_MB"] = double(QFileInfo(banco).size()) / (1024.0 * 1024.0);
 }
 
-QStringList ArgsNosso(const QString& banco) { return {QString::fromLatin1(kLadoNosso), banco, Pasta().filePath("saida.zip")}; }
+QStringList ArgsNosso(const QString& banco) {
+    return {QString::fromLatin1(kLadoNosso), banco, Pasta().filePath("saida.zip")};
+}
 
 void CopiaEZip(benchmark::State& estado) {
     Roda(estado, QCoreApplication::applicationFilePath(), ArgsNosso, 1024);
@@ -110,7 +114,10 @@ void CopiaEZipQuarto(benchmark::State& estado) {
 void Zip5(benchmark::State& estado) {
     Roda(
         estado, QStringLiteral("zip"),
-        [](const QString& banco) { return QStringList{"-5", "-q", "-j", Pasta().filePath("saida.zip"), banco}; }, 1024);
+        [](const QString& banco) {
+            return QStringList{"-5", "-q", "-j", Pasta().filePath("saida.zip"), banco};
+        },
+        1024);
 }
 
 // Our side alone, as the job does it: the copy in a work folder beside the archive, then the zip.

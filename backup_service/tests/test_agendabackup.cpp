@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AgendaBackup.h"
+#include "ApoioTeste.h"
 #include "ModuloBackup.h"
 #include "Parada.h"
 #include "RelogioFixo.h"
@@ -38,7 +39,9 @@ protected:
             t.itens << ItemAgenda::De(i);
         ASSERT_TRUE(GravaTarefaBackup(dir.filePath(nome), t));
     }
-    void Em(int h, int m, int s, QDate dia = QDate(2026, 12, 14)) { relogio.agora = QDateTime(dia, QTime(h, m, s)); }
+    void Em(int h, int m, int s, QDate dia = QDate(2026, 12, 14)) {
+        relogio.agora = QDateTime(dia, QTime(h, m, s));
+    }
     // Passes with their waits, while the clock has not reached the given moment.
     void Ate(int h, int m, int s, QDate dia = QDate(2026, 12, 14)) {
         const QDateTime fim(dia, QTime(h, m, s));
@@ -80,7 +83,8 @@ TEST_F(Agenda, PrimeiraOlhadaSoDepoisDeSessentaSegundosDaMeiaNoite) {
                                  "00:01:10 - Data: 14/12/2026 UltData: \r\n"
                                  "00:01:10 - Vamos fazer refresh...\r\n"
                                  "00:01:10 - Achou arquivo de backup: a.cfg\r\n"));
-    EXPECT_TRUE(Log().contains(QString::fromUtf8("Está na hora de backup... Hora atual: 00:01:10 Hora agendada:00:01:00")));
+    EXPECT_TRUE(Log().contains(
+        QString::fromUtf8("Está na hora de backup... Hora atual: 00:01:10 Hora agendada:00:01:00")));
     EXPECT_EQ(chamadas[0].data, "14/12/2026");
     EXPECT_EQ(agenda.ProximoBak(), 0);
 }
@@ -162,10 +166,10 @@ TEST_F(Agenda, RelogioQueVoltaOlhaDeImediatoEMudancaDeDataRefazOPlano) {
 }
 
 TEST_F(Agenda, PalavrasDePeriodoEItensInvalidos) {
-    Tarefa("a.cfg",
-           {QString::fromUtf8("SÁBADO|07:10"), "Sabado|07:20", "Segunda-feira|07:30", QString::fromUtf8("sábado |07:40"),
-            "sem barra", QString::fromUtf8("Sábado|7:50"), QString::fromUtf8("Sábado|25:00"), QString::fromUtf8("Sábado|"),
-            QString::fromUtf8("diário|07:05"), QString::fromUtf8("Sábado|06:59")});
+    Tarefa("a.cfg", {QString::fromUtf8("SÁBADO|07:10"), "Sabado|07:20", "Segunda-feira|07:30",
+                     QString::fromUtf8("sábado |07:40"), "sem barra", QString::fromUtf8("Sábado|7:50"),
+                     QString::fromUtf8("Sábado|25:00"), QString::fromUtf8("Sábado|"),
+                     QString::fromUtf8("diário|07:05"), QString::fromUtf8("Sábado|06:59")});
     Tarefa("b.cfg", {QString::fromUtf8("Diário|07:15")}, "0");
     Tarefa("c.Cfg", {QString::fromUtf8("Diário|07:00")});
     ASSERT_TRUE(GravaTarefaBackup(dir.filePath("dCfg"), TarefaBackup{}));
@@ -203,14 +207,22 @@ TEST_F(Agenda, PedidoImediatoSoDeArquivoDeTarefaDaPasta) {
     ASSERT_TRUE(GravaTarefaBackup(dir.filePath("sub/x.cfg"), TarefaBackup{}));
     ASSERT_TRUE(GravaTarefaBackup(dir.filePath("x.ini"), TarefaBackup{}));
     ASSERT_TRUE(QFile::link(dir.filePath("Loja.CFG"), dir.filePath("atalho.cfg")));
-    const QString recusados[] = {"../" + QFileInfo(fora.path()).fileName() + "/x.cfg", fora.filePath("x.cfg"),
-                                 "sub/x.cfg", "x.ini", "falta.cfg", "pasta.cfg", "atalho.cfg", "..", ""};
+    const QString recusados[] = {"../" + QFileInfo(fora.path()).fileName() + "/x.cfg",
+                                 fora.filePath("x.cfg"),
+                                 "sub/x.cfg",
+                                 "x.ini",
+                                 "falta.cfg",
+                                 "pasta.cfg",
+                                 "atalho.cfg",
+                                 "..",
+                                 ""};
     Em(14, 30, 5);
     for (const QString& nome : recusados) {
         ASSERT_TRUE(GravaPedidoImediato(dir.path(), nome));
         EXPECT_TRUE(agenda.VerificaBackupImediato()) << nome.toStdString();
         EXPECT_FALSE(QFile::exists(dir.filePath("VorqaRefresh.ati")));
-        EXPECT_TRUE(Log().endsWith("Pedido de backup imediato recusado: '" + nome + "'\r\n")) << nome.toStdString();
+        EXPECT_TRUE(Log().endsWith("Pedido de backup imediato recusado: '" + nome + "'\r\n"))
+            << nome.toStdString();
     }
     EXPECT_TRUE(chamadas.isEmpty());
 

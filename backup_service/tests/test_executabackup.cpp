@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "ApoioTeste.h"
 #include "CasaTemporaria.h"
 #include "ExecutaBackup.h"
 #include "FuncoesSQLite.h"
@@ -26,17 +27,6 @@
 using namespace zorv;
 
 namespace {
-
-QByteArray Le(const QString& arquivo) {
-    QFile f(arquivo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
-
-void Escreve(const QString& arquivo, const QByteArray& bytes) {
-    QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 // Runs SQL on a plain handle with the program's functions and collation registered.
 sqlite3* Abre(const QString& arquivo) {
@@ -114,9 +104,10 @@ public:
     }
     // Every name in the folder, hidden ones included.
     static QStringList Nomes(const QString& pasta) {
-        return QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        return QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                     QDir::Name);
     }
-    QString Log() const { return DeWin1252(Le(modulo().vgArqLog)); }
+    QString Log() const { return DeWin1252(teste::LeBytes(modulo().vgArqLog)); }
     QString Contador(const char* chave) const {
         return LeIni("ZORV - DADOS.db", QString::fromUtf8(chave), modulo().vgArqIni);
     }
@@ -141,12 +132,13 @@ pid_t Escritor(const QString& banco, const QString& pronto) {
     sqlite3* db = Abre(banco);
     sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO \"Movimentação do estoque\" (\"Id\", \"Cod~lan\", \"Tipo movimento\", \"Descrição\", "
-                       "\"Data\", \"Código da peça\", \"Quantidade\", \"Saldo anterior\", \"Saldo\") "
-                       "VALUES (?, printf('ES-%08d-001-000', ?1), 'ENTRADA', 'PEÇA', '2013-05-31 10:00:00', '00000001', "
-                       "1.5, 1, 2.5)",
-                       -1, &st, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO \"Movimentação do estoque\" (\"Id\", \"Cod~lan\", \"Tipo movimento\", \"Descrição\", "
+        "\"Data\", \"Código da peça\", \"Quantidade\", \"Saldo anterior\", \"Saldo\") "
+        "VALUES (?, printf('ES-%08d-001-000', ?1), 'ENTRADA', 'PEÇA', '2013-05-31 10:00:00', '00000001', "
+        "1.5, 1, 2.5)",
+        -1, &st, nullptr);
     for (int lote = 0;; ++lote) {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         for (int i = 1; i <= 5; ++i) {
@@ -178,7 +170,7 @@ TEST_F(Job, BancoEmWalComEscritorAtivoDaUmEstadoConfirmado) {
     EXPECT_EQ(Unzip({"-tq", zip}).first, 0);
     EXPECT_EQ(Unzip({"-Z1", zip}).second, "DADOS.db\n");
     const QString copia = raiz.filePath("copia.db");
-    Escreve(copia, Unzip({"-p", zip, "DADOS.db"}).second);
+    ASSERT_TRUE(teste::GravaBytes(copia, Unzip({"-p", zip, "DADOS.db"}).second));
     sqlite3* db = Abre(copia);
     EXPECT_EQ(Texto(db, "PRAGMA integrity_check"), "ok");
     const int linhas = Texto(db, "SELECT count(*) FROM \"Movimentação do estoque\"").toInt();
@@ -188,13 +180,14 @@ TEST_F(Job, BancoEmWalComEscritorAtivoDaUmEstadoConfirmado) {
     sqlite3_close(db);
 
     const QString log = Log();
-    for (const char* linha : {"vgDirBackup ", "vgNomeBackup Oficina", "vgNomeBanco DADOS.db", "vgDirBanco$ ",
-                              "banco encontrado", "vai copiar de: ", "copiou de: ", "Vai chamar o backup.",
-                              "Acabou a compactação", "Retorno: 0", "Apaga do temp", "Sem erros....",
-                              "Processo concluído"})
+    for (const char* linha :
+         {"vgDirBackup ", "vgNomeBackup Oficina", "vgNomeBanco DADOS.db", "vgDirBanco$ ", "banco encontrado",
+          "vai copiar de: ", "copiou de: ", "Vai chamar o backup.", "Acabou a compactação", "Retorno: 0",
+          "Apaga do temp", "Sem erros....", "Processo concluído"})
         EXPECT_TRUE(log.contains(QString::fromUtf8(linha))) << linha;
     EXPECT_EQ(Contador("Último backup diário"), "1");
-    EXPECT_EQ(r.acoes, QString::fromUtf8("Realizado backup diário, arquivo de backup gerado: '") + zip + "'.|");
+    EXPECT_EQ(r.acoes,
+              QString::fromUtf8("Realizado backup diário, arquivo de backup gerado: '") + zip + "'.|");
 }
 
 // Eleven runs over ten days across a month's and a year's end: three daily slots, two weekly,
@@ -212,25 +205,30 @@ TEST_F(Job, RotacaoPorDiasSemanasMesesEAnos) {
     }
     const RelatorioBackup ultimo = Roda();
     ASSERT_TRUE(ultimo.sucesso);
-    EXPECT_EQ(Nomes(Backup()), QStringList({"Oficina-A001-ANO-2027.zip", "Oficina-D001-2027-01-05.zip",
-                                            "Oficina-D002-2027-01-05.zip", "Oficina-D003-2027-01-04.zip",
-                                            "Oficina-M001-MES-12-2026.zip", "Oficina-M002-MES-01-2027.zip",
-                                            "Oficina-S001-SEM-02-2027-01.zip", "Oficina-S002-SEM-01-2027-01.zip"}));
+    EXPECT_EQ(Nomes(Backup()),
+              QStringList({"Oficina-A001-ANO-2027.zip", "Oficina-D001-2027-01-05.zip",
+                           "Oficina-D002-2027-01-05.zip", "Oficina-D003-2027-01-04.zip",
+                           "Oficina-M001-MES-12-2026.zip", "Oficina-M002-MES-01-2027.zip",
+                           "Oficina-S001-SEM-02-2027-01.zip", "Oficina-S002-SEM-01-2027-01.zip"}));
     EXPECT_EQ(Nomes(raiz.filePath("historico")),
-              QStringList({"Oficina-A001-ANO-2026.zip", "Oficina-D001-2026-12-27.zip", "Oficina-D001-2026-12-30.zip",
-                           "Oficina-D001-2027-01-02.zip", "Oficina-D002-2026-12-28.zip", "Oficina-D002-2026-12-31.zip",
-                           "Oficina-D002-2027-01-03.zip", "Oficina-D003-2026-12-29.zip", "Oficina-D003-2027-01-01.zip",
-                           "Oficina-S001-SEM-05-2026-12.zip"}));
+              QStringList({"Oficina-A001-ANO-2026.zip", "Oficina-D001-2026-12-27.zip",
+                           "Oficina-D001-2026-12-30.zip", "Oficina-D001-2027-01-02.zip",
+                           "Oficina-D002-2026-12-28.zip", "Oficina-D002-2026-12-31.zip",
+                           "Oficina-D002-2027-01-03.zip", "Oficina-D003-2026-12-29.zip",
+                           "Oficina-D003-2027-01-01.zip", "Oficina-S001-SEM-05-2026-12.zip"}));
     EXPECT_EQ(Contador("Último backup diário"), "2");
     EXPECT_EQ(Contador("Último backup semanal"), "1");
     EXPECT_EQ(Contador("Último backup mensal"), "2");
     EXPECT_EQ(Contador("Último backup anual"), "1");
     EXPECT_EQ(Unzip({"-tq", Backup("Oficina-S002-SEM-01-2027-01.zip")}).first, 0);
-    EXPECT_EQ(ultimo.acoes,
-              QString::fromUtf8("Arquivo de backup diário antigo denominado Oficina-D002-2027-01-03.zip do diretório '") +
-                  Backup() + QString::fromUtf8("' movido para o diretório de histórico.|Realizado backup diário, arquivo "
-                                               "de backup gerado: '") +
-                  Backup("Oficina-D002-2027-01-05.zip") + "'.|");
+    EXPECT_EQ(
+        ultimo.acoes,
+        QString::fromUtf8(
+            "Arquivo de backup diário antigo denominado Oficina-D002-2027-01-03.zip do diretório '") +
+            Backup() +
+            QString::fromUtf8("' movido para o diretório de histórico.|Realizado backup diário, arquivo "
+                              "de backup gerado: '") +
+            Backup("Oficina-D002-2027-01-05.zip") + "'.|");
     EXPECT_TRUE(Log().contains("move arquivo vgDirBackup$ + z$, vgDirHist$ + z$  (2)"));
 }
 
@@ -245,10 +243,12 @@ TEST_F(Job, FalhasNaoMudamNadaEDizemPorque) {
     const Caso casos[] = {
         {"banco ausente", [](TarefaBackup&, Job& j) { QFile::remove(j.Banco()); },
          "O banco de dados não foi encontrado no local especificado!", "Erro, banco não encontrado em "},
-        {"nao e banco", [](TarefaBackup&, Job& j) { Escreve(j.Banco(), QByteArray(5000, 'x')); },
-         "Erro ao fazer a cópia temporária do banco de dados para o diretório: '", "Erro na cópia do banco de dados: "},
-        {"pasta vazia", [](TarefaBackup& t, Job&) { t.dirBackup = ""; }, "O diretório para backup não foi informado",
-         "Erro, diretório para backup inválido: ''"},
+        {"nao e banco",
+         [](TarefaBackup&, Job& j) { ASSERT_TRUE(teste::GravaBytes(j.Banco(), QByteArray(5000, 'x'))); },
+         "Erro ao fazer a cópia temporária do banco de dados para o diretório: '",
+         "Erro na cópia do banco de dados: "},
+        {"pasta vazia", [](TarefaBackup& t, Job&) { t.dirBackup = ""; },
+         "O diretório para backup não foi informado", "Erro, diretório para backup inválido: ''"},
         {"pasta relativa", [](TarefaBackup& t, Job&) { t.dirBackup = "backup"; },
          "O diretório para backup não foi informado", "Erro, diretório para backup inválido: 'backup/'"},
         {"historico vazio",
@@ -258,7 +258,8 @@ TEST_F(Job, FalhasNaoMudamNadaEDizemPorque) {
          },
          "O diretório de histórico não foi informado", "Erro, diretório de histórico inválido: ''"},
         {"pasta sem escrita", [](TarefaBackup& t, Job& j) { t.dirBackup = j.Banco() + "/sub"; },
-         "Erro ao fazer a cópia temporária do banco de dados para o diretório: '", "Erro ao criar a pasta de trabalho em "},
+         "Erro ao fazer a cópia temporária do banco de dados para o diretório: '",
+         "Erro ao criar a pasta de trabalho em "},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -266,7 +267,7 @@ TEST_F(Job, FalhasNaoMudamNadaEDizemPorque) {
         QFile(modulo().vgArqLog).open(QIODevice::WriteOnly);
         QFile::remove(Banco());
         BancoPequeno();
-        Escreve(Backup("Oficina-D001-2026-12-10.zip"), "arquivo antigo");
+        ASSERT_TRUE(teste::GravaBytes(Backup("Oficina-D001-2026-12-10.zip"), "arquivo antigo"));
         TarefaBackup salvo = tarefa;
         c.prepara(tarefa, *this);
         const RelatorioBackup r = Roda();
@@ -276,7 +277,7 @@ TEST_F(Job, FalhasNaoMudamNadaEDizemPorque) {
         EXPECT_TRUE(Log().contains(QString::fromUtf8(c.log))) << Log().toStdString();
         EXPECT_TRUE(Log().contains(QString::fromUtf8("Processo concluído")));
         EXPECT_EQ(Nomes(Backup()), QStringList({"Oficina-D001-2026-12-10.zip"}));
-        EXPECT_EQ(Le(Backup("Oficina-D001-2026-12-10.zip")), "arquivo antigo");
+        EXPECT_EQ(teste::LeBytes(Backup("Oficina-D001-2026-12-10.zip")), "arquivo antigo");
         EXPECT_TRUE(Nomes(raiz.filePath("historico")).isEmpty());
         EXPECT_FALSE(QFile::exists(modulo().vgArqIni));
         const QStringList corpo = CorpoEmailBackup(r);
@@ -290,14 +291,15 @@ TEST_F(Job, FalhasNaoMudamNadaEDizemPorque) {
 TEST_F(Job, ZipQueFalhaAoEscreverDevolveOsArquivos) {
     // Random bytes on small pages: deflate cannot shrink them, so the archive outgrows the copy.
     sqlite3* db = Abre(Banco());
-    sqlite3_exec(db, "PRAGMA page_size=512; CREATE TABLE t(b); INSERT INTO t VALUES (randomblob(3000000))", nullptr,
-                 nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA page_size=512; CREATE TABLE t(b); INSERT INTO t VALUES (randomblob(3000000))",
+                 nullptr, nullptr, nullptr);
     sqlite3_close(db);
     const qint64 tamanho = QFileInfo(Banco()).size();
-    Escreve(Backup("Oficina-D001-2026-12-10.zip"), "deslocado");
-    Escreve(Backup("Oficina-2026-12-14.zip"), "mesmo nome");
-    Escreve(Backup("Oficina-D001-2026-12-14.zip"), "mesmo dia");
-    ASSERT_TRUE(GravaIni("ZORV - DADOS.db", QString::fromUtf8("Último backup diário"), "5", modulo().vgArqIni));
+    ASSERT_TRUE(teste::GravaBytes(Backup("Oficina-D001-2026-12-10.zip"), "deslocado"));
+    ASSERT_TRUE(teste::GravaBytes(Backup("Oficina-2026-12-14.zip"), "mesmo nome"));
+    ASSERT_TRUE(teste::GravaBytes(Backup("Oficina-D001-2026-12-14.zip"), "mesmo dia"));
+    ASSERT_TRUE(
+        GravaIni("ZORV - DADOS.db", QString::fromUtf8("Último backup diário"), "5", modulo().vgArqIni));
 
     for (const char* diarios : {"3", "0"}) {
         SCOPED_TRACE(diarios);
@@ -317,9 +319,9 @@ TEST_F(Job, ZipQueFalhaAoEscreverDevolveOsArquivos) {
         EXPECT_EQ(WEXITSTATUS(estado), 3);
         EXPECT_EQ(Nomes(Backup()), QStringList({"Oficina-2026-12-14.zip", "Oficina-D001-2026-12-10.zip",
                                                 "Oficina-D001-2026-12-14.zip"}));
-        EXPECT_EQ(Le(Backup("Oficina-D001-2026-12-10.zip")), "deslocado");
-        EXPECT_EQ(Le(Backup("Oficina-2026-12-14.zip")), "mesmo nome");
-        EXPECT_EQ(Le(Backup("Oficina-D001-2026-12-14.zip")), "mesmo dia");
+        EXPECT_EQ(teste::LeBytes(Backup("Oficina-D001-2026-12-10.zip")), "deslocado");
+        EXPECT_EQ(teste::LeBytes(Backup("Oficina-2026-12-14.zip")), "mesmo nome");
+        EXPECT_EQ(teste::LeBytes(Backup("Oficina-D001-2026-12-14.zip")), "mesmo dia");
     }
     EXPECT_TRUE(Log().contains("Retorno: -40"));
     EXPECT_EQ(Contador("Último backup diário"), "5");
@@ -330,7 +332,7 @@ TEST_F(Job, ZipQueFalhaAoEscreverDevolveOsArquivos) {
     const RelatorioBackup r = Roda();
     ASSERT_TRUE(r.sucesso);
     EXPECT_EQ(Nomes(Backup()), QStringList({"Oficina-2026-12-14.zip", "Oficina-D001-2026-12-14.zip"}));
-    EXPECT_NE(Le(Backup("Oficina-D001-2026-12-14.zip")), "mesmo dia");
+    EXPECT_NE(teste::LeBytes(Backup("Oficina-D001-2026-12-14.zip")), "mesmo dia");
     EXPECT_EQ(Contador("Último backup diário"), "1");
     EXPECT_TRUE(r.acoes.startsWith(QString::fromUtf8("Excluído arquivo de backup diário antigo denominado "
                                                      "Oficina-D001-2026-12-10.zip do diretório '")));
@@ -397,14 +399,17 @@ TEST(CorpoEmail, LinhasDoRelatorioComTextosEscapados) {
     r.acoes.clear();
     r.erro = "O banco sumiu";
     const QStringList falha = CorpoEmailBackup(r);
-    EXPECT_TRUE(falha.contains(QString::fromUtf8("Backup de Sábado, do horário: <font color=blue>14:30:05</font>")));
+    EXPECT_TRUE(
+        falha.contains(QString::fromUtf8("Backup de Sábado, do horário: <font color=blue>14:30:05</font>")));
     EXPECT_TRUE(falha.contains(
         "<p align=\"center\"><font color=red size=+2>Erro ao realizar o backup do dia!</font></p>"));
-    EXPECT_FALSE(falha.join("").contains("Backup iniciado") || falha.join("").contains("Mensagem adicional") ||
+    EXPECT_FALSE(falha.join("").contains("Backup iniciado") ||
+                 falha.join("").contains("Mensagem adicional") ||
                  falha.join("").contains("Nome do arquivo de backup"));
-    EXPECT_EQ(falha.mid(falha.size() - 4, 2),
-              QStringList({"<li><font color=red>O banco sumiu</font></li>",
-                           "<li><font color=red>Erro ao realizar o backup semanal em: 'S&amp;.zip'.</font></li>"}));
+    EXPECT_EQ(
+        falha.mid(falha.size() - 4, 2),
+        QStringList({"<li><font color=red>O banco sumiu</font></li>",
+                     "<li><font color=red>Erro ao realizar o backup semanal em: 'S&amp;.zip'.</font></li>"}));
 }
 
 } // namespace

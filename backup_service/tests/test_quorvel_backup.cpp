@@ -16,7 +16,9 @@ using namespace zorv;
 
 namespace {
 
-QString Quorvel() { return qEnvironmentVariable("ZORV_SHARE_DIR") + "/quorvel"; }
+QString Quorvel() {
+    return qEnvironmentVariable("ZORV_SHARE_DIR") + "/quorvel";
+}
 
 QString Le(const QString& arquivo) {
     QFile f(arquivo);

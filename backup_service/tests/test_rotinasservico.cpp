@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "ApoioTeste.h"
 #include "RotinasServico.h"
 #include "VbDate.h"
 
@@ -18,9 +19,9 @@ TEST(RotinasServico, MinutosDoDia) {
 
 TEST(RotinasServico, SemanaDoMes) {
     const std::pair<QDate, const char*> casos[] = {
-        {QDate(2026, 12, 1), "01"},  {QDate(2023, 1, 7), "01"}, // 1 January 2023 is a Sunday
-        {QDate(2023, 1, 8), "02"},   {QDate(2023, 4, 2), "02"}, // 1 April 2023 is a Saturday
-        {QDate(2023, 4, 30), "06"},  {QDate(2026, 12, 13), "03"}};
+        {QDate(2026, 12, 1), "01"}, {QDate(2023, 1, 7), "01"}, // 1 January 2023 is a Sunday
+        {QDate(2023, 1, 8), "02"},  {QDate(2023, 4, 2), "02"}, // 1 April 2023 is a Saturday
+        {QDate(2023, 4, 30), "06"}, {QDate(2026, 12, 13), "03"}};
     for (auto [data, semana] : casos)
         EXPECT_EQ(SemanaDoMes(data), semana) << data.toString().toStdString();
 }

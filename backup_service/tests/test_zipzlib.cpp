@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "ApoioTeste.h"
 #include "ZipZLib.h"
 
 using namespace zorv;
@@ -22,12 +23,6 @@ QByteArray Aleatorio(qsizetype n, quint32 semente) {
     for (auto& c : b)
         c = char(g.bounded(256));
     return b;
-}
-
-void Escreve(const QString& arquivo, const QByteArray& bytes) {
-    QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
 // Runs the system's own unzip; the exit status and what it printed.
@@ -61,12 +56,15 @@ TEST(ZipZLibPropriedades, NivelBlocoTextosEEstadoInicial) {
     }
     z.ZipBlockSizeToRead(65536);
     EXPECT_EQ(z.ZipBlockSizeToRead(), 16384);
-    const std::pair<int, const char*> textos[] = {
-        {10, "Action canceled by user!"},     {-3, "No zip file name informed!"},
-        {-5, "No files to zip!"},             {-10, "Error in zip file creation!"},
-        {-20, "File not found!"},             {-30, "Error reading file!"},
-        {-40, "Error writing in new zip file!"}, {-50, "Error adding new file in zip!"},
-        {7, ""}};
+    const std::pair<int, const char*> textos[] = {{10, "Action canceled by user!"},
+                                                  {-3, "No zip file name informed!"},
+                                                  {-5, "No files to zip!"},
+                                                  {-10, "Error in zip file creation!"},
+                                                  {-20, "File not found!"},
+                                                  {-30, "Error reading file!"},
+                                                  {-40, "Error writing in new zip file!"},
+                                                  {-50, "Error adding new file in zip!"},
+                                                  {7, ""}};
     for (auto [codigo, texto] : textos)
         EXPECT_EQ(ZipZLib::TextoResultado(codigo), texto) << codigo;
     z.ZipCancel();
@@ -92,7 +90,7 @@ TEST_F(Zip, SemNomeOuSemArquivosNadaECriado) {
 }
 
 TEST_F(Zip, ArquivoAusenteDeixaArquivoSemEntradas) {
-    Escreve(Caminho("b.dat"), "conteudo");
+    ASSERT_TRUE(teste::GravaBytes(Caminho("b.dat"), "conteudo"));
     ZipZLib z;
     z.ZipFileName(Caminho("a.zip"));
     z.ZipAddFile(Caminho("falta.dat"), "falta.dat");
@@ -121,12 +119,13 @@ TEST_F(Zip, EntradasIntegrasNomesETamanhosDeBloco) {
     for (const Caso& c : casos) {
         // Text compresses, random bytes do not: both paths of deflate are walked.
         conteudos.push_back(c.tamanho == 200000 ? QByteArray(c.tamanho, 'a') : Aleatorio(c.tamanho, 7));
-        Escreve(Caminho(c.arquivo), conteudos.back());
+        ASSERT_TRUE(teste::GravaBytes(Caminho(c.arquivo), conteudos.back()));
         z.ZipAddFile(Caminho(c.arquivo), c.nome);
     }
-    EXPECT_EQ(z.ListaArquivos(), Caminho("vazio.dat") + QChar(1) + "vazio.dat" + QChar(0) + Caminho("dois_blocos.dat") +
-                                     QChar(1) + "DADOS.db" + QChar(0) + Caminho("impar.dat") + QChar(0) +
-                                     Caminho("texto.dat") + QChar(1) + "t.txt" + QChar(0));
+    EXPECT_EQ(z.ListaArquivos(), Caminho("vazio.dat") + QChar(1) + "vazio.dat" + QChar(0) +
+                                     Caminho("dois_blocos.dat") + QChar(1) + "DADOS.db" + QChar(0) +
+                                     Caminho("impar.dat") + QChar(0) + Caminho("texto.dat") + QChar(1) +
+                                     "t.txt" + QChar(0));
     std::optional<double> ultimoGeral;
     QStringList porArquivo;
     z.ZipParent([&](std::optional<double> geral, std::optional<QString> proprio) {
@@ -149,8 +148,8 @@ TEST_F(Zip, EntradasIntegrasNomesETamanhosDeBloco) {
 }
 
 TEST_F(Zip, CancelamentoEArquivoQueEncolheParamOLaco) {
-    Escreve(Caminho("grande.dat"), Aleatorio(10 * 16384, 3));
-    Escreve(Caminho("depois.dat"), "x");
+    ASSERT_TRUE(teste::GravaBytes(Caminho("grande.dat"), Aleatorio(10 * 16384, 3)));
+    ASSERT_TRUE(teste::GravaBytes(Caminho("depois.dat"), "x"));
     {
         ZipZLib z;
         z.ZipFileName(Caminho("c.zip"));
@@ -178,7 +177,7 @@ TEST_F(Zip, CancelamentoEArquivoQueEncolheParamOLaco) {
 // The archive's writes hit the file-size limit: the close that writes the central directory
 // fails too, and that must count.
 TEST_F(Zip, EscritaQueFalhaDa40) {
-    Escreve(Caminho("grande.dat"), Aleatorio(1 << 20, 5));
+    ASSERT_TRUE(teste::GravaBytes(Caminho("grande.dat"), Aleatorio(1 << 20, 5)));
     for (qint64 limite : {qint64(300000), qint64(1 << 20) + 200}) {
         const pid_t filho = ::fork();
         ASSERT_GE(filho, 0);

@@ -54,8 +54,12 @@ const Chave kChaves[] = {
     {kEmail, "Mensagem adicional", &TarefaBackup::mensagemAdicional},
 };
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-QString ChaveItem(int k) { return QStringLiteral("Item ") + QString::number(k); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
+QString ChaveItem(int k) {
+    return QStringLiteral("Item ") + QString::number(k);
+}
 
 // Writes the bytes under the marker's temporary name and renames them into place.
 bool GravaMarcador(const QString& dirServico, const QString& nome, const QByteArray& bytes) {
@@ -75,17 +79,31 @@ bool GravaMarcador(const QString& dirServico, const QString& nome, const QByteAr
 
 } // namespace
 
-QString NomeMarcadorRefresh() { return QStringLiteral("VorqaRefresh.at"); }
-QString NomeMarcadorImediato() { return QStringLiteral("VorqaRefresh.ati"); }
-QString NomeArquivoLogServico() { return QStringLiteral("Quorvel.Log"); }
-QString NomeArquivoContadores() { return QStringLiteral("Quorvel.ini"); }
+QString NomeMarcadorRefresh() {
+    return QStringLiteral("VorqaRefresh.at");
+}
+QString NomeMarcadorImediato() {
+    return QStringLiteral("VorqaRefresh.ati");
+}
+QString NomeArquivoLogServico() {
+    return QStringLiteral("Quorvel.Log");
+}
+QString NomeArquivoContadores() {
+    return QStringLiteral("Quorvel.ini");
+}
 QString NomeTemporarioMarcador(const QString& marcador) {
     return QLatin1Char('.') + marcador + QStringLiteral(".tmp");
 }
-bool EhNomeArquivoTarefa(const QString& nome) { return nome.endsWith(QStringLiteral(".cfg"), Qt::CaseInsensitive); }
+bool EhNomeArquivoTarefa(const QString& nome) {
+    return nome.endsWith(QStringLiteral(".cfg"), Qt::CaseInsensitive);
+}
 
-QString SecaoPedidoImediato() { return QStringLiteral("Backup Imediato"); }
-QString ChavePedidoImediato() { return U("Arquivo de Configuração"); }
+QString SecaoPedidoImediato() {
+    return QStringLiteral("Backup Imediato");
+}
+QString ChavePedidoImediato() {
+    return U("Arquivo de Configuração");
+}
 
 const QStringList& PalavrasPeriodo() {
     static const QStringList palavras{U("DIÁRIO"), U("DOMINGO"), U("SEGUNDA"), U("TERÇA"),

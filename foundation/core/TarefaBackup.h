@@ -6,8 +6,8 @@ namespace zorv {
 
 // The files through which the main program's backup dialog and the backup service meet, all in
 // the service folder: the job files, the two markers, the log switch and the counter file.
-QString NomeMarcadorRefresh();  // "VorqaRefresh.at": the job files changed
-QString NomeMarcadorImediato(); // "VorqaRefresh.ati": run one job now
+QString NomeMarcadorRefresh();   // "VorqaRefresh.at": the job files changed
+QString NomeMarcadorImediato();  // "VorqaRefresh.ati": run one job now
 QString NomeArquivoLogServico(); // "Quorvel.Log": its presence turns the service's log on
 QString NomeArquivoContadores(); // "Quorvel.ini": the rotation slots last used
 // A marker is written under this name and renamed into place, so the service never reads half

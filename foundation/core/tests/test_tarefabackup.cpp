@@ -5,17 +5,13 @@
 
 #include <sys/stat.h>
 
+#include "ApoioTeste.h"
 #include "Ini.h"
 #include "TarefaBackup.h"
 
 using namespace zorv;
 
 namespace {
-
-QByteArray Le(const QString& arquivo) {
-    QFile f(arquivo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
 
 int Modo(const QString& arquivo) {
     struct stat st {};
@@ -53,50 +49,51 @@ TarefaBackup Exemplo() {
     return t;
 }
 
-const char kOuro[] =
-    "[Configura\xE7\xF5" "es gerais]\r\n"
-    "Nome sistema=ZORV\r\n"
-    "Nome banco=DADOS.db\r\n"
-    "Dir banco=/srv/zorv/\r\n"
-    "Backup habilitado=1\r\n"
-    "Respons\xE1vel=Jo\xE3o & Cia\r\n"
-    "Senha=\r\n"
-    "Complemento=Loja 2\r\n"
-    "[Armazenamento]\r\n"
-    "Diret\xF3rio para backup=/srv/backup/\r\n"
-    "Nome para o backup=Oficina\r\n"
-    "N\xFAmero de backups di\xE1rios=7\r\n"
-    "N\xFAmero de backups semanais=4\r\n"
-    "N\xFAmero de backups mensais=12\r\n"
-    "N\xFAmero de backups anuais=3\r\n"
-    "Fazer backup semanal=1\r\n"
-    "Fazer backup mensal=0\r\n"
-    "Fazer backup anual=1\r\n"
-    "A\xE7\xE3o para arquivos antigos=1\r\n"
-    "Diret\xF3rio de hist\xF3rico=/srv/hist\xF3rico/\r\n"
-    "[Configura\xE7\xF5" "es para e-mail]\r\n"
-    "Enviar e-mail de notifica\xE7\xE3o=1\r\n"
-    "Servidor SMTP=mail.exemplo\r\n"
-    "Endere\xE7o TO=dono@exemplo\r\n"
-    "Endere\xE7o FROM=backup@exemplo\r\n"
-    "Assunto sucesso=Backup ok\r\n"
-    "Assunto erro=Backup falhou\r\n"
-    "Mensagem adicional=Conferir fita\r\n"
-    "[Agendamento]\r\n"
-    "N\xFAmero=2\r\n"
-    "Item 1=Di\xE1rio|08:00\r\n"
-    "Item 2=Sexta|18:30\r\n";
+const char kOuro[] = "[Configura\xE7\xF5"
+                     "es gerais]\r\n"
+                     "Nome sistema=ZORV\r\n"
+                     "Nome banco=DADOS.db\r\n"
+                     "Dir banco=/srv/zorv/\r\n"
+                     "Backup habilitado=1\r\n"
+                     "Respons\xE1vel=Jo\xE3o & Cia\r\n"
+                     "Senha=\r\n"
+                     "Complemento=Loja 2\r\n"
+                     "[Armazenamento]\r\n"
+                     "Diret\xF3rio para backup=/srv/backup/\r\n"
+                     "Nome para o backup=Oficina\r\n"
+                     "N\xFAmero de backups di\xE1rios=7\r\n"
+                     "N\xFAmero de backups semanais=4\r\n"
+                     "N\xFAmero de backups mensais=12\r\n"
+                     "N\xFAmero de backups anuais=3\r\n"
+                     "Fazer backup semanal=1\r\n"
+                     "Fazer backup mensal=0\r\n"
+                     "Fazer backup anual=1\r\n"
+                     "A\xE7\xE3o para arquivos antigos=1\r\n"
+                     "Diret\xF3rio de hist\xF3rico=/srv/hist\xF3rico/\r\n"
+                     "[Configura\xE7\xF5"
+                     "es para e-mail]\r\n"
+                     "Enviar e-mail de notifica\xE7\xE3o=1\r\n"
+                     "Servidor SMTP=mail.exemplo\r\n"
+                     "Endere\xE7o TO=dono@exemplo\r\n"
+                     "Endere\xE7o FROM=backup@exemplo\r\n"
+                     "Assunto sucesso=Backup ok\r\n"
+                     "Assunto erro=Backup falhou\r\n"
+                     "Mensagem adicional=Conferir fita\r\n"
+                     "[Agendamento]\r\n"
+                     "N\xFAmero=2\r\n"
+                     "Item 1=Di\xE1rio|08:00\r\n"
+                     "Item 2=Sexta|18:30\r\n";
 
 void EsperaIgual(const TarefaBackup& a, const TarefaBackup& b) {
     const QString TarefaBackup::*campos[] = {
-        &TarefaBackup::nomeSistema,    &TarefaBackup::nomeBanco,         &TarefaBackup::dirBanco,
-        &TarefaBackup::backupHabilitado, &TarefaBackup::responsavel,     &TarefaBackup::senha,
-        &TarefaBackup::complemento,    &TarefaBackup::dirBackup,         &TarefaBackup::nomeBackup,
-        &TarefaBackup::backupsDiarios, &TarefaBackup::backupsSemanais,   &TarefaBackup::backupsMensais,
-        &TarefaBackup::backupsAnuais,  &TarefaBackup::fazerSemanal,      &TarefaBackup::fazerMensal,
-        &TarefaBackup::fazerAnual,     &TarefaBackup::acaoArquivosAntigos, &TarefaBackup::dirHistorico,
-        &TarefaBackup::enviarEmail,    &TarefaBackup::servidorSmtp,      &TarefaBackup::enderecoTo,
-        &TarefaBackup::enderecoFrom,   &TarefaBackup::assuntoSucesso,    &TarefaBackup::assuntoErro,
+        &TarefaBackup::nomeSistema,      &TarefaBackup::nomeBanco,           &TarefaBackup::dirBanco,
+        &TarefaBackup::backupHabilitado, &TarefaBackup::responsavel,         &TarefaBackup::senha,
+        &TarefaBackup::complemento,      &TarefaBackup::dirBackup,           &TarefaBackup::nomeBackup,
+        &TarefaBackup::backupsDiarios,   &TarefaBackup::backupsSemanais,     &TarefaBackup::backupsMensais,
+        &TarefaBackup::backupsAnuais,    &TarefaBackup::fazerSemanal,        &TarefaBackup::fazerMensal,
+        &TarefaBackup::fazerAnual,       &TarefaBackup::acaoArquivosAntigos, &TarefaBackup::dirHistorico,
+        &TarefaBackup::enviarEmail,      &TarefaBackup::servidorSmtp,        &TarefaBackup::enderecoTo,
+        &TarefaBackup::enderecoFrom,     &TarefaBackup::assuntoSucesso,      &TarefaBackup::assuntoErro,
         &TarefaBackup::mensagemAdicional};
     for (auto c : campos)
         EXPECT_EQ(a.*c, b.*c);
@@ -115,7 +112,7 @@ protected:
 
 TEST_F(ArquivoTarefa, NovoArquivoTemBytesDeOuroModo0600ELeDeVolta) {
     ASSERT_TRUE(GravaTarefaBackup(cfg, Exemplo()));
-    EXPECT_EQ(Le(cfg), QByteArray(kOuro));
+    EXPECT_EQ(teste::LeBytes(cfg), QByteArray(kOuro));
     EXPECT_EQ(Modo(cfg), 0600);
     EsperaIgual(LeTarefaBackup(cfg), Exemplo());
 }
@@ -123,12 +120,13 @@ TEST_F(ArquivoTarefa, NovoArquivoTemBytesDeOuroModo0600ELeDeVolta) {
 TEST_F(ArquivoTarefa, ArquivoExistenteGuardaModoEOrdemSoValoresMudam) {
     QFile f(cfg);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Agendamento]\r\nN\xFAmero=0\r\n[Configura\xE7\xF5" "es gerais]\r\nNome banco=velho.db\r\n");
+    f.write("[Agendamento]\r\nN\xFAmero=0\r\n[Configura\xE7\xF5"
+            "es gerais]\r\nNome banco=velho.db\r\n");
     f.close();
     ASSERT_EQ(::chmod(QFile::encodeName(cfg).constData(), 0640), 0);
     ASSERT_TRUE(GravaTarefaBackup(cfg, Exemplo()));
     EXPECT_EQ(Modo(cfg), 0640);
-    EXPECT_TRUE(Le(cfg).startsWith("[Agendamento]\r\nN\xFAmero=2\r\n"));
+    EXPECT_TRUE(teste::LeBytes(cfg).startsWith("[Agendamento]\r\nN\xFAmero=2\r\n"));
     EsperaIgual(LeTarefaBackup(cfg), Exemplo());
 }
 
@@ -155,9 +153,9 @@ TEST_F(ArquivoTarefa, LeituraDeItensEValores) {
 
 TEST_F(ArquivoTarefa, MarcadoresPassamPeloNomeTemporario) {
     ASSERT_TRUE(GravaMarcadorRefresh(dir.path()));
-    EXPECT_EQ(Le(dir.filePath("VorqaRefresh.at")), QByteArray());
+    EXPECT_EQ(teste::LeBytes(dir.filePath("VorqaRefresh.at")), QByteArray());
     ASSERT_TRUE(GravaPedidoImediato(dir.path(), QString::fromUtf8("Cópia.cfg")));
-    EXPECT_EQ(Le(dir.filePath("VorqaRefresh.ati")),
+    EXPECT_EQ(teste::LeBytes(dir.filePath("VorqaRefresh.ati")),
               QByteArray("[Backup Imediato]\r\nArquivo de Configura\xE7\xE3o=C\xF3pia.cfg\r\n"));
     EXPECT_EQ(LePedidoImediato(dir.filePath("VorqaRefresh.ati")), QString::fromUtf8("Cópia.cfg"));
     // Nothing is left under a temporary name, and that name is neither a marker nor a job.
