@@ -44,7 +44,7 @@ QString Banco(qint64 megabytes) {
                  "CREATE TABLE movimento(id INTEGER PRIMARY KEY, cod TEXT, descricao TEXT, data TEXT, "
                  "quantidade REAL, saldo REAL, extra BLOB)",
                  nullptr, nullptr, nullptr);
-    const qint64 linhas = megabytes * 1024 * 1024 / 260;
+    const qint64 linhas = megabytes * 1024 * 1024 / 178; // about 178 bytes a row with its index entry
     const QByteArray sql =
         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                        "INSERT INTO movimento SELECT i, 'ES-' || printf('%08d', i) || '-001-000', "
