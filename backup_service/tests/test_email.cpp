@@ -30,6 +30,10 @@ public:
         QObject::connect(&servidor_, &QTcpServer::newConnection, [this] {
             cliente_ = servidor_.nextPendingConnection();
             QObject::connect(cliente_, &QTcpSocket::readyRead, [this] { Le(); });
+            QObject::connect(cliente_, &QTcpSocket::disconnected, [this] {
+                Le();
+                fechado = true;
+            });
             cliente_->write(saudacao);
         });
     }
@@ -41,6 +45,7 @@ public:
                                            {".", "250 2.0.0 Ok: queued"}, {"QUIT", "221 2.0.0 Bye"}};
     QList<QByteArray> comandos;
     QByteArray dados;
+    bool fechado = false; // the client closed: everything it sent has been read
 
 private:
     void Responde(const QByteArray& verbo) {
@@ -122,7 +127,8 @@ TEST_F(EMailRoteiro, GreetingAndHeloReplyInOnePacketAndTheDataSectionAsSent) {
     srv.saudacao = "220 roteiro\r\n250 roteiro\r\n";
     srv.respostas["HELO"] = "";
     EXPECT_EQ(Envia(), "");
-    QTRY_COMPARE(srv.comandos.size(), 5);
+    QTRY_VERIFY(srv.fechado);
+    ASSERT_EQ(srv.comandos.size(), 5);
     EXPECT_TRUE(srv.comandos[0].startsWith("HELO ") && srv.comandos[0].size() > 5);
     EXPECT_EQ(srv.comandos.mid(1), QList<QByteArray>({"MAIL FROM:<quorvel@oficina.example>",
                                                       "RCPT TO:<dono@oficina.example>", "DATA", "quit"}));
@@ -135,6 +141,7 @@ TEST_F(EMailRoteiro, GreetingAndHeloReplyInOnePacketAndTheDataSectionAsSent) {
 TEST_F(EMailRoteiro, RefusedRecipientEndsWithoutDataOrQuit) {
     srv.respostas["RCPT"] = "550 5.1.1 dono@oficina.example: usuario desconhecido";
     EXPECT_EQ(Envia(), ErroEnvioEMail());
+    QTRY_VERIFY(srv.fechado);
     EXPECT_EQ(srv.comandos.size(), 3);
     EXPECT_EQ(srv.comandos.last(), "RCPT TO:<dono@oficina.example>");
     EXPECT_TRUE(Log().contains("RCPT TO")) << Log().toStdString();
@@ -148,6 +155,7 @@ TEST_F(EMailRoteiro, RefusalHoldingTheDigits250IsNoSuccess) {
         s.respostas["MAIL"] = recusa;
         DefinePortaSMTP(s.Porta());
         EXPECT_EQ(Envia(), ErroEnvioEMail()) << recusa.toStdString();
+        QTRY_VERIFY(s.fechado);
         EXPECT_EQ(s.comandos.size(), 2);
     }
 }
@@ -194,7 +202,8 @@ TEST_F(EMailRoteiro, LineBreaksInAnAddressAddNoCommand) {
     EXPECT_EQ(EnviaEMail("127.0.0.2", "quorvel@oficina.example",
                          "dono@oficina.example\r\nRCPT TO:<outro@x.example>", ""),
               "");
-    QTRY_COMPARE(srv.comandos.size(), 5);
+    QTRY_VERIFY(srv.fechado);
+    ASSERT_EQ(srv.comandos.size(), 5);
     EXPECT_EQ(srv.comandos[2], "RCPT TO:<dono@oficina.exampleRCPT TO:<outro@x.example>>");
 }
 
