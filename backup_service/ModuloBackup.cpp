@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "Relogio.h"
+#include "TarefaBackup.h"
 #include "Win1252.h"
 
 namespace zorv {
@@ -24,9 +25,9 @@ void IniciaModulo(const QStringList& argumentos) {
     dir = QDir::cleanPath(QDir(dir).absolutePath());
     if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
     m.vgDirServico = dir;
-    m.vgArqLog = dir + NomeArquivoLog();
+    m.vgArqLog = dir + NomeArquivoLogServico();
     m.vgLogAtivo = QFileInfo(m.vgArqLog).isFile();
-    m.vgArqIni = dir + QStringLiteral("Quorvel.ini");
+    m.vgArqIni = dir + NomeArquivoContadores();
 }
 
 void GravaLog(const QString& mensagem) {

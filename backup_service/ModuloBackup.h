@@ -15,11 +15,6 @@ struct ModuloBackup {
 
 ModuloBackup& modulo();
 
-// The log file's name, one spelling for the service and the main program's backup dialog.
-inline QString NomeArquivoLog() {
-    return QStringLiteral("Quorvel.Log");
-}
-
 // Sets the module state from the command line: the service folder is "--dir PATH", else the
 // program's own folder; logging is on when the log file is there. The log is not emptied here.
 void IniciaModulo(const QStringList& argumentos);

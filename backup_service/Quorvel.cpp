@@ -1,14 +1,24 @@
 #include "Quorvel.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QLockFile>
 #include <cstdio>
 
+#include "AgendaBackup.h"
+#include "EMail.h"
 #include "ModuloBackup.h"
 #include "Parada.h"
+#include "RegistroEventos.h"
+#include "Relogio.h"
 #include "ServicoSistema.h"
 
 namespace zorv {
 namespace {
+
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 enum class Chave { Nenhuma, Instala, Remove };
 
@@ -70,9 +80,24 @@ int ExecutaQuorvel(const QStringList& argumentos) {
     if (!linha.servico)
         return Informa(false, QStringLiteral("Este programa deve ser iniciado como um serviço."));
 
-    Parada& parada = Parada::Instancia();
-    parada.InstalaSinais();
-    parada.Espera();
+    // A second start neither empties the running instance's log nor runs.
+    QLockFile instancia(modulo().vgDirServico + QStringLiteral(".quorvel.lock"));
+    if (!instancia.tryLock(0)) return 0;
+    if (modulo().vgLogAtivo) QFile::remove(modulo().vgArqLog); // each run's log starts empty
+    GravaLog(U("Início do Quorvel.exe em: ") + Agora().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+
+    // Tests point the mail at their own server on a loopback port; an installed service has no
+    // such variable and uses 25.
+    bool comPorta = false;
+    const int porta = qEnvironmentVariableIntValue("ZORV_PORTA_SMTP", &comPorta);
+    if (comPorta) DefinePortaSMTP(porta);
+
+    Parada::Instancia().InstalaSinais();
+    RegistraEvento(QStringLiteral(" - Backup service iniciado."));
+    AgendaBackup().Executa();
+    GravaLog(QStringLiteral("Fim de backup service"));
+    RegistraEvento(QStringLiteral(" - Finalizando Backup service..."));
+    RegistraEvento(QStringLiteral(" - Backup service finalizado."));
     return 0;
 }
 

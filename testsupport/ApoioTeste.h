@@ -1,4 +1,6 @@
 #pragma once
+#include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -30,6 +32,18 @@ inline long NumeroDoErro(const std::function<void()>& f) {
         return e.Numero();
     }
     return 0;
+}
+
+// A file's bytes, or "<ausente>" when it cannot be read.
+inline QByteArray LeBytes(const QString& arquivo) {
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+
+// Writes the bytes as the whole file; false when that failed.
+inline bool GravaBytes(const QString& arquivo, const QByteArray& bytes) {
+    QFile f(arquivo);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 } // namespace zorv::teste

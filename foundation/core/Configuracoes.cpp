@@ -35,6 +35,7 @@ const C AjudaAtiva{C::Estacao, "Ajuda ativa", "-1", true};
 const C SeparadorDecimal{C::Geral, "Separador decimal", ""};
 const C SenhaPadraoBanco{C::Geral, "Senha padrão do banco", ""};
 const C NotificarErros{C::Geral, "Notificar erros para", ""};
+const C ServicoBackup{C::Geral, "Serviço de backup", ""};
 const C SenhaInicialSupervisor{C::Opcoes, "Senha inicial do supervisor", "KEWI"};
 const C TempoRefresh{C::Opcoes, "Tempo refresh", "25", true, 1, 3600};
 const C EstadoJanela{C::Opcoes, "WindowState", "0", true, 0, 2};

@@ -39,6 +39,7 @@ extern const ChaveConfiguracao AjudaAtiva;
 extern const ChaveConfiguracao SeparadorDecimal;
 extern const ChaveConfiguracao SenhaPadraoBanco;
 extern const ChaveConfiguracao NotificarErros;
+extern const ChaveConfiguracao ServicoBackup; // the full path of the backup job file
 extern const ChaveConfiguracao SenhaInicialSupervisor;
 extern const ChaveConfiguracao TempoRefresh;
 extern const ChaveConfiguracao EstadoJanela;

@@ -236,9 +236,8 @@ QString LeIni(const QString& secao, const QString& chave, const QString& arquivo
     return ConteudoIni(bytes).Valor(secao, chave).value_or(QString());
 }
 
-QString LeIniInteiro(const QString& secao, const QString& chave, int padrao, const QString& arquivo) {
-    const QString v = LeIni(secao, chave, arquivo);
-    if (v.isEmpty()) return QString::number(padrao);
+int InteiroPerfil(const QString& v, int padrao) {
+    if (v.isEmpty()) return padrao;
     qsizetype i = 0;
     while (i < v.size() && EhBranco(v[i]))
         ++i;
@@ -249,7 +248,11 @@ QString LeIniInteiro(const QString& secao, const QString& chave, int padrao, con
     for (; i < v.size() && v[i] >= QLatin1Char('0') && v[i] <= QLatin1Char('9'); ++i)
         n = n * 10u + quint32(v[i].unicode() - '0');
     if (negativo) n = 0u - n;
-    return QString::number(qint32(n));
+    return qint32(n);
+}
+
+QString LeIniInteiro(const QString& secao, const QString& chave, int padrao, const QString& arquivo) {
+    return QString::number(InteiroPerfil(LeIni(secao, chave, arquivo), padrao));
 }
 
 bool GravaIni(const QString& secao, const std::optional<QString>& chave, const std::optional<QString>& valor,

@@ -51,6 +51,8 @@ QString LeIni(const QString& secao, const QString& chave, const QString& arquivo
 // the leading decimal digits, wrapping at 32 bits; 0 when the value does not begin with a
 // number), or the default when the key is missing or empty; returned as its decimal text.
 QString LeIniInteiro(const QString& secao, const QString& chave, int padrao, const QString& arquivo);
+// The same reading of a value already taken from the file.
+int InteiroPerfil(const QString& valor, int padrao);
 
 // Writes the value under the key, creating the file, the section and the key as needed. No
 // value deletes the key; no key deletes the section. The file is rewritten through a

@@ -1,0 +1,462 @@
+#include "ExecutaBackup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <memory>
+
+#include <cstdio>
+
+#include "CopiaBanco.h"
+#include "EMail.h"
+#include "GErro.h"
+#include "Ini.h"
+#include "ModuloBackup.h"
+#include "Relogio.h"
+#include "RotinasServico.h"
+#include "TarefaBackup.h"
+#include "Textos.h"
+#include "ZipZLib.h"
+
+namespace zorv {
+
+namespace {
+
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+QString ComBarra(QString pasta) {
+    if (!pasta.endsWith(QLatin1Char('/'))) pasta += QLatin1Char('/');
+    return pasta;
+}
+
+QString Tres(int n) {
+    return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')).right(3);
+}
+
+// A failure of the file system in the middle of the job: the trap at its end takes it.
+[[noreturn]] void Falha(long numero, const QString& descricao) {
+    throw GErro(numero, U("ExecutaBackup"), descricao);
+}
+
+// One periodic kind: its word, the letter of its slots and the keys of its count and switch.
+struct Periodo {
+    const char* palavra;
+    const char* numero;
+    const char* fazer;
+};
+const Periodo kPeriodos[] = {
+    {"semanal", "Número de backups semanais", "Fazer backup semanal"},
+    {"mensal", "Número de backups mensais", "Fazer backup mensal"},
+    {"anual", "Número de backups anuais", "Fazer backup anual"},
+};
+
+class Execucao {
+public:
+    Execucao(const QString& arquivoTarefa, const QString& hora, const QString& data)
+        : arquivo_(arquivoTarefa) {
+        r_.hora = hora;
+        r_.data = data;
+    }
+    RelatorioBackup Executa();
+
+private:
+    void LeTarefa();
+    bool PastasValidas();
+    void Trabalha();
+    void Desloca(const QString& nome, const QString& palavra, int slot);
+    QString PrimeiroDoSlot(const QString& parteSlot) const;
+    void CopiasPeriodicas();
+    void Copia(const QString& palavra, const QString& alvo);
+    void GravaContadores();
+    void DevolveDeslocado();
+    void EnviaNotificacao();
+
+    QString arquivo_;
+    RelatorioBackup r_;
+    TarefaBackup t_;
+    QString dirHist_;
+    bool paraHistorico_ = false;
+    int diarios_ = 0;
+    int periodicos_[3] = {0, 0, 0};
+    int slotsPeriodicos_[3] = {0, 0, 0};
+    int slotDiario_ = 0;
+    std::unique_ptr<QTemporaryDir> trabalho_;
+    QString dirTemp_;
+    QString bdTemp_;
+    bool zipFeito_ = false;
+    bool deslocouDiario_ = false;
+    QString lugarAntigo_, lugarNovo_;
+    QString secaoContadores_;
+};
+
+RelatorioBackup Execucao::Executa() {
+    long numeroErro = 0;
+    QString descricaoErro;
+    try {
+        LeTarefa();
+        Trabalha();
+    } catch (const GErro& e) {
+        numeroErro = e.Numero();
+        descricaoErro = e.Descricao();
+    } catch (const std::exception& e) {
+        numeroErro = -1;
+        descricaoErro = QString::fromLocal8Bit(e.what());
+    }
+    // Whatever happens from here on, the archives are put back and the work folder goes.
+    try {
+        if (numeroErro != 0) {
+            GravaLog(QStringLiteral("Vai sair.. pode ser erro, err: ") + QString::number(numeroErro));
+            GravaLog(QStringLiteral("msgerro: ") + descricaoErro);
+        } else {
+            GravaLog(U("Processo concluído"));
+        }
+        if (r_.sucesso) GravaContadores();
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("Erro ao gravar os contadores: ") + QString::fromLocal8Bit(e.what()));
+    }
+    try {
+        if (!r_.sucesso && deslocouDiario_) DevolveDeslocado();
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("Erro ao devolver o arquivo deslocado: ") + QString::fromLocal8Bit(e.what()));
+        r_.errosPassos += QStringLiteral("Erro ao devolver o arquivo de backup '") + lugarAntigo_ +
+                          QStringLiteral("' a partir de '") + lugarNovo_ + QStringLiteral("'.|");
+    }
+    trabalho_.reset();
+    const QDateTime fim = Agora();
+    r_.fimData = fim.toString(QStringLiteral("dd/MM/yyyy"));
+    r_.fimHora = fim.toString(QStringLiteral("hh:mm:ss"));
+    try {
+        EnviaNotificacao();
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("Erro ao enviar a notificação: ") + QString::fromLocal8Bit(e.what()));
+    }
+    return r_;
+}
+
+void Execucao::LeTarefa() {
+    t_ = LeTarefaBackup(arquivo_);
+    r_.sistema = t_.nomeSistema;
+    r_.nomeBanco = t_.nomeBanco;
+    r_.dirBanco = t_.dirBanco;
+    r_.responsavel = t_.responsavel;
+    r_.complemento = t_.complemento;
+    r_.mensagemAdicional = t_.mensagemAdicional;
+    r_.dirBackup = t_.dirBackup.isEmpty() ? QString() : ComBarra(t_.dirBackup);
+    diarios_ = InteiroPerfil(t_.backupsDiarios, 0);
+    const QString* numeros[] = {&t_.backupsSemanais, &t_.backupsMensais, &t_.backupsAnuais};
+    const QString* fazer[] = {&t_.fazerSemanal, &t_.fazerMensal, &t_.fazerAnual};
+    for (int k = 0; k < 3; ++k)
+        periodicos_[k] = InteiroPerfil(*fazer[k], 0) == 1 ? InteiroPerfil(*numeros[k], 0) : 0;
+    paraHistorico_ = InteiroPerfil(t_.acaoArquivosAntigos, 0) != 0;
+    dirHist_ = t_.dirHistorico.isEmpty() ? QString() : ComBarra(t_.dirHistorico);
+    secaoContadores_ = t_.nomeSistema + QStringLiteral(" - ") + t_.nomeBanco;
+    GravaLog(QStringLiteral("vgDirBackup ") + r_.dirBackup);
+    GravaLog(QStringLiteral("vgNomeBackup ") + t_.nomeBackup);
+    GravaLog(QStringLiteral("vgNomeBanco ") + t_.nomeBanco);
+    GravaLog(QStringLiteral("vgDirBanco$ ") + t_.dirBanco);
+}
+
+// A relative folder would be taken from wherever the service happens to run.
+bool Execucao::PastasValidas() {
+    auto Invalida = [&](const QString& pasta, const char* nome, const char* chave) {
+        if (!pasta.isEmpty() && QDir::isAbsolutePath(pasta)) return false;
+        GravaLog(U("Erro, ") + U(nome) + U(" inválido: '") + pasta + QLatin1Char('\''));
+        r_.erro = U("O ") + U(nome) + U(" não foi informado como caminho completo (\"") + U(chave) +
+                  U("\"). Verifique as configurações definidas para realização do backup.");
+        return true;
+    };
+    if (Invalida(r_.dirBackup, "diretório para backup", "Diretório para backup")) return false;
+    if (paraHistorico_ && Invalida(dirHist_, "diretório de histórico", "Diretório de histórico"))
+        return false;
+    return true;
+}
+
+void Execucao::Trabalha() {
+    r_.erro.clear();
+    if (!PastasValidas()) return;
+
+    const QString banco = ComBarra(t_.dirBanco) + t_.nomeBanco;
+    if (!ExisteArquivo(banco)) {
+        GravaLog(U("Erro, banco não encontrado em ") + banco);
+        r_.erro = U("O banco de dados não foi encontrado no local especificado! Verifique as configurações "
+                    "definidas para realização do backup.");
+        return;
+    }
+    GravaLog(QStringLiteral("banco encontrado"));
+
+    // The work folder is private (0700) and on the archives' own file system, so displacing,
+    // moving back and placing the new archive are renames.
+    trabalho_ = std::make_unique<QTemporaryDir>(r_.dirBackup + QStringLiteral(".quorvel-XXXXXX"));
+    dirTemp_ = trabalho_->isValid() ? ComBarra(trabalho_->path()) : r_.dirBackup;
+    r_.erro =
+        U("Erro ao fazer a cópia temporária do banco de dados para o diretório: '") + dirTemp_ + U("'.");
+    if (!trabalho_->isValid()) {
+        GravaLog(QStringLiteral("Erro ao criar a pasta de trabalho em ") + r_.dirBackup +
+                 QStringLiteral(": ") + trabalho_->errorString());
+        return;
+    }
+    bdTemp_ = dirTemp_ + t_.nomeBackup + QStringLiteral("$$") + t_.nomeBanco + QStringLiteral("$$") +
+              Agora().toString(QStringLiteral("hhmm")) + QStringLiteral(".tmp");
+    GravaLog(QStringLiteral("vai copiar de: ") + banco + QStringLiteral(" para: ") + bdTemp_);
+    const QString erroCopia = CopiaBancoSQLite(banco, bdTemp_);
+    if (!erroCopia.isEmpty()) {
+        GravaLog(U("Erro na cópia do banco de dados: ") + erroCopia);
+        return;
+    }
+    GravaLog(QStringLiteral("copiou de: ") + banco + QStringLiteral(" para: ") + bdTemp_);
+    if (!ExisteArquivo(bdTemp_)) {
+        GravaLog(U("não encontrado vgBDTemp$: ") + bdTemp_);
+        return;
+    }
+
+    r_.erro.clear();
+    r_.errosPassos.clear();
+    const QDate hoje = Hoje();
+    QString parteSlot;
+    if (diarios_ > 0) {
+        slotDiario_ = InteiroPerfil(LeIni(secaoContadores_, U("Último backup diário"), modulo().vgArqIni), 0);
+        if (slotDiario_ >= diarios_) slotDiario_ = 0;
+        ++slotDiario_;
+        parteSlot = QStringLiteral("-D") + Tres(slotDiario_);
+        const QString antigo = PrimeiroDoSlot(parteSlot);
+        if (!antigo.isEmpty()) {
+            GravaLog(QStringLiteral("vai copiar..."));
+            Desloca(antigo, U("diário"), slotDiario_);
+            deslocouDiario_ = true;
+        }
+    }
+
+    const QString nomeZip = t_.nomeBackup + parteSlot + QLatin1Char('-') +
+                            hoje.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".zip");
+    r_.arquivoBackup = r_.dirBackup + nomeZip;
+    const QDateTime inicio = Agora();
+    r_.inicioData = inicio.toString(QStringLiteral("dd/MM/yyyy"));
+    r_.inicioHora = inicio.toString(QStringLiteral("hh:mm:ss"));
+    GravaLog(QStringLiteral("Vai chamar o backup."));
+    // Written in the work folder and renamed into place only when whole, so an archive of the
+    // same name survives a failed zip.
+    const QString zipTemp = dirTemp_ + nomeZip;
+    ZipZLib zip;
+    zip.ZipFileName(zipTemp);
+    QString resto = bdTemp_;
+    zip.ZipAddFile(bdTemp_, ProximoToken(resto, QStringLiteral("$$"), 2));
+    zip.Zip();
+    GravaLog(U("Acabou a compactação"));
+    GravaLog(QStringLiteral("Retorno: ") + zip.ZipLastError());
+    if (zip.Codigo() != ZipZLib::SemErros) return;
+    if (::rename(QFile::encodeName(zipTemp).constData(), QFile::encodeName(r_.arquivoBackup).constData()) !=
+        0) {
+        GravaLog(QStringLiteral("Erro ao colocar o arquivo compactado em ") + r_.arquivoBackup);
+        r_.erro = U("Erro ao gravar o arquivo de backup '") + r_.arquivoBackup + U("'.");
+        return;
+    }
+
+    QFile::remove(bdTemp_);
+    GravaLog(QStringLiteral("Apaga do temp"));
+    GravaLog(QStringLiteral("Sem erros...."));
+    r_.sucesso = true;
+    if (diarios_ < 1)
+        r_.acoes +=
+            U("Realizado backup programado, arquivo de backup gerado: '") + r_.arquivoBackup + U("'.|");
+    else
+        r_.acoes += U("Realizado backup diário, arquivo de backup gerado: '") + r_.arquivoBackup + U("'.|");
+    CopiasPeriodicas();
+}
+
+// The first archive of the slot, in name order; empty when there is none.
+QString Execucao::PrimeiroDoSlot(const QString& parteSlot) const {
+    const QString prefixo = t_.nomeBackup + parteSlot + QLatin1Char('-');
+    const QStringList nomes =
+        QDir(r_.dirBackup).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& nome : nomes)
+        if (nome.startsWith(prefixo) && nome.endsWith(QStringLiteral(".zip"))) return nome;
+    return QString();
+}
+
+void Execucao::Desloca(const QString& nome, const QString& palavra, int slot) {
+    const QString guardados = r_.errosPassos;
+    const QString origem = r_.dirBackup + nome;
+    QString alvo;
+    if (!paraHistorico_) {
+        alvo = dirTemp_ + nome;
+        r_.errosPassos += U("Erro ao excluir o antigo backup ") + palavra + U(" número ") +
+                          QString::number(slot) + U(" do diretório '") + r_.dirBackup + U("'.|");
+    } else {
+        alvo = dirHist_ + nome;
+        r_.errosPassos += U("Erro ao mover o arquivo de backup ") + palavra + QLatin1Char(' ') + nome +
+                          U(" do diretório '") + r_.dirBackup + U("' para o diretório '") + dirHist_ +
+                          U("'.|");
+    }
+    if (QFileInfo::exists(alvo) && !QFile::remove(alvo)) Falha(75, U("Não foi possível excluir ") + alvo);
+    // QFile::rename copies when the history folder lies on another file system.
+    if (!QFile::rename(origem, alvo)) Falha(75, U("Não foi possível mover ") + origem + U(" para ") + alvo);
+    if (!paraHistorico_) {
+        GravaLog(QStringLiteral("move arquivo vgDirBackup$ + z$, vgDirTemp$ + z$ "));
+        r_.acoes += U("Excluído arquivo de backup ") + palavra + U(" antigo denominado ") + nome +
+                    U(" do diretório '") + r_.dirBackup + U("'.|");
+    } else {
+        GravaLog(QStringLiteral("move arquivo vgDirBackup$ + z$, vgDirHist$ + z$  (2)"));
+        r_.acoes += U("Arquivo de backup ") + palavra + U(" antigo denominado ") + nome +
+                    U(" do diretório '") + r_.dirBackup + U("' movido para o diretório de histórico.|");
+    }
+    lugarAntigo_ = origem;
+    lugarNovo_ = alvo;
+    r_.errosPassos = guardados;
+}
+
+void Execucao::CopiasPeriodicas() {
+    const QDate hoje = Hoje();
+    const QString mm = hoje.toString(QStringLiteral("MM"));
+    const QString yyyy = hoje.toString(QStringLiteral("yyyy"));
+    const QString semana = SemanaDoMes(hoje);
+    for (int k = 0; k < 3; ++k) {
+        if (periodicos_[k] <= 0) continue;
+        const QString palavra = U(kPeriodos[k].palavra);
+        auto Parte = [&](int s) { return QLatin1Char('-') + palavra.left(1).toUpper() + Tres(s); };
+        auto Alvo = [&](int s) {
+            const QString base = t_.nomeBackup + Parte(s);
+            if (k == 0)
+                return base + QStringLiteral("-SEM-") + semana + QLatin1Char('-') + yyyy + QLatin1Char('-') +
+                       mm + QStringLiteral(".zip");
+            if (k == 1)
+                return base + QStringLiteral("-MES-") + mm + QLatin1Char('-') + yyyy + QStringLiteral(".zip");
+            return base + QStringLiteral("-ANO-") + yyyy + QStringLiteral(".zip");
+        };
+        int s = InteiroPerfil(LeIni(secaoContadores_, U("Último backup ") + palavra, modulo().vgArqIni), 1);
+        if (s == 0) s = 1;
+        slotsPeriodicos_[k] = s;
+        QString existente = PrimeiroDoSlot(Parte(s));
+        if (existente.isEmpty()) {
+            Copia(palavra, Alvo(s));
+            continue;
+        }
+        if (existente.toUpper() == Alvo(s).toUpper()) continue;
+        s = s >= periodicos_[k] ? 1 : s + 1;
+        slotsPeriodicos_[k] = s;
+        existente = PrimeiroDoSlot(Parte(s));
+        if (!existente.isEmpty()) {
+            if (existente.toUpper() == Alvo(s).toUpper()) continue;
+            Desloca(existente, palavra, s);
+        }
+        Copia(palavra, Alvo(s));
+    }
+}
+
+// Copied beside the target under a temporary name and renamed, so a failed copy never leaves
+// half an archive under an archive's name.
+void Execucao::Copia(const QString& palavra, const QString& alvo) {
+    const QString temp = dirTemp_ + QStringLiteral(".copia-") + alvo;
+    const QString destino = r_.dirBackup + alvo;
+    const bool ok =
+        QFile::copy(r_.arquivoBackup, temp) &&
+        ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(destino).constData()) == 0;
+    if (ok) {
+        r_.acoes += U("Realizado backup ") + palavra + U(", arquivo de backup gerado: '") + alvo + U("'.|");
+    } else {
+        QFile::remove(temp);
+        r_.errosPassos += U("Erro ao realizar o backup ") + palavra + U(" em: '") + alvo + U("'.|");
+    }
+}
+
+void Execucao::GravaContadores() {
+    const QString& ini = modulo().vgArqIni;
+    if (diarios_ > 0 &&
+        !GravaIni(secaoContadores_, U("Último backup diário"), QString::number(slotDiario_), ini))
+        Falha(75, U("Não foi possível gravar ") + ini);
+    for (int k = 0; k < 3; ++k)
+        if (periodicos_[k] > 0 && !GravaIni(secaoContadores_, U("Último backup ") + U(kPeriodos[k].palavra),
+                                            QString::number(slotsPeriodicos_[k]), ini))
+            Falha(75, U("Não foi possível gravar ") + ini);
+}
+
+void Execucao::DevolveDeslocado() {
+    if (QFileInfo::exists(lugarAntigo_) && !QFile::remove(lugarAntigo_))
+        Falha(75, U("Não foi possível excluir ") + lugarAntigo_);
+    if (!QFile::rename(lugarNovo_, lugarAntigo_))
+        Falha(75, U("Não foi possível mover ") + lugarNovo_ + U(" para ") + lugarAntigo_);
+    GravaLog(QStringLiteral("Devolvido ") + lugarNovo_ + QStringLiteral(" para ") + lugarAntigo_);
+}
+
+void Execucao::EnviaNotificacao() {
+    if (InteiroPerfil(t_.enviarEmail, 0) == 0) return;
+    if (t_.servidorSmtp.isEmpty() || t_.enderecoTo.isEmpty() || t_.enderecoFrom.isEmpty()) return;
+    const QString assunto = r_.sucesso ? t_.assuntoSucesso : t_.assuntoErro;
+    LimpaEMail();
+    AdicionaCabecalhoEMail(t_.enderecoTo, assunto, t_.enderecoFrom);
+    for (const QString& linha : CorpoEmailBackup(r_))
+        AdicionaLinhaEMail(linha);
+    EnviaEMail(t_.servidorSmtp, t_.enderecoFrom, t_.enderecoTo, assunto);
+}
+
+QString Html(const QString& texto) {
+    return texto.toHtmlEscaped();
+}
+
+QString Azul(const QString& texto) {
+    return QStringLiteral("<font color=blue>") + Html(texto) + QStringLiteral("</font>");
+}
+
+} // namespace
+
+QStringList CorpoEmailBackup(const RelatorioBackup& r) {
+    QStringList l{
+        QStringLiteral("<HTML><HEAD>"),
+        QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"),
+        QStringLiteral("<STYLE></STYLE>"), QStringLiteral("</HEAD>"), QStringLiteral("<BODY scroll=yes>")};
+    l << (r.sucesso ? U("<p align=\"center\"><font color=black size=+2>Backup do dia realizado com "
+                        "sucesso!</font></p>")
+                    : U("<p align=\"center\"><font color=red size=+2>Erro ao realizar o backup do "
+                        "dia!</font></p>"));
+    l << QStringLiteral("<br>") << U("<font color=black size=+1>Informações sobre o backup</font>")
+      << QStringLiteral("<hr>");
+    QString dia = NomeDiaSemana(r.data).trimmed();
+    if (dia != U("Domingo") && dia != U("Sábado") && dia != QStringLiteral("***"))
+        dia += QStringLiteral("-feira");
+    l << QStringLiteral("Backup de ") + Html(dia) + U(", do horário: ") + Azul(r.hora);
+    l << U("<br>Responsável: ") + Azul(r.responsavel);
+    l << QStringLiteral("<br>Complemento: ") + Azul(r.complemento);
+    l << QStringLiteral("<p>Sistema: ") + Azul(r.sistema);
+    l << QStringLiteral("<br>Nome do banco de dados: ") + Azul(r.nomeBanco);
+    l << QStringLiteral("<br>Caminho do banco de dados: ") + Azul(r.dirBanco);
+    l << QStringLiteral("<br>");
+    if (r.sucesso) {
+        l << U("<br>Diretório para backup: ") + Azul(r.dirBackup);
+        l << QStringLiteral("<br>Nome do arquivo de backup: ") + Azul(QFileInfo(r.arquivoBackup).fileName());
+    }
+    l << QStringLiteral("</p>");
+    if (r.sucesso) {
+        l << QStringLiteral("<p>Backup iniciado em: ") +
+                 Azul(r.inicioData + QStringLiteral(" - ") + r.inicioHora);
+        l << U("<br>Backup concluído em: ") + Azul(r.fimData + QStringLiteral(" - ") + r.fimHora) +
+                 QStringLiteral("</p>");
+    }
+    if (!r.mensagemAdicional.trimmed().isEmpty())
+        l << QStringLiteral("<p>Mensagem adicional: ") + Azul(r.mensagemAdicional.trimmed()) +
+                 QStringLiteral("</p>");
+    if (!r.acoes.isEmpty()) {
+        l << QStringLiteral("<br>") << U("<font color=blue size=+1>Ações realizadas</font>")
+          << QStringLiteral("<hr><br>");
+        for (const QString& peca : r.acoes.split(QLatin1Char('|'), Qt::SkipEmptyParts))
+            l << QStringLiteral("<li><p><font color=black>") + Html(peca) +
+                     QStringLiteral("</font></p></li>");
+    }
+    if (!r.erro.isEmpty() || !r.errosPassos.isEmpty()) {
+        l << QStringLiteral("<br>") << QStringLiteral("<font color=red size=+1>Erros ocorridos</font>")
+          << QStringLiteral("<hr><br>");
+        // The early step's message is a piece of its own, even when step errors follow it.
+        const QString todos = r.erro + QLatin1Char('|') + r.errosPassos;
+        for (const QString& peca : todos.split(QLatin1Char('|'), Qt::SkipEmptyParts))
+            l << QStringLiteral("<li><font color=red>") + Html(peca) + QStringLiteral("</font></li>");
+    }
+    l << QStringLiteral("</BODY>") << QStringLiteral("</HTML>");
+    return l;
+}
+
+RelatorioBackup ExecutaBackup(const QString& arquivoTarefa, const QString& hora, const QString& data) {
+    return Execucao(arquivoTarefa, hora, data).Executa();
+}
+
+} // namespace zorv

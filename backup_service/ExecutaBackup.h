@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace zorv {
+
+// What one backup run did, for its notification mail and for the caller.
+struct RelatorioBackup {
+    bool sucesso = false;
+    QString data, hora; // the run's date and time arguments
+    QString sistema, responsavel, complemento, mensagemAdicional;
+    QString nomeBanco, dirBanco, dirBackup;
+    QString arquivoBackup; // the daily archive's full path
+    QString inicioData, inicioHora, fimData, fimHora;
+    QString acoes;       // pieces each ended by "|"
+    QString erro;        // the message of a failing early step
+    QString errosPassos; // pieces each ended by "|"
+};
+
+// Runs the job of one job file: copies the live database consistently into a private work
+// folder in the backup folder, zips it under a temporary name and renames the archive into
+// place only when it is whole, keeps the daily, weekly, monthly and yearly rotation, writes
+// the counters on success, puts a displaced archive back after a failure, logs every step and
+// mails the outcome. Never throws.
+RelatorioBackup ExecutaBackup(const QString& arquivoTarefa, const QString& hora, const QString& data);
+
+// The mail body's lines, the job's texts escaped for HTML.
+QStringList CorpoEmailBackup(const RelatorioBackup& r);
+
+} // namespace zorv

@@ -1,0 +1,162 @@
+#include "TarefaBackup.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "Ini.h"
+
+namespace zorv {
+
+namespace {
+
+const char* const kGeral = "Configurações gerais";
+const char* const kArmazenamento = "Armazenamento";
+const char* const kEmail = "Configurações para e-mail";
+const char* const kAgendamento = "Agendamento";
+
+struct Chave {
+    const char* secao;
+    const char* chave;
+    QString TarefaBackup::*campo;
+};
+
+// Keys 1 to 25 in the order the dialog writes them; the schedule follows.
+const Chave kChaves[] = {
+    {kGeral, "Nome sistema", &TarefaBackup::nomeSistema},
+    {kGeral, "Nome banco", &TarefaBackup::nomeBanco},
+    {kGeral, "Dir banco", &TarefaBackup::dirBanco},
+    {kGeral, "Backup habilitado", &TarefaBackup::backupHabilitado},
+    {kGeral, "Responsável", &TarefaBackup::responsavel},
+    {kGeral, "Senha", &TarefaBackup::senha},
+    {kGeral, "Complemento", &TarefaBackup::complemento},
+    {kArmazenamento, "Diretório para backup", &TarefaBackup::dirBackup},
+    {kArmazenamento, "Nome para o backup", &TarefaBackup::nomeBackup},
+    {kArmazenamento, "Número de backups diários", &TarefaBackup::backupsDiarios},
+    {kArmazenamento, "Número de backups semanais", &TarefaBackup::backupsSemanais},
+    {kArmazenamento, "Número de backups mensais", &TarefaBackup::backupsMensais},
+    {kArmazenamento, "Número de backups anuais", &TarefaBackup::backupsAnuais},
+    {kArmazenamento, "Fazer backup semanal", &TarefaBackup::fazerSemanal},
+    {kArmazenamento, "Fazer backup mensal", &TarefaBackup::fazerMensal},
+    {kArmazenamento, "Fazer backup anual", &TarefaBackup::fazerAnual},
+    {kArmazenamento, "Ação para arquivos antigos", &TarefaBackup::acaoArquivosAntigos},
+    {kArmazenamento, "Diretório de histórico", &TarefaBackup::dirHistorico},
+    {kEmail, "Enviar e-mail de notificação", &TarefaBackup::enviarEmail},
+    {kEmail, "Servidor SMTP", &TarefaBackup::servidorSmtp},
+    {kEmail, "Endereço TO", &TarefaBackup::enderecoTo},
+    {kEmail, "Endereço FROM", &TarefaBackup::enderecoFrom},
+    {kEmail, "Assunto sucesso", &TarefaBackup::assuntoSucesso},
+    {kEmail, "Assunto erro", &TarefaBackup::assuntoErro},
+    {kEmail, "Mensagem adicional", &TarefaBackup::mensagemAdicional},
+};
+
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
+QString ChaveItem(int k) {
+    return QStringLiteral("Item ") + QString::number(k);
+}
+
+// Writes the bytes under the marker's temporary name and renames them into place.
+bool GravaMarcador(const QString& dirServico, const QString& nome, const QByteArray& bytes) {
+    const QDir dir(dirServico);
+    const QString temp = dir.filePath(NomeTemporarioMarcador(nome));
+    QFile f(temp);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const bool escrito = f.write(bytes) == bytes.size() && f.flush();
+    f.close();
+    if (!escrito || ::rename(QFile::encodeName(temp).constData(),
+                             QFile::encodeName(dir.filePath(nome)).constData()) != 0) {
+        QFile::remove(temp);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString NomeMarcadorRefresh() {
+    return QStringLiteral("VorqaRefresh.at");
+}
+QString NomeMarcadorImediato() {
+    return QStringLiteral("VorqaRefresh.ati");
+}
+QString NomeArquivoLogServico() {
+    return QStringLiteral("Quorvel.Log");
+}
+QString NomeArquivoContadores() {
+    return QStringLiteral("Quorvel.ini");
+}
+QString NomeTemporarioMarcador(const QString& marcador) {
+    return QLatin1Char('.') + marcador + QStringLiteral(".tmp");
+}
+bool EhNomeArquivoTarefa(const QString& nome) {
+    return nome.endsWith(QStringLiteral(".cfg"), Qt::CaseInsensitive);
+}
+
+QString SecaoPedidoImediato() {
+    return QStringLiteral("Backup Imediato");
+}
+QString ChavePedidoImediato() {
+    return U("Arquivo de Configuração");
+}
+
+const QStringList& PalavrasPeriodo() {
+    static const QStringList palavras{U("DIÁRIO"), U("DOMINGO"), U("SEGUNDA"), U("TERÇA"),
+                                      U("QUARTA"), U("QUINTA"),  U("SEXTA"),   U("SÁBADO")};
+    return palavras;
+}
+
+ItemAgenda ItemAgenda::De(const QString& texto) {
+    const qsizetype barra = texto.indexOf(QLatin1Char('|'));
+    if (barra < 0) return {texto, QString()};
+    return {texto.left(barra), texto.mid(barra + 1)};
+}
+
+TarefaBackup LeTarefaBackup(const QString& arquivo) {
+    TarefaBackup t;
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) return t;
+    const ConteudoIni ini(f.readAll());
+    for (const Chave& c : kChaves)
+        t.*c.campo = ini.Valor(U(c.secao), U(c.chave)).value_or(QString());
+    const int n = InteiroPerfil(ini.Valor(U(kAgendamento), U("Número")).value_or(QString()), 0);
+    for (int k = 1; k <= n; ++k)
+        t.itens.push_back(ItemAgenda::De(ini.Valor(U(kAgendamento), ChaveItem(k)).value_or(QString())));
+    return t;
+}
+
+bool GravaTarefaBackup(const QString& arquivo, const TarefaBackup& t) {
+    const QByteArray nome = QFile::encodeName(arquivo);
+    const int fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+    else if (errno != EEXIST)
+        return false;
+    for (const Chave& c : kChaves)
+        if (!GravaIni(U(c.secao), U(c.chave), t.*c.campo, arquivo)) return false;
+    if (!GravaIni(U(kAgendamento), U("Número"), QString::number(t.itens.size()), arquivo)) return false;
+    for (int k = 1; k <= t.itens.size(); ++k)
+        if (!GravaIni(U(kAgendamento), ChaveItem(k), t.itens[k - 1].Texto(), arquivo)) return false;
+    return true;
+}
+
+bool GravaMarcadorRefresh(const QString& dirServico) {
+    return GravaMarcador(dirServico, NomeMarcadorRefresh(), QByteArray());
+}
+
+bool GravaPedidoImediato(const QString& dirServico, const QString& nomeArquivoTarefa) {
+    ConteudoIni ini;
+    ini.Grava(SecaoPedidoImediato(), ChavePedidoImediato(), nomeArquivoTarefa);
+    return GravaMarcador(dirServico, NomeMarcadorImediato(), ini.Bytes());
+}
+
+QString LePedidoImediato(const QString& arquivoMarcador) {
+    return LeIni(SecaoPedidoImediato(), ChavePedidoImediato(), arquivoMarcador);
+}
+
+} // namespace zorv

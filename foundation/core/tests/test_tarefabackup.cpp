@@ -1,0 +1,168 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "ApoioTeste.h"
+#include "Ini.h"
+#include "TarefaBackup.h"
+
+using namespace zorv;
+
+namespace {
+
+int Modo(const QString& arquivo) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(arquivo).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+TarefaBackup Exemplo() {
+    TarefaBackup t;
+    t.nomeSistema = "ZORV";
+    t.nomeBanco = "DADOS.db";
+    t.dirBanco = "/srv/zorv/";
+    t.backupHabilitado = "1";
+    t.responsavel = QString::fromUtf8("João & Cia");
+    t.senha = "";
+    t.complemento = "Loja 2";
+    t.dirBackup = "/srv/backup/";
+    t.nomeBackup = "Oficina";
+    t.backupsDiarios = "7";
+    t.backupsSemanais = "4";
+    t.backupsMensais = "12";
+    t.backupsAnuais = "3";
+    t.fazerSemanal = "1";
+    t.fazerMensal = "0";
+    t.fazerAnual = "1";
+    t.acaoArquivosAntigos = "1";
+    t.dirHistorico = QString::fromUtf8("/srv/histórico/");
+    t.enviarEmail = "1";
+    t.servidorSmtp = "mail.exemplo";
+    t.enderecoTo = "dono@exemplo";
+    t.enderecoFrom = "backup@exemplo";
+    t.assuntoSucesso = "Backup ok";
+    t.assuntoErro = "Backup falhou";
+    t.mensagemAdicional = "Conferir fita";
+    t.itens = {ItemAgenda::De(QString::fromUtf8("Diário|08:00")), ItemAgenda::De("Sexta|18:30")};
+    return t;
+}
+
+const char kOuro[] = "[Configura\xE7\xF5"
+                     "es gerais]\r\n"
+                     "Nome sistema=ZORV\r\n"
+                     "Nome banco=DADOS.db\r\n"
+                     "Dir banco=/srv/zorv/\r\n"
+                     "Backup habilitado=1\r\n"
+                     "Respons\xE1vel=Jo\xE3o & Cia\r\n"
+                     "Senha=\r\n"
+                     "Complemento=Loja 2\r\n"
+                     "[Armazenamento]\r\n"
+                     "Diret\xF3rio para backup=/srv/backup/\r\n"
+                     "Nome para o backup=Oficina\r\n"
+                     "N\xFAmero de backups di\xE1rios=7\r\n"
+                     "N\xFAmero de backups semanais=4\r\n"
+                     "N\xFAmero de backups mensais=12\r\n"
+                     "N\xFAmero de backups anuais=3\r\n"
+                     "Fazer backup semanal=1\r\n"
+                     "Fazer backup mensal=0\r\n"
+                     "Fazer backup anual=1\r\n"
+                     "A\xE7\xE3o para arquivos antigos=1\r\n"
+                     "Diret\xF3rio de hist\xF3rico=/srv/hist\xF3rico/\r\n"
+                     "[Configura\xE7\xF5"
+                     "es para e-mail]\r\n"
+                     "Enviar e-mail de notifica\xE7\xE3o=1\r\n"
+                     "Servidor SMTP=mail.exemplo\r\n"
+                     "Endere\xE7o TO=dono@exemplo\r\n"
+                     "Endere\xE7o FROM=backup@exemplo\r\n"
+                     "Assunto sucesso=Backup ok\r\n"
+                     "Assunto erro=Backup falhou\r\n"
+                     "Mensagem adicional=Conferir fita\r\n"
+                     "[Agendamento]\r\n"
+                     "N\xFAmero=2\r\n"
+                     "Item 1=Di\xE1rio|08:00\r\n"
+                     "Item 2=Sexta|18:30\r\n";
+
+void EsperaIgual(const TarefaBackup& a, const TarefaBackup& b) {
+    const QString TarefaBackup::*campos[] = {
+        &TarefaBackup::nomeSistema,      &TarefaBackup::nomeBanco,           &TarefaBackup::dirBanco,
+        &TarefaBackup::backupHabilitado, &TarefaBackup::responsavel,         &TarefaBackup::senha,
+        &TarefaBackup::complemento,      &TarefaBackup::dirBackup,           &TarefaBackup::nomeBackup,
+        &TarefaBackup::backupsDiarios,   &TarefaBackup::backupsSemanais,     &TarefaBackup::backupsMensais,
+        &TarefaBackup::backupsAnuais,    &TarefaBackup::fazerSemanal,        &TarefaBackup::fazerMensal,
+        &TarefaBackup::fazerAnual,       &TarefaBackup::acaoArquivosAntigos, &TarefaBackup::dirHistorico,
+        &TarefaBackup::enviarEmail,      &TarefaBackup::servidorSmtp,        &TarefaBackup::enderecoTo,
+        &TarefaBackup::enderecoFrom,     &TarefaBackup::assuntoSucesso,      &TarefaBackup::assuntoErro,
+        &TarefaBackup::mensagemAdicional};
+    for (auto c : campos)
+        EXPECT_EQ(a.*c, b.*c);
+    ASSERT_EQ(a.itens.size(), b.itens.size());
+    for (int i = 0; i < a.itens.size(); ++i) {
+        EXPECT_EQ(a.itens[i].periodo, b.itens[i].periodo);
+        EXPECT_EQ(a.itens[i].hora, b.itens[i].hora);
+    }
+}
+
+class ArquivoTarefa : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString cfg = dir.filePath("DADOS.cfg");
+};
+
+TEST_F(ArquivoTarefa, NovoArquivoTemBytesDeOuroModo0600ELeDeVolta) {
+    ASSERT_TRUE(GravaTarefaBackup(cfg, Exemplo()));
+    EXPECT_EQ(teste::LeBytes(cfg), QByteArray(kOuro));
+    EXPECT_EQ(Modo(cfg), 0600);
+    EsperaIgual(LeTarefaBackup(cfg), Exemplo());
+}
+
+TEST_F(ArquivoTarefa, ArquivoExistenteGuardaModoEOrdemSoValoresMudam) {
+    QFile f(cfg);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Agendamento]\r\nN\xFAmero=0\r\n[Configura\xE7\xF5"
+            "es gerais]\r\nNome banco=velho.db\r\n");
+    f.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(cfg).constData(), 0640), 0);
+    ASSERT_TRUE(GravaTarefaBackup(cfg, Exemplo()));
+    EXPECT_EQ(Modo(cfg), 0640);
+    EXPECT_TRUE(teste::LeBytes(cfg).startsWith("[Agendamento]\r\nN\xFAmero=2\r\n"));
+    EsperaIgual(LeTarefaBackup(cfg), Exemplo());
+}
+
+TEST_F(ArquivoTarefa, LeituraDeItensEValores) {
+    const QString longo = "/srv/" + QString(300, QLatin1Char('x')) + "/";
+    QFile f(cfg);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Armazenamento]\r\nDiret\xF3rio para backup=" + longo.toLatin1() +
+            "\r\n[Agendamento]\r\nN\xFAmero=2\r\nItem 1=Segunda|07:15\r\nItem 2=sem barra\r\n"
+            "Item 3=Domingo|09:00\r\nItem 4=Sexta|10:00\r\n");
+    f.close();
+    const TarefaBackup t = LeTarefaBackup(cfg);
+    EXPECT_EQ(t.dirBackup, longo);
+    ASSERT_EQ(t.itens.size(), 2); // keys past "Número" are not items
+    EXPECT_EQ(t.itens[0].periodo, "Segunda");
+    EXPECT_EQ(t.itens[0].hora, "07:15");
+    EXPECT_EQ(t.itens[1].periodo, "sem barra");
+    EXPECT_EQ(t.itens[1].hora, "");
+    EXPECT_EQ(ItemAgenda::De("A|B|C").hora, "B|C");
+
+    EXPECT_EQ(LeTarefaBackup(dir.filePath("ausente.cfg")).itens.size(), 0);
+    EXPECT_EQ(LeTarefaBackup(dir.filePath("ausente.cfg")).backupHabilitado, "");
+}
+
+TEST_F(ArquivoTarefa, MarcadoresPassamPeloNomeTemporario) {
+    ASSERT_TRUE(GravaMarcadorRefresh(dir.path()));
+    EXPECT_EQ(teste::LeBytes(dir.filePath("VorqaRefresh.at")), QByteArray());
+    ASSERT_TRUE(GravaPedidoImediato(dir.path(), QString::fromUtf8("Cópia.cfg")));
+    EXPECT_EQ(teste::LeBytes(dir.filePath("VorqaRefresh.ati")),
+              QByteArray("[Backup Imediato]\r\nArquivo de Configura\xE7\xE3o=C\xF3pia.cfg\r\n"));
+    EXPECT_EQ(LePedidoImediato(dir.filePath("VorqaRefresh.ati")), QString::fromUtf8("Cópia.cfg"));
+    // Nothing is left under a temporary name, and that name is neither a marker nor a job.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    EXPECT_FALSE(EhNomeArquivoTarefa(NomeTemporarioMarcador(NomeMarcadorImediato())));
+    EXPECT_TRUE(EhNomeArquivoTarefa("X.CFG"));
+    EXPECT_FALSE(EhNomeArquivoTarefa("XCfg"));
+}
+
+} // namespace
