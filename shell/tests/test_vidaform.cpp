@@ -4,6 +4,7 @@
 
 #include "BarraFerramentas.h"
 #include "Contexto.h"
+#include "Ini.h"
 #include "SeletorOrdem.h"
 #include "FichaTeste.h"
 #include "Recursos.h"
@@ -41,7 +42,14 @@ TEST_F(VidaForm, DireitosDoGrupoSoRetiramDireitos) {
 
 TEST_F(VidaForm, PerguntaDeDireitosQueFalhaRecusaEMostraOErro) {
     PermissaoProvisoria = [](const QString&, int) -> int { throw GErro(3078, QStringLiteral("Permissao"), QStringLiteral("tabela ausente")); };
-    FichaTeste* f = AbreFicha([](FichaTeste& f) { f.emBrowse = true; });
+    // Restored in grid view: the grid's own rights are taken away with the form's.
+    GravaIni(ctx().g_estacao + QStringLiteral("frmFicha - Peças"), QStringLiteral("Em browse"), QStringLiteral("-1"), ctx().g_ini);
+    FichaTeste* f = AbreFicha([](FichaTeste& f) {
+        f.grade->SetAllowInsert(true);
+        f.grade->SetAllowEdit(true);
+        f.grade->SetAllowDelete(true);
+    });
+    EXPECT_TRUE(f->vgEmBrowse());
     EXPECT_FALSE(f->vgTemInclusao() || f->vgTemAlteracao() || f->vgTemExclusao());
     EXPECT_FALSE(f->grade->AllowInsert() || f->grade->AllowEdit() || f->grade->AllowDelete());
     EXPECT_EQ(erros.size(), 1);
