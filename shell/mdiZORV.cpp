@@ -32,6 +32,7 @@
 #include "RegistroForms.h"
 #include "RotinasForm.h"
 #include "SeletorOrdem.h"
+#include "ComandosCadastro.h"
 #include "Sessao.h"
 #include "Twips.h"
 #include "cTooltips.h"
@@ -54,6 +55,7 @@ void RegistraFormsProprios() {
         r.RegistraForm(QStringLiteral("frmSobre"), [](QWidget* p) { return new frmSobre(p); });
     if (!r.TemForm(QStringLiteral("frmProcura")))
         r.RegistraForm(QStringLiteral("frmProcura"), [](QWidget* p) { return new frmProcura(FormAtivo(), p); });
+    if (!r.TemRotina(QStringLiteral("SalvaDados"))) RegistraRotinasCadastro();
 }
 
 int Rotina(const char* nome, QWidget* form, const QVariantList& args = {}, int padrao = 0) {
@@ -187,7 +189,7 @@ void mdiZORV::AtualizaBotoes(QWidget* form, int situacao, bool preencheOrdens) {
     barra_->Seletor()->SetEnabled(estado_.seletorOrdem);
     if (preencheOrdens && estado_.preencheOrdens) Rotina("PreencheOrdens", form);
     vgPriVez_ = false;
-    g_inicia_alteracao = situacao == SitVendo;
+    sessao().g_inicia_alteracao = situacao == SitVendo;
     if (contrato) contrato->SetVgSituacao(situacao);
     if (comDados) contrato->Executar(27);
 
