@@ -78,9 +78,11 @@ void AplicaModoGrade(QWidget* form) {
         }
         if (f->vgEmBrowse()) {
             AjustaGrade(form);
-            grade->SetRecordSet(f->vgTb());
-            if (GRecordSet* rs = f->vgTb(); rs && !rs->Eof() && !rs->Bof())
-                grade->SelecionaItem(rs->AbsolutePosition() - 1);
+            // Binding moves the recordset to its first row: the current one is noted before.
+            GRecordSet* rs = f->vgTb();
+            const int linha = rs && !rs->Eof() && !rs->Bof() ? rs->AbsolutePosition() - 1 : -1;
+            grade->SetRecordSet(rs);
+            if (linha >= 0) grade->SelecionaItem(linha);
             Mostra(painel, false);
             Mostra(grade, true);
             Mostra(fundo, true);

@@ -7,6 +7,7 @@
 
 #include "BarraFerramentas.h"
 #include "VidaForm.h"
+#include "ConexaoAplicacao.h"
 #include "Contexto.h"
 #include "DBox.h"
 #include "FormContract.h"
@@ -22,6 +23,7 @@
 #include "GTables.h"
 #include "Recursos.h"
 #include "SeletorOrdem.h"
+#include "Sessao.h"
 #include "frmBrowse.h"
 #include "frmFiltra.h"
 #include "mdiZORV.h"
@@ -51,9 +53,7 @@ void Ignora(F&& passo) {
     }
 }
 
-void ArmaAlteracao(bool valor) {
-    if (mdiZORV* p = Principal()) p->g_inicia_alteracao = valor;
-}
+void ArmaAlteracao(bool valor) { sessao().g_inicia_alteracao = valor; }
 
 QScrollBar* BarraPosicao() {
     mdiZORV* p = Principal();
@@ -203,9 +203,9 @@ void CarregaOrdens(QWidget* form) {
     ctx().g_lista_ordens = propria;
     seletor->AddItem(propria);
     int indices = 0;
+    GRecordSet* rs = f ? f->vgTb() : nullptr;
     if (f && f->vgTipo() == TipoRegistro) {
-        GRecordSet* rs = f->vgTb();
-        GDataBase* banco = rs ? rs->DataBase() : nullptr;
+        GDataBase* banco = rs && rs->DataBase() ? rs->DataBase() : BancoAplicacao();
         const GTable* t = banco ? banco->Tables().Item(f->vgIdentTab()) : nullptr;
         if (t) {
             for (const GIndex* i : t->Indexes()) {
@@ -219,7 +219,15 @@ void CarregaOrdens(QWidget* form) {
             }
         }
     }
-    if (f) frmFiltra::EncheLista(nullptr, f, 1, false);
+    // Before the first opening the saved orders are checked against the table's columns read
+    // from a recordset that fetches no row.
+    GRecordSet colunas;
+    if ((!rs || !rs->Table()) && f && !f->vgIdentTab().isEmpty()) {
+        colunas.SetSource(f->vgIdentTab());
+        colunas.SetWhere(QStringLiteral("1 = 0"));
+        rs = &colunas;
+    }
+    if (f) frmFiltra::EncheLista(nullptr, f, 1, false, rs);
     const QString ultima = frmFiltra::OrdemTroca;
     if (f && !ultima.isEmpty() && seletor->ListCount() == indices + 1) {
         seletor->AddItem(QStringLiteral(">> ") + ultima);

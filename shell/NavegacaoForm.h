@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include "CicloForm.h"
+
 class QWidget;
 
 namespace zorv {
@@ -10,12 +12,6 @@ class mdiZORV;
 // The main window while it exists (it is the shell's services); null otherwise.
 mdiZORV* Principal();
 
-// Moves the form's current record: 0 first, 1 previous, 2 next, 3 last, 4 previous after a
-// delete (the first when there is none). Failures are ignored; the move always ends on a
-// valid position, and the next field change starts an edit.
-void Navega(QWidget* form, int codigo);
-// Sets the main window's position bar from the form's recordset.
-void AtualizaPosicao(QWidget* form);
 // The position bar moved to `valor`: one or ten records for an arrow or a click in the
 // track, else the dragged proportion of the records.
 void MudaPosicao(int valor);
@@ -35,14 +31,11 @@ QString OrdemDaEntrada(int entrada, const QString& ordemInicial);
 void AplicaModoGrade(QWidget* form);
 void AjustaGrade(QWidget* form);
 void AlternaBrowse(QWidget* form);
-void MenuGrade(QWidget* form, int botao);
 void ApagaColunas(QWidget* form);
 // Every column of grdBrowse visible again, the system columns (a "~" in their caption)
 // excepted; the column selection cleared.
 void RemontaGrade(QWidget* form);
 
-// After a change: every other open viewing form shows its current record again.
-void RemontaForm(QWidget* form);
 // The refresh timer's work: each viewing record form that is not the active one and not busy
 // shows its current record again; a record deleted elsewhere moves it to the previous one.
 void RefreshForms();

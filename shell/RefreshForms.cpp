@@ -9,6 +9,7 @@
 #include "NavegacaoForm.h"
 #include "VidaForm.h"
 #include "frmBrowse.h"
+#include "Sessao.h"
 #include "mdiZORV.h"
 
 namespace zorv {
@@ -69,8 +70,7 @@ void RemontaUm(FormContract& f) {
 } // namespace
 
 void RemontaForm(QWidget* form) {
-    mdiZORV* p = Principal();
-    const bool armada = p && p->g_inicia_alteracao;
+    const bool armada = sessao().g_inicia_alteracao;
     for (QWidget* w : FormsAbertos()) {
         auto* f = dynamic_cast<FormContract*>(w);
         if (!f || w == form || f->vgCaracteristica() == 0 || f->vgCaracteristica() == CaracGrafico ||
@@ -81,7 +81,7 @@ void RemontaForm(QWidget* form) {
         } catch (const GErro&) {
         }
     }
-    if (p) p->g_inicia_alteracao = armada;
+    sessao().g_inicia_alteracao = armada;
 }
 
 void RefreshForms() {

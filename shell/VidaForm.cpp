@@ -25,6 +25,8 @@
 #include "Recursos.h"
 #include "RegistroForms.h"
 #include "SeletorOrdem.h"
+#include "ServicosCadastro.h"
+#include "Sessao.h"
 #include "Twips.h"
 #include "frmBrowse.h"
 #include "frmFiltra.h"
@@ -67,14 +69,9 @@ void Ignora(F&& passo) {
     }
 }
 
-bool IniciaAlteracaoArmada() {
-    mdiZORV* p = Principal();
-    return p && p->g_inicia_alteracao;
-}
+bool IniciaAlteracaoArmada() { return sessao().g_inicia_alteracao; }
 
-void ArmaAlteracao(bool valor) {
-    if (mdiZORV* p = Principal()) p->g_inicia_alteracao = valor;
-}
+void ArmaAlteracao(bool valor) { sessao().g_inicia_alteracao = valor; }
 
 void AtualizaBotoesDe(QWidget* form, int situacao) {
     if (ctx().shell) ctx().shell->AtualizaBotoes(form, situacao);
@@ -100,7 +97,9 @@ bool ConexaoPerdida(const GErro& e) { return e.Numero() == kErroConexaoPerdida |
 // shown, unless the connection is gone (the load then offers to reconnect).
 int DireitosDoGrupo(const QString& tabela) {
     try {
-        return PermissaoProvisoria ? PermissaoProvisoria(tabela, 0) : -1;
+        // Without the counters and rights services nothing narrows the form's own rights.
+        ServicosCadastro* servicos = Cadastro();
+        return servicos ? servicos->Permissao(tabela, 0) : -1;
     } catch (const GErro& e) {
         if (ConexaoPerdida(e)) throw;
         DBox& caixa = DBox::Instancia();

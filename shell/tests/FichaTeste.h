@@ -26,6 +26,7 @@
 #include "PrincipalTeste.h"
 #include "StringConexao.h"
 #include "TipoBanco.h"
+#include "CadastroTeste.h"
 #include "VidaForm.h"
 
 namespace zorv::teste {
@@ -65,6 +66,7 @@ public:
         fundo->hide();
         grade = new GListV(this);
         grade->setObjectName(QStringLiteral("grdBrowse"));
+        for (GColumn* c : banco->Tables().Item(kTabelaPecas)->Columns()) grade->AddColumn(c);
         grade->hide();
         resize(420, 200);
     }
@@ -147,7 +149,7 @@ public:
     short priVez = 0;
     std::unique_ptr<GRecordSet> tb;
     QString sql, filtro, filtroTit, ordem, ordemTit, filtroInicial, ordemInicial;
-    QString indDefault = QStringLiteral("DESCRIÇÃO DA PEÇA");
+    QString indDefault;
     short filtroEmUso = -1, indEmUso = 1;
     bool temBrowse = true, emBrowse = false, temInclusao = true, temAlteracao = true, temExclusao = true;
     int reposicoes = 0;
@@ -158,6 +160,16 @@ public:
     GListV* itens;
     QList<QLineEdit*> caixas;
     QList<FormataCampos*> campos;
+};
+
+// The stand-in counters with a rights question a test may make fail.
+class DireitosTeste : public CadastroTeste {
+public:
+    using CadastroTeste::CadastroTeste;
+    int Permissao(const QString& tabela, int posicao) override {
+        return pergunta ? pergunta() : CadastroTeste::Permissao(tabela, posicao);
+    }
+    std::function<int()> pergunta;
 };
 
 // The main window over a database of the test's home folder, with `pecas` rows coded
@@ -174,11 +186,11 @@ protected:
         banco->OpenConnection(true);
         DefineConexaoAplicacao(&conexao);
         Principal::SetUp();
-        PermissaoProvisoria = [this](const QString&, int) { return direitos; };
+        cadastro = std::make_unique<DireitosTeste>(*banco);
     }
     void TearDown() override {
         Principal::TearDown();
-        PermissaoProvisoria = nullptr;
+        cadastro.reset();
         DefineConexaoAplicacao(nullptr);
     }
 
@@ -205,7 +217,7 @@ protected:
 
     GConnection conexao;
     GDataBase* banco = nullptr;
-    int direitos = 4 | 8 | 16;
+    std::unique_ptr<DireitosTeste> cadastro;
 };
 
 } // namespace zorv::teste

@@ -58,6 +58,7 @@ TEST_F(EstadoForm, FichaEmGradeComGradeFilhaIdaEVolta) {
     f->itens->SetColumnCount(2);
     GListVLista* filha = f->itens->Lista();
     filha->Define(PropGrade::SaveGridCols, true);
+    filha->Define(PropGrade::RowHeight, 255);
     filha->SetColumnWidth(1, 1500);
     filha->SetColumnWidth(2, 900);
     f->itens->SetShowSumCol(2, true);
@@ -74,7 +75,7 @@ TEST_F(EstadoForm, FichaEmGradeComGradeFilhaIdaEVolta) {
         "Show sum bar grdBrowse=-1\r\nShow min bar grdBrowse=0\r\nShow max bar grdBrowse=0\r\n"
         "Show avg bar grdBrowse=0\r\nStripes grdBrowse=-1\r\n"
         "Indice=2\r\n"
-        "Alt grd 0=210\r\nSave Bars 0=0\r\nSave Cols 0=-1\r\nSave Stripes 0=-1\r\n"
+        "Alt grd 0=255\r\nSave Bars 0=0\r\nSave Cols 0=-1\r\nSave Stripes 0=-1\r\n"
         "Larg grd 0 1=1500\r\nSumCol grd 0 1=0\r\nAvgCol grd 0 1=0\r\nMaxCol grd 0 1=0\r\nMinCol grd 0 1=0\r\n"
         "Larg grd 0 2=900\r\nSumCol grd 0 2=-1\r\nAvgCol grd 0 2=0\r\nMaxCol grd 0 2=0\r\nMinCol grd 0 2=0\r\n"
         "Stripes grd 0=0\r\n");
@@ -97,6 +98,7 @@ TEST_F(EstadoForm, FichaEmGradeComGradeFilhaIdaEVolta) {
     const GListVAparencia& a = novo.grade->Lista()->Aparencia();
     EXPECT_EQ(a.RowHeight, 300);
     EXPECT_TRUE(a.SaveGridBars && a.ShowSumBar && a.Stripes);
+    EXPECT_EQ(novo.itens->Lista()->Aparencia().RowHeight, 255);
     EXPECT_EQ(novo.itens->Lista()->ColumnWidth(1), 1500);
     EXPECT_EQ(novo.itens->Lista()->ColumnWidth(2), 900);
     EXPECT_TRUE(novo.itens->ShowSumCol(2));

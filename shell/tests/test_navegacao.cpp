@@ -13,6 +13,7 @@
 #include "NavegacaoForm.h"
 #include "Recursos.h"
 #include "SeletorOrdem.h"
+#include "Sessao.h"
 #include "frmFiltra.h"
 
 namespace zorv::teste {
@@ -41,11 +42,11 @@ TEST_F(Navegacao, MovimentosTerminamSempreNumRegistro) {
         SCOPED_TRACE(testing::Message() << c.inicio << " " << c.codigo);
         f->tb->MoveFirst();
         if (c.inicio) f->tb->Move(c.inicio);
-        janela->g_inicia_alteracao = false;
+        sessao().g_inicia_alteracao = false;
         Navega(f, c.codigo);
         EXPECT_EQ(f->Codigo(), QString::fromLatin1(c.esperado));
         EXPECT_EQ(Barra()->value(), c.barra);
-        EXPECT_TRUE(janela->g_inicia_alteracao);
+        EXPECT_TRUE(sessao().g_inicia_alteracao);
     }
 }
 
@@ -119,7 +120,7 @@ TEST_F(Navegacao, SeletorDeOrdens) {
     InserePecas(3);
     GravaIni(ctx().g_estacao + QStringLiteral("frmFicha - Peças"), QStringLiteral("Nome Ordem 1"), QStringLiteral("Por grupo"), ctx().g_ini);
     GravaIni(ctx().g_estacao + QStringLiteral("frmFicha - Peças"), QStringLiteral("Ordem 1"), QStringLiteral("[Grupo] DESC"), ctx().g_ini);
-    FichaTeste* f = AbreFicha();
+    FichaTeste* f = AbreFicha([](FichaTeste& f) { f.indDefault = QStringLiteral("DESCRIÇÃO DA PEÇA"); });
     // Entry 0, the visible indexes (the hidden unique "Int~lan" is not listed), the saved order.
     QStringList entradas;
     for (int i = 0; i < Seletor()->ListCount(); ++i) entradas << Seletor()->List(i);

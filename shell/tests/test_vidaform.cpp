@@ -6,6 +6,7 @@
 #include "Contexto.h"
 #include "Ini.h"
 #include "SeletorOrdem.h"
+#include "Sessao.h"
 #include "FichaTeste.h"
 #include "Recursos.h"
 #include "VidaForm.h"
@@ -30,7 +31,7 @@ TEST_F(VidaForm, DireitosDoGrupoSoRetiramDireitos) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.direitos);
-        direitos = c.direitos;
+        cadastro->direitos = c.direitos;
         FichaTeste* f = AbreFicha([&c](FichaTeste& f) { f.temExclusao = c.proprioExclusao; });
         EXPECT_EQ(f->vgSituacao(), 1);
         EXPECT_EQ(f->vgTemInclusao(), c.inclusao);
@@ -41,7 +42,7 @@ TEST_F(VidaForm, DireitosDoGrupoSoRetiramDireitos) {
 }
 
 TEST_F(VidaForm, PerguntaDeDireitosQueFalhaRecusaEMostraOErro) {
-    PermissaoProvisoria = [](const QString&, int) -> int { throw GErro(3078, QStringLiteral("Permissao"), QStringLiteral("tabela ausente")); };
+    cadastro->pergunta = []() -> int { throw GErro(3078, QStringLiteral("Permissao"), QStringLiteral("tabela ausente")); };
     // Restored in grid view: the grid's own rights are taken away with the form's.
     GravaIni(ctx().g_estacao + QStringLiteral("frmFicha - Peças"), QStringLiteral("Em browse"), QStringLiteral("-1"), ctx().g_ini);
     FichaTeste* f = AbreFicha([](FichaTeste& f) {
@@ -56,7 +57,7 @@ TEST_F(VidaForm, PerguntaDeDireitosQueFalhaRecusaEMostraOErro) {
 }
 
 TEST_F(VidaForm, ConexaoPerdidaPerguntaSeReconecta) {
-    PermissaoProvisoria = [](const QString&, int) -> int { throw GErro(3251, QStringLiteral("Permissao"), QString()); };
+    cadastro->pergunta = []() -> int { throw GErro(3251, QStringLiteral("Permissao"), QString()); };
     DefineRespostaCaixa([this](const QString& texto, int estilo, const QString&) {
         caixas << QString::number(estilo) + u' ' + texto;
         return int(RESPOSTA_NAO);
@@ -71,14 +72,14 @@ TEST_F(VidaForm, ConexaoPerdidaPerguntaSeReconecta) {
 TEST_F(VidaForm, PrimeiraAlteracaoPassaAEditar) {
     InserePecas(1);
     FichaTeste* f = AbreFicha();
-    ASSERT_TRUE(janela->g_inicia_alteracao);
+    ASSERT_TRUE(sessao().g_inicia_alteracao);
     IniciaAlteracao(f);
     EXPECT_EQ(f->vgSituacao(), 3);
-    EXPECT_FALSE(janela->g_inicia_alteracao);
+    EXPECT_FALSE(sessao().g_inicia_alteracao);
     f->situacao = 2;
     IniciaAlteracao(f); // later changes cost nothing
     EXPECT_EQ(f->vgSituacao(), 2);
-    janela->g_inicia_alteracao = true;
+    sessao().g_inicia_alteracao = true;
     IniciaAlteracao(f);
     EXPECT_EQ(f->vgSituacao(), 2); // an insert stays an insert
 }
