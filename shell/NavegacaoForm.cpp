@@ -9,6 +9,7 @@
 #include "VidaForm.h"
 #include "ConexaoAplicacao.h"
 #include "Contexto.h"
+#include "ComandosCadastro.h"
 #include "DBox.h"
 #include "FormContract.h"
 #include "GColumn.h"
@@ -179,10 +180,8 @@ void FiltraRegistros(QWidget* form, bool abreNaOrdem, int vgOq) {
                     f->Reposition(false, false);
             }
         }
-        if (mdiZORV* p = Principal()) {
-            p->AtualizaBotoes(form, SitVendo);
-            if (f->vgTipo() == TipoRegistro) p->SelecionaOrdem(f->vgIndEmUso());
-        }
+        AtualizaBotoesForm(form, SitVendo);
+        if (mdiZORV* p = Principal(); p && f->vgTipo() == TipoRegistro) p->SelecionaOrdem(f->vgIndEmUso());
     } catch (const GErro& e) {
         QApplication::beep();
         DBox& caixa = DBox::Instancia();

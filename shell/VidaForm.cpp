@@ -11,6 +11,7 @@
 #include "BarraFerramentas.h"
 #include "CaixaMensagem.h"
 #include "Contexto.h"
+#include "ComandosCadastro.h"
 #include "DBox.h"
 #include "EstadoForm.h"
 #include "FormContract.h"
@@ -40,7 +41,8 @@ namespace {
 constexpr int kTituloSaida = 1000;
 constexpr int kPerguntaSaida = 1001;
 constexpr int kPerguntaReconecta = 1138;
-constexpr long kErroConexaoPerdida = -2147467259;
+// A lost connection reaches here as 3251; the old unspecified-error number is what any failed
+// statement gives in this system, so it does not stand for a lost connection.
 constexpr long kErroConexaoFechada = 3251;
 constexpr int kDireitoInclusao = 4;
 constexpr int kDireitoAlteracao = 8;
@@ -73,10 +75,6 @@ bool IniciaAlteracaoArmada() { return sessao().g_inicia_alteracao; }
 
 void ArmaAlteracao(bool valor) { sessao().g_inicia_alteracao = valor; }
 
-void AtualizaBotoesDe(QWidget* form, int situacao) {
-    if (ctx().shell) ctx().shell->AtualizaBotoes(form, situacao);
-}
-
 void EsvaziaSeletor() {
     if (mdiZORV* p = Principal()) p->Barra()->Seletor()->Clear();
     ctx().g_lista_ordens.clear();
@@ -91,7 +89,7 @@ bool TemLinhaAtual(GRecordSet* rs) {
     }
 }
 
-bool ConexaoPerdida(const GErro& e) { return e.Numero() == kErroConexaoPerdida || e.Numero() == kErroConexaoFechada; }
+bool ConexaoPerdida(const GErro& e) { return e.Numero() == kErroConexaoFechada; }
 
 // The group's rights on the form's table; a question that fails counts as refused and is
 // shown, unless the connection is gone (the load then offers to reconnect).
@@ -140,11 +138,10 @@ void IniciaUmaVez(QWidget* form, FormContract& f) {
         AbreEmGrade(form, f);
 }
 
-// Opens the recordset on the table with the composed clauses and the lookups of the fields.
+// Opens a new recordset on the table with the composed clauses and the lookups of the
+// fields; it becomes vgTb once open (the form rebinds its grid view to it).
 void AbreTabela(FormContract& f, const QString& fonte, const QString& condicao, const QString& ordem) {
-    f.SetVgTb(std::make_unique<GRecordSet>());
-    GRecordSet* rs = f.vgTb();
-    if (!rs) return;
+    auto rs = std::make_unique<GRecordSet>();
     const int campos = int(f.txtCp().size());
     for (int i = 0; i < campos; ++i) {
         FormataCampos* c = f.txtCampoTab(i);
@@ -161,6 +158,7 @@ void AbreTabela(FormContract& f, const QString& fonte, const QString& condicao, 
         rs->MoveLast();
         rs->MoveFirst();
     }
+    f.SetVgTb(std::move(rs));
 }
 
 void MostraFiltroNoTitulo(QWidget* form, const FormContract& f) {
@@ -257,11 +255,10 @@ void AbreRecordsetForm(QWidget* form, bool atualizaPosicao) {
 }
 
 void AtualizaForm(QWidget* form) {
-    mdiZORV* p = Principal();
     auto* f = dynamic_cast<FormContract*>(form);
-    if (!p || !f || form != p->FormAtivoWidget()) return;
+    if (!f || f != FormAtivo()) return;
     Ignora([&] {
-        p->AtualizaBotoes(form, f->vgSituacao());
+        AtualizaBotoesForm(form, f->vgSituacao());
         AtualizaPosicao(form);
     });
 }
@@ -278,7 +275,7 @@ void IniciaAlteracao(QWidget* form) {
     auto* f = dynamic_cast<FormContract*>(form);
     if (!f || !IniciaAlteracaoArmada()) return;
     ArmaAlteracao(false);
-    AtualizaBotoesDe(form, f->vgSituacao() == SitIncluindo ? SitIncluindo : SitAlterando);
+    AtualizaBotoesForm(form, f->vgSituacao() == SitIncluindo ? SitIncluindo : SitAlterando);
 }
 
 bool ConfirmaSaida(QWidget* form) {
