@@ -417,6 +417,8 @@ QString frmFiltra::NomeNaJanela(const QString& nome) const {
     return sql.trimmed().isEmpty() ? c : ExpandeApelido(c, sql);
 }
 
+void frmFiltra::AvisaDescarte(const QString& texto) { Avisa(texto); }
+
 QString frmFiltra::SecaoIni(const FormContract* form) {
     const QWidget* w = WidgetDo(form);
     QString titulo = w ? w->windowTitle() : QString();

@@ -55,6 +55,8 @@ public:
     // Where the dialog's messages go (a saved text dropped); a message box with the program
     // title when unset. Tests put their own in place.
     inline static std::function<void(const QString& texto)> Aviso;
+    // Tells the user that a saved text was dropped, through Aviso when set.
+    static void AvisaDescarte(const QString& texto);
 
     int vgFormID() const override { return 15; }
     int vgTipo() const override { return 0; }

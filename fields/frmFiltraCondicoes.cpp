@@ -178,8 +178,11 @@ frmFiltraCondicoes::frmFiltraCondicoes(const QStringList& colunas) {
 }
 
 QStringList frmFiltraCondicoes::ColunasDe(GRecordSet* rs, const QString& vgSQL) {
+    return ColunasDe(rs ? rs->Table() : nullptr, vgSQL);
+}
+
+QStringList frmFiltraCondicoes::ColunasDe(const GTable* tabela, const QString& vgSQL) {
     QStringList r;
-    const GTable* tabela = rs ? rs->Table() : nullptr;
     if (!tabela) return r;
     for (const GColumn* c : tabela->Columns()) {
         if (c->ColumnType() == TIPO_IMAGEM) continue;

@@ -5,6 +5,7 @@
 namespace zorv {
 
 class GRecordSet;
+class GTable;
 
 // Checks a filter or an order that comes back from ZORV.INI before it reaches a statement.
 // The INI file is outside input: a saved text runs only when it is made of what the filter
@@ -23,6 +24,8 @@ public:
     // brackets, bracketed only where needed, and with a select-list alias of the window's
     // statement replaced by its expression. IMAGEM columns are left out.
     static QStringList ColunasDe(GRecordSet* rs, const QString& vgSQL);
+    // The same from a schema table, before any recordset on it is open.
+    static QStringList ColunasDe(const GTable* tabela, const QString& vgSQL);
 
     // The empty text is valid for both.
     bool FiltroValido(const QString& filtro) const;

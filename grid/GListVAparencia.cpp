@@ -485,7 +485,6 @@ void SalvaLayoutGrade(const GListVLista& grade, const QString& secao, int numero
     if (a.SaveGridCols && fonte) {
         for (int j = 1; j <= fonte->ColumnCount(); ++j) {
             grava(k.Coluna(QStringLiteral("Larg"), j), QString::number(grade.ColumnWidth(j)));
-            if (!k.principal) continue;
             const VistaColuna& c = fonte->EstadoColuna(j);
             grava(k.Coluna(QStringLiteral("SumCol"), j), Booleano(c.ShowSumCol));
             grava(k.Coluna(QStringLiteral("AvgCol"), j), Booleano(c.ShowAvgCol));
@@ -511,7 +510,8 @@ void RestauraLayoutGrade(GListVLista& grade, const QString& secao, int numeroGra
     leLogico(k.Flag(QStringLiteral("Save Cols")), P::SaveGridCols, false);
     leLogico(k.Flag(QStringLiteral("Save Stripes")), P::SaveGridStripes, false);
     const GListVAparencia& a = grade.Aparencia();
-    if (a.SaveGridBars)
+    // grdBrowse takes every bar key present; a detail grid only what its flag says it saved.
+    if (a.SaveGridBars || k.principal)
         for (const BarraLayout& b : kBarras)
             leLogico(k.Grade(QString::fromLatin1(b.chave)), b.prop, b.invertida);
     FonteGrade* fonte = grade.Fonte();
@@ -519,7 +519,6 @@ void RestauraLayoutGrade(GListVLista& grade, const QString& secao, int numeroGra
         for (int j = 1; j <= fonte->ColumnCount(); ++j) {
             if (const auto v = le(k.Coluna(QStringLiteral("Larg"), j)))
                 grade.SetColumnWidth(j, v->toDouble());
-            if (!k.principal) continue;
             VistaColuna& c = fonte->EstadoColuna(j);
             if (const auto v = le(k.Coluna(QStringLiteral("SumCol"), j))) c.ShowSumCol = v->toInt() != 0;
             if (const auto v = le(k.Coluna(QStringLiteral("AvgCol"), j))) c.ShowAvgCol = v->toInt() != 0;
@@ -528,7 +527,7 @@ void RestauraLayoutGrade(GListVLista& grade, const QString& secao, int numeroGra
         }
         grade.RedrawFrame(false);
     }
-    if (a.SaveGridStripes) leLogico(k.Grade(QStringLiteral("Stripes")), P::Stripes, false);
+    if (a.SaveGridStripes || k.principal) leLogico(k.Grade(QStringLiteral("Stripes")), P::Stripes, false);
 }
 
 } // namespace zorv

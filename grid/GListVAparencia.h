@@ -203,7 +203,9 @@ void LePropriedades(GListVLista& grade, const QVariantMap& bag, const QFont& fon
 // the detail grid's array index, or kGradePrincipal for grdBrowse. Detail grids key the column
 // widths with both numbers ("Larg grd <grid> <column>"); the main grid "Larg grdBrowse <column>".
 // Booleans are written -1/0 and any non-zero integer reads as true; a missing key leaves the
-// property as it is. Failures are ignored.
+// property as it is. grdBrowse takes back every bar and stripes key present; a detail grid only
+// those its restored save flags cover. Column widths need "Save Cols" on both. Failures are
+// ignored.
 constexpr int kGradePrincipal = -1;
 void SalvaLayoutGrade(const GListVLista& grade, const QString& secao, int numeroGrade,
                       const QString& arquivoIni);

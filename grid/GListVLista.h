@@ -128,6 +128,7 @@ public:
     int GetColNumber(int n) const;
     QList<int> ColunasSelecionadas() const; // in display order
     void DeleteCols();
+    void LimpaColunasSelecionadas();
 
     // --- editor, keys and focus
     QWidget* SuporteEditor() const; // picEdit

@@ -287,6 +287,12 @@ void GListVLista::DeleteCols() {
     Refresh();
 }
 
+void GListVLista::LimpaColunasSelecionadas() {
+    if (colunasSel_.isEmpty()) return;
+    colunasSel_.clear();
+    Refresh();
+}
+
 // --- focus
 
 bool GListVLista::EhDaGrade(QWidget* w) const {

@@ -73,6 +73,10 @@ BarraFerramentas::BarraFerramentas(QWidget* parent) : QToolBar(parent) {
             schNavega_ = new QScrollBar(Qt::Horizontal, picNavega_);
             schNavega_->setObjectName(QStringLiteral("schNavega"));
             schNavega_->setMinimumWidth(90);
+            // 0 the first record, 100 the last; an arrow moves 1, a click in the track 10.
+            schNavega_->setRange(0, 100);
+            schNavega_->setSingleStep(1);
+            schNavega_->setPageStep(10);
             nav->addWidget(schNavega_);
         }
     }

@@ -6,8 +6,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "ArranjoJanelas.h"
@@ -23,10 +25,12 @@
 #include "GRecordSet.h"
 #include "Janelas.h"
 #include "LogoLateral.h"
+#include "NavegacaoForm.h"
 #include "OpcoesPrincipal.h"
 #include "Ortografia.h"
 #include "Recursos.h"
 #include "RegistroForms.h"
+#include "RotinasForm.h"
 #include "SeletorOrdem.h"
 #include "ComandosCadastro.h"
 #include "Sessao.h"
@@ -63,6 +67,7 @@ int Rotina(const char* nome, QWidget* form, const QVariantList& args = {}, int p
 mdiZORV::mdiZORV(QWidget* parent) : QMainWindow(parent), abridores_(nullptr) {
     setObjectName(QStringLiteral("mdiZORV"));
     RegistraFormsProprios();
+    RegistraRotinasForm();
     auto* centro = new QWidget(this);
     auto* linha = new QHBoxLayout(centro);
     linha->setContentsMargins(0, 0, 0, 0);
@@ -109,6 +114,8 @@ mdiZORV::mdiZORV(QWidget* parent) : QMainWindow(parent), abridores_(nullptr) {
     connect(barra_->Botao(CmdCancela), &GBotao::MouseDown, this, [this](short&, short&, float&, float&) {
         if (FormContract* f = ContratoAtivo(); f && f->vgSituacao() < 0) f->SetVgSituacao(SitCancelandoGrade);
     });
+    connect(barra_->Navegacao(), &QScrollBar::valueChanged, this, [](int valor) { MudaPosicao(valor); });
+    LigaMenuPropGrades();
     connect(barra_->TimerRefresh(), &QTimer::timeout, this, [this] {
         despacho_->Executa([this] { Rotina("RefreshForms", FormAtivoWidget()); });
     });
@@ -218,6 +225,37 @@ void mdiZORV::SeletorOrdemPrimeiro() {
     vgPriVez_ = true;
     barra_->Seletor()->SetListIndex(0);
     vgPriVez_ = antes;
+}
+
+void mdiZORV::SelecionaOrdem(int indice) {
+    const bool antes = vgPriVez_;
+    vgPriVez_ = true;
+    barra_->Seletor()->SetListIndex(indice);
+    vgPriVez_ = antes;
+}
+
+void mdiZORV::EsvaziaSeletorOrdem() {
+    const bool antes = vgPriVez_;
+    vgPriVez_ = true;
+    barra_->Seletor()->Clear();
+    ctx().g_lista_ordens.clear();
+    vgPriVez_ = antes;
+}
+
+// The grid view's pop-up entries, in the order the menu lists them.
+void mdiZORV::LigaMenuPropGrades() {
+    const QList<QAction*> entradas = menuPropGrades_->actions();
+    const auto liga = [this](QAction* a, std::function<void(QWidget*)> faz) {
+        connect(a, &QAction::triggered, this, [this, faz] {
+            despacho_->Executa([this, &faz] { faz(FormAtivoWidget()); });
+        });
+    };
+    liga(entradas.at(0), [](QWidget* form) { Rotina("ApagaColunas", form); });
+    liga(entradas.at(1), [](QWidget* form) { Rotina("FiltraRegistros", form, {0, 0}); });
+    liga(entradas.at(2), [](QWidget* form) { Rotina("GrafaSelecao", form); });
+    liga(entradas.at(3), [](QWidget* form) { Rotina("ImprimeForm", form); });
+    liga(entradas.at(4), [this](QWidget*) { abridores_.AbreModal(QStringLiteral("frmProcura")); });
+    liga(entradas.at(5), [](QWidget* form) { Rotina("RemontaGrade", form); });
 }
 
 void mdiZORV::AplicaOrdem() {

@@ -58,6 +58,10 @@ public:
     void SeletorOrdemAddItem(const QString& texto) override;
     void SeletorOrdemRemoveItem(int indice) override;
     void SeletorOrdemPrimeiro() override;
+    // Selects an entry of the order selector without reopening the form's records.
+    void SelecionaOrdem(int indice);
+    // The order selector and the list of orders behind it emptied.
+    void EsvaziaSeletorOrdem();
     void AtualizaForm(QWidget* form) override;
     void AjustaForm(QWidget* form) override;
     void FinalizaForm(QWidget* form) override;
@@ -103,6 +107,7 @@ private:
     void Aciona(const ItemMenu& item);
     void ExcluiRegistro();
     void AplicaOrdem();
+    void LigaMenuPropGrades();
     void Ativacao();
     void Finaliza();
     FormContract* ContratoAtivo() const;

@@ -256,6 +256,7 @@ TEST_F(Aparencia, LayoutNoIniIdaEVolta) {
         {2,
          {"Alt grd 2=330", "Save Bars 2=-1", "Save Cols 2=-1", "Show filter bar grd 2=-1",
           "Show status bar grd 2=0", "Larg grd 2 1=1500", "Larg grd 2 2=2700", "Larg grd 2 3=1200",
+          "SumCol grd 2 3=-1", "AvgCol grd 2 3=0", "MaxCol grd 2 1=0", "MinCol grd 2 2=0",
           "Stripes grd 2=-1"}},
     };
     for (const Caso& c : casos) {
@@ -279,7 +280,6 @@ TEST_F(Aparencia, LayoutNoIniIdaEVolta) {
         const QStringList texto = TextoIni().split(QStringLiteral("\r\n"));
         for (const QString& l : c.linhas)
             EXPECT_TRUE(texto.contains(l)) << l.toStdString();
-        if (c.numero != kGradePrincipal) EXPECT_FALSE(TextoIni().contains(QStringLiteral("SumCol")));
 
         Grade g;
         RestauraLayoutGrade(*g.lista, secao, c.numero, ctx().g_ini);
@@ -294,7 +294,29 @@ TEST_F(Aparencia, LayoutNoIniIdaEVolta) {
         EXPECT_EQ(g.lista->ColumnWidth(1), 1500);
         EXPECT_EQ(g.lista->ColumnWidth(2), 2700);
         EXPECT_EQ(g.lista->ColumnWidth(3), 1200);
-        EXPECT_EQ(g.fonte.colunas[2].v.ShowSumCol, c.numero == kGradePrincipal);
+        EXPECT_TRUE(g.fonte.colunas[2].v.ShowSumCol);
+        EXPECT_FALSE(g.fonte.colunas[1].v.ShowSumCol);
+    }
+}
+
+// Bars and stripes present in the file: grdBrowse takes them whatever "Save Bars" and "Save
+// Stripes" say; a detail grid only when its flags were saved on.
+TEST_F(Aparencia, BarrasRestauradasPelasFlagsSoNaGradeFilha) {
+    const QString secao = QStringLiteral("PC1 - frmOS - Ordem");
+    GravaIni(secao, QStringLiteral("Save Bars"), QStringLiteral("0"), ctx().g_ini);
+    GravaIni(secao, QStringLiteral("Save Stripes"), QStringLiteral("0"), ctx().g_ini);
+    GravaIni(secao, QStringLiteral("Show sum bar grdBrowse"), QStringLiteral("-1"), ctx().g_ini);
+    GravaIni(secao, QStringLiteral("Stripes grdBrowse"), QStringLiteral("-1"), ctx().g_ini);
+    GravaIni(secao, QStringLiteral("Save Bars 0"), QStringLiteral("0"), ctx().g_ini);
+    GravaIni(secao, QStringLiteral("Save Stripes 0"), QStringLiteral("0"), ctx().g_ini);
+    GravaIni(secao, QStringLiteral("Show sum bar grd 0"), QStringLiteral("-1"), ctx().g_ini);
+    GravaIni(secao, QStringLiteral("Stripes grd 0"), QStringLiteral("-1"), ctx().g_ini);
+    for (int numero : {kGradePrincipal, 0}) {
+        SCOPED_TRACE(numero);
+        Grade g;
+        RestauraLayoutGrade(*g.lista, secao, numero, ctx().g_ini);
+        EXPECT_EQ(g.lista->Aparencia().ShowSumBar, numero == kGradePrincipal);
+        EXPECT_EQ(g.lista->Aparencia().Stripes, numero == kGradePrincipal);
     }
 }
 

@@ -85,6 +85,9 @@ TEST_F(Opcoes, SoAJanelaMaximizadaEHonrada) {
 }
 
 TEST_F(Opcoes, TamanhoTituloEMinimo) {
+    // A first start: no place or size kept from an earlier window.
+    janela.reset();
+    GravaIni(ctx().g_estacao + QStringLiteral("mdiZORV - ") + CarregaResString(1020), std::nullopt, std::nullopt, ctx().g_ini);
     Recria();
     const QRect trabalho = janela->screen()->availableGeometry();
     EXPECT_EQ(janela->size(), QSize(trabalho.right() + 1 - 40, trabalho.bottom() + 1 - 40));

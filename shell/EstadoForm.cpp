@@ -1,0 +1,255 @@
+#include "EstadoForm.h"
+
+#include <QMdiSubWindow>
+#include <QWidget>
+
+#include "Comandos.h"
+#include "ConexaoAplicacao.h"
+#include "Contexto.h"
+#include "FormContract.h"
+#include "GDataBase.h"
+#include "GIndex.h"
+#include "GIndexes.h"
+#include "GListV.h"
+#include "GListVAparencia.h"
+#include "GRecordSet.h"
+#include "GTable.h"
+#include "GTables.h"
+#include "Ini.h"
+#include "Recursos.h"
+#include "Twips.h"
+#include "frmBrowse.h"
+#include "frmFiltra.h"
+#include "frmFiltraCondicoes.h"
+
+namespace zorv {
+
+namespace {
+
+constexpr int kGraficoMaxPontos = 4000;
+constexpr int kMsgFiltroDescartado = 6172;
+constexpr int kMsgOrdemDescartada = 6173;
+
+const QString kUltimoFiltro = QStringLiteral("Ultimo filtro");
+const QString kUltimoFiltroTit = QStringLiteral("Ultimo filtro Com Titulo");
+const QString kUltimaOrdem = QStringLiteral("Ultima ordem");
+const QString kUltimaOrdemTit = QStringLiteral("Ultima ordem Com Titulo");
+const QString kEmBrowse = QStringLiteral("Em browse");
+const QString kCoordAnt = QStringLiteral("Coord ant");
+const QString kIndice = QStringLiteral("Indice");
+
+const char* const kGraficoInteiros[] = {"GraphType", "NumSets", "NumPoints", "GraphStyle",
+                                        "GridStyle", "ThickLines", "Labels"};
+const char* const kGraficoTitulos[] = {"GraphTitle", "LeftTitle", "BottomTitle"};
+
+// The frame the user moves and sizes: the document window around a child form.
+QWidget* Moldura(QWidget* form) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) return sub;
+    return form;
+}
+
+bool EstadoNormal(const QWidget* janela) { return !janela->isMinimized() && !janela->isMaximized(); }
+
+bool TemBorda(const QWidget* janela) { return !(janela->windowFlags() & Qt::FramelessWindowHint); }
+
+void Grava(const QString& secao, const QString& chave, const QString& valor) {
+    GravaIni(secao, chave, valor, ctx().g_ini);
+}
+
+QString Numero(int n) { return QString::number(n); }
+QString Logico(bool b) { return b ? QStringLiteral("-1") : QStringLiteral("0"); }
+
+std::optional<int> LeNumero(const QString& secao, const QString& chave) {
+    if (LeIni(secao, chave, ctx().g_ini).trimmed().isEmpty()) return std::nullopt;
+    return LeIniInteiro(secao, chave, 0, ctx().g_ini).toInt();
+}
+
+bool LeLogico(const QString& secao, const QString& chave, bool padrao) {
+    const QString v = LeIni(secao, chave, ctx().g_ini).trimmed();
+    if (v.isEmpty()) return padrao;
+    if (v.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) return true;
+    return LeIniInteiro(secao, chave, 0, ctx().g_ini).toInt() != 0;
+}
+
+bool GradeComVista(const FormContract& f) {
+    return (f.vgTipo() == TipoRegistro || f.vgTipo() == TipoBrowse) && f.vgTemBrowse() && f.grdBrowse();
+}
+
+bool ComGradesFilhas(const FormContract& f) {
+    return f.vgTipo() == TipoRegistro || f.vgTipo() == TipoParametros;
+}
+
+void SalvaGrafico(const QString& secao, const EstadoGrafico& g) {
+    for (const char* nome : kGraficoInteiros)
+        Grava(secao, QString::fromLatin1(nome), Numero(g.PropriedadeGrafico(QString::fromLatin1(nome)).toInt()));
+    for (const char* nome : kGraficoTitulos)
+        Grava(secao, QString::fromLatin1(nome), g.PropriedadeGrafico(QString::fromLatin1(nome)).toString());
+    Grava(secao, QStringLiteral("ExtraData"), Numero(g.PropriedadeGrafico(QStringLiteral("ExtraData")).toInt()));
+}
+
+void RestauraGrafico(const QString& secao, EstadoGrafico& g) {
+    for (const char* nome : kGraficoInteiros) {
+        const QString n = QString::fromLatin1(nome);
+        if (const auto v = LeNumero(secao, n)) g.DefinePropriedadeGrafico(n, *v);
+    }
+    for (const char* nome : kGraficoTitulos)
+        g.DefinePropriedadeGrafico(QString::fromLatin1(nome), LeIni(secao, QString::fromLatin1(nome), ctx().g_ini));
+    g.DataReset(3);
+    if (g.PropriedadeGrafico(QStringLiteral("GraphType")).toInt() >= 3) return;
+    const auto extra = LeNumero(secao, QStringLiteral("ExtraData"));
+    if (!extra) return;
+    const int pontos = std::min(g.PropriedadeGrafico(QStringLiteral("NumPoints")).toInt(), kGraficoMaxPontos);
+    for (int p = 1; p <= pontos; ++p) {
+        g.DefinePontoAtual(p);
+        g.DefinePropriedadeGrafico(QStringLiteral("ExtraData"), *extra);
+    }
+}
+
+void SalvaFiltroOrdem(const QString& secao, const FormContract& f) {
+    const QString filtro = f.vgUltimoFiltro(), ordem = f.vgUltimaOrdem();
+    Grava(secao, kUltimoFiltro, filtro);
+    Grava(secao, kUltimoFiltroTit, filtro.isEmpty() ? QString() : f.vgUltimoFiltroComTit());
+    Grava(secao, kUltimaOrdem, ordem);
+    Grava(secao, kUltimaOrdemTit, ordem.isEmpty() ? QString() : f.vgUltimaOrdemComTit());
+}
+
+// The table whose columns a restored filter or order may name.
+const GTable* TabelaDoForm(const FormContract& f) {
+    if (GRecordSet* rs = f.vgTb(); rs && rs->Table()) return rs->Table();
+    GDataBase* banco = BancoAplicacao();
+    return banco && !f.vgIdentTab().isEmpty() ? banco->Tables().Item(f.vgIdentTab()) : nullptr;
+}
+
+// The four texts come back whole; a filter or an order that does not read as conditions over
+// the form's own columns is dropped with the filter dialog's message, its titled text too.
+void RestauraFiltroOrdem(const QString& secao, FormContract& f) {
+    const QString filtro = LeIni(secao, kUltimoFiltro, ctx().g_ini);
+    const QString ordem = LeIni(secao, kUltimaOrdem, ctx().g_ini);
+    const frmFiltraCondicoes condicoes(frmFiltraCondicoes::ColunasDe(TabelaDoForm(f), f.vgSQL()));
+    const bool filtroOk = condicoes.FiltroValido(filtro);
+    const bool ordemOk = condicoes.OrdemValida(ordem);
+    f.SetVgUltimoFiltro(filtroOk ? filtro : QString());
+    f.SetVgUltimoFiltroComTit(filtroOk ? LeIni(secao, kUltimoFiltroTit, ctx().g_ini) : QString());
+    f.SetVgUltimaOrdem(ordemOk ? ordem : QString());
+    f.SetVgUltimaOrdemComTit(ordemOk ? LeIni(secao, kUltimaOrdemTit, ctx().g_ini) : QString());
+    if (!filtroOk) frmFiltra::AvisaDescarte(CarregaResString(kMsgFiltroDescartado));
+    if (!ordemOk) frmFiltra::AvisaDescarte(CarregaResString(kMsgOrdemDescartada));
+}
+
+} // namespace
+
+QString SecaoEstadoForm(const QWidget* form) {
+    QString titulo = form ? form->windowTitle() : QString();
+    if (const qsizetype nbsp = titulo.indexOf(QChar(0xA0)); nbsp >= 0) titulo.truncate(nbsp);
+    return ctx().g_estacao + (form ? form->objectName() : QString()) + QStringLiteral(" - ") + titulo;
+}
+
+QString SecaoGradeBrowse(const QWidget* form) {
+    auto* b = dynamic_cast<const frmBrowse*>(form);
+    if (!b) return SecaoEstadoForm(form);
+    const int origem = b->vgFromFormID;
+    return SecaoEstadoForm(form) + b->vgTitConsulta + (origem >= 0 ? QStringLiteral(" ") : QString()) +
+           Numero(origem);
+}
+
+int EntradaDoIndice(const QString& tabela, const QString& indice) {
+    GDataBase* banco = BancoAplicacao();
+    const GTable* t = banco ? banco->Tables().Item(tabela) : nullptr;
+    if (!t || indice.isEmpty()) return 0;
+    int entrada = 0;
+    for (const GIndex* i : t->Indexes()) {
+        if (i->Hidden()) continue;
+        ++entrada;
+        if (i->Name().compare(indice, Qt::CaseInsensitive) == 0) return entrada;
+    }
+    return 0;
+}
+
+void SalvaEstadoForm(QWidget* form) {
+    if (!form) return;
+    const QString secao = SecaoEstadoForm(form);
+    QWidget* moldura = Moldura(form);
+    if (EstadoNormal(moldura)) {
+        Grava(secao, QStringLiteral("Left"), Numero(moldura->x() * TwipsPorPixelX()));
+        Grava(secao, QStringLiteral("Top"), Numero(moldura->y() * TwipsPorPixelY()));
+        Grava(secao, QStringLiteral("Width"), Numero(moldura->width() * TwipsPorPixelX()));
+        Grava(secao, QStringLiteral("Height"), Numero(moldura->height() * TwipsPorPixelY()));
+    }
+    auto* f = dynamic_cast<FormContract*>(form);
+    if (!f) return;
+    if (f->vgCaracteristica() == CaracGrafico) {
+        if (auto* g = dynamic_cast<EstadoGrafico*>(form)) SalvaGrafico(secao, *g);
+        return;
+    }
+    if (f->vgTipo() == TipoRelatorio) {
+        SalvaFiltroOrdem(secao, *f);
+        return;
+    }
+    if (f->vgCaracteristica() == 0) return;
+    SalvaFiltroOrdem(secao, *f);
+    Grava(secao, kEmBrowse, Logico(f->vgEmBrowse()));
+    Grava(secao, kCoordAnt, form->property("Tag").toString());
+    if (GradeComVista(*f)) SalvaLayoutGrade(*f->grdBrowse()->Lista(), SecaoGradeBrowse(form), kGradePrincipal, ctx().g_ini);
+    if (f->vgTipo() == TipoRegistro &&
+        (f->vgIndEmUso() >= 0 || !f->vgUltimoFiltro().isEmpty() || !f->vgUltimaOrdem().isEmpty()))
+        Grava(secao, kIndice, Numero(f->vgIndEmUso()));
+    if (ComGradesFilhas(*f)) {
+        const QList<GListV*> grades = f->Grid();
+        for (int i = 0; i < grades.size(); ++i)
+            if (grades.at(i)) SalvaLayoutGrade(*grades.at(i)->Lista(), secao, i, ctx().g_ini);
+    }
+}
+
+void RestauraEstadoForm(QWidget* form) {
+    if (!form) return;
+    const QString secao = SecaoEstadoForm(form);
+    auto* f = dynamic_cast<FormContract*>(form);
+    QWidget* moldura = Moldura(form);
+    const int x = LeIniInteiro(secao, QStringLiteral("Left"), moldura->x() * TwipsPorPixelX(), ctx().g_ini).toInt();
+    const int y = LeIniInteiro(secao, QStringLiteral("Top"), moldura->y() * TwipsPorPixelY(), ctx().g_ini).toInt();
+    moldura->move(PixelsX(x), PixelsY(y));
+    if (TemBorda(moldura) || (f && f->vgFormID() == 1)) {
+        const int l = LeIniInteiro(secao, QStringLiteral("Width"), moldura->width() * TwipsPorPixelX(), ctx().g_ini).toInt();
+        const int a = LeIniInteiro(secao, QStringLiteral("Height"), moldura->height() * TwipsPorPixelY(), ctx().g_ini).toInt();
+        if (l > 0 && a > 0) moldura->resize(PixelsX(l), PixelsY(a));
+    }
+    if (!f) return;
+    if (f->vgCaracteristica() == CaracGrafico) {
+        if (auto* g = dynamic_cast<EstadoGrafico*>(form)) RestauraGrafico(secao, *g);
+        return;
+    }
+    if (f->vgTipo() == TipoRelatorio) {
+        RestauraFiltroOrdem(secao, *f);
+        return;
+    }
+    if (f->vgCaracteristica() == 0) return;
+    RestauraFiltroOrdem(secao, *f);
+    if (f->vgTipo() != TipoBrowse) {
+        f->SetVgEmBrowse(LeLogico(secao, kEmBrowse, false));
+        form->setProperty("Tag", LeIni(secao, kCoordAnt, ctx().g_ini));
+    }
+    if (GradeComVista(*f))
+        RestauraLayoutGrade(*f->grdBrowse()->Lista(), SecaoGradeBrowse(form), kGradePrincipal, ctx().g_ini);
+    else if (f->vgTipo() != TipoBrowse)
+        f->SetVgEmBrowse(false);
+    if (!ComGradesFilhas(*f)) return;
+    short indice = short(LeIniInteiro(secao, kIndice, -1, ctx().g_ini).toInt());
+    if (indice == -1 && !f->vgIndDefault().isEmpty()) indice = short(EntradaDoIndice(f->vgIdentTab(), f->vgIndDefault()));
+    f->SetVgIndEmUso(indice);
+    short filtroEmUso = 0;
+    const QString filtro = f->vgUltimoFiltro();
+    for (short n = 1;; ++n) {
+        const QString salvo = LeIni(secao, QStringLiteral("Filtro ") + Numero(n), ctx().g_ini);
+        if (salvo.isEmpty()) break;
+        if (salvo == filtro) {
+            filtroEmUso = n;
+            break;
+        }
+    }
+    f->SetVgFiltroEmUso(filtroEmUso);
+    const QList<GListV*> grades = f->Grid();
+    for (int i = 0; i < grades.size(); ++i)
+        if (grades.at(i)) RestauraLayoutGrade(*grades.at(i)->Lista(), secao, i, ctx().g_ini);
+}
+
+} // namespace zorv
