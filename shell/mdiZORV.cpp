@@ -28,9 +28,11 @@
 #include "Recursos.h"
 #include "RegistroForms.h"
 #include "SeletorOrdem.h"
+#include "ReparacaoBanco.h"
 #include "Sessao.h"
 #include "Twips.h"
 #include "cTooltips.h"
+#include "frmInfoDB.h"
 #include "frmProcura.h"
 #include "frmSobre.h"
 
@@ -50,6 +52,16 @@ void RegistraFormsProprios() {
         r.RegistraForm(QStringLiteral("frmSobre"), [](QWidget* p) { return new frmSobre(p); });
     if (!r.TemForm(QStringLiteral("frmProcura")))
         r.RegistraForm(QStringLiteral("frmProcura"), [](QWidget* p) { return new frmProcura(FormAtivo(), p); });
+    if (!r.TemForm(QStringLiteral("frmInfoDB")))
+        r.RegistraForm(QStringLiteral("frmInfoDB"), [](QWidget* p) { return new frmInfoDB(p); });
+    if (!r.TemRotina(QStringLiteral("ReparaBD")))
+        r.RegistraRotina(QStringLiteral("ReparaBD"), [](QWidget*, const QVariantList&) {
+            ReparaBD();
+            return 0;
+        });
+    if (!r.TemRotina(QStringLiteral("VerificaMarcaAdaptador")))
+        r.RegistraRotina(QStringLiteral("VerificaMarcaAdaptador"),
+                         [](QWidget*, const QVariantList&) { return VerificaMarcaAdaptador() ? 1 : 0; });
 }
 
 int Rotina(const char* nome, QWidget* form, const QVariantList& args = {}, int padrao = 0) {
