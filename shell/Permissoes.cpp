@@ -26,15 +26,6 @@ int Digito(const QString& direitos, int posicao) {
     return int(Val(direitos.mid(posicao - 1, 1)));
 }
 
-// The rights text of an object of the group, or nothing when no row differs from the default.
-std::optional<QString> Direitos(GDataBase& banco, const QString& projeto, const QString& grupo, const QString& nome) {
-    QSqlQuery q = banco.Execute(QStringLiteral("SELECT [PW~Permissoes] FROM [PW~Tabelas] WHERE [PW~Projeto] = ? AND "
-                                               "[PW~Grupo] = ? AND [PW~Nome] = ?"),
-                                {projeto, CodificaTexto(grupo), CodificaTexto(nome)});
-    if (!q.next()) return std::nullopt;
-    return DecodificaTexto(q.value(0).toString());
-}
-
 GDataBase& BancoSessao() {
     GDataBase* b = sessao().Conexao.Item(1);
     if (!b) throw GErro(3704, QStringLiteral("Permissao"), QStringLiteral("O banco de dados não está aberto."));
@@ -107,12 +98,38 @@ QString Convertido(const QVariant& v) {
 
 } // namespace
 
+std::optional<QString> DireitosArmazenados(GDataBase& banco, const QString& projeto, const QString& grupo,
+                                           const QString& nome) {
+    QSqlQuery q = banco.Execute(QStringLiteral("SELECT [PW~Permissoes] FROM [PW~Tabelas] WHERE [PW~Projeto] = ? AND "
+                                               "[PW~Grupo] = ? AND [PW~Nome] = ?"),
+                                {projeto, CodificaTexto(grupo), CodificaTexto(nome)});
+    if (!q.next()) return std::nullopt;
+    return DecodificaTexto(q.value(0).toString());
+}
+
+void GravaDireitos(GDataBase& banco, const QString& projeto, const QString& grupo, const QString& nome,
+                   const QString& direitos) {
+    const QVariantList chave{projeto, CodificaTexto(grupo), CodificaTexto(nome)};
+    const QString filtro = QStringLiteral(" WHERE [PW~Projeto] = ? AND [PW~Grupo] = ? AND [PW~Nome] = ?");
+    if (direitos == QLatin1String("1111")) {
+        banco.Execute(QStringLiteral("DELETE FROM [PW~Tabelas]") + filtro, chave);
+        return;
+    }
+    qint32 afetadas = 0;
+    banco.Execute(QStringLiteral("UPDATE [PW~Tabelas] SET [PW~Permissoes] = ?") + filtro,
+                  QVariantList{CodificaTexto(direitos)} + chave, false, &afetadas);
+    if (afetadas == 0)
+        banco.Execute(QStringLiteral("INSERT INTO [PW~Tabelas] ([PW~Projeto], [PW~Grupo], [PW~Nome], "
+                                     "[PW~Permissoes]) VALUES (?, ?, ?, ?)"),
+                      chave + QVariantList{CodificaTexto(direitos)});
+}
+
 bool GrupoSupervisor(const QString& grupo) { return grupo == CarregaResString(11166).toUpper(); }
 
 qint16 Permissao(GDataBase& banco, const QString& grupo, const QString& tabela, qint16 posicao) {
     if (tabela.contains(QLatin1Char('~'))) return 0;
     if (GrupoSupervisor(grupo)) return -1;
-    const auto r = Direitos(banco, QStringLiteral(" "), grupo, tabela.toUpper());
+    const auto r = DireitosArmazenados(banco, QStringLiteral(" "), grupo, tabela.toUpper());
     if (!r) return -1;
     if (posicao > 0) return Digito(*r, posicao) != 0 ? -1 : 0;
     return qint16(2 * Digito(*r, 1) + 4 * Digito(*r, 2) + 8 * Digito(*r, 3) + 16 * Digito(*r, 4));
@@ -124,7 +141,7 @@ qint16 Permissao(const QString& tabela, qint16 posicao) {
 
 bool PermissaoMenu(GDataBase& banco, const QString& grupo, const QString& projeto, const QString& tag) {
     if (GrupoSupervisor(grupo)) return true;
-    const auto r = Direitos(banco, projeto, grupo, QStringLiteral("M.") + IdDaTag(tag));
+    const auto r = DireitosArmazenados(banco, projeto, grupo, QStringLiteral("M.") + IdDaTag(tag));
     return !r || Digito(*r, 1) != 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -9,6 +10,15 @@ class GDataBase;
 
 // The rights of the logged group over tables and menu entries, read from PW~Tabelas at each
 // question. Names, groups and rights are stored encoded (CodificaTexto) and compared encoded.
+
+// The stored rights text of an object of the group (decoded), or nothing when its row is
+// missing: a table's name in upper case under the project " ", "M." and the menu id under
+// the project word.
+std::optional<QString> DireitosArmazenados(GDataBase& banco, const QString& projeto, const QString& grupo,
+                                           const QString& nome);
+// Stores the rights text; "1111", the default, deletes the row instead.
+void GravaDireitos(GDataBase& banco, const QString& projeto, const QString& grupo, const QString& nome,
+                   const QString& direitos);
 
 // True for the supervisor group (resource 11166 in upper case).
 bool GrupoSupervisor(const QString& grupo);

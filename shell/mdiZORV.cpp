@@ -34,6 +34,7 @@
 #include "cTooltips.h"
 #include "frmInfoDB.h"
 #include "frmProcura.h"
+#include "frmSenhas.h"
 #include "frmSobre.h"
 
 namespace zorv {
@@ -52,6 +53,8 @@ void RegistraFormsProprios() {
         r.RegistraForm(QStringLiteral("frmSobre"), [](QWidget* p) { return new frmSobre(p); });
     if (!r.TemForm(QStringLiteral("frmProcura")))
         r.RegistraForm(QStringLiteral("frmProcura"), [](QWidget* p) { return new frmProcura(FormAtivo(), p); });
+    if (!r.TemForm(QStringLiteral("frmSenhas")))
+        r.RegistraForm(QStringLiteral("frmSenhas"), [](QWidget* p) { return new frmSenhas(p); });
     if (!r.TemForm(QStringLiteral("frmInfoDB")))
         r.RegistraForm(QStringLiteral("frmInfoDB"), [](QWidget* p) { return new frmInfoDB(p); });
     if (!r.TemRotina(QStringLiteral("ReparaBD")))
