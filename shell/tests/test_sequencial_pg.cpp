@@ -1,6 +1,10 @@
 // The key counters on both engines: reservations, confirmations and give-backs between two
 // workstations, keys that break pasted SQL, bounded retries, mask widths, and the repair that
 // rebuilds every counter from the keys in use.
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -81,6 +85,7 @@ protected:
     QList<long> erros;
     const QString clientes = QStringLiteral("Clientes"), codCliente = QStringLiteral("Código do cliente");
     const QString itens = QStringLiteral("Itens da os"), seq = QStringLiteral("Seq");
+    const QString saidas = QStringLiteral("Saídas avulsas"), id = QStringLiteral("Id");
 };
 
 TEST_P(Sequencia, PrimeiraReservaEPreenchimentoPelaMascara) {
@@ -253,6 +258,37 @@ TEST_P(Sequencia, TabelaQueFalhaGuardaSeusContadoresAntigos) {
 TEST_P(Sequencia, CompactacaoRecusadaComOutraConexaoAberta) {
     b->OutraConexao();
     EXPECT_EQ(NumeroDoErro([&] { Banco().ReparaBD(); }), kErroArquivoEmUso);
+}
+
+// Two workstations reserve 1,000 values each of the same counter, the first value of the new
+// counter included, under a parent key that holds an apostrophe: no value is handed out twice.
+TEST_P(Sequencia, DuasEstacoesNuncaRecebemOMesmoValor) {
+    const QString reservador = QCoreApplication::applicationDirPath() + QStringLiteral("/zorv_shell_reservador");
+    ASSERT_TRUE(QFileInfo::exists(reservador));
+    constexpr int kPorEstacao = 1000;
+    std::vector<std::unique_ptr<QProcess>> estacoes;
+    for (int i = 0; i < 2; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->start(reservador, {GetParam() == Motor::SQLite ? "sqlite" : "pg", Banco().DataBaseDir(),
+                              ctx().ArquivoEstrutura, Banco().DataBaseName(), saidas, id, "D'ÁVILA",
+                              QString::number(kPorEstacao)});
+        estacoes.push_back(std::move(p));
+    }
+    QSet<int> vistos;
+    for (auto& p : estacoes) {
+        ASSERT_TRUE(p->waitForFinished(300000));
+        ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        const QStringList valores = QString::fromUtf8(p->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        EXPECT_EQ(valores.size(), kPorEstacao);
+        for (const QString& v : valores)
+            EXPECT_FALSE(vistos.contains(v.toInt())) << "handed out twice: " << v.toStdString();
+        for (const QString& v : valores)
+            vistos.insert(v.toInt());
+    }
+    EXPECT_EQ(vistos.size(), 2 * kPorEstacao);
+    const Contador c = Le(saidas, id, QStringLiteral("D'ÁVILA"));
+    EXPECT_EQ(c.valor, QString::number(2 * kPorEstacao));
+    EXPECT_EQ(c.pendentes, 2 * kPorEstacao);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Sequencia, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
