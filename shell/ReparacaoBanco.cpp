@@ -1,10 +1,10 @@
 #include "ReparacaoBanco.h"
 
-#include <QApplication>
 #include <QMap>
 #include <QSqlQuery>
 
 #include "CaixaMensagem.h"
+#include "Ampulheta.h"
 #include "ClausulasSQL.h"
 #include "DBox.h"
 #include "ErrosBanco.h"
@@ -87,19 +87,6 @@ void EncerraPrograma() {
     FechaBancoDadosSilencioso();
     QCoreApplication::exit(1);
 }
-
-class Ampulheta {
-public:
-    Ampulheta() : ativa_(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
-        if (ativa_) QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~Ampulheta() {
-        if (ativa_) QApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool ativa_;
-};
 
 void Bipe() {
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();

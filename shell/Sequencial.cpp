@@ -1,8 +1,8 @@
 #include "Sequencial.h"
 
-#include <QApplication>
 #include <QSqlQuery>
 
+#include "Ampulheta.h"
 #include "Contexto.h"
 #include "DBox.h"
 #include "ErrosBanco.h"
@@ -25,22 +25,6 @@ constexpr double kIntervalo = 0.5;
 constexpr int kTamanhoChave = 100;
 
 const QString kFiltro = QStringLiteral(" WHERE [SYS~Tabela] = ? AND [SYS~Campo] = ? AND [SYS~Chave] = ?");
-
-// The hourglass for the length of a call, where the program has a pointer.
-class Ampulheta {
-public:
-    Ampulheta() : ativa_(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
-        if (ativa_) QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~Ampulheta() {
-        if (ativa_) QApplication::restoreOverrideCursor();
-    }
-    Ampulheta(const Ampulheta&) = delete;
-    Ampulheta& operator=(const Ampulheta&) = delete;
-
-private:
-    bool ativa_;
-};
 
 // Runs `passo` in its own transaction until it commits: a failure is rolled back and tried
 // again (at once after a duplicate key, else after half a second), up to kTentativas times;
@@ -146,9 +130,10 @@ QVariant ProximoSequencial(GDataBase& banco, const QString& tabela, const QStrin
         return TextoSequencial(tabela, campo, col.tipo, col.mascara, col.tamanho, v);
     };
     return EmTransacao(banco, "ProximoSequencial", [&]() -> QVariant {
-        QSqlQuery q = banco.Execute(QStringLiteral("SELECT [SYS~Valor] FROM [SYS~Sequencial]") + kFiltro +
-                                        banco.MotorDoBanco().TravaParaAtualizar(),
-                                    {tabela, campo, chave});
+        // The lock clause goes after the dialect's rewrite, which does not know it.
+        const QString sql = banco.TrataSQL(QStringLiteral("SELECT [SYS~Valor] FROM [SYS~Sequencial]") + kFiltro) +
+                            banco.MotorDoBanco().TravaParaAtualizar();
+        QSqlQuery q = banco.Execute(sql, {tabela, campo, chave}, true);
         const bool existe = q.next();
         const QVariant antigo = existe ? q.value(0) : QVariant();
         q.finish();
