@@ -38,6 +38,9 @@ struct Sessao {
     int AtivacoesPedidas = 0; // later starts that asked this one to come forward
     // Applies the logged group's rights (menus, browse window) after a login.
     std::function<void()> AplicaPermissoesMenu = AplicaDireitosLogin;
+    // The next change of a bound field starts an edit: set when a form enters state 1 or
+    // after a move; cleared by that change, by save, insert and delete.
+    bool g_inicia_alteracao = false;
 };
 
 Sessao& sessao();

@@ -13,6 +13,7 @@
 #include "ArranjoJanelas.h"
 #include "BarraFerramentas.h"
 #include "CaixaMensagem.h"
+#include "ComandosCadastro.h"
 #include "Configuracoes.h"
 #include "DespachoComandos.h"
 #include "FormataCampos.h"
@@ -27,8 +28,8 @@
 #include "Ortografia.h"
 #include "Recursos.h"
 #include "RegistroForms.h"
-#include "SeletorOrdem.h"
 #include "ReparacaoBanco.h"
+#include "SeletorOrdem.h"
 #include "Sessao.h"
 #include "Twips.h"
 #include "cTooltips.h"
@@ -65,6 +66,7 @@ void RegistraFormsProprios() {
     if (!r.TemRotina(QStringLiteral("VerificaMarcaAdaptador")))
         r.RegistraRotina(QStringLiteral("VerificaMarcaAdaptador"),
                          [](QWidget*, const QVariantList&) { return VerificaMarcaAdaptador() ? 1 : 0; });
+    if (!r.TemRotina(QStringLiteral("SalvaDados"))) RegistraRotinasCadastro();
 }
 
 int Rotina(const char* nome, QWidget* form, const QVariantList& args = {}, int padrao = 0) {
@@ -195,7 +197,7 @@ void mdiZORV::AtualizaBotoes(QWidget* form, int situacao, bool preencheOrdens) {
     barra_->Seletor()->SetEnabled(estado_.seletorOrdem);
     if (preencheOrdens && estado_.preencheOrdens) Rotina("PreencheOrdens", form);
     vgPriVez_ = false;
-    g_inicia_alteracao = situacao == SitVendo;
+    sessao().g_inicia_alteracao = situacao == SitVendo;
     if (contrato) contrato->SetVgSituacao(situacao);
     if (comDados) contrato->Executar(27);
 

@@ -94,9 +94,6 @@ public:
     // Enables each menu entry whose form or routine is registered.
     void AtualizaEntradasRegistradas();
 
-    // The next change of a bound field starts an edit (set when a form enters state 1).
-    bool g_inicia_alteracao = false;
-
 protected:
     bool event(QEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;

@@ -40,7 +40,7 @@ public:
     GRecordSet* vgTb() const override { return rs_; }
     bool vgTemBrowse() const override { return temBrowse; }
     bool vgEmBrowse() const override { return emBrowse; }
-    void Reposition() override { ++reposicoes; }
+    void Reposition(bool, bool) override { ++reposicoes; }
 
     int reposicoes = 0;
     bool temBrowse = false, emBrowse = false;

@@ -35,7 +35,7 @@ public:
     short vgIndEmUso() const override { return indice; }
     void SetVgIndEmUso(short v) override { indice = v; }
     void LigaDesligaRepeticao() override { repeticao = repeticao == -1 ? 0 : -1; ++toggles; }
-    QString Executar(int codigo, int) override {
+    QString Executar(int codigo, short*) override {
         codigos << codigo;
         return {};
     }

@@ -51,7 +51,7 @@ TEST_F(Principal, BotaoEEntradaDoMenuMudamJuntos) {
     EXPECT_TRUE(Menu("Menu_Salva")->isEnabled());
     EXPECT_EQ(form->situacao, SitAlterando);
     EXPECT_TRUE(form->codigos.contains(27)) << "the form locks or frees its fields";
-    EXPECT_FALSE(janela->g_inicia_alteracao);
+    EXPECT_FALSE(sessao().g_inicia_alteracao);
 
     form->repeticao = -1;
     janela->AtualizaBotoes(form, SitVendo);
@@ -59,7 +59,7 @@ TEST_F(Principal, BotaoEEntradaDoMenuMudamJuntos) {
     EXPECT_FALSE(Menu("Menu_Salva")->isEnabled());
     EXPECT_TRUE(repete->Value());
     EXPECT_TRUE(Menu("Menu_Repeticao")->isChecked());
-    EXPECT_TRUE(janela->g_inicia_alteracao);
+    EXPECT_TRUE(sessao().g_inicia_alteracao);
     EXPECT_FALSE(janela->Barra()->Navegacao()->isEnabled()) << "no rows: the navigation bar follows its buttons";
     EXPECT_TRUE(janela->Barra()->Contador()->isHidden()) << "no recordset, no counter";
 

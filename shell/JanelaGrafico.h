@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+
+class QPainter;
+class QRectF;
+
+namespace zorv {
+
+// The graph window's chart (the contract's gra): the save writes it to a file, the grid print
+// dialog and the reports draw it.
+class JanelaGrafico {
+public:
+    enum Formato { Bmp, Svg };
+    virtual ~JanelaGrafico() = default;
+    // Writes the chart to the file; false when it was not written.
+    virtual bool GravaArquivo(const QString& arquivo, Formato formato) = 0;
+    // Draws the chart into the painter's rectangle.
+    virtual void Desenha(QPainter& pintor, const QRectF& retangulo) = 0;
+};
+
+} // namespace zorv

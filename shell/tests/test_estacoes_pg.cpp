@@ -1,0 +1,76 @@
+// Record-form saves under stress: two workstations saving the same record, and a process
+// killed in the middle of its saves.
+#include <QRandomGenerator>
+#include <QThread>
+#include <QRegularExpression>
+#include <csignal>
+
+#include "SalvamentoTeste.h"
+
+using namespace zorv;
+using namespace zorv::teste;
+
+namespace {
+
+using Estacoes = SalvamentoTeste;
+
+// Each station saves the record 1,000 times from what it read, raising a count by one: the
+// final count is the number of saves reported done, so none overwrote a change it had not
+// read, and every save that did not go through was refused with 3600 (after waits, if any).
+TEST_P(Estacoes, DuasEstacoesSalvamOMesmoRegistroMilVezesCada) {
+    Sql("UPDATE \"Clientes\" SET \"Nome do cliente\" = '0' WHERE \"Código do cliente\" = '00000901'");
+    auto a = Estacao();
+    auto b = Estacao();
+    a->processo.write("salva\t00000901\t1000\n");
+    b->processo.write("salva\t00000901\t1000\n");
+    const QRegularExpression resumo(QStringLiteral("feitas (\\d+) recusadas (\\d+) outras (\\d+) esperas (\\d+)"));
+    int feitas = 0, recusadas = 0, esperas = 0;
+    for (SegundaEstacao* e : {a.get(), b.get()}) {
+        while (!e->processo.canReadLine()) ASSERT_TRUE(e->processo.waitForReadyRead(300000));
+        const QString linha = QString::fromUtf8(e->processo.readLine()).trimmed();
+        const QRegularExpressionMatch m = resumo.match(linha);
+        ASSERT_TRUE(m.hasMatch()) << linha.toStdString() << e->processo.readAllStandardError().toStdString();
+        EXPECT_EQ(m.captured(3).toInt(), 0) << "a conflict ended in something else than a wait or 3600";
+        feitas += m.captured(1).toInt();
+        recusadas += m.captured(2).toInt();
+        esperas += m.captured(4).toInt();
+    }
+    EXPECT_EQ(feitas + recusadas, 2000);
+    EXPECT_GT(recusadas + esperas, 0) << "the two stations met";
+    EXPECT_EQ(Cliente("Nome do cliente").toInt(), feitas)
+        << feitas << " saves done, " << recusadas << " refused, " << esperas << " waits";
+    EXPECT_EQ(Coluna("SELECT count(*) FROM \"Contas a receber\"").value(0), "1") << "one dependent row, never two";
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, Estacoes, ::testing::Values(Motor::SQLite, Motor::PostgreSQL), NomeMotorTeste);
+
+using Morte = SalvamentoTeste;
+
+// A process inserting records through the form is killed at random moments: every record in
+// the database has its dependent row and a confirmed key, and no dependent row is alone.
+TEST_P(Morte, ProcessoMortoNoMeioDoSalvamentoDeixaTudoOuNada) {
+    QRandomGenerator sorteio(20261213);
+    int salvos = 0;
+    for (int vez = 0; vez < 100; ++vez) {
+        auto e = Estacao();
+        e->processo.write("insere\n");
+        // Once it saves, somewhere in the saves that follow.
+        ASSERT_TRUE(e->processo.waitForReadyRead(30000)) << e->processo.readAllStandardError().toStdString();
+        QThread::usleep(sorteio.bounded(0, 30000));
+        ::kill(pid_t(e->processo.processId()), SIGKILL);
+        e->processo.waitForFinished();
+        salvos += int(e->processo.readAllStandardOutput().count("ok "));
+    }
+    const QStringList clientes = Coluna("SELECT \"Código do cliente\" FROM \"Clientes\" WHERE \"Código do cliente\" "
+                                        "NOT IN ('00000901', '00000902') ORDER BY 1");
+    QStringList esperados;
+    for (const QString& c : clientes) esperados << "CLI" + c + ":" + Cliente("Nome do cliente", c);
+    EXPECT_EQ(Dependentes(), esperados);
+    for (const QString& c : clientes) EXPECT_EQ(cadastro->Situacao(c.toInt()), "C") << c.toStdString();
+    EXPECT_GE(clientes.size(), salvos) << "every save reported done is there";
+    EXPECT_GT(salvos, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, Morte, ::testing::Values(Motor::SQLite), NomeMotorTeste);
+
+} // namespace

@@ -1,0 +1,268 @@
+// The road of one save on a record form, on SQLite and on PostgreSQL, with a second
+// workstation in its own process: validation, the record and what it generates in one
+// transaction, the concurrency check, lock waits, the vanished-row restart, the key
+// counters, cancel, insert and delete.
+#include <QTest>
+
+#include "ComandosCadastro.h"
+#include "GAreaMDI.h"
+#include <QMdiSubWindow>
+
+#include "Comandos.h"
+#include "SalvamentoTeste.h"
+#include "mdiZORV.h"
+
+using namespace zorv;
+using namespace zorv::teste;
+
+namespace {
+
+constexpr long kBloqueio = 3218;
+constexpr long kAlteradoPorOutro = 3600;
+constexpr long kChaveDuplicada = 3022;
+
+using Salva = SalvamentoTeste;
+
+TEST_P(Salva, NadaAconteceQuandoSoSeVeOuAValidacaoFalha) {
+    AbreForm();
+    SalvaDados(form, coluna);
+    EXPECT_EQ(form->chamadas.value(ExValida), 0) << "a viewing form is not saved at all";
+
+    Digita(1, QString());
+    ASSERT_EQ(form->vgSituacao(), SitAlterando);
+    SalvaDados(form, coluna);
+    EXPECT_EQ(coluna, 2) << "the failing column comes back";
+    EXPECT_EQ(form->vgSituacao(), SitAlterando);
+    EXPECT_EQ(form->chamadas.value(ExConcorrencia), 0) << "no step of the transaction ran";
+    EXPECT_EQ(banco->TransactionCount(), 0);
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_TRUE(caixas[0].startsWith(QStringLiteral("16 "))) << caixas[0].toStdString();
+    EXPECT_EQ(form->Texto(1)->text(), QString()) << "the screen keeps what was typed";
+    EXPECT_EQ(Cliente("Nome do cliente"), "ANA");
+}
+
+TEST_P(Salva, EdicaoGravaORegistroEOQueEleGeraNumaTransacao) {
+    AbreForm();
+    Digita(1, "ANA MARIA");
+    SalvaDados(form, coluna);
+    EXPECT_EQ(form->vgSituacao(), SitVendo);
+    EXPECT_TRUE(erros.isEmpty());
+    EXPECT_EQ(Cliente("Nome do cliente"), "ANA MARIA");
+    EXPECT_EQ(Cliente("Tipo de pessoa"), "ANA MARIA") << "code 13 writes the column the form does not show";
+    EXPECT_EQ(Dependentes(), QStringList{"CLI00000901:ANA MARIA"});
+
+    Digita(1, "ANA");
+    SalvaDados(form, coluna);
+    EXPECT_EQ(Dependentes(), QStringList{"CLI00000901:ANA"}) << "code 3 undid the row of the stored version";
+    EXPECT_EQ(form->chamadas.value(ExDesfazGerados), 2);
+    EXPECT_EQ(banco->TransactionCount(), 0);
+}
+
+TEST_P(Salva, InclusaoConfirmaAChaveReservadaECancelarADevolve) {
+    AbreForm();
+    IncluiRegistro(form);
+    ASSERT_EQ(form->vgSituacao(), SitIncluindo);
+    const QString chave = form->Chave();
+    EXPECT_EQ(cadastro->Situacao(chave.toInt()), "P");
+    Digita(1, "CAIO");
+    SalvaDados(form, coluna);
+    EXPECT_EQ(form->vgSituacao(), SitVendo);
+    EXPECT_EQ(Cliente("Nome do cliente", chave), "CAIO");
+    EXPECT_EQ(cadastro->Situacao(chave.toInt()), "C");
+    EXPECT_EQ(Dependentes(), QStringList{"CLI" + chave + ":CAIO"});
+
+    IncluiRegistro(form);
+    const QString outra = form->Chave();
+    ASSERT_NE(outra, chave);
+    Digita(1, "DORA");
+    CancelaAlteracoes(form);
+    EXPECT_EQ(cadastro->Situacao(outra.toInt()), "D") << "the reserved key is given back";
+    EXPECT_EQ(form->vgSituacao(), SitVendo);
+    EXPECT_EQ(form->Texto(1)->text(), "CAIO") << "the stored record shows again";
+    EXPECT_EQ(Cliente("Nome do cliente", outra), QString());
+
+    Digita(1, "CAIO II");
+    CancelaAlteracoes(form);
+    EXPECT_EQ(form->Texto(1)->text(), "CAIO") << "cancelling an edit shows the stored values";
+    EXPECT_EQ(form->chamadas.value(ExDevolveChave), 2);
+    EXPECT_EQ(cadastro->Situacao(chave.toInt()), "C") << "code 8 after an edit gives nothing back";
+}
+
+// A failure after the record was written (its dependent row, its key) leaves neither.
+struct FalhaDepoisDaGravacao {
+    const char* nome;
+    std::function<void()> prepara;
+    long numero;
+};
+
+TEST_P(Salva, FalhaNoQueORegistroGeraNaoDeixaNadaGravado) {
+    const FalhaDepoisDaGravacao casos[] = {
+        {"codigo 2",
+         [this] {
+             Sql("INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Cod~lan\") VALUES (?, ?)",
+                   {QStringLiteral("%1").arg(cadastro->Ultimo() + 1, 8, 10, QLatin1Char('0')), "OUTRA"});
+         },
+         kChaveDuplicada},
+        {"codigo 25", [this] { cadastro->falhaConfirmacao = true; }, kChaveDuplicada},
+    };
+    AbreForm();
+    for (const FalhaDepoisDaGravacao& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        erros.clear();
+        cadastro->falhaConfirmacao = false;
+        caso.prepara();
+        IncluiRegistro(form);
+        const QString chave = form->Chave();
+        Digita(1, "EVA");
+        SalvaDados(form, coluna);
+        EXPECT_EQ(erros, QList<long>{caso.numero});
+        EXPECT_EQ(form->vgSituacao(), SitIncluindo) << "the form keeps its state";
+        EXPECT_EQ(form->Texto(1)->text(), "EVA") << "and its values";
+        EXPECT_EQ(Cliente("Nome do cliente", chave), QString()) << "the record was rolled back";
+        EXPECT_FALSE(Dependentes().contains("CLI" + chave + ":EVA"));
+        EXPECT_EQ(cadastro->Situacao(chave.toInt()), "P") << "the reservation stays pending";
+        EXPECT_EQ(banco->TransactionCount(), 0);
+        CancelaAlteracoes(form);
+        Sql("DELETE FROM \"Contas a receber\"");
+    }
+}
+
+TEST_P(Salva, MudancaDaOutraEstacaoDesfazOSalvamentoEMostraOValorGravado) {
+    AbreForm();
+    auto outra = Estacao();
+    Digita(1, "MINHA");
+    ASSERT_EQ(outra->Manda({"altera", "00000901", "Nome do cliente", "DELA"}), "ok");
+    ASSERT_EQ(outra->Manda({"altera", "00000901", "Cidade", "NATAL"}), "ok");
+    SalvaDados(form, coluna);
+    EXPECT_EQ(erros, QList<long>{kAlteradoPorOutro});
+    EXPECT_EQ(form->vgSituacao(), SitAlterando);
+    EXPECT_EQ(form->Texto(1)->text(), "DELA") << "the screen shows the stored value";
+    EXPECT_EQ(Dependentes(), QStringList()) << "rolled back";
+
+    SalvaDados(form, coluna);
+    EXPECT_EQ(form->vgSituacao(), SitVendo) << "the second save writes knowingly";
+    Digita(1, "MINHA");
+    SalvaDados(form, coluna);
+    EXPECT_EQ(Cliente("Nome do cliente"), "MINHA");
+    EXPECT_EQ(Cliente("Cidade"), "NATAL") << "its change to a column the form does not show is kept";
+    EXPECT_EQ(erros.size(), 1);
+}
+
+TEST_P(Salva, LinhaAlteradaSobOUpdateReabreERefazNaMesmaTransacao) {
+    AbreForm();
+    int vezes = 0;
+    form->aoExecutar = [&](int codigo) {
+        if (codigo == ExAntesUpdate && vezes++ == 0)
+            Sql("UPDATE \"Clientes\" SET \"Tipo de pessoa\" = 'OUTRO' WHERE \"Código do cliente\" = '00000901'");
+    };
+    Digita(1, "ANA PAULA");
+    SalvaDados(form, coluna);
+    EXPECT_TRUE(erros.isEmpty());
+    EXPECT_EQ(form->vgSituacao(), SitVendo);
+    EXPECT_EQ(form->chamadas.value(ExConcorrencia), 2) << "the restart checks the record again";
+    EXPECT_EQ(form->chamadas.value(ExDesfazGerados), 1) << "steps done are not done twice";
+    EXPECT_EQ(form->chamadas.value(ExCamposNoRegistro), 2);
+    EXPECT_EQ(Cliente("Tipo de pessoa"), "ANA PAULA");
+    EXPECT_EQ(Dependentes(), QStringList{"CLI00000901:ANA PAULA"});
+}
+
+TEST_P(Salva, BloqueioSoltoDepoisDeDuasEsperasDeixaSalvar) {
+    AbreForm();
+    auto outra = Estacao();
+    ASSERT_EQ(outra->Manda({"trava", "00000901"}), "travado");
+    relogio.aoEsperar = [&](int n) {
+        if (n == 2) EXPECT_EQ(outra->Manda({"solta"}), "solto");
+    };
+    Digita(1, "ANA LUCIA");
+    SalvaDados(form, coluna);
+    EXPECT_EQ(relogio.esperas, 2);
+    EXPECT_TRUE(erros.isEmpty());
+    EXPECT_EQ(Cliente("Nome do cliente"), "ANA LUCIA");
+}
+
+TEST_P(Salva, BloqueioQueDuraDezEsperasDesfazEMantemOForm) {
+    AbreForm();
+    auto outra = Estacao();
+    ASSERT_EQ(outra->Manda({"trava", "00000901"}), "travado");
+    Digita(1, "ANA LUCIA");
+    SalvaDados(form, coluna);
+    EXPECT_EQ(relogio.esperas, 10);
+    EXPECT_EQ(erros, QList<long>{kBloqueio});
+    EXPECT_EQ(form->vgSituacao(), SitAlterando);
+    EXPECT_EQ(form->Texto(1)->text(), "ANA LUCIA");
+    EXPECT_EQ(banco->TransactionCount(), 0);
+    EXPECT_EQ(outra->Manda({"solta"}), "solto");
+    EXPECT_EQ(Cliente("Nome do cliente"), "ANA");
+}
+
+TEST_P(Salva, ExcluiORegistroEOQueEleGerou) {
+    AbreForm();
+    Digita(1, "ANA");
+    SalvaDados(form, coluna);
+    ASSERT_EQ(Dependentes().size(), 1);
+    resposta = RESPOSTA_NAO;
+    EXPECT_FALSE(ExcluiRegistro(form));
+    EXPECT_EQ(Cliente("Nome do cliente"), "ANA");
+    resposta = RESPOSTA_SIM;
+    EXPECT_TRUE(ExcluiRegistro(form));
+    EXPECT_EQ(Cliente("Nome do cliente"), QString());
+    EXPECT_EQ(Dependentes(), QStringList());
+    EXPECT_EQ(form->vgSituacao(), SitVendo);
+    EXPECT_EQ(form->Texto(1)->text(), "BETO") << "the form moved to a remaining record";
+}
+
+// Counts the paint events a widget receives.
+class ContaPinturas : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++pinturas;
+        return false;
+    }
+    int pinturas = 0;
+};
+
+TEST_P(Salva, DuranteUmaEsperaOsComandosNaoFazemNadaEAJanelaPinta) {
+    auto janela = std::make_unique<mdiZORV>();
+    janela->resize(1000, 700);
+    janela->show();
+    form = new FormCadastroTeste(*banco);
+    QMdiSubWindow* sub = janela->AreaMDI()->addSubWindow(form);
+    form->Carrega();
+    sub->show();
+    janela->AreaMDI()->setActiveSubWindow(sub);
+    QApplication::processEvents();
+    ContaPinturas contador;
+    form->installEventFilter(&contador);
+    auto outra = Estacao();
+    ASSERT_EQ(outra->Manda({"trava", "00000901"}), "travado");
+    sessao().g_inicia_alteracao = true;
+    Digita(1, "ANA LUCIA");
+    ASSERT_EQ(form->vgSituacao(), SitAlterando);
+    relogio.aoEsperar = [&](int n) {
+        if (n == 1) {
+            janela->ExecutaComando(CmdInclui);
+            janela->ExecutaComando(CmdCancela);
+            janela->ExecutaComando(CmdExclui);
+            EXPECT_EQ(form->vgSituacao(), SitAlterando) << "no command ran during the wait";
+            EXPECT_EQ(form->chamadas.value(ExNovoRegistro), 0);
+            EXPECT_EQ(form->chamadas.value(ExDevolveChave), 0);
+            const int antes = contador.pinturas;
+            form->update();
+            QApplication::processEvents();
+            EXPECT_GT(contador.pinturas, antes) << "the window still paints";
+        }
+        if (n == 2) EXPECT_EQ(outra->Manda({"solta"}), "solto");
+    };
+    janela->ExecutaComando(CmdSalva);
+    EXPECT_EQ(relogio.esperas, 2);
+    EXPECT_EQ(form->vgSituacao(), SitVendo);
+    EXPECT_EQ(Cliente("Nome do cliente"), "ANA LUCIA");
+    EXPECT_FALSE(janela->Ocupado());
+    form->removeEventFilter(&contador);
+    form = nullptr;
+    janela.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, Salva, ::testing::Values(Motor::SQLite, Motor::PostgreSQL), NomeMotorTeste);
+
+} // namespace
