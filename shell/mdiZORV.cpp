@@ -12,6 +12,7 @@
 
 #include "ArranjoJanelas.h"
 #include "BarraFerramentas.h"
+#include "CadastroPrograma.h"
 #include "CaixaMensagem.h"
 #include "ComandosCadastro.h"
 #include "Configuracoes.h"
@@ -67,6 +68,7 @@ void RegistraFormsProprios() {
         r.RegistraRotina(QStringLiteral("VerificaMarcaAdaptador"),
                          [](QWidget*, const QVariantList&) { return VerificaMarcaAdaptador() ? 1 : 0; });
     if (!r.TemRotina(QStringLiteral("SalvaDados"))) RegistraRotinasCadastro();
+    InstalaCadastroPrograma();
 }
 
 int Rotina(const char* nome, QWidget* form, const QVariantList& args = {}, int padrao = 0) {

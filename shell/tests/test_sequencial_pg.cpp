@@ -263,27 +263,28 @@ TEST_P(Sequencia, CompactacaoRecusadaComOutraConexaoAberta) {
 // Two workstations reserve 1,000 values each of the same counter, the first value of the new
 // counter included, under a parent key that holds an apostrophe: no value is handed out twice.
 TEST_P(Sequencia, DuasEstacoesNuncaRecebemOMesmoValor) {
-    const QString reservador = QCoreApplication::applicationDirPath() + QStringLiteral("/zorv_shell_reservador");
-    ASSERT_TRUE(QFileInfo::exists(reservador));
+    const QString estacao = QCoreApplication::applicationDirPath() + QStringLiteral("/zorv_estacao_teste");
+    ASSERT_TRUE(QFileInfo::exists(estacao));
     constexpr int kPorEstacao = 1000;
     std::vector<std::unique_ptr<QProcess>> estacoes;
     for (int i = 0; i < 2; ++i) {
         auto p = std::make_unique<QProcess>();
-        p->start(reservador, {GetParam() == Motor::SQLite ? "sqlite" : "pg", Banco().DataBaseDir(),
-                              ctx().ArquivoEstrutura, Banco().DataBaseName(), saidas, id, "D'ÁVILA",
-                              QString::number(kPorEstacao)});
+        p->start(estacao, {GetParam() == Motor::SQLite ? "sqlite" : "pg", b->Casa().Dir(), Banco().DataBaseName()});
         estacoes.push_back(std::move(p));
     }
+    const QString comando = QStringLiteral("reserva\t%1\t%2\tD'ÁVILA\t%3\nfim\n").arg(saidas, id).arg(kPorEstacao);
+    for (auto& p : estacoes)
+        p->write(comando.toUtf8());
     QSet<int> vistos;
     for (auto& p : estacoes) {
         ASSERT_TRUE(p->waitForFinished(300000));
         ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-        const QStringList valores = QString::fromUtf8(p->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        EXPECT_EQ(valores.size(), kPorEstacao);
-        for (const QString& v : valores)
+        const QStringList valores = QString::fromUtf8(p->readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
+        EXPECT_EQ(valores.size(), kPorEstacao) << valores.value(0).toStdString();
+        for (const QString& v : valores) {
             EXPECT_FALSE(vistos.contains(v.toInt())) << "handed out twice: " << v.toStdString();
-        for (const QString& v : valores)
             vistos.insert(v.toInt());
+        }
     }
     EXPECT_EQ(vistos.size(), 2 * kPorEstacao);
     const Contador c = Le(saidas, id, QStringLiteral("D'ÁVILA"));
