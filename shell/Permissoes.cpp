@@ -16,6 +16,7 @@
 #include "SenhasUsuario.h"
 #include "Sessao.h"
 #include "frmBrowseDireitos.h"
+#include "mdiZORV.h"
 
 namespace zorv {
 namespace {

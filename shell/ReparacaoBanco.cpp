@@ -19,6 +19,7 @@
 #include "Sequencial.h"
 #include "Sessao.h"
 #include "TipoColuna.h"
+#include "mdiZORV.h"
 #include "modZORV.h"
 
 namespace zorv {

@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include "CaixaMensagem.h"
@@ -31,6 +32,7 @@
 #include "Recursos.h"
 #include "SenhasUsuario.h"
 #include "Sessao.h"
+#include "Textos.h"
 
 namespace zorv {
 namespace {

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
 #include "CasaTemporaria.h"
