@@ -86,6 +86,12 @@ protected:
             if ((*it)->text(0) == texto) return *it;
         return nullptr;
     }
+    // A user node (a group may have the same name).
+    QTreeWidgetItem* NoUsuario(QTreeWidget* t, const QString& texto) {
+        for (QTreeWidgetItemIterator it(t); *it; ++it)
+            if ((*it)->parent() && (*it)->text(0) == texto) return *it;
+        return nullptr;
+    }
     QStringList Linhas(const QString& sql, const QVariantList& v = {}) {
         return teste::Coluna(banco->Execute(sql, v));
     }
@@ -185,7 +191,7 @@ TEST_F(Senhas, UsuarioComumSoTrocaAPropriaSenha) {
     EXPECT_EQ(nos, (QStringList{"BALCAO", "ANA"}));
     EXPECT_FALSE(j.tabPermis->isTabEnabled(1));
     EXPECT_FALSE(j.tabPermis->isTabEnabled(2));
-    EXPECT_FALSE(j.botAdiciona->isEnabled());
+    EXPECT_FALSE(j.botAdiciona->Enabled());
     EXPECT_FALSE(j.cpNovoGrupo->isEnabled());
     EXPECT_EQ(j.trvMenu->topLevelItemCount(), 0);
     j.SelecionaNo(No(j.trvUsuarios, "ANA"));
@@ -218,10 +224,10 @@ TEST_F(Senhas, UsuarioComumSoTrocaAPropriaSenha) {
 TEST_F(Senhas, UltimoUsuarioDoSupervisorNaoSaiNemEhArrastado) {
     Usuario(QStringLiteral("ANA"), QStringLiteral("BALCAO"), QStringLiteral("X1"));
     frmSenhas& j = Abre();
-    QTreeWidgetItem* sup = No(j.trvUsuarios, "SUPERVISOR");
+    QTreeWidgetItem* sup = NoUsuario(j.trvUsuarios, "SUPERVISOR");
     ASSERT_TRUE(sup);
     j.SelecionaNo(sup);
-    EXPECT_FALSE(j.botRemove->isEnabled());
+    EXPECT_FALSE(j.botRemove->Enabled());
     EXPECT_FALSE(j.tabPermis->isTabEnabled(1)) << "the supervisor group takes no rights";
     EXPECT_FALSE(j.PodeArrastar(sup));
     j.SoltaUsuario(sup, No(j.trvUsuarios, "BALCAO"));
@@ -233,9 +239,9 @@ TEST_F(Senhas, UltimoUsuarioDoSupervisorNaoSaiNemEhArrastado) {
     // With a second supervisor user either may go.
     Usuario(QStringLiteral("CHEFE"), Supervisor(), QStringLiteral("W"));
     frmSenhas& k = Abre();
-    k.SelecionaNo(No(k.trvUsuarios, "SUPERVISOR"));
-    EXPECT_TRUE(k.botRemove->isEnabled());
-    EXPECT_TRUE(k.PodeArrastar(No(k.trvUsuarios, "SUPERVISOR")));
+    k.SelecionaNo(NoUsuario(k.trvUsuarios, "SUPERVISOR"));
+    EXPECT_TRUE(k.botRemove->Enabled());
+    EXPECT_TRUE(k.PodeArrastar(NoUsuario(k.trvUsuarios, "SUPERVISOR")));
 }
 
 TEST_F(Senhas, CasosDaJanela) {

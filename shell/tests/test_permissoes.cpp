@@ -1,6 +1,7 @@
 // Rights of groups over tables and menu entries, the browse window's rights after a login,
 // and the conversion of user tables kept in the oldest stored form.
 #include <QAction>
+#include <QMap>
 #include <QSqlQuery>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -154,16 +155,17 @@ TEST_F(Direitos, TabelasNoFormatoAntigoConvertidasUmaVez) {
     ASSERT_TRUE(GaranteSupervisor(*banco));
     EXPECT_EQ(teste::Coluna(banco->Execute(QStringLiteral("SELECT [PW~Nome] FROM [PW~Grupos] ORDER BY 1"))).size(), 2)
         << "no second supervisor group";
-    QSqlQuery u = banco->Execute(QStringLiteral("SELECT [PW~Nome], [PW~Senha], [PW~Grupo], [PW~Obs] FROM "
-                                                "[PW~Usuarios] ORDER BY [PW~Grupo]"));
-    ASSERT_TRUE(u.next());
-    EXPECT_EQ(DecodificaTexto(u.value(0).toString()), "ANA");
-    EXPECT_TRUE(VerificaSenha(QStringLiteral("SEGREDO"), u.value(1).toString()));
-    EXPECT_EQ(DecodificaTexto(u.value(2).toString()), "BALCAO");
-    EXPECT_TRUE(u.value(3).isNull());
-    ASSERT_TRUE(u.next());
-    EXPECT_EQ(u.value(3).toString(), "");
+    QSqlQuery u = banco->Execute(QStringLiteral("SELECT [PW~Nome], [PW~Senha], [PW~Grupo], [PW~Obs] FROM [PW~Usuarios]"));
+    QMap<QString, QVariantList> usuarios;
+    while (u.next())
+        usuarios.insert(DecodificaTexto(u.value(0).toString()), {u.value(1), u.value(2), u.value(3)});
     u.finish();
+    ASSERT_EQ(usuarios.keys(), (QStringList{"ANA", "BIA"}));
+    EXPECT_TRUE(VerificaSenha(QStringLiteral("SEGREDO"), usuarios["ANA"][0].toString()));
+    EXPECT_EQ(DecodificaTexto(usuarios["ANA"][1].toString()), "BALCAO");
+    EXPECT_TRUE(usuarios["ANA"][2].isNull()) << "Null stays Null";
+    EXPECT_EQ(usuarios["BIA"][2].toString(), "") << "empty stays empty";
+    EXPECT_TRUE(VerificaSenha(QStringLiteral("X1"), usuarios["BIA"][0].toString()));
     EXPECT_EQ(teste::Coluna(banco->Execute(QStringLiteral("SELECT [PW~Projeto] FROM [PW~Tabelas]"))), QStringList{" "});
     EXPECT_EQ(Permissao(*banco, QStringLiteral("BALCAO"), QStringLiteral("Clientes"), 0), 2)
         << "the converted row is found by its seek";
