@@ -34,13 +34,14 @@ protected:
         ConfiguracaoBanco& cfg = sessao().Banco;
         if (GetParam() == Motor::SQLite) {
             LeConfiguracaoBanco(BANCO_SQLITE, cfg);
+            cfg.Tipo = BANCO_SQLITE;
             cfg.Diretorio = casa.Dir();
         } else {
             LeConfiguracaoBanco(BANCO_POSTGRESQL, cfg);
+            cfg.Tipo = BANCO_POSTGRESQL;
             cfg.Nome = QStringLiteral("rep_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
             cfg.Servidor = qEnvironmentVariable("ZORV_PG_SOCKET");
             cfg.Usuario = QStringLiteral("postgres");
-            cfg.Trusted = true;
         }
         DefineRespostaCaixa([this](const QString& t, int estilo, const QString&) {
             caixas << t;
@@ -50,7 +51,7 @@ protected:
             erros << DBox::Instancia().NumErro();
             j.close();
         };
-        ASSERT_TRUE(AbreBancoDados(true));
+        ASSERT_TRUE(AbreBancoDados(false));
         caixas.clear();
     }
     void TearDown() override {

@@ -225,9 +225,10 @@ TEST_P(Sequencia, ReparoRefazCadaContadorPelaMaiorChavePorChavePai) {
     EXPECT_TRUE(erros.isEmpty());
     const QStringList linhas = b->Coluna(QStringLiteral(
         "SELECT \"SYS~Tabela\" || '|' || \"SYS~Chave\" || '|' || \"SYS~Valor\" || '|' || "
-        "COALESCE(\"SYS~Estacao\", '-') FROM \"SYS~Sequencial\" ORDER BY 1"));
-    EXPECT_EQ(linhas, (QStringList{"Clientes| |10|-", "Itens da os|00000001|007|-", "Itens da os|00000002|003|-",
-                                   "Itens da os|O'BRIEN|012|-", "Pagamentos|00000002|004|-", "Saídas avulsas| |40|-"}));
+        "COALESCE(\"SYS~Estacao\", '') || COALESCE(\"SYS~ValorAnterior\", '') FROM \"SYS~Sequencial\" ORDER BY 1"));
+    EXPECT_EQ(linhas, (QStringList{"Clientes| |10|", "Itens da os|00000001|007|", "Itens da os|00000002|003|",
+                                   "Itens da os|O'BRIEN|012|", "Ordem de serviço| |2|", "Pagamentos|00000002|004|",
+                                   "Saídas avulsas| |40|"}));
     // Every counted table hands out a key not in use.
     EXPECT_EQ(Reserva(clientes, codCliente), QVariant(QStringLiteral("00000011")));
     EXPECT_EQ(Reserva(itens, seq, {QStringLiteral("00000001")}).toInt(), 8);
