@@ -29,7 +29,9 @@ FormContract* FormAtivo() {
     return FormDoWidget(janela->focusWidget());
 }
 
-void FormContract::SetVgTb(std::unique_ptr<GRecordSet> tb) { (void)tb; }
+void FormContract::SetVgTb(std::unique_ptr<GRecordSet> tb) {
+    (void)tb;
+}
 
 RespostaExecutar DivideResposta(const QString& resposta) {
     RespostaExecutar r;

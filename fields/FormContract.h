@@ -54,20 +54,20 @@ enum SituacaoForm : int {
 
 // The codes Executar answers.
 enum CodigoExecutar : int {
-    ExValida = 0,            // screen into the variables, checked; coluna = failing field
+    ExValida = 0,                // screen into the variables, checked; coluna = failing field
     ExDesfazGeradosExclusao = 1, // inside the delete, before the row goes
-    ExGeraDependentes = 2,   // after Update: what the record generates elsewhere
-    ExDesfazGerados = 3,     // after Edit: undo what the stored version generated
-    ExNovoRegistro = 4,      // clear the fields, reserve a counted key
-    ExCarregaVariaveis = 5,  // reload the variables from the current record
-    ExDevolveChave = 8,      // cancel: give a reserved key back
-    ExMostraRegistro = 12,   // load the fields from the current row
-    ExCamposNoRegistro = 13, // changed fields into vgTb
+    ExGeraDependentes = 2,       // after Update: what the record generates elsewhere
+    ExDesfazGerados = 3,         // after Edit: undo what the stored version generated
+    ExNovoRegistro = 4,          // clear the fields, reserve a counted key
+    ExCarregaVariaveis = 5,      // reload the variables from the current record
+    ExDevolveChave = 8,          // cancel: give a reserved key back
+    ExMostraRegistro = 12,       // load the fields from the current row
+    ExCamposNoRegistro = 13,     // changed fields into vgTb
     ExAposCommit = 22,
     ExAntesUpdate = 23,
-    ExConcorrencia = 24,     // compare originals with the stored row
-    ExConfirmaChave = 25,    // confirm a reserved key before the commit
-    ExBloqueiaCampos = 27,   // lock the fields the state does not allow to change
+    ExConcorrencia = 24,   // compare originals with the stored row
+    ExConfirmaChave = 25,  // confirm a reserved key before the commit
+    ExBloqueiaCampos = 27, // lock the fields the state does not allow to change
 };
 
 // Form numbers (vgFormID) the framework itself names.

@@ -17,7 +17,9 @@ namespace zorv {
 
 namespace {
 
-FormContract* Contrato(QWidget* form) { return dynamic_cast<FormContract*>(form); }
+FormContract* Contrato(QWidget* form) {
+    return dynamic_cast<FormContract*>(form);
+}
 
 QWidget* FormAtivoWidget() {
     return dynamic_cast<QWidget*>(FormAtivo());
@@ -40,7 +42,8 @@ void AbreRecordsetForm(QWidget* form, bool atualizaPosicao) {
     const bool inicia = sessao().g_inicia_alteracao;
     sessao().g_inicia_alteracao = false;
     const auto junta = [](const QString& a, const QString& b, const QString& sep) {
-        if (!a.isEmpty() && !b.isEmpty()) return sep == QLatin1String(",") ? a + sep + b : u'(' + a + sep + b + u')';
+        if (!a.isEmpty() && !b.isEmpty())
+            return sep == QLatin1String(",") ? a + sep + b : u'(' + a + sep + b + u')';
         return a.isEmpty() ? b : a;
     };
     const QString condicao = junta(f->vgFiltroInicial(), f->vgUltimoFiltro(), QStringLiteral(") And ("));
@@ -48,7 +51,8 @@ void AbreRecordsetForm(QWidget* form, bool atualizaPosicao) {
     GRecordSet* velho = f->vgTb();
     bool tinhaLinha = false;
     try {
-        tinhaLinha = velho && !velho->Source().isEmpty() && !velho->Bof() && !velho->Eof() && velho->RecordCount() > 0;
+        tinhaLinha =
+            velho && !velho->Source().isEmpty() && !velho->Bof() && !velho->Eof() && velho->RecordCount() > 0;
     } catch (const std::exception&) {
     }
     auto tb = std::make_unique<GRecordSet>();
@@ -127,7 +131,8 @@ void FocaPrimeiroCampo(QWidget* form) {
         bool dentroDeGrade = false;
         for (QWidget* p = w->parentWidget(); p && p != form; p = p->parentWidget())
             if (qobject_cast<GListV*>(p)) dentroDeGrade = true;
-        if (dentroDeGrade || !w->isVisibleTo(form) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        if (dentroDeGrade || !w->isVisibleTo(form) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
         w->setFocus();
         return;
     }
@@ -140,10 +145,18 @@ void Navega(QWidget* form, int codigo) {
     if (tb) {
         try {
             switch (codigo) {
-            case 0: tb->MoveFirst(); break;
-            case 1: tb->MovePrevious(); break;
-            case 2: tb->MoveNext(); break;
-            case 3: tb->MoveLast(); break;
+            case 0:
+                tb->MoveFirst();
+                break;
+            case 1:
+                tb->MovePrevious();
+                break;
+            case 2:
+                tb->MoveNext();
+                break;
+            case 3:
+                tb->MoveLast();
+                break;
             default:
                 try {
                     tb->MovePrevious();
@@ -151,8 +164,10 @@ void Navega(QWidget* form, int codigo) {
                     tb->MoveFirst();
                 }
             }
-            if (tb->Eof()) tb->MoveLast();
-            else if (tb->Bof()) tb->MoveFirst();
+            if (tb->Eof())
+                tb->MoveLast();
+            else if (tb->Bof())
+                tb->MoveFirst();
         } catch (const std::exception&) {
         }
     }

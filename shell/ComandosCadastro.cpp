@@ -32,7 +32,9 @@ constexpr int kMsgExclusaoFalhou = 123;
 constexpr long kErroRegistroExcluido = 3167;
 constexpr long kErroLinhaExcluida = -2147217885;
 
-Falha FalhaDoErro(const GErro& e) { return {e.Origem(), e.Numero(), e.Descricao()}; }
+Falha FalhaDoErro(const GErro& e) {
+    return {e.Origem(), e.Numero(), e.Descricao()};
+}
 
 } // namespace
 
@@ -55,16 +57,22 @@ Transacao::Transacao(FormContract* form) {
 }
 
 void Transacao::Begin() {
-    if (conexao_) conexao_->BeginTrans();
-    else if (banco_) banco_->BeginTrans();
+    if (conexao_)
+        conexao_->BeginTrans();
+    else if (banco_)
+        banco_->BeginTrans();
 }
 void Transacao::Commit() {
-    if (conexao_) conexao_->CommitTrans();
-    else if (banco_) banco_->CommitTrans();
+    if (conexao_)
+        conexao_->CommitTrans();
+    else if (banco_)
+        banco_->CommitTrans();
 }
 void Transacao::Rollback() {
-    if (conexao_) conexao_->RollBackTrans();
-    else if (banco_) banco_->RollBackTrans();
+    if (conexao_)
+        conexao_->RollBackTrans();
+    else if (banco_)
+        banco_->RollBackTrans();
 }
 
 void Transacao::ComEspera(const std::function<void()>& trabalho, bool aninhado) {
@@ -106,7 +114,9 @@ void Transacao::Inicia() {
     aberta_ = true;
 }
 
-void Transacao::Passo(const std::function<void()>& trabalho) { ComEspera(trabalho, true); }
+void Transacao::Passo(const std::function<void()>& trabalho) {
+    ComEspera(trabalho, true);
+}
 
 void Transacao::Confirma() {
     ComEspera([this] { Commit(); }, false);
@@ -140,8 +150,12 @@ void MostraFalha(const Falha& falha, const QString& funcao, const QString& mensa
     caixa.Show();
 }
 
-CursorEspera::CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-CursorEspera::~CursorEspera() { QApplication::restoreOverrideCursor(); }
+CursorEspera::CursorEspera() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+CursorEspera::~CursorEspera() {
+    QApplication::restoreOverrideCursor();
+}
 
 void AtualizaBotoesForm(QWidget* form, int situacao) {
     if (ctx().shell) {
@@ -170,7 +184,8 @@ void CancelaAlteracoes(QWidget* form) {
             Ignora([&] {
                 QWidget* ativo = QApplication::focusWidget();
                 GListV* grade = nullptr;
-                for (QWidget* w = ativo; w && !grade; w = w->parentWidget()) grade = qobject_cast<GListV*>(w);
+                for (QWidget* w = ativo; w && !grade; w = w->parentWidget())
+                    grade = qobject_cast<GListV*>(w);
                 f->Grid_LostFocus(grade ? grade->Index() : -1);
                 if (grade) grade->CancelEdit();
             });
@@ -190,8 +205,10 @@ void CancelaAlteracoes(QWidget* form) {
         f->Reposition();
         if (f->vgAlterar() == kVerdadeiro) form->setFocus();
     } catch (...) {
-        if (!FormAtivo()) AtualizaBotoesForm(nullptr, SitVendo);
-        else Navega(dynamic_cast<QWidget*>(FormAtivo()), 4);
+        if (!FormAtivo())
+            AtualizaBotoesForm(nullptr, SitVendo);
+        else
+            Navega(dynamic_cast<QWidget*>(FormAtivo()), 4);
     }
 }
 
@@ -218,7 +235,8 @@ bool ExcluiRegistro(QWidget* form) {
 
     QWidget* ativo = QApplication::focusWidget();
     GListV* grade = nullptr;
-    for (QWidget* w = ativo; w && !grade && w != form; w = w->parentWidget()) grade = qobject_cast<GListV*>(w);
+    for (QWidget* w = ativo; w && !grade && w != form; w = w->parentWidget())
+        grade = qobject_cast<GListV*>(w);
     if (grade && grade != f->grdBrowse() && f->Grid().contains(grade) && grade->SelectedRowsCount() > 0) {
         QApplication::beep();
         grade->DeleteRecords();
@@ -227,9 +245,9 @@ bool ExcluiRegistro(QWidget* form) {
 
     bool excluiu = false;
     QApplication::beep();
-    const bool confirmado =
-        emGrade || CaixaMensagem(CarregaResString(kMsgConfirmaExclusao),
-                                 CAIXA_SIM_NAO | CAIXA_PERGUNTA | CAIXA_SEGUNDO_PADRAO, ctx().g_titulo) == RESPOSTA_SIM;
+    const bool confirmado = emGrade || CaixaMensagem(CarregaResString(kMsgConfirmaExclusao),
+                                                     CAIXA_SIM_NAO | CAIXA_PERGUNTA | CAIXA_SEGUNDO_PADRAO,
+                                                     ctx().g_titulo) == RESPOSTA_SIM;
     if (confirmado) {
         sessao().g_inicia_alteracao = false;
         CursorEspera cursor;
@@ -253,7 +271,8 @@ bool ExcluiRegistro(QWidget* form) {
         } catch (const Falha& falha) {
             if (tb) Ignora([&] { tb->CancelUpdate(); });
             transacao.Desfaz();
-            const bool foiExcluido = falha.numero == kErroRegistroExcluido || falha.numero == kErroLinhaExcluida;
+            const bool foiExcluido =
+                falha.numero == kErroRegistroExcluido || falha.numero == kErroLinhaExcluida;
             if (!emGrade && f->vgCaracteristica() == CaracRegistro && foiExcluido) {
                 Ignora([&] { Navega(form, 4); });
             } else if (tb && marca.isValid()) {
@@ -285,9 +304,8 @@ void RegistraRotinasCadastro() {
         IncluiRegistro(form);
         return 0;
     });
-    r.RegistraRotina(QStringLiteral("ExcluiRegistro"), [](QWidget* form, const QVariantList&) {
-        return ExcluiRegistro(form) ? -1 : 0;
-    });
+    r.RegistraRotina(QStringLiteral("ExcluiRegistro"),
+                     [](QWidget* form, const QVariantList&) { return ExcluiRegistro(form) ? -1 : 0; });
 }
 
 } // namespace zorv

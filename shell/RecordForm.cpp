@@ -29,7 +29,9 @@ constexpr long kErroConcorrenciaGrade = 3601;
 constexpr long kErroItemNaoEncontrado = 3265;
 constexpr long kErroLinhaExcluida = -2147217885;
 
-bool TemLinhaAtual(GRecordSet* tb) { return tb && tb->RecordCount() > 0 && !tb->Bof() && !tb->Eof(); }
+bool TemLinhaAtual(GRecordSet* tb) {
+    return tb && tb->RecordCount() > 0 && !tb->Bof() && !tb->Eof();
+}
 
 } // namespace
 
@@ -74,9 +76,8 @@ int RecordForm::AdicionaGrade(GListV* grade) {
     g.ouvinte = std::make_unique<OuvinteGrade>(*this);
     g.retorno = std::make_unique<GListVRetorno>(
         indice,
-        [this](int i, const QVariantList& c, int codigo, int linha, int coluna, bool& valido, int& saida, QString& msg) {
-            return TrataGrades(i, c, codigo, linha, coluna, valido, saida, msg);
-        },
+        [this](int i, const QVariantList& c, int codigo, int linha, int coluna, bool& valido, int& saida,
+               QString& msg) { return TrataGrades(i, c, codigo, linha, coluna, valido, saida, msg); },
         g.ouvinte.get());
     grade->SetListener(g.retorno.get());
     grades_.push_back(std::move(g));
@@ -91,17 +92,21 @@ void RecordForm::DefineGrdBrowse(GListV* grade) {
 
 QList<QWidget*> RecordForm::txtCp() const {
     QList<QWidget*> r;
-    for (FormataCampos* c : campos_) r << (c ? c->CtPriWidget() : nullptr);
+    for (FormataCampos* c : campos_)
+        r << (c ? c->CtPriWidget() : nullptr);
     return r;
 }
 
 QList<GListV*> RecordForm::Grid() const {
     QList<GListV*> r;
-    for (const GradeFilha& g : grades_) r << g.grade.data();
+    for (const GradeFilha& g : grades_)
+        r << g.grade.data();
     return r;
 }
 
-FormataCampos* RecordForm::txtCampoTab(int i) const { return i >= 0 && i < campos_.size() ? campos_[i] : nullptr; }
+FormataCampos* RecordForm::txtCampoTab(int i) const {
+    return i >= 0 && i < campos_.size() ? campos_[i] : nullptr;
+}
 
 void RecordForm::Carrega(bool abreNovo) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -134,7 +139,8 @@ QString RecordForm::Executar(int codigo, short* vgColumn) {
     short coluna = -1;
     const short priVez = vgPriVez_;
     priVezNaEntrada_ = priVez;
-    if (codigo == ExNovoRegistro || codigo == ExMostraRegistro || codigo == ExConcorrencia) vgPriVez_ = kVerdadeiro;
+    if (codigo == ExNovoRegistro || codigo == ExMostraRegistro || codigo == ExConcorrencia)
+        vgPriVez_ = kVerdadeiro;
     campoEmTrabalho_.clear();
     QString resposta;
     try {
@@ -215,8 +221,9 @@ QString RecordForm::ExecutaCodigo(int codigo, short& coluna) {
                 campos_[i]->SetValue(tb->FieldValue(campos_[i]->DataField()));
             }
         }
-        return windowTitle() + u'|' + QString::number(vgEmBrowse_ ? kErroConcorrenciaGrade : kErroConcorrencia) +
-               u'|' + CarregaResString(kMsgAlteradoPorOutro);
+        return windowTitle() + u'|' +
+               QString::number(vgEmBrowse_ ? kErroConcorrenciaGrade : kErroConcorrencia) + u'|' +
+               CarregaResString(kMsgAlteradoPorOutro);
     }
     case ExBloqueiaCampos: {
         const bool livre = vgSituacao_ == SitIncluindo || vgAlterar_ == kVerdadeiro;
@@ -229,7 +236,9 @@ QString RecordForm::ExecutaCodigo(int codigo, short& coluna) {
     }
 }
 
-QVariant RecordForm::TrataGrades(int, const QVariantList&, int, int, int, bool&, int&, QString&) { return {}; }
+QVariant RecordForm::TrataGrades(int, const QVariantList&, int, int, int, bool&, int&, QString&) {
+    return {};
+}
 
 void RecordForm::Reposition(bool ForceRebind, bool LockGrids) {
     if (vgPriVez_) return;
@@ -240,7 +249,8 @@ void RecordForm::Reposition(bool ForceRebind, bool LockGrids) {
         for (GradeFilha& g : grades_) {
             if (!g.grade) continue;
             try {
-                if (semRegistro || vgSituacao_ == SitIncluindo || (vgEmBrowse_ && vgSituacao_ != SitExcluindo)) {
+                if (semRegistro || vgSituacao_ == SitIncluindo ||
+                    (vgEmBrowse_ && vgSituacao_ != SitExcluindo)) {
                     g.grade->CloseRecordset();
                     continue;
                 }
@@ -248,7 +258,8 @@ void RecordForm::Reposition(bool ForceRebind, bool LockGrids) {
                 int saida = -1;
                 QString msg;
                 const QString sql =
-                    TrataGrades(g.grade->Index(), {}, RETORNO_SQL_DETALHE, -1, -1, valido, saida, msg).toString();
+                    TrataGrades(g.grade->Index(), {}, RETORNO_SQL_DETALHE, -1, -1, valido, saida, msg)
+                        .toString();
                 if (g.grade->Status() == 1 && (sql != g.grade->SQLSource() || ForceRebind)) {
                     if (!g.grade->Source().isEmpty()) g.grade->CloseRecordset();
                     g.grade->OpenRecordSet(sql, 1);
@@ -285,7 +296,9 @@ void RecordForm::LigaDesligaRepeticao() {
     AtualizaBotoesForm(this, vgSituacao_);
 }
 
-void RecordForm::IniciaAlteracao() { zorv::IniciaAlteracao(this); }
+void RecordForm::IniciaAlteracao() {
+    zorv::IniciaAlteracao(this);
+}
 
 void RecordForm::closeEvent(QCloseEvent* evento) {
     if (finalizado_) return;
@@ -309,13 +322,16 @@ void RecordForm::showEvent(QShowEvent* evento) {
     // An MDI child is activated through its sub-window.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !property("zorvAtivacao").toBool()) {
         setProperty("zorvAtivacao", true);
-        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates antes, Qt::WindowStates agora) {
-            if ((agora & Qt::WindowActive) && !(antes & Qt::WindowActive)) AtualizaForm(this);
-        });
+        connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates antes, Qt::WindowStates agora) {
+                    if ((agora & Qt::WindowActive) && !(antes & Qt::WindowActive)) AtualizaForm(this);
+                });
     }
 }
 
-void RecordForm::DeleteData(GListV&, ArgsLinha& a) { a.IsValid = ExcluiRegistro(this); }
+void RecordForm::DeleteData(GListV&, ArgsLinha& a) {
+    a.IsValid = ExcluiRegistro(this);
+}
 
 void RecordForm::SaveData(GListV&, ArgsLinha& a) {
     short coluna = short(a.Column);
@@ -343,7 +359,9 @@ void RecordForm::SkipRecord(GListV&, const QVariantList&, const QVariant&) {
     if (vgSituacao_ == SitVendo) Reposition(false, true);
 }
 
-void RecordForm::InitEdit(GListV&, bool&) { Reposition(false, true); }
+void RecordForm::InitEdit(GListV&, bool&) {
+    Reposition(false, true);
+}
 
 void RecordForm::GetColumnFilter(GListV&, int Column, const QVariantList&, QString& Filter) {
     if (FormataCampos* c = txtCampoTab(Column - 1)) Filter = c->Filter();
@@ -369,7 +387,8 @@ void RecordForm::FocoMudou(QWidget* antes, QWidget* agora) {
         if (vgSituacao_ != SitVendo && vgSituacao_ > 0 && grade->Status() == 1) {
             short coluna = 0;
             SalvaDados(this, coluna);
-            if (vgSituacao_ != SitVendo && grade->isAncestorOf(QApplication::focusWidget())) FocaPrimeiroCampo(this);
+            if (vgSituacao_ != SitVendo && grade->isAncestorOf(QApplication::focusWidget()))
+                FocaPrimeiroCampo(this);
         }
         return;
     }

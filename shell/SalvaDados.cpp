@@ -98,7 +98,9 @@ struct Salvamento {
     }
 };
 
-bool TemLinhaAtual(GRecordSet* tb) { return tb && tb->RecordCount() > 0 && !tb->Bof() && !tb->Eof() && !tb->NoMatch(); }
+bool TemLinhaAtual(GRecordSet* tb) {
+    return tb && tb->RecordCount() > 0 && !tb->Bof() && !tb->Eof() && !tb->NoMatch();
+}
 
 void SalvaGrafico(FormContract* f) {
     JanelaGrafico* gra = f->gra();
@@ -116,7 +118,8 @@ void SalvaGrafico(FormContract* f) {
     }
     const QString nome = dialogo.filename();
     if (gra)
-        gra->GravaArquivo(nome, nome.toUpper().contains(QLatin1String(".SVG")) ? JanelaGrafico::Svg : JanelaGrafico::Bmp);
+        gra->GravaArquivo(nome, nome.toUpper().contains(QLatin1String(".SVG")) ? JanelaGrafico::Svg
+                                                                               : JanelaGrafico::Bmp);
 }
 
 } // namespace

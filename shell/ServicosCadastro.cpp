@@ -6,7 +6,9 @@ namespace {
 ServicosCadastro* g_cadastro = nullptr;
 }
 
-ServicosCadastro* Cadastro() { return g_cadastro; }
+ServicosCadastro* Cadastro() {
+    return g_cadastro;
+}
 
 ServicosCadastro* DefineCadastro(ServicosCadastro* servicos) {
     ServicosCadastro* antes = g_cadastro;

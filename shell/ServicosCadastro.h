@@ -13,8 +13,10 @@ public:
     virtual ~ServicosCadastro() = default;
     virtual QVariant ProximoSequencial(const QString& tabela, const QString& campo, const QVariant& inicial,
                                        int incremento, const QVariantList& chave) = 0;
-    virtual void ConfirmaSequencial(const QString& tabela, const QString& campo, const QVariantList& chave) = 0;
-    virtual void DevolveSequencial(const QString& tabela, const QString& campo, const QVariantList& chave) = 0;
+    virtual void ConfirmaSequencial(const QString& tabela, const QString& campo,
+                                    const QVariantList& chave) = 0;
+    virtual void DevolveSequencial(const QString& tabela, const QString& campo,
+                                   const QVariantList& chave) = 0;
     // The logged group's rights on a table: bit 4 insert, 8 edit, 16 delete.
     virtual int Permissao(const QString& tabela, int posicao) = 0;
 };

@@ -14,9 +14,10 @@ namespace zorv::teste {
 class CadastroTeste : public ServicosCadastro {
 public:
     explicit CadastroTeste(GDataBase& banco) : banco_(banco) {
-        banco_.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS \"Reservas teste\" (\"Valor\" INTEGER, "
-                                      "\"Situacao\" VARCHAR(1))"),
-                       true)
+        banco_
+            .Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS \"Reservas teste\" (\"Valor\" INTEGER, "
+                                    "\"Situacao\" VARCHAR(1))"),
+                     true)
             .finish();
         anterior_ = DefineCadastro(this);
     }
@@ -24,26 +25,32 @@ public:
 
     QVariant ProximoSequencial(const QString&, const QString&, const QVariant&, int incremento,
                                const QVariantList&) override {
-        QSqlQuery q = banco_.Execute(QStringLiteral("SELECT coalesce(max(\"Valor\"), 0) FROM \"Reservas teste\""), true);
+        QSqlQuery q = banco_.Execute(
+            QStringLiteral("SELECT coalesce(max(\"Valor\"), 0) FROM \"Reservas teste\""), true);
         const int valor = (q.next() ? q.value(0).toInt() : 0) + incremento;
         q.finish();
-        banco_.Execute(QStringLiteral("INSERT INTO \"Reservas teste\" (\"Valor\", \"Situacao\") VALUES (?, 'P')"),
-                       {valor}, true)
+        banco_
+            .Execute(
+                QStringLiteral("INSERT INTO \"Reservas teste\" (\"Valor\", \"Situacao\") VALUES (?, 'P')"),
+                {valor}, true)
             .finish();
         ultimo_ = valor;
         return QStringLiteral("%1").arg(valor, 8, 10, QLatin1Char('0'));
     }
     void ConfirmaSequencial(const QString&, const QString&, const QVariantList&) override {
-        if (falhaConfirmacao) throw GErro(3022, QStringLiteral("CadastroTeste"), QStringLiteral("confirmação recusada"));
+        if (falhaConfirmacao)
+            throw GErro(3022, QStringLiteral("CadastroTeste"), QStringLiteral("confirmação recusada"));
         Marca(QStringLiteral("C"));
     }
-    void DevolveSequencial(const QString&, const QString&, const QVariantList&) override { Marca(QStringLiteral("D")); }
+    void DevolveSequencial(const QString&, const QString&, const QVariantList&) override {
+        Marca(QStringLiteral("D"));
+    }
     int Permissao(const QString&, int) override { return direitos; }
 
     // The state of a reserved value ("" when never reserved).
     QString Situacao(int valor) {
-        QSqlQuery q = banco_.Execute(QStringLiteral("SELECT \"Situacao\" FROM \"Reservas teste\" WHERE \"Valor\" = ?"),
-                                     {valor}, true);
+        QSqlQuery q = banco_.Execute(
+            QStringLiteral("SELECT \"Situacao\" FROM \"Reservas teste\" WHERE \"Valor\" = ?"), {valor}, true);
         return q.next() ? q.value(0).toString() : QString();
     }
     int Ultimo() const { return ultimo_; }
@@ -53,8 +60,9 @@ public:
 
 private:
     void Marca(const QString& situacao) {
-        banco_.Execute(QStringLiteral("UPDATE \"Reservas teste\" SET \"Situacao\" = ? WHERE \"Valor\" = ?"),
-                       {situacao, ultimo_}, true)
+        banco_
+            .Execute(QStringLiteral("UPDATE \"Reservas teste\" SET \"Situacao\" = ? WHERE \"Valor\" = ?"),
+                     {situacao, ultimo_}, true)
             .finish();
     }
 

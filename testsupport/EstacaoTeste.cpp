@@ -59,7 +59,9 @@ struct Estacao {
     EsperaCurta espera;
     long ultimoErro = 0;
 
-    void Sql(const QString& sql, const QVariantList& valores = {}) { banco->Execute(sql, valores, true).finish(); }
+    void Sql(const QString& sql, const QVariantList& valores = {}) {
+        banco->Execute(sql, valores, true).finish();
+    }
 
     // Saves the client's record n times, each from what it reads: the name holds a count that
     // every save raises by one.
@@ -116,7 +118,8 @@ const std::vector<std::pair<QString, Comando>>& Comandos() {
         {QStringLiteral("trava"),
          [](Estacao& e, const QStringList& a) {
              e.banco->BeginTrans();
-             e.Sql(QStringLiteral("UPDATE \"Clientes\" SET \"Cidade\" = \"Cidade\" WHERE \"Código do cliente\" = ?"),
+             e.Sql(QStringLiteral(
+                       "UPDATE \"Clientes\" SET \"Cidade\" = \"Cidade\" WHERE \"Código do cliente\" = ?"),
                    {a.value(1)});
              return QStringLiteral("travado");
          }},
@@ -128,7 +131,8 @@ const std::vector<std::pair<QString, Comando>>& Comandos() {
         // Changes one column of the client's row.
         {QStringLiteral("altera"),
          [](Estacao& e, const QStringList& a) {
-             e.Sql(QStringLiteral("UPDATE \"Clientes\" SET \"%1\" = ? WHERE \"Código do cliente\" = ?").arg(a.value(2)),
+             e.Sql(QStringLiteral("UPDATE \"Clientes\" SET \"%1\" = ? WHERE \"Código do cliente\" = ?")
+                       .arg(a.value(2)),
                    {a.value(3), a.value(1)});
              return QStringLiteral("ok");
          }},
@@ -137,7 +141,8 @@ const std::vector<std::pair<QString, Comando>>& Comandos() {
              e.Sql(QStringLiteral("DELETE FROM \"Clientes\" WHERE \"Código do cliente\" = ?"), {a.value(1)});
              return QStringLiteral("ok");
          }},
-        {QStringLiteral("salva"), [](Estacao& e, const QStringList& a) { return e.Salva(a.value(1), a.value(2).toInt()); }},
+        {QStringLiteral("salva"),
+         [](Estacao& e, const QStringList& a) { return e.Salva(a.value(1), a.value(2).toInt()); }},
         {QStringLiteral("insere"), [](Estacao& e, const QStringList&) { return e.Insere(); }},
         // Reserves n values of a key counter (table, column, parent key or empty, n) through the
         // program's counters and answers them, blank-separated.
@@ -172,7 +177,8 @@ int main(int argc, char** argv) {
     Estacao e;
     try {
         const QString banco = QString::fromLocal8Bit(argv[3]);
-        e.banco = QByteArray(argv[1]) == "pg" ? BancoPostgreSQL(e.conexao, banco) : BancoSQLite(e.conexao, ctx().g_dir_app, banco);
+        e.banco = QByteArray(argv[1]) == "pg" ? BancoPostgreSQL(e.conexao, banco)
+                                              : BancoSQLite(e.conexao, ctx().g_dir_app, banco);
         e.banco->OpenConnection(false);
         DefineConexaoAplicacao(&e.conexao);
         e.cadastro = std::make_unique<CadastroTeste>(*e.banco);

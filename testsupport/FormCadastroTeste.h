@@ -35,7 +35,9 @@ public:
     // Written by code 13 from the name, shown nowhere.
     static constexpr const char* kTipo = "Tipo de pessoa";
 
-    FormCadastroTeste(GDataBase& banco, QWidget* parent = nullptr) : RecordForm(parent), banco_(banco) {
+    // Without `comGrade` the form has no child grid (the save alone is measured).
+    FormCadastroTeste(GDataBase& banco, QWidget* parent = nullptr, bool comGrade = true)
+        : RecordForm(parent), banco_(banco) {
         setObjectName(QStringLiteral("frmCadastroTeste"));
         setWindowTitle(QStringLiteral("Clientes de teste"));
         vgFormID_ = 306;
@@ -50,8 +52,9 @@ public:
         const GTable* t = banco.Tables().Item(QString::fromUtf8(kTabela));
         for (const char* nome : {kChave, kNome, kNascimento, kObs}) {
             const GColumn* coluna = t->Columns().Item(QString::fromUtf8(nome));
-            QWidget* controle = coluna->ColumnType() == TIPO_MEMO ? static_cast<QWidget*>(new QPlainTextEdit(painel))
-                                                                   : new QLineEdit(painel);
+            QWidget* controle = coluna->ColumnType() == TIPO_MEMO
+                                    ? static_cast<QWidget*>(new QPlainTextEdit(painel))
+                                    : new QLineEdit(painel);
             controle->setObjectName(QStringLiteral("txtCp(%1)").arg(Campos().size()));
             controle->setProperty("DataField", coluna->Name());
             auto* campo = new FormataCampos(this);
@@ -63,10 +66,12 @@ public:
             grade->addWidget(controle, linha, 1);
             AdicionaCampo(campo);
         }
-        veiculos = new GListV(painel);
-        veiculos->setObjectName(QStringLiteral("Grid"));
-        grade->addWidget(veiculos, grade->rowCount(), 0, 1, 2);
-        AdicionaGrade(veiculos);
+        if (comGrade) {
+            veiculos = new GListV(painel);
+            veiculos->setObjectName(QStringLiteral("Grid"));
+            grade->addWidget(veiculos, grade->rowCount(), 0, 1, 2);
+            AdicionaGrade(veiculos);
+        }
         auto* browse = new GListV(this);
         browse->setObjectName(QStringLiteral("grdBrowse"));
         browse->hide();
@@ -102,8 +107,8 @@ protected:
         case ExNovoRegistro: {
             RecordForm::ExecutaCodigo(codigo, coluna);
             if (PriVezNaEntrada() == 0 && Cadastro()) {
-                Campo(0)->SetValue(
-                    Cadastro()->ProximoSequencial(QString::fromUtf8(kTabela), QString::fromUtf8(kChave), {}, 1, {}));
+                Campo(0)->SetValue(Cadastro()->ProximoSequencial(QString::fromUtf8(kTabela),
+                                                                 QString::fromUtf8(kChave), {}, 1, {}));
                 chaveReservada = true;
             }
             return {};
@@ -115,8 +120,9 @@ protected:
         }
         case ExGeraDependentes:
             banco_
-                .Execute(QStringLiteral("INSERT INTO \"Contas a receber\" (\"Código conta receber\", "
-                                        "\"Código do cliente\", \"Nome do cliente\", \"Cod~lan\") VALUES (?, ?, ?, ?)"),
+                .Execute(QStringLiteral(
+                             "INSERT INTO \"Contas a receber\" (\"Código conta receber\", "
+                             "\"Código do cliente\", \"Nome do cliente\", \"Cod~lan\") VALUES (?, ?, ?, ?)"),
                          {Chave(), Chave(), Campo(1)->Value(), CodLan()}, true)
                 .finish();
             return {};
@@ -124,7 +130,8 @@ protected:
         case ExDesfazGeradosExclusao:
             banco_
                 .Execute(QStringLiteral("DELETE FROM \"Contas a receber\" WHERE \"Cod~lan\" = ?"),
-                         {QStringLiteral("CLI") + vgTb()->FieldValue(QString::fromUtf8(kChave)).toString()}, true)
+                         {QStringLiteral("CLI") + vgTb()->FieldValue(QString::fromUtf8(kChave)).toString()},
+                         true)
                 .finish();
             return {};
         case ExConfirmaChave:
@@ -143,12 +150,13 @@ protected:
         }
     }
 
-    QVariant TrataGrades(int indice, const QVariantList& Columns, int codigo, int Row, int Column, bool& IsValid,
-                         int& ColunaSaida, QString& ErrorMessage) override {
+    QVariant TrataGrades(int indice, const QVariantList& Columns, int codigo, int Row, int Column,
+                         bool& IsValid, int& ColunaSaida, QString& ErrorMessage) override {
         if (codigo == RETORNO_SQL_DETALHE)
             return QStringLiteral("SELECT * FROM [Veiculos do cliente] WHERE [Código do cliente] = '%1'")
                 .arg(vgTb()->FieldValue(QString::fromUtf8(kChave)).toString());
-        return RecordForm::TrataGrades(indice, Columns, codigo, Row, Column, IsValid, ColunaSaida, ErrorMessage);
+        return RecordForm::TrataGrades(indice, Columns, codigo, Row, Column, IsValid, ColunaSaida,
+                                       ErrorMessage);
     }
 
 private:

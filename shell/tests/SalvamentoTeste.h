@@ -22,8 +22,8 @@
 #include "FormCadastroTeste.h"
 #include "GConnection.h"
 #include "Janelas.h"
-#include "Recursos.h"
 #include "RecordsetTeste.h"
+#include "Recursos.h"
 #include "Sessao.h"
 #include "Twips.h"
 #include "frmMsgErros.h"
@@ -51,8 +51,9 @@ private:
 class SegundaEstacao {
 public:
     SegundaEstacao(Motor motor, const QString& casa, const QString& banco) {
-        processo.start(QCoreApplication::applicationDirPath() + QStringLiteral("/zorv_estacao_teste"),
-                       {motor == Motor::SQLite ? QStringLiteral("sqlite") : QStringLiteral("pg"), casa, banco});
+        processo.start(
+            QCoreApplication::applicationDirPath() + QStringLiteral("/zorv_estacao_teste"),
+            {motor == Motor::SQLite ? QStringLiteral("sqlite") : QStringLiteral("pg"), casa, banco});
         processo.waitForStarted();
     }
     ~SegundaEstacao() {
@@ -65,7 +66,8 @@ public:
     QString Manda(const QStringList& campos, int msEspera = 120000) {
         processo.write((campos.join(u'\t') + u'\n').toUtf8());
         while (!processo.canReadLine())
-            if (!processo.waitForReadyRead(msEspera)) return QStringLiteral("sem resposta: ") + processo.readAllStandardError();
+            if (!processo.waitForReadyRead(msEspera))
+                return QStringLiteral("sem resposta: ") + processo.readAllStandardError();
         return QString::fromUtf8(processo.readLine()).trimmed();
     }
     QProcess processo;
@@ -74,7 +76,8 @@ public:
 class SalvamentoTeste : public ::testing::TestWithParam<Motor> {
 protected:
     void SetUp() override {
-        if (GetParam() == Motor::PostgreSQL && !TemPostgreSQL()) GTEST_SKIP() << "sem servidor PostgreSQL (ZORV_PG_SOCKET)";
+        if (GetParam() == Motor::PostgreSQL && !TemPostgreSQL())
+            GTEST_SKIP() << "sem servidor PostgreSQL (ZORV_PG_SOCKET)";
         FixaTwipsPorPixel(15);
         AbreArquivoRecursos();
         ctx().g_palavras_sql = PalavrasSQLPadrao();
@@ -87,7 +90,8 @@ protected:
         DefineConexaoAplicacao(&conexao);
         cadastro = std::make_unique<CadastroTeste>(*banco);
         for (const auto& [codigo, nome] : {std::pair{"00000901", "ANA"}, std::pair{"00000902", "BETO"}})
-            Sql("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\", \"Cidade\") VALUES (?, ?, ?)",
+            Sql("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\", \"Cidade\") VALUES "
+                "(?, ?, ?)",
                 {codigo, nome, "RECIFE"});
         DBox::Instancia().ExibeJanela = [this](frmMsgErros& janela) {
             erros << DBox::Instancia().NumErro();
@@ -124,24 +128,31 @@ protected:
         QLineEdit* e = form->Texto(i);
         e->setFocus();
         e->selectAll();
-        if (texto.isEmpty()) QTest::keyClick(e, Qt::Key_Delete);
-        else QTest::keyClicks(e, texto);
+        if (texto.isEmpty())
+            QTest::keyClick(e, Qt::Key_Delete);
+        else
+            QTest::keyClicks(e, texto);
     }
-    void Sql(const QString& sql, const QVariantList& valores = {}) { banco->Execute(sql, valores, true).finish(); }
+    void Sql(const QString& sql, const QVariantList& valores = {}) {
+        banco->Execute(sql, valores, true).finish();
+    }
     QStringList Coluna(const QString& sql, const QVariantList& valores = {}) {
         QSqlQuery q = banco->Execute(sql, valores, true);
         QStringList r;
-        while (q.next()) r << (q.value(0).isNull() ? QStringLiteral("<null>") : q.value(0).toString());
+        while (q.next())
+            r << (q.value(0).isNull() ? QStringLiteral("<null>") : q.value(0).toString());
         return r;
     }
     QString Cliente(const QString& coluna, const QString& codigo = QStringLiteral("00000901")) {
-        return Coluna(QStringLiteral("SELECT \"%1\" FROM \"Clientes\" WHERE \"Código do cliente\" = ?").arg(coluna),
+        return Coluna(QStringLiteral("SELECT \"%1\" FROM \"Clientes\" WHERE \"Código do cliente\" = ?")
+                          .arg(coluna),
                       {codigo})
             .value(0);
     }
     QStringList Dependentes() {
-        return Coluna("SELECT \"Cod~lan\" || ':' || coalesce(\"Nome do cliente\", '') FROM \"Contas a receber\" "
-                      "ORDER BY 1");
+        return Coluna(
+            "SELECT \"Cod~lan\" || ':' || coalesce(\"Nome do cliente\", '') FROM \"Contas a receber\" "
+            "ORDER BY 1");
     }
     std::unique_ptr<SegundaEstacao> Estacao() {
         return std::make_unique<SegundaEstacao>(GetParam(), casa.Dir(), nomeBanco);
@@ -160,6 +171,8 @@ protected:
     short coluna = 0;
 };
 
-inline std::string NomeMotorTeste(const ::testing::TestParamInfo<Motor>& i) { return NomeMotor(i.param).toStdString(); }
+inline std::string NomeMotorTeste(const ::testing::TestParamInfo<Motor>& i) {
+    return NomeMotor(i.param).toStdString();
+}
 
 } // namespace zorv::teste

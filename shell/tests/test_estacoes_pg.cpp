@@ -1,8 +1,8 @@
 // Record-form saves under stress: two workstations saving the same record, and a process
 // killed in the middle of its saves.
 #include <QRandomGenerator>
-#include <QThread>
 #include <QRegularExpression>
+#include <QThread>
 #include <csignal>
 
 #include "SalvamentoTeste.h"
@@ -21,12 +21,16 @@ TEST_P(Estacoes, DuasEstacoesSalvamOMesmoRegistroMilVezesCada) {
     Sql("UPDATE \"Clientes\" SET \"Nome do cliente\" = '0' WHERE \"Código do cliente\" = '00000901'");
     auto a = Estacao();
     auto b = Estacao();
-    a->processo.write("salva\t00000901\t1000\n");
-    b->processo.write("salva\t00000901\t1000\n");
-    const QRegularExpression resumo(QStringLiteral("feitas (\\d+) recusadas (\\d+) outras (\\d+) esperas (\\d+)"));
+    for (SegundaEstacao* e : {a.get(), b.get()}) {
+        e->processo.write("salva\t00000901\t1000\n");
+        e->processo.waitForBytesWritten();
+    }
+    const QRegularExpression resumo(
+        QStringLiteral("feitas (\\d+) recusadas (\\d+) outras (\\d+) esperas (\\d+)"));
     int feitas = 0, recusadas = 0, esperas = 0;
     for (SegundaEstacao* e : {a.get(), b.get()}) {
-        while (!e->processo.canReadLine()) ASSERT_TRUE(e->processo.waitForReadyRead(300000));
+        while (!e->processo.canReadLine())
+            ASSERT_TRUE(e->processo.waitForReadyRead(300000));
         const QString linha = QString::fromUtf8(e->processo.readLine()).trimmed();
         const QRegularExpressionMatch m = resumo.match(linha);
         ASSERT_TRUE(m.hasMatch()) << linha.toStdString() << e->processo.readAllStandardError().toStdString();
@@ -39,10 +43,12 @@ TEST_P(Estacoes, DuasEstacoesSalvamOMesmoRegistroMilVezesCada) {
     EXPECT_GT(recusadas + esperas, 0) << "the two stations met";
     EXPECT_EQ(Cliente("Nome do cliente").toInt(), feitas)
         << feitas << " saves done, " << recusadas << " refused, " << esperas << " waits";
-    EXPECT_EQ(Coluna("SELECT count(*) FROM \"Contas a receber\"").value(0), "1") << "one dependent row, never two";
+    EXPECT_EQ(Coluna("SELECT count(*) FROM \"Contas a receber\"").value(0), "1")
+        << "one dependent row, never two";
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, Estacoes, ::testing::Values(Motor::SQLite, Motor::PostgreSQL), NomeMotorTeste);
+INSTANTIATE_TEST_SUITE_P(Motores, Estacoes, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
+                         NomeMotorTeste);
 
 using Morte = SalvamentoTeste;
 
@@ -61,12 +67,15 @@ TEST_P(Morte, ProcessoMortoNoMeioDoSalvamentoDeixaTudoOuNada) {
         e->processo.waitForFinished();
         salvos += int(e->processo.readAllStandardOutput().count("ok "));
     }
-    const QStringList clientes = Coluna("SELECT \"Código do cliente\" FROM \"Clientes\" WHERE \"Código do cliente\" "
-                                        "NOT IN ('00000901', '00000902') ORDER BY 1");
+    const QStringList clientes =
+        Coluna("SELECT \"Código do cliente\" FROM \"Clientes\" WHERE \"Código do cliente\" "
+               "NOT IN ('00000901', '00000902') ORDER BY 1");
     QStringList esperados;
-    for (const QString& c : clientes) esperados << "CLI" + c + ":" + Cliente("Nome do cliente", c);
+    for (const QString& c : clientes)
+        esperados << "CLI" + c + ":" + Cliente("Nome do cliente", c);
     EXPECT_EQ(Dependentes(), esperados);
-    for (const QString& c : clientes) EXPECT_EQ(cadastro->Situacao(c.toInt()), "C") << c.toStdString();
+    for (const QString& c : clientes)
+        EXPECT_EQ(cadastro->Situacao(c.toInt()), "C") << c.toStdString();
     EXPECT_GE(clientes.size(), salvos) << "every save reported done is there";
     EXPECT_GT(salvos, 0);
 }

@@ -100,7 +100,7 @@ TEST_P(Salva, FalhaNoQueORegistroGeraNaoDeixaNadaGravado) {
         {"codigo 2",
          [this] {
              Sql("INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Cod~lan\") VALUES (?, ?)",
-                   {QStringLiteral("%1").arg(cadastro->Ultimo() + 1, 8, 10, QLatin1Char('0')), "OUTRA"});
+                 {QStringLiteral("%1").arg(cadastro->Ultimo() + 1, 8, 10, QLatin1Char('0')), "OUTRA"});
          },
          kChaveDuplicada},
         {"codigo 25", [this] { cadastro->falhaConfirmacao = true; }, kChaveDuplicada},
@@ -153,7 +153,8 @@ TEST_P(Salva, LinhaAlteradaSobOUpdateReabreERefazNaMesmaTransacao) {
     int vezes = 0;
     form->aoExecutar = [&](int codigo) {
         if (codigo == ExAntesUpdate && vezes++ == 0)
-            Sql("UPDATE \"Clientes\" SET \"Tipo de pessoa\" = 'OUTRO' WHERE \"Código do cliente\" = '00000901'");
+            Sql("UPDATE \"Clientes\" SET \"Tipo de pessoa\" = 'OUTRO' WHERE \"Código do cliente\" = "
+                "'00000901'");
     };
     Digita(1, "ANA PAULA");
     SalvaDados(form, coluna);
