@@ -51,6 +51,9 @@ public:
     // True where a failed statement aborts the whole transaction, so that statements inside
     // a transaction run under a savepoint of their own.
     virtual bool ProtegeComandos() const { return false; }
+    // What a SELECT ends with to lock the rows it reads until the transaction ends; empty
+    // where the transaction's start already holds the write lock.
+    virtual QString TravaParaAtualizar() const { return {}; }
     // Raises when the transaction can no longer be committed (the engine would turn the
     // commit into a rollback without an error).
     virtual void VerificaConfirmacao(QSqlDatabase&) const {}

@@ -91,7 +91,8 @@ QSqlDatabase MotorPostgreSQL::Conecta(const Parametros& p, const QString& banco,
     db.setDatabaseName(banco);
     db.setUserName(p.Usuario);
     db.setPassword(p.Senha);
-    db.setConnectOptions(p.Opcoes);
+    const QString nome = QStringLiteral("application_name=") + QLatin1String(kNomeAplicacao);
+    db.setConnectOptions(p.Opcoes.isEmpty() ? nome : p.Opcoes + QLatin1Char(';') + nome);
     if (!db.open()) {
         const GErro e = Erro(db.lastError(), kOrigemAbre);
         Descarta(db, nomeConexao);
@@ -363,7 +364,18 @@ void MotorPostgreSQL::Compacta(GDataBase& banco) const {
     const Parametros p = ParametrosDe(banco, banco.PartesConexao(false));
     ConexaoTemporaria aux("zorv-pg-auxiliar");
     QSqlDatabase db = Conecta(p, p.Banco, aux.Nome(), banco.TempoEsperaBloqueio(), 0);
-    Executa(db, QStringLiteral("VACUUM ANALYZE"), {}, nullptr, QStringLiteral("GDataBase-ReparaBD"));
+    const QString origem = QStringLiteral("GDataBase-ReparaBD");
+    // As an SQLite file held by another connection: a counter rebuilt now could hand out a
+    // value another workstation reserved and has not saved yet.
+    QSqlQuery outras = Executa(db,
+                               QStringLiteral("SELECT count(*) FROM pg_catalog.pg_stat_activity WHERE datname = "
+                                              "current_database() AND application_name = ? AND pid <> "
+                                              "pg_backend_pid()"),
+                               {QLatin1String(kNomeAplicacao)}, nullptr, origem);
+    if (outras.next() && outras.value(0).toLongLong() > 0)
+        throw GErro(kErroArquivoEmUso, origem,
+                    QStringLiteral("O banco de dados está em uso por outra estação: ") + p.Banco);
+    Executa(db, QStringLiteral("VACUUM ANALYZE"), {}, nullptr, origem);
 }
 
 } // namespace zorv

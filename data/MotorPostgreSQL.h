@@ -26,6 +26,10 @@ public:
                       const QString& origem) const override;
     QString ComandoInicio() const override { return QStringLiteral("BEGIN"); }
     bool ProtegeComandos() const override { return true; }
+    QString TravaParaAtualizar() const override { return QStringLiteral(" FOR UPDATE"); }
+    // The application_name every connection of the program carries, by which the repair
+    // finds other workstations on the database.
+    static constexpr const char* kNomeAplicacao = "ZORV";
     void VerificaConfirmacao(QSqlDatabase& db) const override;
     long NumeroDoErro(const QString& codigoNativo) const override;
     QString ColunaAutoNumerada(const GColumn& coluna, bool chaveUnica) const override;

@@ -7,6 +7,7 @@
 #include "GDataBase.h"
 #include "GErro.h"
 #include "GuardaTransacao.h"
+#include "Permissoes.h"
 #include "Recursos.h"
 #include "SenhasUsuario.h"
 
@@ -14,7 +15,7 @@ namespace zorv {
 namespace {
 
 std::function<void(GDataBase&)>& conversao() {
-    static std::function<void(GDataBase&)> c;
+    static std::function<void(GDataBase&)> c = ConverteSenhasAntigas;
     return c;
 }
 

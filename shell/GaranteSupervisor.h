@@ -13,8 +13,7 @@ class GDataBase;
 // users is left alone. False on any failure; nothing is then written.
 bool GaranteSupervisor(GDataBase& banco);
 
-// What converts a database's oldest stored form (ConverteSenhasAntigas of the users
-// window); until it is set, nothing is converted.
+// What converts a database's oldest stored form; ConverteSenhasAntigas unless replaced.
 void DefineConversaoSenhasAntigas(std::function<void(GDataBase&)> converte);
 
 } // namespace zorv

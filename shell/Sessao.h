@@ -9,6 +9,7 @@
 #include "GConnection.h"
 #include "GRecordSet.h"
 #include "InstanciaUnica.h"
+#include "Permissoes.h"
 
 namespace zorv {
 
@@ -35,8 +36,8 @@ struct Sessao {
     std::unique_ptr<InstanciaUnica> Instancia;
     QPointer<mdiZORV> Principal;
     int AtivacoesPedidas = 0; // later starts that asked this one to come forward
-    // Applies the logged group's menu rights; set by the users' window once it exists.
-    std::function<void()> AplicaPermissoesMenu;
+    // Applies the logged group's rights (menus, browse window) after a login.
+    std::function<void()> AplicaPermissoesMenu = AplicaDireitosLogin;
     // The next change of a bound field starts an edit: set when a form enters state 1 or
     // after a move; cleared by that change, by save, insert and delete.
     bool g_inicia_alteracao = false;

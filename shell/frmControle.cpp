@@ -506,8 +506,6 @@ void frmControle::Entra() {
         s.g_grupo = achado->Grupo;
         s.g_obs = achado->Obs;
         ctx().UsuarioLogado = usuario;
-        // The menu rights of the group (AplicaPermissoesMenu) come with the users' window;
-        // until then every menu entry shows.
         if (s.AplicaPermissoesMenu) s.AplicaPermissoesMenu();
         accept();
         return;

@@ -14,7 +14,9 @@
 
 #include "ArranjoJanelas.h"
 #include "BarraFerramentas.h"
+#include "CadastroPrograma.h"
 #include "CaixaMensagem.h"
+#include "ComandosCadastro.h"
 #include "Configuracoes.h"
 #include "DespachoComandos.h"
 #include "FormataCampos.h"
@@ -31,12 +33,14 @@
 #include "Recursos.h"
 #include "RegistroForms.h"
 #include "RotinasForm.h"
+#include "ReparacaoBanco.h"
 #include "SeletorOrdem.h"
-#include "ComandosCadastro.h"
 #include "Sessao.h"
 #include "Twips.h"
 #include "cTooltips.h"
+#include "frmInfoDB.h"
 #include "frmProcura.h"
+#include "frmSenhas.h"
 #include "frmSobre.h"
 
 namespace zorv {
@@ -55,7 +59,20 @@ void RegistraFormsProprios() {
         r.RegistraForm(QStringLiteral("frmSobre"), [](QWidget* p) { return new frmSobre(p); });
     if (!r.TemForm(QStringLiteral("frmProcura")))
         r.RegistraForm(QStringLiteral("frmProcura"), [](QWidget* p) { return new frmProcura(FormAtivo(), p); });
+    if (!r.TemForm(QStringLiteral("frmSenhas")))
+        r.RegistraForm(QStringLiteral("frmSenhas"), [](QWidget* p) { return new frmSenhas(p); });
+    if (!r.TemForm(QStringLiteral("frmInfoDB")))
+        r.RegistraForm(QStringLiteral("frmInfoDB"), [](QWidget* p) { return new frmInfoDB(p); });
+    if (!r.TemRotina(QStringLiteral("ReparaBD")))
+        r.RegistraRotina(QStringLiteral("ReparaBD"), [](QWidget*, const QVariantList&) {
+            ReparaBD();
+            return 0;
+        });
+    if (!r.TemRotina(QStringLiteral("VerificaMarcaAdaptador")))
+        r.RegistraRotina(QStringLiteral("VerificaMarcaAdaptador"),
+                         [](QWidget*, const QVariantList&) { return VerificaMarcaAdaptador() ? 1 : 0; });
     if (!r.TemRotina(QStringLiteral("SalvaDados"))) RegistraRotinasCadastro();
+    InstalaCadastroPrograma();
 }
 
 int Rotina(const char* nome, QWidget* form, const QVariantList& args = {}, int padrao = 0) {

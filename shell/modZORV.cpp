@@ -16,6 +16,7 @@
 #include "ErrosBanco.h"
 #include "GColumn.h"
 #include "GDataBase.h"
+#include "Permissoes.h"
 #include "GTable.h"
 #include "GaranteSupervisor.h"
 #include "NomeEstacao.h"
@@ -169,6 +170,7 @@ bool AbreBancoDados(bool silencioso) {
 
 void FechaBancoDados() {
     Sessao& s = sessao();
+    RetiraDireitosLogin();
     for (auto* rs : {&s.g_sequencial, &s.g_parametros, &s.g_grupos, &s.g_usuarios, &s.g_tabelas})
         rs->reset();
     if (ConexaoAplicacao() == &s.Conexao) DefineConexaoAplicacao(nullptr);

@@ -23,6 +23,7 @@
 #include "GConnection.h"
 #include "Janelas.h"
 #include "Recursos.h"
+#include "Sequencial.h"
 #include "Sessao.h"
 #include "frmMsgErros.h"
 
@@ -143,6 +144,16 @@ const std::vector<std::pair<QString, Comando>>& Comandos() {
         {QStringLiteral("salva"),
          [](Estacao& e, const QStringList& a) { return e.Salva(a.value(1), a.value(2).toInt()); }},
         {QStringLiteral("insere"), [](Estacao& e, const QStringList&) { return e.Insere(); }},
+        // Reserves n values of a key counter (table, column, parent key or empty, n) through the
+        // program's counters and answers them, blank-separated.
+        {QStringLiteral("reserva"),
+         [](Estacao& e, const QStringList& a) {
+             const QVariantList partes = a.value(3).isEmpty() ? QVariantList{} : QVariantList{a.value(3)};
+             QStringList valores;
+             for (int i = a.value(4).toInt(); i > 0; --i)
+                 valores << ProximoSequencial(*e.banco, a.value(1), a.value(2), QVariant(), 1, partes).toString();
+             return valores.join(u' ');
+         }},
     };
     return tabela;
 }
@@ -161,6 +172,7 @@ int main(int argc, char** argv) {
     ctx().ArquivoEstrutura = ctx().g_dir_app + QStringLiteral("ZORV.XML");
     ctx().ArquivoRecursos = ctx().g_dir_app + QStringLiteral("ZORV.RES");
     ctx().g_estacao = QStringLiteral("ESTACAO2 - ");
+    sessao().g_id_sessao = NovoIdSessao();
     AbreArquivoRecursos();
     Estacao e;
     try {

@@ -1,0 +1,204 @@
+#include "Sequencial.h"
+
+#include <QSqlQuery>
+
+#include "Ampulheta.h"
+#include "Contexto.h"
+#include "DBox.h"
+#include "ErrosBanco.h"
+#include "GColumn.h"
+#include "GDataBase.h"
+#include "GTable.h"
+#include "GuardaTransacao.h"
+#include "Janelas.h"
+#include "MotorBanco.h"
+#include "Numeros.h"
+#include "Sessao.h"
+#include "TipoColuna.h"
+#include "VbDate.h"
+
+namespace zorv {
+namespace {
+
+constexpr int kTentativas = 10;
+constexpr double kIntervalo = 0.5;
+constexpr int kTamanhoChave = 100;
+
+const QString kFiltro = QStringLiteral(" WHERE [SYS~Tabela] = ? AND [SYS~Campo] = ? AND [SYS~Chave] = ?");
+
+// Runs `passo` in its own transaction until it commits: a failure is rolled back and tried
+// again (at once after a duplicate key, else after half a second), up to kTentativas times;
+// a value too wide for its column is not. The last failure goes to the error box and on.
+template <class Passo> auto EmTransacao(GDataBase& banco, const char* rotina, Passo passo) {
+    Ampulheta ampulheta;
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            GuardaTransacao guarda(banco);
+            auto r = passo();
+            guarda.Confirma();
+            return r;
+        } catch (const GErro& e) {
+            if (e.Numero() == kErroCampoPequeno || tentativa >= kTentativas) {
+                DBox& box = DBox::Instancia();
+                box.FunctionName(QString::fromLatin1(rotina));
+                box.NumErro(e.Numero());
+                box.Show();
+                throw;
+            }
+            if (e.Numero() != kErroChaveDuplicada) Espera(kIntervalo);
+        }
+    }
+}
+
+QString MarcaSessao() { return QString::number(qint64(sessao().g_id_sessao)); }
+
+struct ColunaContada {
+    int tipo = TIPO_NUMERICO;
+    QString mascara;
+    int tamanho = 0;
+};
+
+ColunaContada Descreve(const GDataBase& banco, const QString& tabela, const QString& campo) {
+    ColunaContada c;
+    if (const GTable* t = banco.Tables().Item(tabela))
+        if (const GColumn* col = t->Columns().Item(campo)) {
+            c.tipo = col->ColumnType();
+            c.mascara = col->Mask();
+            c.tamanho = int(col->Size());
+        }
+    return c;
+}
+
+bool SoDe(const QString& texto, QChar c) {
+    if (texto.isEmpty()) return false;
+    for (QChar x : texto)
+        if (x != c) return false;
+    return true;
+}
+
+std::optional<VbDate> DataDoValor(const QString& valor) {
+    const QString texto = valor.section(QLatin1Char('.'), 0, 0).trimmed();
+    if (auto d = VbDate::DeTexto(texto)) return d;
+    return CDate(texto);
+}
+
+QString TextoDoValor(const QVariant& v) {
+    if (v.metaType() == QMetaType::fromType<VbDate>()) return v.value<VbDate>().TextoData();
+    if (v.metaType().id() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd"));
+    if (VariantNumerico(v)) return CStr(v.toDouble());
+    return v.toString();
+}
+
+QVariant Resultado(const ColunaContada& c, const QString& texto) {
+    if (c.tipo == TIPO_TEXTO || c.tipo == TIPO_MEMO) return texto;
+    if (c.tipo == TIPO_DATA) {
+        if (auto d = DataDoValor(texto)) return QVariant::fromValue(*d);
+        return texto;
+    }
+    return Val(texto);
+}
+
+} // namespace
+
+QString ChaveSequencial(const QVariantList& partes) {
+    if (partes.isEmpty()) return QStringLiteral(" ");
+    QStringList textos;
+    for (const QVariant& p : partes)
+        textos.append(TextoDoValor(p));
+    return textos.join(QLatin1Char('~')).left(kTamanhoChave);
+}
+
+QString TextoSequencial(const QString& tabela, const QString& campo, int tipoColuna, const QString& mascara,
+                        int tamanho, const QString& valor) {
+    const bool noves = SoDe(mascara, QLatin1Char('9'));
+    const bool cerquilhas = SoDe(mascara, QLatin1Char('#'));
+    const bool texto = tipoColuna == TIPO_TEXTO;
+    const int largura = noves || cerquilhas ? int(mascara.size()) : texto ? tamanho : 0;
+    if (largura > 0 && valor.size() > largura) throw ErroTamanho(campo, tabela, largura);
+    if (!texto) return valor;
+    if (noves) return valor.rightJustified(largura, QLatin1Char('0'));
+    if (cerquilhas) return valor.rightJustified(largura, QLatin1Char(' '));
+    return valor;
+}
+
+QVariant ProximoSequencial(GDataBase& banco, const QString& tabela, const QString& campo, const QVariant& inicial,
+                           qint32 incremento, const QVariantList& partes) {
+    const QString chave = ChaveSequencial(partes);
+    const ColunaContada col = Descreve(banco, tabela, campo);
+    const auto larg = [&](const QString& v) {
+        return TextoSequencial(tabela, campo, col.tipo, col.mascara, col.tamanho, v);
+    };
+    return EmTransacao(banco, "ProximoSequencial", [&]() -> QVariant {
+        // The lock clause goes after the dialect's rewrite, which does not know it.
+        const QString sql = banco.TrataSQL(QStringLiteral("SELECT [SYS~Valor] FROM [SYS~Sequencial]") + kFiltro) +
+                            banco.MotorDoBanco().TravaParaAtualizar();
+        QSqlQuery q = banco.Execute(sql, {tabela, campo, chave}, true);
+        const bool existe = q.next();
+        const QVariant antigo = existe ? q.value(0) : QVariant();
+        q.finish();
+        if (!existe && !Vazio(inicial)) {
+            // The first value of a new counter is the caller's, neither pending nor marked.
+            const QString texto = larg(TextoDoValor(inicial));
+            banco.Execute(QStringLiteral("INSERT INTO [SYS~Sequencial] ([SYS~Tabela], [SYS~Campo], [SYS~Chave], "
+                                         "[SYS~Valor], [SYS~Pendentes]) VALUES (?, ?, ?, ?, 0)"),
+                          {tabela, campo, chave, texto});
+            return Resultado(col, texto);
+        }
+        QString novo = CStr(double(incremento));
+        if (existe && !antigo.isNull()) {
+            if (col.tipo != TIPO_DATA)
+                novo = CStr(Val(antigo.toString()) + incremento);
+            else if (const auto d = DataDoValor(antigo.toString()))
+                novo = VbDate(d->Dias() + incremento).TextoData();
+        }
+        const QString texto = larg(novo);
+        const QVariantList marcas{texto, ctx().g_estacao, MarcaSessao()};
+        if (existe) {
+            banco.Execute(QStringLiteral("UPDATE [SYS~Sequencial] SET [SYS~ValorAnterior] = [SYS~Valor], "
+                                         "[SYS~Valor] = ?, [SYS~Estacao] = ?, [SYS~Identificacao] = ?, "
+                                         "[SYS~Pendentes] = COALESCE([SYS~Pendentes], 0) + 1") +
+                              kFiltro,
+                          marcas + QVariantList{tabela, campo, chave});
+        } else {
+            banco.Execute(QStringLiteral("INSERT INTO [SYS~Sequencial] ([SYS~Valor], [SYS~Estacao], "
+                                         "[SYS~Identificacao], [SYS~Tabela], [SYS~Campo], [SYS~Chave], "
+                                         "[SYS~ValorAnterior], [SYS~Pendentes]) VALUES (?, ?, ?, ?, ?, ?, ' ', 1)"),
+                          marcas + QVariantList{tabela, campo, chave});
+        }
+        return Resultado(col, texto);
+    });
+}
+
+void ConfirmaSequencial(GDataBase& banco, const QString& tabela, const QString& campo, const QVariantList& partes) {
+    const QString chave = ChaveSequencial(partes);
+    EmTransacao(banco, "ConfirmaSequencial", [&] {
+        banco.Execute(QStringLiteral("UPDATE [SYS~Sequencial] SET [SYS~Pendentes] = [SYS~Pendentes] - 1") + kFiltro +
+                          QStringLiteral(" AND [SYS~Pendentes] > 0"),
+                      {tabela, campo, chave});
+        return 0;
+    });
+}
+
+void DevolveSequencial(GDataBase& banco, const QString& tabela, const QString& campo, const QVariantList& partes) {
+    const QString chave = ChaveSequencial(partes);
+    const QString estacao = ctx().g_estacao;
+    const QString marca = MarcaSessao();
+    EmTransacao(banco, "DevolveSequencial", [&] {
+        // One statement: every right-hand side reads the row as it was.
+        const QString nossa = QStringLiteral("[SYS~Estacao] = ? AND [SYS~Identificacao] = ?");
+        banco.Execute(QStringLiteral("UPDATE [SYS~Sequencial] SET "
+                                     "[SYS~Valor] = CASE WHEN ") +
+                          nossa +
+                          QStringLiteral(" THEN [SYS~ValorAnterior] ELSE [SYS~Valor] END, "
+                                         "[SYS~Identificacao] = CASE WHEN ") +
+                          nossa +
+                          QStringLiteral(" THEN ' ' ELSE [SYS~Identificacao] END, "
+                                         "[SYS~Pendentes] = COALESCE([SYS~Pendentes], 0) - 1") +
+                          kFiltro,
+                      {estacao, marca, estacao, marca, tabela, campo, chave});
+        return 0;
+    });
+}
+
+} // namespace zorv
