@@ -113,6 +113,22 @@ TEST_F(Principal, SegundaEscolhaTrazOFormAbertoEMinimizadoVoltaAoNormal) {
     EXPECT_EQ(janela->FormAtivoWidget(), clientes);
 }
 
+// A form places its controls by hand and has no size hint: its window must still show the
+// size the form gave itself, not a bare title bar.
+struct FormDimensionado : QWidget {
+    explicit FormDimensionado(QWidget* p) : QWidget(p) { resize(600, 400); }
+};
+
+TEST_F(Principal, JanelaTomaOTamanhoQueOFormSeDeu) {
+    Registra<FormDimensionado>("frmClientes");
+    Menu("Menu_309(4)")->trigger();
+    ASSERT_EQ(Janelas().size(), 1);
+    QMdiSubWindow* sub = Janelas().first();
+    QApplication::processEvents();
+    EXPECT_GE(sub->widget()->width(), 600);
+    EXPECT_GE(sub->widget()->height(), 400);
+}
+
 TEST_F(Principal, FormQueFalhaAoAbrirVaiParaACaixaDeErro) {
     RegistroForms::Instancia().RegistraForm(QStringLiteral("frmClientes"),
                                             [](QWidget*) -> QWidget* { throw GErro(3024, QStringLiteral("t"), QStringLiteral("x")); });
