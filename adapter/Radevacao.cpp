@@ -275,6 +275,22 @@ bool Radevacao::PerguntaConsultas(const QString& consultas) {
                CAIXA_SIM_NAO + CAIXA_PERGUNTA, titulo_) == RESPOSTA_SIM;
 }
 
+Radevacao::Resultado Radevacao::EncerraComFalha(Execucao& e, const std::function<void()>& desfaz,
+                                                const QString& descricao, long numero) {
+    if (e.log) e.log->Fecha();
+    desfaz();
+    estado_.vgEstado = ESTADO_OCIOSO;
+    return Falha(descricao, numero);
+}
+
+Radevacao::Resultado Radevacao::Conclui(Execucao& e, const QStringList& naoCriadas) {
+    decisoes_.Ocupado(false);
+    QApplication::beep();
+    decisoes_.Mensagem(MensagemFinal(naoCriadas), CAIXA_EXCLAMACAO, QStringLiteral("OK!"));
+    FinalDoLog(e);
+    return Resultado::Concluida;
+}
+
 void Radevacao::FinalDoLog(Execucao& e) {
     if (!e.log || !e.log->Criado()) return;
     e.log->Fecha();
@@ -411,21 +427,11 @@ Radevacao::Resultado Radevacao::ExecutaSQLite() {
         if (apagaConsultas) QFile::remove(consultas);
     } catch (const GErro& erro) {
         decisoes_.Ocupado(true);
-        if (e.log) e.log->Fecha();
-        desfaz();
-        estado_.vgEstado = ESTADO_OCIOSO;
-        return Falha(erro.Descricao(), erro.Numero());
+        return EncerraComFalha(e, desfaz, erro.Descricao(), erro.Numero());
     } catch (const std::exception& erro) {
-        if (e.log) e.log->Fecha();
-        desfaz();
-        estado_.vgEstado = ESTADO_OCIOSO;
-        return Falha(QString::fromLocal8Bit(erro.what()), kErroFalhaGenerica);
+        return EncerraComFalha(e, desfaz, QString::fromLocal8Bit(erro.what()), kErroFalhaGenerica);
     }
-    decisoes_.Ocupado(false);
-    QApplication::beep();
-    decisoes_.Mensagem(MensagemFinal(naoCriadas), CAIXA_EXCLAMACAO, QStringLiteral("OK!"));
-    FinalDoLog(e);
-    return Resultado::Concluida;
+    return Conclui(e, naoCriadas);
 }
 
 Radevacao::Resultado Radevacao::ExecutaPostgreSQL() {
@@ -560,21 +566,11 @@ Radevacao::Resultado Radevacao::ExecutaPostgreSQL() {
         e.conexaoAntiga.Clear();
         if (apagaConsultas) QFile::remove(consultas);
     } catch (const GErro& erro) {
-        if (e.log) e.log->Fecha();
-        desfaz();
-        estado_.vgEstado = ESTADO_OCIOSO;
-        return Falha(erro.Descricao(), erro.Numero());
+        return EncerraComFalha(e, desfaz, erro.Descricao(), erro.Numero());
     } catch (const std::exception& erro) {
-        if (e.log) e.log->Fecha();
-        desfaz();
-        estado_.vgEstado = ESTADO_OCIOSO;
-        return Falha(QString::fromLocal8Bit(erro.what()), kErroFalhaGenerica);
+        return EncerraComFalha(e, desfaz, QString::fromLocal8Bit(erro.what()), kErroFalhaGenerica);
     }
-    decisoes_.Ocupado(false);
-    QApplication::beep();
-    decisoes_.Mensagem(MensagemFinal(naoCriadas), CAIXA_EXCLAMACAO, QStringLiteral("OK!"));
-    FinalDoLog(e);
-    return Resultado::Concluida;
+    return Conclui(e, naoCriadas);
 }
 
 } // namespace zorv

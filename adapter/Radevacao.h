@@ -63,6 +63,10 @@ private:
     QString MensagemFinal(const QStringList& naoCriadas) const;
     void Aviso(const QString& caminho);
     void FinalDoLog(Execucao& e);
+    // The end of a run that failed: log closed, everything undone, the window idle again.
+    Resultado EncerraComFalha(Execucao& e, const std::function<void()>& desfaz, const QString& descricao,
+                              long numero);
+    Resultado Conclui(Execucao& e, const QStringList& naoCriadas);
     void CriaLog(Execucao& e);
     // After the copy: the marker row, the relations checked, the views, the group renamed.
     // Answers the saved queries that could not be made.

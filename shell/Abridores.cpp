@@ -35,9 +35,15 @@ QMdiSubWindow* Abridores::SubJanela(QWidget* form) {
     return nullptr;
 }
 
+QWidget* Abridores::Moldura(QWidget* form) {
+    QMdiSubWindow* sub = SubJanela(form);
+    return sub ? sub : form;
+}
+
 void Abridores::RestauraOuMostra(QWidget* form) {
-    QWidget* janela = SubJanela(form) ? SubJanela(form) : form;
-    if (janela->isMinimized()) janela->showNormal();
+    QWidget* janela = Moldura(form);
+    if (janela->isMinimized())
+        janela->showNormal();
     else {
         janela->show();
         form->show();
@@ -99,7 +105,7 @@ QWidget* Abridores::AbreRegistro(const QString& nome) {
 QWidget* Abridores::AbreRelatorio(const QString& nome) {
     QWidget* form = Carrega(nome, true);
     if (!form) return nullptr;
-    QWidget* janela = SubJanela(form) ? SubJanela(form) : form;
+    QWidget* janela = Moldura(form);
     auto* contrato = dynamic_cast<FormContract*>(form);
     QWidget* preview = contrato ? contrato->vgFP() : nullptr;
     if (janela->isMinimized() || !preview || (contrato && contrato->vgVisivel())) {

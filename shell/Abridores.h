@@ -28,6 +28,8 @@ public:
     void ExecutaTarefa(const QString& nome);
 
     static QMdiSubWindow* SubJanela(QWidget* form);
+    // The frame the user moves and sizes: the document window around a form, else the form.
+    static QWidget* Moldura(QWidget* form);
     // Restored when minimised, else shown.
     static void RestauraOuMostra(QWidget* form);
     static void Foca(QWidget* form);

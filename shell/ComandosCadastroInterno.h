@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+#include "GErro.h"
+
 namespace zorv {
 
 class FormContract;
@@ -25,6 +27,14 @@ void Responde(const QString& resposta);
 
 // Runs the work; any failure is ignored.
 void Ignora(const std::function<void()>& trabalho) noexcept;
+
+// Runs a step whose error the routine ignores; a failure of another kind still goes on.
+template <typename F> void IgnoraErro(F&& passo) {
+    try {
+        passo();
+    } catch (const GErro&) {
+    }
+}
 
 // The transaction of one save or delete, on the application's connection (else the form's
 // database). Its steps run under a nested level, so a lock or a vanished row leaves the

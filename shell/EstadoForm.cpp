@@ -1,4 +1,5 @@
 #include "EstadoForm.h"
+#include "Abridores.h"
 
 #include <QMdiSubWindow>
 #include <QWidget>
@@ -38,26 +39,28 @@ const QString kEmBrowse = QStringLiteral("Em browse");
 const QString kCoordAnt = QStringLiteral("Coord ant");
 const QString kIndice = QStringLiteral("Indice");
 
-const char* const kGraficoInteiros[] = {"GraphType", "NumSets", "NumPoints", "GraphStyle",
+const char* const kGraficoInteiros[] = {"GraphType", "NumSets",    "NumPoints", "GraphStyle",
                                         "GridStyle", "ThickLines", "Labels"};
 const char* const kGraficoTitulos[] = {"GraphTitle", "LeftTitle", "BottomTitle"};
 
-// The frame the user moves and sizes: the document window around a child form.
-QWidget* Moldura(QWidget* form) {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) return sub;
-    return form;
+bool EstadoNormal(const QWidget* janela) {
+    return !janela->isMinimized() && !janela->isMaximized();
 }
 
-bool EstadoNormal(const QWidget* janela) { return !janela->isMinimized() && !janela->isMaximized(); }
-
-bool TemBorda(const QWidget* janela) { return !(janela->windowFlags() & Qt::FramelessWindowHint); }
+bool TemBorda(const QWidget* janela) {
+    return !(janela->windowFlags() & Qt::FramelessWindowHint);
+}
 
 void Grava(const QString& secao, const QString& chave, const QString& valor) {
     GravaIni(secao, chave, valor, ctx().g_ini);
 }
 
-QString Numero(int n) { return QString::number(n); }
-QString Logico(bool b) { return b ? QStringLiteral("-1") : QStringLiteral("0"); }
+QString Numero(int n) {
+    return QString::number(n);
+}
+QString Logico(bool b) {
+    return b ? QStringLiteral("-1") : QStringLiteral("0");
+}
 
 std::optional<int> LeNumero(const QString& secao, const QString& chave) {
     if (LeIni(secao, chave, ctx().g_ini).trimmed().isEmpty()) return std::nullopt;
@@ -81,10 +84,12 @@ bool ComGradesFilhas(const FormContract& f) {
 
 void SalvaGrafico(const QString& secao, const EstadoGrafico& g) {
     for (const char* nome : kGraficoInteiros)
-        Grava(secao, QString::fromLatin1(nome), Numero(g.PropriedadeGrafico(QString::fromLatin1(nome)).toInt()));
+        Grava(secao, QString::fromLatin1(nome),
+              Numero(g.PropriedadeGrafico(QString::fromLatin1(nome)).toInt()));
     for (const char* nome : kGraficoTitulos)
         Grava(secao, QString::fromLatin1(nome), g.PropriedadeGrafico(QString::fromLatin1(nome)).toString());
-    Grava(secao, QStringLiteral("ExtraData"), Numero(g.PropriedadeGrafico(QStringLiteral("ExtraData")).toInt()));
+    Grava(secao, QStringLiteral("ExtraData"),
+          Numero(g.PropriedadeGrafico(QStringLiteral("ExtraData")).toInt()));
 }
 
 void RestauraGrafico(const QString& secao, EstadoGrafico& g) {
@@ -93,7 +98,8 @@ void RestauraGrafico(const QString& secao, EstadoGrafico& g) {
         if (const auto v = LeNumero(secao, n)) g.DefinePropriedadeGrafico(n, *v);
     }
     for (const char* nome : kGraficoTitulos)
-        g.DefinePropriedadeGrafico(QString::fromLatin1(nome), LeIni(secao, QString::fromLatin1(nome), ctx().g_ini));
+        g.DefinePropriedadeGrafico(QString::fromLatin1(nome),
+                                   LeIni(secao, QString::fromLatin1(nome), ctx().g_ini));
     g.DataReset(3);
     if (g.PropriedadeGrafico(QStringLiteral("GraphType")).toInt() >= 3) return;
     const auto extra = LeNumero(secao, QStringLiteral("ExtraData"));
@@ -168,7 +174,7 @@ int EntradaDoIndice(const QString& tabela, const QString& indice) {
 void SalvaEstadoForm(QWidget* form) {
     if (!form) return;
     const QString secao = SecaoEstadoForm(form);
-    QWidget* moldura = Moldura(form);
+    QWidget* moldura = Abridores::Moldura(form);
     if (EstadoNormal(moldura)) {
         Grava(secao, QStringLiteral("Left"), Numero(moldura->x() * TwipsPorPixelX()));
         Grava(secao, QStringLiteral("Top"), Numero(moldura->y() * TwipsPorPixelY()));
@@ -189,7 +195,8 @@ void SalvaEstadoForm(QWidget* form) {
     SalvaFiltroOrdem(secao, *f);
     Grava(secao, kEmBrowse, Logico(f->vgEmBrowse()));
     Grava(secao, kCoordAnt, form->property("Tag").toString());
-    if (GradeComVista(*f)) SalvaLayoutGrade(*f->grdBrowse()->Lista(), SecaoGradeBrowse(form), kGradePrincipal, ctx().g_ini);
+    if (GradeComVista(*f))
+        SalvaLayoutGrade(*f->grdBrowse()->Lista(), SecaoGradeBrowse(form), kGradePrincipal, ctx().g_ini);
     if (f->vgTipo() == TipoRegistro &&
         (f->vgIndEmUso() >= 0 || !f->vgUltimoFiltro().isEmpty() || !f->vgUltimaOrdem().isEmpty()))
         Grava(secao, kIndice, Numero(f->vgIndEmUso()));
@@ -204,13 +211,19 @@ void RestauraEstadoForm(QWidget* form) {
     if (!form) return;
     const QString secao = SecaoEstadoForm(form);
     auto* f = dynamic_cast<FormContract*>(form);
-    QWidget* moldura = Moldura(form);
-    const int x = LeIniInteiro(secao, QStringLiteral("Left"), moldura->x() * TwipsPorPixelX(), ctx().g_ini).toInt();
-    const int y = LeIniInteiro(secao, QStringLiteral("Top"), moldura->y() * TwipsPorPixelY(), ctx().g_ini).toInt();
+    QWidget* moldura = Abridores::Moldura(form);
+    const int x =
+        LeIniInteiro(secao, QStringLiteral("Left"), moldura->x() * TwipsPorPixelX(), ctx().g_ini).toInt();
+    const int y =
+        LeIniInteiro(secao, QStringLiteral("Top"), moldura->y() * TwipsPorPixelY(), ctx().g_ini).toInt();
     moldura->move(PixelsX(x), PixelsY(y));
     if (TemBorda(moldura) || (f && f->vgFormID() == 1)) {
-        const int l = LeIniInteiro(secao, QStringLiteral("Width"), moldura->width() * TwipsPorPixelX(), ctx().g_ini).toInt();
-        const int a = LeIniInteiro(secao, QStringLiteral("Height"), moldura->height() * TwipsPorPixelY(), ctx().g_ini).toInt();
+        const int l =
+            LeIniInteiro(secao, QStringLiteral("Width"), moldura->width() * TwipsPorPixelX(), ctx().g_ini)
+                .toInt();
+        const int a =
+            LeIniInteiro(secao, QStringLiteral("Height"), moldura->height() * TwipsPorPixelY(), ctx().g_ini)
+                .toInt();
         if (l > 0 && a > 0) moldura->resize(PixelsX(l), PixelsY(a));
     }
     if (!f) return;
@@ -234,7 +247,8 @@ void RestauraEstadoForm(QWidget* form) {
         f->SetVgEmBrowse(false);
     if (!ComGradesFilhas(*f)) return;
     short indice = short(LeIniInteiro(secao, kIndice, -1, ctx().g_ini).toInt());
-    if (indice == -1 && !f->vgIndDefault().isEmpty()) indice = short(EntradaDoIndice(f->vgIdentTab(), f->vgIndDefault()));
+    if (indice == -1 && !f->vgIndDefault().isEmpty())
+        indice = short(EntradaDoIndice(f->vgIdentTab(), f->vgIndDefault()));
     f->SetVgIndEmUso(indice);
     short filtroEmUso = 0;
     const QString filtro = f->vgUltimoFiltro();

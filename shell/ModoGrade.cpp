@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 
+#include "Abridores.h"
 #include "CaixaMensagem.h"
 #include "FormContract.h"
 #include "GErro.h"
@@ -24,18 +25,14 @@ constexpr int kBotaoDireito = 2;
 
 enum EntradaPropGrade { GrdApgCol, GrdFiltra, GrdGraf, GrdImp, GrdProcura, GrdConstroi };
 
-QWidget* Moldura(QWidget* form) {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) return sub;
-    return form;
-}
-
 void Mostra(QWidget* w, bool visivel) {
     if (w) w->setVisible(visivel);
 }
 
 // The "Tag" of a form holds the other view's window size as "width|height" in twips.
 QString TamanhoEmTag(const QWidget* moldura) {
-    return QString::number(moldura->width() * TwipsPorPixelX()) + u'|' + QString::number(moldura->height() * TwipsPorPixelY());
+    return QString::number(moldura->width() * TwipsPorPixelX()) + u'|' +
+           QString::number(moldura->height() * TwipsPorPixelY());
 }
 
 bool TagParaTamanho(const QString& tag, QSize& tamanho) {
@@ -63,7 +60,7 @@ void AplicaModoGrade(QWidget* form) {
     if (!grade) return;
     QWidget* painel = f->Painel0();
     QWidget* fundo = f->picFundo();
-    QWidget* moldura = Moldura(form);
+    QWidget* moldura = Abridores::Moldura(form);
     try {
         if (!moldura->isMinimized() && !moldura->isMaximized()) {
             QSize anterior;

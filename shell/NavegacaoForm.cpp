@@ -1,4 +1,5 @@
 #include "NavegacaoForm.h"
+#include "ComandosCadastroInterno.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -6,10 +7,9 @@
 #include <cmath>
 
 #include "BarraFerramentas.h"
-#include "VidaForm.h"
+#include "ComandosCadastro.h"
 #include "ConexaoAplicacao.h"
 #include "Contexto.h"
-#include "ComandosCadastro.h"
 #include "DBox.h"
 #include "FormContract.h"
 #include "GColumn.h"
@@ -25,6 +25,7 @@
 #include "Recursos.h"
 #include "SeletorOrdem.h"
 #include "Sessao.h"
+#include "VidaForm.h"
 #include "frmBrowse.h"
 #include "frmFiltra.h"
 #include "mdiZORV.h"
@@ -45,16 +46,9 @@ struct Ampulheta {
     ~Ampulheta() { QApplication::restoreOverrideCursor(); }
 };
 
-// Runs a step whose failure the routine ignores.
-template <typename F>
-void Ignora(F&& passo) {
-    try {
-        passo();
-    } catch (const GErro&) {
-    }
+void ArmaAlteracao(bool valor) {
+    sessao().g_inicia_alteracao = valor;
 }
-
-void ArmaAlteracao(bool valor) { sessao().g_inicia_alteracao = valor; }
 
 QScrollBar* BarraPosicao() {
     mdiZORV* p = Principal();
@@ -63,7 +57,7 @@ QScrollBar* BarraPosicao() {
 
 // Past the end goes to the last record, before the start to the first.
 void VoltaParaDentro(GRecordSet& rs) {
-    Ignora([&] {
+    IgnoraErro([&] {
         if (rs.Eof())
             rs.MoveLast();
         else if (rs.Bof())
@@ -74,10 +68,18 @@ void VoltaParaDentro(GRecordSet& rs) {
 void Move(FormContract& f, GRecordSet* rs, int codigo) {
     GListV* grade = f.vgEmBrowse() ? f.grdBrowse() : nullptr;
     switch (codigo) {
-    case 0: grade ? grade->SelectFirstItem() : rs->MoveFirst(); break;
-    case 1: grade ? grade->SelectPreviousItem() : rs->MovePrevious(); break;
-    case 2: grade ? grade->SelectNextItem() : rs->MoveNext(); break;
-    case 3: grade ? grade->SelectLastItem() : rs->MoveLast(); break;
+    case 0:
+        grade ? grade->SelectFirstItem() : rs->MoveFirst();
+        break;
+    case 1:
+        grade ? grade->SelectPreviousItem() : rs->MovePrevious();
+        break;
+    case 2:
+        grade ? grade->SelectNextItem() : rs->MoveNext();
+        break;
+    case 3:
+        grade ? grade->SelectLastItem() : rs->MoveLast();
+        break;
     case 4:
         try {
             grade ? grade->SelectPreviousItem() : rs->MovePrevious();
@@ -85,15 +87,20 @@ void Move(FormContract& f, GRecordSet* rs, int codigo) {
             grade ? grade->SelectFirstItem() : rs->MoveFirst();
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
-QStringList EntradasOrdens() { return ctx().g_lista_ordens.split(u'|'); }
+QStringList EntradasOrdens() {
+    return ctx().g_lista_ordens.split(u'|');
+}
 
 } // namespace
 
-mdiZORV* Principal() { return dynamic_cast<mdiZORV*>(ctx().shell); }
+mdiZORV* Principal() {
+    return dynamic_cast<mdiZORV*>(ctx().shell);
+}
 
 void Navega(QWidget* form, int codigo) {
     auto* f = dynamic_cast<FormContract*>(form);
@@ -101,10 +108,10 @@ void Navega(QWidget* form, int codigo) {
     Ampulheta ampulheta;
     ArmaAlteracao(false);
     if (GRecordSet* rs = f->vgTb()) {
-        Ignora([&] { Move(*f, rs, codigo); });
+        IgnoraErro([&] { Move(*f, rs, codigo); });
         VoltaParaDentro(*rs);
     }
-    Ignora([&] { f->Reposition(true, false); });
+    IgnoraErro([&] { f->Reposition(true, false); });
     AtualizaPosicao(form);
     ArmaAlteracao(true);
 }
@@ -143,7 +150,7 @@ void MudaPosicao(int valor) {
     Ampulheta ampulheta;
     ArmaAlteracao(false);
     const int passo = valor - anterior;
-    Ignora([&] {
+    IgnoraErro([&] {
         if (std::abs(passo) == 1 || std::abs(passo) == 10) {
             rs->Move(passo);
         } else {
@@ -155,7 +162,7 @@ void MudaPosicao(int valor) {
     });
     VoltaParaDentro(*rs);
     ArmaAlteracao(true);
-    Ignora([&] { f->Reposition(false, false); });
+    IgnoraErro([&] { f->Reposition(false, false); });
     AtualizaPosicao(form);
 }
 
@@ -175,7 +182,8 @@ void FiltraRegistros(QWidget* form, bool abreNaOrdem, int vgOq) {
             } else {
                 AbreRecordsetForm(form, true);
                 if (f->vgTipo() == TipoRegistro && f->vgEmBrowse() && f->grdBrowse())
-                    f->grdBrowse()->OpenRecordSet(f->vgSQL(), 1, false, f->vgUltimoFiltro(), f->vgUltimaOrdem());
+                    f->grdBrowse()->OpenRecordSet(f->vgSQL(), 1, false, f->vgUltimoFiltro(),
+                                                  f->vgUltimaOrdem());
                 else if (f->vgTipo() == TipoRegistro)
                     f->Reposition(false, false);
             }

@@ -1,4 +1,6 @@
 #include "VidaForm.h"
+#include "Abridores.h"
+#include "ComandosCadastroInterno.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -10,13 +12,13 @@
 
 #include "BarraFerramentas.h"
 #include "CaixaMensagem.h"
-#include "Contexto.h"
 #include "ComandosCadastro.h"
+#include "Contexto.h"
 #include "DBox.h"
 #include "EstadoForm.h"
 #include "FormContract.h"
-#include "GAreaMDI.h"
 #include "FormataCampos.h"
+#include "GAreaMDI.h"
 #include "GCpMM.h"
 #include "GErro.h"
 #include "GListV.h"
@@ -52,28 +54,19 @@ constexpr int kMargemAlturaTw = 470;
 constexpr int kTabIndexMaximo = 999;
 const QChar kEspacoDuro(0xA0);
 
-QWidget* Moldura(QWidget* form) {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) return sub;
-    return form;
-}
-
 int LarguraLogo(QWidget* form) {
     auto* f = dynamic_cast<FormContract*>(form);
     QWidget* logo = f ? f->picLogotipo() : nullptr;
     return logo && logo->isVisibleTo(form) ? logo->width() : 0;
 }
 
-template <typename F>
-void Ignora(F&& passo) {
-    try {
-        passo();
-    } catch (const GErro&) {
-    }
+bool IniciaAlteracaoArmada() {
+    return sessao().g_inicia_alteracao;
 }
 
-bool IniciaAlteracaoArmada() { return sessao().g_inicia_alteracao; }
-
-void ArmaAlteracao(bool valor) { sessao().g_inicia_alteracao = valor; }
+void ArmaAlteracao(bool valor) {
+    sessao().g_inicia_alteracao = valor;
+}
 
 void EsvaziaSeletor() {
     if (mdiZORV* p = Principal()) p->Barra()->Seletor()->Clear();
@@ -89,7 +82,9 @@ bool TemLinhaAtual(GRecordSet* rs) {
     }
 }
 
-bool ConexaoPerdida(const GErro& e) { return e.Numero() == kErroConexaoFechada; }
+bool ConexaoPerdida(const GErro& e) {
+    return e.Numero() == kErroConexaoFechada;
+}
 
 // The group's rights on the form's table; a question that fails counts as refused and is
 // shown, unless the connection is gone (the load then offers to reconnect).
@@ -134,7 +129,8 @@ void IniciaUmaVez(QWidget* form, FormContract& f) {
     DesabilitaReparacao();
     if (f.vgTipo() == TipoBrowse) return;
     AplicaDireitos(f);
-    if (f.vgTipo() != TipoParametros && f.vgCaracteristica() == CaracRegistro && f.vgEmBrowse() && f.vgTemBrowse())
+    if (f.vgTipo() != TipoParametros && f.vgCaracteristica() == CaracRegistro && f.vgEmBrowse() &&
+        f.vgTemBrowse())
         AbreEmGrade(form, f);
 }
 
@@ -146,7 +142,10 @@ void AbreTabela(FormContract& f, const QString& fonte, const QString& condicao, 
     for (int i = 0; i < campos; ++i) {
         FormataCampos* c = f.txtCampoTab(i);
         if (!c || c->Relation().isEmpty() || c->Source().isEmpty()) continue;
-        Ignora([&] { rs->AddRelation(c->Source(), c->BoundColumn(), c->ListFields(), c->OrderFields(), c->Filter(), c->Relation()); });
+        IgnoraErro([&] {
+            rs->AddRelation(c->Source(), c->BoundColumn(), c->ListFields(), c->OrderFields(), c->Filter(),
+                            c->Relation());
+        });
     }
     rs->SetExternalOrderBy(ordem);
     rs->SetWhere(condicao);
@@ -163,9 +162,11 @@ void AbreTabela(FormContract& f, const QString& fonte, const QString& condicao, 
 
 void MostraFiltroNoTitulo(QWidget* form, const FormContract& f) {
     auto* browse = dynamic_cast<frmBrowse*>(form);
-    QString titulo = browse ? browse->grdBrowse->Lista()->Valor(PropGrade::Caption).toString() : form->windowTitle();
+    QString titulo =
+        browse ? browse->grdBrowse->Lista()->Valor(PropGrade::Caption).toString() : form->windowTitle();
     if (const qsizetype nbsp = titulo.indexOf(kEspacoDuro); nbsp >= 0) titulo.truncate(nbsp);
-    if (!f.vgUltimoFiltroComTit().isEmpty()) titulo += kEspacoDuro + QStringLiteral(" - ") + f.vgUltimoFiltroComTit();
+    if (!f.vgUltimoFiltroComTit().isEmpty())
+        titulo += kEspacoDuro + QStringLiteral(" - ") + f.vgUltimoFiltroComTit();
     if (browse)
         browse->grdBrowse->Lista()->Define(PropGrade::Caption, titulo);
     else
@@ -177,12 +178,13 @@ void MostraFiltroNoTitulo(QWidget* form, const FormContract& f) {
 void AjustaForm(QWidget* form) {
     auto* f = dynamic_cast<FormContract*>(form);
     if (!form) return;
-    QWidget* moldura = Moldura(form);
+    QWidget* moldura = Abridores::Moldura(form);
     QWidget* painel = f ? f->Painel0() : nullptr;
     if (painel && (!f || f->vgTipo() != TipoBrowse) && !moldura->isMinimized() &&
         !(moldura->windowFlags() & Qt::FramelessWindowHint)) {
         // The window's frame allowances of the form's design, in twips.
-        const int largura = PixelsX((LarguraLogo(form) + painel->width()) * TwipsPorPixelX() + kMargemLarguraTw);
+        const int largura =
+            PixelsX((LarguraLogo(form) + painel->width()) * TwipsPorPixelX() + kMargemLarguraTw);
         const int altura = PixelsY(painel->height() * TwipsPorPixelY() + kMargemAlturaTw);
         moldura->resize(largura, altura);
     }
@@ -200,7 +202,8 @@ void IniciaFormCadastro(QWidget* form) {
             if (!ConexaoPerdida(e)) return;
         }
         for (;;) {
-            if (CaixaMensagem(CarregaResString(kPerguntaReconecta), CAIXA_SIM_NAO | CAIXA_PERGUNTA) != RESPOSTA_SIM) {
+            if (CaixaMensagem(CarregaResString(kPerguntaReconecta), CAIXA_SIM_NAO | CAIXA_PERGUNTA) !=
+                RESPOSTA_SIM) {
                 ctx().UsuarioLogado.clear();
                 if (mdiZORV* p = Principal()) p->close();
                 return;
@@ -227,8 +230,9 @@ void AbreRecordsetForm(QWidget* form, bool atualizaPosicao) {
                            ? u'(' + inicial + QStringLiteral(") And (") + ultimo + u')'
                            : (inicial.isEmpty() ? ultimo : inicial);
     const QString ordemInicial = f->vgOrdemInicial(), ultima = f->vgUltimaOrdem();
-    QString ordem = !ordemInicial.isEmpty() && !ultima.isEmpty() ? ordemInicial + u',' + ultima
-                                                                 : (ordemInicial.isEmpty() ? ultima : ordemInicial);
+    QString ordem = !ordemInicial.isEmpty() && !ultima.isEmpty()
+                        ? ordemInicial + u',' + ultima
+                        : (ordemInicial.isEmpty() ? ultima : ordemInicial);
     mdiZORV* p = Principal();
     if (p && f->vgTipo() != TipoParametros && f->vgTipo() != TipoBrowse && f->vgIndEmUso() >= 0) {
         if (p->Barra()->Seletor()->ListCount() <= f->vgIndEmUso()) CarregaOrdens(form);
@@ -243,8 +247,8 @@ void AbreRecordsetForm(QWidget* form, bool atualizaPosicao) {
     if (f->vgTipo() == TipoRegistro || f->vgTipo() == TipoParametros) {
         AbreTabela(*f, fonte, condicao, ordem);
         if (tinhaLinha) {
-            Ignora([&] { f->SincronizaTabela(); });
-            Ignora([&] { f->Reposition(false, false); });
+            IgnoraErro([&] { f->SincronizaTabela(); });
+            IgnoraErro([&] { f->Reposition(false, false); });
         }
     }
     if (atualizaPosicao && (f->vgTipo() != TipoBrowse || tinhaLinha)) AtualizaPosicao(form);
@@ -257,7 +261,7 @@ void AbreRecordsetForm(QWidget* form, bool atualizaPosicao) {
 void AtualizaForm(QWidget* form) {
     auto* f = dynamic_cast<FormContract*>(form);
     if (!f || f != FormAtivo()) return;
-    Ignora([&] {
+    IgnoraErro([&] {
         AtualizaBotoesForm(form, f->vgSituacao());
         AtualizaPosicao(form);
     });
@@ -265,10 +269,11 @@ void AtualizaForm(QWidget* form) {
 
 void DimensionaForm(QWidget* form) {
     auto* f = dynamic_cast<FormContract*>(form);
-    if (!f || Moldura(form)->isMinimized()) return;
+    if (!f || Abridores::Moldura(form)->isMinimized()) return;
     const int logo = LarguraLogo(form);
     if (QWidget* painel = f->Painel0()) painel->setGeometry(logo, 0, form->width() - logo, form->height());
-    if (f->vgTipo() == TipoRegistro && f->vgCaracteristica() == CaracRegistro && f->vgTemBrowse()) AjustaGrade(form);
+    if (f->vgTipo() == TipoRegistro && f->vgCaracteristica() == CaracRegistro && f->vgTemBrowse())
+        AjustaGrade(form);
 }
 
 void IniciaAlteracao(QWidget* form) {
@@ -281,11 +286,12 @@ void IniciaAlteracao(QWidget* form) {
 bool ConfirmaSaida(QWidget* form) {
     auto* f = dynamic_cast<FormContract*>(form);
     if (!f || f->vgSituacao() == SitVendo) return false;
-    QWidget* moldura = Moldura(form);
+    QWidget* moldura = Abridores::Moldura(form);
     if (moldura->isMinimized()) moldura->showNormal();
     form->setFocus();
-    const int resposta = CaixaMensagem(CarregaResString(kPerguntaSaida), CAIXA_SIM_NAO_CANCELA | CAIXA_PERGUNTA,
-                                       CarregaResString(kTituloSaida) + form->windowTitle());
+    const int resposta =
+        CaixaMensagem(CarregaResString(kPerguntaSaida), CAIXA_SIM_NAO_CANCELA | CAIXA_PERGUNTA,
+                      CarregaResString(kTituloSaida) + form->windowTitle());
     const RegistroForms& r = RegistroForms::Instancia();
     if (resposta == RESPOSTA_SIM) {
         r.Executa(QStringLiteral("SalvaDados"), form, {0});
@@ -325,7 +331,9 @@ void FocaPrimeiroCampo(QWidget* form) {
     int ordem = 0;
     // The tab order is the focus chain; a control may state its own "TabIndex".
     for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain(), ++ordem) {
-        if (!form->isAncestorOf(w) || !w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        if (!form->isAncestorOf(w) || !w->isVisible() || !w->isEnabled() ||
+            !(w->focusPolicy() & Qt::TabFocus))
+            continue;
         bool daGrade = false;
         for (QWidget* a = w; a && a != form; a = a->parentWidget())
             if (qobject_cast<GListV*>(a)) daGrade = true;
@@ -344,7 +352,8 @@ void MarcaCamposEditaveis(QWidget* form, int valor) {
     if (!form) return;
     QList<QWidget*> caixas;
     for (QWidget* w : form->findChildren<QWidget*>())
-        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)) caixas << w;
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w))
+            caixas << w;
     if (caixas.isEmpty()) return;
     const QVariant primeiro = caixas.first()->property("WhatsThisHelpID");
     if (primeiro.isValid() && primeiro.toInt() == valor) return;

@@ -184,6 +184,7 @@ private:
     void Termina();
     void Preparado();
     void Espera(Etapa etapa, int segundos);
+    void IniciaCifra(const QString& host);
     void AoChegarDados();
     void AoConectar();
     void AoCifrar();

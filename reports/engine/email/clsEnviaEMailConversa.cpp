@@ -30,13 +30,23 @@ constexpr int kEsperaLogin = 5;
 constexpr int kEsperaQuit = 2;
 } // namespace
 
+// Whatever came with or after the server's go-ahead was not protected: drop it, then start TLS.
+void clsEnviaEMail::IniciaCifra(const QString& host) {
+    leitor_.Limpa();
+    socket_->readAll();
+    Espera(Etapa::Cifrando, connectTimeout_);
+    socket_->setPeerVerifyName(host);
+    socket_->startClientEncryption();
+}
+
 void clsEnviaEMail::send() {
     if (Ocupado()) return;
     if (de_.isEmpty()) RegistraErro(QStringLiteral("Missing or Invalid Sender E-mail Address"));
     if (asHTML_ && encodeType_ == 1) RegistraErro(QStringLiteral("Sending HTML requires MIME encoding"));
     if (para_.isEmpty() && cc_.isEmpty() && bcc_.isEmpty())
         RegistraErro(QStringLiteral("No Recipient E-mail Address Specified"));
-    if (para_.size() + cc_.size() + bcc_.size() > kMaxEnderecos) RegistraErro(QStringLiteral("Too many recipients"));
+    if (para_.size() + cc_.size() + bcc_.size() > kMaxEnderecos)
+        RegistraErro(QStringLiteral("Too many recipients"));
     paraNomes_.resize(para_.size());
     ccNomes_.resize(cc_.size());
     if (!erros_.isEmpty()) {
@@ -141,7 +151,8 @@ void clsEnviaEMail::TentaConexao() {
 }
 
 void clsEnviaEMail::AoConectar() {
-    if (socket_->isEncrypted() || socket_->mode() != QSslSocket::UnencryptedMode) return; // waits for encrypted()
+    if (socket_->isEncrypted() || socket_->mode() != QSslSocket::UnencryptedMode)
+        return; // waits for encrypted()
     if (etapa_ == Etapa::Pop3Conecta)
         Espera(Etapa::Pop3Conversa, connectTimeout_);
     else if (etapa_ == Etapa::Conecta)
@@ -150,8 +161,12 @@ void clsEnviaEMail::AoConectar() {
 
 void clsEnviaEMail::AoCifrar() {
     switch (etapa_) {
-    case Etapa::Pop3Conecta: Espera(Etapa::Pop3Conversa, connectTimeout_); break;
-    case Etapa::Conecta: Espera(Etapa::Saudacao, connectTimeout_); break;
+    case Etapa::Pop3Conecta:
+        Espera(Etapa::Pop3Conversa, connectTimeout_);
+        break;
+    case Etapa::Conecta:
+        Espera(Etapa::Saudacao, connectTimeout_);
+        break;
     case Etapa::Cifrando:
         if (pop3_ == Pop3::Stls) {
             pop3_ = Pop3::Usuario;
@@ -162,7 +177,8 @@ void clsEnviaEMail::AoCifrar() {
             EnviaEhlo();
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -236,13 +252,15 @@ void clsEnviaEMail::EnviaProximoRcpt() {
 
 void clsEnviaEMail::ComecaCorpo() {
     bool embutidos = false;
-    for (const Anexo& a : anexos_) embutidos = embutidos || a.embutido;
+    for (const Anexo& a : anexos_)
+        embutidos = embutidos || a.embutido;
     fronteira_ = Fronteira(Agora());
     transparencia_ = TransparenciaSMTP();
     partes_.clear();
     partes_.push_back(Cabecalhos(embutidos) + "\r\n\r\n" + ParaWin1252(mensagem_) + "\r\n\r\n\r\n");
     for (const Anexo& a : anexos_) {
-        const QString status = (a.embutido ? QStringLiteral("Sending Embedded File, ") : QStringLiteral("Sending Attachment, ")) +
+        const QString status = (a.embutido ? QStringLiteral("Sending Embedded File, ")
+                                           : QStringLiteral("Sending Attachment, ")) +
                                a.nome + QStringLiteral("...");
         const QByteArray nome = ParaWin1252(a.nome);
         if (encodeType_ != 0) {
@@ -251,7 +269,8 @@ void clsEnviaEMail::ComecaCorpo() {
             partes_.push_back(QByteArray("end\r\n"));
         } else {
             QByteArray cab = "--" + fronteira_.toLatin1() + "\r\n";
-            cab += "Content-Type: " + GetContentType(a.nome, QStringLiteral("application/octet-stream")).toLatin1() + ";\r\n";
+            cab += "Content-Type: " +
+                   GetContentType(a.nome, QStringLiteral("application/octet-stream")).toLatin1() + ";\r\n";
             cab += "\tname=\"" + nome + "\"\r\n";
             cab += "Content-Transfer-Encoding: base64\r\n";
             cab += "Content-Disposition: attachment;\r\n";
@@ -341,9 +360,12 @@ void clsEnviaEMail::AoEsgotar() {
         return;
     }
     switch (etapa_) {
-    case Etapa::Parado: break;
+    case Etapa::Parado:
+        break;
     case Etapa::Pop3Conecta:
-    case Etapa::Conecta: TentaConexao(); break;
+    case Etapa::Conecta:
+        TentaConexao();
+        break;
     case Etapa::Pop3Conversa:
         // The exchange did not finish in time: the SMTP connection is tried all the same.
         socket_->abort();
@@ -354,8 +376,12 @@ void clsEnviaEMail::AoEsgotar() {
         emit Status(QStringLiteral("Host Login Failed!"));
         FalhaTempoEsgotado();
         break;
-    case Etapa::Fechando: Termina(); break;
-    default: FalhaTempoEsgotado(); break;
+    case Etapa::Fechando:
+        Termina();
+        break;
+    default:
+        FalhaTempoEsgotado();
+        break;
     }
 }
 
@@ -439,12 +465,7 @@ void clsEnviaEMail::TrataResposta(const RespostaSMTP& r) {
     }
     case Etapa::StartTls:
         if (r.codigo != 220) return Inesperada(r);
-        // Whatever came with or after the 220 was not protected: drop it.
-        leitor_.Limpa();
-        socket_->readAll();
-        Espera(Etapa::Cifrando, connectTimeout_);
-        socket_->setPeerVerifyName(smtpHost_);
-        socket_->startClientEncryption();
+        IniciaCifra(smtpHost_);
         break;
     case Etapa::Autentica:
         if (r.codigo == 334) {
@@ -469,7 +490,8 @@ void clsEnviaEMail::TrataResposta(const RespostaSMTP& r) {
         if (r.codigo != 250) return Inesperada(r);
         emit Status(QStringLiteral("Sending Recipient Information..."));
         rcpts_ = para_ + cc_;
-        for (const QString& b : bcc_) rcpts_.append(b.trimmed());
+        for (const QString& b : bcc_)
+            rcpts_.append(b.trimmed());
         proximoRcpt_ = 0;
         EnviaProximoRcpt();
         break;
@@ -497,8 +519,12 @@ void clsEnviaEMail::TrataResposta(const RespostaSMTP& r) {
         }
         break;
     }
-    case Etapa::Fechando: Termina(); break;
-    default: Inesperada(r); break;
+    case Etapa::Fechando:
+        Termina();
+        break;
+    default:
+        Inesperada(r);
+        break;
     }
 }
 
@@ -528,11 +554,7 @@ void clsEnviaEMail::TrataPop3(const RespostaSMTP& r) {
         }
         break;
     case Pop3::Stls:
-        leitor_.Limpa();
-        socket_->readAll();
-        Espera(Etapa::Cifrando, connectTimeout_);
-        socket_->setPeerVerifyName(pop3Host_);
-        socket_->startClientEncryption();
+        IniciaCifra(pop3Host_);
         return;
     case Pop3::Usuario:
         pop3_ = Pop3::Senha;
@@ -559,7 +581,8 @@ void clsEnviaEMail::FalhaTempoEsgotado() {
 
 void clsEnviaEMail::DisparaFalha() {
     QString explicacao;
-    for (const QString& e : erros_) explicacao += e + QStringLiteral("\r\n");
+    for (const QString& e : erros_)
+        explicacao += e + QStringLiteral("\r\n");
     erros_.clear();
     abortado_ = true;
     relogio_.stop();
@@ -572,8 +595,7 @@ void clsEnviaEMail::DisparaFalha() {
     if (socket_->state() != QAbstractSocket::UnconnectedState) {
         emit Status(QStringLiteral("Closing Connection..."));
         if (!vivo) return;
-        if (socket_->state() == QAbstractSocket::ConnectedState)
-            socket_->write("QUIT\r\n");
+        if (socket_->state() == QAbstractSocket::ConnectedState) socket_->write("QUIT\r\n");
         socket_->disconnectFromHost();
     }
     emit SendFailed(explicacao);
