@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QRegularExpression>
@@ -66,8 +65,7 @@ ReportForm::ReportForm(int recursoBase, int formId, QWidget* parent)
 ReportForm::~ReportForm() {
     if (fp_) {
         fp_->vgFormRel = nullptr;
-        if (auto* moldura = qobject_cast<QMdiSubWindow*>(fp_->parentWidget())) delete moldura;
-        else delete fp_.data();
+        delete fp_.data();
     }
     if (rs_) rs_->CloseRecordset();
 }
@@ -226,7 +224,9 @@ void ReportForm::Carrega() {
     situacao_ = SitVendo;
     indice_ = {EntradaPagina()};
     try {
-        fp_ = new frmPreview();
+        // A window of its own above the main window, placed on its client area.
+        QWidget* principal = ctx().shell ? ctx().shell->JanelaPrincipal() : nullptr;
+        fp_ = new frmPreview(principal);
         fp_->vgFormRel = this;
         SetVgIntervalPag(QString());
         fp_->vgContaPg = 0;
@@ -235,8 +235,8 @@ void ReportForm::Carrega() {
         fp_->DefinePagina(larguraTw_, alturaTw_);
         visivel_ = true;
         Label[3]->setText(ImpressoraPrograma().printerName());
-        if (BancoAplicacao()) {
-            rs_ = BancoAplicacao()->OpenRecordSet(SQLCarga());
+        if (BancoDados()) {
+            rs_ = BancoDados()->OpenRecordSet(SQLCarga());
             rsConsulta_ = SQLCarga();
         }
         DefineControles();
@@ -263,6 +263,8 @@ void ReportForm::Carrega() {
     ultimoTabIndex_ = -1;
     priVez_ = kFalso;
 }
+
+GDataBase* ReportForm::BancoDados() const { return BancoAplicacao(); }
 
 FonteSaida ReportForm::FonteBase() const { return FonteSaida(); }
 
@@ -561,13 +563,10 @@ bool ReportForm::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void ReportForm::MostraPreview() {
-    // Inside the main window the preview is a document window beside its report window.
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (sub && sub->mdiArea() && !qobject_cast<QMdiSubWindow*>(fp_->parentWidget())) sub->mdiArea()->addSubWindow(fp_);
-    if (auto* moldura = qobject_cast<QMdiSubWindow*>(fp_->parentWidget())) moldura->show();
     fp_->show();
     fp_->raise();
-    if (sub) sub->hide();
+    fp_->activateWindow();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->hide();
     hide();
 }
 

@@ -25,6 +25,7 @@ class QToolButton;
 namespace zorv {
 
 class GBotao;
+class GDataBase;
 class cTooltips;
 class frmGauge;
 
@@ -106,6 +107,9 @@ public:
     short EstadoExecucao() const { return estado_; }
     // Pages indexed so far.
     int PaginasIndexadas() const { return int(indice_.size()) - 1; }
+    bool PaginaIniciavel(int pagina) const {
+        return pagina >= 1 && pagina < indice_.size() && indice_[pagina].registrada && indice_[pagina].iniciavel;
+    }
     // The text of message 92 for a run without data, and the page-not-found message.
     static QString TextoPaginaNaoEncontrada();
 
@@ -148,6 +152,8 @@ protected:
 
     // What a report form adds.
     virtual QString SQLBase() const = 0;
+    // The database the report reads (the application's).
+    virtual GDataBase* BancoDados() const;
     // The statement the main recordset opens on at load (its columns feed the filter dialog).
     virtual QString SQLCarga() const { return SQLBase(); }
     virtual void PosicionaRelacoes() {}

@@ -124,7 +124,7 @@ bool ReportForm::PreparaDados() {
     }
     if (!vgFiltraSoUm.isEmpty() || filtroMudou_ || !rs_ || rsConsulta_ != vgQueryAtual) {
         filtroMudou_ = false;
-        GDataBase* banco = BancoAplicacao();
+        GDataBase* banco = BancoDados();
         if (!banco) throw GErro(3024, QStringLiteral("ProssegueExecucao"), QStringLiteral("Nenhum banco de dados aberto"));
         rs_.reset();
         rsConsulta_.clear();
