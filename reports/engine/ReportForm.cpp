@@ -274,6 +274,7 @@ void ReportForm::SetVgIntervalPag(const QString& texto) {
     QString t = texto;
     t.replace(QLatin1Char(';'), QLatin1Char(','));
     for (const QString& token : t.split(QLatin1Char(','))) {
+        if (token.trimmed().isEmpty()) continue;
         const qsizetype traco = token.indexOf(QLatin1Char('-'));
         // A value beyond 16 bits ends the list where it stands.
         const double a = Val(traco < 0 ? token : token.left(traco));
@@ -468,6 +469,7 @@ void ReportForm::botOk_Click() {
         priVez_ = kFalso;
         return;
     }
+    estado_ = RelDesenhando;
     fp_->vgFimDoArq = kFalso;
     fp_->vgContaPg = 0;
     fp_->vgNovaPag = 0;
@@ -486,6 +488,8 @@ void ReportForm::botOk_Click() {
             hide();
             estado_ = RelEmail;
             AbreEnvioEmail(this);
+            // The dialog runs the export itself; the run stays handed over.
+            estado_ = RelEmail;
         }
         break;
     default: break;

@@ -104,6 +104,10 @@ public:
     const QVector<short>& ListaPaginas() const { return paginas_; }
     // Codes "0" (validate), "4" (initialise), "5" (re-read); the answer is "" or a message.
     QString Executar(const QString& vgOq);
+    QString Executar(int codigo, short* vgColumn = nullptr) override {
+        if (vgColumn) *vgColumn = -1;
+        return Executar(QString::number(codigo));
+    }
     short EstadoExecucao() const { return estado_; }
     // Pages indexed so far.
     int PaginasIndexadas() const { return int(indice_.size()) - 1; }
