@@ -219,6 +219,15 @@ void ReportForm::DefineControles() {
     scrVtxtCampo1->setValue(1);
 }
 
+void ReportForm::MostraErroCarga(const GErro& erro) {
+    DBox& box = DBox::Instancia();
+    box.FunctionName(QStringLiteral("Form_Load"));
+    box.NumErro(erro.Numero());
+    box.Description = erro.Descricao();
+    box.Origem = QString::number(formId_) + QStringLiteral(" - ") + windowTitle();
+    box.Show();
+}
+
 void ReportForm::Carrega() {
     priVez_ = kVerdadeiro;
     situacao_ = SitVendo;
@@ -235,9 +244,15 @@ void ReportForm::Carrega() {
         fp_->DefinePagina(larguraTw_, alturaTw_);
         visivel_ = true;
         Label[3]->setText(ImpressoraPrograma().printerName());
-        if (BancoDados()) {
-            rs_ = BancoDados()->OpenRecordSet(SQLCarga());
-            rsConsulta_ = SQLCarga();
+        // A statement that fails here fails again, and is shown, when the report runs; the
+        // options window is built all the same.
+        try {
+            if (BancoDados()) {
+                rs_ = BancoDados()->OpenRecordSet(SQLCarga());
+                rsConsulta_ = SQLCarga();
+            }
+        } catch (const GErro& erro) {
+            MostraErroCarga(erro);
         }
         DefineControles();
         tooltips_ = new cTooltips(this);
@@ -254,11 +269,7 @@ void ReportForm::Carrega() {
         txtCriterio->setPlainText(filtro_);
         copias_ = 1;
     } catch (const GErro& erro) {
-        DBox& box = DBox::Instancia();
-        box.FunctionName(QStringLiteral("Form_Load"));
-        box.NumErro(erro.Numero());
-        box.Origem = QString::number(formId_) + QStringLiteral(" - ") + windowTitle();
-        box.Show();
+        MostraErroCarga(erro);
     }
     ultimoTabIndex_ = -1;
     priVez_ = kFalso;
