@@ -75,6 +75,10 @@ QList<QWidget*> ReportForm::txtCp() const {
 }
 
 void ReportForm::CriaControles() {
+    // The forms' font (MS Sans Serif 8), so the captions fit the places given in twips.
+    QFont fonte(QStringLiteral("Liberation Sans"));
+    fonte.setPointSizeF(8);
+    setFont(fonte);
     resize(Tw(0, 0, 5760, 4410).size());
     painel0_ = new QWidget(this);
     painel0_->setObjectName(QStringLiteral("Painel0"));
