@@ -560,8 +560,10 @@ QString ReportForm::EnviaEMailRel() {
     QString nome = arquivo_;
     const qsizetype barra = std::max(nome.lastIndexOf(QLatin1Char('/')), nome.lastIndexOf(QLatin1Char('\\')));
     if (barra >= 0) nome = nome.mid(barra + 1);
-    if (nome.isEmpty()) nome = QStringLiteral("Temp.") + kExtensoes.value(formato_, QStringLiteral("html"));
-    return ProssegueExecucao(SaidaRelatorio::Pagina, PgTodas, formato_, pastaEmail_->filePath(nome), true);
+    // Without a format chosen the attachment is HTML, never a run to the preview.
+    const int formato = formato_ >= 0 ? formato_ : int(kExportaHtml);
+    if (nome.isEmpty()) nome = QStringLiteral("Temp.") + kExtensoes.value(formato);
+    return ProssegueExecucao(SaidaRelatorio::Pagina, PgTodas, formato, pastaEmail_->filePath(nome), true);
 }
 
 ArquivosEmail ReportForm::TomaArquivosEmail() {
