@@ -286,6 +286,26 @@ TEST_P(Relatorio, ImpressaoEmPdfDeTodasDeUmaListaEDaPaginaMostrada) {
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_P(Relatorio, FiltroDoUsuarioEFiltroFixoJuntosNaConsulta) {
+    auto f = Novo();
+    // What the filter dialog hands back, and the one-record condition of an opener.
+    f->SetVgUltimoFiltro(QStringLiteral("[Preço de venda] > 141"));
+    f->SetVgUltimaOrdem(QStringLiteral("[Descrição] DESC"));
+    f->vgFiltraSoUm = QStringLiteral("[Código da peça] <= '00000097'");
+    Destino(*f, DestImpressora);
+    f->botOk_Click();
+    const QStringList paginas = PaginasPdf(pdf);
+    ASSERT_EQ(paginas.size(), 1);
+    const qsizetype p97 = paginas[0].indexOf(QStringLiteral("PEÇA 97")), p95 = paginas[0].indexOf(QStringLiteral("PEÇA 95"));
+    // The statement's own order comes first; the user's order only breaks its ties.
+    EXPECT_TRUE(p95 >= 0 && p97 > p95) << paginas[0].toStdString();
+    EXPECT_TRUE(f->vgQueryAtual.contains(QStringLiteral("[Código da peça], [Descrição] DESC")));
+    EXPECT_FALSE(paginas[0].contains(QStringLiteral("PEÇA 94")));
+    EXPECT_FALSE(paginas[0].contains(QStringLiteral("PEÇA 98")));
+    EXPECT_TRUE(f->vgQueryAtual.contains(QStringLiteral("[Código da peça] <= '00000097'")));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_P(Relatorio, CopiasPelaImpressoraOuPorRepeticao) {
     auto f = Novo();
     Destino(*f, DestImpressora);
