@@ -95,7 +95,8 @@ void ReportForm::CriaControles() {
     for (int i = 0; i < 4; ++i) {
         opcFrame0Cp[i] = new QRadioButton(Frame[0]);
         opcFrame0Cp[i]->setObjectName(QStringLiteral("opcFrame0Cp%1").arg(i));
-        opcFrame0Cp[i]->setGeometry(Tw(120, 210 + 330 * i, 1905, 255));
+        // A little wider than the design's 1905, so "Destinatário de Correio" fits in Liberation Sans.
+        opcFrame0Cp[i]->setGeometry(Tw(120, 210 + 330 * i, 2010, 255));
         connect(opcFrame0Cp[i], &QRadioButton::clicked, this, [this, i] { OpcaoClicada(0, i); });
     }
     for (int i = 0; i < 2; ++i) {
