@@ -476,7 +476,9 @@ QString frmParametr::ExecutaUmaVez(int codigo, short& coluna) {
     }
     case ExBloqueiaCampos: {
         RecordForm::ExecutaCodigo(codigo, coluna);
-        const bool livre = vgSituacao() == SitIncluindo || vgAlterar() == kVerdadeiro;
+        // The edit switch frees the fields only for a group that may modify the row: the
+        // group's mark holds the text boxes, nothing else would hold these.
+        const bool livre = vgSituacao() == SitIncluindo || (vgAlterar() == kVerdadeiro && vgTemAlteracao());
         for (const auto& grupo : camposOpcao_)
             for (FormataCampos* c : grupo) c->SetLocked(!(c->Editable && livre));
         campoChk_->SetLocked(!(campoChk_->Editable && livre));
@@ -563,7 +565,7 @@ void frmParametr::keyPressEvent(QKeyEvent* evento) {
 
 void frmParametr::resizeEvent(QResizeEvent* evento) {
     RecordForm::resizeEvent(evento);
-    if (Abridores::Moldura(this)->isMinimized()) return;
+    if (!banner_ || Abridores::Moldura(this)->isMinimized()) return;
     picLogotipo_->setGeometry(0, 0, picLogotipo_->width(), height());
     banner_->Draw();
     mmCampo_->Refresh();
