@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -206,7 +207,7 @@ TEST_P(Parametros, MudancaDaOutraEstacaoEmQualquerCampoParaOSalvamento) {
         {"Forma de cobrança do juros", 1, [](frmParametr* f) { return f->Opcao(0, 1)->isChecked(); }},
         {"Forma de desconto", 1, [](frmParametr* f) { return f->Opcao(1, 1)->isChecked(); }},
         {"Controlar estoque", -1, [](frmParametr* f) { return f->chkCp()->isChecked(); }},
-        {"Logo", logo, [](frmParametr* f) { return f->mmCampo()->MediaName() == "logo.bmp"; }},
+        {"Logo", logo, [](frmParametr* f) { return !f->mmCampo()->Picture().isNull(); }},
     };
     GravaParametros();
     for (const Caso& c : casos) {
@@ -276,7 +277,8 @@ TEST_P(Parametros, TabelaVaziaMostraUmRegistroNovo) {
     frmParametr* f = Abre();
     ASSERT_TRUE(f);
     for (int i = 0; i < frmParametr::NumCaixas; ++i)
-        if (f->Caixa(i)) EXPECT_EQ(TextoDe(f, i), QString()) << i;
+        if (f->Caixa(i) && i != frmParametr::CxCarencia) EXPECT_EQ(TextoDe(f, i), QString()) << i;
+    EXPECT_EQ(TextoDe(f, frmParametr::CxCarencia), "0") << "a spin field shows its bar's value";
     EXPECT_TRUE(f->Opcao(0, 0)->isChecked());
     EXPECT_TRUE(f->Opcao(1, 0)->isChecked());
     EXPECT_FALSE(f->chkCp()->isChecked());
