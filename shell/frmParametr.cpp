@@ -69,21 +69,22 @@ struct CaixaParametro {
 };
 
 constexpr int kLinha = 380;
-constexpr int kCampoX = 1700;
+constexpr int kCampoX = 2000;
+constexpr int kMarcasX = 3900, kMarcasCampoX = 5700;
 
 const CaixaParametro kCaixas[] = {
-    {frmParametr::CxEmpresa, "Nome da empresa", FormataCampos::Texto, "", 50, 120, kCampoX, 120, 4500, 300, 16915, 16916},
-    {frmParametr::CxFantasia, "Nome fantasia", FormataCampos::Texto, "@!", 50, 120, kCampoX, 120 + kLinha, 4500, 300, 16956, 16957},
-    {frmParametr::CxEndereco, "Endereço", FormataCampos::Texto, "@!", 50, 120, kCampoX, 120 + 2 * kLinha, 4500, 300, 16917, 16918},
-    {frmParametr::CxBairro, "Bairro", FormataCampos::Texto, "@!", 25, 120, kCampoX, 120 + 3 * kLinha, 2700, 300, 16919, 16920},
-    {frmParametr::CxCidade, "Cidade", FormataCampos::Texto, "@!", 25, 120, kCampoX, 120 + 4 * kLinha, 2700, 300, 16921, 16922},
+    {frmParametr::CxEmpresa, "Nome da empresa", FormataCampos::Texto, "", 50, 120, kCampoX, 120, 4300, 300, 16915, 16916},
+    {frmParametr::CxFantasia, "Nome fantasia", FormataCampos::Texto, "@!", 50, 120, kCampoX, 120 + kLinha, 4300, 300, 16956, 16957},
+    {frmParametr::CxEndereco, "Endereço", FormataCampos::Texto, "@!", 50, 120, kCampoX, 120 + 2 * kLinha, 4300, 300, 16917, 16918},
+    {frmParametr::CxBairro, "Bairro", FormataCampos::Texto, "@!", 25, 120, kCampoX, 120 + 3 * kLinha, 2400, 300, 16919, 16920},
+    {frmParametr::CxCidade, "Cidade", FormataCampos::Texto, "@!", 25, 120, kCampoX, 120 + 4 * kLinha, 2400, 300, 16921, 16922},
     {frmParametr::CxUf, "Uf", FormataCampos::Texto, "", 2, 4560, 5040, 120 + 4 * kLinha, 560, 300, 16923, 16924},
     {frmParametr::CxCep, "Cep", FormataCampos::Texto, "99999-999", 9, 120, kCampoX, 120 + 5 * kLinha, 1300, 300, 16925, 16926},
-    {frmParametr::CxFone, "Fone", FormataCampos::Texto, "(99)#999-9999", 13, 3240, 3900, 120 + 5 * kLinha, 1800, 300, 16927, 16928},
-    {frmParametr::CxRodape, "Rodapé da os", FormataCampos::Memo, "", 0, 120, kCampoX, 120 + 6 * kLinha, 4500, 900, 16932, 16933},
-    {frmParametr::CxJuros, "Juros por atrazo", FormataCampos::Numero, "999,99", 0, 3300, 5000, 3560, 900, 300, 16940, 16941},
-    {frmParametr::CxCarencia, "Carência", FormataCampos::NumeroRolagem, "99999", 0, 3300, 5000, 3940, 700, 300, 16942, 16943},
-    {frmParametr::CxDesconto, "Desconto máximo", FormataCampos::Numero, "999,99", 0, 3300, 5000, 4580, 900, 300, 16950, 16951},
+    {frmParametr::CxFone, "Fone", FormataCampos::Texto, "(99)#999-9999", 13, 3450, 4100, 120 + 5 * kLinha, 1800, 300, 16927, 16928},
+    {frmParametr::CxRodape, "Rodapé da os", FormataCampos::Memo, "", 0, 120, kCampoX, 120 + 6 * kLinha, 4300, 900, 16932, 16933},
+    {frmParametr::CxJuros, "Juros por atrazo", FormataCampos::Numero, "999,99", 0, kMarcasX, kMarcasCampoX, 3560, 900, 300, 16940, 16941},
+    {frmParametr::CxCarencia, "Carência", FormataCampos::NumeroRolagem, "99999", 0, kMarcasX, kMarcasCampoX, 3940, 700, 300, 16942, 16943},
+    {frmParametr::CxDesconto, "Desconto máximo", FormataCampos::Numero, "999,99", 0, kMarcasX, kMarcasCampoX, 4580, 900, 300, 16950, 16951},
 };
 
 // The two option groups: column, frame place and the texts of frame and buttons.
@@ -229,7 +230,7 @@ void frmParametr::CriaControles() {
         const GrupoParametro& d = kGrupos[g];
         auto* moldura = new QGroupBox(Texto(d.moldura), painel);
         moldura->setObjectName(QStringLiteral("Frame(%1)").arg(g));
-        Poe(moldura, 120, d.y, 3000, 900);
+        Poe(moldura, 120, d.y, 3600, 900);
         valoresOpcao_[size_t(g)] = new QLabel(moldura);
         valoresOpcao_[size_t(g)]->setObjectName(QString::fromLatin1(d.valor));
         valoresOpcao_[size_t(g)]->setProperty("DataField", QString::fromUtf8(d.coluna));
@@ -253,7 +254,7 @@ void frmParametr::CriaControles() {
     chkCp_ = new QCheckBox(Texto(16953), painel);
     chkCp_->setObjectName(QStringLiteral("ChkCp(0)"));
     chkCp_->setProperty("DataField", QString::fromUtf8(kControlaEstoque));
-    Poe(chkCp_, 3300, 4960, 3000, 300);
+    Poe(chkCp_, kMarcasX, 4960, 3000, 300);
     chkCp_->installEventFilter(this);
     connect(chkCp_, &QCheckBox::clicked, this, [this] {
         if (!vgPriVez()) CarregaVariaveis(1);
