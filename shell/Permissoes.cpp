@@ -1,5 +1,7 @@
 #include "Permissoes.h"
 
+#include "ConexaoAplicacao.h"
+
 #include <QAction>
 #include <QHash>
 #include <QSqlQuery>
@@ -27,8 +29,8 @@ int Digito(const QString& direitos, int posicao) {
     return int(Val(direitos.mid(posicao - 1, 1)));
 }
 
-GDataBase& BancoSessao() {
-    GDataBase* b = sessao().Conexao.Item(1);
+GDataBase& BancoAberto() {
+    GDataBase* b = BancoAplicacao();
     if (!b) throw GErro(3704, QStringLiteral("Permissao"), QStringLiteral("O banco de dados não está aberto."));
     return *b;
 }
@@ -137,7 +139,7 @@ qint16 Permissao(GDataBase& banco, const QString& grupo, const QString& tabela, 
 }
 
 qint16 Permissao(const QString& tabela, qint16 posicao) {
-    return Permissao(BancoSessao(), sessao().g_grupo, tabela, posicao);
+    return Permissao(BancoAberto(), sessao().g_grupo, tabela, posicao);
 }
 
 bool PermissaoMenu(GDataBase& banco, const QString& grupo, const QString& projeto, const QString& tag) {
@@ -147,7 +149,7 @@ bool PermissaoMenu(GDataBase& banco, const QString& grupo, const QString& projet
 }
 
 bool PermissaoMenu(const QString& tag) {
-    return PermissaoMenu(BancoSessao(), sessao().g_grupo, sessao().g_projeto, tag);
+    return PermissaoMenu(BancoAberto(), sessao().g_grupo, sessao().g_projeto, tag);
 }
 
 void AplicaPermissoesMenu(QWidget* principal) {
@@ -159,7 +161,7 @@ void AplicaPermissoesMenu(QWidget* principal) {
     bool leu = supervisor;
     if (!supervisor) {
         try {
-            QSqlQuery q = BancoSessao().Execute(
+            QSqlQuery q = BancoAberto().Execute(
                 QStringLiteral("SELECT [PW~Nome], [PW~Permissoes] FROM [PW~Tabelas] WHERE [PW~Grupo] = ?"),
                 {CodificaTexto(grupo)});
             while (q.next()) {

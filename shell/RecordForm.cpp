@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 
@@ -326,6 +327,8 @@ void RecordForm::showEvent(QShowEvent* evento) {
                 [this](Qt::WindowStates antes, Qt::WindowStates agora) {
                     if ((agora & Qt::WindowActive) && !(antes & Qt::WindowActive)) AtualizaForm(this);
                 });
+        // The area activates a new window as it shows it, before its form sees the show.
+        if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub) AtualizaForm(this);
     }
 }
 

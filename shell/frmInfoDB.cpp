@@ -1,6 +1,7 @@
 #include "frmInfoDB.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QHash>
 #include <QKeyEvent>
@@ -21,6 +22,7 @@
 #include "Recursos.h"
 #include "RecursosFigura.h"
 #include "Twips.h"
+#include "VidaForm.h"
 
 namespace zorv {
 namespace {
@@ -68,6 +70,8 @@ frmInfoDB::frmInfoDB(QWidget* parent) : QWidget(parent) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setWindowTitle(QStringLiteral("INFORMAÇÔES sobre o banco de dados"));
     setWindowIcon(QIcon(CarregaResPicture(132)));
+    // The repair rebuilds what this window counts: it stays off until the window closes.
+    DesabilitaReparacao();
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
     painel_ = new GPainel(this);
@@ -177,6 +181,11 @@ void frmInfoDB::resizeEvent(QResizeEvent* evento) {
     const int topo = labEstrutura->y() + labEstrutura->height() + PixelsY(30);
     trvEstrutura->setGeometry(PixelsX(90), topo, qMax(0, painel_->width() - PixelsX(180)),
                               qMax(0, painel_->height() - topo - PixelsY(90)));
+}
+
+void frmInfoDB::closeEvent(QCloseEvent* evento) {
+    FinalizaForm(this);
+    QWidget::closeEvent(evento);
 }
 
 void frmInfoDB::keyPressEvent(QKeyEvent* evento) {

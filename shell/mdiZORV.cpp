@@ -39,6 +39,7 @@
 #include "Twips.h"
 #include "cTooltips.h"
 #include "frmInfoDB.h"
+#include "frmParametr.h"
 #include "frmProcura.h"
 #include "frmSenhas.h"
 #include "frmSobre.h"
@@ -63,6 +64,8 @@ void RegistraFormsProprios() {
         r.RegistraForm(QStringLiteral("frmSenhas"), [](QWidget* p) { return new frmSenhas(p); });
     if (!r.TemForm(QStringLiteral("frmInfoDB")))
         r.RegistraForm(QStringLiteral("frmInfoDB"), [](QWidget* p) { return new frmInfoDB(p); });
+    if (!r.TemForm(QStringLiteral("frmParametr")))
+        r.RegistraForm(QStringLiteral("frmParametr"), [](QWidget* p) { return new frmParametr(p); });
     if (!r.TemRotina(QStringLiteral("ReparaBD")))
         r.RegistraRotina(QStringLiteral("ReparaBD"), [](QWidget*, const QVariantList&) {
             ReparaBD();

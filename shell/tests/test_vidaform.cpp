@@ -1,6 +1,9 @@
 // The life cycle of a record form: rights at load, the reconnect question, the first change,
-// closing with pending changes, the last form closing, the editable mark and the first field.
+// closing with pending changes, the last form closing (the structure window with them), the
+// editable mark and the first field.
+#include <QTest>
 #include <gtest/gtest.h>
+
 
 #include "BarraFerramentas.h"
 #include "Contexto.h"
@@ -141,6 +144,32 @@ TEST_F(VidaForm, UltimaFichaFechadaDevolveAReparacao) {
     EXPECT_TRUE(janela->Acao(CmdRepara)->isEnabled());
     EXPECT_FALSE(janela->Acao(CmdInclui)->isEnabled()); // the main window's own toolbar
     EXPECT_EQ(janela->Barra()->Seletor()->ListCount(), 0);
+}
+
+TEST_F(VidaForm, JanelaDeEstruturaAbertaMantemAReparacaoDesligada) {
+    ASSERT_TRUE(janela->Acao(CmdRepara)->isEnabled());
+    janela->ExecutaComando(CmdInfo);
+    QMdiSubWindow* estrutura = Janelas().value(0);
+    ASSERT_TRUE(estrutura && estrutura->widget()->objectName() == QStringLiteral("frmInfoDB"));
+    EXPECT_FALSE(janela->Acao(CmdRepara)->isEnabled()) << "the window's load switches the repair off";
+
+    FichaTeste* f = AbreFicha();
+    EXPECT_EQ(ContaFormsAbertos(), 2) << "the structure window counts as an open form";
+    FinalizaForm(f);
+    delete f->parentWidget();
+    EXPECT_FALSE(janela->Acao(CmdRepara)->isEnabled()) << "a record form closing leaves the structure window open";
+
+    const auto apagados = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+    estrutura->close();
+    apagados();
+    EXPECT_TRUE(Janelas().isEmpty());
+    EXPECT_TRUE(janela->Acao(CmdRepara)->isEnabled()) << "the last window closing gives the repair back";
+
+    janela->ExecutaComando(CmdInfo);
+    QTest::keyClick(Janelas().value(0)->widget(), Qt::Key_Escape);
+    apagados();
+    EXPECT_TRUE(Janelas().isEmpty());
+    EXPECT_TRUE(janela->Acao(CmdRepara)->isEnabled()) << "Esc closes it the same way";
 }
 
 TEST_F(VidaForm, MarcaDeEditavelEPrimeiroCampo) {
