@@ -215,7 +215,11 @@ void RecordsetEscrita::ExecutaUmaLinha(const QString& sql, const QVariantList& v
     };
     qint32 afetadas = 0;
     try {
-        m.Executa(db, sql, valores, &afetadas, origem).finish();
+        // Through the database's kept statements: a recordset writes row after row alike.
+        banco_.Execute(sql, valores, true, &afetadas).finish();
+    } catch (const GErro& e) {
+        desfaz();
+        throw GErro(e.Numero(), origem, e.Descricao());
     } catch (...) {
         desfaz();
         throw;
