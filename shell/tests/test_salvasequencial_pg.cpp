@@ -12,6 +12,7 @@ using namespace zorv::teste;
 namespace {
 
 constexpr long kChaveDuplicada = 3022;
+constexpr int kGrupoSupervisor = 11166;
 
 // The counter of the clients' key: its value as a number and its pending reservations.
 struct Contador {
@@ -31,8 +32,12 @@ protected:
         if (IsSkipped()) return;
         cadastro.reset();
         DefineCadastro(&CadastroDoPrograma());
+        // The rights come from the program's service too: logged in as the supervisor.
+        grupo = sessao().g_grupo;
+        sessao().g_grupo = CarregaResString(kGrupoSupervisor).toUpper();
     }
     void TearDown() override {
+        sessao().g_grupo = grupo;
         DefineCadastro(nullptr);
         SalvamentoTeste::TearDown();
     }
@@ -43,6 +48,7 @@ protected:
             true);
         return q.next() ? Contador{q.value(0).toInt(), q.value(1).toInt()} : Contador{};
     }
+    QString grupo;
 };
 
 TEST_P(SalvaComContadores, InclusaoConfirmaAReservaECancelarADevolve) {
@@ -54,7 +60,7 @@ TEST_P(SalvaComContadores, InclusaoConfirmaAReservaECancelarADevolve) {
     Digita(1, "CAIO");
     SalvaDados(form, coluna);
     EXPECT_EQ(form->vgSituacao(), SitVendo);
-    EXPECT_TRUE(erros.isEmpty());
+    EXPECT_EQ(erros, QList<long>());
     EXPECT_EQ(Cliente("Nome do cliente", chave), "CAIO");
     EXPECT_EQ(Dependentes(), QStringList{"CLI" + chave + ":CAIO"});
     EXPECT_EQ(DosClientes(), (Contador{1, 0})) << "the save confirmed the reservation";
