@@ -52,6 +52,29 @@ CelulasLinha::CelulasLinha(const QVector<QVariant>& valores) {
     for (const QVariant& v : valores)
         m.Valor(v);
     *this = m.Conclui();
+    Desprende();
+}
+
+size_t CelulasLinha::TamanhoBloco() const {
+    const int n = size();
+    size_t fim = size_t(InicioSlots(n)) + 8 * size_t(n);
+    for (int i = 0; i < n; ++i) {
+        const Tipo t = TipoDe(i);
+        if (t != Tipo::Texto && t != Tipo::Bytes) continue;
+        Faixa f;
+        std::memcpy(&f, Bloco() + InicioSlots(n) + 8 * i, sizeof f);
+        fim = std::max(fim, size_t(f.pos) + f.tamanho);
+    }
+    return fim;
+}
+
+void CelulasLinha::Desprende() {
+    if (!bloco_) return;
+    const size_t tamanho = TamanhoBloco();
+    // The slots are read by memcpy, so the block needs no more than new's own alignment.
+    std::shared_ptr<char[]> proprio(new char[tamanho]);
+    std::memcpy(proprio.get(), Bloco(), tamanho);
+    bloco_ = std::shared_ptr<const char>(proprio, proprio.get());
 }
 
 CelulasLinha& CelulasLinha::operator=(const CelulasLinha& outra) {

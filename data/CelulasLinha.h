@@ -35,6 +35,9 @@ public:
     // The slot of a Numero, Inteiro or Data cell as a double (the date's days).
     double Numero(int i) const;
     void Define(int i, const QVariant& valor);
+    // Moves the block into memory of its own, sized to it: a row kept alone (read again by
+    // its key, or built from a list) then holds no whole shared piece.
+    void Desprende();
 
     // Counts every change of a row's values after it was built, in any recordset: an order
     // built over rows is still good while the count stands.
@@ -99,6 +102,7 @@ private:
         quint32 tamanho;
     };
     const char* Bloco() const { return bloco_.get(); }
+    size_t TamanhoBloco() const;
     std::shared_ptr<const char> bloco_;
     QVector<QVariant> outros_;
 };

@@ -316,7 +316,13 @@ QSqlQuery GDataBase::Execute(const QString& vgSQL, const QVariantList& valores, 
         preparados_.erase(it);
         return linhas;
     };
+    return Protegido(executa, origem);
+}
+
+QSqlQuery GDataBase::Protegido(const std::function<QSqlQuery()>& executa, const QString& origem) {
+    const zorv::MotorBanco& d = MotorDoBanco();
     if (!(d.ProtegeComandos() && transactionCount_ > 0)) return executa();
+    QSqlDatabase db = Connection();
     d.Executa(db, QStringLiteral("SAVEPOINT zorv_comando"), {}, nullptr, origem);
     try {
         QSqlQuery q = executa();
@@ -330,6 +336,33 @@ QSqlQuery GDataBase::Execute(const QString& vgSQL, const QVariantList& valores, 
         }
         throw;
     }
+}
+
+void GDataBase::ExecuteGuardada(const QString& sql, const QVariantList& valores,
+                                const std::function<void(QSqlQuery&)>& le) {
+    ExigeConexao("GDataBase.ExecuteGuardada");
+    const zorv::MotorBanco& d = MotorDoBanco();
+    QSqlDatabase db = Connection();
+    const QString origem = QStringLiteral("GDataBase.Execute");
+    Protegido(
+        [&]() -> QSqlQuery {
+            // Taken out of the cache while in use, so that a statement `le` runs cannot move it.
+            auto it = preparados_.find(sql);
+            QSqlQuery q = it != preparados_.end() ? std::move(*it) : d.Prepara(db, sql, origem);
+            if (it != preparados_.end()) preparados_.erase(it);
+            try {
+                d.ExecutaPreparada(q, valores, nullptr, origem);
+                le(q);
+            } catch (...) {
+                q.finish();
+                throw;
+            }
+            q.finish();
+            if (preparados_.size() >= kMaximoPreparados) preparados_.clear();
+            preparados_.emplace(sql, std::move(q));
+            return QSqlQuery(db);
+        },
+        origem);
 }
 
 void GDataBase::ExecutaPasso(const QString& sql, const char* origem) {

@@ -144,6 +144,12 @@ public:
         return Execute(vgSQL, QVariantList(valores), vgNative, vgRecordsAffected);
     }
 
+    // Runs one native statement as Execute does, but keeps its prepared form for the next
+    // values, a SELECT or a write with RETURNING included: `le` reads its rows, after which the
+    // statement is reset. For a read that runs again and again (a row read back by its key).
+    void ExecuteGuardada(const QString& sql, const QVariantList& valores,
+                         const std::function<void(QSqlQuery&)>& le);
+
     // Level 1 begins a real transaction (a write transaction on SQLite); deeper levels are
     // savepoints. A failed step raises after its "before" event, leaving the count as it was.
     void BeginTrans();
@@ -183,6 +189,8 @@ private:
     void ExigeConexao(const char* origem) const;
     void AbreConexao(bool vgConnectOnly);
     void ExecutaPasso(const QString& sql, const char* origem);
+    // Runs `executa` under the statement's own savepoint where the engine needs one.
+    QSqlQuery Protegido(const std::function<QSqlQuery()>& executa, const QString& origem);
     void FechaConexao() noexcept;
     // One transaction step between its two events; `variacao` +1 opens a level, -1 ends one
     // (refused with 3034 and `semTransacao` when none is open). `passo` gets the level.

@@ -989,15 +989,15 @@ bool GRecordSet::RelePorChave(int linha) {
     }
     const QString sql = QStringLiteral("SELECT * FROM (") + rsSource_ +
                         QStringLiteral(") AS \"TGR\" WHERE ") + condicoes.join(QStringLiteral(" AND "));
-    QSqlQuery q = banco.Execute(sql, ligados, true);
     bool achou = false;
-    if (q.record().count() == dados_->Campos.size()) {
+    banco.ExecuteGuardada(sql, ligados, [&](QSqlQuery& q) {
+        if (q.record().count() != dados_->Campos.size()) return;
         if (std::optional<CelulasLinha> lida = LeitorLinhas(q, motor, dados_->Tipos()).Proxima()) {
             l.Valores = std::move(*lida);
+            l.Valores.Desprende();
             achou = true;
         }
-    }
-    q.finish();
+    });
     return achou;
 }
 

@@ -149,13 +149,13 @@ QVariantMap RecordsetEscrita::Insere(const QList<Valor>& valores) const {
         throw GErro(kErroObjetoFechado, origem, QStringLiteral("O banco de dados não está conectado."));
     QVariantMap linha;
     try {
-        QSqlQuery q = banco_.Execute(sql, ligados, true);
-        if (q.next()) {
+        // A recordset inserts row after row with the same statement: its prepared form is kept.
+        banco_.ExecuteGuardada(sql, ligados, [&](QSqlQuery& q) {
+            if (!q.next()) return;
             const QSqlRecord r = q.record();
             for (int i = 0; i < r.count(); ++i)
                 linha.insert(r.fieldName(i), q.value(i));
-        }
-        q.finish();
+        });
     } catch (const GErro& e) {
         throw GErro(e.Numero(), origem, e.Descricao());
     }
@@ -215,7 +215,11 @@ void RecordsetEscrita::ExecutaUmaLinha(const QString& sql, const QVariantList& v
     };
     qint32 afetadas = 0;
     try {
-        m.Executa(db, sql, valores, &afetadas, origem).finish();
+        // Through the database's kept statements: a recordset writes row after row alike.
+        banco_.Execute(sql, valores, true, &afetadas).finish();
+    } catch (const GErro& e) {
+        desfaz();
+        throw GErro(e.Numero(), origem, e.Descricao());
     } catch (...) {
         desfaz();
         throw;

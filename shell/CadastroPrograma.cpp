@@ -1,5 +1,6 @@
 #include "CadastroPrograma.h"
 
+#include "ConexaoAplicacao.h"
 #include "GErro.h"
 #include "Permissoes.h"
 #include "Sequencial.h"
@@ -9,8 +10,8 @@
 namespace zorv {
 namespace {
 
-GDataBase& BancoAplicacao() {
-    GDataBase* b = sessao().Conexao.Item(1);
+GDataBase& BancoDoCadastro() {
+    GDataBase* b = BancoAplicacao();
     if (!b) throw GErro(3704, QStringLiteral("ServicosCadastro"), QStringLiteral("O banco de dados não está aberto."));
     return *b;
 }
@@ -19,22 +20,28 @@ class CadastroPrograma : public ServicosCadastro {
 public:
     QVariant ProximoSequencial(const QString& tabela, const QString& campo, const QVariant& inicial, int incremento,
                                const QVariantList& chave) override {
-        return zorv::ProximoSequencial(BancoAplicacao(), tabela, campo, inicial, incremento, chave);
+        return zorv::ProximoSequencial(BancoDoCadastro(), tabela, campo, inicial, incremento, chave);
     }
     void ConfirmaSequencial(const QString& tabela, const QString& campo, const QVariantList& chave) override {
-        zorv::ConfirmaSequencial(BancoAplicacao(), tabela, campo, chave);
+        zorv::ConfirmaSequencial(BancoDoCadastro(), tabela, campo, chave);
     }
     void DevolveSequencial(const QString& tabela, const QString& campo, const QVariantList& chave) override {
-        zorv::DevolveSequencial(BancoAplicacao(), tabela, campo, chave);
+        zorv::DevolveSequencial(BancoDoCadastro(), tabela, campo, chave);
     }
-    int Permissao(const QString& tabela, int posicao) override { return zorv::Permissao(tabela, qint16(posicao)); }
+    int Permissao(const QString& tabela, int posicao) override {
+        return zorv::Permissao(BancoDoCadastro(), sessao().g_grupo, tabela, qint16(posicao));
+    }
 };
 
 } // namespace
 
-void InstalaCadastroPrograma() {
+ServicosCadastro& CadastroDoPrograma() {
     static CadastroPrograma servicos;
-    if (!Cadastro()) DefineCadastro(&servicos);
+    return servicos;
+}
+
+void InstalaCadastroPrograma() {
+    if (!Cadastro()) DefineCadastro(&CadastroDoPrograma());
 }
 
 } // namespace zorv

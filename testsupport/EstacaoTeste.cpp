@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "CadastroPrograma.h"
 #include "CadastroTeste.h"
 #include "ComandosCadastro.h"
 #include "ConexaoAplicacao.h"
@@ -144,6 +145,14 @@ const std::vector<std::pair<QString, Comando>>& Comandos() {
         {QStringLiteral("salva"),
          [](Estacao& e, const QStringList& a) { return e.Salva(a.value(1), a.value(2).toInt()); }},
         {QStringLiteral("insere"), [](Estacao& e, const QStringList&) { return e.Insere(); }},
+        // From now on the forms reserve their keys through the program's counters
+        // (SYS~Sequencial) instead of the stand-in.
+        {QStringLiteral("contadores"),
+         [](Estacao& e, const QStringList&) {
+             e.cadastro.reset();
+             DefineCadastro(&CadastroDoPrograma());
+             return QStringLiteral("ok");
+         }},
         // Reserves n values of a key counter (table, column, parent key or empty, n) through the
         // program's counters and answers them, blank-separated.
         {QStringLiteral("reserva"),

@@ -7,7 +7,10 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTest>
+#include <QThread>
+#include <csignal>
 #include <QUuid>
 #include <gtest/gtest.h>
 #include <memory>
@@ -156,6 +159,40 @@ protected:
     }
     std::unique_ptr<SegundaEstacao> Estacao() {
         return std::make_unique<SegundaEstacao>(GetParam(), casa.Dir(), nomeBanco);
+    }
+    // Starts a workstation that inserts records through the form, `vezes` times, and kills it
+    // (SIGKILL) somewhere in its saves, after the first one; `antes` are commands it gets first.
+    // Answers how many saves were reported done.
+    int MataDuranteInclusoes(int vezes, const QList<QStringList>& antes = {}) {
+        QRandomGenerator sorteio(20261213);
+        int salvos = 0;
+        for (int vez = 0; vez < vezes; ++vez) {
+            auto e = Estacao();
+            for (const QStringList& comando : antes)
+                EXPECT_EQ(e->Manda(comando), "ok");
+            e->processo.write("insere\n");
+            if (!e->processo.waitForReadyRead(30000)) {
+                ADD_FAILURE() << e->processo.readAllStandardError().toStdString();
+                return salvos;
+            }
+            QThread::usleep(sorteio.bounded(0, 30000));
+            ::kill(pid_t(e->processo.processId()), SIGKILL);
+            e->processo.waitForFinished();
+            salvos += int(e->processo.readAllStandardOutput().count("ok "));
+        }
+        return salvos;
+    }
+    // The keys of the records added besides the two of the set-up.
+    QStringList ClientesNovos() {
+        return Coluna("SELECT \"Código do cliente\" FROM \"Clientes\" WHERE \"Código do cliente\" "
+                      "NOT IN ('00000901', '00000902') ORDER BY 1");
+    }
+    // Each new record's dependent row, as Dependentes() lists them.
+    QStringList DependentesEsperados(const QStringList& clientes) {
+        QStringList r;
+        for (const QString& c : clientes)
+            r << "CLI" + c + ":" + Cliente("Nome do cliente", c);
+        return r;
     }
 
     CasaTemporaria casa;

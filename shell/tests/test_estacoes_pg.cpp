@@ -1,9 +1,6 @@
 // Record-form saves under stress: two workstations saving the same record, and a process
 // killed in the middle of its saves.
-#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QThread>
-#include <csignal>
 
 #include "SalvamentoTeste.h"
 
@@ -55,25 +52,9 @@ using Morte = SalvamentoTeste;
 // A process inserting records through the form is killed at random moments: every record in
 // the database has its dependent row and a confirmed key, and no dependent row is alone.
 TEST_P(Morte, ProcessoMortoNoMeioDoSalvamentoDeixaTudoOuNada) {
-    QRandomGenerator sorteio(20261213);
-    int salvos = 0;
-    for (int vez = 0; vez < 100; ++vez) {
-        auto e = Estacao();
-        e->processo.write("insere\n");
-        // Once it saves, somewhere in the saves that follow.
-        ASSERT_TRUE(e->processo.waitForReadyRead(30000)) << e->processo.readAllStandardError().toStdString();
-        QThread::usleep(sorteio.bounded(0, 30000));
-        ::kill(pid_t(e->processo.processId()), SIGKILL);
-        e->processo.waitForFinished();
-        salvos += int(e->processo.readAllStandardOutput().count("ok "));
-    }
-    const QStringList clientes =
-        Coluna("SELECT \"Código do cliente\" FROM \"Clientes\" WHERE \"Código do cliente\" "
-               "NOT IN ('00000901', '00000902') ORDER BY 1");
-    QStringList esperados;
-    for (const QString& c : clientes)
-        esperados << "CLI" + c + ":" + Cliente("Nome do cliente", c);
-    EXPECT_EQ(Dependentes(), esperados);
+    const int salvos = MataDuranteInclusoes(100);
+    const QStringList clientes = ClientesNovos();
+    EXPECT_EQ(Dependentes(), DependentesEsperados(clientes));
     for (const QString& c : clientes)
         EXPECT_EQ(cadastro->Situacao(c.toInt()), "C") << c.toStdString();
     EXPECT_GE(clientes.size(), salvos) << "every save reported done is there";
