@@ -1,0 +1,74 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <memory>
+
+#include "EstadoExportacao.h"
+
+
+
+namespace zorv {
+
+class frmPreview;
+
+// Where a run draws: the preview's page picture (picAux), or the program's printer
+// (ImpressoraPrograma()).
+enum class SaidaRelatorio { Pagina, Impressora };
+
+// Page codes of ProssegueExecucao; a positive code is that page's number.
+enum CodigoPagina : int {
+    PgTodas = 0,     // all pages (a first run builds the page index)
+    PgAtual = -1,    // the page the preview shows (its vgContaPg)
+    PgPrimeira = -2,
+    PgUltima = -3,
+    PgProxima = -4,
+    PgAnterior = -5,
+};
+
+// The files of one e-mail export and the private folder that holds them. The holder owns the
+// folder: it goes, with everything in it, when the holder lets it go.
+struct ArquivosEmail {
+    QStringList arquivos;
+    std::unique_ptr<QTemporaryDir> pasta;
+};
+
+// What the preview, the e-mail dialog and the main window's opener reach of a report window
+// (every report form, and the grid print and export dialog).
+class ReportWindow {
+public:
+    virtual ~ReportWindow() = default;
+
+    // Produces the report, or the one page of it that the code names, on the output; with an
+    // export code, into export files named after vgArqDestino; with vgEnviaEMail, every file
+    // written is listed in vgArqExportados. Answers "" or the last error met as its number,
+    // " - " and its description.
+    virtual QString ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg = PgTodas, int vgExporta = kExportaNenhum,
+                                      const QString& vgArqDestino = QString(), bool vgEnviaEMail = false) = 0;
+    // Exports the report for e-mail into a private folder of its own, made for this sending;
+    // answers as ProssegueExecucao does. The files and the folder are then taken with
+    // TomaArquivosEmail.
+    virtual QString EnviaEMailRel() = 0;
+    // Hands over the files of the last EnviaEMailRel with the folder that holds them; the
+    // window keeps nothing of them afterwards (a second call gives an empty list and no
+    // folder). A folder never taken goes at the next sending or when the window closes.
+    virtual ArquivosEmail TomaArquivosEmail() = 0;
+
+    // True (-1) when the last run was cancelled from its progress window.
+    virtual short vgCancelou() const = 0;
+    // The paths written by the last export with e-mail on, each followed by "|".
+    virtual QString vgArqExportados() const = 0;
+    // True while the options window, not its preview, is the one to show.
+    virtual bool vgVisivel() const = 0;
+    virtual void SetVgVisivel(bool v) = 0;
+    // The window's own preview, created and destroyed with it.
+    virtual frmPreview* vgFP() const = 0;
+    // The report window itself (to hide and show it).
+    virtual QWidget* JanelaRelatorio() = 0;
+};
+
+// The report window a widget is, or null.
+inline ReportWindow* ComoReportWindow(QWidget* janela) { return dynamic_cast<ReportWindow*>(janela); }
+
+} // namespace zorv
