@@ -250,7 +250,7 @@ InicioPagina RelatorioGrade::DesenhaPagina(const InicioPagina& inicio, int numer
         for (int i : detalhe) {
             const ColunaImpressao& c = def_.colunas[size_t(i)];
             if (c.tipo != TIPO_MEMO) continue;
-            const QStringList linhas = QuebraMemo(TextoSimples(rs_.FieldValue(c.campo)), c.larguraMemo, largura_);
+            const QStringList linhas = LinhasMemo(c);
             for (int k = primeira; k < linhas.size(); ++k) {
                 if (y + 5 > def_.alturaPagina) return k;
                 elemento_(linhas.at(k), xDetalhe_[size_t(i)], y, QStringLiteral("L=") + Num(c.largura), QString());
@@ -298,7 +298,7 @@ InicioPagina RelatorioGrade::DesenhaPagina(const InicioPagina& inicio, int numer
             if (x < xAnterior) y += Hx();
             xAnterior = x;
             if (c.tipo == TIPO_MEMO) {
-                const QStringList linhas = QuebraMemo(TextoSimples(rs_.FieldValue(c.campo)), c.larguraMemo, largura_);
+                const QStringList linhas = LinhasMemo(c);
                 elemento_(linhas.value(0), x, y, QStringLiteral("L=") + Num(c.largura), QString());
                 if (yMemo < 0) yMemo = y;
                 continue;
@@ -324,31 +324,11 @@ InicioPagina RelatorioGrade::DesenhaPagina(const InicioPagina& inicio, int numer
     return aqui(0);
 }
 
-QStringList QuebraMemo(const QString& texto, double larguraMm, const RelatorioGrade::Medida& largura) {
-    QStringList linhas;
+QStringList RelatorioGrade::LinhasMemo(const ColunaImpressao& c) {
+    const QString texto = TextoSimples(rs_.FieldValue(c.campo));
+    if (quebraMemo) return quebraMemo(texto, c.larguraMemo);
     QString t = texto;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    for (const QString& paragrafo : t.split(u'\n')) {
-        QString resto = paragrafo;
-        if (resto.isEmpty()) {
-            linhas << QString();
-            continue;
-        }
-        while (!resto.isEmpty()) {
-            if (larguraMm <= 0 || largura(resto) <= larguraMm) {
-                linhas << resto;
-                break;
-            }
-            // The longest head that fits, cut after a blank when there is one.
-            int cabe = 1;
-            while (cabe < resto.size() && largura(resto.left(cabe + 1)) <= larguraMm) ++cabe;
-            const int branco = resto.lastIndexOf(u' ', cabe - 1);
-            const int corte = branco > 0 ? branco + 1 : cabe;
-            linhas << resto.left(corte);
-            resto = resto.mid(corte);
-        }
-    }
-    return linhas;
+    return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
 }
 
 QString TextoSimples(const QVariant& valor) {

@@ -82,6 +82,8 @@ public:
     void DefineElemento(Elemento elemento) { elemento_ = std::move(elemento); }
     // Called after each row; true stops the rows (the totals of what was done still print).
     std::function<bool()> aposRegistro;
+    // Wraps a memo at a width in mm into its printed lines; unset, only its line breaks count.
+    std::function<QStringList(const QString& texto, double larguraMm)> quebraMemo;
     bool Cancelado() const { return cancelado_; }
     // The state of the first page (the recordset's first row, sums at 0).
     InicioPagina Inicio();
@@ -118,6 +120,7 @@ private:
     QStringList chaves_;
     std::vector<Dinheiro> somasGerais_, somasQuebra_;
     std::vector<double> xDetalhe_; // detail layout x per column (-1: none)
+    QStringList LinhasMemo(const ColunaImpressao& c);
 };
 
 // The values of one line of the text data formats.
@@ -134,8 +137,5 @@ QString TextoSimples(const QVariant& valor);
 QString ExportaTextoDados(const DefinicaoGrade& def, GRecordSet& rs, const QString& arquivo, bool sdf,
                           const QString& separador, const QString& delimitador,
                           const std::function<bool()>& cancelado = {});
-
-// Lines of a memo wrapped at a width in mm (the trailing blank of a wrapped line is kept).
-QStringList QuebraMemo(const QString& texto, double larguraMm, const RelatorioGrade::Medida& largura);
 
 } // namespace zorv

@@ -21,11 +21,13 @@
 #include "DBox.h"
 #include "FormataCampos.h"
 #include "GBotao.h"
+#include "GErro.h"
 #include "GListV.h"
 #include "GRecordSet.h"
 #include "Janelas.h"
 #include "Numeros.h"
 #include "RecursosFigura.h"
+#include "RegistroForms.h"
 #include "ServicosShell.h"
 #include "TipoColuna.h"
 #include "Titulos.h"
@@ -72,8 +74,12 @@ frmImpCons::frmImpCons(QWidget* origem, QWidget* parent) : QWidget(parent), vgFr
     setWindowTitle(Res(5328) + tituloOrigem);
     vgPriVez_ = true;
     vgSituacao_ = SitVendo;
+    RegistroForms::Instancia().Executa(QStringLiteral("DesabilitaReparacao"), this);
 
     CriaControles();
+    vgFP_ = new frmPreview;
+    vgFP_->vgFormRel = this;
+    vgFP_->vgContaPg = 0;
     DefinePagina();
     vgVisivel_ = true;
     VinculaCampos();
@@ -104,6 +110,11 @@ frmImpCons::~frmImpCons() {
     for (FormataCampos* c : txtCampo)
         if (c) c->Finalize();
     if (vgFG) vgFG->deleteLater();
+    // The preview lives and dies with its report window.
+    if (vgFP_) {
+        vgFP_->vgFormRel = nullptr;
+        delete vgFP_.data();
+    }
 }
 
 void frmImpCons::CriaControles() {
@@ -276,6 +287,7 @@ void frmImpCons::DefinePagina() {
     larguraMm_ = area.width();
     alturaMm_ = area.height();
     if (Label[1]) Label[1]->setText(ImpressoraPrograma().printerName());
+    PreparaPreview();
 }
 
 void frmImpCons::VinculaCampos() {
@@ -386,14 +398,14 @@ void frmImpCons::EscolheArquivoSaida() {
     cCommonDialog dlg;
     dlg.CancelError(true);
     dlg.InitDir(ctx().g_dir_app);
-    dlg.FileName(txtCampo[1]->Text());
+    dlg.filename(txtCampo[1]->Text());
     dlg.DialogTitle(Res(8650));
     dlg.Filter(QStringLiteral("Todos (*.*)|*.*"));
     dlg.FilterIndex(0);
     dlg.Flags(8192);
     try {
         dlg.ShowSave();
-        txtCampo[1]->SetText(dlg.FileName());
+        txtCampo[1]->SetText(dlg.filename());
         LeControles();
     } catch (const GErro&) {
         // cancelled: the field stays as it was
@@ -472,6 +484,11 @@ std::vector<ColunaImpressao> frmImpCons::ColunasDaGrade(bool comLarguraZero) con
         r.push_back(col);
     }
     return r;
+}
+
+void frmImpCons::changeEvent(QEvent* evento) {
+    if (evento->type() == QEvent::ActivationChange && isActiveWindow() && ctx().shell) ctx().shell->AtualizaForm(this);
+    QWidget::changeEvent(evento);
 }
 
 void frmImpCons::keyPressEvent(QKeyEvent* evento) {

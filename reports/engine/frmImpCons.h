@@ -9,6 +9,8 @@
 
 #include "FormContract.h"
 #include "RelatorioGrade.h"
+#include "ReportWindow.h"
+#include "frmPreview.h"
 
 class QGroupBox;
 class QLabel;
@@ -35,7 +37,7 @@ class frmGauge;
 // to the preview, the printer, a file (the engine's formats, or the fixed-width and delimited
 // text data formats) or an e-mail. Each run works on a clone of the origin's recordset, so
 // the origin's current row never moves.
-class frmImpCons : public QWidget, public FormContract {
+class frmImpCons : public QWidget, public FormContract, public ReportWindow {
     Q_OBJECT
 public:
     // Destinations and text formats, as the option groups number them.
@@ -55,31 +57,35 @@ public:
     void SetVgSituacao(int s) override { vgSituacao_ = s; }
     short vgPriVez() const override { return vgPriVez_ ? kVerdadeiro : kFalso; }
     void SetVgPriVez(short v) override { vgPriVez_ = v != 0; }
-    bool vgVisivel() const override { return vgVisivel_; }
     cTooltips* vgTooltips() const override { return vgTooltips_; }
 
+    // --- the report window
+    QString ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg = PgTodas, int vgExporta = kExportaNenhum,
+                              const QString& vgArqDestino = QString(), bool vgEnviaEMail = false) override;
+    QString EnviaEMailRel() override;
+    ArquivosEmail TomaArquivosEmail() override;
+    short vgCancelou() const override { return vgCancelou_ ? kVerdadeiro : kFalso; }
+    QString vgArqExportados() const override { return vgArqExportados_; }
+    bool vgVisivel() const override { return vgVisivel_; }
+    void SetVgVisivel(bool v) override { vgVisivel_ = v; }
+    frmPreview* vgFP() const override { return vgFP_; }
+    QWidget* JanelaRelatorio() override { return this; }
+
     QPointer<QWidget> vgFrmOrigem;
-    bool vgCancelou = false;
-    QString vgArqExportados;
     QPointer<frmGauge> vgFG;
     long vgQReg = 0;
     double vgPosLin = 0;
 
     // "0" validates, "4" initialises, "5" re-reads the options.
     QString Executar(const QString& vgOq);
-    // Produces the report on `saida` (null: the program's printer) as the template's run
-    // does; answers "" or "number - description".
-    QString ProssegueExecucao(ReportSurface* saida, int vgNumPg = 0, int vgExporta = -1,
-                              const QString& vgArqDestino = {}, bool vgEnviaEMail = false);
-    // Writes the report for the e-mail dialog into a private folder of its own; the paths
-    // are in vgArqExportados and the folder is handed over by TomaPastaEMail.
-    QString EnviaEMailRel();
-    std::unique_ptr<QTemporaryDir> TomaPastaEMail();
 
     // The run state of the last run.
     int EstadoExec() const { return estadoExec_; }
     // Where a run's failure is shown (DBox by default); tests read it.
     inline static std::function<void(const QString& texto)> MostraFalha;
+    // Opens the e-mail dialog over this report window (null: none is installed); the dialog
+    // calls EnviaEMailRel and takes the files with TomaArquivosEmail.
+    inline static std::function<QWidget*(ReportWindow* janela)> AbreDialogoEmail;
 
     // The page size in mm (the printer's printable area).
     double LarguraPaginaMm() const { return larguraMm_; }
@@ -130,6 +136,7 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
+    void changeEvent(QEvent* evento) override;
 
 private:
     void CriaControles();
@@ -154,11 +161,19 @@ private:
     void SelecionaRaiz();
     void ProximoCampo();
 
-    QString ExecutaRelatorio(ReportSurface* saida, int exporta, const QString& arquivo, bool email);
-    QString ExecutaTextoDados(const QString& arquivo);
+    QString ExecutaRelatorio(ReportSurface* saida, int exporta, const QString& arquivo, bool email, bool doIndice);
+    QString ExportaDados(const QString& arquivo, bool email);
+    // A page move of the preview: draws the page the code names and shows it.
+    void MostraPagina(int codigo);
+    void AjustaNavegacao();
+    // The page picture's size and the preview's caption follow the page and the caption.
+    void PreparaPreview();
 
     int vgSituacao_ = 1;
     bool vgPriVez_ = true;
+    bool vgCancelou_ = false;
+    QString vgArqExportados_;
+    QPointer<frmPreview> vgFP_;
     bool vgVisivel_ = true;
     cTooltips* vgTooltips_ = nullptr;
     int destino_ = DestJanela, formatoTexto_ = TxtSemFormatacao, formato_ = -1;

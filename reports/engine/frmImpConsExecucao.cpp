@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 
+#include "Ampulheta.h"
 #include "CaixaMensagem.h"
 #include "DBox.h"
 #include "GListV.h"
@@ -81,6 +82,12 @@ DefinicaoGrade frmImpCons::Definicao() const {
     return d;
 }
 
+void frmImpCons::PreparaPreview() {
+    if (!vgFP_) return;
+    vgFP_->DefinePagina(larguraMm_ * kTwipsPorMm, alturaMm_ * kTwipsPorMm);
+    vgFP_->setWindowTitle(CarregaResString(7505) + windowTitle());
+}
+
 void frmImpCons::botOk_Click() {
     if (vgPriVez_) return;
     vgPriVez_ = true;
@@ -91,94 +98,169 @@ void frmImpCons::botOk_Click() {
         vgPriVez_ = false;
         return;
     }
+    // Each run prints a clone, so the origin's current row stays where it is.
     rs_.reset();
+    relatorio_.reset();
     if (GRecordSet* origem = RecordsetOrigem()) rs_ = origem->Clone();
+    vgFP_->vgFimDoArq = kFalso;
+    vgFP_->vgContaPg = 0;
+    vgFP_->vgNovaPag = 0;
+    vgFP_->vgPagRef = 0;
+    vgFP_->vgUltPagVista = 0;
     QString resultado;
     switch (destino_) {
-    case DestJanela: {
-        auto pagina = ReportSurface::Pagina(larguraMm_, alturaMm_);
-        resultado = ProssegueExecucao(pagina.get(), 0);
+    case DestJanela: resultado = ProssegueExecucao(SaidaRelatorio::Pagina); break;
+    case DestImpressora: resultado = ProssegueExecucao(SaidaRelatorio::Impressora); break;
+    case DestArquivo: resultado = ProssegueExecucao(SaidaRelatorio::Pagina, PgTodas, formato_, arquivo_); break;
+    case DestEmail:
+        estadoExec_ = ExecEmail;
+        if (QWidget* dialogo = AbreDialogoEmail ? AbreDialogoEmail(this) : nullptr) {
+            hide();
+            dialogo->show();
+        }
         break;
-    }
-    case DestImpressora: resultado = ProssegueExecucao(nullptr, 0); break;
-    case DestArquivo: {
-        auto pagina = ReportSurface::Pagina(larguraMm_, alturaMm_);
-        resultado = ProssegueExecucao(pagina.get(), 0, formato_, arquivo_);
-        break;
-    }
-    case DestEmail: estadoExec_ = ExecEmail; break;
     }
     if (estadoExec_ == ExecSemDados) {
         CaixaMensagem(CarregaResString(92), CAIXA_EXCLAMACAO);
     } else if (estadoExec_ != ExecEmail && !resultado.isEmpty()) {
         MostraResultado(resultado);
+    } else if (destino_ == DestJanela && estadoExec_ != ExecEmail) {
+        vgFP_->vgContaPg = 1;
+        vgFP_->vgPagRef = 1;
+        AjustaNavegacao();
+        vgFP_->ShowPreview(0);
+        vgFP_->show();
+        hide();
+        vgVisivel_ = false;
     }
     vgPriVez_ = false;
 }
 
+void frmImpCons::AjustaNavegacao() {
+    const long pg = vgFP_->vgContaPg;
+    const bool ultima = fimIndexado_ && pg >= long(indice_.size());
+    vgFP_->vgFimDoArq = ultima ? kVerdadeiro : kFalso;
+    vgFP_->botMais->SetEnabled(!ultima);
+    vgFP_->botUltimo->SetEnabled(!ultima);
+    vgFP_->botVolta->SetEnabled(pg >= 2);
+    vgFP_->botPrimeiro->SetEnabled(pg >= 2);
+}
+
+void frmImpCons::MostraPagina(int codigo) {
+    long alvo = codigo;
+    switch (codigo) {
+    case PgAtual: alvo = vgFP_->vgContaPg; break;
+    case PgPrimeira: alvo = 1; break;
+    case PgProxima: alvo = vgFP_->vgContaPg + 1; break;
+    case PgAnterior: alvo = std::max<long>(1, vgFP_->vgContaPg - 1); break;
+    case PgUltima: alvo = std::numeric_limits<int>::max(); break;
+    default: break;
+    }
+    if (codigo == PgUltima) {
+        // Runs to the end of the data, then draws the last page.
+        DesenhaPagina(*vgFP_->picAux(), std::numeric_limits<int>::max());
+        alvo = long(indice_.size());
+    }
+    if (alvo < 1 || !DesenhaPagina(*vgFP_->picAux(), int(alvo))) {
+        vgFP_->txtPag->setText(QString::number(vgFP_->vgContaPg));
+        CaixaMensagem(QStringLiteral("A página especificada não foi encontrada no relatório!"), CAIXA_EXCLAMACAO);
+        // The page shown stays: it is drawn again on the picture the search cleared.
+        if (vgFP_->vgContaPg >= 1) DesenhaPagina(*vgFP_->picAux(), int(vgFP_->vgContaPg));
+        return;
+    }
+    vgFP_->vgContaPg = alvo;
+    vgFP_->vgPagRef = alvo;
+    vgFP_->vgNovaPag = alvo;
+    AjustaNavegacao();
+    vgFP_->ShowPreview(0);
+}
+
 QString frmImpCons::EnviaEMailRel() {
     pastaEmail_ = std::make_unique<QTemporaryDir>();
-    vgArqExportados.clear();
-    if (!pastaEmail_->isValid()) return QStringLiteral("%1 - %2").arg(kErroArquivoExportacao).arg(pastaEmail_->errorString());
+    vgArqExportados_.clear();
+    if (!pastaEmail_->isValid())
+        return QStringLiteral("%1 - %2").arg(kErroArquivoExportacao).arg(pastaEmail_->errorString());
     LeControles();
     if (!rs_)
         if (GRecordSet* origem = RecordsetOrigem()) rs_ = origem->Clone();
     const QString caminho = pastaEmail_->filePath(QFileInfo(arquivo_).fileName());
-    auto pagina = ReportSurface::Pagina(larguraMm_, alturaMm_);
-    return ProssegueExecucao(pagina.get(), 0, formato_, caminho, true);
+    return ProssegueExecucao(SaidaRelatorio::Pagina, PgTodas, formato_, caminho, true);
 }
 
-std::unique_ptr<QTemporaryDir> frmImpCons::TomaPastaEMail() { return std::move(pastaEmail_); }
-
-QString frmImpCons::ProssegueExecucao(ReportSurface* saida, int vgNumPg, int vgExporta, const QString& vgArqDestino,
-                                      bool vgEnviaEMail) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    vgCancelou = false;
-    estadoExec_ = ExecPendente;
-    if (!rs_ || vgNumPg != 0) {
-        // Page calls of the preview draw from the index of the last run.
-        QApplication::restoreOverrideCursor();
-        if (vgNumPg > 0 && saida) DesenhaPagina(*saida, vgNumPg);
-        estadoExec_ = ExecNormal;
-        return {};
-    }
-    rs_->MoveFirst();
-    if (rs_->Eof()) {
-        estadoExec_ = ExecSemDados;
-        QApplication::restoreOverrideCursor();
-        return {};
-    }
-
-    if (vgExporta == kExportaTexto && (formatoTexto_ == TxtSDF || formatoTexto_ == TxtDelimitado)) {
-        vgFG = new frmGauge;
-        vgFG->vgFrmOrigem = this;
-        vgFG->MostraGauge(vgEnviaEMail ? CarregaResString(1150) : QString());
-        const qint32 total = std::max<qint32>(1, rs_->RecordCount());
-        vgQReg = 0;
-        const QString r = ExportaTextoDados(Definicao(), *rs_, vgArqDestino, formatoTexto_ == TxtSDF, separador_,
-                                            delimitador_, [&] {
-                                                ++vgQReg;
-                                                if (vgFG && vgFG->pgb1) vgFG->pgb1->setValue(int(vgQReg * 100 / total));
-                                                QCoreApplication::processEvents();
-                                                return frmGauge::Cancelado(vgFG);
-                                            });
-        vgCancelou = frmGauge::Cancelado(vgFG) && vgFG && vgFG->vgQuerCancelar;
-        if (vgFG) {
-            vgFG->Fecha();
-            vgFG->deleteLater();
-            vgFG = nullptr;
-        }
-        vgArqExportados = r.isEmpty() && vgEnviaEMail ? vgArqDestino + QLatin1Char('|') : QString();
-        estadoExec_ = ExecNormal;
-        QApplication::restoreOverrideCursor();
-        return r;
-    }
-    const QString r = ExecutaRelatorio(saida, vgExporta, vgArqDestino, vgEnviaEMail);
-    QApplication::restoreOverrideCursor();
+ArquivosEmail frmImpCons::TomaArquivosEmail() {
+    ArquivosEmail r;
+    r.arquivos = vgArqExportados_.split(u'|', Qt::SkipEmptyParts);
+    r.pasta = std::move(pastaEmail_);
+    vgArqExportados_.clear();
     return r;
 }
 
-QString frmImpCons::ExecutaRelatorio(ReportSurface* saida, int exporta, const QString& arquivo, bool email) {
+QString frmImpCons::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int vgExporta, const QString& vgArqDestino,
+                                      bool vgEnviaEMail) {
+    const bool impressora = vgObSaida == SaidaRelatorio::Impressora;
+    // Page moves of the preview draw from the index of the last run.
+    if (!impressora && vgNumPg != PgTodas) {
+        if (relatorio_) MostraPagina(vgNumPg);
+        return {};
+    }
+    if (!rs_) return {};
+    Ampulheta ampulheta;
+    vgCancelou_ = false;
+    if (impressora && vgNumPg == PgAtual) {
+        // The page the preview shows, from the index, on the printer.
+        if (!relatorio_ || vgFP_->vgContaPg < 1) return {};
+        QPrinter& imp = ImpressoraPrograma();
+        const QPageLayout salvo = imp.pageLayout();
+        auto s = ReportSurface::Impressora(imp);
+        DesenhaPagina(*s, int(vgFP_->vgContaPg));
+        s->Termina();
+        imp.setPageLayout(salvo);
+        DesenhaPagina(*vgFP_->picAux(), int(vgFP_->vgContaPg));
+        return {};
+    }
+    estadoExec_ = ExecPendente;
+    rs_->MoveFirst();
+    if (rs_->Eof()) {
+        // No rows: "no data", never an empty preview.
+        estadoExec_ = ExecSemDados;
+        return {};
+    }
+    if (vgExporta == kExportaTexto && (formatoTexto_ == TxtSDF || formatoTexto_ == TxtDelimitado))
+        return ExportaDados(vgArqDestino, vgEnviaEMail);
+    // Printing what the preview shows keeps its index and its definition.
+    const bool doPreview = impressora && relatorio_ && vgFP_->vgContaPg >= 1;
+    const QString r = ExecutaRelatorio(impressora ? nullptr : vgFP_->picAux(), vgExporta, vgArqDestino, vgEnviaEMail,
+                                       doPreview);
+    if (doPreview) DesenhaPagina(*vgFP_->picAux(), int(vgFP_->vgContaPg));
+    if (estadoExec_ == ExecPendente) estadoExec_ = ExecSemDados;
+    return r;
+}
+
+QString frmImpCons::ExportaDados(const QString& arquivo, bool email) {
+    vgFG = new frmGauge;
+    vgFG->vgFrmOrigem = this;
+    vgFG->MostraGauge(email ? CarregaResString(1150) : QString());
+    const qint32 total = std::max<qint32>(1, rs_->RecordCount());
+    vgQReg = 0;
+    const QString r = ExportaTextoDados(Definicao(), *rs_, arquivo, formatoTexto_ == TxtSDF, separador_, delimitador_, [&] {
+        ++vgQReg;
+        if (vgFG && vgFG->pgb1) vgFG->pgb1->setValue(int(std::min<qint64>(100, vgQReg * 100 / total)));
+        QCoreApplication::processEvents();
+        return frmGauge::Cancelado(vgFG);
+    });
+    vgCancelou_ = frmGauge::Cancelado(vgFG);
+    if (vgFG) {
+        vgFG->Fecha();
+        vgFG->deleteLater();
+        vgFG = nullptr;
+    }
+    vgArqExportados_ = r.isEmpty() && email ? arquivo + QLatin1Char('|') : QString();
+    estadoExec_ = ExecNormal;
+    return r;
+}
+
+QString frmImpCons::ExecutaRelatorio(ReportSurface* saida, int exporta, const QString& arquivo, bool email,
+                                     bool doIndice) {
     // The printer's own settings are kept and put back after the run.
     QPrinter& impressora = ImpressoraPrograma();
     const QPageLayout layoutSalvo = impressora.pageLayout();
@@ -223,7 +305,22 @@ QString frmImpCons::ExecutaRelatorio(ReportSurface* saida, int exporta, const QS
     const auto altura = [qfonte](const QString& t) {
         return MotorRelatorio().Medidor().Altura(qfonte, t, nullptr) / kTwipsPorMm;
     };
-    relatorio_ = std::make_unique<RelatorioGrade>(Definicao(), *rs_, item, largura, altura);
+    if (doIndice)
+        relatorio_->DefineElemento(item);
+    else
+    {
+        relatorio_ = std::make_unique<RelatorioGrade>(Definicao(), *rs_, item, largura, altura);
+        // A memo wraps in the preview's hidden text box at the memo column's width in the grid.
+        QPointer<frmPreview> fp = vgFP_;
+        relatorio_->quebraMemo = [fp, qfonte](const QString& texto, double larguraMm) {
+            if (!fp) return QStringList(texto);
+            fp->DefineMemo(0, larguraMm * kTwipsPorMm, qfonte);
+            fp->DefineTextoMemo(0, texto);
+            QStringList linhas;
+            for (long n = 0; n <= fp->ContaLinhasMemo(0); ++n) linhas << fp->ExtraiLinhaMemo(0, n);
+            return linhas;
+        };
+    }
     indice_.clear();
     fimIndexado_ = false;
 
@@ -271,7 +368,7 @@ QString frmImpCons::ExecutaRelatorio(ReportSurface* saida, int exporta, const QS
     }
     fimIndexado_ = fim;
     if (relatorio_->Cancelado()) {
-        vgCancelou = true;
+        vgCancelou_ = true;
         if (naImpressora) impressora.abort();
     }
     relatorio_->aposRegistro = nullptr;
@@ -280,10 +377,10 @@ QString frmImpCons::ExecutaRelatorio(ReportSurface* saida, int exporta, const QS
         vgFG->deleteLater();
         vgFG = nullptr;
     }
-    if (naImpressora && !vgCancelou) saida->Termina();
+    if (naImpressora && !vgCancelou_) saida->Termina();
     comando(QStringLiteral("FIMREL"), {});
     if (naImpressora) impressora.setPageLayout(layoutSalvo);
-    vgArqExportados = saida->vgArqExportados;
+    vgArqExportados_ = saida->vgArqExportados;
     if (saida->FalhaNumero != 0) return QStringLiteral("%1 - %2").arg(saida->FalhaNumero).arg(saida->FalhaTexto);
     return {};
 }
