@@ -16,8 +16,8 @@
 #include "GListVLista.h"
 #include "GTable.h"
 #include "GTables.h"
-#include "Janelas.h"
 #include "JanelaGrafico.h"
+#include "Janelas.h"
 #include "Recursos.h"
 #include "RegistroForms.h"
 #include "Textos.h"
@@ -58,9 +58,10 @@ void ImprimeRegistro(QWidget* form, FormContract& contrato) {
     for (GListV* g : grades)
         if (g && g->Lista()) g->Lista()->FreezeListView(false);
     const QPixmap figura = form->grab();
-    const bool ok = !figura.isNull() &&
-                    ImprimeFigura([&](QPainter& p, const QRectF& r) { p.drawPixmap(r, figura, QRectF(figura.rect())); },
-                                  figura.size());
+    const bool ok =
+        !figura.isNull() &&
+        ImprimeFigura([&](QPainter& p, const QRectF& r) { p.drawPixmap(r, figura, QRectF(figura.rect())); },
+                      figura.size());
     for (GListV* g : grades)
         if (g && g->Lista()) g->Lista()->RestoreListView(true);
     if (!ok) FalhaImpressao();
@@ -86,7 +87,8 @@ void AbreImpCons(QWidget* form, FormContract& contrato) {
             contrato.SetVgFrmImpCons(dialogo);
         // A child of the main window when the origin is one.
         if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
-            if (QMdiArea* area = sub->mdiArea()) area->addSubWindow(dialogo)->setAttribute(Qt::WA_DeleteOnClose);
+            if (QMdiArea* area = sub->mdiArea())
+                area->addSubWindow(dialogo)->setAttribute(Qt::WA_DeleteOnClose);
     }
     dialogo->vgFrmOrigem = form;
     dialogo->show();
@@ -208,20 +210,26 @@ void ImprimeForm(QWidget* form) {
         else
             ImprimeRegistro(form, *contrato);
         break;
-    case TipoGrafico: ImprimeGrafico(form, *contrato); break;
+    case TipoGrafico:
+        ImprimeGrafico(form, *contrato);
+        break;
     case TipoEstrutura:
         if (GConnection* c = ConexaoAplicacao()) ImprimeEstrutura(ImpressoraPrograma(), *c);
         break;
-    case TipoBrowse: AbreImpCons(form, *contrato); break;
-    default: break;
+    case TipoBrowse:
+        AbreImpCons(form, *contrato);
+        break;
+    default:
+        break;
     }
 }
 
 void RegistraImprimeForm() {
-    RegistroForms::Instancia().RegistraRotina(QStringLiteral("ImprimeForm"), [](QWidget* form, const QVariantList&) {
-        ImprimeForm(form);
-        return 0;
-    });
+    RegistroForms::Instancia().RegistraRotina(QStringLiteral("ImprimeForm"),
+                                              [](QWidget* form, const QVariantList&) {
+                                                  ImprimeForm(form);
+                                                  return 0;
+                                              });
 }
 
 } // namespace zorv

@@ -6,8 +6,8 @@
 #include "FormataCampos.h"
 #include "GErro.h"
 #include "GRecordSet.h"
-#include "ReportEngine.h"
 #include "Numeros.h"
+#include "ReportEngine.h"
 #include "Textos.h"
 #include "TipoColuna.h"
 #include "Titulos.h"
@@ -20,7 +20,8 @@ namespace {
 // Numbers inside attribute texts are written with ".", as the engine reads them.
 QString Num(double v) {
     QString t = QString::number(v, 'f', 4);
-    while (t.endsWith(u'0')) t.chop(1);
+    while (t.endsWith(u'0'))
+        t.chop(1);
     if (t.endsWith(u'.')) t.chop(1);
     return t == QLatin1String("-0") ? QStringLiteral("0") : t;
 }
@@ -56,7 +57,8 @@ bool DefinicaoGrade::ColunaDeQuebra(int coluna) const {
     return false;
 }
 
-RelatorioGrade::RelatorioGrade(DefinicaoGrade def, GRecordSet& rs, Elemento elemento, Medida largura, Medida altura)
+RelatorioGrade::RelatorioGrade(DefinicaoGrade def, GRecordSet& rs, Elemento elemento, Medida largura,
+                               Medida altura)
     : def_(std::move(def)), rs_(rs), elemento_(std::move(elemento)), largura_(std::move(largura)),
       altura_(std::move(altura)) {}
 
@@ -64,7 +66,8 @@ InicioPagina RelatorioGrade::Inicio() {
     InicioPagina p;
     rs_.MoveFirst();
     p.marcador = rs_.Eof() ? QVariant(-2) : rs_.BookMark();
-    for (int i = 0; i < std::max(1, def_.Niveis()); ++i) p.chaves << QString();
+    for (int i = 0; i < std::max(1, def_.Niveis()); ++i)
+        p.chaves << QString();
     p.somasGerais.assign(def_.totaisGerais.size(), Dinheiro());
     p.somasQuebra.assign(def_.totaisQuebra.size(), Dinheiro());
     return p;
@@ -140,8 +143,8 @@ void RelatorioGrade::CabecalhoColunas(const std::vector<int>& colunas, double x0
         elemento_(c.campo, c.x, posLin_ + c.linha * (Hx() + 2), AtributoLargura(c), QString());
     }
     const double y = posLin_ + (linhas - 1) * (Hx() + 2) + 6;
-    elemento_(QVariant(), 0, y,
-              QStringLiteral("LIN=B0/0/%1/%2/%1").arg(Num(y), Num(def_.larguraPagina)), QString());
+    elemento_(QVariant(), 0, y, QStringLiteral("LIN=B0/0/%1/%2/%1").arg(Num(y), Num(def_.larguraPagina)),
+              QString());
     posLin_ = y + 2;
 }
 
@@ -167,7 +170,8 @@ void RelatorioGrade::ImprimeTotaisQuebra(int nivel) {
             const double direita = esquerda + c.largura;
             const double y = posLin_ - 5;
             elemento_(QVariant(), 0, y,
-                      QStringLiteral("LIN=B0/%1/%2/%3/%2").arg(Num(esquerda + 4), Num(y), Num(direita)), QString());
+                      QStringLiteral("LIN=B0/%1/%2/%3/%2").arg(Num(esquerda + 4), Num(y), Num(direita)),
+                      QString());
             elemento_(somasQuebra_[t].ParaDouble(), direita, posLin_ - 4,
                       QStringLiteral("L=") + Num(c.largura) + QStringLiteral("|JD"), c.mascara);
         }
@@ -201,8 +205,8 @@ void RelatorioGrade::TotaisGerais() {
         const double direita = c.tipo == TIPO_NUMERICO ? x : x + c.largura;
         if (direita < xAnterior) y += Hx();
         xAnterior = direita;
-        elemento_(somasGerais_[t].ParaDouble(), direita, y, QStringLiteral("L=") + Num(c.largura) + QStringLiteral("|JD"),
-                  c.mascara);
+        elemento_(somasGerais_[t].ParaDouble(), direita, y,
+                  QStringLiteral("L=") + Num(c.largura) + QStringLiteral("|JD"), c.mascara);
     }
     posLin_ = y + Hx();
 }
@@ -211,7 +215,8 @@ void RelatorioGrade::Soma() {
     for (size_t t = 0; t < def_.totaisGerais.size(); ++t)
         somasGerais_[t] += ValorSomado(rs_.FieldValue(def_.colunas[size_t(def_.totaisGerais[t])].campo));
     for (size_t t = 0; t < def_.totaisQuebra.size(); ++t)
-        somasQuebra_[t] += ValorSomado(rs_.FieldValue(def_.colunas[size_t(def_.totaisQuebra[t].coluna)].campo));
+        somasQuebra_[t] +=
+            ValorSomado(rs_.FieldValue(def_.colunas[size_t(def_.totaisQuebra[t].coluna)].campo));
 }
 
 InicioPagina RelatorioGrade::DesenhaPagina(const InicioPagina& inicio, int numero, bool& fim) {
@@ -226,7 +231,8 @@ InicioPagina RelatorioGrade::DesenhaPagina(const InicioPagina& inicio, int numer
     const std::vector<int> detalhe = ColunasDetalhe();
     xDetalhe_.assign(def_.colunas.size(), -1);
     Distribui(detalhe, XDetalhe());
-    for (int i : detalhe) xDetalhe_[size_t(i)] = def_.colunas[size_t(i)].x;
+    for (int i : detalhe)
+        xDetalhe_[size_t(i)] = def_.colunas[size_t(i)].x;
 
     const auto aqui = [&](int linhaMemo) {
         InicioPagina p;
@@ -241,7 +247,8 @@ InicioPagina RelatorioGrade::DesenhaPagina(const InicioPagina& inicio, int numer
     Cabecalho(numero);
     bool quebraDevida = false;
     if (inicio.linhaMemo == 0 && !rs_.Eof())
-        for (int n = 1; n <= def_.Niveis(); ++n) quebraDevida = quebraDevida || ChaveQuebra(n) != chaves_[n - 1];
+        for (int n = 1; n <= def_.Niveis(); ++n)
+            quebraDevida = quebraDevida || ChaveQuebra(n) != chaves_[n - 1];
     if (!quebraDevida) CabecalhoColunas(detalhe, XDetalhe());
 
     // Prints the memo lines of the current row from `primeira`, one a line from y; answers
@@ -253,7 +260,8 @@ InicioPagina RelatorioGrade::DesenhaPagina(const InicioPagina& inicio, int numer
             const QStringList linhas = LinhasMemo(c);
             for (int k = primeira; k < linhas.size(); ++k) {
                 if (y + 5 > def_.alturaPagina) return k;
-                elemento_(linhas.at(k), xDetalhe_[size_t(i)], y, QStringLiteral("L=") + Num(c.largura), QString());
+                elemento_(linhas.at(k), xDetalhe_[size_t(i)], y, QStringLiteral("L=") + Num(c.largura),
+                          QString());
                 ultimoY = std::max(ultimoY, y);
                 y += Hx();
             }
@@ -352,7 +360,8 @@ QString CampoDelimitado(const QString& valor, const QString& separador, const QS
 
 QString LinhaDelimitada(const QStringList& valores, const QString& separador, const QString& delimitador) {
     QStringList campos;
-    for (const QString& v : valores) campos << CampoDelimitado(v, separador, delimitador);
+    for (const QString& v : valores)
+        campos << CampoDelimitado(v, separador, delimitador);
     return campos.join(separador);
 }
 
@@ -360,12 +369,19 @@ QString CampoSDF(const ColunaImpressao& coluna, const QVariant& valor) {
     switch (coluna.tipo) {
     case TIPO_NUMERICO: {
         static FormataCampos formatador;
-        const QString t = formatador.FormatField(valor, coluna.mascaraEsquema, FormataCampos::Numero).trimmed();
-        const int largura = coluna.mascaraEsquema.isEmpty() ? int(coluna.tamanho) : int(coluna.mascaraEsquema.size());
+        const QString t =
+            formatador.FormatField(valor, coluna.mascaraEsquema, FormataCampos::Numero).trimmed();
+        const int largura =
+            coluna.mascaraEsquema.isEmpty() ? int(coluna.tamanho) : int(coluna.mascaraEsquema.size());
         return t.size() >= largura ? t : QString(largura - t.size(), u' ') + t;
     }
-    case TIPO_LOGICO: return SemValor(valor) ? QStringLiteral("0") : QString::number(std::abs(valor.toInt()));
-    case TIPO_DATA: return Formata(valor, MascaraParaFormato(coluna.mascaraEsquema));
+    case TIPO_LOGICO:
+        return SemValor(valor) ? QStringLiteral("0") : QString::number(std::abs(valor.toInt()));
+    case TIPO_DATA: {
+        // An empty date keeps its place in the line.
+        const QString formato = MascaraParaFormato(coluna.mascaraEsquema);
+        return PreencheDireita(Formata(valor, formato), int(formato.size()), QStringLiteral(" "));
+    }
     default: {
         const int n = int(coluna.tamanho);
         const QString t = TextoSimples(valor);
@@ -375,7 +391,8 @@ QString CampoSDF(const ColunaImpressao& coluna, const QVariant& valor) {
 }
 
 QString ExportaTextoDados(const DefinicaoGrade& def, GRecordSet& rs, const QString& arquivo, bool sdf,
-                          const QString& separador, const QString& delimitador, const std::function<bool()>& cancelado) {
+                          const QString& separador, const QString& delimitador,
+                          const std::function<bool()>& cancelado) {
     QSaveFile f(arquivo);
     if (!f.open(QIODevice::WriteOnly))
         return QStringLiteral("%1 - %2").arg(kErroArquivoExportacao).arg(f.errorString());
@@ -406,7 +423,8 @@ QString ExportaTextoDados(const DefinicaoGrade& def, GRecordSet& rs, const QStri
     }
     RelatorioGrade chaves(def, rs, {}, {}, {});
     QStringList anteriores;
-    for (int n = 0; n < def.Niveis(); ++n) anteriores << QString();
+    for (int n = 0; n < def.Niveis(); ++n)
+        anteriores << QString();
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         if (cancelado && cancelado()) break;
         bool mudou = false;

@@ -16,12 +16,12 @@ class GListV;
 // image. `largura` is the grid's width in mm plus 2; `x` is set by the layout (left edge of
 // a text column, right edge of a number column).
 struct ColunaImpressao {
-    QString campo;  // the recordset field
-    QString titulo; // the title the break editor shows
-    int tipo = 0;   // TIPO_* of TipoColuna.h
-    QString mascara;       // the grid column's display mask
+    QString campo;          // the recordset field
+    QString titulo;         // the title the break editor shows
+    int tipo = 0;           // TIPO_* of TipoColuna.h
+    QString mascara;        // the grid column's display mask
     QString mascaraEsquema; // the schema column's mask (fixed-width numbers)
-    double tamanho = 0;    // the schema column's size
+    double tamanho = 0;     // the schema column's size
     double largura = 0;
     double larguraMemo = 0; // the grid's own width in mm, for wrapping a memo
     double x = -1;

@@ -47,9 +47,13 @@ const char* const kExtensoes[] = {"html", "txt", "docx", "jpg", "gif", "bmp"};
 constexpr int kFiguraLista = 3;
 constexpr int kBotaoLista = 2;
 
-QRect Tw(int x, int y, int w, int h) { return RetanguloEmPixels(QRect(x, y, w, h)); }
+QRect Tw(int x, int y, int w, int h) {
+    return RetanguloEmPixels(QRect(x, y, w, h));
+}
 
-QString Res(int n) { return CarregaResString(n); }
+QString Res(int n) {
+    return CarregaResString(n);
+}
 
 // A 360 x 360 twips button with its resource picture, or a standard icon where the
 // resource file has none.
@@ -98,7 +102,8 @@ frmImpCons::frmImpCons(QWidget* origem, QWidget* parent) : QWidget(parent), vgFr
     raiz->setData(0, Qt::UserRole, QStringLiteral("ROOT"));
     raiz->setExpanded(true);
     trvQB->setCurrentItem(raiz);
-    for (const ColunaImpressao& c : ColunasDaGrade(true)) lstCps->addItem(c.titulo);
+    for (const ColunaImpressao& c : ColunasDaGrade(true))
+        lstCps->addItem(c.titulo);
     if (lstCps->count()) lstCps->setCurrentRow(0);
     expressoes_ = QStringList(QStringLiteral("*"));
     fraQuebra->hide();
@@ -153,7 +158,8 @@ void frmImpCons::CriaControles() {
     labFdo0->setGeometry(Tw(915, 405, 2580, 315));
     labFdo1 = new QLabel(Frame[1]);
     labFdo1->setGeometry(Tw(915, 960, 2580, 315));
-    for (QLabel* l : {labFdo0, labFdo1}) l->setStyleSheet(QStringLiteral("background: white"));
+    for (QLabel* l : {labFdo0, labFdo1})
+        l->setStyleSheet(QStringLiteral("background: white"));
 
     const auto texto = [&](int i, QWidget* pai, const QRect& r) {
         txtCp[i] = new QLineEdit(pai);
@@ -263,8 +269,8 @@ void frmImpCons::PosicionaEditor() {
     // Label(1).
     const QRect f0 = Frame[0]->geometry(), f1 = Frame[1]->geometry(), l1 = Label[1]->geometry();
     const int m = PixelsX(30);
-    fraQuebra->setGeometry(QRect(QPoint(f0.left() - m, f0.top() - PixelsY(30)),
-                                 QPoint(f1.right() + PixelsX(60), l1.bottom())));
+    fraQuebra->setGeometry(
+        QRect(QPoint(f0.left() - m, f0.top() - PixelsY(30)), QPoint(f1.right() + PixelsX(60), l1.bottom())));
     fraQuebra->raise();
     const int w = fraQuebra->width(), h = fraQuebra->height(), b = PixelsX(360), g = PixelsX(120);
     botCancelaQb->setGeometry(w - g - b, h - g - b, b, b);
@@ -351,7 +357,8 @@ void frmImpCons::HabilitaControles() {
                        static_cast<QWidget*>(Label[2]), static_cast<QWidget*>(Label[3])})
         w->setEnabled(arquivo);
     Frame[2]->setEnabled(texto);
-    for (QRadioButton* o : opcFrame2Cp) o->setEnabled(texto);
+    for (QRadioButton* o : opcFrame2Cp)
+        o->setEnabled(texto);
     for (int i = 2; i <= 3; ++i) {
         txtCp[i]->setEnabled(delimitado);
         Label[i + 2]->setEnabled(delimitado);
@@ -487,7 +494,8 @@ std::vector<ColunaImpressao> frmImpCons::ColunasDaGrade(bool comLarguraZero) con
 }
 
 void frmImpCons::changeEvent(QEvent* evento) {
-    if (evento->type() == QEvent::ActivationChange && isActiveWindow() && ctx().shell) ctx().shell->AtualizaForm(this);
+    if (evento->type() == QEvent::ActivationChange && isActiveWindow() && ctx().shell)
+        ctx().shell->AtualizaForm(this);
     QWidget::changeEvent(evento);
 }
 

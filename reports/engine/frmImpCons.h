@@ -161,7 +161,8 @@ private:
     void SelecionaRaiz();
     void ProximoCampo();
 
-    QString ExecutaRelatorio(ReportSurface* saida, int exporta, const QString& arquivo, bool email, bool doIndice);
+    QString ExecutaRelatorio(ReportSurface* saida, int exporta, const QString& arquivo, bool email,
+                             bool doIndice);
     QString ExportaDados(const QString& arquivo, bool email);
     // A page move of the preview: draws the page the code names and shows it.
     void MostraPagina(int codigo);

@@ -30,7 +30,8 @@ constexpr double kTwipsPorMm = 1440.0 / 25.4;
 
 QString Num(double v) {
     QString t = QString::number(v, 'f', 4);
-    while (t.endsWith(u'0')) t.chop(1);
+    while (t.endsWith(u'0'))
+        t.chop(1);
     if (t.endsWith(u'.')) t.chop(1);
     return t;
 }
@@ -109,9 +110,15 @@ void frmImpCons::botOk_Click() {
     vgFP_->vgUltPagVista = 0;
     QString resultado;
     switch (destino_) {
-    case DestJanela: resultado = ProssegueExecucao(SaidaRelatorio::Pagina); break;
-    case DestImpressora: resultado = ProssegueExecucao(SaidaRelatorio::Impressora); break;
-    case DestArquivo: resultado = ProssegueExecucao(SaidaRelatorio::Pagina, PgTodas, formato_, arquivo_); break;
+    case DestJanela:
+        resultado = ProssegueExecucao(SaidaRelatorio::Pagina);
+        break;
+    case DestImpressora:
+        resultado = ProssegueExecucao(SaidaRelatorio::Impressora);
+        break;
+    case DestArquivo:
+        resultado = ProssegueExecucao(SaidaRelatorio::Pagina, PgTodas, formato_, arquivo_);
+        break;
     case DestEmail:
         estadoExec_ = ExecEmail;
         if (QWidget* dialogo = AbreDialogoEmail ? AbreDialogoEmail(this) : nullptr) {
@@ -149,12 +156,23 @@ void frmImpCons::AjustaNavegacao() {
 void frmImpCons::MostraPagina(int codigo) {
     long alvo = codigo;
     switch (codigo) {
-    case PgAtual: alvo = vgFP_->vgContaPg; break;
-    case PgPrimeira: alvo = 1; break;
-    case PgProxima: alvo = vgFP_->vgContaPg + 1; break;
-    case PgAnterior: alvo = std::max<long>(1, vgFP_->vgContaPg - 1); break;
-    case PgUltima: alvo = std::numeric_limits<int>::max(); break;
-    default: break;
+    case PgAtual:
+        alvo = vgFP_->vgContaPg;
+        break;
+    case PgPrimeira:
+        alvo = 1;
+        break;
+    case PgProxima:
+        alvo = vgFP_->vgContaPg + 1;
+        break;
+    case PgAnterior:
+        alvo = std::max<long>(1, vgFP_->vgContaPg - 1);
+        break;
+    case PgUltima:
+        alvo = std::numeric_limits<int>::max();
+        break;
+    default:
+        break;
     }
     if (codigo == PgUltima) {
         // Runs to the end of the data, then draws the last page.
@@ -163,7 +181,8 @@ void frmImpCons::MostraPagina(int codigo) {
     }
     if (alvo < 1 || !DesenhaPagina(*vgFP_->picAux(), int(alvo))) {
         vgFP_->txtPag->setText(QString::number(vgFP_->vgContaPg));
-        CaixaMensagem(QStringLiteral("A página especificada não foi encontrada no relatório!"), CAIXA_EXCLAMACAO);
+        CaixaMensagem(QStringLiteral("A página especificada não foi encontrada no relatório!"),
+                      CAIXA_EXCLAMACAO);
         // The page shown stays: it is drawn again on the picture the search cleared.
         if (vgFP_->vgContaPg >= 1) DesenhaPagina(*vgFP_->picAux(), int(vgFP_->vgContaPg));
         return;
@@ -195,8 +214,8 @@ ArquivosEmail frmImpCons::TomaArquivosEmail() {
     return r;
 }
 
-QString frmImpCons::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int vgExporta, const QString& vgArqDestino,
-                                      bool vgEnviaEMail) {
+QString frmImpCons::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int vgExporta,
+                                      const QString& vgArqDestino, bool vgEnviaEMail) {
     const bool impressora = vgObSaida == SaidaRelatorio::Impressora;
     // Page moves of the preview draw from the index of the last run.
     if (!impressora && vgNumPg != PgTodas) {
@@ -229,8 +248,8 @@ QString frmImpCons::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int
         return ExportaDados(vgArqDestino, vgEnviaEMail);
     // Printing what the preview shows keeps its index and its definition.
     const bool doPreview = impressora && relatorio_ && vgFP_->vgContaPg >= 1;
-    const QString r = ExecutaRelatorio(impressora ? nullptr : vgFP_->picAux(), vgExporta, vgArqDestino, vgEnviaEMail,
-                                       doPreview);
+    const QString r = ExecutaRelatorio(impressora ? nullptr : vgFP_->picAux(), vgExporta, vgArqDestino,
+                                       vgEnviaEMail, doPreview);
     if (doPreview) DesenhaPagina(*vgFP_->picAux(), int(vgFP_->vgContaPg));
     if (estadoExec_ == ExecPendente) estadoExec_ = ExecSemDados;
     return r;
@@ -242,12 +261,13 @@ QString frmImpCons::ExportaDados(const QString& arquivo, bool email) {
     vgFG->MostraGauge(email ? CarregaResString(1150) : QString());
     const qint32 total = std::max<qint32>(1, rs_->RecordCount());
     vgQReg = 0;
-    const QString r = ExportaTextoDados(Definicao(), *rs_, arquivo, formatoTexto_ == TxtSDF, separador_, delimitador_, [&] {
-        ++vgQReg;
-        if (vgFG && vgFG->pgb1) vgFG->pgb1->setValue(int(std::min<qint64>(100, vgQReg * 100 / total)));
-        QCoreApplication::processEvents();
-        return frmGauge::Cancelado(vgFG);
-    });
+    const QString r =
+        ExportaTextoDados(Definicao(), *rs_, arquivo, formatoTexto_ == TxtSDF, separador_, delimitador_, [&] {
+            ++vgQReg;
+            if (vgFG && vgFG->pgb1) vgFG->pgb1->setValue(int(std::min<qint64>(100, vgQReg * 100 / total)));
+            QCoreApplication::processEvents();
+            return frmGauge::Cancelado(vgFG);
+        });
     vgCancelou_ = frmGauge::Cancelado(vgFG);
     if (vgFG) {
         vgFG->Fecha();
@@ -286,7 +306,8 @@ QString frmImpCons::ExecutaRelatorio(ReportSurface* saida, int exporta, const QS
 
     int procura = 0;
     int tipo = kImpressaoGrafico;
-    const auto item = [&](const QVariant& valor, double x, double y, const QString& atributos, const QString& mascara) {
+    const auto item = [&](const QVariant& valor, double x, double y, const QString& atributos,
+                          const QString& mascara) {
         QString a = atributos;
         int ex = exporta;
         return ImprimeItem(valor, x, y, a, saida, mascara, ex, tipo, procura);
@@ -307,8 +328,7 @@ QString frmImpCons::ExecutaRelatorio(ReportSurface* saida, int exporta, const QS
     };
     if (doIndice)
         relatorio_->DefineElemento(item);
-    else
-    {
+    else {
         relatorio_ = std::make_unique<RelatorioGrade>(Definicao(), *rs_, item, largura, altura);
         // A memo wraps in the preview's hidden text box at the memo column's width in the grid.
         QPointer<frmPreview> fp = vgFP_;
@@ -317,7 +337,8 @@ QString frmImpCons::ExecutaRelatorio(ReportSurface* saida, int exporta, const QS
             fp->DefineMemo(0, larguraMm * kTwipsPorMm, qfonte);
             fp->DefineTextoMemo(0, texto);
             QStringList linhas;
-            for (long n = 0; n <= fp->ContaLinhasMemo(0); ++n) linhas << fp->ExtraiLinhaMemo(0, n);
+            for (long n = 0; n <= fp->ContaLinhasMemo(0); ++n)
+                linhas << fp->ExtraiLinhaMemo(0, n);
             return linhas;
         };
     }
@@ -344,7 +365,8 @@ QString frmImpCons::ExecutaRelatorio(ReportSurface* saida, int exporta, const QS
              {QStringLiteral("FUNDO"), QStringLiteral("16750950")},
              {QStringLiteral("ALTURA"), Num(alturaTw)},
              {QStringLiteral("LARGURA"), Num(larguraTw)},
-             {QStringLiteral("PAPEL"), Num(alturaMm_) + QLatin1Char('*') + Num(larguraMm_) + QStringLiteral("*1")},
+             {QStringLiteral("PAPEL"),
+              Num(alturaMm_) + QLatin1Char('*') + Num(larguraMm_) + QStringLiteral("*1")},
              {QStringLiteral("ENVIAEMAIL"), email ? QStringLiteral("-1") : QStringLiteral("0")}});
 
     InicioPagina inicio = relatorio_->Inicio();
@@ -352,7 +374,8 @@ QString frmImpCons::ExecutaRelatorio(ReportSurface* saida, int exporta, const QS
     const bool umaPagina = !naImpressora && exporta == kExportaNenhum;
     for (int n = 1; !fim; ++n) {
         if (n > 1 && naImpressora) saida->NovaPagina();
-        if (n > 1 && (exporta == kExportaJpg || exporta == kExportaGif || exporta == kExportaBmp)) saida->Limpa();
+        if (n > 1 && (exporta == kExportaJpg || exporta == kExportaGif || exporta == kExportaBmp))
+            saida->Limpa();
         indice_.push_back(inicio);
         comando(QStringLiteral("PAGINA"), {{QStringLiteral("NRPG"), QString::number(n)},
                                            {QStringLiteral("NRMOSTRAR"), QString::number(n)}});
@@ -381,7 +404,8 @@ QString frmImpCons::ExecutaRelatorio(ReportSurface* saida, int exporta, const QS
     comando(QStringLiteral("FIMREL"), {});
     if (naImpressora) impressora.setPageLayout(layoutSalvo);
     vgArqExportados_ = saida->vgArqExportados;
-    if (saida->FalhaNumero != 0) return QStringLiteral("%1 - %2").arg(saida->FalhaNumero).arg(saida->FalhaTexto);
+    if (saida->FalhaNumero != 0)
+        return QStringLiteral("%1 - %2").arg(saida->FalhaNumero).arg(saida->FalhaTexto);
     return {};
 }
 
@@ -390,11 +414,11 @@ bool frmImpCons::DesenhaPagina(ReportSurface& saida, int n) {
     if (n > int(indice_.size()) && fimIndexado_) return false;
     saida.Limpa();
     int procura = 1, exporta = kExportaNenhum, tipo = kImpressaoGrafico;
-    relatorio_->DefineElemento([&](const QVariant& valor, double x, double y, const QString& atributos,
-                                   const QString& mascara) {
-        QString a = atributos;
-        return ImprimeItem(valor, x, y, a, &saida, mascara, exporta, tipo, procura);
-    });
+    relatorio_->DefineElemento(
+        [&](const QVariant& valor, double x, double y, const QString& atributos, const QString& mascara) {
+            QString a = atributos;
+            return ImprimeItem(valor, x, y, a, &saida, mascara, exporta, tipo, procura);
+        });
     // Pages not indexed yet are passed through without output from the last indexed one.
     bool fim = false;
     while (int(indice_.size()) < n && !fim) {

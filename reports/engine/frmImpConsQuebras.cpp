@@ -16,9 +16,15 @@ constexpr int kChave = Qt::UserRole;
 const QString kRaiz = QStringLiteral("ROOT");
 const QString kSufixoTotal = QStringLiteral("(+)");
 
-QString Chave(const QTreeWidgetItem* no) { return no ? no->data(0, kChave).toString() : QString(); }
-bool EhNivel(const QTreeWidgetItem* no) { return Chave(no).startsWith(QLatin1String("QB")); }
-bool EhTotal(const QTreeWidgetItem* no) { return Chave(no).endsWith(kSufixoTotal); }
+QString Chave(const QTreeWidgetItem* no) {
+    return no ? no->data(0, kChave).toString() : QString();
+}
+bool EhNivel(const QTreeWidgetItem* no) {
+    return Chave(no).startsWith(QLatin1String("QB"));
+}
+bool EhTotal(const QTreeWidgetItem* no) {
+    return Chave(no).endsWith(kSufixoTotal);
+}
 
 // Keys are unique in the whole tree: a column belongs to one level, a total to one level.
 bool ChaveUsada(QTreeWidgetItem* no, const QString& chave) {
@@ -36,14 +42,19 @@ QTreeWidgetItem* NovoNo(QTreeWidgetItem* pai, const QString& chave, const QStrin
 
 } // namespace
 
-QTreeWidgetItem* frmImpCons::Raiz() const { return trvQB->topLevelItem(0); }
+QTreeWidgetItem* frmImpCons::Raiz() const {
+    return trvQB->topLevelItem(0);
+}
 
 QTreeWidgetItem* frmImpCons::NivelDe(QTreeWidgetItem* no) const {
-    while (no && !EhNivel(no)) no = no->parent();
+    while (no && !EhNivel(no))
+        no = no->parent();
     return no;
 }
 
-int frmImpCons::ProximaQuebra() const { return Raiz()->childCount() + 1; }
+int frmImpCons::ProximaQuebra() const {
+    return Raiz()->childCount() + 1;
+}
 
 void frmImpCons::SelecionaRaiz() {
     trvQB->setCurrentItem(Raiz());
@@ -77,7 +88,8 @@ void frmImpCons::botInclui_Click() {
     bool criado = false;
     if (selecionado == Raiz()) {
         const int n = ProximaQuebra();
-        nivel = NovoNo(Raiz(), QStringLiteral("QB%1").arg(n), CarregaResString(5330) + QLatin1Char(' ') + QString::number(n));
+        nivel = NovoNo(Raiz(), QStringLiteral("QB%1").arg(n),
+                       CarregaResString(5330) + QLatin1Char(' ') + QString::number(n));
         criado = true;
     } else {
         nivel = NivelDe(selecionado);
@@ -149,7 +161,8 @@ void frmImpCons::botOkQb_Click() {
                 expressao += chave + QLatin1Char('|');
         }
         expressoes_ << expressao;
-        for (const QString& t : totais) totaisConfirmados_.append({int(expressoes_.size()), t});
+        for (const QString& t : totais)
+            totaisConfirmados_.append({int(expressoes_.size()), t});
     }
     if (expressoes_.isEmpty()) expressoes_ << QStringLiteral("*");
     fraQuebra->hide();
@@ -158,7 +171,8 @@ void frmImpCons::botOkQb_Click() {
 
 void frmImpCons::botCancelaQb_Click() {
     // The expressions confirmed last stay in force.
-    while (Raiz()->childCount()) delete Raiz()->child(0);
+    while (Raiz()->childCount())
+        delete Raiz()->child(0);
     fraQuebra->hide();
     botOk->setFocus();
 }

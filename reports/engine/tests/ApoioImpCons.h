@@ -75,10 +75,13 @@ protected:
     QString Arquivo(const QString& nome) const { return casa.Arquivo(nome); }
 
     // One account: code, client, situation, value, debt, and an optional memo-free note.
-    void Conta(const QString& codigo, const QString& cliente, const QString& situacao, double valor, double divida) {
-        banco->Execute(QStringLiteral("INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Nome do cliente\", "
-                                      "\"Situação da conta\", \"Valor\", \"Dívida da conta\") VALUES (?, ?, ?, ?, ?)"),
-                       {codigo, cliente, situacao, valor, divida}, true)
+    void Conta(const QString& codigo, const QString& cliente, const QString& situacao, double valor,
+               double divida) {
+        banco
+            ->Execute(QStringLiteral(
+                          "INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Nome do cliente\", "
+                          "\"Situação da conta\", \"Valor\", \"Dívida da conta\") VALUES (?, ?, ?, ?, ?)"),
+                      {codigo, cliente, situacao, valor, divida}, true)
             .finish();
     }
     // Six accounts of two situations and three clients.
@@ -92,9 +95,10 @@ protected:
     }
 
     // The browse window on the statement, and its dialog.
-    void Abre(const QString& sql = QStringLiteral(
-                  "SELECT [Código conta receber], [Situação da conta], [Nome do cliente], [Valor], [Dívida da conta] "
-                  "FROM [Contas a receber] ORDER BY [Situação da conta], [Nome do cliente], [Código conta receber]")) {
+    void Abre(const QString& sql = QStringLiteral("SELECT [Código conta receber], [Situação da conta], [Nome "
+                                                  "do cliente], [Valor], [Dívida da conta] "
+                                                  "FROM [Contas a receber] ORDER BY [Situação da conta], "
+                                                  "[Nome do cliente], [Código conta receber]")) {
         ctx().g_query_atual = sql;
         browse = new frmBrowse;
         browse->vgTitConsulta = QStringLiteral("Contas");
@@ -126,7 +130,8 @@ protected:
         dialogo->BotTotQb->click();
     }
     void TotalGeral(const QString& nome) {
-        for (auto* i : dialogo->lstTotal->findItems(nome, Qt::MatchExactly)) i->setSelected(true);
+        for (auto* i : dialogo->lstTotal->findItems(nome, Qt::MatchExactly))
+            i->setSelected(true);
     }
     void Destino(int d) { dialogo->opcFrame0Cp[d]->click(); }
 

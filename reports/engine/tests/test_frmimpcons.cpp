@@ -91,8 +91,10 @@ TEST_F(ImpCons, RelatorioComZeroUmaEDuasQuebrasSomaCertoNoPdf) {
         EXPECT_EQ(dialogo->ExpressoesQuebra().size(), std::max(1, c.niveis));
         const QString texto = Imprime();
         ASSERT_FALSE(texto.isEmpty());
-        for (const QString& e : c.esperados) EXPECT_TRUE(texto.contains(e)) << e.toStdString() << "\n" << texto.toStdString();
-        for (const QString& e : c.ausentes) EXPECT_FALSE(texto.contains(e)) << e.toStdString();
+        for (const QString& e : c.esperados)
+            EXPECT_TRUE(texto.contains(e)) << e.toStdString() << "\n" << texto.toStdString();
+        for (const QString& e : c.ausentes)
+            EXPECT_FALSE(texto.contains(e)) << e.toStdString();
         if (c.niveis == 2) {
             // Client totals of Dívida: ANA 30, BIA 30 (ABERTA), BIA 1, CAIO 6 (PAGA).
             EXPECT_GE(texto.count(QStringLiteral("30,00")), 2);
@@ -127,7 +129,8 @@ TEST_F(ImpCons, LinhaMaisLargaQueAPaginaContinuaNaLinhaSeguinte) {
     GRecordSet* rs = browse->vgTb();
     RelatorioGrade r(d, *rs, {}, {}, {});
     std::vector<int> todas;
-    for (int i = 0; i < int(d.colunas.size()); ++i) todas.push_back(i);
+    for (int i = 0; i < int(d.colunas.size()); ++i)
+        todas.push_back(i);
     const int linhas = r.Distribui(todas, 2);
     EXPECT_GE(linhas, 2);
     EXPECT_DOUBLE_EQ(r.Definicao().colunas[0].x, 2);
@@ -145,10 +148,12 @@ TEST_F(ImpCons, ExportacoesDeTextoConferemComOsArquivosDeReferencia) {
     const struct {
         int formato;
         const char* arquivo;
-    } casos[] = {{frmImpCons::TxtSDF, "impcons_sdf.txt"}, {frmImpCons::TxtDelimitado, "impcons_delimitado.txt"}};
+    } casos[] = {{frmImpCons::TxtSDF, "impcons_sdf.txt"},
+                 {frmImpCons::TxtDelimitado, "impcons_delimitado.txt"}};
     for (const auto& c : casos) {
         const QByteArray escrito = Exporta(c.formato, QString::fromLatin1(c.arquivo));
-        EXPECT_EQ(escrito, Le(Golden(QString::fromLatin1(c.arquivo)))) << c.arquivo << "\n" << escrito.toStdString();
+        EXPECT_EQ(escrito, Le(Golden(QString::fromLatin1(c.arquivo)))) << c.arquivo << "\n"
+                                                                       << escrito.toStdString();
     }
     EXPECT_TRUE(falhas.isEmpty());
 }
@@ -158,10 +163,11 @@ TEST_F(ImpCons, ExportacoesDeTextoConferemComOsArquivosDeReferencia) {
 TEST_F(ImpCons, DelimitadoVoltaAosMesmosValoresPeloCsvDoPython) {
     ASSERT_TRUE(PythonImporta(QStringLiteral("csv")));
     const QStringList nomes = {QStringLiteral("VÍRGULA, NO MEIO"), QStringLiteral("ASPAS \"DUPLAS\""),
-                               QStringLiteral("LINHA\r\nNOVA"), QStringLiteral("SÓ\nLF"), QStringLiteral(" BRANCOS "),
-                               QStringLiteral("SIMPLES")};
+                               QStringLiteral("LINHA\r\nNOVA"),    QStringLiteral("SÓ\nLF"),
+                               QStringLiteral(" BRANCOS "),        QStringLiteral("SIMPLES")};
     for (int i = 0; i < nomes.size(); ++i)
-        Conta(QStringLiteral("%1").arg(i + 1, 8, 10, QLatin1Char('0')), nomes[i], QStringLiteral("ABERTA"), i + 0.5, 0);
+        Conta(QStringLiteral("%1").arg(i + 1, 8, 10, QLatin1Char('0')), nomes[i], QStringLiteral("ABERTA"),
+              i + 0.5, 0);
     Abre(QStringLiteral("SELECT [Código conta receber], [Nome do cliente], [Valor] FROM [Contas a receber] "
                         "ORDER BY [Código conta receber]"));
     Exporta(frmImpCons::TxtDelimitado, QStringLiteral("contas.csv"));
@@ -170,7 +176,8 @@ with open(sys.argv[1], newline='', encoding='cp1252') as f:
     print(json.dumps(list(csv.reader(f))))
 )";
     QProcess py;
-    py.start(PythonDoDebian(), {QStringLiteral("-c"), QString::fromLatin1(leitor), Arquivo(QStringLiteral("contas.csv"))});
+    py.start(PythonDoDebian(),
+             {QStringLiteral("-c"), QString::fromLatin1(leitor), Arquivo(QStringLiteral("contas.csv"))});
     ASSERT_TRUE(py.waitForFinished(60000));
     ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
     const QJsonArray linhas = QJsonDocument::fromJson(py.readAllStandardOutput()).array();
@@ -187,15 +194,21 @@ TEST(CampoDelimitado, CitaSoOQuePrecisaEDobraODelimitador) {
     const struct {
         const char *valor, *esperado;
     } casos[] = {
-        {"simples", "simples"},   {"a,b", "\"a,b\""},         {"diz \"oi\"", "\"diz \"\"oi\"\"\""},
-        {" antes", "\" antes\""}, {"depois ", "\"depois \""}, {"a\r\nb", "\"a\r\nb\""},
-        {"a\nb", "\"a\nb\""},     {"", ""},
+        {"simples", "simples"},
+        {"a,b", "\"a,b\""},
+        {"diz \"oi\"", "\"diz \"\"oi\"\"\""},
+        {" antes", "\" antes\""},
+        {"depois ", "\"depois \""},
+        {"a\r\nb", "\"a\r\nb\""},
+        {"a\nb", "\"a\nb\""},
+        {"", ""},
     };
     for (const auto& c : casos)
         EXPECT_EQ(CampoDelimitado(QString::fromUtf8(c.valor), QStringLiteral(","), QStringLiteral("\"")),
                   QString::fromUtf8(c.esperado))
             << c.valor;
-    EXPECT_EQ(CampoDelimitado(QStringLiteral("a;b"), QStringLiteral(";"), QStringLiteral("'")), QStringLiteral("'a;b'"));
+    EXPECT_EQ(CampoDelimitado(QStringLiteral("a;b"), QStringLiteral(";"), QStringLiteral("'")),
+              QStringLiteral("'a;b'"));
 }
 
 // 7640: a column already in the tree (in any level); 7650: a total with the root selected;
@@ -260,7 +273,8 @@ TEST_F(ImpCons, ExcluirPerguntaEApagaOCampoOuAQuebra) {
     EXPECT_EQ(raiz->child(0)->childCount(), 1);
     dialogo->trvQB->setCurrentItem(raiz->child(0)->child(0));
     dialogo->botExclui->click();
-    EXPECT_TRUE(mensagens.last().endsWith(QStringLiteral("a quebra?"))) << "the level's only child takes its level";
+    EXPECT_TRUE(mensagens.last().endsWith(QStringLiteral("a quebra?")))
+        << "the level's only child takes its level";
     EXPECT_EQ(raiz->childCount(), 0);
 }
 
@@ -308,7 +322,8 @@ TEST_F(ImpCons, ArquivoVazioERecusado) {
 // A cancel from the progress window stops the rows, sets vgCancelou and leaves no document.
 TEST_F(ImpCons, CancelarPeloProgressoMarcaVgCancelouESemDocumento) {
     for (int i = 1; i <= 40; ++i)
-        Conta(QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("X"), QStringLiteral("ABERTA"), i, 0);
+        Conta(QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("X"),
+              QStringLiteral("ABERTA"), i, 0);
     Abre();
     Destino(frmImpCons::DestImpressora);
     QTimer::singleShot(0, dialogo, [this] {
@@ -349,7 +364,8 @@ TEST_F(ImpCons, EmailEntregaOsArquivosNumaPastaPrivada) {
     EXPECT_TRUE(QFileInfo(arquivo).fileName() == QStringLiteral("relatorio.html"));
     EXPECT_TRUE(QFile::exists(arquivo));
     EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/relatorio.html")) &&
-                 QFileInfo(QStringLiteral("/tmp/relatorio.html")).lastModified() > QDateTime::currentDateTime().addSecs(-60));
+                 QFileInfo(QStringLiteral("/tmp/relatorio.html")).lastModified() >
+                     QDateTime::currentDateTime().addSecs(-60));
     const QString pasta = recebido.pasta->path();
     recebido.pasta.reset();
     EXPECT_FALSE(QDir(pasta).exists());
@@ -360,7 +376,8 @@ TEST_F(ImpCons, EmailEntregaOsArquivosNumaPastaPrivada) {
 // the preview keeps its page after printing from it.
 TEST_F(ImpCons, PaginaPorSaltoIgualAPaginaEmSequencia) {
     for (int i = 1; i <= 150; ++i)
-        Conta(QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), i % 7 ? QStringLiteral("ANA") : QStringLiteral("BIA"),
+        Conta(QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')),
+              i % 7 ? QStringLiteral("ANA") : QStringLiteral("BIA"),
               i % 3 ? QStringLiteral("ABERTA") : QStringLiteral("PAGA"), i * 1.01, i);
     RelogioFixo relogio(QDateTime(QDate(2026, 12, 13), QTime(10, 30)));
     Abre();
@@ -392,7 +409,8 @@ TEST_F(ImpCons, PaginaPorSaltoIgualAPaginaEmSequencia) {
     }
     mensagens.clear();
     dialogo->ProssegueExecucao(SaidaRelatorio::Pagina, n + 5);
-    EXPECT_EQ(mensagens, QStringList(QStringLiteral("A página especificada não foi encontrada no relatório!")));
+    EXPECT_EQ(mensagens,
+              QStringList(QStringLiteral("A página especificada não foi encontrada no relatório!")));
     EXPECT_EQ(p->vgContaPg, 3);
     EXPECT_EQ(*p->picAux()->Imagem(), sequencia[2]) << "the page shown stays";
 
@@ -430,4 +448,28 @@ TEST_F(ImpCons, FechaQuandoABrowseEAtivadaOuFechada) {
     browse->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(dialogo) << "closing the browse window closes its dialog";
+}
+
+// A memo column wraps into several printed lines, the columns after it stay on the row's first
+// line; image columns take no part.
+TEST_F(ImpCons, MemoEmVariasLinhasEImagemDeFora) {
+    QStringList palavras;
+    for (int i = 1; i <= 60; ++i) palavras << QStringLiteral("palavra%1").arg(i, 2, 10, QLatin1Char('0'));
+    banco->Execute(QStringLiteral("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\", \"Obs\", "
+                                  "\"Cidade\") VALUES (?, ?, ?, ?)"),
+                   {QStringLiteral("00000001"), QStringLiteral("ANA"), palavras.join(u' '), QStringLiteral("SANTOS")}, true)
+        .finish();
+    Abre(QStringLiteral("SELECT [Código do cliente], [Obs], [Cidade], [Foto] FROM Clientes"));
+    EXPECT_TRUE(dialogo->lstCps->findItems(QStringLiteral("Foto"), Qt::MatchExactly).isEmpty());
+    EXPECT_EQ(dialogo->lstCps->findItems(QStringLiteral("Obs"), Qt::MatchExactly).size(), 1);
+    const QStringList linhas = Imprime().split(u'\n');
+    int primeira = -1, ultima = -1;
+    for (int i = 0; i < linhas.size(); ++i) {
+        if (linhas[i].contains(QStringLiteral("palavra01"))) primeira = i;
+        if (linhas[i].contains(QStringLiteral("palavra60"))) ultima = i;
+    }
+    ASSERT_GE(primeira, 0);
+    EXPECT_GT(ultima, primeira) << "the memo runs over several lines";
+    EXPECT_TRUE(linhas[primeira].contains(QStringLiteral("SANTOS"))) << linhas[primeira].toStdString();
+    for (const QString& p : palavras) EXPECT_EQ(linhas.join(u' ').count(p), 1) << p.toStdString();
 }

@@ -88,7 +88,8 @@ TEST_F(Imprime, EstruturaListaCadaTabelaVisivelDoZorvXml) {
     int tabelas = 0;
     for (GTable* t : banco->Tables()) {
         if (t->Hidden() || t->System()) {
-            EXPECT_FALSE(texto.contains(CarregaResString(95) + t->Name() + QLatin1Char(' '))) << t->Name().toStdString();
+            EXPECT_FALSE(texto.contains(CarregaResString(95) + t->Name() + QLatin1Char(' ')))
+                << t->Name().toStdString();
             continue;
         }
         ++tabelas;
