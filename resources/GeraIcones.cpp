@@ -252,6 +252,37 @@ void SetaAbaixo(QPainter& p, const Pincel& c) {
     p.drawPolygon(QPolygonF({QPointF(5, 8), QPointF(15, 8), QPointF(10, 13)}));
 }
 
+void Folha(QPainter& p, const Pincel& c) {
+    Caneta(p, c.contorno, 1);
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygonF({QPointF(5, 2.5), QPointF(12, 2.5), QPointF(15.5, 6), QPointF(15.5, 17.5), QPointF(5, 17.5)}));
+    Caneta(p, c.cor, 1.2);
+    for (double y : {8.0, 10.5, 13.0}) p.drawLine(QPointF(7.5, y), QPointF(13, y));
+}
+
+void Parar(QPainter& p, const Pincel& c) {
+    Caneta(p, c.contorno, 1);
+    p.setBrush(c.cor);
+    p.drawRoundedRect(QRectF(5, 5, 10, 10), 1.5, 1.5);
+}
+
+void LarguraPagina(QPainter& p, const Pincel& c) {
+    Folha(p, c);
+    Caneta(p, c.cor, 1.6);
+    p.drawLine(QPointF(2, 10), QPointF(18, 10));
+    p.drawLine(QPointF(2, 10), QPointF(4.5, 7.5));
+    p.drawLine(QPointF(2, 10), QPointF(4.5, 12.5));
+    p.drawLine(QPointF(18, 10), QPointF(15.5, 7.5));
+    p.drawLine(QPointF(18, 10), QPointF(15.5, 12.5));
+}
+
+void FolhaImpressa(QPainter& p, const Pincel& c) {
+    Impressora(p, c);
+    Caneta(p, c.contorno, 0.8);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(12, 1.5, 6.5, 8));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -281,6 +312,24 @@ int main(int argc, char** argv) {
     Tres(pasta, 101, 110, 100, cinza, Chave);
     Tres(pasta, 131, 0, 130, azul, Informacao);
     Tres(pasta, 141, 0, 140, vermelho, Porta);
+    // The print preview's toolbar (normal, disabled, mouse-over) and the report windows' buttons.
+    Tres(pasta, 601, 602, 600, azul, Seta(0));
+    Tres(pasta, 604, 605, 603, azul, Seta(1));
+    Tres(pasta, 607, 608, 606, vermelho, Parar);
+    Tres(pasta, 610, 611, 609, azul, Seta(2));
+    Tres(pasta, 613, 614, 612, azul, Seta(3));
+    Tres(pasta, 616, 0, 615, cinza, FolhaImpressa);
+    Tres(pasta, 618, 0, 617, cinza, Impressora);
+    Tres(pasta, 620, 621, 619, azul, Lupa);
+    Tres(pasta, 623, 624, 622, azul, LarguraPagina);
+    Tres(pasta, 626, 627, 625, azul, Folha);
+    Tres(pasta, 629, 0, 628, vermelho, Porta);
+    Tres(pasta, 631, 632, 630, verde, Visto);
+    Salva(pasta, 500, 20, Normal, verde, Visto);
+    Salva(pasta, 510, 20, Normal, laranja, Funil);
+    Salva(pasta, 520, 20, Normal, vermelho, Porta);
+    Salva(pasta, 540, 20, Normal, cinza, Impressora);
+    Salva(pasta, 4, 16, Normal, cinza, Folha);
     Salva(pasta, 3, 16, Normal, cinza, SetaAbaixo);
     Salva(pasta, 160, 32, Normal, verde, Visto);
     Salva(pasta, 175, 24, Normal, verde, Visto);

@@ -81,14 +81,17 @@ GBotao* Botao(QWidget* pai, const char* nome, int normal, int sobre, int desabil
 
 } // namespace
 
-frmPreview::frmPreview(QWidget* parent) : QWidget(parent) {
+frmPreview::frmPreview(QWidget* parent) : QWidget(parent, parent ? Qt::Window : Qt::WindowFlags()) {
     setObjectName(QStringLiteral("frmPreview"));
     CriaControles();
     DefinePagina(11169, 16261);
     // Placed at the top-left of the main window's client area, 120 twips smaller than it.
     QWidget* principal = ctx().shell ? ctx().shell->JanelaPrincipal() : nullptr;
-    if (principal)
-        resize(std::max(200, principal->width() - PixelsX(120)), std::max(200, principal->height() - PixelsY(120)));
+    if (principal) {
+        const QRect area = principal->geometry();
+        setGeometry(area.x(), area.y(), std::max(200, area.width() - PixelsX(120)),
+                    std::max(200, area.height() - PixelsY(120)));
+    }
     else
         resize(PixelsX(12000), PixelsY(9000));
 }
@@ -405,7 +408,6 @@ void frmPreview::botImpFolha_Click() {
 
 void frmPreview::Fecha() {
     hide();
-    if (QWidget* moldura = parentWidget(); moldura && moldura->inherits("QMdiSubWindow")) moldura->hide();
     if (!vgFormRel) return;
     vgFormRel->SetVgVisivel(true);
     if (QWidget* janela = vgFormRel->JanelaRelatorio()) {
@@ -416,7 +418,7 @@ void frmPreview::Fecha() {
 
 void frmPreview::closeEvent(QCloseEvent* evento) {
     // The close box only hides the preview while its report window holds it.
-    if (vgFormRel && evento->spontaneous()) {
+    if (vgFormRel) {
         evento->ignore();
         Fecha();
         return;

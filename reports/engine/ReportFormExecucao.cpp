@@ -1,0 +1,511 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QProgressBar>
+#include <climits>
+
+#include "CaixaMensagem.h"
+#include "ClausulasSQL.h"
+#include "ConexaoAplicacao.h"
+#include "GDataBase.h"
+#include "GBotao.h"
+#include "GErro.h"
+#include "Janelas.h"
+#include "LinguagemRelatorio.h"
+#include "Recursos.h"
+#include "Relogio.h"
+#include "ReportEngine.h"
+#include "ReportForm.h"
+#include "frmGauge.h"
+
+namespace zorv {
+
+namespace {
+
+QString TextoErro(long numero, const QString& descricao) {
+    return QString::number(numero) + QStringLiteral(" - ") + descricao;
+}
+
+QString NumeroComando(double v) { return QString::number(v, 'g', 15); }
+
+// The hourglass while a run draws, where the program has a pointer.
+class EsperaCursor {
+public:
+    EsperaCursor() : ativa_(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
+        if (ativa_) QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~EsperaCursor() {
+        if (ativa_) QApplication::restoreOverrideCursor();
+    }
+
+private:
+    bool ativa_;
+};
+
+} // namespace
+
+// One call of ProssegueExecucao: its output and what decides which pages reach it.
+struct ReportForm::Corrida {
+    ReportSurface* saida = nullptr;
+    std::unique_ptr<ReportSurface> impressora;
+    bool ehImpressora = false;
+    bool preview = false;     // one page for the preview
+    bool registraIndice = true;
+    int exporta = kExportaNenhum;
+    int tipo = kImpressaoGrafico;
+    int procura = 0;          // the search flag of the page being drawn
+    bool paginaAberta = false;
+    bool paginaVazia = false; // nothing of the body on the open page yet
+    bool registroNaoIniciado = false;
+    long alvo = 0;            // the one page that goes out (0: every page)
+    bool saidaIniciada = false;
+    bool comProgresso = false;
+    bool cancelou = false;
+    bool paraBusca = false;   // the preview's stop button ended the search
+    QString erro;             // the last error met
+};
+
+long ReportForm::PaginaAtual() const { return fp_ ? fp_->vgContaPg : 0; }
+
+double ReportForm::Item(const QVariant& valor, double x, double y, const QString& atributos, const QString& mascara) {
+    if (!corrida_) return 0;
+    QString a = atributos;
+    return ImprimeItem(valor, x, y, a, corrida_->saida, mascara, corrida_->exporta, corrida_->tipo, corrida_->procura);
+}
+
+void ReportForm::Comando(const QString& comando, const QList<QPair<QString, QString>>& parametros, double y) {
+    if (!corrida_) return;
+    QString a = MontaComando(comando, parametros);
+    int procura = comando == QLatin1String("INICIOREL") || comando == QLatin1String("FIMREL") ? 0 : corrida_->procura;
+    ImprimeItem(QVariant(), 0, y, a, corrida_->saida, QString(), corrida_->exporta, corrida_->tipo, procura);
+}
+
+double ReportForm::AjustaLinhaTexto(double passo) {
+    const int exporta = corrida_ ? corrida_->exporta : kExportaNenhum;
+    if ((tipoImpressao_ == kImpressaoGrafico && exporta != kExportaTexto) || exporta == kExportaHtml) return passo;
+    double h = 4.15;
+    if (!(tipoImpressao_ == kImpressaoTexto && exporta == kExportaNenhum)) {
+        FonteSaida f;
+        f.nome = QStringLiteral("Courier New");
+        f.tamanho = 8;
+        h = MotorRelatorio().Medidor().Altura(f.ParaQFont(), QStringLiteral("X"), nullptr) / 56.7;
+        if (h <= 0) h = 4.15;
+    }
+    return std::floor(passo / h + 0.5) * h;
+}
+
+void ReportForm::Linha(double altura) {
+    Corrida* c = corrida_;
+    if (!c) return;
+    if (!c->paginaAberta) AbrePagina(c->registroNaoIniciado);
+    else if (!c->paginaVazia && vgPosLin + altura > LimiteInferior()) QuebraPagina(c->registroNaoIniciado);
+    c->registroNaoIniciado = false;
+    c->paginaVazia = false;
+}
+
+bool ReportForm::PreparaDados() {
+    vgQueryAtual = SQLBase();
+    const QString fixo = vgFiltraSoUm;
+    QString onde = ClausulaSQL(vgQueryAtual, SQL_WHERE);
+    QString usuario;
+    if (!fixo.isEmpty() && !filtro_.isEmpty()) usuario = QStringLiteral("(") + fixo + QStringLiteral(") And (") + filtro_ + QStringLiteral(")");
+    else usuario = fixo.isEmpty() ? filtro_ : fixo;
+    if (!usuario.isEmpty()) {
+        // The statement's own condition stays in force beside the user's.
+        onde = onde.isEmpty() ? usuario : QStringLiteral("(") + onde + QStringLiteral(") And (") + usuario + QStringLiteral(")");
+        vgQueryAtual = TrocaClausulaSQL(vgQueryAtual, SQL_WHERE, onde);
+    }
+    if (!ordem_.isEmpty()) {
+        const QString propria = ClausulaSQL(vgQueryAtual, SQL_ORDER_BY);
+        vgQueryAtual = TrocaClausulaSQL(vgQueryAtual, SQL_ORDER_BY,
+                                        propria.isEmpty() ? ordem_ : propria + QStringLiteral(", ") + ordem_);
+    }
+    if (!vgFiltraSoUm.isEmpty() || filtroMudou_ || !rs_ || rsConsulta_ != vgQueryAtual) {
+        filtroMudou_ = false;
+        GDataBase* banco = BancoDados();
+        if (!banco) throw GErro(3024, QStringLiteral("ProssegueExecucao"), QStringLiteral("Nenhum banco de dados aberto"));
+        rs_.reset();
+        rsConsulta_.clear();
+        rs_ = banco->OpenRecordSet(vgQueryAtual);
+        rsConsulta_ = vgQueryAtual;
+    }
+    if (rs_->Eof() && rs_->Bof()) return false;
+    // The row count is complete once the last row has been reached.
+    rs_->MoveLast();
+    rs_->MoveFirst();
+    return !rs_->Eof();
+}
+
+void ReportForm::RegistraIndice(long pagina, bool iniciavel) {
+    if (!corrida_ || !corrida_->registraIndice || pagina < 1) return;
+    if (indice_.size() <= pagina) indice_.resize(pagina + 1);
+    EntradaPagina& e = indice_[pagina];
+    e.fimDados = rs_->Eof();
+    e.marcador = e.fimDados ? QVariant() : rs_->BookMark();
+    e.iniciavel = iniciavel;
+    e.continuacao = vgContinuacao;
+    e.registrada = true;
+}
+
+long ReportForm::InicioPara(long pagina) const {
+    for (long s = std::min<long>(pagina, long(indice_.size()) - 1); s >= 1; --s)
+        if (indice_[s].registrada && indice_[s].iniciavel) return s;
+    return 0;
+}
+
+void ReportForm::DoComeco() {
+    rs_->MoveFirst();
+    fp_->vgContaPg = 0;
+    IniciaContinuacao();
+    estado_ = RelPendente;
+    corrida_->paginaAberta = false;
+}
+
+void ReportForm::PosicionaEm(long pagina) {
+    const EntradaPagina& e = indice_[pagina];
+    if (e.fimDados) {
+        rs_->MoveLast();
+        rs_->MoveNext();
+    } else {
+        rs_->SetBookMark(e.marcador);
+    }
+    vgContinuacao = e.continuacao;
+    fp_->vgContaPg = pagina - 1;
+    estado_ = RelPendente;
+    corrida_->paginaAberta = false;
+}
+
+void ReportForm::QuebraPagina(bool registroNovo) {
+    if (corrida_->paginaAberta) FechaPagina(registroNovo, false);
+    AbrePagina(registroNovo);
+}
+
+void ReportForm::AbrePagina(bool registroNovo) {
+    Corrida& c = *corrida_;
+    const long k = ++fp_->vgContaPg;
+    const bool lista = intervalo_ == IntPaginas && paginas_.size() > 1;
+    RegistraIndice(k, registroNovo || estado_ == RelPendente);
+    if (c.paraBusca && c.alvo > k) c.alvo = k;
+    const bool sai = c.alvo == 0 || k == c.alvo;
+    c.procura = sai ? 0 : kVerdadeiro;
+    fp_->vgProcuraPg = sai ? kFalso : kVerdadeiro;
+    if (sai) {
+        if (c.ehImpressora && c.tipo == kImpressaoGrafico) {
+            if (c.saidaIniciada) c.saida->NovaPagina();
+            c.saidaIniciada = true;
+        }
+        if (c.saida->Imagem()) c.saida->Limpa();
+    }
+    estado_ = RelDesenhando;
+    if (!lista) fp_->vgPagRef = k;
+    Comando(QStringLiteral("PAGINA"), {{QStringLiteral("NRPG"), QString::number(fp_->vgPagRef)},
+                                       {QStringLiteral("NRMOSTRAR"), QString::number(k)}});
+    c.paginaAberta = true;
+    c.paginaVazia = true;
+    DesenhaMoldura();
+}
+
+void ReportForm::FechaPagina(bool registroNovo, bool fimDados) {
+    Corrida& c = *corrida_;
+    const long k = fp_->vgContaPg;
+    const bool saiu = c.procura == 0;
+    c.paginaAberta = false;
+    if (saiu && !c.preview && (c.exporta != kExportaNenhum || c.tipo == kImpressaoTexto))
+        Comando(QStringLiteral("GRAVAPAGINA"), {{QStringLiteral("SEMCONTROLAPG"), QStringLiteral("0")}}, vgPosLin);
+    if (!fimDados) RegistraIndice(k + 1, registroNovo);
+    if (saiu && c.preview) {
+        FimPaginaPreview(fimDados);
+        throw Parada();
+    }
+    if (saiu && c.alvo > 0) throw Parada();
+}
+
+void ReportForm::FimPaginaPreview(bool fimDados) {
+    Corrida& c = *corrida_;
+    fp_->vgFimDoArq = fimDados || rs_->Eof() ? kVerdadeiro : kFalso;
+    const bool lista = intervalo_ == IntPaginas && paginas_.size() > 1;
+    const bool mais = lista ? fp_->vgPagRef < paginas_.size() - 1 : (!fimDados || fp_->vgContaPg < fp_->vgUltPagVista);
+    fp_->botMais->SetEnabled(mais);
+    fp_->botUltimo->SetEnabled(mais);
+    const bool antes = fp_->vgPagRef >= 2;
+    fp_->botVolta->SetEnabled(antes);
+    fp_->botPrimeiro->SetEnabled(antes);
+    if (c.tipo == kImpressaoTexto && (c.exporta == kExportaNenhum || c.exporta >= kExportaJpg))
+        Comando(QStringLiteral("GRAVAPAGINA"), {{QStringLiteral("SEMCONTROLAPG"), QStringLiteral("0")}}, vgPosLin);
+    fp_->ShowPreview(0);
+}
+
+void ReportForm::ProgressoRegistro() {
+    Corrida& c = *corrida_;
+    if (c.preview && c.procura) {
+        // A page search lets the stop button and the space bar reach the preview.
+        MotorRelatorio().ProcessaEventos();
+        if (!fp_->vgProcuraPg) c.paraBusca = true;
+    }
+    if (!c.comProgresso || !vgFG) return;
+    ++vgQReg;
+    const qint32 total = std::max<qint32>(1, rs_->RecordCount());
+    if (c.exporta == kExportaWord || c.exporta == kExportaGif)
+        vgFG->pgb1Tag = QString::number(vgQReg) + QLatin1Char('|') + QString::number(total);
+    else if (intervalo_ == IntPaginas && paginas_.size() > 1 && !c.procura)
+        vgFG->pgb1->setValue(int(std::min<long>(100, fp_->vgPagRef * 100 / (paginas_.size() - 1))));
+    else
+        vgFG->pgb1->setValue(int(std::min<long>(100, vgQReg * 100 / total)));
+    MotorRelatorio().ProcessaEventos();
+    if (frmGauge::Cancelado(vgFG)) {
+        c.cancelou = true;
+        throw Parada();
+    }
+}
+
+void ReportForm::Percorre() {
+    Corrida& c = *corrida_;
+    while (!rs_->Eof()) {
+        c.registroNaoIniciado = true;
+        if (c.paginaAberta && RegistroEmPaginaNova() && !c.paginaVazia) FechaPagina(true, false);
+        try {
+            PosicionaRelacoes();
+            DesenhaRegistro();
+        } catch (const GErro& erro) {
+            c.erro = TextoErro(erro.Numero(), erro.Descricao());
+        }
+        c.registroNaoIniciado = false;
+        ProgressoRegistro();
+        rs_->MoveNext();
+    }
+}
+
+QString ReportForm::ExecutaPreview(int codigo) {
+    Corrida& c = *corrida_;
+    const bool lista = intervalo_ == IntPaginas && paginas_.size() > 1;
+    const long ultimaPos = long(paginas_.size()) - 1;
+    const long contaAntes = fp_->vgContaPg, refAntes = fp_->vgPagRef;
+    bool ultima = false;
+    long alvo = 0;
+    if (!lista) {
+        switch (codigo) {
+        case PgTodas:
+        case PgPrimeira: alvo = 1; break;
+        case PgProxima: alvo = contaAntes + 1; break;
+        case PgAnterior: alvo = std::max<long>(1, contaAntes - 1); break;
+        case PgUltima: ultima = true; break;
+        default: alvo = codigo;
+        }
+    } else {
+        long pos = 0;
+        switch (codigo) {
+        case PgTodas:
+        case PgPrimeira: pos = 1; break;
+        case PgProxima: pos = std::min(ultimaPos, refAntes + 1); break;
+        case PgAnterior: pos = std::max<long>(1, refAntes - 1); break;
+        case PgUltima: pos = ultimaPos; break;
+        default:
+            for (long i = 1; i <= ultimaPos && !pos; ++i)
+                if (paginas_[i] == codigo) pos = i;
+        }
+        if (pos == 0) {
+            CaixaMensagem(TextoPaginaNaoEncontrada(), CAIXA_EXCLAMACAO);
+            fp_->txtPag->setText(QString::number(contaAntes));
+            return {};
+        }
+        fp_->vgPagRef = pos;
+        alvo = paginas_[pos];
+    }
+    for (;;) {
+        fp_->vgNovaPag = alvo;
+        c.alvo = ultima ? LONG_MAX : alvo;
+        const long inicio = InicioPara(ultima ? LONG_MAX : alvo);
+        if (inicio) PosicionaEm(inicio);
+        else DoComeco();
+        fp_->botPara->SetEnabled(ultima || (inicio ? inicio : 1) < alvo);
+        try {
+            Percorre();
+            if (c.paginaAberta && c.procura == 0) FechaPagina(false, true);
+        } catch (const Parada&) {
+            if (!c.cancelou && !c.paginaAberta) return c.erro;
+            if (c.cancelou) return c.erro;
+        }
+        // The data ended (or the stop button was pressed) before the page asked for.
+        const long fim = fp_->vgContaPg;
+        c.paginaAberta = false;
+        if (ultima && fim >= 1) {
+            ultima = false;
+            alvo = fim;
+            continue;
+        }
+        if (lista && fim >= 1) {
+            // Pages of the list beyond the report's end are dropped.
+            QVector<short> restantes{0};
+            for (long i = 1; i <= ultimaPos; ++i)
+                if (paginas_[i] <= fim) restantes.append(paginas_[i]);
+            paginas_ = restantes;
+            if (paginas_.size() > 1) {
+                fp_->vgPagRef = std::min<long>(std::max<long>(1, fp_->vgPagRef - 1), long(paginas_.size()) - 1);
+                alvo = paginas_[fp_->vgPagRef];
+                continue;
+            }
+        }
+        fp_->vgContaPg = contaAntes;
+        fp_->vgPagRef = refAntes;
+        fp_->vgProcuraPg = kFalso;
+        fp_->botPara->SetEnabled(false);
+        fp_->txtPag->setText(QString::number(contaAntes));
+        if (contaAntes >= 1) CaixaMensagem(TextoPaginaNaoEncontrada(), CAIXA_EXCLAMACAO);
+        return c.erro;
+    }
+}
+
+QString ReportForm::ExecutaDocumento(int codigo, int copias) {
+    Corrida& c = *corrida_;
+    const bool lista = intervalo_ == IntPaginas && paginas_.size() > 1;
+    QVector<long> alvos;
+    if (codigo > 0) alvos = {codigo};
+    else if (lista)
+        for (qsizetype i = 1; i < paginas_.size(); ++i) alvos.append(paginas_[i]);
+    for (int copia = 0; copia < copias && !c.cancelou; ++copia) {
+        if (alvos.isEmpty()) {
+            c.alvo = 0;
+            DoComeco();
+            try {
+                Percorre();
+                if (c.paginaAberta) FechaPagina(false, true);
+            } catch (const Parada&) {
+            }
+            continue;
+        }
+        for (qsizetype i = 0; i < alvos.size() && !c.cancelou; ++i) {
+            c.alvo = alvos[i];
+            fp_->vgPagRef = lista ? long(i) + 1 : alvos[i];
+            const long inicio = InicioPara(c.alvo);
+            if (inicio) PosicionaEm(inicio);
+            else DoComeco();
+            try {
+                Percorre();
+                if (c.paginaAberta && c.procura == 0) FechaPagina(false, true);
+            } catch (const Parada&) {
+            }
+            c.paginaAberta = false;
+        }
+    }
+    return c.erro;
+}
+
+QString ReportForm::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int vgExporta, const QString& vgArqDestino,
+                                      bool vgEnviaEMail) {
+    if (!fp_ || corrida_) return {};
+    EsperaCursor ampulheta;
+    cancelou_ = kFalso;
+    Corrida c;
+    c.ehImpressora = vgObSaida == SaidaRelatorio::Impressora;
+    if (vgNumPg == PgAtual) vgNumPg = int(fp_->vgContaPg);
+    const bool aposPreview = c.ehImpressora && fp_->vgContaPg >= 1;
+    const bool primeira = vgNumPg == PgTodas && !aposPreview;
+    DataImpressao = Agora();
+    if (primeira) {
+        try {
+            if (!PreparaDados()) {
+                estado_ = RelSemDados;
+                return {};
+            }
+        } catch (const GErro& erro) {
+            return TextoErro(erro.Numero(), erro.Descricao());
+        }
+        indice_ = {EntradaPagina()};
+    } else if (!rs_) {
+        return {};
+    }
+    c.preview = !c.ehImpressora && vgExporta == kExportaNenhum;
+    c.exporta = vgExporta;
+    c.tipo = tipoImpressao_;
+    c.registraIndice = !c.ehImpressora;
+    c.comProgresso = c.ehImpressora || vgExporta != kExportaNenhum;
+
+    QPrinter& impressora = ImpressoraPrograma();
+    const QPageLayout layoutAntes = impressora.pageLayout();
+    const int copiasAntes = impressora.copyCount();
+    int repeticoes = 1;
+    if (c.ehImpressora) {
+        impressora.setPageSize(QPageSize(QPageSize::A4));
+        impressora.setPageOrientation(LarguraPaginaMm() > AlturaPaginaMm() ? QPageLayout::Landscape
+                                                                          : QPageLayout::Portrait);
+        impressora.setCopyCount(1);
+        if (vgNumPg == PgTodas && c.tipo == kImpressaoGrafico && copias_ > 1) {
+            // A printer that cannot make the copies gets the document that many times.
+            if (impressora.supportsMultipleCopies()) impressora.setCopyCount(copias_);
+            else repeticoes = copias_;
+        }
+        c.impressora = ReportSurface::Impressora(impressora);
+        c.saida = c.impressora.get();
+    } else {
+        c.saida = fp_->picAux();
+    }
+    corrida_ = &c;
+    c.saida->LimpaFalha();
+    c.saida->vgArqExportados.clear();
+    if (c.tipo == kImpressaoTexto && c.exporta != kExportaHtml) {
+        c.saida->Fonte = FonteSaida();
+        c.saida->Fonte.nome = QStringLiteral("Courier New");
+        c.saida->Fonte.tamanho = 8;
+    } else {
+        c.saida->Fonte = FonteBase();
+    }
+    c.saida->ForeColor = 0;
+
+    const bool paisagem = LarguraPaginaMm() > AlturaPaginaMm();
+    Comando(QStringLiteral("INICIOREL"),
+            {{QStringLiteral("TITULO"), windowTitle()},
+             {QStringLiteral("CABECALHO"), QStringLiteral("-1")},
+             {QStringLiteral("DESTINO"), vgArqDestino},
+             {QStringLiteral("FUNDO"), QStringLiteral("16750950")},
+             {QStringLiteral("ALTURA"), NumeroComando(alturaTw_)},
+             {QStringLiteral("LARGURA"), NumeroComando(larguraTw_)},
+             {QStringLiteral("PAPEL"), NumeroComando(AlturaPaginaMm()) + QLatin1Char('*') +
+                                           NumeroComando(LarguraPaginaMm()) + QLatin1Char('*') +
+                                           (paisagem ? QStringLiteral("2") : QStringLiteral("1"))},
+             {QStringLiteral("ENVIAEMAIL"), vgEnviaEMail ? QStringLiteral("-1") : QStringLiteral("0")}});
+    if (c.comProgresso) {
+        vgFG = new frmGauge();
+        vgQReg = 0;
+        vgFG->vgFrmOrigem = this;
+        vgFG->MostraGauge(windowTitle());
+        if (vgEnviaEMail) vgFG->setWindowTitle(CarregaResString(1150));
+        c.saida->vgFG = vgFG;
+    }
+
+    QString erro;
+    const long contaAntes = fp_->vgContaPg, refAntes = fp_->vgPagRef;
+    if (c.preview) erro = ExecutaPreview(vgNumPg);
+    else erro = ExecutaDocumento(vgNumPg, repeticoes);
+    if (aposPreview) {
+        fp_->vgContaPg = contaAntes;
+        fp_->vgPagRef = refAntes;
+    }
+    // A run that ended before its first page has no data to show.
+    if (!c.preview && estado_ == RelPendente) estado_ = RelSemDados;
+    if (c.preview && primeira && estado_ == RelPendente && fp_->vgContaPg == 0) estado_ = RelSemDados;
+
+    if (c.cancelou) {
+        cancelou_ = kVerdadeiro;
+        if (c.ehImpressora) impressora.abort();
+    }
+    Comando(QStringLiteral("FIMREL"), {});
+    if (c.ehImpressora) {
+        c.impressora->Termina();
+        impressora.setPageLayout(layoutAntes);
+        impressora.setCopyCount(copiasAntes);
+    }
+    if (vgEnviaEMail) arqExportados_ = c.saida->vgArqExportados;
+    QString resultado = c.saida->FalhaNumero != 0 ? TextoErro(c.saida->FalhaNumero, c.saida->FalhaTexto) : erro;
+    c.saida->vgFG = nullptr;
+    if (vgFG) {
+        vgFG->Fecha();
+        delete vgFG.data();
+    }
+    corrida_ = nullptr;
+    c.impressora.reset();
+    return resultado;
+}
+
+} // namespace zorv

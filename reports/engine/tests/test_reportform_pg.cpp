@@ -1,0 +1,407 @@
+// The report-form template with a listing report over a real table, on SQLite and on the
+// private PostgreSQL server: the page list, the page index behind the preview's jumps, the
+// printer (to PDF) with page lists and copies, cancellation, failures that must be shown, runs
+// without data, and the e-mail export handed over with its private folder.
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "ApoioTeste.h"
+#include "CaixaMensagem.h"
+#include "Contexto.h"
+#include "DBox.h"
+#include "GBotao.h"
+#include "Janelas.h"
+#include "ReceptorEmailTeste.h"
+#include "RecordsetTeste.h"
+#include "Recursos.h"
+#include "RelatorioListagemTeste.h"
+#include "ReportEngine.h"
+#include "Twips.h"
+#include "frmGauge.h"
+#include "frmMsgErros.h"
+
+using namespace zorv;
+using teste::Motor;
+using teste::RelatorioListagemTeste;
+
+namespace {
+
+constexpr int kPecas = 100;
+
+// The pages of a PDF as pdftotext reads them.
+QStringList PaginasPdf(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    QStringList paginas = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!paginas.isEmpty() && paginas.last().trimmed().isEmpty()) paginas.removeLast();
+    return paginas;
+}
+
+QString NumeroPagina(const QString& texto) {
+    static const QRegularExpression kPagina(QStringLiteral("Página (\\d+)"));
+    return kPagina.match(texto).captured(1);
+}
+
+class Relatorio : public ::testing::TestWithParam<Motor> {
+protected:
+    void SetUp() override {
+        if (GetParam() == Motor::PostgreSQL && !teste::TemPostgreSQL())
+            GTEST_SKIP() << "sem servidor PostgreSQL (ZORV_PG_SOCKET)";
+        FixaTwipsPorPixel(15);
+        b = std::make_unique<teste::BancoDeTeste>(GetParam());
+        ASSERT_TRUE(AbreArquivoRecursos());
+        ctx().g_sep_decimal = QStringLiteral(",");
+        // Parts 32 and 80 have a group, so they take two lines: part 32 ends on page 2, which
+        // therefore begins inside a record.
+        const QString sql = QStringLiteral("INSERT INTO \"Peças ou serviços\" (\"Código da peça\", \"Descrição\", "
+                                           "\"Preço de venda\", \"Grupo\") VALUES (?, ?, ?, ?)");
+        for (int i = 1; i <= kPecas; ++i) {
+            const QVariant grupo = i == 32 || i == 80 ? QVariant(QStringLiteral("FREIOS")) : QVariant(QString());
+            b->Sql(sql, {QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("PEÇA %1").arg(i),
+                         i * 1.5, grupo});
+        }
+        DefineRespostaCaixa([this](const QString& texto, int estilo, const QString&) {
+            caixas << texto;
+            return (estilo & 7) == CAIXA_SIM_NAO ? int(RESPOSTA_SIM) : int(RESPOSTA_OK);
+        });
+        DBox::Instancia().ExibeJanela = [this](frmMsgErros& j) {
+            erros << QString::number(DBox::Instancia().NumErro()) + QStringLiteral(" ") +
+                         DBox::Instancia().Description;
+            j.close();
+        };
+        pdf = b->Casa().Dir() + QStringLiteral("saida.pdf");
+        QPrinter& impressora = ImpressoraPrograma();
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(pdf);
+    }
+    void TearDown() override {
+        ReportForm::AbreEnvioEmail = nullptr;
+        DefineRespostaCaixa(nullptr);
+        DBox::Instancia().ExibeJanela = nullptr;
+        FechaArquivoRecursos();
+        b.reset();
+    }
+
+    std::unique_ptr<RelatorioListagemTeste> Novo(const QString& colunaExtra = QString(), bool desenhaNada = false) {
+        return std::make_unique<RelatorioListagemTeste>(&b->Banco(), colunaExtra, desenhaNada);
+    }
+    static void Destino(ReportForm& f, int destino) { f.opcFrame0Cp[destino]->click(); }
+    static void Paginas(ReportForm& f, const QString& texto) {
+        f.opcFrame1Cp[1]->click();
+        f.txtCampo[0]->setText(texto);
+    }
+    static QImage Pagina(ReportForm& f) { return f.vgFP()->picAux()->Imagem()->copy(); }
+
+    std::unique_ptr<teste::BancoDeTeste> b;
+    QStringList caixas, erros;
+    QString pdf;
+};
+
+TEST_P(Relatorio, ListaDePaginasComoOTextoDiz) {
+    auto f = Novo();
+    const struct {
+        const char* texto;
+        QVector<short> paginas;
+    } casos[] = {{"1,3-5", {0, 1, 3, 4, 5}}, {"7;2", {0, 7, 2}}, {"4-2,9", {0, 4, 3, 2, 9}}, {"5-3", {0, 5, 4, 3}}};
+    for (const auto& c : casos) {
+        f->SetVgIntervalPag(QString::fromUtf8(c.texto));
+        EXPECT_EQ(f->ListaPaginas(), c.paginas) << c.texto;
+    }
+}
+
+TEST_P(Relatorio, OpcoesInvalidasSaoRecusadasComOFocoNoCampo) {
+    auto f = Novo();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    Paginas(*f, QString());
+    EXPECT_EQ(f->Executar(QStringLiteral("0")), QStringLiteral("Esta informação é necessária"));
+    // A 0, a page beyond 16 bits or a token that is no page would cut the run short.
+    for (const char* texto : {"0", "2,40000", "1,a", "3-", "2-0"}) {
+        f->txtCampo[0]->setText(QString::fromUtf8(texto));
+        EXPECT_FALSE(f->Executar(QStringLiteral("0")).isEmpty()) << texto;
+        EXPECT_TRUE(f->txtCampo[0]->hasFocus()) << texto;
+    }
+    f->txtCampo[0]->setText(QStringLiteral("abc"));
+    f->opcFrame1Cp[0]->click();
+    EXPECT_EQ(f->Executar(QStringLiteral("0")), QString()) << "com Todas o texto das páginas é ignorado";
+
+    Destino(*f, DestImpressora);
+    f->txtCampo[1]->setText(QStringLiteral("0"));
+    EXPECT_EQ(f->Executar(QStringLiteral("0")), QStringLiteral("Número de cópias tem que ser maior que ZERO!"));
+    f->txtCampo[0]->setFocus();
+    f->txtCampo[1]->setFocus();
+    EXPECT_EQ(f->txtCampo[1]->text(), QStringLiteral("1"));
+
+    Destino(*f, DestArquivo);
+    f->txtCampo[3]->clear();
+    EXPECT_EQ(f->Executar(QStringLiteral("0")), QStringLiteral("Nome do arquivo não pode ser vazio!"));
+    f->txtCampo[2]->setFocus();
+    EXPECT_EQ(f->txtCampo[2]->text(), QStringLiteral("Html"));
+    f->txtCampo[3]->setFocus();
+    EXPECT_EQ(f->txtCampo[3]->text(), ctx().g_dir_app + QStringLiteral("Temp.html"));
+}
+
+TEST_P(Relatorio, FormatoTrocaAExtensaoEHabilitaOTipoDeImpressao) {
+    auto f = Novo();
+    Destino(*f, DestArquivo);
+    f->txtCampo[3]->setText(QStringLiteral("/rel/os.html"));
+    f->txtCampo[2]->setText(QStringLiteral("Texto (ASCII)"));
+    EXPECT_EQ(f->txtCampo[3]->text(), QStringLiteral("/rel/os.txt"));
+    f->txtCampo[3]->setText(QStringLiteral("/rel/os"));
+    f->txtCampo[2]->setText(QStringLiteral("Microsoft Word (Docx)"));
+    EXPECT_EQ(f->txtCampo[3]->text(), QStringLiteral("/rel/os.docx"));
+    f->txtCampo[3]->setText(QStringLiteral("/rel/OS.JPG"));
+    f->txtCampo[2]->setText(QStringLiteral("Jpg"));
+    EXPECT_EQ(f->txtCampo[3]->text(), QStringLiteral("/rel/OS.JPG")) << "a extensão é comparada sem caixa";
+    const struct {
+        const char* formato;
+        bool tipo;
+    } casos[] = {{"Html", true}, {"Texto (ASCII)", false}, {"Microsoft Word (Docx)", false},
+                 {"Jpg", true},  {"Gif", true},            {"Bitmap (Bmp)", true}};
+    for (const auto& c : casos) {
+        f->txtCampo[2]->setText(QString::fromUtf8(c.formato));
+        EXPECT_EQ(f->opcFrame3Cp[0]->isEnabled(), c.tipo) << c.formato;
+    }
+}
+
+TEST_P(Relatorio, PaginaPorSaltoIgualAPaginaEmSequencia) {
+    auto f = Novo();
+    f->botOk_Click();
+    ASSERT_EQ(f->vgFP()->vgContaPg, 1);
+    ASSERT_TRUE(f->vgFP()->isVisible());
+    // Under Xvfb the preview can be looked at: its picture goes where the variable says.
+    if (const QString captura = qEnvironmentVariable("ZORV_CAPTURA_PREVIEW"); !captura.isEmpty()) {
+        f->vgFP()->resize(1000, 760);
+        QApplication::processEvents();
+        f->vgFP()->grab().save(captura);
+    }
+    EXPECT_FALSE(f->vgVisivel());
+    QList<QImage> sequencia{Pagina(*f)};
+    for (int k = 2; k <= 4; ++k) {
+        f->molduras = 0;
+        f->ProssegueExecucao(SaidaRelatorio::Pagina, PgProxima);
+        ASSERT_EQ(f->vgFP()->vgContaPg, k);
+        if (f->PaginaIniciavel(k)) EXPECT_EQ(f->molduras, 1) << "a página seguinte custa uma página";
+        sequencia << Pagina(*f);
+    }
+    EXPECT_FALSE(f->vgFP()->botMais->Enabled()) << "a página 4 é a última";
+    EXPECT_FALSE(f->PaginaIniciavel(2)) << "a página 2 começa no meio da peça 32";
+    EXPECT_TRUE(f->PaginaIniciavel(3));
+
+    // A fresh run, then every page reached by a jump.
+    f->SetVgVisivel(true);
+    f->botOk_Click();
+    for (int k : {4, 2, 3, 1, 2}) {
+        f->ProssegueExecucao(SaidaRelatorio::Pagina, k);
+        ASSERT_EQ(f->vgFP()->vgContaPg, k);
+        EXPECT_EQ(f->vgFP()->txtPag->text(), QString::number(k));
+        EXPECT_TRUE(Pagina(*f) == sequencia[k - 1]) << "página " << k;
+    }
+    f->ProssegueExecucao(SaidaRelatorio::Pagina, PgUltima);
+    EXPECT_TRUE(Pagina(*f) == sequencia[3]);
+    EXPECT_TRUE(caixas.isEmpty()) << caixas.join(QLatin1Char('\n')).toStdString();
+
+    f->ProssegueExecucao(SaidaRelatorio::Pagina, 9);
+    EXPECT_EQ(caixas, QStringList{ReportForm::TextoPaginaNaoEncontrada()});
+    EXPECT_EQ(f->vgFP()->vgContaPg, 4);
+    EXPECT_EQ(f->vgFP()->txtPag->text(), QStringLiteral("4"));
+}
+
+TEST_P(Relatorio, UltimaPaginaDeUmRelatorioNuncaPercorridoVemPorProcura) {
+    auto f = Novo();
+    f->botOk_Click();
+    f->molduras = 0;
+    f->ProssegueExecucao(SaidaRelatorio::Pagina, PgUltima);
+    EXPECT_EQ(f->vgFP()->vgContaPg, 4);
+    EXPECT_GE(f->molduras, 4);
+    EXPECT_FALSE(f->vgFP()->botPara->Enabled());
+    EXPECT_FALSE(f->vgFP()->vgProcuraPg);
+}
+
+TEST_P(Relatorio, ListaDePaginasNaVisualizacao) {
+    auto f = Novo();
+    Paginas(*f, QStringLiteral("3,1,9"));
+    f->botOk_Click();
+    EXPECT_EQ(f->vgFP()->vgContaPg, 3);
+    f->ProssegueExecucao(SaidaRelatorio::Pagina, PgProxima);
+    EXPECT_EQ(f->vgFP()->vgContaPg, 1);
+    f->ProssegueExecucao(SaidaRelatorio::Pagina, PgProxima);
+    EXPECT_EQ(f->vgFP()->vgContaPg, 1) << "a página 9 passa do fim e sai da lista";
+    EXPECT_EQ(f->ListaPaginas(), (QVector<short>{0, 3, 1}));
+    f->ProssegueExecucao(SaidaRelatorio::Pagina, 2);
+    EXPECT_EQ(caixas, QStringList{ReportForm::TextoPaginaNaoEncontrada()}) << "a lista não tem a página 2";
+}
+
+TEST_P(Relatorio, ImpressaoEmPdfDeTodasDeUmaListaEDaPaginaMostrada) {
+    auto f = Novo();
+    Destino(*f, DestImpressora);
+    f->botOk_Click();
+    QStringList paginas = PaginasPdf(pdf);
+    ASSERT_EQ(paginas.size(), 4);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(NumeroPagina(paginas[k]), QString::number(k + 1));
+    // Part 32 is still drawing when page 1 ends: the carried sum is that of parts 1 to 31.
+    EXPECT_TRUE(paginas[1].contains(QStringLiteral("744,00"))) << paginas[1].toStdString();
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("PEÇA 31")));
+
+    QFile::remove(pdf);
+    Paginas(*f, QStringLiteral("4-2"));
+    f->botOk_Click();
+    paginas = PaginasPdf(pdf);
+    ASSERT_EQ(paginas.size(), 3);
+    EXPECT_EQ(NumeroPagina(paginas[0]), QStringLiteral("4"));
+    EXPECT_EQ(NumeroPagina(paginas[1]), QStringLiteral("3"));
+    EXPECT_EQ(NumeroPagina(paginas[2]), QStringLiteral("2"));
+
+    // From the preview: the page shown, then everything, and the preview keeps its page.
+    f->opcFrame1Cp[0]->click();
+    Destino(*f, DestJanela);
+    f->botOk_Click();
+    f->ProssegueExecucao(SaidaRelatorio::Pagina, 3);
+    const QImage mostrada = f->vgFP()->PaginaMostrada();
+    QFile::remove(pdf);
+    f->vgFP()->botImpFolha_Click();
+    paginas = PaginasPdf(pdf);
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_EQ(NumeroPagina(paginas[0]), QStringLiteral("3"));
+    QFile::remove(pdf);
+    f->vgFP()->botImprime_Click();
+    EXPECT_EQ(PaginasPdf(pdf).size(), 4);
+    EXPECT_EQ(f->vgFP()->vgContaPg, 3);
+    EXPECT_EQ(f->vgFP()->txtPag->text(), QStringLiteral("3"));
+    EXPECT_TRUE(f->vgFP()->PaginaMostrada() == mostrada);
+    f->ProssegueExecucao(SaidaRelatorio::Pagina, PgProxima);
+    EXPECT_EQ(f->vgFP()->vgContaPg, 4);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(Relatorio, CopiasPelaImpressoraOuPorRepeticao) {
+    auto f = Novo();
+    Destino(*f, DestImpressora);
+    f->txtCampo[1]->setText(QStringLiteral("2"));
+    f->botOk_Click();
+    const QStringList paginas = PaginasPdf(pdf);
+    if (ImpressoraPrograma().supportsMultipleCopies()) {
+        EXPECT_EQ(paginas.size(), 4);
+    } else {
+        ASSERT_EQ(paginas.size(), 8);
+        for (int k = 0; k < 8; ++k) EXPECT_EQ(NumeroPagina(paginas[k]), QString::number(k % 4 + 1));
+    }
+    EXPECT_EQ(ImpressoraPrograma().copyCount(), 1) << "a impressora volta como estava";
+}
+
+TEST_P(Relatorio, CancelarNaJanelaDeProgressoNaoDeixaTrabalho) {
+    auto f = Novo();
+    Destino(*f, DestImpressora);
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(f->vgFG);
+        EXPECT_FALSE(f->close()) << "a janela não fecha durante a execução";
+        f->vgFG->botCancela->Click();
+    });
+    f->botOk_Click();
+    EXPECT_EQ(f->vgCancelou(), kVerdadeiro);
+    EXPECT_FALSE(QFile::exists(pdf) && !PaginasPdf(pdf).isEmpty()) << "nenhuma página impressa";
+    EXPECT_FALSE(f->vgFG);
+    EXPECT_TRUE(f->close());
+}
+
+TEST_P(Relatorio, FalhasDaExecucaoSaoMostradas) {
+    auto coluna = Novo(QStringLiteral(", [Coluna inexistente]"));
+    EXPECT_EQ(erros.size(), 1) << "a carga mostra a falha do recordset";
+    erros.clear();
+    Destino(*coluna, DestImpressora);
+    coluna->botOk_Click();
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_FALSE(QFile::exists(pdf));
+    erros.clear();
+    Destino(*coluna, DestJanela);
+    coluna->botOk_Click();
+    EXPECT_EQ(erros.size(), 1);
+    EXPECT_FALSE(coluna->vgFP()->isVisible());
+
+    erros.clear();
+    auto f = Novo();
+    const QString arquivo = b->Casa().Dir() + QStringLiteral("um arquivo");
+    ASSERT_TRUE(teste::GravaBytes(arquivo, "x"));
+    Destino(*f, DestArquivo);
+    f->txtCampo[2]->setText(QStringLiteral("Html"));
+    f->txtCampo[3]->setText(arquivo + QStringLiteral("/rel.html"));
+    f->botOk_Click();
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_TRUE(erros[0].startsWith(QStringLiteral("75 "))) << erros[0].toStdString();
+}
+
+TEST_P(Relatorio, SemDadosMostraAMensagem92) {
+    const QString semDados = CarregaResString(92);
+    ASSERT_FALSE(semDados.isEmpty());
+    auto f = Novo();
+    f->vgFiltraSoUm = QStringLiteral("[Código da peça] = 'NENHUMA'");
+    f->botOk_Click();
+    EXPECT_EQ(caixas, QStringList{semDados});
+    EXPECT_FALSE(f->vgFP()->isVisible());
+
+    caixas.clear();
+    auto nada = Novo(QString(), true);
+    nada->botOk_Click();
+    EXPECT_EQ(caixas, QStringList{semDados}) << "linhas que não dão página nenhuma";
+    EXPECT_FALSE(nada->vgFP()->isVisible());
+    caixas.clear();
+    Destino(*nada, DestImpressora);
+    nada->botOk_Click();
+    EXPECT_EQ(caixas, QStringList{semDados});
+}
+
+TEST_P(Relatorio, EMailEntregaOsArquivosNumaPastaPrivada) {
+    teste::ReceptorEmailTeste receptor;
+    ReportForm::AbreEnvioEmail = [&](ReportWindow* janela) { receptor.Recebe(janela); };
+    auto f = Novo();
+    Destino(*f, DestCorreio);
+    f->txtCampo[2]->setText(QStringLiteral("Jpg"));
+    f->txtCampo[3]->setText(ctx().g_dir_app + QStringLiteral("listagem.jpg"));
+    f->botOk_Click();
+    ASSERT_EQ(receptor.chamadas, 1);
+    EXPECT_EQ(f->EstadoExecucao(), RelEmail);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(receptor.resultado, QString());
+    EXPECT_EQ(receptor.cancelou, kFalso);
+    const QString pasta = receptor.Pasta();
+    ASSERT_FALSE(pasta.isEmpty());
+    ASSERT_EQ(receptor.recebidos.arquivos.size(), 4);
+    for (const QString& a : receptor.recebidos.arquivos) {
+        EXPECT_TRUE(a.startsWith(pasta + QLatin1Char('/'))) << a.toStdString();
+        EXPECT_TRUE(QFile::exists(a)) << a.toStdString();
+        EXPECT_FALSE(QFile::exists(ctx().g_dir_app + QFileInfo(a).fileName())) << "nada na pasta do programa";
+    }
+    EXPECT_EQ(f->TomaArquivosEmail().pasta, nullptr) << "a pasta tem um só dono";
+    receptor.Solta();
+    EXPECT_FALSE(QDir(pasta).exists());
+}
+
+TEST_P(Relatorio, EMailCanceladoFicaMarcado) {
+    teste::ReceptorEmailTeste receptor;
+    auto f = Novo();
+    Destino(*f, DestCorreio);
+    f->txtCampo[2]->setText(QStringLiteral("Html"));
+    f->txtCampo[3]->setText(QStringLiteral("rel.html"));
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(f->vgFG);
+        f->vgFG->botCancela->Click();
+    });
+    receptor.Recebe(f.get());
+    EXPECT_EQ(receptor.cancelou, kVerdadeiro);
+    const QString pasta = receptor.Pasta();
+    receptor.Solta();
+    EXPECT_FALSE(!pasta.isEmpty() && QDir(pasta).exists());
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, Relatorio, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
+                         [](const auto& info) { return teste::NomeMotor(info.param).toStdString(); });
+
+} // namespace
