@@ -81,12 +81,6 @@ public:
 
     // The run state of the last run.
     int EstadoExec() const { return estadoExec_; }
-    // Where a run's failure is shown (DBox by default); tests read it.
-    inline static std::function<void(const QString& texto)> MostraFalha;
-    // Opens the e-mail dialog over this report window (null: none is installed); the dialog
-    // calls EnviaEMailRel and takes the files with TomaArquivosEmail.
-    inline static std::function<QWidget*(ReportWindow* janela)> AbreDialogoEmail;
-
     // The page size in mm (the printer's printable area).
     double LarguraPaginaMm() const { return larguraMm_; }
     double AlturaPaginaMm() const { return alturaMm_; }

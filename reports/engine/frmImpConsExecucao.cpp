@@ -18,6 +18,7 @@
 #include "Recursos.h"
 #include "Relogio.h"
 #include "ReportEngine.h"
+#include "ReportForm.h"
 #include "TipoColuna.h"
 #include "frmGauge.h"
 #include "frmImpCons.h"
@@ -38,10 +39,6 @@ QString Num(double v) {
 
 // The run's text, "number - description", in the error box.
 void MostraResultado(const QString& texto) {
-    if (frmImpCons::MostraFalha) {
-        frmImpCons::MostraFalha(texto);
-        return;
-    }
     DBox& d = DBox::Instancia();
     const int traco = texto.indexOf(QLatin1String(" - "));
     d.NumErro(traco > 0 ? texto.left(traco).toLong() : 0);
@@ -120,10 +117,11 @@ void frmImpCons::botOk_Click() {
         resultado = ProssegueExecucao(SaidaRelatorio::Pagina, PgTodas, formato_, arquivo_);
         break;
     case DestEmail:
+        // The program's e-mail dialog, shared with the report forms, runs the export itself.
         estadoExec_ = ExecEmail;
-        if (QWidget* dialogo = AbreDialogoEmail ? AbreDialogoEmail(this) : nullptr) {
+        if (ReportForm::AbreEnvioEmail) {
             hide();
-            dialogo->show();
+            ReportForm::AbreEnvioEmail(this);
         }
         break;
     }

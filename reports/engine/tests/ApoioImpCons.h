@@ -21,6 +21,7 @@
 #include "Recursos.h"
 #include "RelogioFixo.h"
 #include "ReportEngine.h"
+#include "ReportForm.h"
 #include "StringConexao.h"
 #include "TextoPdf.h"
 #include "TipoBanco.h"
@@ -45,14 +46,14 @@ protected:
         banco->OpenConnection(true);
         DefineConexaoAplicacao(&conexao);
         DBox::Instancia().ExibeJanela = [this](frmMsgErros& j) {
-            erros << DBox::Instancia().NumErro();
+            falhas << QString::number(DBox::Instancia().NumErro()) + QStringLiteral(" - ") +
+                          DBox::Instancia().Description;
             j.close();
         };
         DefineRespostaCaixa([this](const QString& texto, int, const QString&) {
             mensagens << texto;
             return resposta;
         });
-        frmImpCons::MostraFalha = [this](const QString& t) { falhas << t; };
         QPrinter& p = ImpressoraPrograma();
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setPageSize(QPageSize(QPageSize::A4));
@@ -63,8 +64,7 @@ protected:
         if (dialogo) delete dialogo.data();
         if (browse) browse->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        frmImpCons::MostraFalha = nullptr;
-        frmImpCons::AbreDialogoEmail = nullptr;
+        ReportForm::AbreEnvioEmail = nullptr;
         DefineRespostaCaixa(nullptr);
         DBox::Instancia().ExibeJanela = nullptr;
         DefineConexaoAplicacao(nullptr);
@@ -140,8 +140,8 @@ protected:
     GDataBase* banco = nullptr;
     QPointer<frmBrowse> browse;
     QPointer<frmImpCons> dialogo;
+    // Message boxes shown, and failures shown in the error box ("number - description").
     QStringList mensagens, falhas;
-    QList<long> erros;
     int resposta = RESPOSTA_SIM;
 };
 

@@ -13,6 +13,7 @@
 #include "ApoioImpCons.h"
 #include "GRecordSet.h"
 #include "PythonDebian.h"
+#include "ReceptorEmailTeste.h"
 #include "Win1252.h"
 #include "frmGauge.h"
 #include "frmPreview.h"
@@ -30,6 +31,10 @@ const QString kDivida = QStringLiteral("Dívida da conta");
 QByteArray Le(const QString& caminho) {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString TextoDoArquivo(const QString& caminho) {
+    return DeWin1252(Le(caminho));
 }
 
 QString Golden(const QString& nome) {
@@ -345,31 +350,40 @@ TEST_F(ImpCons, EmailEntregaOsArquivosNumaPastaPrivada) {
     Destino(frmImpCons::DestEmail);
     dialogo->txtCampo[0]->SetValue(0);
     dialogo->txtCampo[1]->SetText(QStringLiteral("/tmp/relatorio.html"));
-    ReportWindow* janela = nullptr;
-    frmImpCons::AbreDialogoEmail = [&](ReportWindow* j) -> QWidget* {
-        janela = j;
-        return nullptr;
+    ReceptorEmailTeste receptor;
+    ReportForm::AbreEnvioEmail = [&](ReportWindow* j) {
+        EXPECT_EQ(j, static_cast<ReportWindow*>(dialogo.data()));
+        receptor.Recebe(j);
     };
+    const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
     dialogo->botOk->click();
-    ASSERT_EQ(janela, static_cast<ReportWindow*>(dialogo.data()));
+    EXPECT_EQ(receptor.chamadas, 1);
     EXPECT_EQ(dialogo->EstadoExec(), frmImpCons::ExecEmail);
+    EXPECT_FALSE(dialogo->isVisible()) << "the dialog hides while the e-mail dialog works";
     EXPECT_TRUE(mensagens.isEmpty());
-
-    EXPECT_EQ(janela->EnviaEMailRel(), QString());
-    ArquivosEmail recebido = janela->TomaArquivosEmail();
-    ASSERT_TRUE(recebido.pasta);
-    ASSERT_EQ(recebido.arquivos.size(), 1);
-    const QString arquivo = recebido.arquivos.first();
-    EXPECT_TRUE(arquivo.startsWith(recebido.pasta->path() + QLatin1Char('/')));
-    EXPECT_TRUE(QFileInfo(arquivo).fileName() == QStringLiteral("relatorio.html"));
-    EXPECT_TRUE(QFile::exists(arquivo));
-    EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/relatorio.html")) &&
-                 QFileInfo(QStringLiteral("/tmp/relatorio.html")).lastModified() >
-                     QDateTime::currentDateTime().addSecs(-60));
-    const QString pasta = recebido.pasta->path();
-    recebido.pasta.reset();
+    EXPECT_EQ(receptor.resultado, QString());
+    EXPECT_EQ(receptor.cancelou, kFalso);
+    ASSERT_EQ(receptor.recebidos.arquivos.size(), 1);
+    const QString arquivo = receptor.recebidos.arquivos.first();
+    EXPECT_EQ(receptor.listados, arquivo + QLatin1Char('|'));
+    EXPECT_TRUE(arquivo.startsWith(receptor.Pasta() + QLatin1Char('/')));
+    EXPECT_EQ(QFileInfo(arquivo).fileName(), QStringLiteral("relatorio.html"));
+    EXPECT_TRUE(TextoDoArquivo(arquivo).contains(QStringLiteral("00000006")));
+    EXPECT_FALSE(QFileInfo(QStringLiteral("/tmp/relatorio.html")).lastModified() > antes)
+        << "nothing is written under the output file's own name";
+    const QString pasta = receptor.Pasta();
+    receptor.Solta();
     EXPECT_FALSE(QDir(pasta).exists());
-    EXPECT_FALSE(janela->TomaArquivosEmail().pasta) << "the window keeps nothing of a folder it handed over";
+    EXPECT_FALSE(dialogo->TomaArquivosEmail().pasta) << "the window keeps nothing of a folder it handed over";
+
+    // The delimited text format goes the same way.
+    dialogo->txtCampo[0]->SetValue(1);
+    dialogo->Executar(QStringLiteral("5"));
+    dialogo->opcFrame2Cp[frmImpCons::TxtDelimitado]->click();
+    receptor.Recebe(dialogo);
+    ASSERT_EQ(receptor.recebidos.arquivos.size(), 1);
+    EXPECT_TRUE(receptor.recebidos.arquivos.first().startsWith(receptor.Pasta() + QLatin1Char('/')));
+    EXPECT_TRUE(QFile::exists(receptor.recebidos.arquivos.first()));
 }
 
 // Each page reached by a jump equals the same page reached one by one, running sums included;
@@ -454,10 +468,15 @@ TEST_F(ImpCons, FechaQuandoABrowseEAtivadaOuFechada) {
 // line; image columns take no part.
 TEST_F(ImpCons, MemoEmVariasLinhasEImagemDeFora) {
     QStringList palavras;
-    for (int i = 1; i <= 60; ++i) palavras << QStringLiteral("palavra%1").arg(i, 2, 10, QLatin1Char('0'));
-    banco->Execute(QStringLiteral("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\", \"Obs\", "
-                                  "\"Cidade\") VALUES (?, ?, ?, ?)"),
-                   {QStringLiteral("00000001"), QStringLiteral("ANA"), palavras.join(u' '), QStringLiteral("SANTOS")}, true)
+    for (int i = 1; i <= 60; ++i)
+        palavras << QStringLiteral("palavra%1").arg(i, 2, 10, QLatin1Char('0'));
+    banco
+        ->Execute(
+            QStringLiteral("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\", \"Obs\", "
+                           "\"Cidade\") VALUES (?, ?, ?, ?)"),
+            {QStringLiteral("00000001"), QStringLiteral("ANA"), palavras.join(u' '),
+             QStringLiteral("SANTOS")},
+            true)
         .finish();
     Abre(QStringLiteral("SELECT [Código do cliente], [Obs], [Cidade], [Foto] FROM Clientes"));
     EXPECT_TRUE(dialogo->lstCps->findItems(QStringLiteral("Foto"), Qt::MatchExactly).isEmpty());
@@ -471,5 +490,6 @@ TEST_F(ImpCons, MemoEmVariasLinhasEImagemDeFora) {
     ASSERT_GE(primeira, 0);
     EXPECT_GT(ultima, primeira) << "the memo runs over several lines";
     EXPECT_TRUE(linhas[primeira].contains(QStringLiteral("SANTOS"))) << linhas[primeira].toStdString();
-    for (const QString& p : palavras) EXPECT_EQ(linhas.join(u' ').count(p), 1) << p.toStdString();
+    for (const QString& p : palavras)
+        EXPECT_EQ(linhas.join(u' ').count(p), 1) << p.toStdString();
 }
