@@ -23,6 +23,7 @@
 #include "GBotao.h"
 #include "GErro.h"
 #include "GListV.h"
+#include "GTable.h"
 #include "GRecordSet.h"
 #include "Janelas.h"
 #include "Numeros.h"
@@ -70,6 +71,8 @@ QPushButton* Botao(QWidget* pai, const char* nome, int figura, QStyle::StandardP
 frmImpCons::frmImpCons(QWidget* origem, QWidget* parent) : QWidget(parent), vgFrmOrigem(origem) {
     setObjectName(QStringLiteral("frmImpCons"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // The dialog has no use once its origin is gone.
+    if (origem) connect(origem, &QObject::destroyed, this, &QWidget::close);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The dialog's caption names the origin (its grid's caption when the form has none).
     QString tituloOrigem = origem ? origem->windowTitle() : QString();
@@ -457,6 +460,9 @@ GListV* frmImpCons::Grade() const {
 }
 
 GRecordSet* frmImpCons::RecordsetOrigem() const {
+    // The grid's own rows, in its order and under its filter.
+    if (GListV* g = Grade())
+        if (GRecordSet* rs = g->RecordSet()) return rs;
     auto* contrato = dynamic_cast<FormContract*>(vgFrmOrigem.data());
     return contrato ? contrato->vgTb() : nullptr;
 }

@@ -11,6 +11,7 @@
 #include "Ampulheta.h"
 #include "CaixaMensagem.h"
 #include "DBox.h"
+#include "GBotao.h"
 #include "GListV.h"
 #include "GRecordSet.h"
 #include "Janelas.h"
@@ -220,7 +221,10 @@ QString frmImpCons::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int
         if (relatorio_) MostraPagina(vgNumPg);
         return {};
     }
-    if (!rs_) return {};
+    if (!rs_) {
+        estadoExec_ = ExecSemDados;
+        return {};
+    }
     Ampulheta ampulheta;
     vgCancelou_ = false;
     if (impressora && vgNumPg == PgAtual) {

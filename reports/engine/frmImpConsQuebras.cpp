@@ -1,4 +1,5 @@
 // The break editor of the grid print: levels of break columns and their totals on a tree.
+#include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>

@@ -2,6 +2,8 @@
 // The grid print and export dialog over a browse window on "Contas a receber" of a real
 // SQLite database made from ZORV.XML, with the program's printer writing PDF.
 #include <QApplication>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "ApoioImpCons.h"
+#include "GBotao.h"
 #include "GRecordSet.h"
 #include "PythonDebian.h"
 #include "ReceptorEmailTeste.h"
@@ -95,7 +96,9 @@ TEST_F(ImpCons, RelatorioComZeroUmaEDuasQuebrasSomaCertoNoPdf) {
         dialogo->botOkQb->click();
         EXPECT_EQ(dialogo->ExpressoesQuebra().size(), std::max(1, c.niveis));
         const QString texto = Imprime();
-        ASSERT_FALSE(texto.isEmpty());
+        ASSERT_FALSE(texto.isEmpty()) << mensagens.join(u'|').toStdString() << falhas.join(u'|').toStdString()
+                                      << dialogo->EstadoExec() << " linhas " << browse->grdBrowse->ItemCount()
+                                      << " cps " << dialogo->lstCps->count();
         for (const QString& e : c.esperados)
             EXPECT_TRUE(texto.contains(e)) << e.toStdString() << "\n" << texto.toStdString();
         for (const QString& e : c.ausentes)
