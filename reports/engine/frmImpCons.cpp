@@ -23,6 +23,8 @@
 #include "GBotao.h"
 #include "GErro.h"
 #include "GListV.h"
+#include "GListVAparencia.h"
+#include "GListVLista.h"
 #include "GTable.h"
 #include "GRecordSet.h"
 #include "Janelas.h"
@@ -76,7 +78,8 @@ frmImpCons::frmImpCons(QWidget* origem, QWidget* parent) : QWidget(parent), vgFr
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The dialog's caption names the origin (its grid's caption when the form has none).
     QString tituloOrigem = origem ? origem->windowTitle() : QString();
-    if (tituloOrigem.isEmpty() && Grade()) tituloOrigem = Grade()->windowTitle();
+    if (tituloOrigem.isEmpty() && Grade() && Grade()->Lista())
+        tituloOrigem = Grade()->Lista()->Valor(PropGrade::Caption).toString();
     if (origem && origem->windowTitle().isEmpty()) origem->setWindowTitle(tituloOrigem);
     setWindowTitle(Res(5328) + tituloOrigem);
     vgPriVez_ = true;

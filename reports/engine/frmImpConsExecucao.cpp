@@ -1,6 +1,7 @@
 // The run of the grid print: options checked, a clone of the origin's rows, the pages drawn
 // through the report engine (or the text data formats written), failures shown.
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -123,6 +124,8 @@ void frmImpCons::botOk_Click() {
         if (ReportForm::AbreEnvioEmail) {
             hide();
             ReportForm::AbreEnvioEmail(this);
+            // The dialog may have run the export already; the run stays handed over.
+            estadoExec_ = ExecEmail;
         }
         break;
     }
@@ -394,7 +397,11 @@ QString frmImpCons::ExecutaRelatorio(ReportSurface* saida, int exporta, const QS
     fimIndexado_ = fim;
     if (relatorio_->Cancelado()) {
         vgCancelou_ = true;
-        if (naImpressora) impressora.abort();
+        if (naImpressora) {
+            impressora.abort();
+            // A job printed to a file leaves nothing behind either.
+            if (!impressora.outputFileName().isEmpty()) QFile::remove(impressora.outputFileName());
+        }
     }
     relatorio_->aposRegistro = nullptr;
     if (vgFG) {

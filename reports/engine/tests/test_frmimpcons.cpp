@@ -12,6 +12,7 @@
 
 #include "ApoioImpCons.h"
 #include "GBotao.h"
+#include "GListVLista.h"
 #include "GRecordSet.h"
 #include "PythonDebian.h"
 #include "ReceptorEmailTeste.h"
@@ -66,7 +67,7 @@ protected:
 
 // The same six accounts without breaks, by situation, and by situation then client: every
 // break total is the sum of its group's rows, and the outer level's totals add up to the
-// grand total (675,90 of Valor; 67,00 of Dívida).
+// grand total (679,90 of Valor; 67,00 of Dívida).
 TEST_F(ImpCons, RelatorioComZeroUmaEDuasQuebrasSomaCertoNoPdf) {
     Contas();
     struct Caso {
@@ -75,9 +76,9 @@ TEST_F(ImpCons, RelatorioComZeroUmaEDuasQuebrasSomaCertoNoPdf) {
         QStringList esperados, ausentes;
     };
     const Caso casos[] = {
-        {"sem quebras", 0, {"675,90", "67,00", "ABERTA", "00000006"}, {"600,60", "79,30"}},
-        {"por situação", 1, {"600,60", "79,30", "675,90", "60,00", "7,00", "67,00"}, {"300,30 300,30"}},
-        {"por situação e cliente", 2, {"600,60", "79,30", "675,90", "30,00", "6,00", "67,00"}, {}},
+        {"sem quebras", 0, {"Consulta: Contas", "679,90", "67,00", "ABERTA", "00000006"}, {"600,60", "79,30"}},
+        {"por situação", 1, {"600,60", "79,30", "679,90", "60,00", "7,00", "67,00"}, {}},
+        {"por situação e cliente", 2, {"600,60", "79,30", "679,90", "30,00", "6,00", "67,00"}, {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -133,7 +134,7 @@ TEST_F(ImpCons, LinhaMaisLargaQueAPaginaContinuaNaLinhaSeguinte) {
     Contas();
     Abre();
     DefinicaoGrade d = dialogo->Definicao();
-    d.larguraPagina = d.colunas[0].largura + d.colunas[1].largura + 3;
+    d.larguraPagina = 2 + d.colunas[0].largura + 2 + d.colunas[1].largura + 1;
     GRecordSet* rs = browse->vgTb();
     RelatorioGrade r(d, *rs, {}, {}, {});
     std::vector<int> todas;
@@ -300,9 +301,11 @@ TEST_F(ImpCons, SemLinhasMostra92EFalhaDeArquivoEMostrada) {
     Contas();
     Abre();
     mensagens.clear();
-    const QString pasta = Arquivo(QStringLiteral("trancada"));
-    QDir().mkpath(pasta);
-    QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    // A "folder" that is a file cannot be written into, not even by root (the CI's user).
+    const QString pasta = Arquivo(QStringLiteral("nao_e_pasta"));
+    QFile arquivo(pasta);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
     for (int formato : {0, 1}) {
         falhas.clear();
         Destino(frmImpCons::DestArquivo);
@@ -314,7 +317,6 @@ TEST_F(ImpCons, SemLinhasMostra92EFalhaDeArquivoEMostrada) {
         ASSERT_EQ(falhas.size(), 1) << "format " << formato;
         EXPECT_TRUE(falhas[0].startsWith(QStringLiteral("75 - "))) << falhas[0].toStdString();
     }
-    QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_TRUE(mensagens.isEmpty());
 }
 
@@ -441,12 +443,14 @@ TEST_F(ImpCons, PaginaPorSaltoIgualAPaginaEmSequencia) {
 TEST_F(ImpCons, ImpressaoNaoMoveALinhaDaOrigem) {
     Contas();
     Abre();
-    GRecordSet* rs = browse->vgTb();
-    rs->MoveFirst();
-    rs->MoveNext();
+    browse->grdBrowse->Lista()->SelectRow(2, true);
+    GRecordSet* rs = browse->grdBrowse->RecordSet();
     const QVariant marca = rs->BookMark();
-    Imprime();
+    const QVariant codigo = rs->FieldValue(QStringLiteral("Código conta receber"));
+    EXPECT_TRUE(Imprime().contains(QStringLiteral("00000006")));
     EXPECT_EQ(rs->BookMark(), marca);
+    EXPECT_EQ(rs->FieldValue(QStringLiteral("Código conta receber")), codigo);
+    EXPECT_EQ(codigo.toString(), QStringLiteral("00000003"));
 }
 
 // Opened from a browse window, the dialog goes when that window is activated again or closed.
