@@ -12,6 +12,7 @@
 #include "FormContract.h"
 #include "GConnection.h"
 #include "GDataBase.h"
+#include "GErro.h"
 #include "GListV.h"
 #include "GListVLista.h"
 #include "GTable.h"
@@ -55,15 +56,21 @@ void ImprimeRegistro(QWidget* form, FormContract& contrato) {
     if (!ConfirmaImpressao(form)) return;
     // The grids are frozen so that a picture of their content stands over them.
     const QList<GListV*> grades = contrato.Grid();
-    for (GListV* g : grades)
-        if (g && g->Lista()) g->Lista()->FreezeListView(false);
+    // Freezing and restoring may fail on a grid; the picture is printed all the same.
+    const auto cadaGrade = [&](const std::function<void(GListVLista&)>& passo) {
+        for (GListV* g : grades)
+            try {
+                if (g && g->Lista()) passo(*g->Lista());
+            } catch (const GErro&) {
+            }
+    };
+    cadaGrade([](GListVLista& l) { l.FreezeListView(false); });
     const QPixmap figura = form->grab();
     const bool ok =
         !figura.isNull() &&
         ImprimeFigura([&](QPainter& p, const QRectF& r) { p.drawPixmap(r, figura, QRectF(figura.rect())); },
                       figura.size());
-    for (GListV* g : grades)
-        if (g && g->Lista()) g->Lista()->RestoreListView(true);
+    cadaGrade([](GListVLista& l) { l.RestoreListView(true); });
     if (!ok) FalhaImpressao();
 }
 

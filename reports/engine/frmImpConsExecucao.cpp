@@ -1,6 +1,7 @@
 // The run of the grid print: options checked, a clone of the origin's rows, the pages drawn
 // through the report engine (or the text data formats written), failures shown.
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -110,6 +111,7 @@ void frmImpCons::botOk_Click() {
     QString resultado;
     switch (destino_) {
     case DestJanela:
+        vgFP_->cboEscala->setCurrentIndex(3);
         resultado = ProssegueExecucao(SaidaRelatorio::Pagina);
         break;
     case DestImpressora:

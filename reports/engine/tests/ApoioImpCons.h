@@ -3,10 +3,10 @@
 // SQLite database made from ZORV.XML, with the program's printer writing PDF.
 #include <QApplication>
 #include <QGroupBox>
-#include <QRadioButton>
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "ConexaoAplicacao.h"
 #include "Contexto.h"
 #include "DBox.h"
+#include "FormTeste.h"
 #include "GConnection.h"
 #include "GDataBase.h"
 #include "GListV.h"
@@ -37,16 +38,10 @@ namespace zorv::teste {
 class ImpConsTeste : public ::testing::Test {
 protected:
     void SetUp() override {
-        FixaTwipsPorPixel(15);
+        bd = std::make_unique<BancoTeste>();
+        banco = bd->banco;
         ctx().g_palavras_sql = PalavrasSQLPadrao();
         ASSERT_TRUE(AbreArquivoRecursos());
-        banco = conexao.Add(QStringLiteral("DADOS"));
-        banco->SetDataBaseType(BANCO_SQLITE);
-        banco->SetDataBaseDir(casa.Dir());
-        banco->SetDataBaseName(QStringLiteral("DADOS.db"));
-        banco->SetStringConnection(ModeloConexaoSQLite());
-        banco->OpenConnection(true);
-        DefineConexaoAplicacao(&conexao);
         DBox::Instancia().ExibeJanela = [this](frmMsgErros& j) {
             falhas << QString::number(DBox::Instancia().NumErro()) + QStringLiteral(" - ") +
                           DBox::Instancia().Description;
@@ -69,12 +64,12 @@ protected:
         ReportForm::AbreEnvioEmail = nullptr;
         DefineRespostaCaixa(nullptr);
         DBox::Instancia().ExibeJanela = nullptr;
-        DefineConexaoAplicacao(nullptr);
         FechaArquivoRecursos();
+        bd.reset();
         FixaTwipsPorPixel(0);
     }
 
-    QString Arquivo(const QString& nome) const { return casa.Arquivo(nome); }
+    QString Arquivo(const QString& nome) const { return bd->casa.Arquivo(nome); }
 
     // One account: code, client, situation, value, debt, and an optional memo-free note.
     void Conta(const QString& codigo, const QString& cliente, const QString& situacao, double valor,
@@ -137,8 +132,7 @@ protected:
     }
     void Destino(int d) { dialogo->opcFrame0Cp[d]->click(); }
 
-    CasaTemporaria casa;
-    GConnection conexao;
+    std::unique_ptr<BancoTeste> bd;
     GDataBase* banco = nullptr;
     QPointer<frmBrowse> browse;
     QPointer<frmImpCons> dialogo;

@@ -76,7 +76,10 @@ TEST_F(ImpCons, RelatorioComZeroUmaEDuasQuebrasSomaCertoNoPdf) {
         QStringList esperados, ausentes;
     };
     const Caso casos[] = {
-        {"sem quebras", 0, {"Consulta: Contas", "679,90", "67,00", "ABERTA", "00000006"}, {"600,60", "79,30"}},
+        {"sem quebras",
+         0,
+         {"Consulta: Contas", "679,90", "67,00", "ABERTA", "00000006"},
+         {"600,60", "79,30"}},
         {"por situação", 1, {"600,60", "79,30", "679,90", "60,00", "7,00", "67,00"}, {}},
         {"por situação e cliente", 2, {"600,60", "79,30", "679,90", "30,00", "6,00", "67,00"}, {}},
     };
@@ -97,9 +100,9 @@ TEST_F(ImpCons, RelatorioComZeroUmaEDuasQuebrasSomaCertoNoPdf) {
         dialogo->botOkQb->click();
         EXPECT_EQ(dialogo->ExpressoesQuebra().size(), std::max(1, c.niveis));
         const QString texto = Imprime();
-        ASSERT_FALSE(texto.isEmpty()) << mensagens.join(u'|').toStdString() << falhas.join(u'|').toStdString()
-                                      << dialogo->EstadoExec() << " linhas " << browse->grdBrowse->ItemCount()
-                                      << " cps " << dialogo->lstCps->count();
+        ASSERT_FALSE(texto.isEmpty())
+            << mensagens.join(u'|').toStdString() << falhas.join(u'|').toStdString() << dialogo->EstadoExec()
+            << " linhas " << browse->grdBrowse->ItemCount() << " cps " << dialogo->lstCps->count();
         for (const QString& e : c.esperados)
             EXPECT_TRUE(texto.contains(e)) << e.toStdString() << "\n" << texto.toStdString();
         for (const QString& e : c.ausentes)
@@ -329,17 +332,21 @@ TEST_F(ImpCons, ArquivoVazioERecusado) {
     EXPECT_EQ(mensagens, QStringList(QStringLiteral("Nome do arquivo não pode ser vazio!")));
 }
 
-// A cancel from the progress window stops the rows, sets vgCancelou and leaves no document.
+// A cancel from the progress window stops the rows, sets vgCancelou and leaves no document;
+// the window refuses to close meanwhile.
 TEST_F(ImpCons, CancelarPeloProgressoMarcaVgCancelouESemDocumento) {
     for (int i = 1; i <= 40; ++i)
         Conta(QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("X"),
               QStringLiteral("ABERTA"), i, 0);
     Abre();
     Destino(frmImpCons::DestImpressora);
-    QTimer::singleShot(0, dialogo, [this] {
+    bool fechou = true;
+    QTimer::singleShot(0, dialogo, [this, &fechou] {
+        fechou = dialogo->close();
         if (dialogo->vgFG) dialogo->vgFG->vgQuerCancelar = true;
     });
     dialogo->botOk->click();
+    EXPECT_FALSE(fechou) << "closing is refused while the report runs";
     EXPECT_EQ(dialogo->vgCancelou(), kVerdadeiro);
     EXPECT_FALSE(dialogo->vgFG);
     const QFileInfo pdf(Arquivo(QStringLiteral("saida.pdf")));
