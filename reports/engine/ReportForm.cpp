@@ -75,6 +75,10 @@ QList<QWidget*> ReportForm::txtCp() const {
 }
 
 void ReportForm::CriaControles() {
+    // The forms' font (MS Sans Serif 8), so the captions fit the places given in twips.
+    QFont fonte(QStringLiteral("Liberation Sans"));
+    fonte.setPointSizeF(8);
+    setFont(fonte);
     resize(Tw(0, 0, 5760, 4410).size());
     painel0_ = new QWidget(this);
     painel0_->setObjectName(QStringLiteral("Painel0"));
@@ -219,6 +223,15 @@ void ReportForm::DefineControles() {
     scrVtxtCampo1->setValue(1);
 }
 
+void ReportForm::MostraErroCarga(const GErro& erro) {
+    DBox& box = DBox::Instancia();
+    box.FunctionName(QStringLiteral("Form_Load"));
+    box.NumErro(erro.Numero());
+    box.Description = erro.Descricao();
+    box.Origem = QString::number(formId_) + QStringLiteral(" - ") + windowTitle();
+    box.Show();
+}
+
 void ReportForm::Carrega() {
     priVez_ = kVerdadeiro;
     situacao_ = SitVendo;
@@ -235,9 +248,15 @@ void ReportForm::Carrega() {
         fp_->DefinePagina(larguraTw_, alturaTw_);
         visivel_ = true;
         Label[3]->setText(ImpressoraPrograma().printerName());
-        if (BancoDados()) {
-            rs_ = BancoDados()->OpenRecordSet(SQLCarga());
-            rsConsulta_ = SQLCarga();
+        // A statement that fails here fails again, and is shown, when the report runs; the
+        // options window is built all the same.
+        try {
+            if (BancoDados()) {
+                rs_ = BancoDados()->OpenRecordSet(SQLCarga());
+                rsConsulta_ = SQLCarga();
+            }
+        } catch (const GErro& erro) {
+            MostraErroCarga(erro);
         }
         DefineControles();
         tooltips_ = new cTooltips(this);
@@ -254,11 +273,7 @@ void ReportForm::Carrega() {
         txtCriterio->setPlainText(filtro_);
         copias_ = 1;
     } catch (const GErro& erro) {
-        DBox& box = DBox::Instancia();
-        box.FunctionName(QStringLiteral("Form_Load"));
-        box.NumErro(erro.Numero());
-        box.Origem = QString::number(formId_) + QStringLiteral(" - ") + windowTitle();
-        box.Show();
+        MostraErroCarga(erro);
     }
     ultimoTabIndex_ = -1;
     priVez_ = kFalso;
@@ -545,8 +560,10 @@ QString ReportForm::EnviaEMailRel() {
     QString nome = arquivo_;
     const qsizetype barra = std::max(nome.lastIndexOf(QLatin1Char('/')), nome.lastIndexOf(QLatin1Char('\\')));
     if (barra >= 0) nome = nome.mid(barra + 1);
-    if (nome.isEmpty()) nome = QStringLiteral("Temp.") + kExtensoes.value(formato_, QStringLiteral("html"));
-    return ProssegueExecucao(SaidaRelatorio::Pagina, PgTodas, formato_, pastaEmail_->filePath(nome), true);
+    // Without a format chosen the attachment is HTML, never a run to the preview.
+    const int formato = formato_ >= 0 ? formato_ : int(kExportaHtml);
+    if (nome.isEmpty()) nome = QStringLiteral("Temp.") + kExtensoes.value(formato);
+    return ProssegueExecucao(SaidaRelatorio::Pagina, PgTodas, formato, pastaEmail_->filePath(nome), true);
 }
 
 ArquivosEmail ReportForm::TomaArquivosEmail() {

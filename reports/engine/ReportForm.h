@@ -26,6 +26,7 @@ namespace zorv {
 
 class GBotao;
 class GDataBase;
+class GErro;
 class cTooltips;
 class frmGauge;
 
@@ -236,6 +237,7 @@ private:
     QString ExecutaDocumento(int codigo, int copias);
     void MostraErroExecucao(const QString& resultado);
     void MostraPreview();
+    void MostraErroCarga(const GErro& erro);
 
     int recursoBase_ = 0;
     int formId_ = 0;

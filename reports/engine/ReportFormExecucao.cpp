@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
@@ -493,6 +494,8 @@ QString ReportForm::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int
     Comando(QStringLiteral("FIMREL"), {});
     if (c.ehImpressora) {
         c.impressora->Termina();
+        // A file printer cannot take a job back: the killed job's file goes.
+        if (c.cancelou && !impressora.outputFileName().isEmpty()) QFile::remove(impressora.outputFileName());
         impressora.setPageLayout(layoutAntes);
         impressora.setCopyCount(copiasAntes);
     }

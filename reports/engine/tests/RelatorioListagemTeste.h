@@ -14,6 +14,8 @@ class RelatorioListagemTeste : public ReportForm {
 public:
     static constexpr double kPasso = 8;  // mm per line
     static constexpr double kTopoCorpo = 30;
+    // The column's own mask, as the field controller writes it.
+    inline static const QString kMascaraPreco = QStringLiteral("9.999.999,99");
 
     explicit RelatorioListagemTeste(GDataBase* banco, const QString& colunaExtra = QString(), bool desenhaNada = false)
         : ReportForm(kRecursoAusente, 9001), banco_(banco), colunaExtra_(colunaExtra), desenhaNada_(desenhaNada) {
@@ -41,7 +43,7 @@ protected:
         Item(QStringLiteral("LISTAGEM DE PEÇAS"), 10, 10, QStringLiteral("F=Arial|S=12|B=1"));
         Item(QStringLiteral("Página ") + QString::number(PaginaAtual()), 160, 10, QStringLiteral("F=Arial|S=9"));
         Item(QStringLiteral("Transporte"), 10, 20, QStringLiteral("F=Arial|S=9"));
-        Item(vgContinuacao[0].toDouble(), 150, 20, QStringLiteral("F=Arial|S=9"), QStringLiteral("#,##0.00"));
+        Item(vgContinuacao[0].toDouble(), 150, 20, QStringLiteral("F=Arial|S=9"), kMascaraPreco);
         vgPosLin = kTopoCorpo;
     }
     void DesenhaRegistro() override {
@@ -51,7 +53,7 @@ protected:
         Linha(kPasso);
         Item(rs->FieldValue(QStringLiteral("Código da peça")), 10, vgPosLin, QStringLiteral("F=Arial|S=9"));
         Item(rs->FieldValue(QStringLiteral("Descrição")), 40, vgPosLin, QStringLiteral("F=Arial|S=9"));
-        Item(preco, 150, vgPosLin, QStringLiteral("F=Arial|S=9"), QStringLiteral("#,##0.00"));
+        Item(preco, 150, vgPosLin, QStringLiteral("F=Arial|S=9"), kMascaraPreco);
         vgPosLin += AjustaLinhaTexto(kPasso);
         const QString grupo = rs->FieldValue(QStringLiteral("Grupo")).toString();
         if (!grupo.isEmpty()) {
