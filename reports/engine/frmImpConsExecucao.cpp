@@ -206,8 +206,11 @@ QString frmImpCons::EnviaEMailRel() {
     LeControles();
     if (!rs_)
         if (GRecordSet* origem = RecordsetOrigem()) rs_ = origem->Clone();
-    const QString caminho = pastaEmail_->filePath(QFileInfo(arquivo_).fileName());
-    return ProssegueExecucao(SaidaRelatorio::Pagina, PgTodas, formato_, caminho, true);
+    // Without a format chosen the attachment is HTML, never a run to the preview.
+    const int formato = formato_ >= 0 ? formato_ : int(kExportaHtml);
+    QString nome = QFileInfo(arquivo_).fileName();
+    if (nome.isEmpty()) nome = QStringLiteral("Temp.html");
+    return ProssegueExecucao(SaidaRelatorio::Pagina, PgTodas, formato, pastaEmail_->filePath(nome), true);
 }
 
 ArquivosEmail frmImpCons::TomaArquivosEmail() {
