@@ -61,6 +61,8 @@ protected:
         if (dialogo) delete dialogo.data();
         if (browse) browse->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Nothing of the windows may outlive the database they read.
+        if (browse) delete browse.data();
         ReportForm::AbreEnvioEmail = nullptr;
         DefineRespostaCaixa(nullptr);
         DBox::Instancia().ExibeJanela = nullptr;

@@ -124,6 +124,11 @@ TEST_F(Imprime, BrowseEGradeAbremODialogoSemPergunta) {
     EXPECT_TRUE(mensagens.isEmpty());
     auto* outro = qobject_cast<frmImpCons*>(grade.vgFrmImpCons());
     EXPECT_EQ(outro, nullptr) << "the stand-in keeps no dialog of its own";
+    // Deleting a dialog deletes its preview too, so the windows are held by guarded pointers.
+    QList<QPointer<frmImpCons>> dialogos;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<frmImpCons*>(w); d && d->vgFrmOrigem == &grade) delete d;
+        if (auto* d = qobject_cast<frmImpCons*>(w); d && d->vgFrmOrigem == &grade) dialogos << d;
+    EXPECT_EQ(dialogos.size(), 1);
+    for (const QPointer<frmImpCons>& d : dialogos)
+        delete d.data();
 }
