@@ -296,8 +296,8 @@ void frmBrowse::Ativou() {
         }
         w->close();
     }
-    if (vgFrmImpCons) {
-        vgFrmImpCons->close();
+    // A dialog whose report is running refuses to close and stays.
+    if (vgFrmImpCons && vgFrmImpCons->close()) {
         vgFrmImpCons->deleteLater();
         vgFrmImpCons = nullptr;
     }
@@ -361,10 +361,7 @@ bool frmBrowse::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void frmBrowse::closeEvent(QCloseEvent* evento) {
-    if (vgFrmImpCons) {
-        vgFrmImpCons->close();
-        vgFrmImpCons->deleteLater();
-    }
+    if (vgFrmImpCons && vgFrmImpCons->close()) vgFrmImpCons->deleteLater();
     if (!vgGrvFiltro) {
         ultimoFiltro_.clear();
         ultimoFiltroTit_.clear();

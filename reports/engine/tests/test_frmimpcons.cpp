@@ -1,0 +1,509 @@
+// The grid print and export dialog over a real table: the report to PDF with and without
+// break levels, the text data exports, the break editor's refusals, the failures it shows,
+// cancelling, the e-mail hand-over, the preview's pages and its life beside the browse window.
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "ApoioImpCons.h"
+#include "GBotao.h"
+#include "GListVLista.h"
+#include "GRecordSet.h"
+#include "PythonDebian.h"
+#include "ReceptorEmailTeste.h"
+#include "Win1252.h"
+#include "frmGauge.h"
+#include "frmPreview.h"
+
+using namespace zorv;
+using namespace zorv::teste;
+
+namespace {
+
+const QString kSituacao = QStringLiteral("Situação da conta");
+const QString kCliente = QStringLiteral("Nome do cliente");
+const QString kValor = QStringLiteral("Valor");
+const QString kDivida = QStringLiteral("Dívida da conta");
+
+QByteArray Le(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString TextoDoArquivo(const QString& caminho) {
+    return DeWin1252(Le(caminho));
+}
+
+QString Golden(const QString& nome) {
+    return DiretorioFontes() + QStringLiteral("/reports/engine/tests/golden/") + nome;
+}
+
+class ImpCons : public ImpConsTeste {
+protected:
+    // Runs the report to the PDF printer and answers its text.
+    QString Imprime() {
+        Destino(frmImpCons::DestImpressora);
+        dialogo->botOk->click();
+        return TextoDoPdf(Arquivo(QStringLiteral("saida.pdf")));
+    }
+    // Exports a text data format to the file and answers its bytes.
+    QByteArray Exporta(int formatoTexto, const QString& nome) {
+        Destino(frmImpCons::DestArquivo);
+        dialogo->txtCampo[0]->SetValue(1);
+        dialogo->Executar(QStringLiteral("5"));
+        dialogo->opcFrame2Cp[formatoTexto]->click();
+        dialogo->txtCampo[1]->SetText(Arquivo(nome));
+        dialogo->botOk->click();
+        return Le(Arquivo(nome));
+    }
+};
+
+} // namespace
+
+// The same six accounts without breaks, by situation, and by situation then client: every
+// break total is the sum of its group's rows, and the outer level's totals add up to the
+// grand total (679,90 of Valor; 67,00 of Dívida).
+TEST_F(ImpCons, RelatorioComZeroUmaEDuasQuebrasSomaCertoNoPdf) {
+    Contas();
+    struct Caso {
+        const char* nome;
+        int niveis;
+        QStringList esperados, ausentes;
+    };
+    const Caso casos[] = {
+        {"sem quebras",
+         0,
+         {"Consulta: Contas", "679,90", "67,00", "ABERTA", "00000006"},
+         {"600,60", "79,30"}},
+        {"por situação", 1, {"600,60", "79,30", "679,90", "60,00", "7,00", "67,00"}, {}},
+        {"por situação e cliente", 2, {"600,60", "79,30", "679,90", "30,00", "6,00", "67,00"}, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Abre();
+        TotalGeral(kValor);
+        TotalGeral(kDivida);
+        if (c.niveis >= 1) {
+            Quebra(0, kSituacao);
+            TotalQuebra(1, kValor);
+            if (c.niveis == 1) TotalQuebra(1, kDivida);
+        }
+        if (c.niveis == 2) {
+            Quebra(0, kCliente);
+            TotalQuebra(2, kDivida);
+        }
+        dialogo->botOkQb->click();
+        EXPECT_EQ(dialogo->ExpressoesQuebra().size(), std::max(1, c.niveis));
+        const QString texto = Imprime();
+        ASSERT_FALSE(texto.isEmpty())
+            << mensagens.join(u'|').toStdString() << falhas.join(u'|').toStdString() << dialogo->EstadoExec()
+            << " linhas " << browse->grdBrowse->ItemCount() << " cps " << dialogo->lstCps->count();
+        for (const QString& e : c.esperados)
+            EXPECT_TRUE(texto.contains(e)) << e.toStdString() << "\n" << texto.toStdString();
+        for (const QString& e : c.ausentes)
+            EXPECT_FALSE(texto.contains(e)) << e.toStdString();
+        if (c.niveis == 2) {
+            // Client totals of Dívida: ANA 30, BIA 30 (ABERTA), BIA 1, CAIO 6 (PAGA).
+            EXPECT_GE(texto.count(QStringLiteral("30,00")), 2);
+            EXPECT_TRUE(texto.contains(QStringLiteral("1,00")));
+            EXPECT_TRUE(texto.contains(QStringLiteral("6,00")));
+        }
+        EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+        delete dialogo.data();
+        browse->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A break column leaves the detail rows: the situation is printed once per group.
+TEST_F(ImpCons, ColunaDeQuebraSaiDasLinhasDeDetalhe) {
+    Contas();
+    Abre();
+    Quebra(0, kSituacao);
+    dialogo->botOkQb->click();
+    const QString texto = Imprime();
+    EXPECT_EQ(texto.count(QStringLiteral("ABERTA")), 1) << texto.toStdString();
+    EXPECT_EQ(texto.count(QStringLiteral("PAGA")), 1);
+    EXPECT_EQ(texto.count(QStringLiteral("00000004")), 1);
+}
+
+// A grid wider than the page continues each heading and row on a second line from 10 mm.
+TEST_F(ImpCons, LinhaMaisLargaQueAPaginaContinuaNaLinhaSeguinte) {
+    Contas();
+    Abre();
+    DefinicaoGrade d = dialogo->Definicao();
+    d.larguraPagina = 2 + d.colunas[0].largura + 2 + d.colunas[1].largura + 1;
+    GRecordSet* rs = browse->vgTb();
+    RelatorioGrade r(d, *rs, {}, {}, {});
+    std::vector<int> todas;
+    for (int i = 0; i < int(d.colunas.size()); ++i)
+        todas.push_back(i);
+    const int linhas = r.Distribui(todas, 2);
+    EXPECT_GE(linhas, 2);
+    EXPECT_DOUBLE_EQ(r.Definicao().colunas[0].x, 2);
+    EXPECT_DOUBLE_EQ(r.Definicao().colunas[2].x, 10) << "the third column opens the second line at 10 mm";
+    EXPECT_EQ(r.Definicao().colunas[2].linha, 1);
+}
+
+// Fixed-width and delimited exports with one break level against their stored output.
+TEST_F(ImpCons, ExportacoesDeTextoConferemComOsArquivosDeReferencia) {
+    Contas();
+    Conta(QStringLiteral("00000007"), QStringLiteral("DANI, \"A\" "), QStringLiteral("PAGA"), 1234.5, 0);
+    Abre();
+    Quebra(0, kSituacao);
+    dialogo->botOkQb->click();
+    const struct {
+        int formato;
+        const char* arquivo;
+    } casos[] = {{frmImpCons::TxtSDF, "impcons_sdf.txt"},
+                 {frmImpCons::TxtDelimitado, "impcons_delimitado.txt"}};
+    for (const auto& c : casos) {
+        const QByteArray escrito = Exporta(c.formato, QString::fromLatin1(c.arquivo));
+        EXPECT_EQ(escrito, Le(Golden(QString::fromLatin1(c.arquivo)))) << c.arquivo << "\n"
+                                                                       << escrito.toStdString();
+    }
+    EXPECT_TRUE(falhas.isEmpty());
+}
+
+// Values holding the separator, the delimiter, CR, LF and outer blanks read back to the same
+// values through Python's csv module.
+TEST_F(ImpCons, DelimitadoVoltaAosMesmosValoresPeloCsvDoPython) {
+    ASSERT_TRUE(PythonImporta(QStringLiteral("csv")));
+    const QStringList nomes = {QStringLiteral("VÍRGULA, NO MEIO"), QStringLiteral("ASPAS \"DUPLAS\""),
+                               QStringLiteral("LINHA\r\nNOVA"),    QStringLiteral("SÓ\nLF"),
+                               QStringLiteral(" BRANCOS "),        QStringLiteral("SIMPLES")};
+    for (int i = 0; i < nomes.size(); ++i)
+        Conta(QStringLiteral("%1").arg(i + 1, 8, 10, QLatin1Char('0')), nomes[i], QStringLiteral("ABERTA"),
+              i + 0.5, 0);
+    Abre(QStringLiteral("SELECT [Código conta receber], [Nome do cliente], [Valor] FROM [Contas a receber] "
+                        "ORDER BY [Código conta receber]"));
+    Exporta(frmImpCons::TxtDelimitado, QStringLiteral("contas.csv"));
+    const char* leitor = R"(import csv, json, sys
+with open(sys.argv[1], newline='', encoding='cp1252') as f:
+    print(json.dumps(list(csv.reader(f))))
+)";
+    QProcess py;
+    py.start(PythonDoDebian(),
+             {QStringLiteral("-c"), QString::fromLatin1(leitor), Arquivo(QStringLiteral("contas.csv"))});
+    ASSERT_TRUE(py.waitForFinished(60000));
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    const QJsonArray linhas = QJsonDocument::fromJson(py.readAllStandardOutput()).array();
+    ASSERT_EQ(linhas.size(), nomes.size());
+    for (int i = 0; i < nomes.size(); ++i) {
+        const QJsonArray l = linhas[i].toArray();
+        ASSERT_EQ(l.size(), 3);
+        EXPECT_EQ(l[1].toString(), nomes[i]);
+        EXPECT_EQ(l[2].toString(), QStringLiteral("%1,5").arg(i)) << "numbers with the regional separator";
+    }
+}
+
+TEST(CampoDelimitado, CitaSoOQuePrecisaEDobraODelimitador) {
+    const struct {
+        const char *valor, *esperado;
+    } casos[] = {
+        {"simples", "simples"},
+        {"a,b", "\"a,b\""},
+        {"diz \"oi\"", "\"diz \"\"oi\"\"\""},
+        {" antes", "\" antes\""},
+        {"depois ", "\"depois \""},
+        {"a\r\nb", "\"a\r\nb\""},
+        {"a\nb", "\"a\nb\""},
+        {"", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(CampoDelimitado(QString::fromUtf8(c.valor), QStringLiteral(","), QStringLiteral("\"")),
+                  QString::fromUtf8(c.esperado))
+            << c.valor;
+    EXPECT_EQ(CampoDelimitado(QStringLiteral("a;b"), QStringLiteral(";"), QStringLiteral("'")),
+              QStringLiteral("'a;b'"));
+}
+
+// 7640: a column already in the tree (in any level); 7650: a total with the root selected;
+// 7660: a total already in the tree. A level created for a refused column goes again.
+TEST_F(ImpCons, EditorDeQuebrasRecusaRepeticoesETotalSemNivel) {
+    Contas();
+    Abre();
+    dialogo->botQuebra->click();
+    EXPECT_TRUE(dialogo->fraQuebra->isVisible());
+    QTreeWidgetItem* raiz = dialogo->trvQB->topLevelItem(0);
+    EXPECT_EQ(raiz->text(0), CarregaResString(5330) + QStringLiteral("s"));
+
+    Quebra(0, kSituacao);
+    ASSERT_EQ(raiz->childCount(), 1);
+    EXPECT_EQ(raiz->child(0)->text(0), CarregaResString(5330) + QStringLiteral(" 1"));
+    EXPECT_TRUE(mensagens.isEmpty());
+
+    Quebra(0, kSituacao);
+    EXPECT_EQ(mensagens, QStringList(CarregaResString(7640)));
+    EXPECT_EQ(raiz->childCount(), 1) << "the level made for the refused column is removed";
+    Quebra(1, kSituacao);
+    EXPECT_EQ(mensagens.size(), 2);
+
+    mensagens.clear();
+    TotalQuebra(0, kValor);
+    EXPECT_EQ(mensagens, QStringList(CarregaResString(7650)));
+    Seleciona(kValor);
+    EXPECT_TRUE(dialogo->BotTotQb->isEnabled());
+    Seleciona(kCliente);
+    EXPECT_FALSE(dialogo->BotTotQb->isEnabled()) << "only number columns are totalled";
+
+    mensagens.clear();
+    TotalQuebra(1, kValor);
+    EXPECT_TRUE(mensagens.isEmpty());
+    EXPECT_EQ(raiz->child(0)->child(1)->text(0), kValor + QStringLiteral("(+)"));
+    TotalQuebra(1, kValor);
+    EXPECT_EQ(mensagens, QStringList(CarregaResString(7660)));
+
+    // Confirmed, then discarded: the tree shows its root only, the expressions stay.
+    dialogo->botOkQb->click();
+    EXPECT_EQ(dialogo->ExpressoesQuebra(), QStringList(QLatin1Char('|') + kSituacao + QLatin1Char('|')));
+    dialogo->botCancelaQb->click();
+    EXPECT_EQ(raiz->childCount(), 0);
+    EXPECT_EQ(dialogo->ExpressoesQuebra().size(), 1);
+    EXPECT_FALSE(dialogo->fraQuebra->isVisible());
+}
+
+TEST_F(ImpCons, ExcluirPerguntaEApagaOCampoOuAQuebra) {
+    Abre();
+    Quebra(0, kSituacao);
+    Quebra(1, kCliente);
+    QTreeWidgetItem* raiz = dialogo->trvQB->topLevelItem(0);
+    dialogo->trvQB->setCurrentItem(raiz->child(0)->child(1));
+    resposta = RESPOSTA_NAO;
+    dialogo->botExclui->click();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].endsWith(QStringLiteral("o campo?")));
+    EXPECT_EQ(raiz->child(0)->childCount(), 2);
+    resposta = RESPOSTA_SIM;
+    dialogo->trvQB->setCurrentItem(raiz->child(0)->child(1));
+    dialogo->botExclui->click();
+    EXPECT_EQ(raiz->child(0)->childCount(), 1);
+    dialogo->trvQB->setCurrentItem(raiz->child(0)->child(0));
+    dialogo->botExclui->click();
+    EXPECT_TRUE(mensagens.last().endsWith(QStringLiteral("a quebra?")))
+        << "the level's only child takes its level";
+    EXPECT_EQ(raiz->childCount(), 0);
+}
+
+// No rows: message 92, no preview. An export into a folder that cannot be written: the
+// error is shown.
+TEST_F(ImpCons, SemLinhasMostra92EFalhaDeArquivoEMostrada) {
+    Abre();
+    dialogo->botOk->click();
+    EXPECT_EQ(mensagens, QStringList(CarregaResString(92)));
+    EXPECT_FALSE(dialogo->vgFP()->isVisible());
+    EXPECT_EQ(dialogo->EstadoExec(), frmImpCons::ExecSemDados);
+    delete dialogo.data();
+    browse->close();
+
+    Contas();
+    Abre();
+    mensagens.clear();
+    // A "folder" that is a file cannot be written into, not even by root (the CI's user).
+    const QString pasta = Arquivo(QStringLiteral("nao_e_pasta"));
+    QFile arquivo(pasta);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    for (int formato : {0, 1}) {
+        falhas.clear();
+        Destino(frmImpCons::DestArquivo);
+        dialogo->txtCampo[0]->SetValue(formato);
+        dialogo->Executar(QStringLiteral("5"));
+        dialogo->opcFrame2Cp[formato == 1 ? frmImpCons::TxtDelimitado : 0]->click();
+        dialogo->txtCampo[1]->SetText(pasta + QStringLiteral("/relatorio.txt"));
+        dialogo->botOk->click();
+        ASSERT_EQ(falhas.size(), 1) << "format " << formato;
+        EXPECT_TRUE(falhas[0].startsWith(QStringLiteral("75 - "))) << falhas[0].toStdString();
+    }
+    EXPECT_TRUE(mensagens.isEmpty());
+}
+
+TEST_F(ImpCons, ArquivoVazioERecusado) {
+    Contas();
+    Abre();
+    Destino(frmImpCons::DestArquivo);
+    dialogo->txtCampo[1]->SetText(QString());
+    dialogo->botOk->click();
+    EXPECT_EQ(mensagens, QStringList(QStringLiteral("Nome do arquivo não pode ser vazio!")));
+}
+
+// A cancel from the progress window stops the rows, sets vgCancelou and leaves no document;
+// the window refuses to close meanwhile.
+TEST_F(ImpCons, CancelarPeloProgressoMarcaVgCancelouESemDocumento) {
+    for (int i = 1; i <= 40; ++i)
+        Conta(QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("X"),
+              QStringLiteral("ABERTA"), i, 0);
+    Abre();
+    Destino(frmImpCons::DestImpressora);
+    bool fechou = true;
+    QTimer::singleShot(0, dialogo, [this, &fechou] {
+        fechou = dialogo->close();
+        if (dialogo->vgFG) dialogo->vgFG->vgQuerCancelar = true;
+    });
+    dialogo->botOk->click();
+    EXPECT_FALSE(fechou) << "closing is refused while the report runs";
+    EXPECT_EQ(dialogo->vgCancelou(), kVerdadeiro);
+    EXPECT_FALSE(dialogo->vgFG);
+    const QFileInfo pdf(Arquivo(QStringLiteral("saida.pdf")));
+    EXPECT_TRUE(!pdf.exists() || pdf.size() == 0) << "the aborted job leaves no document";
+    EXPECT_TRUE(dialogo->close()) << "a finished run no longer holds the window";
+}
+
+// The e-mail export goes into a private folder that the receiver owns; it is gone once the
+// receiver lets it go.
+TEST_F(ImpCons, EmailEntregaOsArquivosNumaPastaPrivada) {
+    Contas();
+    Abre();
+    Destino(frmImpCons::DestEmail);
+    dialogo->txtCampo[0]->SetValue(0);
+    dialogo->txtCampo[1]->SetText(QStringLiteral("/tmp/relatorio.html"));
+    ReceptorEmailTeste receptor;
+    ReportForm::AbreEnvioEmail = [&](ReportWindow* j) {
+        EXPECT_EQ(j, static_cast<ReportWindow*>(dialogo.data()));
+        receptor.Recebe(j);
+    };
+    const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+    dialogo->botOk->click();
+    EXPECT_EQ(receptor.chamadas, 1);
+    EXPECT_EQ(dialogo->EstadoExec(), frmImpCons::ExecEmail);
+    EXPECT_FALSE(dialogo->isVisible()) << "the dialog hides while the e-mail dialog works";
+    EXPECT_TRUE(mensagens.isEmpty());
+    EXPECT_EQ(receptor.resultado, QString());
+    EXPECT_EQ(receptor.cancelou, kFalso);
+    ASSERT_EQ(receptor.recebidos.arquivos.size(), 1);
+    const QString arquivo = receptor.recebidos.arquivos.first();
+    EXPECT_EQ(receptor.listados, arquivo + QLatin1Char('|'));
+    EXPECT_TRUE(arquivo.startsWith(receptor.Pasta() + QLatin1Char('/')));
+    EXPECT_EQ(QFileInfo(arquivo).fileName(), QStringLiteral("relatorio.html"));
+    EXPECT_TRUE(TextoDoArquivo(arquivo).contains(QStringLiteral("00000006")));
+    EXPECT_FALSE(QFileInfo(QStringLiteral("/tmp/relatorio.html")).lastModified() > antes)
+        << "nothing is written under the output file's own name";
+    const QString pasta = receptor.Pasta();
+    receptor.Solta();
+    EXPECT_FALSE(QDir(pasta).exists());
+    EXPECT_FALSE(dialogo->TomaArquivosEmail().pasta) << "the window keeps nothing of a folder it handed over";
+
+    // The delimited text format goes the same way.
+    dialogo->txtCampo[0]->SetValue(1);
+    dialogo->Executar(QStringLiteral("5"));
+    dialogo->opcFrame2Cp[frmImpCons::TxtDelimitado]->click();
+    receptor.Recebe(dialogo);
+    ASSERT_EQ(receptor.recebidos.arquivos.size(), 1);
+    EXPECT_TRUE(receptor.recebidos.arquivos.first().startsWith(receptor.Pasta() + QLatin1Char('/')));
+    EXPECT_TRUE(QFile::exists(receptor.recebidos.arquivos.first()));
+}
+
+// Each page reached by a jump equals the same page reached one by one, running sums included;
+// the preview keeps its page after printing from it.
+TEST_F(ImpCons, PaginaPorSaltoIgualAPaginaEmSequencia) {
+    for (int i = 1; i <= 150; ++i)
+        Conta(QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')),
+              i % 7 ? QStringLiteral("ANA") : QStringLiteral("BIA"),
+              i % 3 ? QStringLiteral("ABERTA") : QStringLiteral("PAGA"), i * 1.01, i);
+    RelogioFixo relogio(QDateTime(QDate(2026, 12, 13), QTime(10, 30)));
+    Abre();
+    TotalGeral(kValor);
+    Quebra(0, kSituacao);
+    TotalQuebra(1, kValor);
+    dialogo->botOkQb->click();
+    dialogo->botOk->click();
+    frmPreview* p = dialogo->vgFP();
+    ASSERT_TRUE(p->isVisible());
+    EXPECT_FALSE(dialogo->isVisible());
+    QList<QImage> sequencia{p->picAux()->Imagem()->copy()};
+    while (p->botMais->Enabled() && sequencia.size() < 20) {
+        dialogo->ProssegueExecucao(SaidaRelatorio::Pagina, PgProxima);
+        sequencia << p->picAux()->Imagem()->copy();
+    }
+    ASSERT_GE(sequencia.size(), 3);
+    EXPECT_EQ(p->vgContaPg, sequencia.size());
+    EXPECT_NE(sequencia[0], sequencia[1]);
+
+    // A new run, then jumps in no order.
+    p->Fecha();
+    dialogo->botOk->click();
+    const int n = int(sequencia.size());
+    for (int pg : {n, 2, 1, n - 1, 3}) {
+        dialogo->ProssegueExecucao(SaidaRelatorio::Pagina, pg);
+        EXPECT_EQ(p->vgContaPg, pg);
+        EXPECT_EQ(*p->picAux()->Imagem(), sequencia[pg - 1]) << "page " << pg;
+    }
+    mensagens.clear();
+    dialogo->ProssegueExecucao(SaidaRelatorio::Pagina, n + 5);
+    EXPECT_EQ(mensagens,
+              QStringList(QStringLiteral("A página especificada não foi encontrada no relatório!")));
+    EXPECT_EQ(p->vgContaPg, 3);
+    EXPECT_EQ(*p->picAux()->Imagem(), sequencia[2]) << "the page shown stays";
+
+    dialogo->ProssegueExecucao(SaidaRelatorio::Impressora);
+    EXPECT_EQ(PaginasDoPdf(Arquivo(QStringLiteral("saida.pdf"))).size(), n);
+    EXPECT_EQ(p->vgContaPg, 3);
+    EXPECT_EQ(*p->picAux()->Imagem(), sequencia[2]) << "the preview still shows its page";
+}
+
+// The run works on a clone: the origin's current row does not move.
+TEST_F(ImpCons, ImpressaoNaoMoveALinhaDaOrigem) {
+    Contas();
+    Abre();
+    browse->grdBrowse->Lista()->SelectRow(2, true);
+    GRecordSet* rs = browse->grdBrowse->RecordSet();
+    const QVariant marca = rs->BookMark();
+    const QVariant codigo = rs->FieldValue(QStringLiteral("Código conta receber"));
+    EXPECT_TRUE(Imprime().contains(QStringLiteral("00000006")));
+    EXPECT_EQ(rs->BookMark(), marca);
+    EXPECT_EQ(rs->FieldValue(QStringLiteral("Código conta receber")), codigo);
+    EXPECT_EQ(codigo.toString(), QStringLiteral("00000003"));
+}
+
+// Opened from a browse window, the dialog goes when that window is activated again or closed.
+TEST_F(ImpCons, FechaQuandoABrowseEAtivadaOuFechada) {
+    Contas();
+    Abre();
+    QApplication::setActiveWindow(dialogo);
+    QApplication::setActiveWindow(browse);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(dialogo) << "activating the browse window again closes its dialog";
+
+    dialogo = new frmImpCons(browse);
+    browse->vgFrmImpCons = dialogo;
+    dialogo->show();
+    QApplication::setActiveWindow(dialogo);
+    browse->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(dialogo) << "closing the browse window closes its dialog";
+}
+
+// A memo column wraps into several printed lines, the columns after it stay on the row's first
+// line; image columns take no part.
+TEST_F(ImpCons, MemoEmVariasLinhasEImagemDeFora) {
+    QStringList palavras;
+    for (int i = 1; i <= 60; ++i)
+        palavras << QStringLiteral("palavra%1").arg(i, 2, 10, QLatin1Char('0'));
+    banco
+        ->Execute(
+            QStringLiteral("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\", \"Obs\", "
+                           "\"Cidade\") VALUES (?, ?, ?, ?)"),
+            {QStringLiteral("00000001"), QStringLiteral("ANA"), palavras.join(u' '),
+             QStringLiteral("SANTOS")},
+            true)
+        .finish();
+    Abre(QStringLiteral("SELECT [Código do cliente], [Obs], [Cidade], [Foto] FROM Clientes"));
+    EXPECT_TRUE(dialogo->lstCps->findItems(QStringLiteral("Foto"), Qt::MatchExactly).isEmpty());
+    EXPECT_EQ(dialogo->lstCps->findItems(QStringLiteral("Obs"), Qt::MatchExactly).size(), 1);
+    const QStringList linhas = Imprime().split(u'\n');
+    int primeira = -1, ultima = -1;
+    for (int i = 0; i < linhas.size(); ++i) {
+        if (linhas[i].contains(QStringLiteral("palavra01"))) primeira = i;
+        if (linhas[i].contains(QStringLiteral("palavra60"))) ultima = i;
+    }
+    ASSERT_GE(primeira, 0);
+    EXPECT_GT(ultima, primeira) << "the memo runs over several lines";
+    EXPECT_TRUE(linhas[primeira].contains(QStringLiteral("SANTOS"))) << linhas[primeira].toStdString();
+    for (const QString& p : palavras)
+        EXPECT_EQ(linhas.join(u' ').count(p), 1) << p.toStdString();
+}

@@ -1,0 +1,134 @@
+// The main window's print command by the active form's kind: a record form's picture after
+// its question, a chart through its stand-in, the structure listing of the real ZORV.XML, and
+// the grid dialog for a browse window.
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "ApoioImpCons.h"
+#include "GTable.h"
+#include "GTables.h"
+#include "ImprimeForm.h"
+#include "JanelaGrafico.h"
+#include "Textos.h"
+
+using namespace zorv;
+using namespace zorv::teste;
+
+namespace {
+
+// A form of any kind with a caption, a child grid and, for kind 3, a chart.
+class FormQualquer : public QWidget, public FormContract, public JanelaGrafico {
+public:
+    FormQualquer(int tipo, bool emBrowse = false) : tipo_(tipo), emBrowse_(emBrowse) {
+        setWindowTitle(QStringLiteral("Clientes"));
+        auto* l = new QVBoxLayout(this);
+        grade = new GListV(this);
+        l->addWidget(grade);
+        resize(400, 300);
+    }
+    int vgTipo() const override { return tipo_; }
+    bool vgEmBrowse() const override { return emBrowse_; }
+    QList<GListV*> Grid() const override { return {grade}; }
+    JanelaGrafico* gra() const override { return const_cast<FormQualquer*>(this); }
+    bool GravaArquivo(const QString&, Formato) override { return false; }
+    void Desenha(QPainter& p, const QRectF& r) override {
+        ++desenhos;
+        p.fillRect(r, Qt::black);
+    }
+    GListV* grade = nullptr;
+    int desenhos = 0;
+
+private:
+    int tipo_;
+    bool emBrowse_;
+};
+
+class Imprime : public ImpConsTeste {
+protected:
+    QString Pdf() const { return Arquivo(QStringLiteral("saida.pdf")); }
+};
+
+} // namespace
+
+// Record form (kinds 1 and 2) and chart (3): the question of text 85 with the caption in
+// capitals; No prints nothing, Yes one page; a printer that cannot print gives text 90.
+TEST_F(Imprime, FormDeRegistroEGraficoPerguntamAntes) {
+    for (int tipo : {TipoRegistro, TipoParametros, TipoGrafico}) {
+        SCOPED_TRACE(tipo);
+        FormQualquer form(tipo);
+        form.show();
+        QFile::remove(Pdf());
+        mensagens.clear();
+        resposta = RESPOSTA_NAO;
+        ImprimeForm(&form);
+        EXPECT_EQ(mensagens, QStringList(CarregaResString(85) + QStringLiteral("CLIENTES?")));
+        EXPECT_FALSE(QFile::exists(Pdf()));
+
+        resposta = RESPOSTA_SIM;
+        ImprimeForm(&form);
+        EXPECT_EQ(PaginasDoPdf(Pdf()).size(), 1);
+        EXPECT_EQ(form.desenhos, tipo == TipoGrafico ? 1 : 0);
+        EXPECT_TRUE(form.grade->isVisible()) << "the grids are restored";
+
+        mensagens.clear();
+        ImpressoraPrograma().setOutputFileName(Arquivo(QStringLiteral("nao/existe/saida.pdf")));
+        ImprimeForm(&form);
+        EXPECT_EQ(mensagens.value(1), CarregaResString(90));
+        ImpressoraPrograma().setOutputFileName(Pdf());
+    }
+}
+
+// Kind 6: every visible table of the real structure file, with its visible columns.
+TEST_F(Imprime, EstruturaListaCadaTabelaVisivelDoZorvXml) {
+    FormQualquer form(TipoEstrutura);
+    ImprimeForm(&form);
+    const QString texto = TextoDoPdf(Pdf()).simplified();
+    ASSERT_FALSE(texto.isEmpty());
+    EXPECT_TRUE(texto.contains(CarregaResString(110)));
+    int tabelas = 0;
+    for (GTable* t : banco->Tables()) {
+        if (t->Hidden() || t->System()) {
+            EXPECT_FALSE(texto.contains(CarregaResString(95) + t->Name() + QLatin1Char(' ')))
+                << t->Name().toStdString();
+            continue;
+        }
+        ++tabelas;
+        EXPECT_TRUE(texto.contains(CarregaResString(95) + t->Name())) << t->Name().toStdString();
+    }
+    EXPECT_GE(tabelas, 20);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Dívida da conta")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("Cod~lan"))) << "hidden columns stay out";
+    EXPECT_GT(PaginasDoPdf(Pdf()).size(), 3);
+}
+
+// Kinds 5, and 1 in grid view, open the grid dialog over the form, no question asked; the
+// browse window keeps it and the same one comes back.
+TEST_F(Imprime, BrowseEGradeAbremODialogoSemPergunta) {
+    Contas();
+    ctx().g_query_atual = QStringLiteral("SELECT * FROM [Contas a receber]");
+    browse = new frmBrowse;
+    browse->Carrega();
+    browse->show();
+    ImprimeForm(browse);
+    EXPECT_TRUE(mensagens.isEmpty());
+    dialogo = qobject_cast<frmImpCons*>(browse->vgFrmImpCons.data());
+    ASSERT_TRUE(dialogo);
+    EXPECT_EQ(dialogo->objectName(), QStringLiteral("frmImpCons"));
+    EXPECT_EQ(dialogo->vgFrmOrigem, browse.data());
+    EXPECT_TRUE(dialogo->isVisible());
+    ImprimeForm(browse);
+    EXPECT_EQ(browse->vgFrmImpCons.data(), dialogo.data()) << "one dialog per origin";
+
+    FormQualquer grade(TipoRegistro, true);
+    ImprimeForm(&grade);
+    EXPECT_TRUE(mensagens.isEmpty());
+    auto* outro = qobject_cast<frmImpCons*>(grade.vgFrmImpCons());
+    EXPECT_EQ(outro, nullptr) << "the stand-in keeps no dialog of its own";
+    // Deleting a dialog deletes its preview too, so the windows are held by guarded pointers.
+    QList<QPointer<frmImpCons>> dialogos;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<frmImpCons*>(w); d && d->vgFrmOrigem == &grade) dialogos << d;
+    EXPECT_EQ(dialogos.size(), 1);
+    for (const QPointer<frmImpCons>& d : dialogos)
+        delete d.data();
+}
