@@ -486,11 +486,7 @@ void ReportForm::botOk_Click() {
         return;
     }
     estado_ = RelDesenhando;
-    fp_->vgFimDoArq = kFalso;
-    fp_->vgContaPg = 0;
-    fp_->vgNovaPag = 0;
-    fp_->vgPagRef = 0;
-    fp_->vgUltPagVista = 0;
+    fp_->IniciaExecucao();
     QString resultado;
     switch (destino_) {
     case DestJanela:

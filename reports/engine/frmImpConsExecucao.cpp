@@ -103,11 +103,7 @@ void frmImpCons::botOk_Click() {
     rs_.reset();
     relatorio_.reset();
     if (GRecordSet* origem = RecordsetOrigem()) rs_ = origem->Clone();
-    vgFP_->vgFimDoArq = kFalso;
-    vgFP_->vgContaPg = 0;
-    vgFP_->vgNovaPag = 0;
-    vgFP_->vgPagRef = 0;
-    vgFP_->vgUltPagVista = 0;
+    vgFP_->IniciaExecucao();
     QString resultado;
     switch (destino_) {
     case DestJanela:

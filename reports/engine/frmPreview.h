@@ -43,6 +43,14 @@ public:
     short vgFimDoArq = kFalso;
     long vgNovaPag = 0;
     long vgPagRef = 0;
+    // A new run starts from the first page, with no page shown and the data not at its end.
+    void IniciaExecucao() {
+        vgFimDoArq = kFalso;
+        vgContaPg = 0;
+        vgNovaPag = 0;
+        vgPagRef = 0;
+        vgUltPagVista = 0;
+    }
     // The report window that owns this preview; null once it has let the preview go.
     ReportWindow* vgFormRel = nullptr;
     cTooltips* vgTooltips() const override { return tooltips_; }
