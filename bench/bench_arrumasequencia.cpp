@@ -60,10 +60,8 @@ void ArrumaSequenciaItens(benchmark::State& estado) {
 
 void GroupBySqlite3(benchmark::State& estado) {
     GDataBase& d = Banco().Dados();
-    sqlite3* db = nullptr;
-    const QByteArray uri = UriArquivo(Banco().ArquivoSQLite(), "rw").toUtf8();
-    if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK ||
-        RegistraFuncoesSQLite(db) != SQLITE_OK) {
+    sqlite3* db = Banco().AbreSqlite3();
+    if (!db) {
         estado.SkipWithError("sqlite3_open_v2");
         return;
     }

@@ -83,10 +83,8 @@ void RecordsetSQLite(benchmark::State& estado) {
 }
 
 void Sqlite3(benchmark::State& estado) {
-    sqlite3* db = nullptr;
-    const QByteArray uri = UriArquivo(SQLite().ArquivoSQLite(), "ro").toUtf8();
-    if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK ||
-        RegistraFuncoesSQLite(db) != SQLITE_OK) {
+    sqlite3* db = SQLite().AbreSqlite3(true);
+    if (!db) {
         estado.SkipWithError("sqlite3_open_v2");
         return;
     }

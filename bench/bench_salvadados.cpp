@@ -122,11 +122,8 @@ void SalvaNoSqlite3(benchmark::State& estado, bool comChave) {
     for (auto _ : estado) {
         estado.PauseTiming();
         const auto banco = BancoBench::SQLite();
-        sqlite3* db = nullptr;
-        const QByteArray uri = UriArquivo(banco->ArquivoSQLite(), "rw").toUtf8();
-        if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) !=
-                SQLITE_OK ||
-            RegistraFuncoesSQLite(db) != SQLITE_OK) {
+        sqlite3* db = banco->AbreSqlite3();
+        if (!db) {
             estado.SkipWithError("sqlite3_open_v2");
             break;
         }

@@ -4,9 +4,12 @@
 #include <QDir>
 #include <QProcess>
 #include <QUuid>
+#include <sqlite3.h>
 
+#include "ArquivosBanco.h"
 #include "ClausulasSQL.h"
 #include "Contexto.h"
+#include "FuncoesSQLite.h"
 #include "GDataBase.h"
 #include "StringConexao.h"
 
@@ -62,6 +65,16 @@ GDataBase* BancoBench::Abre(GConnection& conexao) const {
         b->SetStringConnection(QStringLiteral("Host=[SERVER];Database=[DATABASE];User ID=[USER]"));
     }
     return b;
+}
+
+sqlite3* BancoBench::AbreSqlite3(bool somenteLeitura) const {
+    sqlite3* db = nullptr;
+    const QByteArray uri = UriArquivo(ArquivoSQLite(), somenteLeitura ? "ro" : "rw").toUtf8();
+    const int modo = (somenteLeitura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI;
+    if (sqlite3_open_v2(uri.constData(), &db, modo, nullptr) == SQLITE_OK && RegistraFuncoesSQLite(db) == SQLITE_OK)
+        return db;
+    sqlite3_close(db);
+    return nullptr;
 }
 
 QString BancoBench::ArquivoSQLite() const {

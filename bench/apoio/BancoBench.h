@@ -5,6 +5,8 @@
 
 #include "GConnection.h"
 
+struct sqlite3;
+
 namespace zorv {
 
 class GDataBase;
@@ -24,6 +26,9 @@ public:
     // The home folder; the SQLite file lies in it.
     QString Pasta() const { return pasta_.path(); }
     QString ArquivoSQLite() const;
+    // The SQLite file opened through the engine's C interface with the program's SQL
+    // functions registered, as the raw peers use it; null when it cannot be opened.
+    sqlite3* AbreSqlite3(bool somenteLeitura = false) const;
     // libpq's connection text for the same PostgreSQL database.
     QByteArray ConexaoLibpq() const;
 

@@ -123,6 +123,7 @@ signals:
     void Pronto();
 
 private:
+    void Interrompe();
     enum class Etapa {
         Parado,
         Pop3Conecta,

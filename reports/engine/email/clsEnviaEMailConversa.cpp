@@ -84,15 +84,20 @@ void clsEnviaEMail::Disconnect() {
     Fecha(false);
 }
 
-void clsEnviaEMail::Aborta() {
+// A stopped conversation: no timer, no message parts, no reply half read.
+void clsEnviaEMail::Interrompe() {
     abortado_ = true;
     relogio_.stop();
     etapa_ = Etapa::Parado;
     enviando_ = pronto_ = false;
     partes_.clear();
     arquivo_.reset();
-    socket_->abort();
     leitor_.Limpa();
+}
+
+void clsEnviaEMail::Aborta() {
+    Interrompe();
+    socket_->abort();
 }
 
 void clsEnviaEMail::Comeca() {
@@ -584,13 +589,7 @@ void clsEnviaEMail::DisparaFalha() {
     for (const QString& e : erros_)
         explicacao += e + QStringLiteral("\r\n");
     erros_.clear();
-    abortado_ = true;
-    relogio_.stop();
-    etapa_ = Etapa::Parado;
-    enviando_ = pronto_ = false;
-    partes_.clear();
-    arquivo_.reset();
-    leitor_.Limpa();
+    Interrompe();
     const QPointer<clsEnviaEMail> vivo(this);
     if (socket_->state() != QAbstractSocket::UnconnectedState) {
         emit Status(QStringLiteral("Closing Connection..."));
