@@ -14,11 +14,17 @@ namespace zorv::teste {
 class CadastroTeste : public ServicosCadastro {
 public:
     explicit CadastroTeste(GDataBase& banco) : banco_(banco) {
-        banco_
-            .Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS \"Reservas teste\" (\"Valor\" INTEGER, "
-                                    "\"Situacao\" VARCHAR(1))"),
-                     true)
-            .finish();
+        try {
+            banco_
+                .Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS \"Reservas teste\" (\"Valor\" INTEGER, "
+                                        "\"Situacao\" VARCHAR(1))"),
+                         true)
+                .finish();
+        } catch (const GErro&) {
+            // Workstations started together race to create it, and PostgreSQL's IF NOT EXISTS
+            // does not cover that race: the loser's error is harmless once the table is there.
+            banco_.Execute(QStringLiteral("SELECT count(*) FROM \"Reservas teste\""), true).finish();
+        }
         anterior_ = DefineCadastro(this);
     }
     ~CadastroTeste() override { DefineCadastro(anterior_); }
