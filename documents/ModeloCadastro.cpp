@@ -271,6 +271,10 @@ QString ModeloCadastro::CancelaPendentes() {
     return tabela;
 }
 
+bool ModeloCadastro::TemRegistroAtual() const {
+    return TemLinhaAtual(vgTb());
+}
+
 QString ModeloCadastro::TextoDaLinha(const QString& coluna) const {
     GRecordSet* tb = vgTb();
     if (!TemLinhaAtual(tb)) return {};

@@ -136,6 +136,8 @@ protected:
     // Label and tooltip of field i from resource strings.
     void TextoDoCampo(int indice, QLabel* rotulo, int textoRotulo, int textoDica);
     void RecordsetProprio(GRecordSet* rs);
+    // vgTb has rows and stands on one of them.
+    bool TemRegistroAtual() const;
     // A column of vgTb's current row as a record variable: Null gives the empty text.
     QString TextoDaLinha(const QString& coluna) const;
 
