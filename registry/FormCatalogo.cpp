@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 
 #include "CaixaMensagem.h"
 #include "ComandosCadastro.h"
@@ -102,7 +103,14 @@ bool FormCatalogo::CampoTecla(int indice, QKeyEvent* tecla) {
 
 // Leaving the field in the forms that save there (piece-03 lines 3335-3341).
 void FormCatalogo::CampoSaiu(int indice) {
-    if (!config_.salvaAoSair || vgSituacao() == SitVendo) return;
+    if (!config_.salvaAoSair || vgSituacao() == SitVendo || saindo_) return;
+    // The save and the question move the focus; those moves are no new leaving.
+    saindo_ = true;
+    struct Fim {
+        bool& saindo;
+        ~Fim() { saindo = false; }
+    } fim{saindo_};
+    const QPointer<QWidget> destino = QApplication::focusWidget();
     const bool vazia = Vazio(descricao_);
     if (indice == vgUltimoTabIndex()) {
         short coluna = 0;
@@ -113,8 +121,12 @@ void FormCatalogo::CampoSaiu(int indice) {
     const int resposta = CaixaMensagem(Nome(config_.mensagemVazio) + QStringLiteral("\n\n") +
                                            CarregaResString(kTextoSairVazio),
                                        CAIXA_SIM_NAO | CAIXA_PARE | CAIXA_SEGUNDO_PADRAO, ctx().g_titulo);
-    if (resposta == RESPOSTA_NAO)
-        if (FormataCampos* c = txtCampoTab(indice)) c->SetFocus();
+    FormataCampos* c = txtCampoTab(indice);
+    if (resposta == RESPOSTA_NAO) {
+        if (c) c->SetFocus();
+    } else if (destino && (!c || destino != c->CtPriWidget())) {
+        destino->setFocus();
+    }
 }
 
 } // namespace zorv

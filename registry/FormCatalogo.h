@@ -44,6 +44,7 @@ protected:
 private:
     const ConfiguracaoCatalogo& config_;
     QString descricao_;
+    bool saindo_ = false;
 };
 
 } // namespace zorv

@@ -295,6 +295,6 @@ TEST_P(ModeloCadastroTeste, Erro3265TrazONomeDaColuna) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, ModeloCadastroTeste, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
-                         NomeMotorJanela);
+                         NomeMotorTeste);
 
 } // namespace

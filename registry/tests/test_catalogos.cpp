@@ -250,6 +250,6 @@ TEST_P(Catalogos, DireitosValemNasDuasVisoes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, Catalogos, ::testing::Values(Motor::SQLite), NomeMotorJanela);
+INSTANTIATE_TEST_SUITE_P(Motores, Catalogos, ::testing::Values(Motor::SQLite), NomeMotorTeste);
 
 } // namespace
