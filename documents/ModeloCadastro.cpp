@@ -136,8 +136,9 @@ ModeloCadastro::ModeloCadastro(QWidget* parent)
 
 ModeloCadastro::~ModeloCadastro() {
     qApp->removeEventFilter(esc_.get());
-    for (GradeDeclarada& d : declaradas_)
-        d.retorno = nullptr;
+    // The grids outlive this part of the form: their events must not reach its routers.
+    for (GListV* g : Grid())
+        if (g) g->SetListener(nullptr);
 }
 
 void ModeloCadastro::CarregaForm() {
@@ -179,6 +180,9 @@ void ModeloCadastro::DefineControles() {
                 l->Define(PropGrade::ShowFilterBar, true);
                 l->Define(PropGrade::ShowGridCaption, false);
                 l->Define(PropGrade::SaveGridStripes, false);
+                QFont fonte(QStringLiteral("Liberation Sans"));
+                fonte.setPointSizeF(8.25);
+                l->SetFont(fonte);
             }
             b->SetManualUpdate(true);
             b->SetManualDelete(true);

@@ -65,6 +65,7 @@ protected:
         QApplication::processEvents();
     }
     void Fecha() {
+        if (form->vgSituacao() != SitVendo) Comando(CmdCancela);
         Abridores::Moldura(form)->close();
         QApplication::processEvents();
         form = nullptr;
