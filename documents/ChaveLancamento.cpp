@@ -75,6 +75,8 @@ GravadorLancamento::GravadorLancamento(GDataBase& banco, int origem)
 GravadorLancamento::~GravadorLancamento() = default;
 
 bool GravadorLancamento::Localiza(const QString& chave) {
+    // Closed first, so the seek reads the table as it is now and not the rows of the last one.
+    linhas_->CloseRecordset();
     return linhas_->PTab(Nome(destino_.indiceLigacao), {chave});
 }
 
@@ -83,12 +85,12 @@ void GravadorLancamento::Grava(const QString& chave, const std::function<void(GR
     try {
         bool achou = Localiza(chave);
         if (achou && origemNova) {
-            do {
-                linhas_->Edit();
-                linhas_->SetFieldValue(Nome(kColunaCodLan), QVariant());
-                linhas_->Update();
-            } while (Localiza(chave));
-            achou = false;
+            banco_
+                .Execute(QStringLiteral("UPDATE [%1] SET [%2] = Null WHERE [%2] = ?")
+                             .arg(Nome(destino_.tabelaGerada), Nome(kColunaCodLan)),
+                         {chave})
+                .finish();
+            achou = Localiza(chave);
         }
         if (achou) {
             linhas_->Edit();

@@ -153,7 +153,6 @@ void ModeloCadastro::CarregaForm() {
             logo_->SetCorIni(kCorBarraTituloAtiva);
             logo_->SetCorFim(kCorFaceBotao);
         }
-        if (!vgTb()) SetVgTb(std::make_unique<GRecordSet>());
         Carrega(abertura_ == AbreNovo);
         if (abertura_ == AbreUltimo && vgSituacao() == SitVendo && TemLinhaAtual(vgTb())) {
             vgTb()->MoveLast();
@@ -595,7 +594,12 @@ bool ModeloCadastro::eventFilter(QObject* objeto, QEvent* evento) {
 
 void ModeloCadastro::SetVgTb(std::unique_ptr<GRecordSet> tb) {
     GRecordSet* novo = tb.get();
-    RecordForm::SetVgTb(std::move(tb));
+    {
+        // The grid view rebinding to the new rows selects its first one: no repositioning
+        // meanwhile, so the record variables still hold the key SincronizaTabela seeks.
+        GuardaPriVez guarda(*this);
+        RecordForm::SetVgTb(std::move(tb));
+    }
     if (!novo || !eventosTransacao_) return;
     connect(novo, &GRecordSet::BeforeBeginTrans, this, [this] { EventoTransacao(0); });
     connect(novo, &GRecordSet::AfterBeginTrans, this, [this] { EventoTransacao(1); });

@@ -19,7 +19,8 @@
 //     10 default, 21 list filter, 23 before update, 28 the grid's SQL, 30 search SQL) and may
 //     throw GErro: the frame turns it into "source|number-description" with ok False (Null
 //     for ops 6 and 10);
-//   - calls CarregaForm() last.
+//   - is loaded by CarregaForm(), called last, once its object name is set (the saved layout is
+//     found by that name): by its constructor, or by the factory registered for the menu.
 // It overrides DefineCampos (binds a FormataCampos to each field with AdicionaCampo, sets
 // labels and tooltips through TextoDoCampo), ColunasDaGrade (a child grid's columns),
 // CarregaVariaveis (the record variables), Valida (code 0's checks in order), ChaveDoRegistro

@@ -55,7 +55,6 @@ FormCatalogo::FormCatalogo(const ConfiguracaoCatalogo& config, QWidget* parent)
     browse->hide();
     DefineGrdBrowse(browse);
     resize(PixelsX(config.largura), PixelsY(config.altura));
-    CarregaForm();
 }
 
 void FormCatalogo::DefineCampos() {
@@ -124,7 +123,9 @@ void FormCatalogo::CampoSaiu(int indice) {
     FormataCampos* c = txtCampoTab(indice);
     if (resposta == RESPOSTA_NAO) {
         if (c) c->SetFocus();
-    } else if (destino && (!c || destino != c->CtPriWidget())) {
+    } else if (destino && c && c->CtPriWidget() && !destino->isAncestorOf(c->CtPriWidget()) &&
+               destino != c->CtPriWidget()) {
+        // The refusal put the focus back in the field; it goes on where it was going.
         destino->setFocus();
     }
 }

@@ -37,8 +37,14 @@ const ConfiguracaoCatalogo* ConfiguracaoDoCatalogo(const char* nome) {
 void RegistraFormsCadastro() {
     for (const Catalogo& c : kCatalogos) {
         const ConfiguracaoCatalogo* config = &c.config;
-        RegistroForms::Instancia().RegistraForm(QString::fromLatin1(c.nome),
-                                                [config](QWidget* pai) { return new FormCatalogo(*config, pai); });
+        const QString nome = QString::fromLatin1(c.nome);
+        // The name before the load: the saved layout is found by it.
+        RegistroForms::Instancia().RegistraForm(nome, [config, nome](QWidget* pai) {
+            auto* form = new FormCatalogo(*config, pai);
+            form->setObjectName(nome);
+            form->CarregaForm();
+            return form;
+        });
     }
 }
 

@@ -45,6 +45,7 @@ protected:
         if (contadoresDeTeste) cadastro = std::make_unique<CadastroTeste>(*banco);
         DBox::Instancia().ExibeJanela = [this](frmMsgErros& janela) {
             erros << DBox::Instancia().NumErro();
+            textosErro << DBox::Instancia().FunctionName() + QStringLiteral(": ") + DBox::Instancia().Description;
             janela.close();
         };
         DefineRespostaCaixa([this](const QString& texto, int estilo, const QString&) {
@@ -94,6 +95,7 @@ protected:
     std::unique_ptr<CadastroTeste> cadastro;
     RelogioContado relogio;
     QList<long> erros;
+    QStringList textosErro; // the routine and the description of each error shown
     QStringList caixas;
     int resposta = RESPOSTA_OK;
     QList<int> respostas;

@@ -40,7 +40,9 @@ protected:
         EXPECT_TRUE(acao->isEnabled()) << entrada << " has no form registered";
         acao->trigger();
         QApplication::processEvents();
-        return dynamic_cast<T*>(janela->FormAtivoWidget());
+        auto* f = dynamic_cast<T*>(janela->FormAtivoWidget());
+        if (!f) ADD_FAILURE() << entrada << " opened no form: " << textosErro.join(u'\n').toStdString();
+        return f;
     }
     void Comando(int comando) {
         janela->ExecutaComando(comando);

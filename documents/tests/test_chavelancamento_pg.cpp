@@ -49,12 +49,18 @@ protected:
     // Stores a new source row of the origin's table through a recordset and answers its Int~lan.
     QVariant NovaOrigem(int origem) {
         const QString tabela = QString::fromUtf8(Destino(origem).tabelaOrigem);
+        ++sequencia;
+        const QString codigo = QStringLiteral("%1").arg(sequencia, 8, 10, QLatin1Char('0'));
+        // The items and instalments belong to an order or an invoice.
+        for (const char* pai : {"Ordem de serviço|Código da os", "Nota de entrada|Código da entrada"}) {
+            const QStringList p = QString::fromUtf8(pai).split(u'|');
+            if (b->Banco().Tables().Item(tabela)->Columns().Item(p[1]) && !tabela.startsWith(p[0]))
+                b->Sql(QStringLiteral("INSERT INTO \"%1\" (\"%2\") VALUES (?)").arg(p[0], p[1]), {codigo});
+        }
         GRecordSet rs;
         rs.SetDataBase(&b->Banco());
         rs.SetSource(tabela);
         rs.AddNew();
-        ++sequencia;
-        const QString codigo = QStringLiteral("%1").arg(sequencia, 8, 10, QLatin1Char('0'));
         const GColumns& colunas = b->Banco().Tables().Item(tabela)->Columns();
         auto poe = [&](const char* coluna, const QVariant& valor) {
             if (colunas.Item(QString::fromUtf8(coluna))) rs.SetFieldValue(QString::fromUtf8(coluna), valor);

@@ -116,7 +116,7 @@ TEST_P(RepeticaoBanco, DesisteDepoisDeDezEsperasContraUmBloqueioReal) {
         });
     });
     EXPECT_EQ(erro, 3218);
-    EXPECT_EQ(vezes, 11);
+    EXPECT_EQ(vezes, pg ? 11 : 0) << "SQLite refuses the step's own write transaction";
     EXPECT_EQ(relogio.esperas, 10);
     EXPECT_EQ(banco.TransactionCount(), pg ? 1 : 0);
     EXPECT_EQ(b->Coluna("SELECT \"Descrição da cor\" FROM \"Cor\" ORDER BY 1"), pg ? QStringList{"AZUL"} : QStringList{})

@@ -8,6 +8,7 @@
 #include "FormCatalogo.h"
 #include "GAreaMDI.h"
 #include "GListV.h"
+#include "GListVLista.h"
 #include "GRecordSet.h"
 #include "JanelaCadastroTeste.h"
 #include "RegistroCadastros.h"
@@ -140,7 +141,11 @@ TEST_P(Catalogos, CampoVazioRecusadoEPerguntado) {
             ASSERT_TRUE(Abre(*c));
             Campo()->setFocus();
             respostas = {int(RESPOSTA_OK), resposta};
-            Tab();
+            // Another control of the window takes the focus.
+            QLineEdit fora(janela.get());
+            fora.show();
+            fora.setFocus();
+            QApplication::processEvents();
             const QString mensagem = QString::fromUtf8(c->tabela == QLatin1String("Grupo")
                                                            ? "Descrição do grupo não pode ser vazio!"
                                                            : "Descrição da cor não pode ser vazio!");
@@ -148,7 +153,8 @@ TEST_P(Catalogos, CampoVazioRecusadoEPerguntado) {
             EXPECT_EQ(caixas[0], QStringLiteral("16 ") + mensagem) << "the save's refusal";
             EXPECT_EQ(caixas[1], QStringLiteral("276 ") + mensagem + QStringLiteral("\n\n") + CarregaResString(82));
             EXPECT_EQ(form->vgSituacao(), SitIncluindo);
-            EXPECT_EQ(QApplication::focusWidget() == Campo(), resposta == RESPOSTA_NAO) << "No keeps the focus";
+            EXPECT_EQ(QApplication::focusWidget(), resposta == RESPOSTA_NAO ? static_cast<QWidget*>(Campo()) : &fora)
+                << "No keeps the focus";
             EXPECT_TRUE(Linhas(*c).isEmpty());
             Comando(CmdCancela);
             Fecha();
@@ -209,9 +215,11 @@ TEST_P(Catalogos, EmModoGradeEditaEExcluiPelaJanelaPrincipal) {
     EXPECT_EQ(form->vgSituacao(), SitVendo);
 
     grade->SelecionaItem(1);
+    grade->Lista()->DefineSelectedRows(QStringLiteral("|1|"));
     QApplication::processEvents();
+    respostas = {int(RESPOSTA_SIM), int(RESPOSTA_SIM)};
     Comando(CmdExclui);
-    EXPECT_EQ(Linhas(kCor), QStringList{"ANIL"});
+    EXPECT_EQ(Linhas(kCor), QStringList{"ANIL"}) << caixas.join(u'\n').toStdString() << " " << textosErro.join(u'\n').toStdString();
 }
 
 // Without the modify right nothing is typed into a viewed record and the grid view takes no
