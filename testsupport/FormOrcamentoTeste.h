@@ -42,6 +42,9 @@ public:
         abertura_ = AbreUltimo;
         chaveContada_ = QString::fromUtf8(kChave);
         eventosTransacao_ = true;
+        // Edit mode on, so a viewed record takes typing.
+        vgAlterar_ = kVerdadeiro;
+        vgUltAlterar_ = kVerdadeiro;
         auto* painel = new QWidget(this);
         painel->setObjectName(QStringLiteral("Painel0"));
         DefinePainel0(painel);

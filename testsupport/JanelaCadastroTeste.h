@@ -22,6 +22,9 @@ protected:
     void SetUp() override {
         BancoFormTeste::SetUp();
         if (IsSkipped()) return;
+        AbreJanela();
+    }
+    void AbreJanela() {
         janela = std::make_unique<mdiZORV>();
         janela->resize(1000, 700);
         janela->show();

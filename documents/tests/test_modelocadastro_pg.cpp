@@ -9,6 +9,8 @@
 #include "GAreaMDI.h"
 #include "GListVLista.h"
 #include "JanelaCadastroTeste.h"
+#include "Sequencial.h"
+#include "ServicosCadastro.h"
 
 using namespace zorv;
 using namespace zorv::teste;
@@ -17,11 +19,35 @@ namespace {
 
 constexpr long kAlteradoPorOutro = 3600;
 
+// The program's own key counters in SYS~Sequencial, with every right.
+class ContadoresDoPrograma : public ServicosCadastro {
+public:
+    explicit ContadoresDoPrograma(GDataBase& banco) : banco_(banco), anterior_(DefineCadastro(this)) {}
+    ~ContadoresDoPrograma() override { DefineCadastro(anterior_); }
+    QVariant ProximoSequencial(const QString& t, const QString& c, const QVariant& i, int n,
+                               const QVariantList& k) override {
+        return zorv::ProximoSequencial(banco_, t, c, i, n, k);
+    }
+    void ConfirmaSequencial(const QString& t, const QString& c, const QVariantList& k) override {
+        zorv::ConfirmaSequencial(banco_, t, c, k);
+    }
+    void DevolveSequencial(const QString& t, const QString& c, const QVariantList& k) override {
+        zorv::DevolveSequencial(banco_, t, c, k);
+    }
+    int Permissao(const QString&, int) override { return 4 | 8 | 16; }
+
+private:
+    GDataBase& banco_;
+    ServicosCadastro* anterior_;
+};
+
 class ModeloCadastroTeste : public JanelaCadastroTeste {
 protected:
     void SetUp() override {
-        JanelaCadastroTeste::SetUp();
+        BancoFormTeste::SetUp();
         if (IsSkipped()) return;
+        contadores = std::make_unique<ContadoresDoPrograma>(*banco);
+        JanelaCadastroTeste::AbreJanela();
         for (const auto& [codigo, nome] : {std::pair{"00000901", "ANA"}, std::pair{"00000902", "BETO"}})
             Sql("INSERT INTO \"Orçamento\" (\"Código do orçamento\", \"Nome do cliente\") VALUES (?, ?)", {codigo, nome});
         // Items numbered above what the counters give, so a reserved "Seq" is new.
@@ -78,6 +104,7 @@ protected:
         return editor;
     }
     FormOrcamentoTeste* form = nullptr;
+    std::unique_ptr<ContadoresDoPrograma> contadores;
 };
 
 TEST_P(ModeloCadastroTeste, IncluiGravaEConfirmaAChaveReservada) {

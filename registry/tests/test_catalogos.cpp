@@ -217,8 +217,14 @@ TEST_P(Catalogos, EmModoGradeEditaEExcluiPelaJanelaPrincipal) {
     grade->SelecionaItem(1);
     grade->Lista()->DefineSelectedRows(QStringLiteral("|1|"));
     QApplication::processEvents();
-    respostas = {int(RESPOSTA_SIM), int(RESPOSTA_SIM)};
+    QStringList perguntas;
+    grade->Pergunta = [&perguntas](const QString& texto) {
+        perguntas << texto;
+        return true;
+    };
+    respostas = {int(RESPOSTA_SIM)};
     Comando(CmdExclui);
+    EXPECT_EQ(perguntas.size(), 1);
     EXPECT_EQ(Linhas(kCor), QStringList{"ANIL"}) << caixas.join(u'\n').toStdString() << " " << textosErro.join(u'\n').toStdString();
 }
 
