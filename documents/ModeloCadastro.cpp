@@ -297,7 +297,7 @@ QString ModeloCadastro::TextoDaLinha(const QString& coluna) const {
     return v.isNull() ? QString() : v.toString();
 }
 
-// The Executar frame (piece-03 lines 2473-2492): RecordForm's, which answers every failure,
+// The Executar frame: RecordForm's, which answers every failure,
 // -2147467259 included, with the triple; a failure also cancels the form's own pending edits.
 QString ModeloCadastro::Executar(int codigo, short* vgColumn) {
     const QString resposta = RecordForm::Executar(codigo, vgColumn);
@@ -326,7 +326,7 @@ QString ModeloCadastro::ExecutaCodigo(int codigo, short& coluna) {
             chaveValor_ = s->ProximoSequencial(vgIdentTab(), chaveContada_, QString(), 1, {});
             chaveReservada_ = true;
         }
-        if (FormataCampos* c = txtCampoTab(0)) c->SetValue(chaveValor_);
+        MostraChaveReservada(chaveValor_);
         CarregaVariaveis(1);
         return {};
     }
@@ -377,7 +377,7 @@ void ModeloCadastro::MostraRegistroSemReler() {
     }
 }
 
-// The callback's frame (piece-03 line 3413).
+// The callback's frame.
 QVariant ModeloCadastro::TrataGrades(int indice, const QVariantList& Columns, int codigo, int Row, int Column,
                                      bool& IsValid, int& ColunaSaida, QString& ErrorMessage) {
     if (indice < 0 || indice >= int(declaradas_.size()) || !declaradas_[size_t(indice)].retorno) return {};
@@ -503,7 +503,7 @@ QWidget* ModeloCadastro::picLogotipo() const {
     return picLogotipo_;
 }
 
-// DeleteData (piece-03 line 2437): no row goes without the delete right.
+// DeleteData: no row goes without the delete right.
 void ModeloCadastro::DeleteData(GListV& grade, ArgsLinha& a) {
     if (!vgTemExclusao()) {
         a.IsValid = false;
@@ -512,13 +512,13 @@ void ModeloCadastro::DeleteData(GListV& grade, ArgsLinha& a) {
     RecordForm::DeleteData(grade, a);
 }
 
-// StatusChanged (piece-03 line 2437): RecordForm's, then the switches follow the new state.
+// StatusChanged: RecordForm's, then the switches follow the new state.
 void ModeloCadastro::StatusChanged(GListV& grade, int NewStatus) {
     RecordForm::StatusChanged(grade, NewStatus);
     AcertaGrdBrowse();
 }
 
-// GetColumnLocked (piece-03 line 2432): only in forms whose grid view asks the field.
+// GetColumnLocked: only in forms whose grid view asks the field.
 void ModeloCadastro::GetColumnLocked(GListV&, int, int, const QVariantList&, FormataCampos* FormField,
                                      bool& vgLocked) {
     if (!travaPeloCampo_ || !FormField) return;
@@ -526,7 +526,7 @@ void ModeloCadastro::GetColumnLocked(GListV&, int, int, const QVariantList&, For
     vgLocked = !FormField->Enabled();
 }
 
-// Activation (piece-03 line 2391): RecordForm's AtualizaForm, and in some forms vgPriVez
+// Activation: RecordForm's AtualizaForm, and in some forms vgPriVez
 // cleared when it is still set.
 void ModeloCadastro::showEvent(QShowEvent* evento) {
     RecordForm::showEvent(evento);
@@ -538,7 +538,7 @@ void ModeloCadastro::showEvent(QShowEvent* evento) {
     });
 }
 
-// Resize (piece-03 line 2391): DimensionaForm, then the side logo takes the inner height.
+// Resize: DimensionaForm, then the side logo takes the inner height.
 void ModeloCadastro::resizeEvent(QResizeEvent* evento) {
     RecordForm::resizeEvent(evento);
     if (!logo_ || !picLogotipo_ || isMinimized() || width() <= 0 || height() <= 0) return;
@@ -551,7 +551,7 @@ void ModeloCadastro::paintEvent(QPaintEvent* evento) {
     RecordForm::paintEvent(evento);
 }
 
-// Unload (piece-03 lines 2400-2408): RecordForm's close (the question, FinalizaForm), then the
+// Unload: RecordForm's close (the question, FinalizaForm), then the
 // controllers, the grids' recordsets and the grids are released.
 void ModeloCadastro::closeEvent(QCloseEvent* evento) {
     RecordForm::closeEvent(evento);
@@ -620,7 +620,7 @@ void ModeloCadastro::FechaGrades() {
         if (g) Ignora([g] { g->CloseRecordset(); });
 }
 
-// vgTb's transaction events (piece-03 lines 3422-3426): while the record is deleted its grids
+// vgTb's transaction events: while the record is deleted its grids
 // are frozen and closed around the transaction and reopened inside it, so their rows go
 // through their callbacks.
 void ModeloCadastro::EventoTransacao(int passo) {

@@ -100,7 +100,7 @@ bool FormCatalogo::CampoTecla(int indice, QKeyEvent* tecla) {
     return true;
 }
 
-// Leaving the field in the forms that save there (piece-03 lines 3335-3341).
+// Leaving the field in the forms that save there.
 void FormCatalogo::CampoSaiu(int indice) {
     if (!config_.salvaAoSair || vgSituacao() == SitVendo || saindo_) return;
     // The save and the question move the focus; those moves are no new leaving.
