@@ -271,7 +271,8 @@ TEST_P(ModeloCadastroTeste, ExcluirOCabecalhoPassaCadaItemPeloRetornoOuDesfazTud
                                                    : BancoPostgreSQL(outraConexao, nomeBanco);
     outro->OpenConnection(false);
     AbreForm();
-    form->seqQueFalha = 102;
+    // The grid deletes its rows last first: the first row fails after the other went.
+    form->seqQueFalha = 101;
     respostas = {RESPOSTA_SIM};
     Comando(CmdExclui);
     EXPECT_FALSE(erros.isEmpty()) << "the failing item stopped the delete";
@@ -283,6 +284,9 @@ TEST_P(ModeloCadastroTeste, ExcluirOCabecalhoPassaCadaItemPeloRetornoOuDesfazTud
     form->seqQueFalha = -1;
     form->operacoes.clear();
     erros.clear();
+    // The error box took the activation; the window manager gives it back to the form.
+    janela->AreaMDI()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(Abridores::Moldura(form)));
+    QApplication::processEvents();
     respostas = {RESPOSTA_SIM};
     Comando(CmdExclui);
     EXPECT_TRUE(erros.isEmpty()) << erros.value(0);
