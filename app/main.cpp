@@ -3,6 +3,7 @@
 #include <QTranslator>
 
 #include "ImprimeForm.h"
+#include "RegistroCadastros.h"
 #include "Sessao.h"
 #include "modZORV.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&traducaoQt);
     zorv::RegistraImprimeForm();
+    zorv::RegistraFormsCadastro();
     int resultado = 0;
     if (zorv::Main(app.arguments())) resultado = app.exec();
     zorv::FinalizaSessao();
