@@ -3,6 +3,8 @@
 #include <QTranslator>
 
 #include "Sessao.h"
+#include "frmFrm00651.h"
+#include "frmOrd_serv.h"
 #include "modZORV.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +17,8 @@ int main(int argc, char** argv) {
     if (traducaoQt.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&traducaoQt);
+    zorv::RegistraOrdemServico();
+    zorv::RegistraTotaisOS();
     int resultado = 0;
     if (zorv::Main(app.arguments())) resultado = app.exec();
     zorv::FinalizaSessao();

@@ -5,7 +5,8 @@
 #include "AtualizacaoRelativa.h"
 #include "GDataBase.h"
 #include "GuardaTransacao.h"
-#include "LigacaoGerada.h"
+#include "ChaveLancamento.h"
+#include "GRecordSet.h"
 #include "RecordsetEscrita.h"
 #include "Relogio.h"
 #include "VbDate.h"
@@ -29,7 +30,13 @@ bool PecaItem::EhServico() const {
 }
 
 QString ItensOrdemServico::ChaveLigacao(qint64 intLan) {
-    return ChaveLigacaoGerada(kOrigem, intLan);
+    return ChaveLancamento(OrigemItemOS, intLan);
+}
+
+qint64 IntLanInserido(const QVariantMap& linha) {
+    for (auto it = linha.cbegin(); it != linha.cend(); ++it)
+        if (it.key().compare(QLatin1String(kColunaIntLan), Qt::CaseInsensitive) == 0) return it.value().toLongLong();
+    return 0;
 }
 
 PecaItem ItensOrdemServico::LePeca(const QString& codigo) const {
@@ -80,18 +87,21 @@ qint64 ItensOrdemServico::Insere(const ItemOrdem& item) const {
                                               {QStringLiteral("Referência"), item.referencia},
                                               {QStringLiteral("Quantidade"), QuantidadeDouble(item.quantidade)},
                                               {QStringLiteral("Valor unitário"), item.preco.ParaDouble()}});
-    return ValorInterno(linha);
+    return IntLanInserido(linha);
 }
 
-void ItensOrdemServico::Aplica(const ItemOrdem& item) const {
+void ItensOrdemServico::Aplica(const ItemOrdem& item, bool novo) const {
     const PecaItem peca = LePeca(item.codigoPeca);
-    const QVariant hoje = QVariant::fromValue(VbDate::DeData(Hoje()));
-    GravaGerada(banco_, GeradaMovimento(), ChaveLigacao(item.intLan),
-                {{QStringLiteral("Tipo movimento"), QStringLiteral("SAÍDA")},
-                 {QStringLiteral("Descrição"), QStringLiteral("O.S. Nº: ") + item.codigoOS},
-                 {QStringLiteral("Data"), hoje},
-                 {QStringLiteral("Código da peça"), item.codigoPeca},
-                 {QStringLiteral("Quantidade"), QuantidadeDouble(item.quantidade)}});
+    GravadorLancamento(banco_, OrigemItemOS).Grava(
+        ChaveLigacao(item.intLan),
+        [&](GRecordSet& m) {
+            m.SetFieldValue(QStringLiteral("Tipo movimento"), QStringLiteral("SAÍDA"));
+            m.SetFieldValue(QStringLiteral("Descrição"), QStringLiteral("O.S. Nº: ") + item.codigoOS);
+            m.SetFieldValue(QStringLiteral("Data"), QVariant::fromValue(VbDate::DeData(Hoje())));
+            m.SetFieldValue(QStringLiteral("Código da peça"), item.codigoPeca);
+            m.SetFieldValue(QStringLiteral("Quantidade"), QuantidadeDouble(item.quantidade));
+        },
+        novo);
 
     QSqlQuery q = banco_.Execute(
         QStringLiteral("SELECT [Desc por perc], Desconto, [Data entrada] FROM [Ordem de serviço] WHERE [Código da os] = ?"),
@@ -119,7 +129,7 @@ void ItensOrdemServico::Desfaz(const ItemOrdem& gravado) const {
 
 void ItensOrdemServico::Exclui(const ItemOrdem& gravado) const {
     Desfaz(gravado);
-    ExcluiGerada(banco_, GeradaMovimento(), ChaveLigacao(gravado.intLan));
+    GravadorLancamento(banco_, OrigemItemOS).Exclui(ChaveLigacao(gravado.intLan));
 }
 
 void ItensOrdemServico::AjustaTotais(const QString& codigoOS, const PecaItem& peca, Dinheiro linha) const {

@@ -1,12 +1,16 @@
 #pragma once
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 #include "ContasOrdemServico.h"
 
 namespace zorv {
 
 class GDataBase;
+
+// The "Int~lan" of the row an insert gave back (RecordsetEscrita::Insere).
+qint64 IntLanInserido(const QVariantMap& linha);
 
 // One row of "Itens da os" as the rules read it: the quantity in thousandths.
 struct ItemOrdem {
@@ -45,7 +49,6 @@ class ItensOrdemServico {
 public:
     explicit ItensOrdemServico(GDataBase& banco) : banco_(banco) {}
 
-    static constexpr int kOrigem = 571;
     static QString ChaveLigacao(qint64 intLan);
 
     PecaItem LePeca(const QString& codigo) const;
@@ -60,9 +63,9 @@ public:
 
     // A new row written with its columns; answers its "Int~lan" as the insert gave it back.
     qint64 Insere(const ItemOrdem& item) const;
-    // After the row was written: its movement, its description, subtotal and entry date, the
-    // order's totals and the part's stock.
-    void Aplica(const ItemOrdem& item) const;
+    // After the row was written (`novo`: just inserted): its movement, its description, subtotal
+    // and entry date, the order's totals and the part's stock.
+    void Aplica(const ItemOrdem& item, bool novo) const;
     // Before a stored row is rewritten: its totals and stock taken back (the movement stays).
     void Desfaz(const ItemOrdem& gravado) const;
     // Before a stored row is deleted: taken back, and its movement deleted.

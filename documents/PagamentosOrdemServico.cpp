@@ -4,7 +4,8 @@
 
 #include "GDataBase.h"
 #include "GuardaTransacao.h"
-#include "LigacaoGerada.h"
+#include "ChaveLancamento.h"
+#include "GRecordSet.h"
 #include "MotorBanco.h"
 #include "TipoColuna.h"
 #include "RecordsetEscrita.h"
@@ -33,7 +34,7 @@ QDate DataDe(const GDataBase& banco, const QVariant& v) {
 } // namespace
 
 QString PagamentosOrdemServico::ChaveLigacao(qint64 intLan) {
-    return ChaveLigacaoGerada(kOrigem, intLan);
+    return ChaveLancamento(OrigemPagamentoOS, intLan);
 }
 
 QString PagamentosOrdemServico::NumeroConta(const QString& codigoOS, int seq) {
@@ -92,42 +93,47 @@ RecusaLinha PagamentosOrdemServico::Valida(const PagamentoOrdem& p, int coluna) 
 
 qint64 PagamentosOrdemServico::Insere(const PagamentoOrdem& p) const {
     RecordsetEscrita escrita(banco_, kTabelaPagamentos);
-    return ValorInterno(escrita.Insere({{QStringLiteral("Código da os"), p.codigoOS},
+    return IntLanInserido(escrita.Insere({{QStringLiteral("Código da os"), p.codigoOS},
                                         {QStringLiteral("Descrição da forma"), p.forma},
                                         {QStringLiteral("Data vencimento"), Data(p.vencimento)},
                                         {QStringLiteral("Valor"), p.valor.ParaDouble()},
                                         {QStringLiteral("Seq"), p.seq}}));
 }
 
-void PagamentosOrdemServico::GravaReceber(const PagamentoOrdem& p, const CabecalhoOrdem& c) const {
-    GravaGerada(banco_, GeradaReceber(), ChaveLigacao(p.intLan),
-                {{QStringLiteral("Número conta receber"), NumeroConta(p.codigoOS, p.seq)},
-                 {QStringLiteral("Situação da conta"), QStringLiteral("ABERTO")},
-                 {QStringLiteral("Código do cliente"), c.codigoCliente},
-                 {QStringLiteral("Nome do cliente"), c.nomeCliente},
-                 {QStringLiteral("Descrição da conta"), QStringLiteral("O.S. Nº ") + p.codigoOS},
-                 {QStringLiteral("Data emissão"), Data(c.dataEntrada)},
-                 {QStringLiteral("Data vencimento"), Data(p.vencimento)},
-                 {QStringLiteral("Valor"), p.valor.ParaDouble()},
-                 {QStringLiteral("Dívida da conta"), p.valor.ParaDouble()}});
+void PagamentosOrdemServico::GravaReceber(const PagamentoOrdem& p, const CabecalhoOrdem& c, bool novo) const {
+    GravadorLancamento(banco_, OrigemPagamentoOS)
+        .Grava(
+            ChaveLigacao(p.intLan),
+            [&](GRecordSet& r) {
+                r.SetFieldValue(QStringLiteral("Número conta receber"), NumeroConta(p.codigoOS, p.seq));
+                r.SetFieldValue(QStringLiteral("Situação da conta"), QStringLiteral("ABERTO"));
+                r.SetFieldValue(QStringLiteral("Código do cliente"), c.codigoCliente);
+                r.SetFieldValue(QStringLiteral("Nome do cliente"), c.nomeCliente);
+                r.SetFieldValue(QStringLiteral("Descrição da conta"), QStringLiteral("O.S. Nº ") + p.codigoOS);
+                r.SetFieldValue(QStringLiteral("Data emissão"), Data(c.dataEntrada));
+                r.SetFieldValue(QStringLiteral("Data vencimento"), Data(p.vencimento));
+                r.SetFieldValue(QStringLiteral("Valor"), p.valor.ParaDouble());
+                r.SetFieldValue(QStringLiteral("Dívida da conta"), p.valor.ParaDouble());
+            },
+            novo);
 }
 
-void PagamentosOrdemServico::Aplica(const PagamentoOrdem& p) const {
+void PagamentosOrdemServico::Aplica(const PagamentoOrdem& p, bool novo) const {
     if (!FormaGeraReceber(p.forma)) return;
-    GravaReceber(p, LeCabecalho(p.codigoOS));
+    GravaReceber(p, LeCabecalho(p.codigoOS), novo);
 }
 
 QString PagamentosOrdemServico::AntesDeEditar(const PagamentoOrdem& gravado, const QString& novaForma) const {
     const QString chave = ChaveLigacao(gravado.intLan);
     if (!ContaReceberAberta(chave)) return CarregaResString(kTextoContaBaixada);
-    if (!FormaGeraReceber(novaForma)) ExcluiGerada(banco_, GeradaReceber(), chave);
+    if (!FormaGeraReceber(novaForma)) GravadorLancamento(banco_, OrigemPagamentoOS).Exclui(chave);
     return {};
 }
 
 QString PagamentosOrdemServico::AntesDeExcluir(const PagamentoOrdem& gravado) const {
     const QString chave = ChaveLigacao(gravado.intLan);
     if (!ContaReceberAberta(chave)) return CarregaResString(kTextoContaBaixada);
-    ExcluiGerada(banco_, GeradaReceber(), chave);
+    GravadorLancamento(banco_, OrigemPagamentoOS).Exclui(chave);
     return {};
 }
 
@@ -147,7 +153,7 @@ QString PagamentosOrdemServico::GeraParcelas(const QString& codigoOS, const QStr
         p.seq = ProximoSequencial(banco_, kTabelaPagamentos, QStringLiteral("Seq"), 0, 1, {codigoOS}).toInt();
         p.intLan = Insere(p);
         ConfirmaSequencial(banco_, kTabelaPagamentos, QStringLiteral("Seq"), {codigoOS});
-        if (geraReceber) GravaReceber(p, c);
+        if (geraReceber) GravaReceber(p, c, true);
     }
     guarda.Confirma();
     return {};

@@ -34,7 +34,6 @@ class PagamentosOrdemServico {
 public:
     explicit PagamentosOrdemServico(GDataBase& banco) : banco_(banco) {}
 
-    static constexpr int kOrigem = 600;
     static QString ChaveLigacao(qint64 intLan);
     // "00000123/02": the order and the Seq in at least two digits.
     static QString NumeroConta(const QString& codigoOS, int seq);
@@ -52,7 +51,7 @@ public:
 
     qint64 Insere(const PagamentoOrdem& p) const;
     // After the row was written: its receivable added or rewritten when the form asks for one.
-    void Aplica(const PagamentoOrdem& p) const;
+    void Aplica(const PagamentoOrdem& p, bool novo) const;
     // Before a stored row is rewritten with the new form `novaForma`: refused (the message) when its
     // receivable is no longer open; its receivable deleted when the new form asks for none.
     QString AntesDeEditar(const PagamentoOrdem& gravado, const QString& novaForma) const;
@@ -67,7 +66,7 @@ public:
     static QDate Vencimento(const QDate& entrada, int k, bool primeiraAVista);
 
 private:
-    void GravaReceber(const PagamentoOrdem& p, const CabecalhoOrdem& c) const;
+    void GravaReceber(const PagamentoOrdem& p, const CabecalhoOrdem& c, bool novo) const;
 
     GDataBase& banco_;
 };

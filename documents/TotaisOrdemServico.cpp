@@ -6,7 +6,8 @@
 
 #include "ContasOrdemServico.h"
 #include "GDataBase.h"
-#include "GuardaTransacao.h"
+#include "GErro.h"
+#include "RepeticaoPasso.h"
 
 namespace zorv {
 
@@ -33,26 +34,46 @@ struct Totais {
 } // namespace
 
 RecalculoTotaisOS::Resultado RecalculoTotaisOS::Executa() {
-    GuardaTransacao guarda(banco_);
+    // On SQLite the write transaction itself meets another workstation's lock.
+    RepeticaoPasso(nullptr).Executa([&] { banco_.BeginTrans(); });
+    Resultado r;
+    try {
+        r = Passagens();
+        if (r == Resultado::Concluido)
+            banco_.CommitTrans();
+        else
+            banco_.RollBackTrans();
+    } catch (...) {
+        try {
+            banco_.RollBackTrans();
+        } catch (const GErro&) {
+        }
+        throw;
+    }
+    return r;
+}
+
+RecalculoTotaisOS::Resultado RecalculoTotaisOS::Passagens() {
+    RepeticaoPasso repeticao(&banco_);
+    const auto passo = [&](const std::function<void()>& f) { repeticao.Executa(f); };
     QHash<QString, Totais> ordens;
     QList<QString> comItens;
 
-    novaPassagem_();
-    passo_([&] {
+    passo([&] {
         ordens.clear();
         QSqlQuery q = banco_.Execute(
             QStringLiteral("SELECT [Código da os], [Desc por perc], Desconto FROM [Ordem de serviço]"));
         while (q.next())
             ordens.insert(q.value(0).toString(), {{q.value(1).toInt() != 0, DinheiroDe(q.value(2))}, {}, {}, false});
     });
-    passo_([&] {
+    passo([&] {
         banco_.Execute(QStringLiteral("UPDATE [Ordem de serviço] SET [Valor total peças] = 0, [Valor total] = 0, "
                                       "[Valor total liq] = 0"));
     });
 
-    novaPassagem_();
+    repeticao.NovaPassagem();
     Resultado resultado = Resultado::Concluido;
-    passo_([&] {
+    passo([&] {
         for (Totais& t : ordens)
             t.pecas = t.total = Dinheiro(), t.temItens = false;
         comItens.clear();
@@ -83,14 +104,13 @@ RecalculoTotaisOS::Resultado RecalculoTotaisOS::Executa() {
     if (resultado != Resultado::Concluido) return resultado;
     for (const QString& codigo : comItens) {
         const Totais& t = ordens[codigo];
-        passo_([&] {
+        passo([&] {
             banco_.Execute(QStringLiteral("UPDATE [Ordem de serviço] SET [Valor total peças] = ?, [Valor total] = ?, "
                                           "[Valor total liq] = ? WHERE [Código da os] = ?"),
                            {t.pecas.ParaDouble(), t.total.ParaDouble(),
                             TotalLiquido(t.total, t.desconto).ParaDouble(), codigo});
         });
     }
-    guarda.Confirma();
     return resultado;
 }
 

@@ -37,7 +37,7 @@ protected:
         PagamentoOrdem p{kOS, seq, forma, QDate(2024, 3, 10), Dinheiro::DeDouble(valor), 0};
         GuardaTransacao g(B());
         p.intLan = regras.Insere(p);
-        regras.Aplica(p);
+        regras.Aplica(p, true);
         g.Confirma();
         return p;
     }
@@ -50,7 +50,7 @@ protected:
                   QStringLiteral("UPDATE \"Pagamentos\" SET \"Descrição da forma\" = ?, \"Valor\" = ?, \"Data "
                                  "vencimento\" = ? WHERE \"Código da os\" = ? AND \"Seq\" = ?"),
                   {novo.forma, novo.valor.ParaDouble(), VbDate::DeData(novo.vencimento).TextoDataHora(), kOS, novo.seq});
-        regras.Aplica(novo);
+        regras.Aplica(novo, false);
         g.Confirma();
         return {};
     }

@@ -67,7 +67,7 @@ protected:
         ItemOrdem item{kOS, seq, peca, QString(), QuantidadeMilesimos(q), Dinheiro::DeDouble(p), 0};
         GuardaTransacao g(B());
         item.intLan = regras.Insere(item);
-        regras.Aplica(item);
+        regras.Aplica(item, true);
         g.Confirma();
         return item;
     }
@@ -79,7 +79,7 @@ protected:
                   QStringLiteral("UPDATE \"Itens da os\" SET \"Código da peça\" = ?, \"Quantidade\" = ?, \"Valor "
                                  "unitário\" = ? WHERE \"Código da os\" = ? AND \"Seq\" = ?"),
                   {novo.codigoPeca, QuantidadeDouble(novo.quantidade), novo.preco.ParaDouble(), kOS, novo.seq});
-        regras.Aplica(novo);
+        regras.Aplica(novo, false);
         g.Confirma();
     }
 
