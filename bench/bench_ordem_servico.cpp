@@ -51,7 +51,7 @@ void OrdemRegras(benchmark::State& estado) {
         estado.ResumeTiming();
         ItensOrdemServico itens(b);
         for (int i = 1; i <= kItens; ++i) {
-            ItemOrdem item{kOS, i, Peca(i), {}, 1500, Dinheiro::DeDouble(12.5), 0};
+            ItemOS item{kOS, i, Peca(i), {}, 1500, Dinheiro::DeDouble(12.5), 0};
             GuardaTransacao g(b);
             item.intLan = itens.Insere(item);
             itens.Aplica(item, true);

@@ -8,6 +8,7 @@
 #include "ChaveLancamento.h"
 #include "GRecordSet.h"
 #include "RecordsetEscrita.h"
+#include "TotaisOrdemServico.h"
 #include "Relogio.h"
 #include "VbDate.h"
 
@@ -59,7 +60,7 @@ bool ItensOrdemServico::ControlaEstoque() const {
     return q.next() && q.value(0).toInt() != 0;
 }
 
-RecusaLinha ItensOrdemServico::Valida(const ItemOrdem& item, const ItemOrdem* gravado, int coluna) const {
+RecusaLinha ItensOrdemServico::Valida(const ItemOS& item, const ItemOS* gravado, int coluna) const {
     const bool linha = coluna == -1;
     const PecaItem peca = LePeca(item.codigoPeca);
     if (linha && !peca.existe) return {QStringLiteral("Peças ou serviços não cadastrado"), 0};
@@ -79,7 +80,7 @@ RecusaLinha ItensOrdemServico::Valida(const ItemOrdem& item, const ItemOrdem* gr
     return {};
 }
 
-qint64 ItensOrdemServico::Insere(const ItemOrdem& item) const {
+qint64 ItensOrdemServico::Insere(const ItemOS& item) const {
     RecordsetEscrita escrita(banco_, kTabelaItens);
     const QVariantMap linha = escrita.Insere({{QStringLiteral("Código da os"), item.codigoOS},
                                               {QStringLiteral("Seq"), item.seq},
@@ -90,7 +91,7 @@ qint64 ItensOrdemServico::Insere(const ItemOrdem& item) const {
     return IntLanInserido(linha);
 }
 
-void ItensOrdemServico::Aplica(const ItemOrdem& item, bool novo) const {
+void ItensOrdemServico::Aplica(const ItemOS& item, bool novo) const {
     const PecaItem peca = LePeca(item.codigoPeca);
     GravadorLancamento(banco_, OrigemItemOS).Grava(
         ChaveLigacao(item.intLan),
@@ -121,13 +122,13 @@ void ItensOrdemServico::Aplica(const ItemOrdem& item, bool novo) const {
     AjustaEstoque(item.codigoPeca, peca, item.quantidade);
 }
 
-void ItensOrdemServico::Desfaz(const ItemOrdem& gravado) const {
+void ItensOrdemServico::Desfaz(const ItemOS& gravado) const {
     const PecaItem peca = LePeca(gravado.codigoPeca);
     AjustaTotais(gravado.codigoOS, peca, -ValorLinha(gravado.quantidade, gravado.preco));
     AjustaEstoque(gravado.codigoPeca, peca, -gravado.quantidade);
 }
 
-void ItensOrdemServico::Exclui(const ItemOrdem& gravado) const {
+void ItensOrdemServico::Exclui(const ItemOS& gravado) const {
     Desfaz(gravado);
     GravadorLancamento(banco_, OrigemItemOS).Exclui(ChaveLigacao(gravado.intLan));
 }

@@ -13,7 +13,7 @@ class GDataBase;
 qint64 IntLanInserido(const QVariantMap& linha);
 
 // One row of "Itens da os" as the rules read it: the quantity in thousandths.
-struct ItemOrdem {
+struct ItemOS {
     QString codigoOS;
     int seq = 0;
     QString codigoPeca;
@@ -59,17 +59,17 @@ public:
     // The checks of a row (coluna -1) or of one column, in their order. `gravado` is the stored row
     // of an edited item: when it names the same part under stock control, its quantity counts as
     // given back before the new quantity is judged.
-    RecusaLinha Valida(const ItemOrdem& item, const ItemOrdem* gravado, int coluna) const;
+    RecusaLinha Valida(const ItemOS& item, const ItemOS* gravado, int coluna) const;
 
     // A new row written with its columns; answers its "Int~lan" as the insert gave it back.
-    qint64 Insere(const ItemOrdem& item) const;
+    qint64 Insere(const ItemOS& item) const;
     // After the row was written (`novo`: just inserted): its movement, its description, subtotal
     // and entry date, the order's totals and the part's stock.
-    void Aplica(const ItemOrdem& item, bool novo) const;
+    void Aplica(const ItemOS& item, bool novo) const;
     // Before a stored row is rewritten: its totals and stock taken back (the movement stays).
-    void Desfaz(const ItemOrdem& gravado) const;
+    void Desfaz(const ItemOS& gravado) const;
     // Before a stored row is deleted: taken back, and its movement deleted.
-    void Exclui(const ItemOrdem& gravado) const;
+    void Exclui(const ItemOS& gravado) const;
 
     // Every item of the order gets the entry date, in one transaction of its own.
     void AtualizaDataItens(const QString& codigoOS, const QVariant& dataEntrada) const;

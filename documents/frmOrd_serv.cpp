@@ -32,6 +32,8 @@
 #include "RegistroForms.h"
 #include "Recursos.h"
 #include "Relogio.h"
+#include "Numeros.h"
+#include "Twips.h"
 #include "VbDate.h"
 #include "mdiZORV.h"
 
@@ -78,15 +80,6 @@ const DefCampo kCampos[] = {
 };
 constexpr int kCampoChkDesc = 21; // ChkCp(1), bound to "Desc por perc"
 constexpr int kCampoChkAVista = 22; // ChkCp(0)
-
-bool Vazio(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return true;
-    if (const auto d = DataDoVariant(v)) return !d->TemData() && !d->TemHora();
-    if (v.typeId() == QMetaType::QString) return v.toString().trimmed().isEmpty();
-    bool ok = false;
-    const double n = v.toDouble(&ok);
-    return ok && n == 0;
-}
 
 bool TemLinhaAtual(GRecordSet* tb) {
     return tb && tb->RecordCount() > 0 && !tb->Bof() && !tb->Eof();

@@ -1,14 +1,14 @@
 #pragma once
+#include <QCheckBox>
 #include <QDate>
+#include <QHash>
+#include <QLabel>
 #include <QPointer>
-#include <QTime>
+#include <QTabWidget>
 
 #include "ContasOrdemServico.h"
 #include "ModeloCadastro.h"
 
-class QCheckBox;
-class QLabel;
-class QTabWidget;
 
 namespace zorv {
 

@@ -56,8 +56,8 @@ QDate DataDe(const QVariant& v) {
     return {};
 }
 
-ItemOrdem ItemGravado(GRecordSet* rs, const QString& codigoOS) {
-    ItemOrdem i;
+ItemOS ItemGravado(GRecordSet* rs, const QString& codigoOS) {
+    ItemOS i;
     if (!rs || rs->RecordCount() == 0 || rs->Eof() || rs->Bof()) return i;
     i.codigoOS = codigoOS;
     i.seq = rs->FieldValue(QStringLiteral("Seq")).toInt();
@@ -153,7 +153,7 @@ QVariant frmOrd_serv::TrataGradeItens(const QVariantList& Columns, int op, int R
     GRecordSet* rs = RecordsetDaGrade(0);
     const QString codigoOS = TextoDaLinha(QStringLiteral("Código da os"));
     const auto editado = [&] {
-        ItemOrdem i;
+        ItemOS i;
         i.codigoOS = codigoOS;
         i.codigoPeca = Codigo(Columns.value(0));
         i.referencia = Columns.value(1).toString();
@@ -165,7 +165,7 @@ QVariant frmOrd_serv::TrataGradeItens(const QVariantList& Columns, int op, int R
     switch (op) {
     case RETORNO_VALIDATE_DATA: {
         ItensOrdemServico regras(Banco());
-        const ItemOrdem gravado = ItemGravado(rs, codigoOS);
+        const ItemOS gravado = ItemGravado(rs, codigoOS);
         const bool editando = itens_->Status() == 3;
         const RecusaLinha r = regras.Valida(editado(), editando ? &gravado : nullptr, Column < 1 ? -1 : Column);
         if (!r.Aceita()) {
@@ -183,7 +183,7 @@ QVariant frmOrd_serv::TrataGradeItens(const QVariantList& Columns, int op, int R
         return {};
     case RETORNO_AFTER_UPDATE: {
         const bool novo = itens_->Status() == kStatusIncluindo;
-        const ItemOrdem item = ItemGravado(rs, codigoOS);
+        const ItemOS item = ItemGravado(rs, codigoOS);
         ItensOrdemServico(Banco()).Aplica(item, novo);
         if (novo && ChaveReservada()) ConfirmaChaveGrade(kItens, QStringLiteral("Seq"), {codigoOS});
         return {};
@@ -203,7 +203,7 @@ QVariant frmOrd_serv::TrataGradeItens(const QVariantList& Columns, int op, int R
         return {};
     case RETORNO_DEFAULT_VALUE: {
         ItensOrdemServico regras(Banco());
-        const ItemOrdem i = editado();
+        const ItemOS i = editado();
         switch (Column) {
         case 2:
             return itens_->Col() == 2 ? QVariant(regras.LePeca(i.codigoPeca).referencia) : QVariant();

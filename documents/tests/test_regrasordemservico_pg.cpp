@@ -62,16 +62,16 @@ protected:
     }
 
     // An item row as the grid writes it, then what its save does, in one transaction.
-    ItemOrdem NovoItem(int seq, const QString& peca, double q, double p) {
+    ItemOS NovoItem(int seq, const QString& peca, double q, double p) {
         ItensOrdemServico regras(B());
-        ItemOrdem item{kOS, seq, peca, QString(), QuantidadeMilesimos(q), Dinheiro::DeDouble(p), 0};
+        ItemOS item{kOS, seq, peca, QString(), QuantidadeMilesimos(q), Dinheiro::DeDouble(p), 0};
         GuardaTransacao g(B());
         item.intLan = regras.Insere(item);
         regras.Aplica(item, true);
         g.Confirma();
         return item;
     }
-    void EditaItem(const ItemOrdem& gravado, ItemOrdem novo) {
+    void EditaItem(const ItemOS& gravado, ItemOS novo) {
         ItensOrdemServico regras(B());
         GuardaTransacao g(B());
         regras.Desfaz(gravado);
@@ -91,13 +91,13 @@ protected:
 
 TEST_P(RegrasOS, EstoqueControladoRecusaOQueFaltaEBaixaOQueSai) {
     ItensOrdemServico regras(B());
-    const ItemOrdem quatro{kOS, 1, QStringLiteral("00000001"), {}, 4000, Dinheiro::DeDouble(25), 0};
+    const ItemOS quatro{kOS, 1, QStringLiteral("00000001"), {}, 4000, Dinheiro::DeDouble(25), 0};
     const RecusaLinha r = regras.Valida(quatro, nullptr, -1);
     EXPECT_EQ(r.mensagem, "Quantidade insuficiente no estoque!");
     EXPECT_EQ(r.coluna, 3);
     EXPECT_EQ(regras.Valida(quatro, nullptr, 3).mensagem, "Quantidade insuficiente no estoque!");
 
-    const ItemOrdem tres = NovoItem(1, QStringLiteral("00000001"), 3, 25);
+    const ItemOS tres = NovoItem(1, QStringLiteral("00000001"), 3, 25);
     EXPECT_EQ(Estoque("00000001"), 0);
     EXPECT_EQ(Saidas("00000001"), 3);
     EXPECT_EQ(Movimentos(), QStringList{ItensOrdemServico::ChaveLigacao(tres.intLan) +
@@ -118,8 +118,8 @@ TEST_P(RegrasOS, EstoqueControladoRecusaOQueFaltaEBaixaOQueSai) {
 
 TEST_P(RegrasOS, EditarSoOPrecoDaLinhaQueLevouOUltimoEstoqueEAceito) {
     ItensOrdemServico regras(B());
-    const ItemOrdem gravado = NovoItem(1, QStringLiteral("00000001"), 3, 25);
-    ItemOrdem novo = gravado;
+    const ItemOS gravado = NovoItem(1, QStringLiteral("00000001"), 3, 25);
+    ItemOS novo = gravado;
     novo.preco = Dinheiro::DeDouble(30);
     EXPECT_TRUE(regras.Valida(novo, &gravado, -1).Aceita());
     novo.quantidade = 4000; // one more than the part ever had
@@ -134,7 +134,7 @@ TEST_P(RegrasOS, EditarSoOPrecoDaLinhaQueLevouOUltimoEstoqueEAceito) {
 
 TEST_P(RegrasOS, SemControleOuServicoNadaSeRecusaNemMexeNoEstoque) {
     ItensOrdemServico regras(B());
-    const ItemOrdem servico = NovoItem(1, QStringLiteral("00000003"), 5, 50);
+    const ItemOS servico = NovoItem(1, QStringLiteral("00000003"), 5, 50);
     EXPECT_EQ(Estoque("00000003"), 0);
     EXPECT_EQ(Saidas("00000003"), 0);
     EXPECT_EQ(Total("Valor total peças"), 0);
@@ -142,7 +142,7 @@ TEST_P(RegrasOS, SemControleOuServicoNadaSeRecusaNemMexeNoEstoque) {
     EXPECT_EQ(Movimentos().size(), 1);
 
     DefineControleEstoque(B(), false);
-    const ItemOrdem demais{kOS, 2, QStringLiteral("00000001"), {}, 9000, Dinheiro::DeDouble(25), 0};
+    const ItemOS demais{kOS, 2, QStringLiteral("00000001"), {}, 9000, Dinheiro::DeDouble(25), 0};
     EXPECT_TRUE(regras.Valida(demais, nullptr, -1).Aceita());
     NovoItem(2, QStringLiteral("00000001"), 9, 25);
     EXPECT_EQ(Estoque("00000001"), 3);
@@ -168,7 +168,7 @@ TEST_P(RegrasOS, ValidacaoNaOrdemDasRegras) {
         {"00000002", 10, 1, -1, "", 0},
     };
     for (const Caso& c : casos) {
-        const ItemOrdem i{kOS, 1, c.peca, {}, QuantidadeMilesimos(c.q), Dinheiro::DeDouble(c.p), 0};
+        const ItemOS i{kOS, 1, c.peca, {}, QuantidadeMilesimos(c.q), Dinheiro::DeDouble(c.p), 0};
         const RecusaLinha r = regras.Valida(i, nullptr, c.coluna);
         EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem)) << c.peca.toStdString() << " " << c.coluna;
         EXPECT_EQ(r.coluna, c.foco);
@@ -189,8 +189,8 @@ TEST_P(RegrasOS, DescontoNoSubtotalENaoNosTotais) {
 }
 
 TEST_P(RegrasOS, TrocarAPecaDevolveAAntigaELevaANovaNoMesmoMovimento) {
-    const ItemOrdem gravado = NovoItem(1, QStringLiteral("00000001"), 2, 25);
-    ItemOrdem novo = gravado;
+    const ItemOS gravado = NovoItem(1, QStringLiteral("00000001"), 2, 25);
+    ItemOS novo = gravado;
     novo.codigoPeca = QStringLiteral("00000002");
     novo.preco = Dinheiro::DeDouble(80);
     relogio_.agora = QDateTime(QDate(2024, 2, 12), QTime(8, 0));
@@ -206,7 +206,7 @@ TEST_P(RegrasOS, TrocarAPecaDevolveAAntigaELevaANovaNoMesmoMovimento) {
 }
 
 TEST_P(RegrasOS, ExcluirDevolveTudo) {
-    const ItemOrdem a = NovoItem(1, QStringLiteral("00000001"), 2, 25);
+    const ItemOS a = NovoItem(1, QStringLiteral("00000001"), 2, 25);
     NovoItem(2, QStringLiteral("00000003"), 1, 50);
     ItensOrdemServico regras(B());
     {
@@ -223,7 +223,7 @@ TEST_P(RegrasOS, ExcluirDevolveTudo) {
 }
 
 TEST_P(RegrasOS, FalhaNaUltimaEscritaDeixaTudoComoEstava) {
-    const ItemOrdem gravado = NovoItem(1, QStringLiteral("00000001"), 1, 25);
+    const ItemOS gravado = NovoItem(1, QStringLiteral("00000001"), 1, 25);
     if (GetParam() == Motor::SQLite) {
         SqlNativo(B(), QStringLiteral("CREATE TRIGGER falha BEFORE UPDATE ON \"Peças ou serviços\" BEGIN "
                                       "SELECT RAISE(ABORT, 'falha forçada'); END"));
@@ -233,7 +233,7 @@ TEST_P(RegrasOS, FalhaNaUltimaEscritaDeixaTudoComoEstava) {
         SqlNativo(B(), QStringLiteral("CREATE TRIGGER falha BEFORE UPDATE ON \"Peças ou serviços\" FOR EACH ROW "
                                       "EXECUTE FUNCTION falha()"));
     }
-    ItemOrdem novo = gravado;
+    ItemOS novo = gravado;
     novo.quantidade = 2000;
     EXPECT_NE(NumeroDoErro([&] { EditaItem(gravado, novo); }), 0);
     EXPECT_NE(NumeroDoErro([&] { NovoItem(2, QStringLiteral("00000002"), 1, 80); }), 0);
