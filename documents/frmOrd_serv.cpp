@@ -103,6 +103,14 @@ frmOrd_serv::frmOrd_serv(QWidget* parent) : ModeloCadastro(parent) {
     logotipo_ = CarregaResString(kTextoLogo);
     eventosTransacao_ = true;
     MontaControles();
+    // The form's recordset over its table before the load binds the grid view to it (an
+    // empty recordset has no statement to open).
+    if (GDataBase* banco = BancoAplicacao()) {
+        auto tb = std::make_unique<GRecordSet>();
+        tb->SetDataBase(banco);
+        tb->SetSource(kTabela);
+        SetVgTb(std::move(tb));
+    }
     CarregaForm();
 }
 

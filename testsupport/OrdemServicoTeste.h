@@ -4,8 +4,10 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 
 #include "GDataBase.h"
+#include "TipoBanco.h"
 #include "VbDate.h"
 
 namespace zorv::teste {
@@ -18,6 +20,14 @@ inline void SqlNativo(GDataBase& b, const QString& sql, const QVariantList& valo
 inline QVariant UmValor(GDataBase& b, const QString& sql, const QVariantList& valores = {}) {
     QSqlQuery q = b.Execute(sql, valores, true);
     return q.next() ? q.value(0) : QVariant();
+}
+
+// Runs `escreve` with the relations of ZORV.XML switched off, for rows an old database may hold.
+inline void SemRelacoes(GDataBase& b, const std::function<void()>& escreve) {
+    const bool sqlite = b.DataBaseType() == BANCO_SQLITE;
+    SqlNativo(b, sqlite ? QStringLiteral("PRAGMA foreign_keys = OFF") : QStringLiteral("SET session_replication_role = replica"));
+    escreve();
+    SqlNativo(b, sqlite ? QStringLiteral("PRAGMA foreign_keys = ON") : QStringLiteral("SET session_replication_role = origin"));
 }
 
 inline void DefineControleEstoque(GDataBase& b, bool controla) {

@@ -53,12 +53,7 @@ protected:
     }
     // Rows the relations of ZORV.XML would refuse, as an old database may hold them.
     void ItemOrfao(const QString& os, const char* peca) {
-        const bool sqlite = GetParam() == Motor::SQLite;
-        SqlNativo(B(), sqlite ? QStringLiteral("PRAGMA foreign_keys = OFF")
-                              : QStringLiteral("SET session_replication_role = replica"));
-        Item(os, 1, peca, 1, 1, 1);
-        SqlNativo(B(), sqlite ? QStringLiteral("PRAGMA foreign_keys = ON")
-                              : QStringLiteral("SET session_replication_role = origin"));
+        SemRelacoes(B(), [&] { Item(os, 1, peca, 1, 1, 1); });
     }
     QStringList Totais() {
         QSqlQuery q = B().Execute(QStringLiteral("SELECT \"Valor total peças\", \"Valor total\", \"Valor total liq\" FROM "
