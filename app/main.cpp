@@ -2,6 +2,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "RegistroCadastros.h"
 #include "Sessao.h"
 #include "frmFrm00651.h"
 #include "frmOrd_serv.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     if (traducaoQt.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&traducaoQt);
+    zorv::RegistraFormsCadastro();
     zorv::RegistraOrdemServico();
     zorv::RegistraTotaisOS();
     int resultado = 0;
