@@ -17,6 +17,7 @@
 #include "FormataCampos.h"
 #include "GAreaMDI.h"
 #include "GBotao.h"
+#include "GListV.h"
 #include "GuardaTransacao.h"
 #include "ItensOrdemServico.h"
 #include "OrdemServicoTeste.h"
@@ -141,6 +142,21 @@ protected:
         Salva();
         LigaEdicao();
         return codigo;
+    }
+    // Types into a cell of the items grid as a user does.
+    QWidget* DigitaItem(int linha, int coluna, const QString& texto) {
+        GListV* g = form->Grid().value(0);
+        g->setFocus();
+        QApplication::processEvents();
+        g->SelecionaItem(linha);
+        g->SetCol(coluna);
+        g->SetPreEditing(true);
+        QWidget* editor = g->EditorCelula();
+        if (!editor) return nullptr;
+        editor->setFocus();
+        if (auto* le = qobject_cast<QLineEdit*>(editor)) le->selectAll();
+        QTest::keyClicks(editor, texto);
+        return editor;
     }
     QVariant Valor(const QString& sql, const QVariantList& v = {}) { return UmValor(B(), sql, v); }
     int KmVeiculo(const char* placa = "ABC1234") {
@@ -360,6 +376,32 @@ TEST_P(FormOS, ExcluirAOrdemLevaItensPagamentosEOQueGeraramOuNada) {
                                    "'00000002'"))
                   .toDouble(),
               10);
+}
+
+TEST_P(FormOS, ItemPelaGradeRecusaFaltaDeEstoqueELevaOQueSai) {
+    ASSERT_TRUE(Abre());
+    const QString codigo = NovaOrdem();
+    GListV* g = form->Grid().value(0);
+    ASSERT_TRUE(g);
+    const int nova = g->ItemCount() - 1;
+    ASSERT_TRUE(DigitaItem(nova, 1, QStringLiteral("00000001")));
+    DigitaItem(nova, 3, QStringLiteral("4"));
+    DigitaItem(nova, 4, QStringLiteral("25"));
+    caixas.clear();
+    g->SaveEdit();
+    QApplication::processEvents();
+    EXPECT_TRUE(caixas.join('|').contains("Quantidade insuficiente no estoque!")) << caixas.join('|').toStdString();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM \"Itens da os\"")).toInt(), 0);
+    DigitaItem(g->Row(), 3, QStringLiteral("3"));
+    g->SaveEdit();
+    QApplication::processEvents();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM \"Itens da os\" WHERE \"Código da os\" = ?"), {codigo}).toInt(), 1);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT \"Estoque atual\" FROM \"Peças ou serviços\" WHERE \"Código da peça\" = "
+                                   "'00000001'"))
+                  .toDouble(),
+              0);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT \"Valor total\" FROM \"Ordem de serviço\"")).toDouble(), 75);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM \"Movimentação do estoque\"")).toInt(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, FormOS, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
