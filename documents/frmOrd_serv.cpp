@@ -346,6 +346,7 @@ void frmOrd_serv::LocalizaVeiculoCliente() {
     placaLocalizada_.clear();
     clienteLocalizado_.clear();
     nomeClienteLocalizado_.clear();
+    veiculoLocalizado_ = clienteExiste_ = false;
     GDataBase* banco = BancoAplicacao();
     if (!banco) return;
     try {
@@ -354,22 +355,23 @@ void frmOrd_serv::LocalizaVeiculoCliente() {
                                                     "[Código do cliente]"),
                                      {v_.placa});
         if (!q.next()) return;
+        veiculoLocalizado_ = true;
         placaLocalizada_ = q.value(0).toString();
         clienteLocalizado_ = q.value(1).toString();
         q.finish();
         QSqlQuery c = banco->Execute(
             QStringLiteral("SELECT [Nome do cliente] FROM Clientes WHERE [Código do cliente] = ?"), {clienteLocalizado_});
-        if (c.next()) nomeClienteLocalizado_ = c.value(0).toString();
-        else clienteLocalizado_ = QStringLiteral("\x01"); // the vehicle's customer is missing
+        if (!c.next()) return;
+        clienteExiste_ = true;
+        nomeClienteLocalizado_ = c.value(0).toString();
     } catch (const GErro&) {
     }
 }
 
 QString frmOrd_serv::Valida(short& coluna) {
     LocalizaVeiculoCliente();
-    if (placaLocalizada_.isNull() || clienteLocalizado_.isEmpty()) return QStringLiteral("Veiculos do cliente não cadastrado");
-    if (nomeClienteLocalizado_.isNull() && clienteLocalizado_ == QStringLiteral("\x01"))
-        return QStringLiteral("Clientes não cadastrado");
+    if (!veiculoLocalizado_) return QStringLiteral("Veiculos do cliente não cadastrado");
+    if (!clienteExiste_) return QStringLiteral("Clientes não cadastrado");
     const auto falha = [&](int campo, const char* mensagem) {
         coluna = short(campo + 1);
         return QString::fromUtf8(mensagem);

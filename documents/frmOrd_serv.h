@@ -88,6 +88,8 @@ private:
 
     Variaveis v_;
     QString placaLocalizada_, clienteLocalizado_, nomeClienteLocalizado_;
+    bool veiculoLocalizado_ = false;
+    bool clienteExiste_ = false;
     QHash<int, QString> tipoDaLinha_;
     int situacaoAntesDoSave_ = 0;
     QPointer<QTabWidget> abas_;
