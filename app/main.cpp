@@ -5,6 +5,8 @@
 #include "ImprimeForm.h"
 #include "RegistroCadastros.h"
 #include "Sessao.h"
+#include "frmFrm00651.h"
+#include "frmOrd_serv.h"
 #include "modZORV.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +21,8 @@ int main(int argc, char** argv) {
         QCoreApplication::installTranslator(&traducaoQt);
     zorv::RegistraImprimeForm();
     zorv::RegistraFormsCadastro();
+    zorv::RegistraOrdemServico();
+    zorv::RegistraTotaisOS();
     int resultado = 0;
     if (zorv::Main(app.arguments())) resultado = app.exec();
     zorv::FinalizaSessao();

@@ -27,6 +27,10 @@ public:
     // Job J: created, run through ProssegueExecucao, destroyed.
     void ExecutaTarefa(const QString& nome);
 
+    // Loads the form (an open one as it is) without showing it, so that its caller can set it up
+    // before an opener shows it; a failure is reported when relataErro, else raised.
+    QWidget* Carrega(const QString& nome, bool relataErro);
+
     static QMdiSubWindow* SubJanela(QWidget* form);
     // The frame the user moves and sizes: the document window around a form, else the form.
     static QWidget* Moldura(QWidget* form);
@@ -35,7 +39,6 @@ public:
     static void Foca(QWidget* form);
 
 private:
-    QWidget* Carrega(const QString& nome, bool relataErro);
     QMdiArea* area_;
 };
 

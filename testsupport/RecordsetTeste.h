@@ -67,6 +67,7 @@ public:
         conexao_.Clear();
     }
     GDataBase& Banco() { return *banco_; }
+    GConnection& Conexao() { return conexao_; }
     Motor Tipo() const { return motor_; }
     const CasaTemporaria& Casa() const { return casa_; }
 

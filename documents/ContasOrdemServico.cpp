@@ -1,0 +1,85 @@
+#include "ContasOrdemServico.h"
+
+#include <limits>
+
+#include "GErro.h"
+
+namespace zorv {
+
+namespace {
+
+using Inteiro = __int128;
+
+constexpr qint64 kDezMilesimosPorCentavo = 100;
+constexpr Inteiro kDezMilesimosPorUnidade = 10000;
+
+// num / den in cents, rounded half to even on the exact fraction; den > 0.
+Dinheiro Centavos(Inteiro num, Inteiro den) {
+    Inteiro q = num / den;
+    const Inteiro resto = num % den;
+    const Inteiro dobro = (resto < 0 ? -resto : resto) * 2;
+    if (dobro > den || (dobro == den && q % 2 != 0)) q += num < 0 ? -1 : 1;
+    const Inteiro dez = q * kDezMilesimosPorCentavo;
+    if (dez > Inteiro(std::numeric_limits<qint64>::max()) || dez < Inteiro(std::numeric_limits<qint64>::min()))
+        throw GErro(6, QStringLiteral("ContasOrdemServico"), QStringLiteral("Overflow"));
+    return Dinheiro::DeDezMilesimos(qint64(dez));
+}
+
+// A percentage in ten-thousandths of a percent over the whole: 100 % is 1,000,000.
+constexpr Inteiro kCemPorCento = 100 * kDezMilesimosPorUnidade;
+
+} // namespace
+
+qint64 QuantidadeMilesimos(const QVariant& valor) {
+    if (!valor.isValid() || valor.isNull()) return 0;
+    bool ok = false;
+    const double d = valor.toDouble(&ok);
+    if (!ok) return 0;
+    const qint64 dez = Dinheiro::DeDouble(d).DezMilesimos();
+    // The fourth place of a stored quantity is never typed; a stray one rounds away.
+    return dez / 10 + (dez % 10 >= 5 ? 1 : 0) - (dez % 10 <= -5 ? 1 : 0);
+}
+
+double QuantidadeDouble(qint64 milesimos) {
+    return double(milesimos) / 1000.0;
+}
+
+Dinheiro DinheiroDe(const QVariant& valor) {
+    if (!valor.isValid() || valor.isNull()) return {};
+    bool ok = false;
+    const double d = valor.toDouble(&ok);
+    return ok ? Dinheiro::DeDouble(d) : Dinheiro();
+}
+
+Dinheiro ValorLinha(qint64 q, Dinheiro preco) {
+    // q/1000 x p/10000 in cents: q x p / 100000.
+    return Centavos(Inteiro(q) * preco.DezMilesimos(), Inteiro(1000) * kDezMilesimosPorCentavo);
+}
+
+Dinheiro SubtotalItem(qint64 q, Dinheiro preco, const DescontoOrdem& desconto) {
+    const Inteiro linha = Inteiro(q) * preco.DezMilesimos(); // ten-millionths
+    if (desconto.percentual)
+        return Centavos(linha * (kCemPorCento - desconto.valor.DezMilesimos()),
+                        Inteiro(1000) * kDezMilesimosPorCentavo * kCemPorCento);
+    return Centavos(linha - Inteiro(desconto.valor.DezMilesimos()) * 1000,
+                    Inteiro(1000) * kDezMilesimosPorCentavo);
+}
+
+Dinheiro TotalLiquido(Dinheiro total, const DescontoOrdem& desconto) {
+    const Inteiro t = total.DezMilesimos();
+    if (desconto.percentual)
+        return Centavos(t * (kCemPorCento - desconto.valor.DezMilesimos()), kDezMilesimosPorCentavo * kCemPorCento);
+    return Centavos(t - desconto.valor.DezMilesimos(), kDezMilesimosPorCentavo);
+}
+
+QList<Dinheiro> DivideEmParcelas(Dinheiro total, int parcelas) {
+    if (parcelas < 1)
+        throw GErro(5, QStringLiteral("DivideEmParcelas"),
+                    QStringLiteral("Chamada de procedimento ou argumento inválido: não há parcelas."));
+    const Dinheiro cada = Centavos(total.DezMilesimos(), Inteiro(parcelas) * kDezMilesimosPorCentavo);
+    QList<Dinheiro> r(parcelas, cada);
+    r.back() = total - cada * (parcelas - 1);
+    return r;
+}
+
+} // namespace zorv

@@ -1,0 +1,32 @@
+#pragma once
+#include <QList>
+#include <QVariant>
+
+#include "Dinheiro.h"
+
+namespace zorv {
+
+// The order's discount: a percentage of the amount when `percentual`, else an amount.
+struct DescontoOrdem {
+    bool percentual = false;
+    Dinheiro valor;
+};
+
+// A quantity read exactly at its mask's three decimals, in thousandths (never rounded further).
+qint64 QuantidadeMilesimos(const QVariant& valor);
+double QuantidadeDouble(qint64 milesimos);
+// A money value as stored (Null and text that is not a number count as 0).
+Dinheiro DinheiroDe(const QVariant& valor);
+
+// The line amount Q x P: the exact product, rounded once to cents, half to even.
+Dinheiro ValorLinha(qint64 quantidadeMilesimos, Dinheiro preco);
+// The line's "Subtotal": the exact line amount less the order's discount of it, rounded once.
+Dinheiro SubtotalItem(qint64 quantidadeMilesimos, Dinheiro preco, const DescontoOrdem& desconto);
+// "Valor total liq": the total less the order's discount of it, rounded to cents, half to even.
+Dinheiro TotalLiquido(Dinheiro total, const DescontoOrdem& desconto);
+
+// `parcelas` installments of the total: each the rounded quotient (cents, half to even), the last
+// the total less the others, so the series adds up to the total. Below 1 installment raises 5.
+QList<Dinheiro> DivideEmParcelas(Dinheiro total, int parcelas);
+
+} // namespace zorv

@@ -1,0 +1,299 @@
+// The service order's two child grids: items (Grid(0)) and payments (Grid(1)).
+#include <QDate>
+
+#include "ConexaoAplicacao.h"
+#include "GColumn.h"
+#include "GColumns.h"
+#include "GDataBase.h"
+#include "GErro.h"
+#include "GListV.h"
+#include "GListVRetorno.h"
+#include "GRecordSet.h"
+#include "GTable.h"
+#include "GTables.h"
+#include "ItensOrdemServico.h"
+#include "LiteralSQL.h"
+#include "PagamentosOrdemServico.h"
+#include "Relogio.h"
+#include "VbDate.h"
+#include "frmOrd_serv.h"
+
+namespace zorv {
+
+namespace {
+
+const QString kItens = QStringLiteral("Itens da os");
+const QString kPagamentos = QStringLiteral("Pagamentos");
+constexpr quint32 kCorServico = 0xC0FFC0; // &HC0FFC0, blue-green-red
+constexpr int kStatusIncluindo = 2;
+const QString kPesquisaPeca = QStringLiteral(
+    "SELECT [Peças ou serviços].[Código de barras], [Peças ou serviços].Descrição, [Peças ou serviços].[Código da "
+    "peça], [Peças ou serviços].Grupo, [Peças ou serviços].[Preço de venda], [Peças ou serviços].[Estoque atual] "
+    "FROM [Peças ou serviços] ORDER BY [Peças ou serviços].Descrição");
+
+// A look-up cell carries the code first, up to a character of code 1.
+QString Codigo(const QVariant& v) {
+    const QString t = v.toString();
+    const qsizetype fim = t.indexOf(QChar(1));
+    return (fim < 0 ? t : t.left(fim)).trimmed();
+}
+
+Dinheiro Numero(const QVariant& v) {
+    bool ok = false;
+    const double d = v.toString().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+        return Dinheiro::DeDouble(v.toDouble());
+    return ok ? Dinheiro::DeDouble(d) : Dinheiro();
+}
+
+qint64 Quantidade(const QVariant& v) {
+    return Numero(v).DezMilesimos() / 10;
+}
+
+QDate DataDe(const QVariant& v) {
+    if (const auto d = DataDoVariant(v)) return d->Data();
+    if (const auto d = CDate(v.toString())) return d->Data();
+    return {};
+}
+
+ItemOS ItemGravado(GRecordSet* rs, const QString& codigoOS) {
+    ItemOS i;
+    if (!rs || rs->RecordCount() == 0 || rs->Eof() || rs->Bof()) return i;
+    i.codigoOS = codigoOS;
+    i.seq = rs->FieldValue(QStringLiteral("Seq")).toInt();
+    i.codigoPeca = rs->FieldValue(QStringLiteral("Código da peça")).toString();
+    i.referencia = rs->FieldValue(QStringLiteral("Referência")).toString();
+    i.quantidade = QuantidadeMilesimos(rs->FieldValue(QStringLiteral("Quantidade")));
+    i.preco = DinheiroDe(rs->FieldValue(QStringLiteral("Valor unitário")));
+    i.intLan = rs->FieldValue(QStringLiteral("Int~lan")).toLongLong();
+    return i;
+}
+
+PagamentoOrdem PagamentoGravado(GRecordSet* rs, const QString& codigoOS) {
+    PagamentoOrdem p;
+    if (!rs || rs->RecordCount() == 0 || rs->Eof() || rs->Bof()) return p;
+    p.codigoOS = codigoOS;
+    p.seq = rs->FieldValue(QStringLiteral("Seq")).toInt();
+    p.forma = rs->FieldValue(QStringLiteral("Descrição da forma")).toString();
+    p.vencimento = DataDe(rs->FieldValue(QStringLiteral("Data vencimento")));
+    p.valor = DinheiroDe(rs->FieldValue(QStringLiteral("Valor")));
+    p.intLan = rs->FieldValue(QStringLiteral("Int~lan")).toLongLong();
+    return p;
+}
+
+GDataBase& Banco() {
+    GDataBase* b = BancoAplicacao();
+    if (!b) throw GErro(91, QStringLiteral("frmOrd_serv"), QStringLiteral("Sem conexão com o banco de dados."));
+    return *b;
+}
+
+} // namespace
+
+void frmOrd_serv::ColunasDaGrade(int indice, GListV& grade) {
+    GDataBase* banco = BancoAplicacao();
+    const GTable* t = banco ? banco->Tables().Item(indice == 0 ? kItens : kPagamentos) : nullptr;
+    if (!t) return;
+    grade.ClearColumns();
+    const auto coluna = [&](const char* nome) { return const_cast<GColumn*>(t->Columns().Item(QString::fromUtf8(nome))); };
+    if (indice == 0) {
+        OpcoesColuna o;
+        o.vgTitulo = QStringLiteral("Descrição");
+        o.vgComboDatabase = QStringLiteral("DADOS");
+        o.vgComboTable = QStringLiteral("Peças ou serviços");
+        o.vgComboFieldCapture = QStringLiteral("Código da peça");
+        o.vgComboFieldsShow = QStringLiteral("Descrição; Código da peça");
+        o.vgComboFieldsList = QStringLiteral("Descrição; Código da peça");
+        o.vgComboFieldsOrder = QStringLiteral("Descrição");
+        o.vgComboExtensor = QStringLiteral("1");
+        o.vgPesqFieldCapture = QStringLiteral("[Peças ou serviços].[Código da peça]");
+        o.vgPesqBD = QStringLiteral("DADOS");
+        o.vgPesqExtensor = QStringLiteral("18");
+        o.vgPesqModoAbertura = 2;
+        o.vgColumnWidth = 4320;
+        grade.AddColumn(coluna("Código da peça"), nullptr, o);
+        grade.AddColumn(coluna("Referência"), nullptr, {.vgTitulo = QStringLiteral("Referência"), .vgMask = QStringLiteral("@!"), .vgSize = 10, .vgColumnWidth = 1260});
+        grade.AddColumn(coluna("Quantidade"), nullptr, {.vgTitulo = QStringLiteral("Quantidade"), .vgTipo = 1, .vgMask = QStringLiteral("9.999,999"), .vgColumnWidth = 900});
+        grade.AddColumn(coluna("Valor unitário"), nullptr, {.vgTitulo = QStringLiteral("Valor unitário"), .vgTipo = 1, .vgMask = QStringLiteral("99.999,99"), .vgActionButtonExtensor = QStringLiteral("1"), .vgColumnWidth = 990});
+        grade.AddColumn(coluna("Subtotal"), nullptr, {.vgTitulo = QStringLiteral("Subtotal"), .vgTipo = 1, .vgMask = QStringLiteral("9.999.999,99"), .vgColumnLocked = true, .vgColumnWidth = 1140, .vgColumnBackColor = kCorServico});
+        grade.AddColumn(coluna("Seq"), nullptr, {.vgTitulo = QStringLiteral("Seq"), .vgTipo = 1, .vgMask = QStringLiteral("999"), .vgColumnLocked = true, .vgColumnWidth = 420});
+    } else {
+        OpcoesColuna o;
+        o.vgTitulo = QStringLiteral("Forma de Pagamento");
+        o.vgMask = QStringLiteral("@!");
+        o.vgComboDatabase = QStringLiteral("DADOS");
+        o.vgComboTable = QStringLiteral("Formas de pagamento");
+        o.vgComboFieldCapture = QStringLiteral("Descrição da forma");
+        o.vgComboFieldsShow = QStringLiteral("Descrição da forma");
+        o.vgComboFieldsList = QStringLiteral("Descrição da forma");
+        o.vgComboFieldsOrder = QStringLiteral("Descrição da forma");
+        o.vgComboExtensor = QStringLiteral("1");
+        o.vgColumnWidth = 2355;
+        grade.AddColumn(coluna("Descrição da forma"), nullptr, o);
+        grade.AddColumn(coluna("Data vencimento"), nullptr, {.vgTitulo = QStringLiteral("Data vencimento"), .vgTipo = 2, .vgMask = QStringLiteral("99/99/9999"), .vgActionButtonExtensor = QStringLiteral("1"), .vgColumnWidth = 1395});
+        grade.AddColumn(coluna("Valor"), nullptr, {.vgTitulo = QStringLiteral("Valor"), .vgTipo = 1, .vgMask = QStringLiteral("9.999.999,99"), .vgActionButtonExtensor = QStringLiteral("1"), .vgColumnWidth = 1470});
+        grade.AddColumn(coluna("Seq"), nullptr, {.vgTitulo = QStringLiteral("Seq"), .vgTipo = 1, .vgMask = QStringLiteral("999"), .vgColumnLocked = true, .vgColumnWidth = 420});
+    }
+}
+
+QVariant frmOrd_serv::SeqPadrao(int grade, const QString& tabela, const QVariant& atual) {
+    if (atual.toInt() != 0) return atual.toInt();
+    (void)grade;
+    return ReservaChaveGrade(tabela, QStringLiteral("Seq"), {TextoDaLinha(QStringLiteral("Código da os"))});
+}
+
+void frmOrd_serv::DevolveSeq(int grade, const QString& tabela) {
+    GListV* g = Grid().value(grade);
+    if (g && g->Status() == kStatusIncluindo && ChaveReservada())
+        DevolveChaveGrade(tabela, QStringLiteral("Seq"), {TextoDaLinha(QStringLiteral("Código da os"))});
+}
+
+QVariant frmOrd_serv::TrataGradeItens(const QVariantList& Columns, int op, int Row, int Column, bool& ok, int& coluna,
+                                      QString& mensagem) {
+    (void)Row;
+    GRecordSet* rs = RecordsetDaGrade(0);
+    const QString codigoOS = TextoDaLinha(QStringLiteral("Código da os"));
+    const auto editado = [&] {
+        ItemOS i;
+        i.codigoOS = codigoOS;
+        i.codigoPeca = Codigo(Columns.value(0));
+        i.referencia = Columns.value(1).toString();
+        i.quantidade = Quantidade(Columns.value(2));
+        i.preco = Numero(Columns.value(3));
+        i.seq = Columns.value(5).toInt();
+        return i;
+    };
+    switch (op) {
+    case RETORNO_VALIDATE_DATA: {
+        ItensOrdemServico regras(Banco());
+        const ItemOS gravado = ItemGravado(rs, codigoOS);
+        const bool editando = itens_->Status() == 3;
+        const RecusaLinha r = regras.Valida(editado(), editando ? &gravado : nullptr, Column < 1 ? -1 : Column);
+        if (!r.Aceita()) {
+            ok = false;
+            mensagem = r.mensagem;
+            coluna = r.coluna;
+        }
+        return {};
+    }
+    case RETORNO_BEFORE_DELETE:
+        ItensOrdemServico(Banco()).Exclui(ItemGravado(rs, codigoOS));
+        return {};
+    case RETORNO_BEFORE_EDIT:
+        ItensOrdemServico(Banco()).Desfaz(ItemGravado(rs, codigoOS));
+        return {};
+    case RETORNO_AFTER_UPDATE: {
+        const bool novo = itens_->Status() == kStatusIncluindo;
+        const ItemOS item = ItemGravado(rs, codigoOS);
+        ItensOrdemServico(Banco()).Aplica(item, novo);
+        if (novo && ChaveReservada()) ConfirmaChaveGrade(kItens, QStringLiteral("Seq"), {codigoOS});
+        return {};
+    }
+    case RETORNO_BEFORE_UPDATE:
+        if (rs) rs->SetFieldValue(QStringLiteral("Código da os"), codigoOS);
+        return {};
+    case RETORNO_GET_COLUMN_VALUE: {
+        // Remembers the row's kind for its colour.
+        const QString peca = itens_->Status() != 1 && Row == -1 ? Codigo(Columns.value(0))
+                                                                 : ItemGravado(rs, codigoOS).codigoPeca;
+        tipoDaLinha_.insert(Row, ItensOrdemServico(Banco()).LePeca(peca).tipo);
+        return {};
+    }
+    case RETORNO_CANCEL_EDIT:
+        DevolveSeq(0, kItens);
+        return {};
+    case RETORNO_DEFAULT_VALUE: {
+        ItensOrdemServico regras(Banco());
+        const ItemOS i = editado();
+        switch (Column) {
+        case 2:
+            return itens_->Col() == 2 ? QVariant(regras.LePeca(i.codigoPeca).referencia) : QVariant();
+        case 3:
+            return 1;
+        case 4:
+            return itens_->Col() == 4 ? QVariant(regras.LePeca(i.codigoPeca).precoVenda.ParaDouble()) : QVariant();
+        case 5:
+            return SubtotalItem(i.quantidade, i.preco, {v_.descPerc, v_.desconto}).ParaDouble();
+        case 6:
+            return SeqPadrao(0, kItens, Columns.value(5));
+        default:
+            return {};
+        }
+    }
+    case RETORNO_COLUMN_FILTER:
+        return QString();
+    case RETORNO_SQL_DETALHE:
+        return QStringLiteral("SELECT * FROM [Itens da os] WHERE [Código da os] = ") + LiteralTexto(codigoOS);
+    case RETORNO_SQL_SEARCH:
+        return Column == 1 ? QVariant(kPesquisaPeca) : QVariant();
+    default:
+        return {};
+    }
+}
+
+QVariant frmOrd_serv::TrataGradePagamentos(const QVariantList& Columns, int op, int Row, int Column, bool& ok,
+                                           int& coluna, QString& mensagem) {
+    (void)Row;
+    GRecordSet* rs = RecordsetDaGrade(1);
+    const QString codigoOS = TextoDaLinha(QStringLiteral("Código da os"));
+    const auto editado = [&] {
+        PagamentoOrdem p;
+        p.codigoOS = codigoOS;
+        p.forma = Codigo(Columns.value(0));
+        p.vencimento = DataDe(Columns.value(1));
+        p.valor = Numero(Columns.value(2));
+        p.seq = Columns.value(3).toInt();
+        return p;
+    };
+    switch (op) {
+    case RETORNO_VALIDATE_DATA: {
+        const RecusaLinha r = PagamentosOrdemServico(Banco()).Valida(editado(), Column < 1 ? -1 : Column);
+        if (!r.Aceita()) {
+            ok = false;
+            mensagem = r.mensagem;
+            coluna = r.coluna;
+        }
+        return {};
+    }
+    case RETORNO_BEFORE_DELETE:
+    case RETORNO_BEFORE_EDIT: {
+        PagamentosOrdemServico regras(Banco());
+        const PagamentoOrdem gravado = PagamentoGravado(rs, codigoOS);
+        const QString recusa = op == RETORNO_BEFORE_DELETE ? regras.AntesDeExcluir(gravado)
+                                                           : regras.AntesDeEditar(gravado, editado().forma);
+        if (!recusa.isEmpty()) {
+            ok = false;
+            mensagem = recusa;
+        }
+        return {};
+    }
+    case RETORNO_AFTER_UPDATE: {
+        const bool novo = pagamentos_->Status() == kStatusIncluindo;
+        PagamentosOrdemServico(Banco()).Aplica(PagamentoGravado(rs, codigoOS), novo);
+        if (novo && ChaveReservada()) ConfirmaChaveGrade(kPagamentos, QStringLiteral("Seq"), {codigoOS});
+        return {};
+    }
+    case RETORNO_BEFORE_UPDATE:
+        if (rs) rs->SetFieldValue(QStringLiteral("Código da os"), codigoOS);
+        return {};
+    case RETORNO_CANCEL_EDIT:
+        DevolveSeq(1, kPagamentos);
+        return {};
+    case RETORNO_DEFAULT_VALUE:
+        if (Column == 2) return QVariant::fromValue(VbDate::DeData(Hoje()));
+        if (Column == 4) return SeqPadrao(1, kPagamentos, Columns.value(3));
+        return {};
+    case RETORNO_SQL_DETALHE:
+        return QStringLiteral("SELECT * FROM Pagamentos WHERE [Código da os] = ") + LiteralTexto(codigoOS);
+    default:
+        return {};
+    }
+}
+
+void frmOrd_serv::CorDaGrade(int indice, int Row, int Column, CoresCelula& cores) {
+    (void)Column;
+    if (indice != 0) return;
+    if (tipoDaLinha_.value(Row).trimmed().compare(QStringLiteral("SERVIÇO"), Qt::CaseInsensitive) == 0)
+        cores.Fundo = kCorServico;
+}
+
+} // namespace zorv
