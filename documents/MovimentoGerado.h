@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+
+#include "Estoque.h"
+
+namespace zorv {
+
+class GDataBase;
+
+// The stock movement that a source row generates, found by its link key (origin and the
+// source row's Int~lan): rewritten when the source row changes, keeping its first "Id", and
+// deleted with it. The balance columns are left alone; only the stock job writes them.
+class MovimentoGerado {
+public:
+    MovimentoGerado(GDataBase& banco, int origem) : banco_(banco), origem_(origem) {}
+
+    // Rewrites the movement its key finds, or adds one with a new "Id" from the key counter.
+    void Grava(qint64 intLan, SentidoEstoque sentido, const QString& descricao, const QVariant& data,
+               const QString& peca, Quantidade quantidade);
+    // Deletes the movement its key finds; nothing when there is none.
+    void Exclui(qint64 intLan);
+    // The link key of the source row.
+    QString Chave(qint64 intLan) const;
+
+private:
+    GDataBase& banco_;
+    int origem_;
+};
+
+} // namespace zorv
