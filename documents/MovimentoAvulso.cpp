@@ -16,10 +16,10 @@ QString MovimentoAvulso::DescricaoMovimento(const TipoAvulso& tipo, const QStrin
     return QString::fromUtf8(tipo.prefixo) + motivo.left(tipo.caracteresMotivo);
 }
 
-QString MovimentoAvulso::Aplica(const LinhaAvulsa& linha) {
+QString MovimentoAvulso::Aplica(const LinhaAvulsa& linha, bool nova) {
     MovimentoGerado(banco_, tipo_.formID)
         .Grava(linha.intLan, tipo_.sentido, DescricaoMovimento(tipo_, linha.motivo), linha.data, linha.peca,
-               linha.quantidade);
+               linha.quantidade, nova);
     QString descricao;
     {
         QSqlQuery q = banco_.Execute(

@@ -45,8 +45,8 @@ public:
 
     // The row has been stored: writes its movement (rewriting the one its key finds, else a
     // new one with a new "Id"), copies the part's description into the row and moves the
-    // part's stock. Answers that description.
-    QString Aplica(const LinhaAvulsa& linha);
+    // part's stock. Answers that description. `nova`: the row was just inserted.
+    QString Aplica(const LinhaAvulsa& linha, bool nova = false);
     // Takes back what the stored row did to its part; with `excluiMovimento` (a delete) also
     // deletes its movement.
     void Desfaz(const LinhaAvulsa& linha, bool excluiMovimento);

@@ -8,10 +8,10 @@
 namespace zorv {
 
 Quantidade PecaServico::GravaSalvamento(const QString& codigo, qint64 intLan, Quantidade estoqueInicial,
-                                        const QVariant& data) {
+                                        const QVariant& data, bool nova) {
     if (estoqueInicial > Quantidade())
         MovimentoGerado(banco_, kOrigem)
-            .Grava(intLan, SentidoEstoque::Entrada, QString::fromUtf8(kDescricaoInicial), data, codigo, estoqueInicial);
+            .Grava(intLan, SentidoEstoque::Entrada, QString::fromUtf8(kDescricaoInicial), data, codigo, estoqueInicial, nova);
     return Estoque(banco_).RecalculaAtual(codigo);
 }
 

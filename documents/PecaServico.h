@@ -20,8 +20,9 @@ public:
 
     // After the part's save: writes (or rewrites, dated `data`) its initial-stock movement
     // when the initial stock is above 0, then recomputes "Estoque atual" from the row as it
-    // stands; answers that value.
-    Quantidade GravaSalvamento(const QString& codigo, qint64 intLan, Quantidade estoqueInicial, const QVariant& data);
+    // stands; answers that value. `nova`: the part was just inserted.
+    Quantidade GravaSalvamento(const QString& codigo, qint64 intLan, Quantidade estoqueInicial, const QVariant& data,
+                               bool nova = false);
     // Deletes the initial-stock movement, when there is one.
     void ExcluiEstoqueInicial(qint64 intLan);
     // True when an order, quotation or invoice item, a loose entry or exit, or a movement

@@ -4,4 +4,6 @@
 namespace zorv::teste {
 INSTANTIATE_TEST_SUITE_P(SQLite, EstoqueColunas, ::testing::Values(Motor::SQLite), NomeDoMotor);
 INSTANTIATE_TEST_SUITE_P(SQLite, SaldoMovimentos, ::testing::Values(Motor::SQLite), NomeDoMotor);
+INSTANTIATE_TEST_SUITE_P(SQLite, MovimentosAvulsos, ::testing::Values(Motor::SQLite), NomeDoMotor);
+INSTANTIATE_TEST_SUITE_P(SQLite, EstoqueInicial, ::testing::Values(Motor::SQLite), NomeDoMotor);
 } // namespace zorv::teste
