@@ -8,7 +8,6 @@
 #include "ConexaoAplicacao.h"
 #include "Contexto.h"
 #include "DBox.h"
-#include "GConnection.h"
 #include "GDataBase.h"
 #include "GErro.h"
 #include "Recursos.h"
@@ -25,20 +24,19 @@ void frmFrm00636::ProssegueExecucao() {
     vgCancelou = false;
     {
         Ampulheta ampulheta;
-        GConnection* conexao = ConexaoAplicacao();
         GDataBase* banco = BancoAplicacao();
         // Each step is one statement, which the engine already undoes alone on a failure: the
         // retry needs no level of its own.
         RepeticaoPasso repete;
         bool aberta = false;
         try {
-            if (!conexao || !banco)
+            if (!banco)
                 throw GErro(3704, QStringLiteral("frmFrm00636"), QStringLiteral("Sem conexão com o banco de dados."));
-            repete.Executa([&] { conexao->BeginTrans(); });
+            repete.Executa([&] { banco->BeginTrans(); });
             aberta = true;
             repete.NovaPassagem();
             SaldoEstoque(*banco).Recalcula([&](const std::function<void()>& passo) { repete.Executa(passo); });
-            repete.Executa([&] { conexao->CommitTrans(); });
+            repete.Executa([&] { banco->CommitTrans(); });
             aberta = false;
         } catch (const GErro& e) {
             DBox& caixa = DBox::Instancia();
@@ -49,7 +47,7 @@ void frmFrm00636::ProssegueExecucao() {
             vgCancelou = true;
             if (aberta) {
                 try {
-                    conexao->RollBackTrans();
+                    banco->RollBackTrans();
                 } catch (const GErro&) {
                 }
             }
