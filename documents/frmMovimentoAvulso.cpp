@@ -1,0 +1,326 @@
+#include "frmMovimentoAvulso.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+
+#include "ChaveLancamento.h"
+#include "ConexaoAplicacao.h"
+#include "Contexto.h"
+#include "FormataCampos.h"
+#include "GColumn.h"
+#include "GColumns.h"
+#include "GDataBase.h"
+#include "GErro.h"
+#include "GListV.h"
+#include "GRecordSet.h"
+#include "GTable.h"
+#include "GTables.h"
+#include "LiteralSQL.h"
+#include "Numeros.h"
+#include "Recursos.h"
+#include "Relogio.h"
+#include "ServicosCadastro.h"
+#include "TipoColuna.h"
+#include "VbDate.h"
+
+namespace zorv {
+
+namespace {
+
+// Column, label offset and tooltip offset from the form's first text (-1: no label).
+struct DefCampo {
+    const char* coluna;
+    int rotulo;
+    int dica;
+};
+constexpr DefCampo kDefCampos[frmMovimentoAvulso::kCampos] = {
+    {"Data", 0, 1},       {"Código da peça", 2, 3}, {"Descrição", -1, 4},
+    {"Quantidade", 5, 6}, {"Motivo", 7, 8},         {"Usuário", 9, 10},
+};
+constexpr quint32 kCinza = 0x00E0E0E0;
+
+const QString kTipoPeca = QStringLiteral("PEÇA");
+
+} // namespace
+
+frmMovimentoAvulso::frmMovimentoAvulso(const TipoAvulso& tipo, QWidget* parent) : RecordForm(parent), tipo_(tipo) {
+    setObjectName(QStringLiteral("frmFrm%1").arg(tipo.formID, 5, 10, QLatin1Char('0')));
+    vgFormID_ = tipo.formID;
+    vgIdentTab_ = QString::fromUtf8(tipo.tabela);
+    vgIndDefault_ = QString::fromUtf8(tipo.indice);
+    vgUltimoTabIndex_ = 4;
+    setWindowTitle(CarregaResString(tipo.textoTitulo));
+    CriaCampos();
+    Carrega();
+}
+
+frmMovimentoAvulso::~frmMovimentoAvulso() = default;
+
+GDataBase& frmMovimentoAvulso::Banco() const {
+    GDataBase* b = vgTb() ? vgTb()->DataBase() : nullptr;
+    if (!b) b = BancoAplicacao();
+    if (!b) throw GErro(3704, objectName(), QStringLiteral("Sem conexão com o banco de dados."));
+    return *b;
+}
+
+void frmMovimentoAvulso::CriaCampos() {
+    auto* painel = new QWidget(this);
+    painel->setObjectName(QStringLiteral("Painel0"));
+    DefinePainel0(painel);
+    auto* grade = new QGridLayout(painel);
+    GDataBase* banco = BancoAplicacao();
+    const GTable* tabela = banco ? banco->Tables().Item(vgIdentTab_) : nullptr;
+    int rotulos = 0;
+    for (int i = 0; i < kCampos; ++i) {
+        const DefCampo& d = kDefCampos[i];
+        auto* texto = new QLineEdit(painel);
+        texto->setObjectName(QStringLiteral("txtCp(%1)").arg(i));
+        texto->setProperty("DataField", QString::fromUtf8(d.coluna));
+        auto* campo = new FormataCampos(this);
+        campo->SetCtPri(texto);
+        if (const GColumn* coluna = tabela ? tabela->Columns().Item(QString::fromUtf8(d.coluna)) : nullptr)
+            campo->DefineColuna(*coluna);
+        texto->setToolTip(CarregaResString(tipo_.textoPrimeiro + d.dica));
+        if (d.rotulo >= 0) {
+            auto* rotulo = new QLabel(CarregaResString(tipo_.textoPrimeiro + d.rotulo), painel);
+            rotulo->setObjectName(QStringLiteral("Label(%1)").arg(rotulos++));
+            campo->SetCtTit(rotulo);
+            grade->addWidget(rotulo, i, 0);
+        }
+        grade->addWidget(texto, i, 1);
+        texto->installEventFilter(this);
+        AdicionaCampo(campo);
+    }
+    FormataCampos* data = txtCampoTab(CampoData);
+    data->SetDataType(TIPO_DATA);
+    auto* calendario = new QPushButton(painel);
+    calendario->setObjectName(QStringLiteral("bottxtCampo0(0)"));
+    grade->addWidget(calendario, CampoData, 2);
+    data->SetCtBot(0, calendario);
+
+    FormataCampos* peca = txtCampoTab(CampoPeca);
+    peca->StuffChar = QStringLiteral("0");
+    peca->SetSource(QString::fromUtf8(Estoque::kTabela));
+    peca->SetBoundColumn(QStringLiteral("Código da peça"));
+    peca->SetListFields(QStringLiteral("Descrição; Código da peça"));
+    peca->SetOrderFields(QStringLiteral("Código da peça"));
+    peca->PesqModoAbertura = 2;
+    peca->SetPesqFieldCapture(QStringLiteral("[Peças ou serviços].[Código da peça]"));
+    auto* procura = new QPushButton(QStringLiteral("P"), painel);
+    procura->setObjectName(QStringLiteral("bottxtCampo1(1)"));
+    auto* lista = new QPushButton(painel);
+    lista->setObjectName(QStringLiteral("bottxtCampo1(2)"));
+    grade->addWidget(procura, CampoPeca, 2);
+    grade->addWidget(lista, CampoPeca, 3);
+    peca->SetCtBot(1, procura);
+    peca->SetCtBot(2, lista);
+
+    for (int i : {int(CampoDescricao), int(CampoUsuario)}) {
+        FormataCampos* c = txtCampoTab(i);
+        c->Editable = false;
+        c->SetLocked(true);
+        c->SetColorNoFocus(kCinza);
+        c->SetBackColor(kCinza);
+    }
+    txtCampoTab(CampoQuantidade)->SetAlignment(1);
+    EscondeDescricao();
+
+    auto* browse = new GListV(this);
+    browse->setObjectName(QStringLiteral("grdBrowse"));
+    browse->hide();
+    DefineGrdBrowse(browse);
+    auto* raiz = new QGridLayout(this);
+    raiz->addWidget(painel, 0, 0);
+    raiz->addWidget(browse, 0, 0);
+    resize(520, 260);
+}
+
+void frmMovimentoAvulso::CarregaVariaveis(int modo) {
+    try {
+        if (modo == 1) {
+            if (vgSituacao() != SitIncluindo && vgTb() && !vgTb()->Bof() && !vgTb()->Eof())
+                v_.id = vgTb()->FieldValue(QStringLiteral("Id"));
+            else if (vgSituacao() == SitIncluindo)
+                v_.id = idReservado_;
+            v_.data = txtCampoTab(CampoData)->Value();
+            v_.peca = txtCampoTab(CampoPeca)->Text().trimmed();
+            v_.descricao = txtCampoTab(CampoDescricao)->Text();
+            v_.quantidade = QuantidadeDe(txtCampoTab(CampoQuantidade)->Value());
+            v_.motivo = txtCampoTab(CampoMotivo)->Text();
+            v_.usuario = txtCampoTab(CampoUsuario)->Text();
+            return;
+        }
+        GRecordSet* tb = vgTb();
+        if (!tb || tb->Bof() || tb->Eof()) return;
+        const auto texto = [&](const char* c) { return tb->FieldValue(QString::fromUtf8(c)).toString(); };
+        v_.id = tb->FieldValue(QStringLiteral("Id"));
+        v_.data = tb->FieldValue(QStringLiteral("Data"));
+        v_.peca = texto("Código da peça");
+        v_.descricao = texto("Descrição");
+        v_.quantidade = QuantidadeDe(tb->FieldValue(QStringLiteral("Quantidade")));
+        v_.motivo = texto("Motivo");
+        v_.usuario = texto("Usuário");
+    } catch (const GErro&) {
+    }
+}
+
+bool frmMovimentoAvulso::PosicionaPeca() {
+    pecaAchada_ = false;
+    descricaoPeca_.clear();
+    if (v_.peca.isEmpty()) return false;
+    QSqlQuery q = Banco().Execute(
+        QStringLiteral("SELECT [Descrição] FROM [Peças ou serviços] WHERE [Código da peça] = ?"), {v_.peca});
+    if (q.next()) {
+        pecaAchada_ = true;
+        descricaoPeca_ = q.value(0).toString();
+    }
+    return pecaAchada_;
+}
+
+void frmMovimentoAvulso::FiltraPecas() {
+    FormataCampos* peca = txtCampoTab(CampoPeca);
+    peca->SetFilter(QStringLiteral("Tipo = ") + LiteralTexto(kTipoPeca));
+    peca->SetPesqSQLExpression(
+        QStringLiteral("SELECT [Peças ou serviços].[Código de barras], [Peças ou serviços].Descrição, "
+                       "[Peças ou serviços].[Código da peça], [Peças ou serviços].Grupo, "
+                       "[Peças ou serviços].[Estoque atual] FROM [Peças ou serviços] "
+                       "WHERE ([Peças ou serviços].Tipo = ") +
+        LiteralTexto(kTipoPeca) + QStringLiteral(") ORDER BY [Peças ou serviços].Descrição"));
+}
+
+void frmMovimentoAvulso::EscondeDescricao() {
+    if (FormataCampos* c = txtCampoTab(CampoDescricao)) c->SetVisible(false);
+}
+
+LinhaAvulsa frmMovimentoAvulso::LinhaGravada() {
+    GRecordSet& tb = *vgTb();
+    LinhaAvulsa l;
+    l.intLan = IntLanDaLinha(tb).toLongLong();
+    l.id = tb.FieldValue(QStringLiteral("Id"));
+    l.data = tb.FieldValue(QStringLiteral("Data"));
+    l.peca = tb.FieldValue(QStringLiteral("Código da peça")).toString();
+    l.quantidade = QuantidadeDe(tb.FieldValue(QStringLiteral("Quantidade")));
+    l.motivo = tb.FieldValue(QStringLiteral("Motivo")).toString();
+    return l;
+}
+
+QString frmMovimentoAvulso::Valida(short& coluna) {
+    CarregaVariaveis(1);
+    QString msg;
+    coluna = -1;
+    if (!PosicionaPeca()) {
+        msg = QStringLiteral("Peças ou serviços não cadastrado");
+    } else if (Vazio(v_.data) || !IsDate(txtCampoTab(CampoData)->Text())) {
+        msg = QStringLiteral("Data não pode ser vazio!");
+        coluna = 1;
+    } else if (v_.peca.isEmpty()) {
+        msg = QStringLiteral("Código da peça não pode ser vazio!");
+        coluna = 2;
+    } else if (v_.quantidade <= Quantidade()) {
+        msg = QStringLiteral("Quantidade inválido!");
+        coluna = 4;
+    } else if (v_.motivo.trimmed().isEmpty()) {
+        msg = QStringLiteral("Motivo não pode ser vazio!");
+        coluna = 5;
+    }
+    if (coluna > 0 && !vgEmBrowse()) txtCampoTab(coluna - 1)->SetFocus();
+    return msg;
+}
+
+QString frmMovimentoAvulso::ExecutaCodigo(int codigo, short& coluna) {
+    const bool incluindo = vgSituacao() == SitIncluindo;
+    const QString tabela = vgIdentTab_;
+    switch (codigo) {
+    case ExValida:
+        return Valida(coluna);
+    case ExNovoRegistro: {
+        if (PriVezNaEntrada() == 0) {
+            const short priVez = vgPriVez();
+            SetVgPriVez(kVerdadeiro);
+            RecordForm::ExecutaCodigo(codigo, coluna);
+            CarregaVariaveis(1);
+            try {
+                txtCampoTab(CampoUsuario)->SetValue(ctx().UsuarioLogado);
+            } catch (const GErro&) {
+            }
+            CarregaVariaveis(1);
+            PosicionaPeca();
+            FiltraPecas();
+            SetVgPriVez(priVez);
+        }
+        if (incluindo && Cadastro()) {
+            idReservado_ = Cadastro()->ProximoSequencial(tabela, QStringLiteral("Id"), 0, 1, {});
+            v_.id = idReservado_;
+            chaveReservada_ = true;
+        }
+        return {};
+    }
+    case ExDevolveChave:
+        if (incluindo && chaveReservada_ && Cadastro()) Cadastro()->DevolveSequencial(tabela, QStringLiteral("Id"), {});
+        chaveReservada_ = false;
+        return {};
+    case ExConfirmaChave:
+        if (incluindo && chaveReservada_ && Cadastro()) {
+            Cadastro()->ConfirmaSequencial(tabela, QStringLiteral("Id"), {});
+            chaveReservada_ = false;
+        }
+        return {};
+    case ExMostraRegistro:
+        RecordForm::ExecutaCodigo(codigo, coluna);
+        CarregaVariaveis(0);
+        PosicionaPeca();
+        FiltraPecas();
+        EscondeDescricao();
+        return {};
+    case ExCamposNoRegistro:
+        RecordForm::ExecutaCodigo(codigo, coluna);
+        if (incluindo) vgTb()->SetFieldValue(QStringLiteral("Id"), idReservado_);
+        if (PosicionaPeca()) vgTb()->SetFieldValue(QStringLiteral("Descrição"), descricaoPeca_);
+        return {};
+    case ExDesfazGerados:
+        MovimentoAvulso(Banco(), tipo_).Desfaz(LinhaGravada(), false);
+        return {};
+    case ExGeraDependentes:
+        v_.descricao = MovimentoAvulso(Banco(), tipo_).Aplica(LinhaGravada(), incluindo);
+        return {};
+    case ExDesfazGeradosExclusao:
+        MovimentoAvulso(Banco(), tipo_).Desfaz(LinhaGravada(), true);
+        return {};
+    case ExCarregaVariaveis:
+        CarregaVariaveis(0);
+        EscondeDescricao();
+        return {};
+    default:
+        return RecordForm::ExecutaCodigo(codigo, coluna);
+    }
+}
+
+bool frmMovimentoAvulso::eventFilter(QObject* objeto, QEvent* evento) {
+    const auto tipo = evento->type();
+    if ((tipo == QEvent::FocusIn || tipo == QEvent::FocusOut) && vgPriVez() == kFalso) {
+        const bool editando = vgSituacao() == SitIncluindo || vgSituacao() == SitAlterando;
+        FormataCampos* data = txtCampoTab(CampoData);
+        FormataCampos* peca = txtCampoTab(CampoPeca);
+        if (tipo == QEvent::FocusIn) {
+            if (editando && objeto == data->CtPriWidget() && data->Text().trimmed().isEmpty()) {
+                data->SetValue(QVariant::fromValue(VbDate::DeData(Hoje())));
+                CarregaVariaveis(1);
+                PosicionaPeca();
+                EscondeDescricao();
+            } else if (objeto == peca->CtPriWidget()) {
+                FiltraPecas();
+            }
+        } else if (vgSituacao() != SitVendo) {
+            CarregaVariaveis(1);
+            PosicionaPeca();
+            EscondeDescricao();
+        }
+    }
+    return RecordForm::eventFilter(objeto, evento);
+}
+
+} // namespace zorv
