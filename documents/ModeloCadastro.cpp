@@ -307,7 +307,7 @@ QString ModeloCadastro::ExecutaCodigo(int codigo, short& coluna) {
             chaveValor_ = s->ProximoSequencial(vgIdentTab(), chaveContada_, QString(), 1, {});
             chaveReservada_ = true;
         }
-        if (FormataCampos* c = txtCampoTab(0)) c->SetValue(chaveValor_);
+        MostraChaveReservada(chaveValor_);
         CarregaVariaveis(1);
         return {};
     }

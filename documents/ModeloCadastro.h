@@ -34,6 +34,7 @@
 #include <memory>
 #include <vector>
 
+#include "FormataCampos.h"
 #include "RecordForm.h"
 
 class QKeyEvent;
@@ -91,6 +92,8 @@ public:
     void AtualizaPermissoes();
 
     bool ChaveReservada() const { return chaveReservada_; }
+    // The key code 4 reserved for the record being inserted.
+    const QVariant& ChaveReservadaValor() const { return chaveValor_; }
     // A child grid's current recordset, as its RecordSetChanged gave it.
     GRecordSet* RecordsetDaGrade(int indice) const;
     // The grid's own table, as DeclaraGrade named it.
@@ -124,6 +127,10 @@ protected:
     // The row colours of a child grid.
     virtual void CorDaGrade(int indice, int Row, int Column, CoresCelula& cores) {
         (void)indice, (void)Row, (void)Column, (void)cores;
+    }
+    // Where code 4 shows the key it reserved: field 0, unless the key is no field of the form.
+    virtual void MostraChaveReservada(const QVariant& chave) {
+        if (FormataCampos* c = txtCampoTab(0)) c->SetValue(chave);
     }
     // Forms whose grid view asks each column's lock of its field: the form's refresh first.
     virtual void AtualizaControles() {}
