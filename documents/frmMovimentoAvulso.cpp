@@ -1,6 +1,7 @@
 #include "frmMovimentoAvulso.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +24,6 @@
 #include "Numeros.h"
 #include "Recursos.h"
 #include "Relogio.h"
-#include "ServicosCadastro.h"
 #include "TipoColuna.h"
 #include "VbDate.h"
 
@@ -47,15 +47,27 @@ const QString kTipoPeca = QStringLiteral("PEÇA");
 
 } // namespace
 
-frmMovimentoAvulso::frmMovimentoAvulso(const TipoAvulso& tipo, QWidget* parent) : RecordForm(parent), tipo_(tipo) {
+frmMovimentoAvulso::frmMovimentoAvulso(const TipoAvulso& tipo, QWidget* parent)
+    : ModeloCadastro(parent), tipo_(tipo) {
     setObjectName(QStringLiteral("frmFrm%1").arg(tipo.formID, 5, 10, QLatin1Char('0')));
     vgFormID_ = tipo.formID;
     vgIdentTab_ = QString::fromUtf8(tipo.tabela);
     vgIndDefault_ = QString::fromUtf8(tipo.indice);
     vgUltimoTabIndex_ = 4;
-    setWindowTitle(CarregaResString(tipo.textoTitulo));
-    CriaCampos();
-    Carrega();
+    textoTitulo_ = tipo.textoTitulo;
+    chaveContada_ = QStringLiteral("Id");
+    auto* painel = new QWidget(this);
+    painel->setObjectName(QStringLiteral("Painel0"));
+    DefinePainel0(painel);
+    auto* browse = new GListV(this);
+    browse->setObjectName(QStringLiteral("grdBrowse"));
+    browse->hide();
+    DefineGrdBrowse(browse);
+    auto* raiz = new QGridLayout(this);
+    raiz->addWidget(painel, 0, 0);
+    raiz->addWidget(browse, 0, 0);
+    resize(520, 260);
+    CarregaForm();
 }
 
 frmMovimentoAvulso::~frmMovimentoAvulso() = default;
@@ -67,10 +79,8 @@ GDataBase& frmMovimentoAvulso::Banco() const {
     return *b;
 }
 
-void frmMovimentoAvulso::CriaCampos() {
-    auto* painel = new QWidget(this);
-    painel->setObjectName(QStringLiteral("Painel0"));
-    DefinePainel0(painel);
+void frmMovimentoAvulso::DefineCampos() {
+    QWidget* painel = Painel0();
     auto* grade = new QGridLayout(painel);
     GDataBase* banco = BancoAplicacao();
     const GTable* tabela = banco ? banco->Tables().Item(vgIdentTab_) : nullptr;
@@ -84,16 +94,16 @@ void frmMovimentoAvulso::CriaCampos() {
         campo->SetCtPri(texto);
         if (const GColumn* coluna = tabela ? tabela->Columns().Item(QString::fromUtf8(d.coluna)) : nullptr)
             campo->DefineColuna(*coluna);
-        texto->setToolTip(CarregaResString(tipo_.textoPrimeiro + d.dica));
+        QLabel* rotulo = nullptr;
         if (d.rotulo >= 0) {
-            auto* rotulo = new QLabel(CarregaResString(tipo_.textoPrimeiro + d.rotulo), painel);
+            rotulo = new QLabel(painel);
             rotulo->setObjectName(QStringLiteral("Label(%1)").arg(rotulos++));
             campo->SetCtTit(rotulo);
             grade->addWidget(rotulo, i, 0);
         }
         grade->addWidget(texto, i, 1);
-        texto->installEventFilter(this);
         AdicionaCampo(campo);
+        TextoDoCampo(i, rotulo, d.rotulo >= 0 ? tipo_.textoPrimeiro + d.rotulo : 0, tipo_.textoPrimeiro + d.dica);
     }
     FormataCampos* data = txtCampoTab(CampoData);
     data->SetDataType(TIPO_DATA);
@@ -128,15 +138,6 @@ void frmMovimentoAvulso::CriaCampos() {
     }
     txtCampoTab(CampoQuantidade)->SetAlignment(1);
     EscondeDescricao();
-
-    auto* browse = new GListV(this);
-    browse->setObjectName(QStringLiteral("grdBrowse"));
-    browse->hide();
-    DefineGrdBrowse(browse);
-    auto* raiz = new QGridLayout(this);
-    raiz->addWidget(painel, 0, 0);
-    raiz->addWidget(browse, 0, 0);
-    resize(520, 260);
 }
 
 void frmMovimentoAvulso::CarregaVariaveis(int modo) {
@@ -145,7 +146,7 @@ void frmMovimentoAvulso::CarregaVariaveis(int modo) {
             if (vgSituacao() != SitIncluindo && vgTb() && !vgTb()->Bof() && !vgTb()->Eof())
                 v_.id = vgTb()->FieldValue(QStringLiteral("Id"));
             else if (vgSituacao() == SitIncluindo)
-                v_.id = idReservado_;
+                v_.id = ChaveReservadaValor();
             v_.data = txtCampoTab(CampoData)->Value();
             v_.peca = txtCampoTab(CampoPeca)->Text().trimmed();
             v_.descricao = txtCampoTab(CampoDescricao)->Text();
@@ -209,7 +210,6 @@ LinhaAvulsa frmMovimentoAvulso::LinhaGravada() {
 }
 
 QString frmMovimentoAvulso::Valida(short& coluna) {
-    CarregaVariaveis(1);
     QString msg;
     coluna = -1;
     if (!PosicionaPeca()) {
@@ -227,22 +227,21 @@ QString frmMovimentoAvulso::Valida(short& coluna) {
         msg = QStringLiteral("Motivo não pode ser vazio!");
         coluna = 5;
     }
-    if (coluna > 0 && !vgEmBrowse()) txtCampoTab(coluna - 1)->SetFocus();
     return msg;
+}
+
+QVariantList frmMovimentoAvulso::ChaveDoRegistro() const {
+    return {v_.id};
 }
 
 QString frmMovimentoAvulso::ExecutaCodigo(int codigo, short& coluna) {
     const bool incluindo = vgSituacao() == SitIncluindo;
-    const QString tabela = vgIdentTab_;
     switch (codigo) {
-    case ExValida:
-        return Valida(coluna);
     case ExNovoRegistro: {
+        // The skeleton clears the fields and reserves the Id (the counted key, in no field).
+        const QString r = ModeloCadastro::ExecutaCodigo(codigo, coluna);
         if (PriVezNaEntrada() == 0) {
-            const short priVez = vgPriVez();
-            SetVgPriVez(kVerdadeiro);
-            RecordForm::ExecutaCodigo(codigo, coluna);
-            CarregaVariaveis(1);
+            GuardaPriVez guarda(*this);
             try {
                 txtCampoTab(CampoUsuario)->SetValue(ctx().UsuarioLogado);
             } catch (const GErro&) {
@@ -250,37 +249,23 @@ QString frmMovimentoAvulso::ExecutaCodigo(int codigo, short& coluna) {
             CarregaVariaveis(1);
             PosicionaPeca();
             FiltraPecas();
-            SetVgPriVez(priVez);
         }
-        if (incluindo && Cadastro()) {
-            idReservado_ = Cadastro()->ProximoSequencial(tabela, QStringLiteral("Id"), 0, 1, {});
-            v_.id = idReservado_;
-            chaveReservada_ = true;
-        }
-        return {};
+        if (incluindo) v_.id = ChaveReservadaValor();
+        return r;
     }
-    case ExDevolveChave:
-        if (incluindo && chaveReservada_ && Cadastro()) Cadastro()->DevolveSequencial(tabela, QStringLiteral("Id"), {});
-        chaveReservada_ = false;
-        return {};
-    case ExConfirmaChave:
-        if (incluindo && chaveReservada_ && Cadastro()) {
-            Cadastro()->ConfirmaSequencial(tabela, QStringLiteral("Id"), {});
-            chaveReservada_ = false;
-        }
-        return {};
-    case ExMostraRegistro:
-        RecordForm::ExecutaCodigo(codigo, coluna);
-        CarregaVariaveis(0);
+    case ExMostraRegistro: {
+        const QString r = ModeloCadastro::ExecutaCodigo(codigo, coluna);
         PosicionaPeca();
         FiltraPecas();
         EscondeDescricao();
-        return {};
-    case ExCamposNoRegistro:
-        RecordForm::ExecutaCodigo(codigo, coluna);
-        if (incluindo) vgTb()->SetFieldValue(QStringLiteral("Id"), idReservado_);
+        return r;
+    }
+    case ExCamposNoRegistro: {
+        const QString r = ModeloCadastro::ExecutaCodigo(codigo, coluna);
+        if (incluindo) vgTb()->SetFieldValue(QStringLiteral("Id"), ChaveReservadaValor());
         if (PosicionaPeca()) vgTb()->SetFieldValue(QStringLiteral("Descrição"), descricaoPeca_);
-        return {};
+        return r;
+    }
     case ExDesfazGerados:
         MovimentoAvulso(Banco(), tipo_).Desfaz(LinhaGravada(), false);
         return {};
@@ -290,37 +275,53 @@ QString frmMovimentoAvulso::ExecutaCodigo(int codigo, short& coluna) {
     case ExDesfazGeradosExclusao:
         MovimentoAvulso(Banco(), tipo_).Desfaz(LinhaGravada(), true);
         return {};
-    case ExCarregaVariaveis:
-        CarregaVariaveis(0);
-        EscondeDescricao();
-        return {};
     default:
-        return RecordForm::ExecutaCodigo(codigo, coluna);
+        return ModeloCadastro::ExecutaCodigo(codigo, coluna);
     }
+}
+
+void frmMovimentoAvulso::Reposition(bool ForceRebind, bool LockGrids) {
+    ModeloCadastro::Reposition(ForceRebind, LockGrids);
+    EscondeDescricao();
+}
+
+bool frmMovimentoAvulso::CampoTecla(int, QKeyEvent* tecla) {
+    if (tecla->key() == Qt::Key_Return && vgSituacao() != SitVendo) {
+        PosicionaPeca();
+        EscondeDescricao();
+    }
+    return false;
+}
+
+void frmMovimentoAvulso::CampoSaiu(int) {
+    if (vgSituacao() == SitVendo) return;
+    CarregaVariaveis(1);
+    PosicionaPeca();
+    EscondeDescricao();
+}
+
+void frmMovimentoAvulso::CampoAlterado(int indice) {
+    if (indice != CampoPeca) return;
+    PosicionaPeca();
+    EscondeDescricao();
 }
 
 bool frmMovimentoAvulso::eventFilter(QObject* objeto, QEvent* evento) {
     const auto tipo = evento->type();
-    if ((tipo == QEvent::FocusIn || tipo == QEvent::FocusOut) && vgPriVez() == kFalso) {
+    if (tipo == QEvent::FocusIn && vgPriVez() == kFalso) {
         const bool editando = vgSituacao() == SitIncluindo || vgSituacao() == SitAlterando;
         FormataCampos* data = txtCampoTab(CampoData);
         FormataCampos* peca = txtCampoTab(CampoPeca);
-        if (tipo == QEvent::FocusIn) {
-            if (editando && objeto == data->CtPriWidget() && data->Text().trimmed().isEmpty()) {
-                data->SetValue(QVariant::fromValue(VbDate::DeData(Hoje())));
-                CarregaVariaveis(1);
-                PosicionaPeca();
-                EscondeDescricao();
-            } else if (objeto == peca->CtPriWidget()) {
-                FiltraPecas();
-            }
-        } else if (vgSituacao() != SitVendo) {
+        if (editando && objeto == data->CtPriWidget() && data->Text().trimmed().isEmpty()) {
+            data->SetValue(QVariant::fromValue(VbDate::DeData(Hoje())));
             CarregaVariaveis(1);
             PosicionaPeca();
             EscondeDescricao();
+        } else if (objeto == peca->CtPriWidget()) {
+            FiltraPecas();
         }
     }
-    return RecordForm::eventFilter(objeto, evento);
+    return ModeloCadastro::eventFilter(objeto, evento);
 }
 
 } // namespace zorv

@@ -1,10 +1,8 @@
 #pragma once
 #include <QVariant>
 
+#include "ModeloCadastro.h"
 #include "MovimentoAvulso.h"
-#include "RecordForm.h"
-
-class QLabel;
 
 namespace zorv {
 
@@ -13,7 +11,7 @@ class GDataBase;
 // The loose entry form frmFrm00633 and the loose exit form frmFrm00634: one class, set by
 // the row of TipoAvulso it is given. Saving a row writes its movement and moves its part's
 // stock in the save's transaction; changing or deleting it first takes the old values back.
-class frmMovimentoAvulso : public RecordForm {
+class frmMovimentoAvulso : public ModeloCadastro {
     Q_OBJECT
 public:
     enum Campo { CampoData, CampoPeca, CampoDescricao, CampoQuantidade, CampoMotivo, CampoUsuario, kCampos };
@@ -22,12 +20,22 @@ public:
     ~frmMovimentoAvulso() override;
 
     const TipoAvulso& Tipo() const { return tipo_; }
-    bool ChaveReservada() const { return chaveReservada_; }
-    const QVariant& IdReservado() const { return idReservado_; }
 
 protected:
+    void DefineCampos() override;
+    void CarregaVariaveis(int origem) override;
+    QString Valida(short& coluna) override;
+    QVariantList ChaveDoRegistro() const override;
+    void AtualizaExibicao() override { EscondeDescricao(); }
+    bool CampoTecla(int indice, QKeyEvent* tecla) override;
+    void CampoSaiu(int indice) override;
+    void CampoAlterado(int indice) override;
+    void MostraChaveReservada(const QVariant&) override {}
     QString ExecutaCodigo(int codigo, short& coluna) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+public:
+    void Reposition(bool ForceRebind = false, bool LockGrids = false) override;
 
 private:
     struct Valores {
@@ -37,9 +45,6 @@ private:
         Quantidade quantidade;
         QString motivo, descricao, usuario;
     };
-    void CriaCampos();
-    // Mode 1 from the screen, 0 from the current row of vgTb; errors are ignored.
-    void CarregaVariaveis(int modo);
     // Finds the working part (its description kept); false when there is none.
     bool PosicionaPeca();
     void FiltraPecas();
@@ -47,12 +52,9 @@ private:
     GDataBase& Banco() const;
     // The stored row as the stock rules take it.
     LinhaAvulsa LinhaGravada();
-    QString Valida(short& coluna);
 
     const TipoAvulso& tipo_;
     Valores v_;
-    bool chaveReservada_ = false;
-    QVariant idReservado_;
     bool pecaAchada_ = false;
     QString descricaoPeca_;
 };
