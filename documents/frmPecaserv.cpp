@@ -261,7 +261,6 @@ void frmPecaserv::ColunasDaGrade(int indice, GListV& grade) {
         }
         grade.AddColumn(tabela->Columns().Item(QString::fromUtf8(c.nome)), nullptr, o);
     }
-    if (indice == 1) grade.SetList(0, QStringLiteral("ENTRADA|SAÍDA"));
 }
 
 void frmPecaserv::CarregaVariaveis(int origem) {
@@ -502,7 +501,6 @@ QString frmPecaserv::ExecutaCodigo(int codigo, short& coluna) {
         const bool livre = Livre();
         if (foto_) foto_->SetEnabled(livre);
         if (botaoFoto_) botaoFoto_->setEnabled(livre);
-        if (inativo_) inativo_->setAttribute(Qt::WA_TransparentForMouseEvents, !livre);
         HabilitaEstoque();
         return r;
     }
