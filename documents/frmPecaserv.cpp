@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <tuple>
 
 #include "CaixaMensagem.h"
 #include "ChaveLancamento.h"
@@ -118,6 +119,11 @@ frmPecaserv::frmPecaserv(QWidget* parent) : ModeloCadastro(parent) {
 
 frmPecaserv::~frmPecaserv() {
     if (foto_) foto_->SetDataSource(static_cast<GRecordSet*>(nullptr));
+}
+
+void frmPecaserv::SetVgTb(std::unique_ptr<GRecordSet> tb) {
+    ModeloCadastro::SetVgTb(std::move(tb));
+    if (foto_) foto_->SetDataSource(vgTb());
 }
 
 GDataBase& frmPecaserv::Banco() const {
@@ -241,6 +247,8 @@ void frmPecaserv::ColunasDaGrade(int indice, GListV& grade) {
     GDataBase* banco = BancoAplicacao();
     const GTable* tabela = banco ? banco->Tables().Item(TabelaDaGrade(indice)) : nullptr;
     if (!tabela) return;
+    // The set-up has just given the grid the user's insert right on its table.
+    if (indice == 0) direitoVeiculos_ = grade.AllowInsert();
     struct Coluna {
         const char* nome;
         double largura;
@@ -369,9 +377,7 @@ void frmPecaserv::Reposition(bool ForceRebind, bool LockGrids) {
 void frmPecaserv::InsercaoVeiculos() {
     if (!veiculos_ || vgSituacao() == SitIncluindo) return;
     // The right on the vehicles' table, as the grid's set-up found it, and a part.
-    static const char* const kDireito = "zorvDireitoInclusao";
-    if (!veiculos_->property(kDireito).isValid()) veiculos_->setProperty(kDireito, veiculos_->AllowInsert());
-    veiculos_->SetAllowInsert(veiculos_->property(kDireito).toBool() && TextoDaLinha(QStringLiteral("Tipo")) == kPeca);
+    veiculos_->SetAllowInsert(direitoVeiculos_ && TextoDaLinha(QStringLiteral("Tipo")) == kPeca);
 }
 
 QString frmPecaserv::FiltroDaPeca(const QString& sql) const {

@@ -35,6 +35,8 @@ public:
     ~frmPecaserv() override;
 
     void Reposition(bool ForceRebind = false, bool LockGrids = false) override;
+    // The photo follows the form's recordset when the form takes a new one.
+    void SetVgTb(std::unique_ptr<GRecordSet> tb) override;
 
     GCpMM* Foto() const { return foto_; }
     QCheckBox* Inativo() const { return inativo_; }
@@ -83,6 +85,7 @@ private:
     QPointer<QGroupBox> estoque_;
     QPointer<GListV> veiculos_;
     QPointer<GListV> movimentos_;
+    bool direitoVeiculos_ = false;
 };
 
 } // namespace zorv

@@ -197,6 +197,9 @@ TEST_P(EstoqueInicial, APartsSaveKeepsItsOneInitialMovementDatedThatDayAndRecomp
 
 TEST_P(EstoqueInicial, APartIsInUseWhileAnyDocumentOrAnotherMovementNamesIt) {
     InserePeca("00000001", "PEÇA", 0, 0, 0, 0);
+    b->Sql("INSERT INTO \"Ordem de serviço\" (\"Código da os\") VALUES ('00000001')");
+    b->Sql("INSERT INTO \"Orçamento\" (\"Código do orçamento\") VALUES ('00000001')");
+    b->Sql("INSERT INTO \"Nota de entrada\" (\"Código da entrada\") VALUES ('00000001')");
     PecaServico p(Banco());
     const struct {
         const char* tabela;
