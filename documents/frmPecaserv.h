@@ -1,17 +1,17 @@
 #pragma once
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 
+#include "GCpMM.h"
+#include "GListV.h"
 #include "ModeloCadastro.h"
 #include "PecaServico.h"
 
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-
 namespace zorv {
 
-class GCpMM;
 class GDataBase;
 
 // The register of parts and services: prices and margin, the four stock columns with the
