@@ -30,7 +30,6 @@ void SaldoEstoque::LeLote(bool semPeca, const QString& peca, const QVariant& id,
     sql += QStringLiteral(" ORDER BY [Código da peça], [Id]");
     lote.clear();
     QSqlQuery q = banco_.Execute(banco_.TrataSQL(sql, QString(), tamanhoLote_), valores, true);
-    q.setForwardOnly(true);
     while (q.next()) {
         Linha l;
         l.id = q.value(0);
