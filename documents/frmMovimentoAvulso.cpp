@@ -59,6 +59,9 @@ frmMovimentoAvulso::frmMovimentoAvulso(const TipoAvulso& tipo, QWidget* parent)
     auto* painel = new QWidget(this);
     painel->setObjectName(QStringLiteral("Painel0"));
     DefinePainel0(painel);
+    // The recordset comes before the grid view: a grid view given an unopened recordset
+    // would open it with no statement.
+    SetVgTb(std::make_unique<GRecordSet>());
     auto* browse = new GListV(this);
     browse->setObjectName(QStringLiteral("grdBrowse"));
     browse->hide();
@@ -148,7 +151,8 @@ void frmMovimentoAvulso::CarregaVariaveis(int modo) {
             else if (vgSituacao() == SitIncluindo)
                 v_.id = ChaveReservadaValor();
             v_.data = txtCampoTab(CampoData)->Value();
-            v_.peca = txtCampoTab(CampoPeca)->Text().trimmed();
+            // The list shows the description; the value is the bound code.
+            v_.peca = txtCampoTab(CampoPeca)->Value().toString().trimmed();
             v_.descricao = txtCampoTab(CampoDescricao)->Text();
             v_.quantidade = QuantidadeDe(txtCampoTab(CampoQuantidade)->Value());
             v_.motivo = txtCampoTab(CampoMotivo)->Text();

@@ -102,6 +102,9 @@ frmPecaserv::frmPecaserv(QWidget* parent) : ModeloCadastro(parent) {
                  [this](int, const QVariantList&, int op, int, int, bool&, int&, QString&) {
                      return TrataGradeMovimentacao(op);
                  });
+    // The recordset comes before the grid view: a grid view given an unopened recordset
+    // would open it with no statement.
+    SetVgTb(std::make_unique<GRecordSet>());
     auto* browse = new GListV(this);
     browse->setObjectName(QStringLiteral("grdBrowse"));
     browse->hide();
@@ -274,7 +277,7 @@ void frmPecaserv::ColunasDaGrade(int indice, GListV& grade) {
 void frmPecaserv::CarregaVariaveis(int origem) {
     try {
         if (origem == 1) {
-            const auto texto = [&](int i) { return txtCampoTab(i)->Text(); };
+            const auto texto = [&](int i) { return txtCampoTab(i)->Value().toString(); };
             const auto numero = [&](int i) { return Numero(txtCampoTab(i)->Value()); };
             v_.codigo = texto(CampoCodigo);
             v_.tipo = texto(CampoTipo);

@@ -28,6 +28,7 @@
 #include "Sessao.h"
 #include "Twips.h"
 #include "frmMsgErros.h"
+#include "GAreaMDI.h"
 #include "mdiZORV.h"
 
 namespace zorv::teste {
@@ -45,6 +46,7 @@ protected:
         cadastro = std::make_unique<CadastroTeste>(*banco);
         DBox::Instancia().ExibeJanela = [this](frmMsgErros& janela) {
             erros << DBox::Instancia().NumErro();
+            textosErro << DBox::Instancia().FunctionName() + u' ' + DBox::Instancia().Description;
             janela.close();
         };
         DefineRespostaCaixa([this](const QString& texto, int estilo, const QString&) {
@@ -76,6 +78,9 @@ protected:
         janela->Menu(QString::fromLatin1(menu))->trigger();
         QApplication::processEvents();
         auto* form = dynamic_cast<T*>(janela->FormAtivoWidget());
+        EXPECT_NE(form, nullptr) << "erros " << textosErro.join('\n').toStdString() << " " << caixas.join('\n').toStdString() << " "
+                                 << (janela->FormAtivoWidget() ? janela->FormAtivoWidget()->objectName().toStdString() : "-")
+                                 << " " << janela->AreaMDI()->subWindowList().size();
         // As the form's activation does.
         sessao().g_inicia_alteracao = true;
         return form;
@@ -123,6 +128,7 @@ protected:
     RelogioContado espera;
     std::unique_ptr<mdiZORV> janela;
     QList<long> erros;
+    QStringList textosErro;
     QStringList caixas;
     int resposta = RESPOSTA_OK;
 };

@@ -200,6 +200,7 @@ TEST_F(FormPecas, APartInUseStaysAndAnUnusedOneGoesWithItsInitialMovementAndItsV
         "VALUES (?, 'GOL', 2000, 2010)",
         {codigo});
     Sql("INSERT INTO \"Saídas avulsas\" (\"Id\", \"Código da peça\", \"Quantidade\") VALUES (1, ?, 1)", {codigo});
+    resposta = RESPOSTA_SIM;
     EXPECT_FALSE(ExcluiRegistro(f));
     EXPECT_TRUE(caixas.join('\n').contains(CarregaResString(P::kEmUso).left(20))) << caixas.join('\n').toStdString();
     EXPECT_EQ(Movimentos().size(), 1);
