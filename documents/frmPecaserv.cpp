@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <tuple>
 
 #include "CaixaMensagem.h"
@@ -447,8 +448,11 @@ void frmPecaserv::CampoSaiu(int indice) {
         CalculaMargem();
     else if (indice == CampoMargem)
         CalculaPrecoVenda();
-    else if ((indice == CampoTipo || indice == CampoDescricao) && txtCampoTab(indice)->Text().trimmed().isEmpty()) {
-        // The field keeps the focus unless the user lets it go empty.
+    else if ((indice == CampoTipo || indice == CampoDescricao) && txtCampoTab(indice)->Text().trimmed().isEmpty() &&
+             !perguntando_) {
+        // The field keeps the focus unless the user lets it go empty; the focus coming back
+        // here leaves the other empty field without a second question.
+        const QScopedValueRollback<bool> guarda(perguntando_, true);
         FormataCampos* c = txtCampoTab(indice);
         c->SetFocus();
         QApplication::beep();

@@ -86,6 +86,7 @@ private:
     QPointer<GListV> veiculos_;
     QPointer<GListV> movimentos_;
     bool direitoVeiculos_ = false;
+    bool perguntando_ = false;
 };
 
 } // namespace zorv
