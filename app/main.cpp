@@ -2,6 +2,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "RegistroCadastros.h"
 #include "RegistroEstoque.h"
 #include "Sessao.h"
 #include "modZORV.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     if (traducaoQt.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&traducaoQt);
+    zorv::RegistraFormsCadastro();
     zorv::RegistraFormsEstoque();
     int resultado = 0;
     if (zorv::Main(app.arguments())) resultado = app.exec();
