@@ -41,7 +41,7 @@ protected:
     }
 };
 
-TEST_F(FormAvulso, ANewEntryFillsTheUserMovesTheStockWritesItsMovementUnderItsReservedId) {
+TEST_P(FormAvulso, ANewEntryFillsTheUserMovesTheStockWritesItsMovementUnderItsReservedId) {
     auto* f = Abre<frmMovimentoAvulso>("Menu_309(8)");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->Tipo().formID, 633);
@@ -66,7 +66,7 @@ TEST_F(FormAvulso, ANewEntryFillsTheUserMovesTheStockWritesItsMovementUnderItsRe
               QStringList{QStringLiteral("MARIA|PEÇA 00000001|%1").arg(id)});
 }
 
-TEST_F(FormAvulso, CancellingANewRowGivesItsIdBack) {
+TEST_P(FormAvulso, CancellingANewRowGivesItsIdBack) {
     auto* f = Abre<frmMovimentoAvulso>("Menu_309(9)");
     ASSERT_NE(f, nullptr);
     IncluiRegistro(f);
@@ -76,7 +76,7 @@ TEST_F(FormAvulso, CancellingANewRowGivesItsIdBack) {
     EXPECT_TRUE(Coluna("SELECT \"Id\" FROM \"Saídas avulsas\"").isEmpty());
 }
 
-TEST_F(FormAvulso, AnExitEditedToAnotherPartAndThenDeletedMovesBothPartsAndKeepsOneMovement) {
+TEST_P(FormAvulso, AnExitEditedToAnotherPartAndThenDeletedMovesBothPartsAndKeepsOneMovement) {
     auto* f = Abre<frmMovimentoAvulso>("Menu_309(9)");
     ASSERT_NE(f, nullptr);
     Novo(f, "00000001", "4", "QUEBRA");
@@ -96,7 +96,7 @@ TEST_F(FormAvulso, AnExitEditedToAnotherPartAndThenDeletedMovesBothPartsAndKeeps
     EXPECT_TRUE(Movimentos().isEmpty());
 }
 
-TEST_F(FormAvulso, TheChecksRunInTheirOrder) {
+TEST_P(FormAvulso, TheChecksRunInTheirOrder) {
     auto* f = Abre<frmMovimentoAvulso>("Menu_309(8)");
     ASSERT_NE(f, nullptr);
     IncluiRegistro(f);
@@ -123,6 +123,8 @@ TEST_F(FormAvulso, TheChecksRunInTheirOrder) {
     }
     EXPECT_TRUE(Movimentos().isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(SQLite, FormAvulso, ::testing::Values(Motor::SQLite), NomeMotorTeste);
 
 } // namespace
 

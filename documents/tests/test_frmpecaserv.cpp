@@ -49,7 +49,7 @@ protected:
     }
 };
 
-TEST_F(FormPecas, ANewPartGetsItsInitialMovementAndALaterSaveRewritesItWithThatDay) {
+TEST_P(FormPecas, ANewPartGetsItsInitialMovementAndALaterSaveRewritesItWithThatDay) {
     P* f = AbrePecas();
     const QString codigo = NovaPeca(f, QString(), "FILTRO DE OLEO", "5");
     EXPECT_EQ(f->txtCampoTab(P::CampoTipo)->Text(), "PEÇA") << "a new record starts as a part";
@@ -61,7 +61,7 @@ TEST_F(FormPecas, ANewPartGetsItsInitialMovementAndALaterSaveRewritesItWithThatD
     // Other documents moved the stock meanwhile; the next save, a day on, recomputes the
     // balance and rewrites the same movement.
     Sql("UPDATE \"Peças ou serviços\" SET \"Entradas\" = 3, \"Saídas\" = 1");
-    relogio.Avanca(24 * 3600);
+    relogioFixo.Avanca(24 * 3600);
     f->Reposition(true);
     f->LigaDesligaAlterar();
     Digita(f->txtCampoTab(P::CampoReferencia), "ABC");
@@ -73,7 +73,7 @@ TEST_F(FormPecas, ANewPartGetsItsInitialMovementAndALaterSaveRewritesItWithThatD
     EXPECT_EQ(Movimentos().size(), 1);
 }
 
-TEST_F(FormPecas, TheInitialStockIsOpenOnlyWhileInsertingAndTheTypeSwitchesThePartOnlyFields) {
+TEST_P(FormPecas, TheInitialStockIsOpenOnlyWhileInsertingAndTheTypeSwitchesThePartOnlyFields) {
     P* f = AbrePecas();
     IncluiRegistro(f);
     EXPECT_TRUE(f->txtCampoTab(P::CampoInicial)->Enabled());
@@ -101,7 +101,7 @@ TEST_F(FormPecas, TheInitialStockIsOpenOnlyWhileInsertingAndTheTypeSwitchesThePa
     EXPECT_TRUE(f->FrameEstoque()->isEnabled());
 }
 
-TEST_F(FormPecas, PriceAndMarginFollowEachOtherOnLeavingAField) {
+TEST_P(FormPecas, PriceAndMarginFollowEachOtherOnLeavingAField) {
     P* f = AbrePecas();
     IncluiRegistro(f);
     const auto sai = [&](int campo, const QString& texto) {
@@ -122,7 +122,7 @@ TEST_F(FormPecas, PriceAndMarginFollowEachOtherOnLeavingAField) {
     EXPECT_EQ(f->txtCampoTab(P::CampoVenda)->Value().toDouble(), 0) << "no cost: the sale price is 0";
 }
 
-TEST_F(FormPecas, LeavingAnEmptyDescriptionAsksAndNoKeepsTheFocus) {
+TEST_P(FormPecas, LeavingAnEmptyDescriptionAsksAndNoKeepsTheFocus) {
     P* f = AbrePecas();
     IncluiRegistro(f);
     resposta = RESPOSTA_NAO;
@@ -142,7 +142,7 @@ TEST_F(FormPecas, LeavingAnEmptyDescriptionAsksAndNoKeepsTheFocus) {
     EXPECT_TRUE(caixas.join('\n').contains("Descrição não pode ser vazio!")) << caixas.join('\n').toStdString();
 }
 
-TEST_F(FormPecas, TheVehiclesGridTakesNewRowsOnlyForAPartWithTheRightAndTheMovementsGridIsReadOnly) {
+TEST_P(FormPecas, TheVehiclesGridTakesNewRowsOnlyForAPartWithTheRightAndTheMovementsGridIsReadOnly) {
     InserePeca("00000001", "PEÇA", 0, 0, 0);
     InserePeca("00000002", "SERVIÇO", 0, 0, 0);
     Sql("INSERT INTO \"Movimentação do estoque\" (\"Id\", \"Código da peça\", \"Tipo movimento\", \"Quantidade\") "
@@ -165,7 +165,7 @@ TEST_F(FormPecas, TheVehiclesGridTakesNewRowsOnlyForAPartWithTheRightAndTheMovem
     }
 }
 
-TEST_F(FormPecas, TheMovementsAreColouredByTheirType) {
+TEST_P(FormPecas, TheMovementsAreColouredByTheirType) {
     InserePeca("00000001", "PEÇA", 0, 0, 0);
     Sql("INSERT INTO \"Movimentação do estoque\" (\"Id\", \"Código da peça\", \"Tipo movimento\", \"Quantidade\") "
         "VALUES (1, '00000001', 'ENTRADA', 1), (2, '00000001', 'SAÍDA', 1), (3, '00000001', 'OUTRO', 1)");
@@ -183,7 +183,7 @@ TEST_F(FormPecas, TheMovementsAreColouredByTheirType) {
     EXPECT_EQ(fundos, (QList<quint32>{P::kCorEntrada, P::kCorSaida, 1}));
 }
 
-TEST_F(FormPecas, ASmallPictureStoredInFotoReadsBackByteForByte) {
+TEST_P(FormPecas, ASmallPictureStoredInFotoReadsBackByteForByte) {
     P* f = AbrePecas();
     IncluiRegistro(f);
     Digita(f->txtCampoTab(P::CampoDescricao), "RODA");
@@ -200,7 +200,7 @@ TEST_F(FormPecas, ASmallPictureStoredInFotoReadsBackByteForByte) {
     EXPECT_EQ(LeBytes(exportado), LeBytes(arquivo));
 }
 
-TEST_F(FormPecas, APartInUseStaysAndAnUnusedOneGoesWithItsInitialMovementAndItsVehicles) {
+TEST_P(FormPecas, APartInUseStaysAndAnUnusedOneGoesWithItsInitialMovementAndItsVehicles) {
     P* f = AbrePecas();
     const QString codigo = NovaPeca(f, QString(), "CORREIA", "2");
     Sql("INSERT INTO \"Veículos que utilizam a peça\" (\"Código da peça\", \"Modelo\", \"Ano incial\", \"Ano final\") "
@@ -217,6 +217,8 @@ TEST_F(FormPecas, APartInUseStaysAndAnUnusedOneGoesWithItsInitialMovementAndItsV
     EXPECT_TRUE(Movimentos().isEmpty());
     EXPECT_EQ(Coluna("SELECT count(*) FROM \"Veículos que utilizam a peça\""), QStringList{"0"});
 }
+
+INSTANTIATE_TEST_SUITE_P(SQLite, FormPecas, ::testing::Values(Motor::SQLite), NomeMotorTeste);
 
 } // namespace
 
