@@ -4,6 +4,7 @@
 
 #include "ImprimeForm.h"
 #include "RegistroCadastros.h"
+#include "RegistroEstoque.h"
 #include "Sessao.h"
 #include "frmFrm00651.h"
 #include "frmOrd_serv.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     zorv::RegistraFormsCadastro();
     zorv::RegistraOrdemServico();
     zorv::RegistraTotaisOS();
+    zorv::RegistraFormsEstoque();
     int resultado = 0;
     if (zorv::Main(app.arguments())) resultado = app.exec();
     zorv::FinalizaSessao();

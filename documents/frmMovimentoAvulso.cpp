@@ -1,0 +1,331 @@
+#include "frmMovimentoAvulso.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+
+#include "ChaveLancamento.h"
+#include "ConexaoAplicacao.h"
+#include "Contexto.h"
+#include "FormataCampos.h"
+#include "GColumn.h"
+#include "GColumns.h"
+#include "GDataBase.h"
+#include "GErro.h"
+#include "GListV.h"
+#include "GRecordSet.h"
+#include "GTable.h"
+#include "GTables.h"
+#include "LiteralSQL.h"
+#include "Numeros.h"
+#include "Recursos.h"
+#include "Relogio.h"
+#include "TipoColuna.h"
+#include "VbDate.h"
+
+namespace zorv {
+
+namespace {
+
+// Column, label offset and tooltip offset from the form's first text (-1: no label).
+struct DefCampo {
+    const char* coluna;
+    int rotulo;
+    int dica;
+};
+constexpr DefCampo kDefCampos[frmMovimentoAvulso::kCampos] = {
+    {"Data", 0, 1},       {"Código da peça", 2, 3}, {"Descrição", -1, 4},
+    {"Quantidade", 5, 6}, {"Motivo", 7, 8},         {"Usuário", 9, 10},
+};
+constexpr quint32 kCinza = 0x00E0E0E0;
+
+const QString kTipoPeca = QStringLiteral("PEÇA");
+
+} // namespace
+
+frmMovimentoAvulso::frmMovimentoAvulso(const TipoAvulso& tipo, QWidget* parent)
+    : ModeloCadastro(parent), tipo_(tipo) {
+    setObjectName(QStringLiteral("frmFrm%1").arg(tipo.formID, 5, 10, QLatin1Char('0')));
+    vgFormID_ = tipo.formID;
+    vgIdentTab_ = QString::fromUtf8(tipo.tabela);
+    vgIndDefault_ = QString::fromUtf8(tipo.indice);
+    vgUltimoTabIndex_ = 4;
+    textoTitulo_ = tipo.textoTitulo;
+    chaveContada_ = QStringLiteral("Id");
+    auto* painel = new QWidget(this);
+    painel->setObjectName(QStringLiteral("Painel0"));
+    DefinePainel0(painel);
+    // The recordset comes before the grid view: a grid view given an unopened recordset
+    // would open it with no statement.
+    SetVgTb(std::make_unique<GRecordSet>());
+    auto* browse = new GListV(this);
+    browse->setObjectName(QStringLiteral("grdBrowse"));
+    browse->hide();
+    DefineGrdBrowse(browse);
+    auto* raiz = new QGridLayout(this);
+    raiz->addWidget(painel, 0, 0);
+    raiz->addWidget(browse, 0, 0);
+    resize(520, 260);
+    CarregaForm();
+}
+
+frmMovimentoAvulso::~frmMovimentoAvulso() = default;
+
+GDataBase& frmMovimentoAvulso::Banco() const {
+    GDataBase* b = vgTb() ? vgTb()->DataBase() : nullptr;
+    if (!b) b = BancoAplicacao();
+    if (!b) throw GErro(3704, objectName(), QStringLiteral("Sem conexão com o banco de dados."));
+    return *b;
+}
+
+void frmMovimentoAvulso::DefineCampos() {
+    QWidget* painel = Painel0();
+    auto* grade = new QGridLayout(painel);
+    GDataBase* banco = BancoAplicacao();
+    const GTable* tabela = banco ? banco->Tables().Item(vgIdentTab_) : nullptr;
+    int rotulos = 0;
+    for (int i = 0; i < kCampos; ++i) {
+        const DefCampo& d = kDefCampos[i];
+        auto* texto = new QLineEdit(painel);
+        texto->setObjectName(QStringLiteral("txtCp(%1)").arg(i));
+        texto->setProperty("DataField", QString::fromUtf8(d.coluna));
+        auto* campo = new FormataCampos(this);
+        campo->SetCtPri(texto);
+        if (const GColumn* coluna = tabela ? tabela->Columns().Item(QString::fromUtf8(d.coluna)) : nullptr)
+            campo->DefineColuna(*coluna);
+        QLabel* rotulo = nullptr;
+        if (d.rotulo >= 0) {
+            rotulo = new QLabel(painel);
+            rotulo->setObjectName(QStringLiteral("Label(%1)").arg(rotulos++));
+            campo->SetCtTit(rotulo);
+            grade->addWidget(rotulo, i, 0);
+        }
+        grade->addWidget(texto, i, 1);
+        AdicionaCampo(campo);
+        TextoDoCampo(i, rotulo, d.rotulo >= 0 ? tipo_.textoPrimeiro + d.rotulo : 0, tipo_.textoPrimeiro + d.dica);
+    }
+    FormataCampos* data = txtCampoTab(CampoData);
+    data->SetDataType(TIPO_DATA);
+    auto* calendario = new QPushButton(painel);
+    calendario->setObjectName(QStringLiteral("bottxtCampo0(0)"));
+    grade->addWidget(calendario, CampoData, 2);
+    data->SetCtBot(0, calendario);
+
+    FormataCampos* peca = txtCampoTab(CampoPeca);
+    peca->StuffChar = QStringLiteral("0");
+    peca->SetSource(QString::fromUtf8(Estoque::kTabela));
+    peca->SetBoundColumn(QStringLiteral("Código da peça"));
+    peca->SetListFields(QStringLiteral("Descrição; Código da peça"));
+    peca->SetOrderFields(QStringLiteral("Código da peça"));
+    peca->PesqModoAbertura = 2;
+    peca->SetPesqFieldCapture(QStringLiteral("[Peças ou serviços].[Código da peça]"));
+    auto* procura = new QPushButton(QStringLiteral("P"), painel);
+    procura->setObjectName(QStringLiteral("bottxtCampo1(1)"));
+    auto* lista = new QPushButton(painel);
+    lista->setObjectName(QStringLiteral("bottxtCampo1(2)"));
+    grade->addWidget(procura, CampoPeca, 2);
+    grade->addWidget(lista, CampoPeca, 3);
+    peca->SetCtBot(1, procura);
+    peca->SetCtBot(2, lista);
+
+    for (int i : {int(CampoDescricao), int(CampoUsuario)}) {
+        FormataCampos* c = txtCampoTab(i);
+        c->Editable = false;
+        c->SetLocked(true);
+        c->SetColorNoFocus(kCinza);
+        c->SetBackColor(kCinza);
+    }
+    txtCampoTab(CampoQuantidade)->SetAlignment(1);
+    EscondeDescricao();
+}
+
+void frmMovimentoAvulso::CarregaVariaveis(int modo) {
+    try {
+        if (modo == 1) {
+            if (vgSituacao() != SitIncluindo && vgTb() && !vgTb()->Bof() && !vgTb()->Eof())
+                v_.id = vgTb()->FieldValue(QStringLiteral("Id"));
+            else if (vgSituacao() == SitIncluindo)
+                v_.id = ChaveReservadaValor();
+            v_.data = txtCampoTab(CampoData)->Value();
+            // The list shows the description; the value is the bound code.
+            v_.peca = txtCampoTab(CampoPeca)->Value().toString().trimmed();
+            v_.descricao = txtCampoTab(CampoDescricao)->Text();
+            v_.quantidade = QuantidadeDe(txtCampoTab(CampoQuantidade)->Value());
+            v_.motivo = txtCampoTab(CampoMotivo)->Text();
+            v_.usuario = txtCampoTab(CampoUsuario)->Text();
+            return;
+        }
+        GRecordSet* tb = vgTb();
+        if (!tb || tb->Bof() || tb->Eof()) return;
+        const auto texto = [&](const char* c) { return tb->FieldValue(QString::fromUtf8(c)).toString(); };
+        v_.id = tb->FieldValue(QStringLiteral("Id"));
+        v_.data = tb->FieldValue(QStringLiteral("Data"));
+        v_.peca = texto("Código da peça");
+        v_.descricao = texto("Descrição");
+        v_.quantidade = QuantidadeDe(tb->FieldValue(QStringLiteral("Quantidade")));
+        v_.motivo = texto("Motivo");
+        v_.usuario = texto("Usuário");
+    } catch (const GErro&) {
+    }
+}
+
+bool frmMovimentoAvulso::PosicionaPeca() {
+    pecaAchada_ = false;
+    descricaoPeca_.clear();
+    if (v_.peca.isEmpty()) return false;
+    QSqlQuery q = Banco().Execute(
+        QStringLiteral("SELECT [Descrição] FROM [Peças ou serviços] WHERE [Código da peça] = ?"), {v_.peca});
+    if (q.next()) {
+        pecaAchada_ = true;
+        descricaoPeca_ = q.value(0).toString();
+    }
+    return pecaAchada_;
+}
+
+void frmMovimentoAvulso::FiltraPecas() {
+    FormataCampos* peca = txtCampoTab(CampoPeca);
+    peca->SetFilter(QStringLiteral("Tipo = ") + LiteralTexto(kTipoPeca));
+    peca->SetPesqSQLExpression(
+        QStringLiteral("SELECT [Peças ou serviços].[Código de barras], [Peças ou serviços].Descrição, "
+                       "[Peças ou serviços].[Código da peça], [Peças ou serviços].Grupo, "
+                       "[Peças ou serviços].[Estoque atual] FROM [Peças ou serviços] "
+                       "WHERE ([Peças ou serviços].Tipo = ") +
+        LiteralTexto(kTipoPeca) + QStringLiteral(") ORDER BY [Peças ou serviços].Descrição"));
+}
+
+void frmMovimentoAvulso::EscondeDescricao() {
+    if (FormataCampos* c = txtCampoTab(CampoDescricao)) c->SetVisible(false);
+}
+
+LinhaAvulsa frmMovimentoAvulso::LinhaGravada() {
+    GRecordSet& tb = *vgTb();
+    LinhaAvulsa l;
+    l.intLan = IntLanDaLinha(tb).toLongLong();
+    l.id = tb.FieldValue(QStringLiteral("Id"));
+    l.data = tb.FieldValue(QStringLiteral("Data"));
+    l.peca = tb.FieldValue(QStringLiteral("Código da peça")).toString();
+    l.quantidade = QuantidadeDe(tb.FieldValue(QStringLiteral("Quantidade")));
+    l.motivo = tb.FieldValue(QStringLiteral("Motivo")).toString();
+    return l;
+}
+
+QString frmMovimentoAvulso::Valida(short& coluna) {
+    QString msg;
+    coluna = -1;
+    if (!PosicionaPeca()) {
+        msg = QStringLiteral("Peças ou serviços não cadastrado");
+    } else if (Vazio(v_.data) || !IsDate(txtCampoTab(CampoData)->Text())) {
+        msg = QStringLiteral("Data não pode ser vazio!");
+        coluna = 1;
+    } else if (v_.peca.isEmpty()) {
+        msg = QStringLiteral("Código da peça não pode ser vazio!");
+        coluna = 2;
+    } else if (v_.quantidade <= Quantidade()) {
+        msg = QStringLiteral("Quantidade inválido!");
+        coluna = 4;
+    } else if (v_.motivo.trimmed().isEmpty()) {
+        msg = QStringLiteral("Motivo não pode ser vazio!");
+        coluna = 5;
+    }
+    return msg;
+}
+
+QVariantList frmMovimentoAvulso::ChaveDoRegistro() const {
+    return {v_.id};
+}
+
+QString frmMovimentoAvulso::ExecutaCodigo(int codigo, short& coluna) {
+    const bool incluindo = vgSituacao() == SitIncluindo;
+    switch (codigo) {
+    case ExNovoRegistro: {
+        // The skeleton clears the fields and reserves the Id (the counted key, in no field).
+        const QString r = ModeloCadastro::ExecutaCodigo(codigo, coluna);
+        if (PriVezNaEntrada() == 0) {
+            GuardaPriVez guarda(*this);
+            try {
+                txtCampoTab(CampoUsuario)->SetValue(ctx().UsuarioLogado);
+            } catch (const GErro&) {
+            }
+            CarregaVariaveis(1);
+            PosicionaPeca();
+            FiltraPecas();
+        }
+        if (incluindo) v_.id = ChaveReservadaValor();
+        return r;
+    }
+    case ExMostraRegistro: {
+        const QString r = ModeloCadastro::ExecutaCodigo(codigo, coluna);
+        PosicionaPeca();
+        FiltraPecas();
+        EscondeDescricao();
+        return r;
+    }
+    case ExCamposNoRegistro: {
+        const QString r = ModeloCadastro::ExecutaCodigo(codigo, coluna);
+        if (incluindo) vgTb()->SetFieldValue(QStringLiteral("Id"), ChaveReservadaValor());
+        if (PosicionaPeca()) vgTb()->SetFieldValue(QStringLiteral("Descrição"), descricaoPeca_);
+        return r;
+    }
+    case ExDesfazGerados:
+        MovimentoAvulso(Banco(), tipo_).Desfaz(LinhaGravada(), false);
+        return {};
+    case ExGeraDependentes:
+        v_.descricao = MovimentoAvulso(Banco(), tipo_).Aplica(LinhaGravada(), incluindo);
+        return {};
+    case ExDesfazGeradosExclusao:
+        MovimentoAvulso(Banco(), tipo_).Desfaz(LinhaGravada(), true);
+        return {};
+    default:
+        return ModeloCadastro::ExecutaCodigo(codigo, coluna);
+    }
+}
+
+void frmMovimentoAvulso::Reposition(bool ForceRebind, bool LockGrids) {
+    ModeloCadastro::Reposition(ForceRebind, LockGrids);
+    EscondeDescricao();
+}
+
+bool frmMovimentoAvulso::CampoTecla(int, QKeyEvent* tecla) {
+    if (tecla->key() == Qt::Key_Return && vgSituacao() != SitVendo) {
+        PosicionaPeca();
+        EscondeDescricao();
+    }
+    return false;
+}
+
+void frmMovimentoAvulso::CampoSaiu(int) {
+    if (vgSituacao() == SitVendo) return;
+    CarregaVariaveis(1);
+    PosicionaPeca();
+    EscondeDescricao();
+}
+
+void frmMovimentoAvulso::CampoAlterado(int indice) {
+    if (indice != CampoPeca) return;
+    PosicionaPeca();
+    EscondeDescricao();
+}
+
+bool frmMovimentoAvulso::eventFilter(QObject* objeto, QEvent* evento) {
+    const auto tipo = evento->type();
+    if (tipo == QEvent::FocusIn && vgPriVez() == kFalso) {
+        const bool editando = vgSituacao() == SitIncluindo || vgSituacao() == SitAlterando;
+        FormataCampos* data = txtCampoTab(CampoData);
+        FormataCampos* peca = txtCampoTab(CampoPeca);
+        if (editando && objeto == data->CtPriWidget() && data->Text().trimmed().isEmpty()) {
+            data->SetValue(QVariant::fromValue(VbDate::DeData(Hoje())));
+            CarregaVariaveis(1);
+            PosicionaPeca();
+            EscondeDescricao();
+        } else if (objeto == peca->CtPriWidget()) {
+            FiltraPecas();
+        }
+    }
+    return ModeloCadastro::eventFilter(objeto, evento);
+}
+
+} // namespace zorv
