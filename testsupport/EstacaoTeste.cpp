@@ -141,6 +141,21 @@ const std::vector<std::pair<QString, Comando>>& Comandos() {
              e.Sql(QStringLiteral("DELETE FROM \"Clientes\" WHERE \"Código do cliente\" = ?"), {a.value(1)});
              return QStringLiteral("ok");
          }},
+        // Any statement with its values bound (the fields after it), inside "inicia" when one
+        // was begun.
+        {QStringLiteral("executa"),
+         [](Estacao& e, const QStringList& a) {
+             QVariantList valores;
+             for (const QString& v : a.mid(2))
+                 valores << (v == QLatin1String("<null>") ? QVariant() : QVariant(v));
+             e.Sql(a.value(1), valores);
+             return QStringLiteral("ok");
+         }},
+        {QStringLiteral("inicia"),
+         [](Estacao& e, const QStringList&) {
+             e.banco->BeginTrans();
+             return QStringLiteral("iniciado");
+         }},
         {QStringLiteral("salva"),
          [](Estacao& e, const QStringList& a) { return e.Salva(a.value(1), a.value(2).toInt()); }},
         {QStringLiteral("insere"), [](Estacao& e, const QStringList&) { return e.Insere(); }},

@@ -1,0 +1,122 @@
+#include "ChaveLancamento.h"
+
+#include <array>
+
+#include "GDataBase.h"
+#include "GErro.h"
+#include "GRecordSet.h"
+#include "Sequencial.h"
+#include "ServicosCadastro.h"
+#include "Textos.h"
+
+namespace zorv {
+
+namespace {
+
+constexpr long kErroItemNaoEncontrado = 3265;
+
+const std::array<DestinoLancamento, 7>& Destinos() {
+    static const std::array<DestinoLancamento, 7> tabela{{
+        {OrigemEstoqueInicial, "Peças ou serviços", "Movimentação do estoque", "Cod~lan A61A1349", "Id", 0},
+        {OrigemItemOS, "Itens da os", "Movimentação do estoque", "Cod~lan A61A1349", "Id", 0},
+        {OrigemPagamentoOS, "Pagamentos", "Contas a receber", "Cod~lan F5C26697", "Código conta receber",
+         QString()},
+        {OrigemItemNota, "Itens da nota de entrada", "Movimentação do estoque", "Cod~lan A61A1349", "Id", 0},
+        {OrigemParcelaNota, "Pagamentos da entrada", "Contas a pagar", "Cod~lan 9B556D74", "Código conta pagar",
+         QString()},
+        {OrigemEntradaAvulsa, "Entradas avulsas", "Movimentação do estoque", "Cod~lan A61A1349", "Id", 0},
+        {OrigemSaidaAvulsa, "Saídas avulsas", "Movimentação do estoque", "Cod~lan A61A1349", "Id", 0},
+    }};
+    return tabela;
+}
+
+QString Nome(const char* texto) {
+    return QString::fromUtf8(texto);
+}
+
+// The counters of the program when it has set them, else those of the database itself.
+QVariant Reserva(GDataBase& banco, const DestinoLancamento& d) {
+    if (ServicosCadastro* s = Cadastro())
+        return s->ProximoSequencial(Nome(d.tabelaGerada), Nome(d.colunaChave), d.inicioChave, 1, {});
+    return ProximoSequencial(banco, Nome(d.tabelaGerada), Nome(d.colunaChave), d.inicioChave, 1, {});
+}
+
+void Confirma(GDataBase& banco, const DestinoLancamento& d) {
+    if (ServicosCadastro* s = Cadastro())
+        s->ConfirmaSequencial(Nome(d.tabelaGerada), Nome(d.colunaChave), {});
+    else
+        ConfirmaSequencial(banco, Nome(d.tabelaGerada), Nome(d.colunaChave), {});
+}
+
+} // namespace
+
+const DestinoLancamento& Destino(int origem) {
+    for (const DestinoLancamento& d : Destinos())
+        if (d.origem == origem) return d;
+    throw GErro(kErroItemNaoEncontrado, QStringLiteral("ChaveLancamento"),
+                QStringLiteral("Origem de lançamento desconhecida: %1").arg(origem));
+}
+
+QString ChaveLancamento(const QVariant& origem, const QVariant& intLan) {
+    return PreencheEsquerda(origem, 3, QStringLiteral("0")) + u'-' + PreencheEsquerda(intLan, 8, QStringLiteral("0")) +
+           QStringLiteral("-001-000");
+}
+
+QVariant IntLanDaLinha(GRecordSet& origem) {
+    return origem.FieldValue(Nome(kColunaIntLan));
+}
+
+GravadorLancamento::GravadorLancamento(GDataBase& banco, int origem)
+    : banco_(banco), destino_(zorv::Destino(origem)), linhas_(std::make_unique<GRecordSet>()) {
+    linhas_->SetDataBase(&banco_);
+    linhas_->SetSource(Nome(destino_.tabelaGerada));
+}
+
+GravadorLancamento::~GravadorLancamento() = default;
+
+bool GravadorLancamento::Localiza(const QString& chave) {
+    return linhas_->PTab(Nome(destino_.indiceLigacao), {chave});
+}
+
+void GravadorLancamento::Grava(const QString& chave, const std::function<void(GRecordSet&)>& preenche,
+                               bool origemNova) {
+    try {
+        bool achou = Localiza(chave);
+        if (achou && origemNova) {
+            do {
+                linhas_->Edit();
+                linhas_->SetFieldValue(Nome(kColunaCodLan), QVariant());
+                linhas_->Update();
+            } while (Localiza(chave));
+            achou = false;
+        }
+        if (achou) {
+            linhas_->Edit();
+            if (preenche) preenche(*linhas_);
+            linhas_->Update();
+            return;
+        }
+        linhas_->AddNew();
+        linhas_->SetFieldValue(Nome(kColunaCodLan), chave);
+        linhas_->SetFieldValue(Nome(destino_.colunaChave), Reserva(banco_, destino_));
+        if (preenche) preenche(*linhas_);
+        linhas_->Update();
+        Confirma(banco_, destino_);
+    } catch (...) {
+        // The pending edit goes with the failure; the caller's transaction undoes the rest.
+        try {
+            linhas_->CancelUpdate();
+        } catch (const GErro&) {
+        }
+        throw;
+    }
+}
+
+bool GravadorLancamento::Exclui(const QString& chave, const std::function<void(GRecordSet&)>& desfaz) {
+    if (!Localiza(chave)) return false;
+    if (desfaz) desfaz(*linhas_);
+    linhas_->Delete();
+    return true;
+}
+
+} // namespace zorv

@@ -1,0 +1,169 @@
+// The link key on the real structure file, on SQLite and PostgreSQL: the key's text, the
+// Int~lan of the seven source tables, and the writer of generated rows.
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+#include "ApoioTeste.h"
+#include "ChaveLancamento.h"
+#include "GColumns.h"
+#include "GDataBase.h"
+#include "GRecordSet.h"
+#include "GuardaTransacao.h"
+#include "GTable.h"
+#include "GTables.h"
+#include "RecordsetTeste.h"
+
+using namespace zorv;
+using namespace zorv::teste;
+
+namespace {
+
+TEST(ChaveLancamento, TextoDaChave) {
+    struct Caso {
+        QVariant origem, intLan;
+        const char* chave;
+    } casos[] = {
+        {633, 12, "633-00000012-001-000"},
+        {634, 12, "634-00000012-001-000"},
+        {308, 12, "308-00000012-001-000"},
+        {571, 12.0, "571-00000012-001-000"},
+        {QStringLiteral("600"), 1, "600-00000001-001-000"},
+        {8, 123456789, "008-23456789-001-000"}, // more than 8 digits: the last 8
+        {610, QStringLiteral(" 7"), "610-00000007-001-000"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(ChaveLancamento(c.origem, c.intLan), QString::fromUtf8(c.chave)) << c.chave;
+}
+
+TEST(ChaveLancamento, OrigemDesconhecidaERecusada) {
+    EXPECT_EQ(NumeroDoErro([] { Destino(999); }), 3265);
+    EXPECT_EQ(QString::fromUtf8(Destino(OrigemParcelaNota).tabelaGerada), "Contas a pagar");
+}
+
+class Lancamento : public ::testing::TestWithParam<Motor> {
+protected:
+    void SetUp() override {
+        if (GetParam() == Motor::PostgreSQL && !TemPostgreSQL()) GTEST_SKIP() << "sem servidor PostgreSQL";
+        b = std::make_unique<BancoDeTeste>(GetParam());
+    }
+    // Stores a new source row of the origin's table through a recordset and answers its Int~lan.
+    QVariant NovaOrigem(int origem) {
+        const QString tabela = QString::fromUtf8(Destino(origem).tabelaOrigem);
+        GRecordSet rs;
+        rs.SetDataBase(&b->Banco());
+        rs.SetSource(tabela);
+        rs.AddNew();
+        ++sequencia;
+        const QString codigo = QStringLiteral("%1").arg(sequencia, 8, 10, QLatin1Char('0'));
+        const GColumns& colunas = b->Banco().Tables().Item(tabela)->Columns();
+        auto poe = [&](const char* coluna, const QVariant& valor) {
+            if (colunas.Item(QString::fromUtf8(coluna))) rs.SetFieldValue(QString::fromUtf8(coluna), valor);
+        };
+        for (const char* coluna : {"Código da peça", "Código da os", "Código da entrada"})
+            poe(coluna, codigo);
+        for (const char* coluna : {"Seq", "Item", "Id"})
+            poe(coluna, sequencia);
+        poe("Parcela", codigo.right(2));
+        rs.Update();
+        return IntLanDaLinha(rs);
+    }
+    QStringList Movimentos() {
+        return b->Coluna(QStringLiteral("SELECT coalesce(\"Cod~lan\", '-') || ' ' || \"Descrição\" FROM "
+                                        "\"Movimentação do estoque\" ORDER BY \"Id\""));
+    }
+    std::unique_ptr<BancoDeTeste> b;
+    int sequencia = 0;
+};
+
+TEST_P(Lancamento, CadaTabelaDeOrigemDaSeuIntLanNaHoraEUnico) {
+    for (int origem : {308, 571, 600, 609, 610, 633, 634}) {
+        const QVariant primeiro = NovaOrigem(origem);
+        const QVariant segundo = NovaOrigem(origem);
+        ASSERT_FALSE(primeiro.isNull()) << origem;
+        EXPECT_GT(primeiro.toLongLong(), 0) << origem;
+        EXPECT_NE(primeiro.toLongLong(), segundo.toLongLong()) << origem;
+        const QString tabela = QString::fromUtf8(Destino(origem).tabelaOrigem);
+        EXPECT_EQ(b->Coluna(QStringLiteral("SELECT count(*) FROM \"%1\" WHERE \"Int~lan\" = ?").arg(tabela),
+                            {segundo}),
+                  QStringList{"1"})
+            << origem;
+    }
+}
+
+TEST_P(Lancamento, GravaReescreveEExcluiPelaChave) {
+    GravadorLancamento g(b->Banco(), OrigemEntradaAvulsa);
+    const QString chave = ChaveLancamento(OrigemEntradaAvulsa, NovaOrigem(OrigemEntradaAvulsa));
+    EXPECT_FALSE(g.Localiza(chave));
+    {
+        GuardaTransacao t(b->Banco());
+        g.Grava(chave, [](GRecordSet& rs) { rs.SetFieldValue(QStringLiteral("Descrição"), QStringLiteral("A")); });
+        g.Grava(chave, [](GRecordSet& rs) { rs.SetFieldValue(QStringLiteral("Descrição"), QStringLiteral("B")); });
+        t.Confirma();
+    }
+    EXPECT_EQ(Movimentos(), QStringList{chave + " B"}) << "the second write edits the row the first added";
+    EXPECT_EQ(b->Coluna("SELECT \"Id\" FROM \"Movimentação do estoque\""), QStringList{"1"})
+        << "the row took its own key from the counter";
+    EXPECT_EQ(b->Coluna("SELECT \"SYS~Pendentes\" FROM \"SYS~Sequencial\" WHERE \"SYS~Tabela\" = ?",
+                        {"Movimentação do estoque"}),
+              QStringList{"0"})
+        << "the key was confirmed";
+
+    QString visto;
+    EXPECT_TRUE(g.Exclui(chave, [&](GRecordSet& rs) { visto = rs.FieldValue(QStringLiteral("Descrição")).toString(); }));
+    EXPECT_EQ(visto, "B") << "the row was shown to the take-back before it went";
+    EXPECT_TRUE(Movimentos().isEmpty());
+    EXPECT_FALSE(g.Exclui(chave));
+}
+
+TEST_P(Lancamento, LinhaDigitadaSemCodLanNaoETocada) {
+    b->Sql("INSERT INTO \"Contas a pagar\" (\"Código conta pagar\", \"Descrição da conta\") VALUES (?, ?)",
+           {"00000099", "DIGITADA"});
+    GravadorLancamento g(b->Banco(), OrigemParcelaNota);
+    const QString chave = ChaveLancamento(OrigemParcelaNota, NovaOrigem(OrigemParcelaNota));
+    g.Grava(chave, [](GRecordSet& rs) { rs.SetFieldValue(QStringLiteral("Descrição da conta"), QStringLiteral("GERADA")); });
+    g.Exclui(chave);
+    EXPECT_EQ(b->Coluna("SELECT \"Código conta pagar\" || ' ' || \"Descrição da conta\" FROM \"Contas a pagar\""),
+              QStringList{"00000099 DIGITADA"});
+}
+
+TEST_P(Lancamento, LinhaDeixadaPorOrigemExcluidaNuncaEAchadaPorOutraNova) {
+    GravadorLancamento g(b->Banco(), OrigemEntradaAvulsa);
+    const QVariant antigo = NovaOrigem(OrigemEntradaAvulsa);
+    const QString chave = ChaveLancamento(OrigemEntradaAvulsa, antigo);
+    g.Grava(chave, [](GRecordSet& rs) { rs.SetFieldValue(QStringLiteral("Descrição"), QStringLiteral("VELHA")); });
+    // The source row goes without its writer (a delete elsewhere): its movement stays.
+    b->Sql("DELETE FROM \"Entradas avulsas\" WHERE \"Int~lan\" = ?", {antigo});
+    const QString nova = ChaveLancamento(OrigemEntradaAvulsa, NovaOrigem(OrigemEntradaAvulsa));
+    g.Grava(nova, [](GRecordSet& rs) { rs.SetFieldValue(QStringLiteral("Descrição"), QStringLiteral("NOVA")); },
+            true);
+    const QStringList m = Movimentos();
+    ASSERT_EQ(m.size(), 2);
+    EXPECT_TRUE(m[0].endsWith(" VELHA")) << m[0].toStdString();
+    EXPECT_EQ(m[1], nova + " NOVA");
+    if (nova == chave) {
+        EXPECT_EQ(m[0], "- VELHA") << "the number came back: the old row was unlinked";
+    }
+}
+
+TEST_P(Lancamento, NomesComOutrasMaiusculasChegamAMesmaColuna) {
+    b->Sql("INSERT INTO \"Orçamento\" (\"Código do orçamento\", \"Situação do orçameto\") VALUES (?, ?)",
+           {"00000001", 2});
+    GRecordSet rs;
+    rs.SetDataBase(&b->Banco());
+    rs.SetSource(QStringLiteral("Orçamento"));
+    ASSERT_TRUE(rs.PTab(QStringLiteral("CÓDIGO DO ORÇAMENTO"), {"00000001"}));
+    EXPECT_EQ(rs.FieldValue(QStringLiteral("Situação Do orçameto")).toInt(), 2);
+    rs.Edit();
+    rs.SetFieldValue(QStringLiteral("SITUAÇÃO DO ORÇAMETO"), 3);
+    rs.Update();
+    EXPECT_EQ(b->Coluna("SELECT \"Situação do orçameto\" FROM \"Orçamento\""), QStringList{"3"});
+    GRecordSet sql;
+    QString texto = QStringLiteral("SELECT [Situação Do orçameto] FROM [orçamento] WHERE [código Do orçamento] = '00000001'");
+    sql.OpenRecordSet(texto, &b->Banco());
+    EXPECT_EQ(sql.FieldValue(1).toInt(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, Lancamento, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
+                         [](const auto& i) { return NomeMotor(i.param).toStdString(); });
+
+} // namespace
