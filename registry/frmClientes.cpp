@@ -15,6 +15,7 @@
 #include "Contexto.h"
 #include "FormataCampos.h"
 #include "GBotao.h"
+#include "GFigura.h"
 #include "GColumns.h"
 #include "GCpMM.h"
 #include "GDataBase.h"
@@ -29,7 +30,9 @@
 #include "RegistroForms.h"
 #include "Relogio.h"
 #include "ServicosShell.h"
+#include "TipoColuna.h"
 #include "VbDate.h"
+#include "cTooltips.h"
 
 namespace zorv {
 

@@ -1,11 +1,11 @@
 #pragma once
 #include <QPointer>
+#include <QTabWidget>
 #include <array>
 
 #include "ModeloCadastro.h"
 #include "RegrasClientes.h"
 
-class QTabWidget;
 class QLabel;
 
 namespace zorv {

@@ -47,7 +47,9 @@ protected:
         banco->OpenConnection(true);
         DefineConexaoAplicacao(&conexao);
         DBox::Instancia().ExibeJanela = [this](frmMsgErros& janela) {
-            erros << QString::number(DBox::Instancia().NumErro()) + u' ' + janela.windowTitle();
+            erros << QString::number(DBox::Instancia().NumErro()) + u' ' + DBox::Instancia().FunctionName() + u' ' +
+                         DBox::Instancia().Description;
+            (void)janela;
             janela.close();
         };
         DefineRespostaCaixa([this](const QString& texto, int estilo, const QString&) {
@@ -83,7 +85,10 @@ protected:
         EXPECT_NE(entrada, nullptr);
         if (entrada) entrada->trigger();
         QApplication::processEvents();
-        form = dynamic_cast<frmClientes*>(janela->FormAtivoWidget());
+        form = dynamic_cast<frmClientes*>(janela->Abre().FormAberto(QStringLiteral("frmClientes")));
+        EXPECT_TRUE(entrada && entrada->isEnabled());
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+        EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
         sessao().g_inicia_alteracao = true;
         return form;
     }

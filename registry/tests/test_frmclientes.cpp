@@ -2,6 +2,8 @@
 // on leaving an invalid document number, the mask that follows the person type, the entry
 // defaults, the pictures, the opening record and the refused delete.
 #include <QFile>
+#include <QImage>
+#include <functional>
 #include <QTabWidget>
 
 #include "ClientesTeste.h"

@@ -4,6 +4,7 @@
 // customer's name, colours, and no delete while settlements depend on them.
 #include "ClientesTeste.h"
 #include "GListVLista.h"
+#include "GradesCliente.h"
 #include "Permissoes.h"
 
 using namespace zorv;

@@ -155,13 +155,14 @@ TEST(GradesCliente, ServicosECores) {
 }
 
 TEST(GradesCliente, InstrucoesNaFormaJet) {
-    EXPECT_EQ(SqlGradeCliente(GradeVeiculos, QStringLiteral("00000001")),
+    // Clauses come one a line; the words are what count.
+    EXPECT_EQ(SqlGradeCliente(GradeVeiculos, QStringLiteral("00000001")).simplified(),
               QStringLiteral("SELECT * FROM [Veiculos do cliente] WHERE [Código do cliente] = '00000001'"));
-    EXPECT_EQ(SqlGradeCliente(GradeOS, QStringLiteral("00000001")),
+    EXPECT_EQ(SqlGradeCliente(GradeOS, QStringLiteral("00000001")).simplified(),
               QStringLiteral("SELECT * FROM [Ordem de serviço] WHERE [Código do cliente] = '00000001' ORDER BY "
                              "[Código da os] DESC"));
     // A quote in the code cannot end the literal.
-    EXPECT_EQ(SqlGradeCliente(GradeContasReceber, QStringLiteral("0' OR '1")),
+    EXPECT_EQ(SqlGradeCliente(GradeContasReceber, QStringLiteral("0' OR '1")).simplified(),
               QStringLiteral("SELECT * FROM [Contas a receber] WHERE [Código do cliente] = '0'' OR ''1'"));
     EXPECT_EQ(SqlGradeCliente(3, QStringLiteral("1")), QString());
 }
