@@ -2,8 +2,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "RegistroCadastros.h"
 #include "Sessao.h"
-#include "frmClientes.h"
 #include "modZORV.h"
 
 int main(int argc, char** argv) {
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     if (traducaoQt.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&traducaoQt);
-    zorv::RegistraFrmClientes();
+    zorv::RegistraFormsCadastro();
     int resultado = 0;
     if (zorv::Main(app.arguments())) resultado = app.exec();
     zorv::FinalizaSessao();

@@ -92,6 +92,19 @@ private:
     ModeloCadastro& form_;
 };
 
+// KeyPreview: the application's keys reach the form before the control with the focus, so
+// Esc closes it from anywhere but a row edit of a grid.
+class ModeloCadastro::FiltroEsc : public QObject {
+public:
+    explicit FiltroEsc(ModeloCadastro& form) : form_(form) {}
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        return evento->type() == QEvent::KeyPress && form_.TeclaEsc(objeto, static_cast<QKeyEvent*>(evento));
+    }
+
+private:
+    ModeloCadastro& form_;
+};
+
 // A child grid's events besides the row callback's: colours, the delete's refresh, the grid's
 // recordset, and the status, which goes on to RecordForm's own handling through the router it
 // made for the grid.
@@ -115,17 +128,17 @@ private:
 };
 
 ModeloCadastro::ModeloCadastro(QWidget* parent)
-    : RecordForm(parent), saida_(std::make_unique<FiltroSaida>(*this)) {
+    : RecordForm(parent), saida_(std::make_unique<FiltroSaida>(*this)), esc_(std::make_unique<FiltroEsc>(*this)) {
     vgAlterar_ = kFalso;
     vgUltAlterar_ = kFalso;
-    // KeyPreview: the form sees Esc before the control that has the focus.
-    qApp->installEventFilter(this);
+    qApp->installEventFilter(esc_.get());
 }
 
 ModeloCadastro::~ModeloCadastro() {
-    qApp->removeEventFilter(this);
-    for (GradeDeclarada& d : declaradas_)
-        d.retorno = nullptr;
+    qApp->removeEventFilter(esc_.get());
+    // The grids outlive this part of the form: their events must not reach its routers.
+    for (GListV* g : Grid())
+        if (g) g->SetListener(nullptr);
 }
 
 void ModeloCadastro::CarregaForm() {
@@ -167,6 +180,9 @@ void ModeloCadastro::DefineControles() {
                 l->Define(PropGrade::ShowFilterBar, true);
                 l->Define(PropGrade::ShowGridCaption, false);
                 l->Define(PropGrade::SaveGridStripes, false);
+                QFont fonte(QStringLiteral("Liberation Sans"));
+                fonte.setPointSizeF(8.25);
+                l->SetFont(fonte);
             }
             b->SetManualUpdate(true);
             b->SetManualDelete(true);
@@ -269,6 +285,10 @@ QString ModeloCadastro::CancelaPendentes() {
         }
     }
     return tabela;
+}
+
+bool ModeloCadastro::TemRegistroAtual() const {
+    return TemLinhaAtual(vgTb());
 }
 
 QString ModeloCadastro::TextoDaLinha(const QString& coluna) const {
@@ -555,8 +575,8 @@ void ModeloCadastro::closeEvent(QCloseEvent* evento) {
     if (GListV* b = grdBrowse()) Ignora([b] { b->Finalize(); });
 }
 
-bool ModeloCadastro::TeclaEsc(QObject* objeto, QEvent* evento) {
-    if (evento->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(evento)->key() != Qt::Key_Escape) return false;
+bool ModeloCadastro::TeclaEsc(QObject* objeto, QKeyEvent* tecla) {
+    if (tecla->key() != Qt::Key_Escape) return false;
     auto* w = qobject_cast<QWidget*>(objeto);
     if (!w || !(w == this || isAncestorOf(w)) || descarregado_) return false;
     for (QWidget* p = w; p && p != this; p = p->parentWidget())
@@ -566,11 +586,9 @@ bool ModeloCadastro::TeclaEsc(QObject* objeto, QEvent* evento) {
 }
 
 bool ModeloCadastro::eventFilter(QObject* objeto, QEvent* evento) {
-    if (TeclaEsc(objeto, evento)) return true;
-    const QVariant campo = objeto->property("zorvCampo");
-    if (campo.isValid() && objeto->isWidgetType()) {
-        const int i = campo.toInt();
-        if (evento->type() == QEvent::KeyPress && CampoTecla(i, static_cast<QKeyEvent*>(evento))) return true;
+    if (evento->type() == QEvent::KeyPress) {
+        const QVariant campo = objeto->property("zorvCampo");
+        if (campo.isValid() && CampoTecla(campo.toInt(), static_cast<QKeyEvent*>(evento))) return true;
     }
     return RecordForm::eventFilter(objeto, evento);
 }

@@ -136,6 +136,8 @@ protected:
     // Label and tooltip of field i from resource strings.
     void TextoDoCampo(int indice, QLabel* rotulo, int textoRotulo, int textoDica);
     void RecordsetProprio(GRecordSet* rs);
+    // vgTb has rows and stands on one of them.
+    bool TemRegistroAtual() const;
     // A column of vgTb's current row as a record variable: Null gives the empty text.
     QString TextoDaLinha(const QString& coluna) const;
 
@@ -171,6 +173,7 @@ protected:
 private:
     class EventosGrade;
     class FiltroSaida;
+    class FiltroEsc;
     struct GradeDeclarada {
         QString tabela;
         RetornoLinhaGrade retorno;
@@ -181,7 +184,7 @@ private:
 
     void ConfiguraGrade(int indice, GListV& grade);
     void AcertaGrdBrowse();
-    bool TeclaEsc(QObject* objeto, QEvent* evento);
+    bool TeclaEsc(QObject* objeto, QKeyEvent* tecla);
     // Cancels the pending edits of the form's own recordsets; the table of the first.
     QString CancelaPendentes();
     void MostraRegistroSemReler();
@@ -190,6 +193,7 @@ private:
     void FechaGrades();
 
     std::unique_ptr<FiltroSaida> saida_;
+    std::unique_ptr<FiltroEsc> esc_;
     bool chaveReservada_ = false;
     QVariant chaveValor_;
     std::vector<GradeDeclarada> declaradas_;

@@ -27,7 +27,6 @@
 #include "GradesCliente.h"
 #include "Numeros.h"
 #include "Recursos.h"
-#include "RegistroForms.h"
 #include "Relogio.h"
 #include "ServicosShell.h"
 #include "TipoColuna.h"
@@ -677,11 +676,6 @@ void frmClientes::CorDaGrade(int indice, int Row, int, CoresCelula& cores) {
         const std::optional<quint32> cor = indice == GradeOS ? CorLinhaOS(situacao) : CorLinhaContasReceber(situacao);
         if (cor) cores.Fundo = *cor;
     });
-}
-
-void RegistraFrmClientes() {
-    RegistroForms::Instancia().RegistraForm(QStringLiteral("frmClientes"),
-                                            [](QWidget* pai) { return new frmClientes(pai); });
 }
 
 } // namespace zorv

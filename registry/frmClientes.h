@@ -75,7 +75,4 @@ private:
     bool saidaLiberada_ = false;
 };
 
-// Registers frmClientes with the main window's form registry.
-void RegistraFrmClientes();
-
 } // namespace zorv

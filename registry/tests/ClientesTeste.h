@@ -24,6 +24,7 @@
 #include "Janelas.h"
 #include "RecordsetTeste.h"
 #include "Recursos.h"
+#include "RegistroCadastros.h"
 #include "RegistroForms.h"
 #include "RelogioFixo.h"
 #include "Sessao.h"
@@ -56,7 +57,7 @@ protected:
             caixas << QString::number(estilo) + u' ' + texto;
             return resposta;
         });
-        RegistraFrmClientes();
+        RegistraFormsCadastro();
     }
     void TearDown() override {
         janela.reset();

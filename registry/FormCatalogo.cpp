@@ -1,0 +1,132 @@
+#include "FormCatalogo.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+
+#include "CaixaMensagem.h"
+#include "ComandosCadastro.h"
+#include "Contexto.h"
+#include "FormataCampos.h"
+#include "GErro.h"
+#include "GListV.h"
+#include "Numeros.h"
+#include "Recursos.h"
+#include "Twips.h"
+
+namespace zorv {
+
+namespace {
+
+constexpr int kMargemPainel = 15;      // twips
+constexpr int kAlturaPainel = 810;     // twips
+constexpr QRect kGrdBrowse(60, 330, 1575, 795);
+constexpr int kTextoSairVazio = 82;
+
+QString Nome(const char* texto) {
+    return QString::fromUtf8(texto);
+}
+
+} // namespace
+
+FormCatalogo::FormCatalogo(const ConfiguracaoCatalogo& config, QWidget* parent)
+    : ModeloCadastro(parent), config_(config) {
+    vgFormID_ = config.formId;
+    vgIdentTab_ = Nome(config.tabela);
+    vgIndDefault_ = Nome(config.indiceDefault);
+    vgTemProcura_ = config.procuraEFiltro;
+    vgTemFiltro_ = config.procuraEFiltro;
+    vgRepeticao_ = kIndisponivel;
+    vgUltimoTabIndex_ = 0;
+    textoTitulo_ = config.textoTitulo;
+    abertura_ = AbreNovo;
+    releRegistro_ = config.releRegistro;
+
+    auto* painel = new QWidget(this);
+    painel->setObjectName(QStringLiteral("Painel0"));
+    painel->setGeometry(RetanguloEmPixels(
+        QRect(kMargemPainel, kMargemPainel, config.largura - 2 * kMargemPainel, kAlturaPainel)));
+    DefinePainel0(painel);
+    auto* browse = new GListV(this);
+    browse->setObjectName(QStringLiteral("grdBrowse"));
+    browse->setGeometry(RetanguloEmPixels(kGrdBrowse));
+    browse->hide();
+    DefineGrdBrowse(browse);
+    resize(PixelsX(config.largura), PixelsY(config.altura));
+    CarregaForm();
+}
+
+void FormCatalogo::DefineCampos() {
+    QWidget* painel = Painel0();
+    auto* rotulo = new QLabel(painel);
+    rotulo->setObjectName(QStringLiteral("Label(0)"));
+    rotulo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    rotulo->setGeometry(RetanguloEmPixels(config_.rotulo));
+    auto* texto = new QLineEdit(painel);
+    texto->setObjectName(QStringLiteral("txtCp(0)"));
+    texto->setProperty("DataField", Nome(config_.coluna));
+    texto->setGeometry(RetanguloEmPixels(config_.campo));
+    auto* campo = new FormataCampos(this);
+    campo->SetCtPri(texto);
+    campo->SetDataType(FormataCampos::Texto);
+    campo->SetMask(QStringLiteral("@!"));
+    campo->SetMaxLength(config_.tamanho);
+    AdicionaCampo(campo);
+    TextoDoCampo(0, rotulo, config_.textoRotulo, config_.textoDica);
+}
+
+void FormCatalogo::CarregaVariaveis(int origem) {
+    try {
+        if (origem == 1) {
+            descricao_ = txtCampoTab(0)->Value().toString();
+        } else {
+            if (!TemRegistroAtual()) return;
+            descricao_ = TextoDaLinha(Nome(config_.coluna));
+        }
+    } catch (const GErro&) {
+    }
+}
+
+QString FormCatalogo::Valida(short& coluna) {
+    if (!Vazio(descricao_)) return {};
+    coluna = 1;
+    return Nome(config_.mensagemVazio);
+}
+
+bool FormCatalogo::CampoTecla(int indice, QKeyEvent* tecla) {
+    if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter) return false;
+    if (FormataCampos* c = txtCampoTab(indice)) c->LostFocus();
+    return true;
+}
+
+// Leaving the field in the forms that save there (piece-03 lines 3335-3341).
+void FormCatalogo::CampoSaiu(int indice) {
+    if (!config_.salvaAoSair || vgSituacao() == SitVendo || saindo_) return;
+    // The save and the question move the focus; those moves are no new leaving.
+    saindo_ = true;
+    struct Fim {
+        bool& saindo;
+        ~Fim() { saindo = false; }
+    } fim{saindo_};
+    const QPointer<QWidget> destino = QApplication::focusWidget();
+    const bool vazia = Vazio(descricao_);
+    if (indice == vgUltimoTabIndex()) {
+        short coluna = 0;
+        SalvaDados(this, coluna);
+    }
+    if (!vazia) return;
+    QApplication::beep();
+    const int resposta = CaixaMensagem(Nome(config_.mensagemVazio) + QStringLiteral("\n\n") +
+                                           CarregaResString(kTextoSairVazio),
+                                       CAIXA_SIM_NAO | CAIXA_PARE | CAIXA_SEGUNDO_PADRAO, ctx().g_titulo);
+    FormataCampos* c = txtCampoTab(indice);
+    if (resposta == RESPOSTA_NAO) {
+        if (c) c->SetFocus();
+    } else if (destino && (!c || destino != c->CtPriWidget())) {
+        destino->setFocus();
+    }
+}
+
+} // namespace zorv

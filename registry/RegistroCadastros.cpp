@@ -1,0 +1,47 @@
+#include "RegistroCadastros.h"
+
+#include "FormCatalogo.h"
+#include "RegistroForms.h"
+#include "frmClientes.h"
+
+namespace zorv {
+
+namespace {
+
+struct Catalogo {
+    const char* nome;
+    ConfiguracaoCatalogo config;
+};
+
+// Groups, subgroups and colours: their tables, fields, texts, behaviour and layout (twips).
+const Catalogo kCatalogos[] = {
+    {"frmFrm00602",
+     {602, "Grupo", "Descrição do grupo", 30, 15780, 15785, 15786, "Descrição do grupo", true, true, true,
+      "Descrição do grupo não pode ser vazio!", 5700, 840, QRect(1740, 240, 3600, 255), QRect(240, 240, 1440, 240)}},
+    {"frmFrm00626",
+     {626, "Subgrupo", "Descrição do subgrupo", 20, 15950, 15955, 15956, "", false, false, false,
+      "Descrição do subgrupo não pode ser vazio!", 4800, 840, QRect(1980, 240, 2460, 255),
+      QRect(240, 240, 1680, 240)}},
+    {"frmFrm00605",
+     {605, "Cor", "Descrição da cor", 20, 16120, 16125, 16126, "", false, true, false,
+      "Descrição da cor não pode ser vazio!", 4380, 840, QRect(1560, 240, 2460, 255), QRect(240, 240, 1260, 240)}},
+};
+
+} // namespace
+
+const ConfiguracaoCatalogo* ConfiguracaoDoCatalogo(const char* nome) {
+    for (const Catalogo& c : kCatalogos)
+        if (qstrcmp(c.nome, nome) == 0) return &c.config;
+    return nullptr;
+}
+
+void RegistraFormsCadastro() {
+    for (const Catalogo& c : kCatalogos) {
+        const ConfiguracaoCatalogo* config = &c.config;
+        RegistroForms::Instancia().RegistraForm(QString::fromLatin1(c.nome),
+                                                [config](QWidget* pai) { return new FormCatalogo(*config, pai); });
+    }
+    RegistroForms::Instancia().RegistraForm(QStringLiteral("frmClientes"), [](QWidget* pai) { return new frmClientes(pai); });
+}
+
+} // namespace zorv
