@@ -153,7 +153,7 @@ void ModeloCadastro::CarregaForm() {
             logo_->SetCorIni(kCorBarraTituloAtiva);
             logo_->SetCorFim(kCorFaceBotao);
         }
-        if (!vgTb()) SetVgTb(std::make_unique<GRecordSet>());
+        // vgTb comes from the common start, opened: an empty one bound to the grid view would be read unopened.
         Carrega(abertura_ == AbreNovo);
         if (abertura_ == AbreUltimo && vgSituacao() == SitVendo && TemLinhaAtual(vgTb())) {
             vgTb()->MoveLast();

@@ -49,6 +49,7 @@ protected:
     QString ExecutaCodigo(int codigo, short& coluna) override;
     void SaveData(GListV& grade, ArgsLinha& a) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void focusInEvent(QFocusEvent* evento) override;
 
 private:
     QVariant TrataGradeVeiculos(const QVariantList& Columns, int op, int Column, bool& ok, int& errColumn,
@@ -71,6 +72,8 @@ private:
     // The record variables, one per field, as the checks read them.
     std::array<QVariant, NumCampos> var_;
     QPointer<GRecordSet> contasRegistradas_;
+    // The field that last had the focus: the form's own focus goes back to it.
+    QPointer<QWidget> ultimoCampo_;
     // Set while a Yes to the leave-field question hands the focus on.
     bool saidaLiberada_ = false;
 };

@@ -1,118 +1,79 @@
 #pragma once
-// The customer form in the real main window over a SQLite database made from the structure
-// file: the program's key counters, message boxes answered and recorded, the error box
-// recorded, and the clock pinned.
+// The customer form in the real main window (JanelaCadastroTeste) with the program's key
+// counters and rights, the clock pinned, and the error box's messages kept as text.
 #include <QApplication>
 #include <QLineEdit>
-#include <QMdiSubWindow>
-#include <QSqlQuery>
-#include <QTest>
-#include <gtest/gtest.h>
-#include <memory>
+#include <functional>
 
-#include "CaixaMensagem.h"
-#include "CasaTemporaria.h"
-#include "Comandos.h"
-#include "ConexaoAplicacao.h"
-#include "Contexto.h"
 #include "DBox.h"
-#include "EstruturaTeste.h"
-#include "FormataCampos.h"
-#include "GAreaMDI.h"
-#include "GConnection.h"
 #include "GListV.h"
-#include "Janelas.h"
-#include "RecordsetTeste.h"
-#include "Recursos.h"
+#include "JanelaCadastroTeste.h"
 #include "RegistroCadastros.h"
 #include "RegistroForms.h"
 #include "RelogioFixo.h"
-#include "Sessao.h"
-#include "Twips.h"
 #include "frmClientes.h"
-#include "frmMsgErros.h"
-#include "mdiZORV.h"
 
 namespace zorv::teste {
 
-class ClientesTeste : public ::testing::Test {
+class ClientesTeste : public JanelaCadastroTeste {
 protected:
     void SetUp() override {
-        FixaTwipsPorPixel(15);
-        AbreArquivoRecursos();
-        ctx().g_palavras_sql = PalavrasSQLPadrao();
         ctx().g_estacao = QStringLiteral("ESTACAO A - ");
         sessao().g_id_sessao = 7;
         sessao().g_grupo = QStringLiteral("BALCAO");
-        banco = BancoSQLite(conexao, casa.Dir(), QStringLiteral("DADOS.db"));
-        banco->OpenConnection(true);
-        DefineConexaoAplicacao(&conexao);
+        RegistraFormsCadastro();
+        JanelaCadastroTeste::SetUp();
+        if (IsSkipped()) return;
+        // The program's counters and rights work on the session's connection: the form's too,
+        // so a save and its counters share one transaction.
+        GDataBase* programa = BancoSQLite(sessao().Conexao, casa.Dir(), nomeBanco);
+        programa->OpenConnection(false);
+        DefineConexaoAplicacao(&sessao().Conexao);
+        ctx().g_chave_senha = CarregaResString(1026);
+        janela->AtualizaEntradasRegistradas();
         DBox::Instancia().ExibeJanela = [this](frmMsgErros& janela) {
-            erros << QString::number(DBox::Instancia().NumErro()) + u' ' + DBox::Instancia().FunctionName() + u' ' +
-                         DBox::Instancia().Description;
-            (void)janela;
+            erros << DBox::Instancia().NumErro();
+            mensagens << DBox::Instancia().FunctionName() + u' ' + DBox::Instancia().Description + u' ' +
+                             DBox::Instancia().Mensagem;
             janela.close();
         };
-        DefineRespostaCaixa([this](const QString& texto, int estilo, const QString&) {
-            caixas << QString::number(estilo) + u' ' + texto;
-            return resposta;
-        });
-        RegistraFormsCadastro();
-    }
-    void TearDown() override {
-        janela.reset();
-        RegistroForms::Instancia().Remove(QStringLiteral("frmClientes"));
-        DefineRespostaCaixa(nullptr);
-        DBox::Instancia().ExibeJanela = nullptr;
-        DefineConexaoAplicacao(nullptr);
-        conexao.Clear();
-        FechaArquivoRecursos();
-        FixaTwipsPorPixel(0);
     }
 
     void Cliente(const char* codigo, const char* nome, const char* tipo = "FÍSICA") {
-        Sql("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\", \"Tipo de pessoa\") VALUES (?, ?, ?)",
+        Sql(QStringLiteral("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\", \"Tipo de pessoa\") "
+                           "VALUES (?, ?, ?)"),
             {QString::fromUtf8(codigo), QString::fromUtf8(nome), QString::fromUtf8(tipo)});
     }
 
-    // The main window with the form opened from its menu entry.
+    void TearDown() override {
+        JanelaCadastroTeste::TearDown();
+        sessao().Conexao.Clear();
+    }
+
+    // The form opened from its menu entry "&Cadastros" / "&Clientes".
     frmClientes* Abre() {
-        janela = std::make_unique<mdiZORV>();
-        janela->resize(1100, 800);
-        janela->show();
-        QApplication::processEvents();
-        janela->AtualizaEntradasRegistradas();
-        QAction* entrada = janela->Menu(QStringLiteral("Menu_309(4)"));
-        EXPECT_NE(entrada, nullptr);
-        if (entrada) entrada->trigger();
-        QApplication::processEvents();
-        form = dynamic_cast<frmClientes*>(janela->Abre().FormAberto(QStringLiteral("frmClientes")));
-        EXPECT_TRUE(entrada && entrada->isEnabled());
-        EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
-        EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
+        form = AbrePeloMenu<frmClientes>("Menu_309(4)");
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
         sessao().g_inicia_alteracao = true;
         return form;
     }
-
-    void Comando(int c) {
-        janela->ExecutaComando(c);
+    void Reabre() {
+        janela.reset();
+        janela = std::make_unique<mdiZORV>();
+        janela->resize(1000, 700);
+        janela->show();
         QApplication::processEvents();
+        Abre();
     }
+
     FormataCampos* Campo(int i) const { return form->txtCampoTab(i); }
-    QLineEdit* Texto(int i) const { return qobject_cast<QLineEdit*>(Campo(i)->CtPriWidget()); }
+    QLineEdit* Texto(int i) const { return JanelaCadastroTeste::Texto(Campo(i)); }
     QWidget* Focado() const { return QApplication::focusWidget(); }
-    // Types into field i as a user does.
-    void Digita(int i, const QString& texto) {
-        QLineEdit* e = Texto(i);
-        e->setFocus(Qt::TabFocusReason);
-        e->selectAll();
-        if (texto.isEmpty())
-            QTest::keyClick(e, Qt::Key_Delete);
-        else
-            QTest::keyClicks(e, texto);
-    }
+    void Digita(int i, const QString& texto) { BancoFormTeste::Digita(Texto(i), texto); }
+    // Moves the focus from one control to another as Tab does.
+    static void Foca(QWidget* w) { w->setFocus(Qt::TabFocusReason); }
     GListV* Grade(int i) const { return form->Grid().value(i); }
-    // Types into a cell of the grid's selected row as a user does.
+    // Types into a cell of the grid's row as a user does.
     void DigitaCelula(GListV* g, int linha, int coluna, const QString& texto) {
         g->SelecionaItem(linha);
         g->SetCol(coluna);
@@ -121,35 +82,24 @@ protected:
         ASSERT_NE(editor, nullptr);
         editor->setFocus();
         if (auto* le = qobject_cast<QLineEdit*>(editor)) le->selectAll();
-        QTest::keyClicks(editor, texto);
-    }
-
-    void Sql(const char* sql, const QVariantList& valores = {}) {
-        banco->Execute(QString::fromUtf8(sql), valores, true).finish();
-    }
-    QStringList Coluna(const char* sql, const QVariantList& valores = {}) {
-        QSqlQuery q = banco->Execute(QString::fromUtf8(sql), valores, true);
-        QStringList r;
-        while (q.next())
-            r << (q.value(0).isNull() ? QStringLiteral("<null>") : q.value(0).toString());
-        return r;
+        if (!texto.isEmpty()) QTest::keyClicks(editor, texto);
     }
     // The counter of a table's key: value and pending reservations.
     QString Contador(const char* tabela, const char* campo) {
-        return Coluna("SELECT \"SYS~Valor\" || '/' || \"SYS~Pendentes\" FROM \"SYS~Sequencial\" WHERE \"SYS~Tabela\" = ? "
-                      "AND \"SYS~Campo\" = ?",
+        return BancoFormTeste::Coluna(QStringLiteral("SELECT \"SYS~Valor\" || '/' || \"SYS~Pendentes\" FROM \"SYS~Sequencial\" WHERE "
+                                     "\"SYS~Tabela\" = ? AND \"SYS~Campo\" = ?"),
                       {QString::fromUtf8(tabela), QString::fromUtf8(campo)})
             .value(0);
     }
+    QStringList Coluna(const char* sql, const QVariantList& valores = {}) {
+        return BancoFormTeste::Coluna(QString::fromUtf8(sql), valores);
+    }
+    void Sql(const char* sql, const QVariantList& valores = {}) { BancoFormTeste::Sql(QString::fromUtf8(sql), valores); }
+    using BancoFormTeste::Sql;
 
-    RelogioFixo relogio{QDateTime(QDate(2024, 3, 15), QTime(10, 0))};
-    CasaTemporaria casa;
-    GConnection conexao;
-    GDataBase* banco = nullptr;
-    std::unique_ptr<mdiZORV> janela;
+    RelogioFixo hoje{QDateTime(QDate(2024, 3, 15), QTime(10, 0))};
     frmClientes* form = nullptr;
-    QStringList caixas, erros;
-    int resposta = RESPOSTA_OK;
+    QStringList mensagens;
 };
 
 } // namespace zorv::teste

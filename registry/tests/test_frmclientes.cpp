@@ -17,8 +17,9 @@ using namespace zorv::teste;
 namespace {
 
 using Clientes = ClientesTeste;
+INSTANTIATE_TEST_SUITE_P(SQLite, Clientes, ::testing::Values(Motor::SQLite), NomeMotorTeste);
 
-TEST_F(Clientes, AbreNoUltimoClienteComSeusTextos) {
+TEST_P(Clientes, AbreNoUltimoClienteComSeusTextos) {
     Cliente("00000001", "ANA");
     Cliente("00000002", "BETO");
     ASSERT_TRUE(Abre());
@@ -28,17 +29,16 @@ TEST_F(Clientes, AbreNoUltimoClienteComSeusTextos) {
     EXPECT_EQ(form->vgSituacao(), SitVendo);
     ASSERT_EQ(form->Tabs()->count(), 5);
     EXPECT_EQ(form->Tabs()->tabText(4), CarregaResString(13651));
-    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
 }
 
-TEST_F(Clientes, SemClientesAbreVazio) {
+TEST_P(Clientes, SemClientesAbreVazio) {
     ASSERT_TRUE(Abre());
     EXPECT_EQ(Texto(frmClientes::CpNome)->text(), QString());
     EXPECT_EQ(form->vgSituacao(), SitVendo);
 }
 
-TEST_F(Clientes, CodigoReservadoNaInclusaoDevolvidoNoCancelamentoConfirmadoAoSalvar) {
-    Cliente("00000001", "ANA");
+TEST_P(Clientes, CodigoReservadoNaInclusaoDevolvidoNoCancelamentoConfirmadoAoSalvar) {
     ASSERT_TRUE(Abre());
     Comando(CmdInclui);
     ASSERT_EQ(form->vgSituacao(), SitIncluindo);
@@ -60,7 +60,7 @@ TEST_F(Clientes, CodigoReservadoNaInclusaoDevolvidoNoCancelamentoConfirmadoAoSal
     EXPECT_EQ(Contador("Clientes", "Código do cliente"), codigo + QStringLiteral("/0"));
 }
 
-TEST_F(Clientes, ChecagensNaOrdemComOCampoFocado) {
+TEST_P(Clientes, ChecagensNaOrdemComOCampoFocado) {
     ASSERT_TRUE(Abre());
     Comando(CmdInclui);
     struct Passo {
@@ -95,7 +95,7 @@ TEST_F(Clientes, ChecagensNaOrdemComOCampoFocado) {
         EXPECT_EQ(form->vgSituacao(), SitIncluindo) << p.mensagem;
         EXPECT_TRUE(caixas.join(u'\n').contains(QString::fromUtf8(p.mensagem)))
             << p.mensagem << " / " << caixas.join(u'\n').toStdString();
-        EXPECT_EQ(Focado(), Campo(p.campo)->CtPriWidget()) << p.mensagem;
+        EXPECT_EQ(Focado(), Campo(p.campo)->CtPriWidget()) << p.mensagem << " " << (Focado() ? Focado()->objectName().toStdString() : "-");
     }
     EXPECT_EQ(Campo(frmClientes::CpTipoPessoa)->Text(), clientes::kJuridica);
     Campo(frmClientes::CpCpfCnpj)->SetText(QStringLiteral("11222333000181"));
@@ -103,7 +103,7 @@ TEST_F(Clientes, ChecagensNaOrdemComOCampoFocado) {
     EXPECT_EQ(form->vgSituacao(), SitVendo) << caixas.join(u'\n').toStdString();
 }
 
-TEST_F(Clientes, NumeroVazioPassaNosDoisTipos) {
+TEST_P(Clientes, NumeroVazioPassaNosDoisTipos) {
     ASSERT_TRUE(Abre());
     for (const QString& tipo : {clientes::kFisica, clientes::kJuridica}) {
         Comando(CmdInclui);
@@ -115,7 +115,7 @@ TEST_F(Clientes, NumeroVazioPassaNosDoisTipos) {
     EXPECT_EQ(Coluna("SELECT COUNT(*) FROM \"Clientes\""), QStringList{QStringLiteral("2")});
 }
 
-TEST_F(Clientes, SairDeUmCpfInvalidoPergunta) {
+TEST_P(Clientes, SairDeUmCpfInvalidoPergunta) {
     ASSERT_TRUE(Abre());
     Comando(CmdInclui);
     Digita(frmClientes::CpNome, QStringLiteral("ANA"));
@@ -152,7 +152,7 @@ TEST_F(Clientes, SairDeUmCpfInvalidoPergunta) {
     EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
 }
 
-TEST_F(Clientes, MascaraSegueOTipoDePessoaEReformataONumero) {
+TEST_P(Clientes, MascaraSegueOTipoDePessoaEReformataONumero) {
     ASSERT_TRUE(Abre());
     Comando(CmdInclui);
     Campo(frmClientes::CpTipoPessoa)->SetValue(clientes::kFisica);
@@ -167,7 +167,7 @@ TEST_F(Clientes, MascaraSegueOTipoDePessoaEReformataONumero) {
     EXPECT_EQ(Campo(frmClientes::CpCpfCnpj)->Mask(), QStringLiteral("99.999.999/9999-99")) << "empty type: CNPJ";
 }
 
-TEST_F(Clientes, PadroesAoEntrarSoForaDaVisualizacao) {
+TEST_P(Clientes, PadroesAoEntrarSoForaDaVisualizacao) {
     Cliente("00000001", "ANA", "");
     ASSERT_TRUE(Abre());
     Texto(frmClientes::CpNascimento)->setFocus(Qt::TabFocusReason);
@@ -185,7 +185,7 @@ TEST_F(Clientes, PadroesAoEntrarSoForaDaVisualizacao) {
     EXPECT_EQ(Texto(frmClientes::CpTipoPessoa)->text(), clientes::kJuridica);
 }
 
-TEST_F(Clientes, FotosGravadasELidasByteAByteSoEditaveisNaInclusaoOuEdicao) {
+TEST_P(Clientes, FotosGravadasELidasByteAByteSoEditaveisNaInclusaoOuEdicao) {
     Cliente("00000001", "ANA");
     ASSERT_TRUE(Abre());
     for (int i = 0; i < 3; ++i) {
@@ -209,11 +209,11 @@ TEST_F(Clientes, FotosGravadasELidasByteAByteSoEditaveisNaInclusaoOuEdicao) {
     form->mmCampo(1)->DisplayMidia(arquivo);
     EXPECT_EQ(form->vgSituacao(), SitAlterando) << "a new picture starts the edit";
     Comando(CmdSalva);
-    ASSERT_EQ(form->vgSituacao(), SitVendo) << caixas.join(u'\n').toStdString() << erros.join(u'\n').toStdString();
+    ASSERT_EQ(form->vgSituacao(), SitVendo) << caixas.join(u'\n').toStdString() << mensagens.join(u'\n').toStdString();
 
     // Read back in a fresh form.
-    janela.reset();
-    ASSERT_TRUE(Abre());
+    Reabre();
+    ASSERT_TRUE(form);
     const QString copia = casa.Arquivo(QStringLiteral("copia.png"));
     ASSERT_TRUE(form->mmCampo(1)->ExportMedia(copia));
     QFile c(copia);
@@ -223,7 +223,7 @@ TEST_F(Clientes, FotosGravadasELidasByteAByteSoEditaveisNaInclusaoOuEdicao) {
               QStringList{QStringLiteral("1")});
 }
 
-TEST_F(Clientes, ExclusaoRecusadaComDocumentosEPermitidaSemElesLevandoOsVeiculos) {
+TEST_P(Clientes, ExclusaoRecusadaComDocumentosEPermitidaSemElesLevandoOsVeiculos) {
     Cliente("00000001", "ANA");
     Cliente("00000002", "BETO");
     Sql("INSERT INTO \"Veiculos do cliente\" (\"Código do cliente\", \"Placa ou chassi\") VALUES ('00000002', 'AAA1111')");
@@ -231,14 +231,17 @@ TEST_F(Clientes, ExclusaoRecusadaComDocumentosEPermitidaSemElesLevandoOsVeiculos
     ASSERT_TRUE(Abre());
     resposta = RESPOSTA_SIM;
     Comando(CmdExclui);
-    EXPECT_TRUE(caixas.join(u'\n').contains(CarregaResString(13621))) << caixas.join(u'\n').toStdString();
+    EXPECT_TRUE(mensagens.join(u'\n').contains(CarregaResString(13621))) << mensagens.join(u'\n').toStdString();
+    EXPECT_EQ(form->vgSituacao(), SitVendo);
     EXPECT_EQ(Coluna("SELECT COUNT(*) FROM \"Clientes\""), QStringList{QStringLiteral("2")});
 
     Sql("DELETE FROM \"Orçamento\"");
     caixas.clear();
+    // The error window took the activation; the user comes back to the form.
+    ASSERT_EQ(AbrePeloMenu<frmClientes>("Menu_309(4)"), form);
     Comando(CmdExclui);
     EXPECT_EQ(Coluna("SELECT \"Código do cliente\" FROM \"Clientes\""), QStringList{QStringLiteral("00000001")})
-        << caixas.join(u'\n').toStdString();
+        << caixas.join(u'\n').toStdString() << mensagens.join(u'\n').toStdString();
     EXPECT_EQ(Coluna("SELECT COUNT(*) FROM \"Veiculos do cliente\""), QStringList{QStringLiteral("0")});
 }
 

@@ -21,8 +21,9 @@ protected:
     }
     int LinhaNova(GListV* g) { return g->ItemCount() - 1; }
 };
+INSTANTIATE_TEST_SUITE_P(SQLite, Grades, ::testing::Values(Motor::SQLite), NomeMotorTeste);
 
-TEST_F(Grades, VeiculoSoAPlacaEntreCelulasALinhaTodaAoGravarComOCodigoDoCliente) {
+TEST_P(Grades, VeiculoSoAPlacaEntreCelulasALinhaTodaAoGravarComOCodigoDoCliente) {
     Sql("INSERT INTO \"Marca do veiculo\" (\"Descrição da marca\") VALUES ('FIAT')");
     ASSERT_TRUE(Abre());
     ASSERT_EQ(form->vgAlterar(), kFalso);
@@ -35,19 +36,19 @@ TEST_F(Grades, VeiculoSoAPlacaEntreCelulasALinhaTodaAoGravarComOCodigoDoCliente)
 
     DigitaCelula(g, LinhaNova(g), 1, QStringLiteral("abc1234"));
     g->SetCol(4);
-    EXPECT_TRUE(erros.isEmpty()) << "moving between cells checks only the plate: " << erros.join(u'\n').toStdString();
+    EXPECT_TRUE(mensagens.isEmpty()) << "moving between cells checks only the plate: " << mensagens.join(u'\n').toStdString();
     g->SaveEdit();
-    ASSERT_EQ(erros.size(), 1);
-    EXPECT_TRUE(erros[0].contains(QStringLiteral("Marca não pode ser vazio!"))) << erros[0].toStdString();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].contains(QStringLiteral("Marca não pode ser vazio!"))) << mensagens[0].toStdString();
     EXPECT_EQ(g->Col(), 2);
 
-    erros.clear();
+    mensagens.clear();
     const int linha = g->SelectedItem();
     const std::pair<int, const char*> celulas[] = {{2, "fiat"}, {3, "uno"}, {4, "2010"}, {6, "azul"}, {7, "12"}, {8, "GNV"}};
     for (const auto& [coluna, texto] : celulas)
         DigitaCelula(g, linha, coluna, QString::fromUtf8(texto));
     g->SaveEdit();
-    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
     // The service order finds the vehicle and its owner by the plate.
     EXPECT_EQ(Coluna("SELECT \"Código do cliente\" || '/' || \"Marca\" || '/' || \"Combustível\" FROM \"Veiculos do cliente\" "
                      "WHERE \"Placa ou chassi\" = 'ABC1234'"),
@@ -55,7 +56,7 @@ TEST_F(Grades, VeiculoSoAPlacaEntreCelulasALinhaTodaAoGravarComOCodigoDoCliente)
     EXPECT_EQ(form->vgSituacao(), SitVendo);
 }
 
-TEST_F(Grades, VeiculoSemKmOuAnoRecusado) {
+TEST_P(Grades, VeiculoSemKmOuAnoRecusado) {
     ASSERT_TRUE(Abre());
     GListV* g = Grade(clientes::GradeVeiculos);
     const int linha = LinhaNova(g);
@@ -63,12 +64,12 @@ TEST_F(Grades, VeiculoSemKmOuAnoRecusado) {
     for (const auto& [coluna, texto] : celulas)
         DigitaCelula(g, linha, coluna, QString::fromUtf8(texto));
     g->SaveEdit();
-    ASSERT_EQ(erros.size(), 1);
-    EXPECT_TRUE(erros[0].contains(QStringLiteral("Km inválido!"))) << erros[0].toStdString();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].contains(QStringLiteral("Km inválido!"))) << mensagens[0].toStdString();
     EXPECT_EQ(Coluna("SELECT COUNT(*) FROM \"Veiculos do cliente\""), QStringList{QStringLiteral("0")});
 }
 
-TEST_F(Grades, OrdensMaisNovasPrimeiroComServicosECoresSemEscrita) {
+TEST_P(Grades, OrdensMaisNovasPrimeiroComServicosECoresSemEscrita) {
     const char* ordens[][4] = {{"00000003", "ABERTA", "150", "100"},
                                {"00000010", "FECHADA", "80", "80"},
                                {"00000007", "PENDENTE", "0", "0"}};
@@ -100,7 +101,7 @@ TEST_F(Grades, OrdensMaisNovasPrimeiroComServicosECoresSemEscrita) {
     EXPECT_EQ(cores.Fundo, padrao.Fundo) << "FECHADA keeps the grid's colours";
 }
 
-TEST_F(Grades, SemDireitosNaTabelaDaGradeNadaSeInclui) {
+TEST_P(Grades, SemDireitosNaTabelaDaGradeNadaSeInclui) {
     GravaDireitos(*banco, QStringLiteral(" "), sessao().g_grupo, QStringLiteral("CONTAS A RECEBER"), QStringLiteral("1000"));
     ASSERT_TRUE(Abre());
     EXPECT_FALSE(Grade(clientes::GradeContasReceber)->AllowInsert());
@@ -108,7 +109,7 @@ TEST_F(Grades, SemDireitosNaTabelaDaGradeNadaSeInclui) {
     EXPECT_TRUE(Grade(clientes::GradeVeiculos)->AllowInsert());
 }
 
-TEST_F(Grades, ContaNovaComCodigoReservadoDataDeHojeENomeDoCliente) {
+TEST_P(Grades, ContaNovaComCodigoReservadoDataDeHojeENomeDoCliente) {
     ASSERT_TRUE(Abre());
     GListV* g = Grade(clientes::GradeContasReceber);
     const int linha = LinhaNova(g);
@@ -128,12 +129,12 @@ TEST_F(Grades, ContaNovaComCodigoReservadoDataDeHojeENomeDoCliente) {
     EXPECT_EQ(g->TextoCelula(LinhaNova(g), 6), QStringLiteral("15/03/2024")) << "today";
     DigitaCelula(g, LinhaNova(g), 7, QStringLiteral("0"));
     g->SaveEdit();
-    ASSERT_EQ(erros.size(), 1);
-    EXPECT_TRUE(erros[0].contains(QStringLiteral("Valor inválido!"))) << erros[0].toStdString();
-    erros.clear();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].contains(QStringLiteral("Valor inválido!"))) << mensagens[0].toStdString();
+    mensagens.clear();
     DigitaCelula(g, g->SelectedItem(), 7, QStringLiteral("120,50"));
     g->SaveEdit();
-    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
     EXPECT_EQ(Coluna("SELECT \"Código do cliente\" || '/' || \"Nome do cliente\" || '/' || coalesce(\"Cod~lan\", '<null>') "
                      "FROM \"Contas a receber\" WHERE \"Código conta receber\" = ?",
                      {codigo}),
@@ -144,7 +145,7 @@ TEST_F(Grades, ContaNovaComCodigoReservadoDataDeHojeENomeDoCliente) {
     EXPECT_EQ(cores.Fundo, 0xC0FFC0u) << "ABERTO";
 }
 
-TEST_F(Grades, ContaComBaixasNaoSeExclui) {
+TEST_P(Grades, ContaComBaixasNaoSeExclui) {
     for (const char* conta : {"00000005", "00000006"})
         Sql("INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Código do cliente\", \"Situação da conta\", "
             "\"Valor\") VALUES (?, '00000002', 'RECEBIDO', 10)",
@@ -160,15 +161,15 @@ TEST_F(Grades, ContaComBaixasNaoSeExclui) {
     const int linha = g->TextoCelula(0, 1) == QStringLiteral("00000005") ? 0 : 1;
     g->SelecionaItem(linha);
     g->DeleteRecords();
-    EXPECT_TRUE(erros.join(u'\n').contains(CarregaResString(13622))) << erros.join(u'\n').toStdString();
+    EXPECT_TRUE(mensagens.join(u'\n').contains(CarregaResString(13622))) << mensagens.join(u'\n').toStdString();
     EXPECT_EQ(Coluna("SELECT COUNT(*) FROM \"Contas a receber\""), QStringList{QStringLiteral("2")});
     EXPECT_EQ(Coluna("SELECT COUNT(*) FROM \"Dados da baixa cr\""), QStringList{QStringLiteral("1")});
 
-    erros.clear();
+    mensagens.clear();
     g->SelecionaItem(1 - linha);
     g->DeleteRecords();
     EXPECT_EQ(Coluna("SELECT \"Código conta receber\" FROM \"Contas a receber\""), QStringList{QStringLiteral("00000005")})
-        << erros.join(u'\n').toStdString();
+        << mensagens.join(u'\n').toStdString();
 }
 
 } // namespace
