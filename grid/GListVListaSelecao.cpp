@@ -83,7 +83,16 @@ void GListVLista::SyncEditor() {
             const bool editando = fonte_->Editing() || fonte_->PreEditing();
             const bool mesmaCelula =
                 editando && fonte_->EditRow() == linhaAtual_ && fonte_->EditCol() == col_;
-            if (!mesmaCelula) suporte_->hide();
+            if (!mesmaCelula) {
+                // Hiding the editor that has the focus would send it out of the grid, whose
+                // leaving ends the row edit again.
+                if (suporte_->isAncestorOf(QApplication::focusWidget())) {
+                    ajustandoFoco_ = true;
+                    caixa_->setFocus();
+                    ajustandoFoco_ = false;
+                }
+                suporte_->hide();
+            }
             caixa_->setGeometry(nova);
             caixa_->show();
             if (editando && !ap_.FullRowSelect) PosicionaEditor();

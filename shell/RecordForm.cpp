@@ -262,7 +262,8 @@ void RecordForm::Reposition(bool ForceRebind, bool LockGrids) {
                         .toString();
                 if (g.grade->Status() == 1 && (sql != g.grade->SQLSource() || ForceRebind)) {
                     if (!g.grade->Source().isEmpty()) g.grade->CloseRecordset();
-                    g.grade->OpenRecordSet(sql, 1);
+                    // A grid whose form gave it columns keeps them; one without gets the table's.
+                    g.grade->OpenRecordSet(sql, 1, g.grade->ColumnCount() == 0);
                 }
             } catch (const std::exception&) {
             }

@@ -5,6 +5,7 @@
 #include "ClientesTeste.h"
 #include "GListVLista.h"
 #include "GradesCliente.h"
+#include "Numeros.h"
 #include "Permissoes.h"
 
 using namespace zorv;
@@ -18,13 +19,22 @@ protected:
         ClientesTeste::SetUp();
         Cliente("00000001", "OUTRO");
         Cliente("00000002", "ANA");
+        Sql("INSERT INTO \"Marca do veiculo\" (\"Descrição da marca\") VALUES ('FIAT')");
+        Sql("INSERT INTO \"Modelo\" (\"Marca\", \"Descrição do modelo\") VALUES ('FIAT', 'UNO')");
+        Sql("INSERT INTO \"Cor\" (\"Descrição da cor\") VALUES ('AZUL')");
+    }
+    // Deletes the grid's row after the user's Yes.
+    void ExcluiLinha(GListV* g, int linha) {
+        g->Pergunta = [](const QString&) { return true; };
+        g->SelecionaItem(linha);
+        g->Lista()->DefineSelectedRows(QStringLiteral("|%1|").arg(linha));
+        g->DeleteRecords();
     }
     int LinhaNova(GListV* g) { return g->ItemCount() - 1; }
 };
 INSTANTIATE_TEST_SUITE_P(SQLite, Grades, ::testing::Values(Motor::SQLite), NomeMotorTeste);
 
 TEST_P(Grades, VeiculoSoAPlacaEntreCelulasALinhaTodaAoGravarComOCodigoDoCliente) {
-    Sql("INSERT INTO \"Marca do veiculo\" (\"Descrição da marca\") VALUES ('FIAT')");
     ASSERT_TRUE(Abre());
     ASSERT_EQ(form->vgAlterar(), kFalso);
     GListV* g = Grade(clientes::GradeVeiculos);
@@ -113,33 +123,37 @@ TEST_P(Grades, ContaNovaComCodigoReservadoDataDeHojeENomeDoCliente) {
     ASSERT_TRUE(Abre());
     GListV* g = Grade(clientes::GradeContasReceber);
     const int linha = LinhaNova(g);
-    DigitaCelula(g, linha, 1, QString());
+    DigitaCelula(g, linha, 3, QStringLiteral("ABERTO"));
+    EXPECT_TRUE(Vazio(g->ValorCelula(linha, 1))) << "no code while the cursor is elsewhere";
+    EXPECT_EQ(Contador("Contas a receber", "Código conta receber"), QString());
+    g->SetCol(1);
     const QString codigo = g->ValorCelula(linha, 1).toString();
     EXPECT_EQ(codigo.size(), 8) << codigo.toStdString();
     EXPECT_TRUE(Contador("Contas a receber", "Código conta receber").endsWith(QStringLiteral("/1")));
     g->CancelEdit();
     EXPECT_TRUE(Contador("Contas a receber", "Código conta receber").endsWith(QStringLiteral("/0"))) << "given back";
 
-    DigitaCelula(g, LinhaNova(g), 1, QString());
-    EXPECT_EQ(g->ValorCelula(LinhaNova(g), 1).toString(), codigo);
-    const std::pair<int, const char*> celulas[] = {{3, "ABERTO"}, {5, "01/03/2024"}};
-    for (const auto& [coluna, texto] : celulas)
-        DigitaCelula(g, LinhaNova(g), coluna, QString::fromUtf8(texto));
-    DigitaCelula(g, LinhaNova(g), 6, QString());
-    EXPECT_EQ(g->TextoCelula(LinhaNova(g), 6), QStringLiteral("15/03/2024")) << "today";
-    DigitaCelula(g, LinhaNova(g), 7, QStringLiteral("0"));
+    DigitaCelula(g, linha, 3, QStringLiteral("ABERTO"));
+    g->SetCol(1);
+    EXPECT_EQ(g->ValorCelula(linha, 1).toString(), codigo) << "the code given back comes again";
+    DigitaCelula(g, linha, 5, QStringLiteral("01/03/2024"));
+    g->SetCol(6);
+    EXPECT_EQ(g->TextoCelula(linha, 6), QStringLiteral("15/03/2024")) << "today";
+    DigitaCelula(g, linha, 7, QStringLiteral("0"));
     g->SaveEdit();
     ASSERT_EQ(mensagens.size(), 1);
     EXPECT_TRUE(mensagens[0].contains(QStringLiteral("Valor inválido!"))) << mensagens[0].toStdString();
     mensagens.clear();
-    DigitaCelula(g, g->SelectedItem(), 7, QStringLiteral("120,50"));
+    DigitaCelula(g, linha, 7, QStringLiteral("120,50"));
     g->SaveEdit();
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
-    EXPECT_EQ(Coluna("SELECT \"Código do cliente\" || '/' || \"Nome do cliente\" || '/' || coalesce(\"Cod~lan\", '<null>') "
+    EXPECT_EQ(Coluna("SELECT \"Código do cliente\" || '/' || \"Nome do cliente\" || '/' || coalesce(\"Cod~lan\", '') "
                      "FROM \"Contas a receber\" WHERE \"Código conta receber\" = ?",
                      {codigo}),
-              QStringList{QStringLiteral("00000002/ANA/<null>")});
+              QStringList{QStringLiteral("00000002/ANA/")})
+        << "no link key";
     EXPECT_EQ(Contador("Contas a receber", "Código conta receber"), codigo + QStringLiteral("/0")) << "confirmed";
+    EXPECT_EQ(form->vgSituacao(), SitVendo);
     CoresCelula cores;
     g->AjustaCores(0, 1, cores);
     EXPECT_EQ(cores.Fundo, 0xC0FFC0u) << "ABERTO";
@@ -153,21 +167,18 @@ TEST_P(Grades, ContaComBaixasNaoSeExclui) {
     Sql("INSERT INTO \"Dados da baixa cr\" (\"Código conta receber\", \"Lançamento\", \"Valor pago\") VALUES ('00000005', 1, 10)");
     ASSERT_TRUE(Abre());
     GListV* g = Grade(clientes::GradeContasReceber);
-    g->Pergunta = [](const QString&) { return true; };
     ASSERT_EQ(g->ListCount(), 2);
     CoresCelula padrao, cores;
     g->AjustaCores(0, 1, cores);
     EXPECT_EQ(cores.Fundo, padrao.Fundo) << "RECEBIDO keeps the grid's colours";
     const int linha = g->TextoCelula(0, 1) == QStringLiteral("00000005") ? 0 : 1;
-    g->SelecionaItem(linha);
-    g->DeleteRecords();
+    ExcluiLinha(g, linha);
     EXPECT_TRUE(mensagens.join(u'\n').contains(CarregaResString(13622))) << mensagens.join(u'\n').toStdString();
     EXPECT_EQ(Coluna("SELECT COUNT(*) FROM \"Contas a receber\""), QStringList{QStringLiteral("2")});
     EXPECT_EQ(Coluna("SELECT COUNT(*) FROM \"Dados da baixa cr\""), QStringList{QStringLiteral("1")});
 
     mensagens.clear();
-    g->SelecionaItem(1 - linha);
-    g->DeleteRecords();
+    ExcluiLinha(g, g->TextoCelula(0, 1) == QStringLiteral("00000006") ? 0 : 1);
     EXPECT_EQ(Coluna("SELECT \"Código conta receber\" FROM \"Contas a receber\""), QStringList{QStringLiteral("00000005")})
         << mensagens.join(u'\n').toStdString();
 }
