@@ -46,20 +46,30 @@ Recusa Checa(const QVariantList& colunas, bool todaLinha, std::initializer_list<
     return {};
 }
 
-bool Vazia(const QVariant& v) { return Vazio(v); }
-bool NaoPositivo(const QVariant& v) { return !(NumeroOuZero(v) > 0); }
-bool SemData(const QVariant& v) { return !EhDataValida(v); }
-bool DataIlegal(const QVariant& v) { return !Vazio(v) && !EhDataValida(v); }
+bool Vazia(const QVariant& v) {
+    return Vazio(v);
+}
+bool NaoPositivo(const QVariant& v) {
+    return !(NumeroOuZero(v) > 0);
+}
+bool SemData(const QVariant& v) {
+    return !EhDataValida(v);
+}
+bool DataIlegal(const QVariant& v) {
+    return !Vazio(v) && !EhDataValida(v);
+}
 
 } // namespace
 
 QString SqlGradeCliente(int indice, const QString& codigoCliente) {
-    static const char* const base[] = {"SELECT * FROM [Veiculos do cliente]", "SELECT * FROM [Ordem de serviço]",
+    static const char* const base[] = {"SELECT * FROM [Veiculos do cliente]",
+                                       "SELECT * FROM [Ordem de serviço]",
                                        "SELECT * FROM [Contas a receber]"};
     if (indice < GradeVeiculos || indice > GradeContasReceber) return {};
     QString sql = TrocaClausulaSQL(QString::fromUtf8(base[indice]), ClausulaWhere,
                                    QStringLiteral("[Código do cliente] = ") + LiteralTexto(codigoCliente));
-    if (indice == GradeOS) sql = TrocaClausulaSQL(sql, ClausulaOrderBy, QStringLiteral("[Código da os] DESC"));
+    if (indice == GradeOS)
+        sql = TrocaClausulaSQL(sql, ClausulaOrderBy, QStringLiteral("[Código da os] DESC"));
     return sql;
 }
 
@@ -84,7 +94,8 @@ Recusa ValidaContaReceber(const QVariantList& colunas, bool todaLinha) {
 }
 
 double ValorServicos(const QVariant& valorTotal, const QVariant& valorPecas) {
-    return (Dinheiro::DeDouble(NumeroOuZero(valorTotal)) - Dinheiro::DeDouble(NumeroOuZero(valorPecas))).ParaDouble();
+    return (Dinheiro::DeDouble(NumeroOuZero(valorTotal)) - Dinheiro::DeDouble(NumeroOuZero(valorPecas)))
+        .ParaDouble();
 }
 
 std::optional<quint32> CorLinhaOS(const QString& situacao) {

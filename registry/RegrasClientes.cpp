@@ -48,14 +48,16 @@ Recusa ValidaCliente(const DadosCliente& d) {
 
 QString RecusaExclusaoCliente(GDataBase& banco, const QString& codigo) {
     for (const char* tabela : {"Ordem de serviço", "Orçamento", "Contas a receber"}) {
-        const QString sql = QStringLiteral("SELECT 1 FROM [%1] WHERE [Código do cliente] = ?").arg(QString::fromUtf8(tabela));
+        const QString sql =
+            QStringLiteral("SELECT 1 FROM [%1] WHERE [Código do cliente] = ?").arg(QString::fromUtf8(tabela));
         if (Existe(banco, sql, codigo)) return CarregaResString(13621);
     }
     return {};
 }
 
 QString RecusaExclusaoConta(GDataBase& banco, const QString& codigo) {
-    if (Existe(banco, QStringLiteral("SELECT 1 FROM [Dados da baixa cr] WHERE [Código conta receber] = ?"), codigo))
+    if (Existe(banco, QStringLiteral("SELECT 1 FROM [Dados da baixa cr] WHERE [Código conta receber] = ?"),
+               codigo))
         return CarregaResString(13622);
     return {};
 }

@@ -15,10 +15,10 @@
 #include "Contexto.h"
 #include "FormataCampos.h"
 #include "GBotao.h"
-#include "GFigura.h"
 #include "GColumns.h"
 #include "GCpMM.h"
 #include "GDataBase.h"
+#include "GFigura.h"
 #include "GListV.h"
 #include "GListVLista.h"
 #include "GRecordSet.h"
@@ -53,7 +53,8 @@ const QString kNomeCliente = QStringLiteral("Nome do cliente");
 const QString kTabelaContas = QStringLiteral("Contas a receber");
 const QString kCodigoConta = QStringLiteral("Código conta receber");
 
-const QString kUfs = QStringLiteral("AC|AL|AP|AM|BA|CE|DF|ES|TO|GO|MA|MT|MS|MG|PA|PB|PR|PE|PI|RN|RS|RJ|RO|RR|SC|SP|SE");
+const QString kUfs =
+    QStringLiteral("AC|AL|AP|AM|BA|CE|DF|ES|TO|GO|MA|MT|MS|MG|PA|PB|PR|PE|PI|RN|RS|RJ|RO|RR|SC|SP|SE");
 const QString kTiposPessoa = QStringLiteral("FÍSICA|JURÍDICA");
 
 // A bound field: its column, the mask the form gives it (empty keeps the column's), its width,
@@ -99,7 +100,7 @@ struct ColunaGrade {
     int tamanho;
     const char* tabela; // look-up table, with `descricao`
     const char* descricao;
-    const char* lista;  // value list
+    const char* lista; // value list
     int largura;
 };
 
@@ -121,7 +122,8 @@ const ColunaGrade kColunasOS[] = {
     {"Data entrada", "Data entrada", TIPO_DATA, "99/99/9999", 0, "", "", "", 1020},
     {"Hora entrada", "Hora entrada", TIPO_DATA, "99:99", 0, "", "", "", 1005},
     {"Placa ou Chassi", "Placa ou chassi", TIPO_TEXTO, "@!", 8, "", "", "", 1215},
-    {"Situação", "Situação da os", TIPO_TEXTO, "", 0, "", "", "ABERTA|FECHADA|AGUARDANDO PEÇAS|PENDENTE", 2175},
+    {"Situação", "Situação da os", TIPO_TEXTO, "", 0, "", "", "ABERTA|FECHADA|AGUARDANDO PEÇAS|PENDENTE",
+     2175},
     {"Km atual", "Km atual", TIPO_NUMERICO, "999.999", 0, "", "", "", 780},
     {"Defeito reclamado", "Defeito reclamado", TIPO_MEMO, "", 0, "", "", "", 3600},
     {"Informações adicionais", "Informações adicionais", TIPO_MEMO, "", 0, "", "", "", 3600},
@@ -143,8 +145,7 @@ const ColunaGrade kColunasContas[] = {
     {"Data última baixa", "Data última baixa", TIPO_DATA, "99/99/9999", 0, "", "", "", 1290},
 };
 
-template <size_t N>
-void AdicionaColunas(GListV& grade, const ColunaGrade (&colunas)[N]) {
+template <size_t N> void AdicionaColunas(GListV& grade, const ColunaGrade (&colunas)[N]) {
     for (const ColunaGrade& c : colunas) {
         OpcoesColuna o;
         o.vgTitulo = QString::fromUtf8(c.titulo);
@@ -158,7 +159,8 @@ void AdicionaColunas(GListV& grade, const ColunaGrade (&colunas)[N]) {
             const QString descricao = QString::fromUtf8(c.descricao);
             o.vgComboDatabase = QStringLiteral("DADOS");
             o.vgComboTable = QString::fromUtf8(c.tabela);
-            o.vgComboFieldCapture = o.vgComboFieldsShow = o.vgComboFieldsList = o.vgComboFieldsOrder = descricao;
+            o.vgComboFieldCapture = o.vgComboFieldsShow = o.vgComboFieldsList = o.vgComboFieldsOrder =
+                descricao;
             o.vgComboExtensor = QStringLiteral("1");
         } else if (*c.lista) {
             o.vgComboFieldsList = QString::fromUtf8(c.lista);
@@ -287,17 +289,15 @@ frmClientes::frmClientes(QWidget* parent) : ModeloCadastro(parent) {
     resize(760, 560);
 
     DeclaraGrade(grades[GradeVeiculos], QStringLiteral("Veiculos do cliente"),
-                 [this](int, const QVariantList& c, int op, int, int col, bool& ok, int& saida, QString& msg) {
-                     return TrataGradeVeiculos(c, op, col, ok, saida, msg);
-                 });
+                 [this](int, const QVariantList& c, int op, int, int col, bool& ok, int& saida,
+                        QString& msg) { return TrataGradeVeiculos(c, op, col, ok, saida, msg); });
     DeclaraGrade(grades[GradeOS], QStringLiteral("Ordem de serviço"),
                  [this](int, const QVariantList&, int op, int, int col, bool&, int& saida, QString&) {
                      return TrataGradeOS(op, col, saida);
                  });
     DeclaraGrade(grades[GradeContasReceber], kTabelaContas,
-                 [this](int, const QVariantList& c, int op, int, int col, bool& ok, int& saida, QString& msg) {
-                     return TrataGradeContasReceber(c, op, col, ok, saida, msg);
-                 });
+                 [this](int, const QVariantList& c, int op, int, int col, bool& ok, int& saida,
+                        QString& msg) { return TrataGradeContasReceber(c, op, col, ok, saida, msg); });
 
     CarregaForm();
     // The orders are only shown, whatever the rights.
@@ -319,7 +319,8 @@ void frmClientes::DefineCampos() {
         auto* c = new FormataCampos(this);
         c->SetCtPri(controle);
         if (tabela)
-            if (const GColumn* coluna = tabela->Columns().Item(QString::fromUtf8(d.coluna))) c->DefineColuna(*coluna);
+            if (const GColumn* coluna = tabela->Columns().Item(QString::fromUtf8(d.coluna)))
+                c->DefineColuna(*coluna);
         if (*d.mascara) c->SetMask(QString::fromUtf8(d.mascara));
         if (d.largura) c->SetMaxLength(d.largura);
         if (d.lista) {
@@ -361,7 +362,8 @@ void frmClientes::DefineControles() {
     for (int n : kOrdemGrdBrowse) {
         const bool midia = n < 0;
         const QString nome = QString::fromUtf8(midia ? kColunasMidia[-n - 1] : kCampos[n].coluna);
-        if (GColumn* coluna = tabela->Columns().Item(nome)) b->AddColumn(coluna, midia ? nullptr : txtCampoTab(n));
+        if (GColumn* coluna = tabela->Columns().Item(nome))
+            b->AddColumn(coluna, midia ? nullptr : txtCampoTab(n));
     }
 }
 
@@ -393,7 +395,8 @@ void frmClientes::ColunasDaGrade(int indice, GListV& grade) {
 void frmClientes::CarregaVariaveis(int origem) {
     if (origem == 1) {
         for (int i = 0; i < NumCampos; ++i)
-            if (FormataCampos* c = txtCampoTab(i)) var_[size_t(i)] = i == CpNascimento ? DataDaTela(c) : c->Value();
+            if (FormataCampos* c = txtCampoTab(i))
+                var_[size_t(i)] = i == CpNascimento ? DataDaTela(c) : c->Value();
         return;
     }
     if (!TemLinha(vgTb())) return;
@@ -404,8 +407,8 @@ void frmClientes::CarregaVariaveis(int origem) {
 }
 
 QString frmClientes::Valida(short& coluna) {
-    const Recusa r = ValidaCliente(
-        {var_[CpTipoPessoa], var_[CpNome], var_[CpNascimento], var_[CpCpfCnpj].toString()});
+    const Recusa r =
+        ValidaCliente({var_[CpTipoPessoa], var_[CpNome], var_[CpNascimento], var_[CpCpfCnpj].toString()});
     // The documents are checked under the mask of the person type.
     if (r.Aceita() || r.coluna == CpCpfCnpj + 1) AjustaMascaraCpfCnpj();
     coluna = r.coluna;
@@ -476,8 +479,9 @@ void frmClientes::PerguntaDocumentoInvalido() {
     if (r.Aceita()) return;
     Txtcpf_cnpj()->SetFocus();
     QApplication::beep();
-    const int resposta = CaixaMensagem(r.mensagem + QStringLiteral("\r\n\r\n") + CarregaResString(kTextoPergunta),
-                                       kEstiloPergunta, CarregaResString(kTextoTitulo));
+    const int resposta =
+        CaixaMensagem(r.mensagem + QStringLiteral("\r\n\r\n") + CarregaResString(kTextoPergunta),
+                      kEstiloPergunta, CarregaResString(kTextoTitulo));
     if (resposta != RESPOSTA_SIM || !destino) return;
     saidaLiberada_ = true;
     destino->setFocus(Qt::OtherFocusReason);
@@ -517,7 +521,8 @@ bool frmClientes::eventFilter(QObject* objeto, QEvent* evento) {
 // as a form's active control keeps it.
 void frmClientes::focusInEvent(QFocusEvent* evento) {
     ModeloCadastro::focusInEvent(evento);
-    if (ultimoCampo_ && ultimoCampo_->isVisible() && ultimoCampo_->isEnabled()) ultimoCampo_->setFocus(evento->reason());
+    if (ultimoCampo_ && ultimoCampo_->isVisible() && ultimoCampo_->isEnabled())
+        ultimoCampo_->setFocus(evento->reason());
 }
 
 QString frmClientes::ExecutaCodigo(int codigo, short& coluna) {
@@ -580,8 +585,8 @@ void frmClientes::GravaClienteNaLinha(int indice) {
     if (GRecordSet* rs = RecordsetDaGrade(indice)) rs->SetFieldValue(kCodigo, CodigoCliente());
 }
 
-QVariant frmClientes::TrataGradeVeiculos(const QVariantList& Columns, int op, int Column, bool& ok, int& errColumn,
-                                         QString& errorMessage) {
+QVariant frmClientes::TrataGradeVeiculos(const QVariantList& Columns, int op, int Column, bool& ok,
+                                         int& errColumn, QString& errorMessage) {
     switch (op) {
     case RETORNO_VALIDATE_DATA: {
         const Recusa r = ValidaVeiculo(Columns, Column == -1);
@@ -681,7 +686,8 @@ void frmClientes::CorDaGrade(int indice, int Row, int, CoresCelula& cores) {
     if (!grade || indice == GradeVeiculos) return;
     Ignora([&] {
         const QString situacao = grade->ValorCelula(Row, indice == GradeOS ? 5 : 3).toString();
-        const std::optional<quint32> cor = indice == GradeOS ? CorLinhaOS(situacao) : CorLinhaContasReceber(situacao);
+        const std::optional<quint32> cor =
+            indice == GradeOS ? CorLinhaOS(situacao) : CorLinhaContasReceber(situacao);
         if (cor) cores.Fundo = *cor;
     });
 }

@@ -20,8 +20,20 @@ class frmClientes : public ModeloCadastro {
 public:
     // Field numbers (txtCp(i), txtCampoTab(i)).
     enum Campo : int {
-        CpCodigo = 0, CpNome, CpNascimento, CpCpfCnpj, CpEndereco, CpBairro, CpCidade, CpUf, CpCep, CpFone,
-        CpCelular, CpObs, CpTipoPessoa, NumCampos
+        CpCodigo = 0,
+        CpNome,
+        CpNascimento,
+        CpCpfCnpj,
+        CpEndereco,
+        CpBairro,
+        CpCidade,
+        CpUf,
+        CpCep,
+        CpFone,
+        CpCelular,
+        CpObs,
+        CpTipoPessoa,
+        NumCampos
     };
 
     explicit frmClientes(QWidget* parent = nullptr);
@@ -55,8 +67,8 @@ private:
     QVariant TrataGradeVeiculos(const QVariantList& Columns, int op, int Column, bool& ok, int& errColumn,
                                 QString& errorMessage);
     QVariant TrataGradeOS(int op, int Column, int& errColumn);
-    QVariant TrataGradeContasReceber(const QVariantList& Columns, int op, int Column, bool& ok, int& errColumn,
-                                     QString& errorMessage);
+    QVariant TrataGradeContasReceber(const QVariantList& Columns, int op, int Column, bool& ok,
+                                     int& errColumn, QString& errorMessage);
     // The customer's code into the row a grid is about to write.
     void GravaClienteNaLinha(int indice);
     bool AjustaMascaraCpfCnpj();

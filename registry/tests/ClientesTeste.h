@@ -40,8 +40,9 @@ protected:
     }
 
     void Cliente(const char* codigo, const char* nome, const char* tipo = "FÍSICA") {
-        Sql(QStringLiteral("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\", \"Tipo de pessoa\") "
-                           "VALUES (?, ?, ?)"),
+        Sql(QStringLiteral(
+                "INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\", \"Tipo de pessoa\") "
+                "VALUES (?, ?, ?)"),
             {QString::fromUtf8(codigo), QString::fromUtf8(nome), QString::fromUtf8(tipo)});
     }
 
@@ -86,15 +87,19 @@ protected:
     }
     // The counter of a table's key: value and pending reservations.
     QString Contador(const char* tabela, const char* campo) {
-        return BancoFormTeste::Coluna(QStringLiteral("SELECT \"SYS~Valor\" || '/' || \"SYS~Pendentes\" FROM \"SYS~Sequencial\" WHERE "
-                                     "\"SYS~Tabela\" = ? AND \"SYS~Campo\" = ?"),
-                      {QString::fromUtf8(tabela), QString::fromUtf8(campo)})
+        return BancoFormTeste::Coluna(
+                   QStringLiteral(
+                       "SELECT \"SYS~Valor\" || '/' || \"SYS~Pendentes\" FROM \"SYS~Sequencial\" WHERE "
+                       "\"SYS~Tabela\" = ? AND \"SYS~Campo\" = ?"),
+                   {QString::fromUtf8(tabela), QString::fromUtf8(campo)})
             .value(0);
     }
     QStringList Coluna(const char* sql, const QVariantList& valores = {}) {
         return BancoFormTeste::Coluna(QString::fromUtf8(sql), valores);
     }
-    void Sql(const char* sql, const QVariantList& valores = {}) { BancoFormTeste::Sql(QString::fromUtf8(sql), valores); }
+    void Sql(const char* sql, const QVariantList& valores = {}) {
+        BancoFormTeste::Sql(QString::fromUtf8(sql), valores);
+    }
     using BancoFormTeste::Sql;
 
     RelogioFixo hoje{QDateTime(QDate(2024, 3, 15), QTime(10, 0))};

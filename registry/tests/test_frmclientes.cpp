@@ -3,8 +3,8 @@
 // defaults, the pictures, the opening record and the refused delete.
 #include <QFile>
 #include <QImage>
-#include <functional>
 #include <QTabWidget>
+#include <functional>
 
 #include "ClientesTeste.h"
 #include "GBotao.h"
@@ -44,7 +44,8 @@ TEST_P(Clientes, CodigoReservadoNaInclusaoDevolvidoNoCancelamentoConfirmadoAoSal
     ASSERT_EQ(form->vgSituacao(), SitIncluindo);
     const QString codigo = Texto(frmClientes::CpCodigo)->text();
     EXPECT_EQ(codigo.size(), 8);
-    EXPECT_TRUE(Contador("Clientes", "Código do cliente").endsWith(QStringLiteral("/1"))) << "reserved at once";
+    EXPECT_TRUE(Contador("Clientes", "Código do cliente").endsWith(QStringLiteral("/1")))
+        << "reserved at once";
     Comando(CmdCancela);
     EXPECT_TRUE(Contador("Clientes", "Código do cliente").endsWith(QStringLiteral("/0"))) << "given back";
 
@@ -54,7 +55,8 @@ TEST_P(Clientes, CodigoReservadoNaInclusaoDevolvidoNoCancelamentoConfirmadoAoSal
     Campo(frmClientes::CpTipoPessoa)->SetValue(clientes::kJuridica);
     Comando(CmdSalva);
     EXPECT_EQ(form->vgSituacao(), SitVendo) << caixas.join(u'\n').toStdString();
-    EXPECT_EQ(Coluna("SELECT \"Nome do cliente\" || '/' || \"Tipo de pessoa\" FROM \"Clientes\" WHERE \"Código do cliente\" = ?",
+    EXPECT_EQ(Coluna("SELECT \"Nome do cliente\" || '/' || \"Tipo de pessoa\" FROM \"Clientes\" WHERE "
+                     "\"Código do cliente\" = ?",
                      {codigo}),
               QStringList{QStringLiteral("CARLA/JURÍDICA")});
     EXPECT_EQ(Contador("Clientes", "Código do cliente"), codigo + QStringLiteral("/0"));
@@ -95,7 +97,8 @@ TEST_P(Clientes, ChecagensNaOrdemComOCampoFocado) {
         EXPECT_EQ(form->vgSituacao(), SitIncluindo) << p.mensagem;
         EXPECT_TRUE(caixas.join(u'\n').contains(QString::fromUtf8(p.mensagem)))
             << p.mensagem << " / " << caixas.join(u'\n').toStdString();
-        EXPECT_EQ(Focado(), Campo(p.campo)->CtPriWidget()) << p.mensagem << " " << (Focado() ? Focado()->objectName().toStdString() : "-");
+        EXPECT_EQ(Focado(), Campo(p.campo)->CtPriWidget())
+            << p.mensagem << " " << (Focado() ? Focado()->objectName().toStdString() : "-");
     }
     EXPECT_EQ(Campo(frmClientes::CpTipoPessoa)->Text(), clientes::kJuridica);
     Campo(frmClientes::CpCpfCnpj)->SetText(QStringLiteral("11222333000181"));
@@ -141,7 +144,8 @@ TEST_P(Clientes, SairDeUmCpfInvalidoPergunta) {
 
     caixas.clear();
     Comando(CmdSalva);
-    EXPECT_TRUE(caixas.join(u'\n').contains(QStringLiteral("Cpf_ou_cnpj inválido!"))) << caixas.join(u'\n').toStdString();
+    EXPECT_TRUE(caixas.join(u'\n').contains(QStringLiteral("Cpf_ou_cnpj inválido!")))
+        << caixas.join(u'\n').toStdString();
     EXPECT_EQ(form->vgSituacao(), SitIncluindo);
     EXPECT_EQ(Focado(), Texto(frmClientes::CpCpfCnpj));
 
@@ -164,7 +168,8 @@ TEST_P(Clientes, MascaraSegueOTipoDePessoaEReformataONumero) {
     EXPECT_NE(Texto(frmClientes::CpCpfCnpj)->text(), comoCpf);
     EXPECT_EQ(Texto(frmClientes::CpCpfCnpj)->text(), Campo(frmClientes::CpCpfCnpj)->FormatText(comoCpf));
     Campo(frmClientes::CpTipoPessoa)->SetValue(QString());
-    EXPECT_EQ(Campo(frmClientes::CpCpfCnpj)->Mask(), QStringLiteral("99.999.999/9999-99")) << "empty type: CNPJ";
+    EXPECT_EQ(Campo(frmClientes::CpCpfCnpj)->Mask(), QStringLiteral("99.999.999/9999-99"))
+        << "empty type: CNPJ";
 }
 
 TEST_P(Clientes, PadroesAoEntrarSoForaDaVisualizacao) {
@@ -209,7 +214,8 @@ TEST_P(Clientes, FotosGravadasELidasByteAByteSoEditaveisNaInclusaoOuEdicao) {
     form->mmCampo(1)->DisplayMidia(arquivo);
     EXPECT_EQ(form->vgSituacao(), SitAlterando) << "a new picture starts the edit";
     Comando(CmdSalva);
-    ASSERT_EQ(form->vgSituacao(), SitVendo) << caixas.join(u'\n').toStdString() << mensagens.join(u'\n').toStdString();
+    ASSERT_EQ(form->vgSituacao(), SitVendo)
+        << caixas.join(u'\n').toStdString() << mensagens.join(u'\n').toStdString();
 
     // Read back in a fresh form.
     Reabre();
@@ -226,12 +232,15 @@ TEST_P(Clientes, FotosGravadasELidasByteAByteSoEditaveisNaInclusaoOuEdicao) {
 TEST_P(Clientes, ExclusaoRecusadaComDocumentosEPermitidaSemElesLevandoOsVeiculos) {
     Cliente("00000001", "ANA");
     Cliente("00000002", "BETO");
-    Sql("INSERT INTO \"Veiculos do cliente\" (\"Código do cliente\", \"Placa ou chassi\") VALUES ('00000002', 'AAA1111')");
-    Sql("INSERT INTO \"Orçamento\" (\"Código do orçamento\", \"Código do cliente\") VALUES ('00000001', '00000002')");
+    Sql("INSERT INTO \"Veiculos do cliente\" (\"Código do cliente\", \"Placa ou chassi\") VALUES "
+        "('00000002', 'AAA1111')");
+    Sql("INSERT INTO \"Orçamento\" (\"Código do orçamento\", \"Código do cliente\") VALUES ('00000001', "
+        "'00000002')");
     ASSERT_TRUE(Abre());
     resposta = RESPOSTA_SIM;
     Comando(CmdExclui);
-    EXPECT_TRUE(mensagens.join(u'\n').contains(CarregaResString(13621))) << mensagens.join(u'\n').toStdString();
+    EXPECT_TRUE(mensagens.join(u'\n').contains(CarregaResString(13621)))
+        << mensagens.join(u'\n').toStdString();
     EXPECT_EQ(form->vgSituacao(), SitVendo);
     EXPECT_EQ(Coluna("SELECT COUNT(*) FROM \"Clientes\""), QStringList{QStringLiteral("2")});
 
@@ -240,7 +249,8 @@ TEST_P(Clientes, ExclusaoRecusadaComDocumentosEPermitidaSemElesLevandoOsVeiculos
     // The error window took the activation; the user comes back to the form.
     ASSERT_EQ(AbrePeloMenu<frmClientes>("Menu_309(4)"), form);
     Comando(CmdExclui);
-    EXPECT_EQ(Coluna("SELECT \"Código do cliente\" FROM \"Clientes\""), QStringList{QStringLiteral("00000001")})
+    EXPECT_EQ(Coluna("SELECT \"Código do cliente\" FROM \"Clientes\""),
+              QStringList{QStringLiteral("00000001")})
         << caixas.join(u'\n').toStdString() << mensagens.join(u'\n').toStdString();
     EXPECT_EQ(Coluna("SELECT COUNT(*) FROM \"Veiculos do cliente\""), QStringList{QStringLiteral("0")});
 }

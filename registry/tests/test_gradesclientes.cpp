@@ -42,25 +42,30 @@ TEST_P(Grades, VeiculoSoAPlacaEntreCelulasALinhaTodaAoGravarComOCodigoDoCliente)
     EXPECT_EQ(g->ColumnConfig(2, QStringLiteral("ComboTable")), QStringLiteral("Marca do veiculo"));
     EXPECT_EQ(g->ColumnConfig(3, QStringLiteral("ComboTable")), QStringLiteral("Modelo"));
     EXPECT_EQ(g->ColumnConfig(6, QStringLiteral("ComboTable")), QStringLiteral("Cor"));
-    EXPECT_TRUE(g->ColumnConfig(3, QStringLiteral("ComboFieldsFilter")).isEmpty()) << "models not narrowed by make";
+    EXPECT_TRUE(g->ColumnConfig(3, QStringLiteral("ComboFieldsFilter")).isEmpty())
+        << "models not narrowed by make";
 
     DigitaCelula(g, LinhaNova(g), 1, QStringLiteral("abc1234"));
     g->SetCol(4);
-    EXPECT_TRUE(mensagens.isEmpty()) << "moving between cells checks only the plate: " << mensagens.join(u'\n').toStdString();
+    EXPECT_TRUE(mensagens.isEmpty()) << "moving between cells checks only the plate: "
+                                     << mensagens.join(u'\n').toStdString();
     g->SaveEdit();
     ASSERT_EQ(mensagens.size(), 1);
-    EXPECT_TRUE(mensagens[0].contains(QStringLiteral("Marca não pode ser vazio!"))) << mensagens[0].toStdString();
+    EXPECT_TRUE(mensagens[0].contains(QStringLiteral("Marca não pode ser vazio!")))
+        << mensagens[0].toStdString();
     EXPECT_EQ(g->Col(), 2);
 
     mensagens.clear();
     const int linha = g->SelectedItem();
-    const std::pair<int, const char*> celulas[] = {{2, "fiat"}, {3, "uno"}, {4, "2010"}, {6, "azul"}, {7, "12"}, {8, "GNV"}};
+    const std::pair<int, const char*> celulas[] = {{2, "fiat"}, {3, "uno"}, {4, "2010"},
+                                                   {6, "azul"}, {7, "12"},  {8, "GNV"}};
     for (const auto& [coluna, texto] : celulas)
         DigitaCelula(g, linha, coluna, QString::fromUtf8(texto));
     g->SaveEdit();
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
     // The service order finds the vehicle and its owner by the plate.
-    EXPECT_EQ(Coluna("SELECT \"Código do cliente\" || '/' || \"Marca\" || '/' || \"Combustível\" FROM \"Veiculos do cliente\" "
+    EXPECT_EQ(Coluna("SELECT \"Código do cliente\" || '/' || \"Marca\" || '/' || \"Combustível\" FROM "
+                     "\"Veiculos do cliente\" "
                      "WHERE \"Placa ou chassi\" = 'ABC1234'"),
               QStringList{QStringLiteral("00000002/FIAT/GNV")});
     EXPECT_EQ(form->vgSituacao(), SitVendo);
@@ -70,7 +75,8 @@ TEST_P(Grades, VeiculoSemKmOuAnoRecusado) {
     ASSERT_TRUE(Abre());
     GListV* g = Grade(clientes::GradeVeiculos);
     const int linha = LinhaNova(g);
-    const std::pair<int, const char*> celulas[] = {{1, "XYZ9876"}, {2, "FIAT"}, {3, "UNO"}, {4, "2010"}, {6, "AZUL"}, {8, "GNV"}};
+    const std::pair<int, const char*> celulas[] = {{1, "XYZ9876"}, {2, "FIAT"}, {3, "UNO"},
+                                                   {4, "2010"},    {6, "AZUL"}, {8, "GNV"}};
     for (const auto& [coluna, texto] : celulas)
         DigitaCelula(g, linha, coluna, QString::fromUtf8(texto));
     g->SaveEdit();
@@ -84,10 +90,13 @@ TEST_P(Grades, OrdensMaisNovasPrimeiroComServicosECoresSemEscrita) {
                                {"00000010", "FECHADA", "80", "80"},
                                {"00000007", "PENDENTE", "0", "0"}};
     for (const auto& o : ordens)
-        Sql("INSERT INTO \"Ordem de serviço\" (\"Código da os\", \"Código do cliente\", \"Situação da os\", \"Valor total\", "
+        Sql("INSERT INTO \"Ordem de serviço\" (\"Código da os\", \"Código do cliente\", \"Situação da os\", "
+            "\"Valor total\", "
             "\"Valor total peças\") VALUES (?, '00000002', ?, ?, ?)",
-            {o[0], QString::fromUtf8(o[1]), QString::fromLatin1(o[2]).toDouble(), QString::fromLatin1(o[3]).toDouble()});
-    Sql("INSERT INTO \"Ordem de serviço\" (\"Código da os\", \"Código do cliente\") VALUES ('00000099', '00000001')");
+            {o[0], QString::fromUtf8(o[1]), QString::fromLatin1(o[2]).toDouble(),
+             QString::fromLatin1(o[3]).toDouble()});
+    Sql("INSERT INTO \"Ordem de serviço\" (\"Código da os\", \"Código do cliente\") VALUES ('00000099', "
+        "'00000001')");
     ASSERT_TRUE(Abre());
     GListV* g = Grade(clientes::GradeOS);
     EXPECT_FALSE(g->AllowInsert());
@@ -112,7 +121,8 @@ TEST_P(Grades, OrdensMaisNovasPrimeiroComServicosECoresSemEscrita) {
 }
 
 TEST_P(Grades, SemDireitosNaTabelaDaGradeNadaSeInclui) {
-    GravaDireitos(*banco, QStringLiteral(" "), sessao().g_grupo, QStringLiteral("CONTAS A RECEBER"), QStringLiteral("1000"));
+    GravaDireitos(*banco, QStringLiteral(" "), sessao().g_grupo, QStringLiteral("CONTAS A RECEBER"),
+                  QStringLiteral("1000"));
     ASSERT_TRUE(Abre());
     EXPECT_FALSE(Grade(clientes::GradeContasReceber)->AllowInsert());
     EXPECT_FALSE(Grade(clientes::GradeContasReceber)->AllowDelete());
@@ -131,7 +141,8 @@ TEST_P(Grades, ContaNovaComCodigoReservadoDataDeHojeENomeDoCliente) {
     EXPECT_EQ(codigo.size(), 8) << codigo.toStdString();
     EXPECT_TRUE(Contador("Contas a receber", "Código conta receber").endsWith(QStringLiteral("/1")));
     g->CancelEdit();
-    EXPECT_TRUE(Contador("Contas a receber", "Código conta receber").endsWith(QStringLiteral("/0"))) << "given back";
+    EXPECT_TRUE(Contador("Contas a receber", "Código conta receber").endsWith(QStringLiteral("/0")))
+        << "given back";
 
     DigitaCelula(g, linha, 3, QStringLiteral("ABERTO"));
     g->SetCol(1);
@@ -147,12 +158,15 @@ TEST_P(Grades, ContaNovaComCodigoReservadoDataDeHojeENomeDoCliente) {
     DigitaCelula(g, linha, 7, QStringLiteral("120,50"));
     g->SaveEdit();
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
-    EXPECT_EQ(Coluna("SELECT \"Código do cliente\" || '/' || \"Nome do cliente\" || '/' || coalesce(\"Cod~lan\", '') "
-                     "FROM \"Contas a receber\" WHERE \"Código conta receber\" = ?",
-                     {codigo}),
-              QStringList{QStringLiteral("00000002/ANA/")})
+    EXPECT_EQ(
+        Coluna(
+            "SELECT \"Código do cliente\" || '/' || \"Nome do cliente\" || '/' || coalesce(\"Cod~lan\", '') "
+            "FROM \"Contas a receber\" WHERE \"Código conta receber\" = ?",
+            {codigo}),
+        QStringList{QStringLiteral("00000002/ANA/")})
         << "no link key";
-    EXPECT_EQ(Contador("Contas a receber", "Código conta receber"), codigo + QStringLiteral("/0")) << "confirmed";
+    EXPECT_EQ(Contador("Contas a receber", "Código conta receber"), codigo + QStringLiteral("/0"))
+        << "confirmed";
     EXPECT_EQ(form->vgSituacao(), SitVendo);
     CoresCelula cores;
     g->AjustaCores(0, 1, cores);
@@ -161,10 +175,12 @@ TEST_P(Grades, ContaNovaComCodigoReservadoDataDeHojeENomeDoCliente) {
 
 TEST_P(Grades, ContaComBaixasNaoSeExclui) {
     for (const char* conta : {"00000005", "00000006"})
-        Sql("INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Código do cliente\", \"Situação da conta\", "
+        Sql("INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Código do cliente\", \"Situação "
+            "da conta\", "
             "\"Valor\") VALUES (?, '00000002', 'RECEBIDO', 10)",
             {QString::fromLatin1(conta)});
-    Sql("INSERT INTO \"Dados da baixa cr\" (\"Código conta receber\", \"Lançamento\", \"Valor pago\") VALUES ('00000005', 1, 10)");
+    Sql("INSERT INTO \"Dados da baixa cr\" (\"Código conta receber\", \"Lançamento\", \"Valor pago\") VALUES "
+        "('00000005', 1, 10)");
     ASSERT_TRUE(Abre());
     GListV* g = Grade(clientes::GradeContasReceber);
     ASSERT_EQ(g->ListCount(), 2);
@@ -173,13 +189,15 @@ TEST_P(Grades, ContaComBaixasNaoSeExclui) {
     EXPECT_EQ(cores.Fundo, padrao.Fundo) << "RECEBIDO keeps the grid's colours";
     const int linha = g->TextoCelula(0, 1) == QStringLiteral("00000005") ? 0 : 1;
     ExcluiLinha(g, linha);
-    EXPECT_TRUE(mensagens.join(u'\n').contains(CarregaResString(13622))) << mensagens.join(u'\n').toStdString();
+    EXPECT_TRUE(mensagens.join(u'\n').contains(CarregaResString(13622)))
+        << mensagens.join(u'\n').toStdString();
     EXPECT_EQ(Coluna("SELECT COUNT(*) FROM \"Contas a receber\""), QStringList{QStringLiteral("2")});
     EXPECT_EQ(Coluna("SELECT COUNT(*) FROM \"Dados da baixa cr\""), QStringList{QStringLiteral("1")});
 
     mensagens.clear();
     ExcluiLinha(g, g->TextoCelula(0, 1) == QStringLiteral("00000006") ? 0 : 1);
-    EXPECT_EQ(Coluna("SELECT \"Código conta receber\" FROM \"Contas a receber\""), QStringList{QStringLiteral("00000005")})
+    EXPECT_EQ(Coluna("SELECT \"Código conta receber\" FROM \"Contas a receber\""),
+              QStringList{QStringLiteral("00000005")})
         << mensagens.join(u'\n').toStdString();
 }
 

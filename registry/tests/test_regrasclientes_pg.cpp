@@ -30,13 +30,16 @@ TEST(RegrasClientes, ChecagensNaOrdemComACampoQueFalha) {
     const QVariant fisica = kFisica, juridica = kJuridica;
     const QVariant nome = QStringLiteral("ANA");
     const CasoCliente casos[] = {
-        {"tudo vazio: o tipo antes do nome", nulo, nulo, QStringLiteral("xx"), "", "Tipo de pessoa não pode ser vazio!", 13},
+        {"tudo vazio: o tipo antes do nome", nulo, nulo, QStringLiteral("xx"), "",
+         "Tipo de pessoa não pode ser vazio!", 13},
         {"tipo em branco", QStringLiteral("  "), nome, nulo, "", "Tipo de pessoa não pode ser vazio!", 13},
-        {"nome vazio", fisica, QStringLiteral(" "), QStringLiteral("xx"), "", "Nome do cliente não pode ser vazio!", 2},
+        {"nome vazio", fisica, QStringLiteral(" "), QStringLiteral("xx"), "",
+         "Nome do cliente não pode ser vazio!", 2},
         {"data ilegal antes do documento", fisica, nome, QStringLiteral("31/02/2020"), "111.111.111-12",
          "Campo DATA DE NASCIMENTO ilegal!", 3},
         {"data vazia passa", fisica, nome, nulo, "", "", 0},
-        {"data como data passa", fisica, nome, QVariant::fromValue(VbDate::DeData(QDate(1980, 5, 10))), "", "", 0},
+        {"data como data passa", fisica, nome, QVariant::fromValue(VbDate::DeData(QDate(1980, 5, 10))), "",
+         "", 0},
         {"data digitada passa", fisica, nome, QStringLiteral("10/05/1980"), "", "", 0},
         {"CPF com dígitos errados", fisica, nome, nulo, "529.982.247-26", "Cpf_ou_cnpj inválido!", 4},
         {"CPF certo", fisica, nome, nulo, "529.982.247-25", "", 0},
@@ -62,15 +65,16 @@ TEST(RegrasClientes, MascaraSegueOTipoDePessoa) {
     EXPECT_EQ(MascaraCpfCnpj(QStringLiteral("física")), QStringLiteral("99.999.999/9999-99"));
 }
 
-QVariantList Veiculo(QVariant placa, QVariant marca, QVariant modelo, QVariant ano, QVariant modeloAno, QVariant cor,
-                     QVariant km, QVariant combustivel) {
+QVariantList Veiculo(QVariant placa, QVariant marca, QVariant modelo, QVariant ano, QVariant modeloAno,
+                     QVariant cor, QVariant km, QVariant combustivel) {
     return {placa, marca, modelo, ano, modeloAno, cor, km, combustivel, QVariant()};
 }
 
 TEST(GradesCliente, VeiculoSoAPlacaEntreCelulasALinhaToda) {
     const QVariant nulo;
-    const QVariant placa = QStringLiteral("ABC1234"), marca = QStringLiteral("FIAT"), modelo = QStringLiteral("UNO"),
-                   cor = QStringLiteral("AZUL"), gasolina = QStringLiteral("GASOLINA");
+    const QVariant placa = QStringLiteral("ABC1234"), marca = QStringLiteral("FIAT"),
+                   modelo = QStringLiteral("UNO"), cor = QStringLiteral("AZUL"),
+                   gasolina = QStringLiteral("GASOLINA");
     struct Caso {
         const char* descricao;
         QVariantList linha;
@@ -81,19 +85,25 @@ TEST(GradesCliente, VeiculoSoAPlacaEntreCelulasALinhaToda) {
     const Caso casos[] = {
         {"sem placa, entre células", Veiculo(nulo, nulo, nulo, nulo, nulo, nulo, nulo, nulo), false,
          "Placa ou Chassi não pode ser vazio!", 1},
-        {"placa sem marca, entre células", Veiculo(placa, nulo, nulo, nulo, nulo, nulo, nulo, nulo), false, "", 0},
+        {"placa sem marca, entre células", Veiculo(placa, nulo, nulo, nulo, nulo, nulo, nulo, nulo), false,
+         "", 0},
         {"placa sem marca, gravando", Veiculo(placa, nulo, modelo, 2000, nulo, cor, 10, gasolina), true,
          "Marca não pode ser vazio!", 2},
-        {"sem modelo", Veiculo(placa, marca, nulo, 2000, nulo, cor, 10, gasolina), true, "Modelo não pode ser vazio!", 3},
+        {"sem modelo", Veiculo(placa, marca, nulo, 2000, nulo, cor, 10, gasolina), true,
+         "Modelo não pode ser vazio!", 3},
         {"ano 0", Veiculo(placa, marca, modelo, 0, nulo, cor, 10, gasolina), true, "Ano inválido!", 4},
-        {"ano que não é número", Veiculo(placa, marca, modelo, QStringLiteral("abc"), nulo, cor, 10, gasolina), true,
-         "Ano inválido!", 4},
-        {"sem cor", Veiculo(placa, marca, modelo, 2000, nulo, nulo, 10, gasolina), true, "Cor não pode ser vazio!", 6},
+        {"ano que não é número",
+         Veiculo(placa, marca, modelo, QStringLiteral("abc"), nulo, cor, 10, gasolina), true, "Ano inválido!",
+         4},
+        {"sem cor", Veiculo(placa, marca, modelo, 2000, nulo, nulo, 10, gasolina), true,
+         "Cor não pode ser vazio!", 6},
         {"km 0", Veiculo(placa, marca, modelo, 2000, nulo, cor, 0, gasolina), true, "Km inválido!", 7},
         {"sem combustível", Veiculo(placa, marca, modelo, 2000, nulo, cor, 10, nulo), true,
          "Combustivel não pode ser vazio!", 8},
-        {"modelo ano e obs vazios passam", Veiculo(placa, marca, modelo, 2000, nulo, cor, 10, gasolina), true, "", 0},
-        {"números digitados", Veiculo(placa, marca, modelo, QStringLiteral("2000"), nulo, cor, QStringLiteral("12.500"), gasolina),
+        {"modelo ano e obs vazios passam", Veiculo(placa, marca, modelo, 2000, nulo, cor, 10, gasolina), true,
+         "", 0},
+        {"números digitados",
+         Veiculo(placa, marca, modelo, QStringLiteral("2000"), nulo, cor, QStringLiteral("12.500"), gasolina),
          true, "", 0},
     };
     for (const Caso& c : casos) {
@@ -105,7 +115,15 @@ TEST(GradesCliente, VeiculoSoAPlacaEntreCelulasALinhaToda) {
 
 QVariantList Conta(QVariant situacao, QVariant emissao, QVariant vencimento, QVariant valor, QVariant divida,
                    QVariant baixa) {
-    return {QStringLiteral("00000001"), QVariant(), situacao, QVariant(), emissao, vencimento, valor, divida, baixa};
+    return {QStringLiteral("00000001"),
+            QVariant(),
+            situacao,
+            QVariant(),
+            emissao,
+            vencimento,
+            valor,
+            divida,
+            baixa};
 }
 
 TEST(GradesCliente, ContaAReceberChecadaNaOrdem) {
@@ -124,10 +142,12 @@ TEST(GradesCliente, ContaAReceberChecadaNaOrdem) {
         {"sem situação entre células", Conta(nulo, nulo, nulo, nulo, nulo, nulo), false,
          "Situação da conta não pode ser vazio!", 3},
         {"situação só, entre células", Conta(aberto, nulo, nulo, nulo, nulo, nulo), false, "", 0},
-        {"sem emissão", Conta(aberto, nulo, digitado, 10, nulo, nulo), true, "Data de emissão não pode ser vazio!", 5},
-        {"emissão que não é data", Conta(aberto, QStringLiteral("32/01/2024"), digitado, 10, nulo, nulo), true,
+        {"sem emissão", Conta(aberto, nulo, digitado, 10, nulo, nulo), true,
          "Data de emissão não pode ser vazio!", 5},
-        {"sem vencimento", Conta(aberto, dia, nulo, 10, nulo, nulo), true, "Data vencimento não pode ser vazio!", 6},
+        {"emissão que não é data", Conta(aberto, QStringLiteral("32/01/2024"), digitado, 10, nulo, nulo),
+         true, "Data de emissão não pode ser vazio!", 5},
+        {"sem vencimento", Conta(aberto, dia, nulo, 10, nulo, nulo), true,
+         "Data vencimento não pode ser vazio!", 6},
         {"valor 0", Conta(aberto, dia, digitado, 0, nulo, nulo), true, "Valor inválido!", 7},
         {"baixa ilegal", Conta(aberto, dia, digitado, 10, nulo, QStringLiteral("99/99/9999")), true,
          "Campo DATA ÚLTIMA BAIXA ilegal!", 9},
@@ -158,9 +178,10 @@ TEST(GradesCliente, InstrucoesNaFormaJet) {
     // Clauses come one a line; the words are what count.
     EXPECT_EQ(SqlGradeCliente(GradeVeiculos, QStringLiteral("00000001")).simplified(),
               QStringLiteral("SELECT * FROM [Veiculos do cliente] WHERE [Código do cliente] = '00000001'"));
-    EXPECT_EQ(SqlGradeCliente(GradeOS, QStringLiteral("00000001")).simplified(),
-              QStringLiteral("SELECT * FROM [Ordem de serviço] WHERE [Código do cliente] = '00000001' ORDER BY "
-                             "[Código da os] DESC"));
+    EXPECT_EQ(
+        SqlGradeCliente(GradeOS, QStringLiteral("00000001")).simplified(),
+        QStringLiteral("SELECT * FROM [Ordem de serviço] WHERE [Código do cliente] = '00000001' ORDER BY "
+                       "[Código da os] DESC"));
     // A quote in the code cannot end the literal.
     EXPECT_EQ(SqlGradeCliente(GradeContasReceber, QStringLiteral("0' OR '1")).simplified(),
               QStringLiteral("SELECT * FROM [Contas a receber] WHERE [Código do cliente] = '0'' OR ''1'"));
@@ -174,20 +195,26 @@ protected:
         if (GetParam() == Motor::PostgreSQL && !TemPostgreSQL()) GTEST_SKIP() << "ZORV_PG_SOCKET is not set";
         b = std::make_unique<BancoDeTeste>(GetParam());
         for (const char* codigo : {"00000001", "00000002"})
-            b->Sql(QStringLiteral("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\", \"Tipo de "
-                                  "pessoa\") VALUES (?, ?, ?)"),
-                   {QString::fromLatin1(codigo), QStringLiteral("CLIENTE ") + QString::fromLatin1(codigo), kFisica});
+            b->Sql(QStringLiteral(
+                       "INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\", \"Tipo de "
+                       "pessoa\") VALUES (?, ?, ?)"),
+                   {QString::fromLatin1(codigo), QStringLiteral("CLIENTE ") + QString::fromLatin1(codigo),
+                    kFisica});
     }
     void Veiculo(const char* cliente, const char* placa) {
-        b->Sql(QStringLiteral("INSERT INTO \"Veiculos do cliente\" (\"Código do cliente\", \"Placa ou chassi\") VALUES (?, ?)"),
+        b->Sql(QStringLiteral("INSERT INTO \"Veiculos do cliente\" (\"Código do cliente\", \"Placa ou "
+                              "chassi\") VALUES (?, ?)"),
                {QString::fromLatin1(cliente), QString::fromLatin1(placa)});
     }
     void Ordem(const char* os, const char* cliente) {
-        b->Sql(QStringLiteral("INSERT INTO \"Ordem de serviço\" (\"Código da os\", \"Código do cliente\") VALUES (?, ?)"),
-               {QString::fromLatin1(os), QString::fromLatin1(cliente)});
+        b->Sql(
+            QStringLiteral(
+                "INSERT INTO \"Ordem de serviço\" (\"Código da os\", \"Código do cliente\") VALUES (?, ?)"),
+            {QString::fromLatin1(os), QString::fromLatin1(cliente)});
     }
     void ContaReceber(const char* conta, const char* cliente) {
-        b->Sql(QStringLiteral("INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Código do cliente\") VALUES (?, ?)"),
+        b->Sql(QStringLiteral("INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Código do "
+                              "cliente\") VALUES (?, ?)"),
                {QString::fromLatin1(conta), QString::fromLatin1(cliente)});
     }
     QStringList Linhas(int grade, const char* cliente, int coluna) {
@@ -235,12 +262,14 @@ TEST_P(ClientesNoBanco, ExclusaoRecusadaEnquantoDocumentosNomeiamOCliente) {
          "DELETE FROM \"Ordem de serviço\""},
         {"INSERT INTO \"Orçamento\" (\"Código do orçamento\", \"Código do cliente\") VALUES ('00000001', ?)",
          "DELETE FROM \"Orçamento\""},
-        {"INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Código do cliente\") VALUES ('00000001', ?)",
+        {"INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Código do cliente\") VALUES "
+         "('00000001', ?)",
          "DELETE FROM \"Contas a receber\""},
     };
     for (const Documento& d : documentos) {
         b->Sql(QString::fromUtf8(d.insere), {QStringLiteral("00000001")});
-        EXPECT_EQ(RecusaExclusaoCliente(b->Banco(), QStringLiteral("00000001")), CarregaResString(13621)) << d.insere;
+        EXPECT_EQ(RecusaExclusaoCliente(b->Banco(), QStringLiteral("00000001")), CarregaResString(13621))
+            << d.insere;
         EXPECT_EQ(RecusaExclusaoCliente(b->Banco(), QStringLiteral("00000002")), QString()) << d.insere;
         b->Sql(QString::fromUtf8(d.apaga));
     }
@@ -250,7 +279,8 @@ TEST_P(ClientesNoBanco, ExclusaoRecusadaEnquantoDocumentosNomeiamOCliente) {
 TEST_P(ClientesNoBanco, ExclusaoDoClienteLevaSeusVeiculos) {
     Veiculo("00000001", "AAA1111");
     Veiculo("00000002", "CCC3333");
-    b->Sql(QStringLiteral("DELETE FROM \"Clientes\" WHERE \"Código do cliente\" = ?"), {QStringLiteral("00000001")});
+    b->Sql(QStringLiteral("DELETE FROM \"Clientes\" WHERE \"Código do cliente\" = ?"),
+           {QStringLiteral("00000001")});
     EXPECT_EQ(b->Coluna(QStringLiteral("SELECT \"Placa ou chassi\" FROM \"Veiculos do cliente\"")),
               QStringList{QStringLiteral("CCC3333")});
 }
@@ -258,8 +288,9 @@ TEST_P(ClientesNoBanco, ExclusaoDoClienteLevaSeusVeiculos) {
 TEST_P(ClientesNoBanco, ContaComBaixasNaoSeExclui) {
     ContaReceber("00000007", "00000001");
     ContaReceber("00000008", "00000001");
-    b->Sql(QStringLiteral("INSERT INTO \"Dados da baixa cr\" (\"Código conta receber\", \"Lançamento\", \"Valor pago\") "
-                          "VALUES ('00000007', 1, 10)"));
+    b->Sql(QStringLiteral(
+        "INSERT INTO \"Dados da baixa cr\" (\"Código conta receber\", \"Lançamento\", \"Valor pago\") "
+        "VALUES ('00000007', 1, 10)"));
     EXPECT_EQ(RecusaExclusaoConta(b->Banco(), QStringLiteral("00000007")), CarregaResString(13622));
     EXPECT_EQ(RecusaExclusaoConta(b->Banco(), QStringLiteral("00000008")), QString());
     EXPECT_FALSE(CarregaResString(13622).isEmpty());
