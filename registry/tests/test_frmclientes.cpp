@@ -217,6 +217,14 @@ TEST_P(Clientes, FotosGravadasELidasByteAByteSoEditaveisNaInclusaoOuEdicao) {
     ASSERT_EQ(form->vgSituacao(), SitVendo)
         << caixas.join(u'\n').toStdString() << mensagens.join(u'\n').toStdString();
 
+    Comando(CmdPaltera);
+    ASSERT_EQ(form->vgAlterar(), kFalso);
+    EXPECT_FALSE(form->mmCampo(0)->isEnabled());
+    Comando(CmdInclui);
+    EXPECT_TRUE(form->mmCampo(0)->isEnabled()) << "inserting";
+    EXPECT_TRUE(form->Botao(0)->isEnabled()) << "inserting";
+    Comando(CmdCancela);
+
     // Read back in a fresh form.
     Reabre();
     ASSERT_TRUE(form);
