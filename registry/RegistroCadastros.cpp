@@ -2,6 +2,7 @@
 
 #include "FormCatalogo.h"
 #include "RegistroForms.h"
+#include "frmClientes.h"
 
 namespace zorv {
 
@@ -46,6 +47,7 @@ void RegistraFormsCadastro() {
             return form;
         });
     }
+    RegistroForms::Instancia().RegistraForm(QStringLiteral("frmClientes"), [](QWidget* pai) { return new frmClientes(pai); });
 }
 
 } // namespace zorv

@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <optional>
+
+#include "RegrasClientes.h"
+
+namespace zorv::clientes {
+
+// The customer form's child grids, by index.
+enum GradeCliente : int { GradeVeiculos = 0, GradeOS = 1, GradeContasReceber = 2 };
+
+// The statement grid `indice` shows for the customer: its base statement with the customer in
+// WHERE (the orders newest first), in the Jet form the database rewrites.
+QString SqlGradeCliente(int indice, const QString& codigoCliente);
+
+// A row's checks. `todaLinha` is false while the user moves between cells: only the first
+// check runs then. The column of a refusal is the grid column (1-based).
+Recusa ValidaVeiculo(const QVariantList& colunas, bool todaLinha);
+Recusa ValidaContaReceber(const QVariantList& colunas, bool todaLinha);
+
+// "Valor total serviços" of an order: "Valor total" less "Valor total peças".
+double ValorServicos(const QVariant& valorTotal, const QVariant& valorPecas);
+
+// Row colours (Windows values), or nothing to keep the grid's own.
+std::optional<quint32> CorLinhaOS(const QString& situacao);
+std::optional<quint32> CorLinhaContasReceber(const QString& situacao);
+
+} // namespace zorv::clientes

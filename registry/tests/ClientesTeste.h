@@ -1,0 +1,110 @@
+#pragma once
+// The customer form in the real main window (JanelaCadastroTeste) with the program's key
+// counters and rights, the clock pinned, and the error box's messages kept as text.
+#include <QApplication>
+#include <QLineEdit>
+#include <functional>
+
+#include "DBox.h"
+#include "GListV.h"
+#include "JanelaCadastroTeste.h"
+#include "RegistroCadastros.h"
+#include "RegistroForms.h"
+#include "RelogioFixo.h"
+#include "frmClientes.h"
+
+namespace zorv::teste {
+
+class ClientesTeste : public JanelaCadastroTeste {
+protected:
+    void SetUp() override {
+        ctx().g_estacao = QStringLiteral("ESTACAO A - ");
+        sessao().g_id_sessao = 7;
+        sessao().g_grupo = QStringLiteral("BALCAO");
+        RegistraFormsCadastro();
+        JanelaCadastroTeste::SetUp();
+        if (IsSkipped()) return;
+        // The program's counters and rights work on the session's connection: the form's too,
+        // so a save and its counters share one transaction.
+        GDataBase* programa = BancoSQLite(sessao().Conexao, casa.Dir(), nomeBanco);
+        programa->OpenConnection(false);
+        DefineConexaoAplicacao(&sessao().Conexao);
+        ctx().g_chave_senha = CarregaResString(1026);
+        janela->AtualizaEntradasRegistradas();
+        DBox::Instancia().ExibeJanela = [this](frmMsgErros& janela) {
+            erros << DBox::Instancia().NumErro();
+            mensagens << DBox::Instancia().FunctionName() + u' ' + DBox::Instancia().Description + u' ' +
+                             DBox::Instancia().Mensagem;
+            janela.close();
+        };
+    }
+
+    void Cliente(const char* codigo, const char* nome, const char* tipo = "FÍSICA") {
+        Sql(QStringLiteral(
+                "INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\", \"Tipo de pessoa\") "
+                "VALUES (?, ?, ?)"),
+            {QString::fromUtf8(codigo), QString::fromUtf8(nome), QString::fromUtf8(tipo)});
+    }
+
+    void TearDown() override {
+        JanelaCadastroTeste::TearDown();
+        sessao().Conexao.Clear();
+    }
+
+    // The form opened from its menu entry "&Cadastros" / "&Clientes".
+    frmClientes* Abre() {
+        form = AbrePeloMenu<frmClientes>("Menu_309(4)");
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+        sessao().g_inicia_alteracao = true;
+        return form;
+    }
+    void Reabre() {
+        janela.reset();
+        janela = std::make_unique<mdiZORV>();
+        janela->resize(1000, 700);
+        janela->show();
+        QApplication::processEvents();
+        Abre();
+    }
+
+    FormataCampos* Campo(int i) const { return form->txtCampoTab(i); }
+    QLineEdit* Texto(int i) const { return JanelaCadastroTeste::Texto(Campo(i)); }
+    QWidget* Focado() const { return QApplication::focusWidget(); }
+    void Digita(int i, const QString& texto) { BancoFormTeste::Digita(Texto(i), texto); }
+    // Moves the focus from one control to another as Tab does.
+    static void Foca(QWidget* w) { w->setFocus(Qt::TabFocusReason); }
+    GListV* Grade(int i) const { return form->Grid().value(i); }
+    // Types into a cell of the grid's row as a user does.
+    void DigitaCelula(GListV* g, int linha, int coluna, const QString& texto) {
+        g->SelecionaItem(linha);
+        g->SetCol(coluna);
+        g->SetPreEditing(true);
+        QWidget* editor = g->EditorCelula();
+        ASSERT_NE(editor, nullptr);
+        editor->setFocus();
+        if (auto* le = qobject_cast<QLineEdit*>(editor)) le->selectAll();
+        if (!texto.isEmpty()) QTest::keyClicks(editor, texto);
+    }
+    // The counter of a table's key: value and pending reservations.
+    QString Contador(const char* tabela, const char* campo) {
+        return BancoFormTeste::Coluna(
+                   QStringLiteral(
+                       "SELECT \"SYS~Valor\" || '/' || \"SYS~Pendentes\" FROM \"SYS~Sequencial\" WHERE "
+                       "\"SYS~Tabela\" = ? AND \"SYS~Campo\" = ?"),
+                   {QString::fromUtf8(tabela), QString::fromUtf8(campo)})
+            .value(0);
+    }
+    QStringList Coluna(const char* sql, const QVariantList& valores = {}) {
+        return BancoFormTeste::Coluna(QString::fromUtf8(sql), valores);
+    }
+    void Sql(const char* sql, const QVariantList& valores = {}) {
+        BancoFormTeste::Sql(QString::fromUtf8(sql), valores);
+    }
+    using BancoFormTeste::Sql;
+
+    RelogioFixo hoje{QDateTime(QDate(2024, 3, 15), QTime(10, 0))};
+    frmClientes* form = nullptr;
+    QStringList mensagens;
+};
+
+} // namespace zorv::teste
