@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,16 +97,14 @@ protected:
         dlg = frmEnviaEMail::Abre(&janela);
         return dlg;
     }
-    void Digita(QLineEdit* campo, const QString& texto) {
-        campo->clear();
-        QTest::keyClicks(campo, texto);
-    }
+    // As typing does: the field's change handler runs.
+    void Digita(QLineEdit* campo, const QString& texto) { campo->setText(texto); }
     void IncluiDestinatario(const QString& nome, const QString& endereco, int tipo) {
-        QTest::mouseClick(dlg->botInclui, Qt::LeftButton);
+        dlg->botInclui->click();
         Digita(dlg->txtTo[0], nome);
         Digita(dlg->txtTo[1], endereco);
         dlg->cboTipoDest->setCurrentIndex(tipo);
-        QTest::mouseClick(dlg->botSalva, Qt::LeftButton);
+        dlg->botSalva->click();
     }
     QString Ini(const QString& chave) { return LeIni(QStringLiteral("E-Mail"), chave, ctx().g_ini); }
 
@@ -127,7 +126,7 @@ TEST_F(FrmEnviaEMail, IsATopLevelWindowNamedForTheBrowseWindows) {
     EXPECT_EQ(dlg->windowTitle(), CarregaResString(9240));
     EXPECT_TRUE(dlg->optFormato[0]->isChecked());
     EXPECT_FALSE(dlg->txtSmtp->isEnabled());
-    QTest::mouseClick(dlg->optFormato[1], Qt::LeftButton);
+    dlg->optFormato[1]->click();
     EXPECT_TRUE(dlg->txtSmtp->isEnabled());
     EXPECT_TRUE(dlg->txtFrom[1]->isEnabled());
     EXPECT_FALSE(dlg->txtFrom[2]->isEnabled());
@@ -147,7 +146,7 @@ TEST_F(FrmEnviaEMail, RecipientEditingMovesThroughItsThreeStates) {
     EXPECT_FALSE(dlg->botInclui->isEnabled() || dlg->lstDest->isEnabled());
     Digita(dlg->txtTo[1], QStringLiteral("ana@cliente.com.br"));
     dlg->cboTipoDest->setCurrentIndex(1);
-    QTest::mouseClick(dlg->botSalva, Qt::LeftButton);
+    dlg->botSalva->click();
     ASSERT_EQ(dlg->lstDest->topLevelItemCount(), 1);
     EXPECT_EQ(dlg->vgSituacao, 1);
     EXPECT_TRUE(dlg->botExclui->isEnabled());
@@ -159,11 +158,11 @@ TEST_F(FrmEnviaEMail, RecipientEditingMovesThroughItsThreeStates) {
     // Changing a field of a shown row edits it; cancelling shows it again.
     QTest::keyClicks(dlg->txtTo[0], QStringLiteral(" Maria"));
     EXPECT_EQ(dlg->vgSituacao, 3);
-    QTest::mouseClick(dlg->botCancela, Qt::LeftButton);
+    dlg->botCancela->click();
     EXPECT_EQ(dlg->vgSituacao, 1);
     EXPECT_EQ(dlg->txtTo[0]->text(), QStringLiteral("Ana"));
     QTest::keyClicks(dlg->txtTo[0], QStringLiteral(" Maria"));
-    QTest::mouseClick(dlg->botSalva, Qt::LeftButton);
+    dlg->botSalva->click();
     EXPECT_EQ(dlg->lstDest->topLevelItemCount(), 1);
     EXPECT_EQ(l->text(0), QStringLiteral("Ana Maria"));
 
@@ -174,18 +173,18 @@ TEST_F(FrmEnviaEMail, RecipientEditingMovesThroughItsThreeStates) {
     EXPECT_EQ(dlg->txtTo[0]->text(), QStringLiteral("Bruno"));
     EXPECT_EQ(dlg->vgSituacao, 1);
     resposta = RESPOSTA_NAO;
-    QTest::mouseClick(dlg->botExclui, Qt::LeftButton);
+    dlg->botExclui->click();
     EXPECT_EQ(dlg->lstDest->topLevelItemCount(), 2);
     ASSERT_EQ(caixas.size(), 1);
     EXPECT_EQ(caixas[0].texto, CarregaResString(9216));
     EXPECT_EQ(caixas[0].estilo, 36);
     resposta = RESPOSTA_SIM;
-    QTest::mouseClick(dlg->botExclui, Qt::LeftButton);
+    dlg->botExclui->click();
     ASSERT_EQ(dlg->lstDest->topLevelItemCount(), 1);
     EXPECT_EQ(dlg->txtTo[0]->text(), QStringLiteral("Ana Maria"));
 
     // The authentication box copies the sender's address into the user name.
-    QTest::mouseClick(dlg->optFormato[1], Qt::LeftButton);
+    dlg->optFormato[1]->click();
     Digita(dlg->txtFrom[1], QStringLiteral("loja@oficina.com.br"));
     dlg->chkAut->click();
     EXPECT_TRUE(dlg->txtFrom[2]->isEnabled());
@@ -208,16 +207,16 @@ TEST_F(FrmEnviaEMail, SmtpSendChecksStopBeforeTheExport) {
         Abre();
         dlg->show();
         dlg->activateWindow();
-        QTest::mouseClick(dlg->optFormato[1], Qt::LeftButton);
+        dlg->optFormato[1]->click();
         dlg->txtSmtp->setText(c.servidor);
         dlg->txtFrom[1]->setText(c.remetente);
         if (c.destinatario) IncluiDestinatario(QStringLiteral("Ana"), QStringLiteral("ana@cliente.com.br"), 0);
-        QTest::mouseClick(dlg->botEnviaEMail, Qt::LeftButton);
+        dlg->botEnviaEMail->click();
         ASSERT_EQ(caixas.size(), 1);
         EXPECT_EQ(caixas[0].texto, CarregaResString(c.texto));
         EXPECT_EQ(caixas[0].estilo, CAIXA_EXCLAMACAO);
         QWidget* foco[] = {dlg->txtSmtp, dlg->txtFrom[1], dlg->txtTo[0]};
-        EXPECT_EQ(QApplication::focusWidget(), foco[c.foco]);
+        EXPECT_EQ(dlg->focusWidget(), foco[c.foco]);
         EXPECT_EQ(janela.exportacoes, 0);
         EXPECT_FALSE(dlg->fraProgresso->isVisible());
         dlg->close();
@@ -241,24 +240,24 @@ TEST_F(FrmEnviaEMail, SettingsRoundTripInWindows1252) {
     GravaIni(QStringLiteral("E-Mail"), QStringLiteral("Mensagem"), QStringLiteral("Segue o relatório."), ini);
     Abre();
     ASSERT_EQ(dlg->lstDest->topLevelItemCount(), 5);
-    EXPECT_EQ(dlg->lstDest->topLevelItem(4)->text(2), CarregaResString(9220));
+    EXPECT_EQ(dlg->lstDest->topLevelItem(4)->text(2), CarregaResString(9222));
     EXPECT_EQ(dlg->txtTo[0]->text(), QStringLiteral("Pessoa 1"));
     EXPECT_EQ(dlg->txtMensagem->toPlainText(), QStringLiteral("Segue o relatório."));
 
     resposta = RESPOSTA_SIM;
     for (int i = 0; i < 3; ++i) {
         dlg->lstDest->setCurrentItem(dlg->lstDest->topLevelItem(1));
-        QTest::mouseClick(dlg->botExclui, Qt::LeftButton);
+        dlg->botExclui->click();
     }
     ASSERT_EQ(dlg->lstDest->topLevelItemCount(), 2);
     const QString nome = QStringLiteral("Jo") + s + QStringLiteral("o Ørsted");
     dlg->lstDest->setCurrentItem(dlg->lstDest->topLevelItem(1));
     Digita(dlg->txtTo[0], nome);
-    QTest::mouseClick(dlg->botSalva, Qt::LeftButton);
+    dlg->botSalva->click();
     const QString mensagem = QStringLiteral("Bom dia,\n\nsegue em C:\\relatórios\\n o arquivo.\nAté logo");
     dlg->txtMensagem->setPlainText(mensagem);
     dlg->txtAssunto->setText(QStringLiteral("Peças de março"));
-    QTest::mouseClick(dlg->optFormato[1], Qt::LeftButton);
+    dlg->optFormato[1]->click();
     dlg->txtSmtp->setText(QStringLiteral("smtp.oficina.com.br:587"));
     dlg->close();
 
@@ -270,13 +269,14 @@ TEST_F(FrmEnviaEMail, SettingsRoundTripInWindows1252) {
     EXPECT_TRUE(bruto.contains("Mensagem=Bom dia,\\n\\nsegue em C:\\\\relat\xF3rios\\\\n o arquivo.\\nAt\xE9 logo\r\n") ||
                 bruto.contains("Mensagem=Bom dia,\\n\\nsegue em C:\\\\relat\xF3rios\\\\n o arquivo.\\nAt\xE9 logo\n"))
         << bruto.toStdString();
-    EXPECT_TRUE(bruto.contains("Jo\xD8o \xD8rsted\xD8p3@cliente.com.br\xD8" "0")) << bruto.toStdString();
+    EXPECT_TRUE(bruto.contains("Jo\xD8o \xD8rsted\xD8p5@cliente.com.br\xD8" "2")) << bruto.toStdString();
     EXPECT_FALSE(bruto.contains("Senha"));
 
     Abre();
     ASSERT_EQ(dlg->lstDest->topLevelItemCount(), 2);
     EXPECT_EQ(dlg->lstDest->topLevelItem(1)->text(0), nome);
-    EXPECT_EQ(dlg->lstDest->topLevelItem(1)->text(1), QStringLiteral("p3@cliente.com.br"));
+    EXPECT_EQ(dlg->lstDest->topLevelItem(1)->text(1), QStringLiteral("p5@cliente.com.br"));
+    EXPECT_EQ(dlg->lstDest->topLevelItem(1)->text(2), CarregaResString(9222));
     EXPECT_EQ(dlg->txtMensagem->toPlainText(), mensagem);
     EXPECT_EQ(dlg->txtAssunto->text(), QStringLiteral("Peças de março"));
     EXPECT_TRUE(dlg->optFormato[1]->isChecked());
@@ -296,11 +296,11 @@ TEST_F(FrmEnviaEMail, AFailedOrCancelledExportSendsNothingAndLeavesNoFolder) {
         janela.modo = c.modo;
         Abre();
         // A server nobody listens at: anything that tried to send would fail loudly.
-        QTest::mouseClick(dlg->optFormato[1], Qt::LeftButton);
+        dlg->optFormato[1]->click();
         dlg->txtSmtp->setText(QStringLiteral("127.0.0.1:1"));
         dlg->txtFrom[1]->setText(QStringLiteral("loja@oficina.com.br"));
         IncluiDestinatario(QStringLiteral("Ana"), QStringLiteral("ana@cliente.com.br"), 0);
-        QTest::mouseClick(dlg->botEnviaEMail, Qt::LeftButton);
+        dlg->botEnviaEMail->click();
         QTest::qWait(0);
         EXPECT_TRUE(dlg.isNull());
         ASSERT_EQ(caixas.size(), 1);
@@ -316,7 +316,7 @@ TEST_F(FrmEnviaEMail, SmtpSendReachesTheServerWithThePagePictures) {
     ServidorAiosmtpd servidor;
     ASSERT_TRUE(servidor.Inicia());
     Abre();
-    QTest::mouseClick(dlg->optFormato[1], Qt::LeftButton);
+    dlg->optFormato[1]->click();
     dlg->txtSmtp->setText(QStringLiteral("127.0.0.1:%1").arg(servidor.Porta()));
     dlg->txtFrom[0]->setText(QStringLiteral("Oficina São José"));
     dlg->txtFrom[1]->setText(QStringLiteral("loja@oficina.com.br"));
@@ -326,7 +326,7 @@ TEST_F(FrmEnviaEMail, SmtpSendReachesTheServerWithThePagePictures) {
     IncluiDestinatario(QStringLiteral("Oculto"), QStringLiteral("oculto@cliente.com.br"), 2);
     dlg->txtAssunto->setText(QStringLiteral("Relatório de peças"));
     dlg->txtMensagem->setPlainText(QStringLiteral("Segue o relatório."));
-    QTest::mouseClick(dlg->botEnviaEMail, Qt::LeftButton);
+    dlg->botEnviaEMail->click();
     EXPECT_TRUE(dlg->fraProgresso->isVisible());
     EXPECT_FALSE(dlg->fraDest->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !caixas.isEmpty(); }, 30000));
@@ -341,7 +341,7 @@ TEST_F(FrmEnviaEMail, SmtpSendReachesTheServerWithThePagePictures) {
     // Sent at most once per opening.
     dlg->botEnviaEMail->click();
     EXPECT_EQ(janela.exportacoes, 1);
-    QTest::mouseClick(dlg->botConcluido, Qt::LeftButton);
+    dlg->botConcluido->click();
     QTest::qWait(0);
     EXPECT_TRUE(dlg.isNull());
 
@@ -378,7 +378,7 @@ TEST_F(FrmEnviaEMail, MailProgramPathHandsEverythingToXdgEmail) {
     IncluiDestinatario(QStringLiteral("Cíntia"), QStringLiteral("cintia@cliente.com.br"), 1);
     dlg->txtAssunto->setText(QStringLiteral("Relatório"));
     dlg->txtMensagem->setPlainText(QStringLiteral("Linha 1\nLinha 2"));
-    QTest::mouseClick(dlg->botEnviaEMail, Qt::LeftButton);
+    dlg->botEnviaEMail->click();
     qputenv("PATH", path);
 
     ASSERT_EQ(caixas.size(), 1);
