@@ -25,6 +25,7 @@
 #include "Ini.h"
 #include "PythonDebian.h"
 #include "Recursos.h"
+#include "ServidorAiosmtpd.h"
 #include "Twips.h"
 #include "clsEnviaEMail.h"
 #include "frmMsgErros.h"
@@ -34,75 +35,12 @@ using namespace zorv::teste;
 
 namespace {
 
-// Stores each message as <n>.eml with its envelope in <n>.json; stops when its input closes.
-const char* const kServidor = R"(
-import asyncio, json, os, sys
-from aiosmtpd.controller import Controller
-pasta, porta = sys.argv[1], int(sys.argv[2])
-class Guarda:
-    async def handle_DATA(self, server, session, envelope):
-        n = len([a for a in os.listdir(pasta) if a.endswith('.eml')])
-        with open(os.path.join(pasta, '%d.json' % n), 'w') as f:
-            json.dump({'de': envelope.mail_from, 'para': envelope.rcpt_tos}, f)
-        with open(os.path.join(pasta, '%d.eml' % n), 'wb') as f:
-            f.write(envelope.original_content)
-        return '250 OK'
-c = Controller(Guarda(), hostname='127.0.0.1', port=porta)
-c.start()
-print('pronto', flush=True)
-sys.stdin.read()
-c.stop()
-)";
-
-// The message as Python reads it: headers decoded, the body text, every attachment's bytes.
-const char* const kLeitura = R"(
-import base64, email, json, sys
-from email import policy
-m = email.message_from_bytes(open(sys.argv[1], 'rb').read(), policy=policy.default)
-r = {'from': str(m['From']), 'to': str(m['To']), 'cc': str(m['Cc'] or ''), 'subject': str(m['Subject']),
-     'partes': []}
-for p in m.walk():
-    if p.is_multipart(): continue
-    if p.get_filename():
-        r['partes'].append({'nome': p.get_filename(), 'tipo': p.get_content_type(), 'id': str(p['Content-ID'] or ''),
-                            'bytes': base64.b64encode(p.get_payload(decode=True)).decode()})
-    elif 'corpo' not in r:
-        r['corpo'] = p.get_payload(decode=True).decode(p.get_content_charset())
-        r['tipoCorpo'] = p.get_content_type()
-print(json.dumps(r))
-)";
-
 class Aiosmtpd : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(PythonImporta(QStringLiteral("aiosmtpd")));
-        QTcpServer livre;
-        ASSERT_TRUE(livre.listen(QHostAddress::LocalHost, 0));
-        porta_ = livre.serverPort();
-        livre.close();
-        servidor_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        servidor_.start(PythonDoDebian(), {QStringLiteral("-c"), QString::fromLatin1(kServidor), pasta_.path(),
-                                           QString::number(porta_)});
-        ASSERT_TRUE(servidor_.waitForReadyRead(30000));
-        ASSERT_TRUE(servidor_.readLine().startsWith("pronto"));
-    }
-    void TearDown() override {
-        servidor_.closeWriteChannel();
-        if (!servidor_.waitForFinished(10000)) servidor_.kill();
-    }
+    void SetUp() override { ASSERT_TRUE(servidor_.Inicia()); }
 
-    QJsonObject Envelope(int n) const {
-        QFile f(pasta_.filePath(QStringLiteral("%1.json").arg(n)));
-        return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject();
-    }
-    QJsonObject LeMensagem(int n) const {
-        QProcess p;
-        p.start(PythonDoDebian(), {QStringLiteral("-c"), QString::fromLatin1(kLeitura),
-                                   pasta_.filePath(QStringLiteral("%1.eml").arg(n))});
-        p.waitForFinished(30000);
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-    }
+    QJsonObject Envelope(int n) const { return servidor_.Envelope(n); }
+    QJsonObject LeMensagem(int n) const { return servidor_.LeMensagem(n); }
     QByteArray Arquivo(const QString& nome, qsizetype tamanho) {
         QByteArray b(tamanho, Qt::Uninitialized);
         for (char& c : b) c = char(QRandomGenerator::global()->bounded(256));
@@ -113,9 +51,7 @@ protected:
     }
 
     CasaTemporaria casa_;
-    QTemporaryDir pasta_;
-    QProcess servidor_;
-    quint16 porta_ = 0;
+    ServidorAiosmtpd servidor_;
 };
 
 // Answers the review dialog and the message box that the error window opens, from inside their
@@ -148,7 +84,7 @@ TEST_F(Aiosmtpd, HtmlWithItsPicturesAndAnAttachmentParseBackWhole) {
 
     clsEnviaEMail c;
     c.SMTPHost(QStringLiteral("127.0.0.1"));
-    c.SMTPPort(porta_);
+    c.SMTPPort(servidor_.Porta());
     c.from(QStringLiteral("loja@oficina.com.br"));
     c.FromDisplayName(QStringLiteral("Oficina São José"));
     c.Recipient(QStringLiteral("ana@cliente.com.br;bruno@cliente.com.br"));
@@ -198,7 +134,7 @@ TEST_F(Aiosmtpd, ErrorWindowNotificationGoesOutAndSaysSent) {
     FixaTwipsPorPixel(15);
     GravaIni(QStringLiteral("Geral"), QStringLiteral("Notificar erros para"), QStringLiteral("suporte@oficina.com.br"),
              ctx().g_ini);
-    const quint16 porta = porta_;
+    const quint16 porta = servidor_.Porta();
     FabricaEnvioEmailAtual() = [porta] {
         EnvioEmailSMTP::Servidor s;
         s.host = QStringLiteral("127.0.0.1");

@@ -1,0 +1,397 @@
+// The report e-mail dialog driven offscreen: recipient editing, the send checks, the "E-Mail"
+// settings, the export hand-over, and both ways out (SMTP to aiosmtpd, the mail program).
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "ApoioTeste.h"
+#include "CaixaMensagem.h"
+#include "CasaTemporaria.h"
+#include "Contexto.h"
+#include "Ini.h"
+#include "Recursos.h"
+#include "ServidorAiosmtpd.h"
+#include "frmEnviaEMail.h"
+
+using namespace zorv;
+using namespace zorv::teste;
+
+namespace {
+
+// A report window whose e-mail export writes a few page pictures into a private folder, fails,
+// or is cancelled, as the test chooses.
+class JanelaRelatorioTeste : public QWidget, public ReportWindow {
+public:
+    enum class Modo { Exporta, Erro, Cancela };
+    Modo modo = Modo::Exporta;
+    QList<QByteArray> paginas{QByteArray("\x89PNG pagina 1"), QByteArray("\x89PNG pagina 2\0x", 16),
+                              QByteArray("\x89PNG pagina 3")};
+    int exportacoes = 0;
+    QString pastaUsada;
+
+    QString ProssegueExecucao(SaidaRelatorio, int, int, const QString&, bool) override { return {}; }
+    QString EnviaEMailRel() override {
+        ++exportacoes;
+        pasta_ = std::make_unique<QTemporaryDir>();
+        pastaUsada = pasta_->path();
+        listados_.clear();
+        arquivos_.clear();
+        if (modo == Modo::Erro) return QStringLiteral("75 - Disco cheio");
+        for (int i = 0; i < paginas.size(); ++i) {
+            const QString a = pasta_->filePath(QStringLiteral("pagina%1.png").arg(i + 1));
+            GravaBytes(a, paginas[i]);
+            arquivos_ << a;
+            listados_ += a + QLatin1Char('|');
+        }
+        return {};
+    }
+    ArquivosEmail TomaArquivosEmail() override {
+        ArquivosEmail r{arquivos_, std::move(pasta_)};
+        arquivos_.clear();
+        return r;
+    }
+    short vgCancelou() const override { return modo == Modo::Cancela ? -1 : 0; }
+    QString vgArqExportados() const override { return listados_; }
+    bool vgVisivel() const override { return true; }
+    void SetVgVisivel(bool) override {}
+    frmPreview* vgFP() const override { return nullptr; }
+    QWidget* JanelaRelatorio() override { return this; }
+
+private:
+    std::unique_ptr<QTemporaryDir> pasta_;
+    QStringList arquivos_;
+    QString listados_;
+};
+
+class FrmEnviaEMail : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(AbreArquivoRecursos());
+        DefineRespostaCaixa([this](const QString& texto, int estilo, const QString&) {
+            caixas.append({texto, estilo});
+            return resposta;
+        });
+    }
+    void TearDown() override {
+        if (dlg) dlg->close();
+        DefineRespostaCaixa(nullptr);
+        FechaArquivoRecursos();
+    }
+    frmEnviaEMail* Abre() {
+        janela.hide();
+        dlg = frmEnviaEMail::Abre(&janela);
+        return dlg;
+    }
+    // As typing does: the field's change handler runs.
+    void Digita(QLineEdit* campo, const QString& texto) { campo->setText(texto); }
+    void IncluiDestinatario(const QString& nome, const QString& endereco, int tipo) {
+        dlg->botInclui->click();
+        Digita(dlg->txtTo[0], nome);
+        Digita(dlg->txtTo[1], endereco);
+        dlg->cboTipoDest->setCurrentIndex(tipo);
+        dlg->botSalva->click();
+    }
+    QString Ini(const QString& chave) { return LeIni(QStringLiteral("E-Mail"), chave, ctx().g_ini); }
+
+    struct Caixa {
+        QString texto;
+        int estilo;
+    };
+    CasaTemporaria casa;
+    JanelaRelatorioTeste janela;
+    QPointer<frmEnviaEMail> dlg;
+    QList<Caixa> caixas;
+    int resposta = RESPOSTA_OK;
+};
+
+TEST_F(FrmEnviaEMail, IsATopLevelWindowNamedForTheBrowseWindows) {
+    Abre();
+    EXPECT_TRUE(dlg->isWindow());
+    EXPECT_EQ(dlg->objectName(), QStringLiteral("frmEnviaEMail"));
+    EXPECT_EQ(dlg->windowTitle(), CarregaResString(9240));
+    EXPECT_TRUE(dlg->optFormato[0]->isChecked());
+    EXPECT_FALSE(dlg->txtSmtp->isEnabled());
+    dlg->optFormato[1]->click();
+    EXPECT_TRUE(dlg->txtSmtp->isEnabled());
+    EXPECT_TRUE(dlg->txtFrom[1]->isEnabled());
+    EXPECT_FALSE(dlg->txtFrom[2]->isEnabled());
+    dlg->close();
+    EXPECT_TRUE(janela.isVisible());
+}
+
+TEST_F(FrmEnviaEMail, RecipientEditingMovesThroughItsThreeStates) {
+    Abre();
+    EXPECT_EQ(dlg->vgSituacao, 1);
+    EXPECT_FALSE(dlg->botSalva->isEnabled());
+    EXPECT_FALSE(dlg->botExclui->isEnabled());
+    // Typing into an empty list starts a new row.
+    QTest::keyClicks(dlg->txtTo[0], QStringLiteral("Ana"));
+    EXPECT_EQ(dlg->vgSituacao, 2);
+    EXPECT_TRUE(dlg->botSalva->isEnabled() && dlg->botCancela->isEnabled());
+    EXPECT_FALSE(dlg->botInclui->isEnabled() || dlg->lstDest->isEnabled());
+    Digita(dlg->txtTo[1], QStringLiteral("ana@cliente.com.br"));
+    dlg->cboTipoDest->setCurrentIndex(1);
+    dlg->botSalva->click();
+    ASSERT_EQ(dlg->lstDest->topLevelItemCount(), 1);
+    EXPECT_EQ(dlg->vgSituacao, 1);
+    EXPECT_TRUE(dlg->botExclui->isEnabled());
+    const QTreeWidgetItem* l = dlg->lstDest->topLevelItem(0);
+    EXPECT_EQ(l->text(0), QStringLiteral("Ana"));
+    EXPECT_EQ(l->text(1), QStringLiteral("ana@cliente.com.br"));
+    EXPECT_EQ(l->text(2), CarregaResString(9220));
+
+    // Changing a field of a shown row edits it; cancelling shows it again.
+    QTest::keyClicks(dlg->txtTo[0], QStringLiteral(" Maria"));
+    EXPECT_EQ(dlg->vgSituacao, 3);
+    dlg->botCancela->click();
+    EXPECT_EQ(dlg->vgSituacao, 1);
+    EXPECT_EQ(dlg->txtTo[0]->text(), QStringLiteral("Ana"));
+    QTest::keyClicks(dlg->txtTo[0], QStringLiteral(" Maria"));
+    dlg->botSalva->click();
+    EXPECT_EQ(dlg->lstDest->topLevelItemCount(), 1);
+    EXPECT_EQ(l->text(0), QStringLiteral("Ana Maria"));
+
+    // A new row with a list present, then deleting: No keeps it, Yes removes it.
+    IncluiDestinatario(QStringLiteral("Bruno"), QStringLiteral("bruno@cliente.com.br"), 0);
+    ASSERT_EQ(dlg->lstDest->topLevelItemCount(), 2);
+    dlg->lstDest->setCurrentItem(dlg->lstDest->topLevelItem(1));
+    EXPECT_EQ(dlg->txtTo[0]->text(), QStringLiteral("Bruno"));
+    EXPECT_EQ(dlg->vgSituacao, 1);
+    resposta = RESPOSTA_NAO;
+    dlg->botExclui->click();
+    EXPECT_EQ(dlg->lstDest->topLevelItemCount(), 2);
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_EQ(caixas[0].texto, CarregaResString(9216));
+    EXPECT_EQ(caixas[0].estilo, 36);
+    resposta = RESPOSTA_SIM;
+    dlg->botExclui->click();
+    ASSERT_EQ(dlg->lstDest->topLevelItemCount(), 1);
+    EXPECT_EQ(dlg->txtTo[0]->text(), QStringLiteral("Ana Maria"));
+
+    // The authentication box copies the sender's address into the user name.
+    dlg->optFormato[1]->click();
+    Digita(dlg->txtFrom[1], QStringLiteral("loja@oficina.com.br"));
+    dlg->chkAut->click();
+    EXPECT_TRUE(dlg->txtFrom[2]->isEnabled());
+    EXPECT_EQ(dlg->txtFrom[2]->text(), QStringLiteral("loja@oficina.com.br"));
+    dlg->chkAut->click();
+    EXPECT_FALSE(dlg->txtFrom[3]->isEnabled());
+}
+
+TEST_F(FrmEnviaEMail, SmtpSendChecksStopBeforeTheExport) {
+    struct Caso {
+        QString servidor, remetente;
+        bool destinatario;
+        int texto;
+        int foco; // 0 server, 1 sender, 2 recipient name
+    };
+    for (const Caso& c : {Caso{"", "loja@oficina.com.br", true, 9210, 0}, Caso{"smtp.oficina.com.br", " ", true, 9212, 1},
+                          Caso{"smtp.oficina.com.br", "loja@oficina.com.br", false, 9214, 2}}) {
+        SCOPED_TRACE(c.texto);
+        caixas.clear();
+        Abre();
+        dlg->show();
+        dlg->activateWindow();
+        dlg->optFormato[1]->click();
+        dlg->txtSmtp->setText(c.servidor);
+        dlg->txtFrom[1]->setText(c.remetente);
+        if (c.destinatario) IncluiDestinatario(QStringLiteral("Ana"), QStringLiteral("ana@cliente.com.br"), 0);
+        dlg->botEnviaEMail->click();
+        ASSERT_EQ(caixas.size(), 1);
+        EXPECT_EQ(caixas[0].texto, CarregaResString(c.texto));
+        EXPECT_EQ(caixas[0].estilo, CAIXA_EXCLAMACAO);
+        QWidget* foco[] = {dlg->txtSmtp, dlg->txtFrom[1], dlg->txtTo[0]};
+        EXPECT_EQ(dlg->focusWidget(), foco[c.foco]);
+        EXPECT_EQ(janela.exportacoes, 0);
+        EXPECT_FALSE(dlg->fraProgresso->isVisible());
+        dlg->close();
+        QTest::qWait(0);
+        dlg = nullptr;
+        // The next case starts from a clean list.
+        GravaIni(QStringLiteral("E-Mail"), std::nullopt, std::nullopt, ctx().g_ini);
+    }
+}
+
+TEST_F(FrmEnviaEMail, SettingsRoundTripInWindows1252) {
+    const QString ini = ctx().g_ini;
+    const QChar s(216);
+    GravaIni(QStringLiteral("E-Mail"), QStringLiteral("Número destinatários"), QStringLiteral("5"), ini);
+    for (int i = 1; i <= 5; ++i)
+        GravaIni(QStringLiteral("E-Mail"), QStringLiteral("Destinatário %1").arg(i),
+                 QStringLiteral("Pessoa %1").arg(i) + s + QStringLiteral("p%1@cliente.com.br").arg(i) + s +
+                     QString::number(i % 3),
+                 ini);
+    // A value written before the escaping existed reads as it stands.
+    GravaIni(QStringLiteral("E-Mail"), QStringLiteral("Mensagem"), QStringLiteral("Segue o relatório."), ini);
+    Abre();
+    ASSERT_EQ(dlg->lstDest->topLevelItemCount(), 5);
+    EXPECT_EQ(dlg->lstDest->topLevelItem(4)->text(2), CarregaResString(9222));
+    EXPECT_EQ(dlg->txtTo[0]->text(), QStringLiteral("Pessoa 1"));
+    EXPECT_EQ(dlg->txtMensagem->toPlainText(), QStringLiteral("Segue o relatório."));
+
+    resposta = RESPOSTA_SIM;
+    for (int i = 0; i < 3; ++i) {
+        dlg->lstDest->setCurrentItem(dlg->lstDest->topLevelItem(1));
+        dlg->botExclui->click();
+    }
+    ASSERT_EQ(dlg->lstDest->topLevelItemCount(), 2);
+    const QString nome = QStringLiteral("Jo") + s + QStringLiteral("o Ørsted");
+    dlg->lstDest->setCurrentItem(dlg->lstDest->topLevelItem(1));
+    Digita(dlg->txtTo[0], nome);
+    dlg->botSalva->click();
+    const QString mensagem = QStringLiteral("Bom dia,\n\nsegue em C:\\relatórios\\n o arquivo.\nAté logo");
+    dlg->txtMensagem->setPlainText(mensagem);
+    dlg->txtAssunto->setText(QStringLiteral("Peças de março"));
+    dlg->optFormato[1]->click();
+    dlg->txtSmtp->setText(QStringLiteral("smtp.oficina.com.br:587"));
+    dlg->close();
+
+    EXPECT_EQ(Ini(QStringLiteral("Número destinatários")), QStringLiteral("2"));
+    for (int i = 3; i <= 5; ++i) EXPECT_EQ(Ini(QStringLiteral("Destinatário %1").arg(i)), QString()) << i;
+    EXPECT_EQ(Ini(QStringLiteral("Formato")), QStringLiteral("1"));
+    const QByteArray bruto = LeBytes(ini);
+    // One line for the message, and the name's character 216 as one Windows-1252 byte.
+    EXPECT_TRUE(bruto.contains("Mensagem=Bom dia,\\n\\nsegue em C:\\\\relat\xF3rios\\\\n o arquivo.\\nAt\xE9 logo\r\n") ||
+                bruto.contains("Mensagem=Bom dia,\\n\\nsegue em C:\\\\relat\xF3rios\\\\n o arquivo.\\nAt\xE9 logo\n"))
+        << bruto.toStdString();
+    EXPECT_TRUE(bruto.contains("Jo\xD8o \xD8rsted\xD8p5@cliente.com.br\xD8" "2")) << bruto.toStdString();
+    EXPECT_FALSE(bruto.contains("Senha"));
+
+    Abre();
+    ASSERT_EQ(dlg->lstDest->topLevelItemCount(), 2);
+    EXPECT_EQ(dlg->lstDest->topLevelItem(1)->text(0), nome);
+    EXPECT_EQ(dlg->lstDest->topLevelItem(1)->text(1), QStringLiteral("p5@cliente.com.br"));
+    EXPECT_EQ(dlg->lstDest->topLevelItem(1)->text(2), CarregaResString(9222));
+    EXPECT_EQ(dlg->txtMensagem->toPlainText(), mensagem);
+    EXPECT_EQ(dlg->txtAssunto->text(), QStringLiteral("Peças de março"));
+    EXPECT_TRUE(dlg->optFormato[1]->isChecked());
+    EXPECT_EQ(dlg->txtSmtp->text(), QStringLiteral("smtp.oficina.com.br:587"));
+}
+
+TEST_F(FrmEnviaEMail, AFailedOrCancelledExportSendsNothingAndLeavesNoFolder) {
+    struct Caso {
+        JanelaRelatorioTeste::Modo modo;
+        QString texto;
+        int estilo;
+    };
+    for (const Caso& c : {Caso{JanelaRelatorioTeste::Modo::Erro,
+                               CarregaResString(9228) + "\n\n" + CarregaResString(9230) + "75 - Disco cheio", CAIXA_PARE},
+                          Caso{JanelaRelatorioTeste::Modo::Cancela, CarregaResString(9232), CAIXA_EXCLAMACAO}}) {
+        caixas.clear();
+        janela.modo = c.modo;
+        Abre();
+        // A server nobody listens at: anything that tried to send would fail loudly.
+        dlg->optFormato[1]->click();
+        dlg->txtSmtp->setText(QStringLiteral("127.0.0.1:1"));
+        dlg->txtFrom[1]->setText(QStringLiteral("loja@oficina.com.br"));
+        IncluiDestinatario(QStringLiteral("Ana"), QStringLiteral("ana@cliente.com.br"), 0);
+        dlg->botEnviaEMail->click();
+        QTest::qWait(0);
+        EXPECT_TRUE(dlg.isNull());
+        ASSERT_EQ(caixas.size(), 1);
+        EXPECT_EQ(caixas[0].texto, c.texto);
+        EXPECT_EQ(caixas[0].estilo, c.estilo);
+        EXPECT_FALSE(QDir(janela.pastaUsada).exists());
+        EXPECT_TRUE(janela.isVisible());
+        GravaIni(QStringLiteral("E-Mail"), std::nullopt, std::nullopt, ctx().g_ini);
+    }
+}
+
+TEST_F(FrmEnviaEMail, SmtpSendReachesTheServerWithThePagePictures) {
+    ServidorAiosmtpd servidor;
+    ASSERT_TRUE(servidor.Inicia());
+    Abre();
+    dlg->optFormato[1]->click();
+    dlg->txtSmtp->setText(QStringLiteral("127.0.0.1:%1").arg(servidor.Porta()));
+    dlg->txtFrom[0]->setText(QStringLiteral("Oficina São José"));
+    dlg->txtFrom[1]->setText(QStringLiteral("loja@oficina.com.br"));
+    IncluiDestinatario(QStringLiteral("Ana"), QStringLiteral("ana@cliente.com.br"), 0);
+    IncluiDestinatario(QStringLiteral("Bruno"), QStringLiteral("bruno@cliente.com.br"), 0);
+    IncluiDestinatario(QStringLiteral("Cíntia"), QStringLiteral("cintia@cliente.com.br"), 1);
+    IncluiDestinatario(QStringLiteral("Oculto"), QStringLiteral("oculto@cliente.com.br"), 2);
+    dlg->txtAssunto->setText(QStringLiteral("Relatório de peças"));
+    dlg->txtMensagem->setPlainText(QStringLiteral("Segue o relatório."));
+    dlg->botEnviaEMail->click();
+    EXPECT_TRUE(dlg->fraProgresso->isVisible());
+    EXPECT_FALSE(dlg->fraDest->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !caixas.isEmpty(); }, 30000));
+    EXPECT_EQ(caixas[0].texto, CarregaResString(9234));
+    EXPECT_EQ(dlg->pbgEnvia->value(), 100);
+    EXPECT_EQ(dlg->labEnviaProg->text(), QStringLiteral("100 %"));
+    EXPECT_GT(dlg->lstProgresso->count(), 0);
+    EXPECT_TRUE(dlg->botConcluido->isEnabled());
+    EXPECT_FALSE(dlg->botAborta->isEnabled());
+    // The files went with the sending.
+    EXPECT_FALSE(QDir(janela.pastaUsada).exists());
+    // Sent at most once per opening.
+    dlg->botEnviaEMail->click();
+    EXPECT_EQ(janela.exportacoes, 1);
+    dlg->botConcluido->click();
+    QTest::qWait(0);
+    EXPECT_TRUE(dlg.isNull());
+
+    EXPECT_EQ(servidor.Envelope(0)[QStringLiteral("para")].toVariant().toStringList(),
+              (QStringList{"ana@cliente.com.br", "bruno@cliente.com.br", "cintia@cliente.com.br", "oculto@cliente.com.br"}));
+    const QJsonObject m = servidor.LeMensagem(0);
+    EXPECT_EQ(m[QStringLiteral("from")].toString(), QStringLiteral("Oficina São José <loja@oficina.com.br>"));
+    EXPECT_EQ(m[QStringLiteral("to")].toString(), QStringLiteral("Ana <ana@cliente.com.br>, Bruno <bruno@cliente.com.br>"));
+    EXPECT_EQ(m[QStringLiteral("cc")].toString(), QStringLiteral("Cíntia <cintia@cliente.com.br>"));
+    EXPECT_EQ(m[QStringLiteral("subject")].toString(), QStringLiteral("Relatório de peças"));
+    EXPECT_TRUE(m[QStringLiteral("corpo")].toString().contains(QStringLiteral("Segue o relatório.")));
+    const QJsonArray partes = m[QStringLiteral("partes")].toArray();
+    ASSERT_EQ(partes.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(partes[i][QStringLiteral("nome")].toString(), QStringLiteral("pagina%1.png").arg(i + 1));
+        EXPECT_EQ(QByteArray::fromBase64(partes[i][QStringLiteral("bytes")].toString().toLatin1()), janela.paginas[i]);
+    }
+}
+
+TEST_F(FrmEnviaEMail, MailProgramPathHandsEverythingToXdgEmail) {
+    // A stand-in xdg-email first on PATH that records its arguments, each ended by a NUL.
+    QTemporaryDir bin;
+    const QString registro = bin.filePath(QStringLiteral("argumentos"));
+    const QString script = bin.filePath(QStringLiteral("xdg-email"));
+    GravaBytes(script, QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\" >> '%1'; done\n")
+                           .arg(registro)
+                           .toUtf8());
+    QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ':' + path);
+
+    Abre();
+    IncluiDestinatario(QStringLiteral("Ana"), QStringLiteral("ana@cliente.com.br"), 0);
+    IncluiDestinatario(QStringLiteral("Cíntia"), QStringLiteral("cintia@cliente.com.br"), 1);
+    dlg->txtAssunto->setText(QStringLiteral("Relatório"));
+    dlg->txtMensagem->setPlainText(QStringLiteral("Linha 1\nLinha 2"));
+    dlg->botEnviaEMail->click();
+    qputenv("PATH", path);
+
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_EQ(caixas[0].texto, CarregaResString(9239));
+    EXPECT_EQ(caixas[0].estilo, CAIXA_INFORMACAO);
+    QStringList args = QString::fromUtf8(LeBytes(registro)).split(QChar(0));
+    ASSERT_EQ(args.takeLast(), QString());
+    QStringList esperados{"--utf8", "--cc", "cintia@cliente.com.br", "--subject", "Relatório", "--body", "Linha 1\nLinha 2"};
+    for (int i = 1; i <= 3; ++i) esperados << "--attach" << QDir(janela.pastaUsada).filePath(QStringLiteral("pagina%1.png").arg(i));
+    esperados << "ana@cliente.com.br";
+    EXPECT_EQ(args, esperados);
+    EXPECT_TRUE(dlg->botConcluido->isEnabled());
+    EXPECT_FALSE(QDir(janela.pastaUsada).exists());
+}
+
+} // namespace

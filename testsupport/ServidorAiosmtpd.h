@@ -1,0 +1,98 @@
+#pragma once
+// Debian's aiosmtpd as an independent SMTP server on a free loopback port, storing each message
+// as <n>.eml with its envelope in <n>.json; the stored messages are parsed back by Python's
+// email module. The server stops with the object.
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "PythonDebian.h"
+
+namespace zorv::teste {
+
+class ServidorAiosmtpd {
+public:
+    // Success once the server listens; a failure saying why otherwise (no aiosmtpd included).
+    ::testing::AssertionResult Inicia() {
+        ::testing::AssertionResult importa = PythonImporta(QStringLiteral("aiosmtpd"));
+        if (!importa) return importa;
+        QTcpServer livre;
+        if (!livre.listen(QHostAddress::LocalHost, 0)) return ::testing::AssertionFailure() << "no free port";
+        porta_ = livre.serverPort();
+        livre.close();
+        servidor_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        servidor_.start(PythonDoDebian(), {QStringLiteral("-c"), QString::fromLatin1(kServidor), pasta_.path(),
+                                           QString::number(porta_)});
+        if (!servidor_.waitForReadyRead(30000) || !servidor_.readLine().startsWith("pronto"))
+            return ::testing::AssertionFailure() << "aiosmtpd did not start";
+        return ::testing::AssertionSuccess();
+    }
+    ~ServidorAiosmtpd() {
+        if (servidor_.state() == QProcess::NotRunning) return;
+        servidor_.closeWriteChannel();
+        if (!servidor_.waitForFinished(10000)) servidor_.kill();
+    }
+    quint16 Porta() const { return porta_; }
+    bool Existe(int n) const { return QFile::exists(pasta_.filePath(QStringLiteral("%1.eml").arg(n))); }
+
+    QJsonObject Envelope(int n) const {
+        QFile f(pasta_.filePath(QStringLiteral("%1.json").arg(n)));
+        return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject();
+    }
+    // The message as Python reads it: headers decoded, the body text, every attachment's bytes
+    // (Base64 in "bytes").
+    QJsonObject LeMensagem(int n) const {
+        QProcess p;
+        p.start(PythonDoDebian(), {QStringLiteral("-c"), QString::fromLatin1(kLeitura),
+                                   pasta_.filePath(QStringLiteral("%1.eml").arg(n))});
+        p.waitForFinished(30000);
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    }
+
+private:
+    static constexpr const char* kServidor = R"(
+import asyncio, json, os, sys
+from aiosmtpd.controller import Controller
+pasta, porta = sys.argv[1], int(sys.argv[2])
+class Guarda:
+    async def handle_DATA(self, server, session, envelope):
+        n = len([a for a in os.listdir(pasta) if a.endswith('.eml')])
+        with open(os.path.join(pasta, '%d.json' % n), 'w') as f:
+            json.dump({'de': envelope.mail_from, 'para': envelope.rcpt_tos}, f)
+        with open(os.path.join(pasta, '%d.eml' % n), 'wb') as f:
+            f.write(envelope.original_content)
+        return '250 OK'
+c = Controller(Guarda(), hostname='127.0.0.1', port=porta)
+c.start()
+print('pronto', flush=True)
+sys.stdin.read()
+c.stop()
+)";
+    static constexpr const char* kLeitura = R"(
+import base64, email, json, sys
+from email import policy
+m = email.message_from_bytes(open(sys.argv[1], 'rb').read(), policy=policy.default)
+r = {'from': str(m['From']), 'to': str(m['To']), 'cc': str(m['Cc'] or ''), 'subject': str(m['Subject']),
+     'partes': []}
+for p in m.walk():
+    if p.is_multipart(): continue
+    if p.get_filename():
+        r['partes'].append({'nome': p.get_filename(), 'tipo': p.get_content_type(), 'id': str(p['Content-ID'] or ''),
+                            'bytes': base64.b64encode(p.get_payload(decode=True)).decode()})
+    elif 'corpo' not in r:
+        r['corpo'] = p.get_payload(decode=True).decode(p.get_content_charset())
+        r['tipoCorpo'] = p.get_content_type()
+print(json.dumps(r))
+)";
+
+    QTemporaryDir pasta_;
+    QProcess servidor_;
+    quint16 porta_ = 0;
+};
+
+} // namespace zorv::teste
