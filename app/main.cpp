@@ -8,6 +8,7 @@
 #include "Sessao.h"
 #include "frmFrm00651.h"
 #include "frmOrd_serv.h"
+#include "frmEnviaEMail.h"
 #include "modZORV.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&traducaoQt);
     zorv::RegistraImprimeForm();
+    zorv::frmEnviaEMail::Registra();
     zorv::RegistraFormsCadastro();
     zorv::RegistraOrdemServico();
     zorv::RegistraTotaisOS();

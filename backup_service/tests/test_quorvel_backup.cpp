@@ -76,12 +76,13 @@ TEST(QuorvelBackup, ServicoSegueMarcadoresRodaPedidoImediatoEMandaOAviso) {
     EXPECT_TRUE(svc.Log().mid(11).startsWith(QString::fromUtf8("Início do Quorvel.exe em: ")));
     EXPECT_FALSE(svc.Log().contains("linha de outra vez"));
 
-    // A new job file with its refresh marker, and an immediate request: one pass takes both.
+    // A new job file with its refresh marker, and an immediate request. The service may look for
+    // the marker just before it is written and take it up on its next pass.
     ASSERT_TRUE(GravaTarefaBackup(svc.Arquivo("outra.CFG"), svc.tarefa));
     ASSERT_TRUE(GravaMarcadorRefresh(svc.Dir()));
     ASSERT_TRUE(GravaPedidoImediato(svc.Dir(), "loja.cfg"));
     QTRY_VERIFY_WITH_TIMEOUT(svc.Log().contains("Backup imediato efetuado as: "), 15000);
-    EXPECT_TRUE(svc.Log().contains("Achou arquivo de backup: outra.CFG"));
+    QTRY_VERIFY_WITH_TIMEOUT(svc.Log().contains("Achou arquivo de backup: outra.CFG"), 15000);
     EXPECT_FALSE(QFile::exists(svc.Arquivo("VorqaRefresh.at")));
     EXPECT_FALSE(QFile::exists(svc.Arquivo("VorqaRefresh.ati")));
     EXPECT_TRUE(svc.Log().contains("Backup imediato solicitado... Hora atual: "));

@@ -1,4 +1,5 @@
 #include "frmEnviaEMail.h"
+#include "ReportForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -60,6 +61,10 @@ frmEnviaEMail* frmEnviaEMail::Abre(ReportWindow* frmRel) {
     auto* f = new frmEnviaEMail(frmRel);
     f->show();
     return f;
+}
+
+void frmEnviaEMail::Registra() {
+    ReportForm::AbreEnvioEmail = [](ReportWindow* janela) { Abre(janela); };
 }
 
 QString frmEnviaEMail::EscapaMensagem(const QString& texto) {

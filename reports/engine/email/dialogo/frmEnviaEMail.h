@@ -32,6 +32,8 @@ public:
 
     // Opens the dialog for the report window (the window hides itself first).
     static frmEnviaEMail* Abre(ReportWindow* frmRel);
+    // Makes the report windows and the grid print open this dialog for the e-mail destination.
+    static void Registra();
 
     // The "Mensagem" value as stored: line breaks as \n, a backslash as \\; and back.
     static QString EscapaMensagem(const QString& texto);
