@@ -311,6 +311,22 @@ QRect GBotao::RetanguloSlot(int slot) const {
     return ParaPixels(r);
 }
 
+QSize GBotao::sizeHint() const {
+    const QSize figura = TemFigura(0) ? slots_[0].rect.size() : QSize(0, 0);
+    const QSize caption = caption_.isEmpty() ? QSize(0, 0) : TamanhoCaptionTwips();
+    const int folga = figura.isEmpty() || caption.isEmpty() ? 0 : captionOffset_;
+    QSize t;
+    if (captionAlign_ == 1 || captionAlign_ == 3)
+        t = QSize(std::max(figura.width(), caption.width()), figura.height() + folga + caption.height());
+    else if (captionAlign_ == 2 || captionAlign_ == 4)
+        t = QSize(figura.width() + folga + caption.width(), std::max(figura.height(), caption.height()));
+    else
+        t = figura.expandedTo(caption);
+    // The edges and the pressed offset around it.
+    constexpr int kBorda = 120;
+    return QSize(PixelsX(t.width() + kBorda), PixelsY(t.height() + kBorda));
+}
+
 QRect GBotao::RetanguloCaption() const {
     QRect r = rectCaption_;
     if (deslocado_) r.translate(kDesloca, kDesloca);

@@ -27,6 +27,9 @@ public:
 
     explicit GBotao(QWidget* parent = nullptr);
     ~GBotao() override;
+    // A button placed by a layout takes the room of its picture and caption.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
     // Properties (colours are 0x00BBGGRR, high bit a system colour).
     quint32 BackColor() const { return backColor_; }

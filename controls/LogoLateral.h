@@ -7,6 +7,9 @@
 
 namespace zorv {
 
+// The width, in twips, of the banner's picture box on the forms that have one.
+constexpr int kLarguraLogoLateralTw = 330;
+
 // The narrow banner at a form's left edge: a vertical colour gradient, CorIni at the bottom
 // to CorFim at the top, with the form's title written upward along it. Painted into the
 // form's picture box (a label that keeps the painted picture).

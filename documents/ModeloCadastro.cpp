@@ -147,6 +147,7 @@ void ModeloCadastro::CarregaForm() {
         if (!logotipo_.isEmpty()) {
             picLogotipo_ = new QLabel(this);
             picLogotipo_->setObjectName(QStringLiteral("picLogotipo"));
+            picLogotipo_->setGeometry(0, 0, PixelsX(kLarguraLogoLateralTw), height());
             logo_ = std::make_unique<LogoLateral>();
             logo_->SetPicLogo(picLogotipo_);
             logo_->SetLogotipo(logotipo_);

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -51,6 +52,8 @@ constexpr int kDireitoAlteracao = 8;
 constexpr int kDireitoExclusao = 16;
 constexpr int kMargemLarguraTw = 200;
 constexpr int kMargemAlturaTw = 470;
+// Pixels between the side logo and the controls of a laid-out form.
+constexpr int kFolgaLogo = 4;
 constexpr int kTabIndexMaximo = 999;
 const QChar kEspacoDuro(0xA0);
 
@@ -180,7 +183,9 @@ void AjustaForm(QWidget* form) {
     if (!form) return;
     QWidget* moldura = Abridores::Moldura(form);
     QWidget* painel = f ? f->Painel0() : nullptr;
-    if (painel && (!f || f->vgTipo() != TipoBrowse) && !moldura->isMinimized() &&
+    // A form laid out by a layout keeps the size it gave itself: its panel has no size of its own
+    // before the layout runs.
+    if (painel && !form->layout() && (!f || f->vgTipo() != TipoBrowse) && !moldura->isMinimized() &&
         !(moldura->windowFlags() & Qt::FramelessWindowHint)) {
         // The window's frame allowances of the form's design, in twips.
         const int largura =
@@ -271,7 +276,15 @@ void DimensionaForm(QWidget* form) {
     auto* f = dynamic_cast<FormContract*>(form);
     if (!f || Abridores::Moldura(form)->isMinimized()) return;
     const int logo = LarguraLogo(form);
-    if (QWidget* painel = f->Painel0()) painel->setGeometry(logo, 0, form->width() - logo, form->height());
+    if (QLayout* layout = form->layout()) {
+        // A laid-out form keeps its controls right of the logo through its layout's margin.
+        QMargins margens = layout->contentsMargins();
+        if (logo > 0 && margens.left() != logo + kFolgaLogo) {
+            margens.setLeft(logo + kFolgaLogo);
+            layout->setContentsMargins(margens);
+        }
+    } else if (QWidget* painel = f->Painel0())
+        painel->setGeometry(logo, 0, form->width() - logo, form->height());
     if (f->vgTipo() == TipoRegistro && f->vgCaracteristica() == CaracRegistro && f->vgTemBrowse())
         AjustaGrade(form);
 }

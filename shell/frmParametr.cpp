@@ -49,7 +49,6 @@ constexpr long kErroConcorrencia = 3600;
 constexpr int kRepeticoesFalhaGenerica = 10;
 constexpr quint32 kAmareloClaro = 0x00C0FFFF;
 constexpr int kAlinhaDireita = 1;
-constexpr int kLarguraBannerTw = 330;
 
 const char* const kFormaJuros = "Forma de cobrança Do juros";
 const char* const kFormaDesconto = "Forma de desconto";
@@ -165,7 +164,7 @@ frmParametr::~frmParametr() = default;
 void frmParametr::CriaControles() {
     picLogotipo_ = new QLabel(this);
     picLogotipo_->setObjectName(QStringLiteral("picLogotipo"));
-    Poe(picLogotipo_, 0, 0, kLarguraBannerTw, kPainelAltura);
+    Poe(picLogotipo_, 0, 0, kLarguraLogoLateralTw, kPainelAltura);
     banner_ = std::make_unique<LogoLateral>();
     banner_->SetPicLogo(picLogotipo_);
     banner_->SetLogotipo(QString::fromUtf8(kTabela));
@@ -174,7 +173,7 @@ void frmParametr::CriaControles() {
 
     auto* painel = new GPainel(this);
     painel->setObjectName(QStringLiteral("Painel(0)"));
-    Poe(painel, kLarguraBannerTw, 0, kPainelLargura, kPainelAltura);
+    Poe(painel, kLarguraLogoLateralTw, 0, kPainelLargura, kPainelAltura);
     DefinePainel0(painel);
 
     for (const CaixaParametro& c : kCaixas) {
@@ -260,7 +259,7 @@ void frmParametr::CriaControles() {
         if (!vgPriVez()) CarregaVariaveis(1);
     });
 
-    resize(PixelsX(kLarguraBannerTw + kPainelLargura), PixelsY(kPainelAltura));
+    resize(PixelsX(kLarguraLogoLateralTw + kPainelLargura), PixelsY(kPainelAltura));
 }
 
 void frmParametr::DefineControles() {

@@ -20,6 +20,7 @@
 #include "GListV.h"
 #include "GuardaTransacao.h"
 #include "ItensOrdemServico.h"
+#include "LogoLateral.h"
 #include "OrdemServicoTeste.h"
 #include "PagamentosOrdemServico.h"
 #include "RecordsetTeste.h"
@@ -200,6 +201,24 @@ TEST_P(FormOS, NovaOrdemTemCodigoSituacaoHoraEDataAoEntrarNoCampo) {
     EXPECT_EQ(form->vgSituacao(), SitVendo);
     EXPECT_EQ(Valor(QStringLiteral("SELECT \"Nome do cliente\" FROM \"Ordem de serviço\"")).toString(), "JOSÉ DA SILVA");
     EXPECT_EQ(Valor(QStringLiteral("SELECT \"Situação da os\" FROM \"Ordem de serviço\"")).toString(), "ABERTA");
+}
+
+// The window shows the whole laid-out form: its own size, every control right of the side
+// logo, and the picture buttons tall enough for their pictures.
+TEST_P(FormOS, JanelaMostraOFormInteiroADireitaDoLogo) {
+    ASSERT_TRUE(Abre());
+    auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_GE(form->width(), PixelsX(11000));
+    EXPECT_GE(form->height(), PixelsY(7800) - 1);
+    QWidget* logo = form->picLogotipo();
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->width(), PixelsX(kLarguraLogoLateralTw));
+    EXPECT_EQ(logo->height(), form->height());
+    for (int i = 0; i < 19; ++i)
+        if (QWidget* c = Controle(i); c && c->isVisible())
+            EXPECT_GE(c->mapTo(form, QPoint(0, 0)).x(), logo->width()) << "field " << i;
+    for (int i = 1; i <= 3; ++i) EXPECT_GE(form->Botao(i)->height(), 32) << "button " << i;
 }
 
 TEST_P(FormOS, VerificacoesNaOrdemComOCampoFocado) {
