@@ -964,11 +964,19 @@ void GRecordSet::Resync(qint32 AffectRecords, qint32 ResyncValues) {
     }
     // The current row is read again by the key that finds it for writing; a row without
     // such a key keeps its values (reading everything again would lose the position).
+    const int linha = IndiceAtual();
+    if (linha < 0 || chaveEscrita_.isEmpty()) return;
     try {
-        const int linha = IndiceAtual();
-        if (linha >= 0 && !chaveEscrita_.isEmpty()) RelePorChave(linha);
+        // A row the statement no longer selects may still be in its table: it keeps its values.
+        if (RelePorChave(linha) ||
+            RecordsetEscrita(Banco(), tabelaEscrita_).Existe(ChaveDosValores(dados_->Linhas[size_t(linha)].Valores)))
+            return;
     } catch (const GErro&) {
+        return;
     }
+    // Deleted by someone else: the local row goes too, as after a Delete, so that reading it
+    // raises -2147217885 and the next move goes to its neighbours.
+    RemoveLinhaAtual();
 }
 
 bool GRecordSet::RelePorChave(int linha) {

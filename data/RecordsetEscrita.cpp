@@ -191,6 +191,16 @@ void RecordsetEscrita::Exclui(const QList<Valor>& criterio) const {
                     QStringLiteral("GRecordSet.Delete"));
 }
 
+bool RecordsetEscrita::Existe(const QList<Valor>& criterio) const {
+    QVariantList ligados;
+    QString sql = QStringLiteral("SELECT 1 FROM ") + banco_.MotorDoBanco().Identificador(tabela_);
+    const QString onde = Onde(criterio, ligados);
+    if (!onde.isEmpty()) sql += QStringLiteral(" WHERE ") + onde;
+    bool achou = false;
+    banco_.ExecuteGuardada(sql, ligados, [&](QSqlQuery& q) { achou = q.next(); });
+    return achou;
+}
+
 void RecordsetEscrita::ExecutaUmaLinha(const QString& sql, const QVariantList& valores, long erroNenhuma,
                                        const QString& descricaoNenhuma, const QString& origem) const {
     ultimo_ = sql;

@@ -30,6 +30,8 @@ public:
     // DELETE ... WHERE criterio; exactly one row must go: none raises -2147217885, more than
     // one raises 3600 and nothing is deleted.
     void Exclui(const QList<Valor>& criterio) const;
+    // Whether a row of the table meets the criterion.
+    bool Existe(const QList<Valor>& criterio) const;
 
     // The value as the column keeps it (MotorBanco::ValorGravado): money rounded half away
     // from zero to ten-thousandths, a text longer than its column refused with 3163. Insere

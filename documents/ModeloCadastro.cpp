@@ -326,6 +326,7 @@ QString ModeloCadastro::ExecutaCodigo(int codigo, short& coluna) {
             if (!s) return {};
             chaveValor_ = s->ProximoSequencial(vgIdentTab(), chaveContada_, QString(), 1, {});
             chaveReservada_ = true;
+            chaveGrade_.clear();
         }
         MostraChaveReservada(chaveValor_);
         CarregaVariaveis(1);
@@ -402,10 +403,13 @@ QVariant ModeloCadastro::TrataGrades(int indice, const QVariantList& Columns, in
 }
 
 QVariant ModeloCadastro::ReservaChaveGrade(const QString& tabela, const QString& coluna, const QVariantList& partes) {
+    const QVariantList qual{tabela, coluna, partes};
+    if (chaveReservada_ && chaveGrade_.mid(0, 3) == qual) return chaveGrade_.value(3);
     ServicosCadastro* s = Cadastro();
     if (!s) return {};
     const QVariant v = s->ProximoSequencial(tabela, coluna, 0, 1, partes);
     chaveReservada_ = true;
+    chaveGrade_ = qual + QVariantList{v};
     return v;
 }
 

@@ -150,7 +150,8 @@ protected:
     QString TextoDaLinha(const QString& coluna) const;
 
     // A child grid's counted row key: reserved at the new row's default, given back when the
-    // row is dropped, confirmed when it is saved; one flag with the header's key.
+    // row is dropped, confirmed when it is saved; one flag with the header's key. Asked again
+    // while reserved (the row's default worked out anew), it gives the same key.
     QVariant ReservaChaveGrade(const QString& tabela, const QString& coluna, const QVariantList& partes);
     void DevolveChaveGrade(const QString& tabela, const QString& coluna, const QVariantList& partes);
     void ConfirmaChaveGrade(const QString& tabela, const QString& coluna, const QVariantList& partes);
@@ -204,6 +205,8 @@ private:
     std::unique_ptr<FiltroEsc> esc_;
     bool chaveReservada_ = false;
     QVariant chaveValor_;
+    // The grid key reserved last: its table, column and key parts, and the value.
+    QVariantList chaveGrade_;
     std::vector<GradeDeclarada> declaradas_;
     std::vector<QPointer<GRecordSet>> proprios_;
     QPointer<QLabel> picLogotipo_;

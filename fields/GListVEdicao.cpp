@@ -371,7 +371,7 @@ void GListVEdicao::EditorMudou() {
     }
     d.Editing = true;
     d.PreEditing = false;
-    if (comecou) NotifyStatus();
+    if (comecou) ComecaLinha();
     if (v) {
         v->Repaint();
         if (st.Changed && !estavaMudada) v->RedrawFrame();
@@ -390,6 +390,17 @@ void GListVEdicao::LoadRowValues(int linha) {
         st.OriginalValue = st.EditValue = d.GetCellValue(linha, i);
         st.OriginalText = st.EditText = d.GetCellText(linha, i);
     }
+}
+
+// A row edit has just begun: the form hears of it, and the row's empty cells ask for their
+// defaults at once, as the row's redraw would, so a key the form numbers is reserved now.
+void GListVEdicao::ComecaLinha() {
+    NotifyStatus();
+    GListVDados& d = g_.Dados();
+    const int linha = g_.lista_ ? g_.lista_->SelectedItem() : -1;
+    if (linha < 0 || !d.Editing) return;
+    for (int i = 1; i <= d.NumColunas(); ++i)
+        d.GetCellValue(linha, i);
 }
 
 void GListVEdicao::NotifyStatus() {
@@ -673,7 +684,7 @@ void GListVEdicao::SetColumnValue(int coluna, const QVariant& valor) {
     st.EditText = TextoDe(valor);
     st.Changed = true;
     if (st.FormField) st.FormField->SetValue(valor);
-    if (comecou) NotifyStatus();
+    if (comecou) ComecaLinha();
     if (v) {
         v->RedrawFrame();
         v->Repaint();
@@ -699,7 +710,7 @@ void GListVEdicao::ToggleCheckCell() {
     const bool comecou = !d.Editing;
     d.Editing = true;
     d.PreEditing = false;
-    if (comecou) NotifyStatus();
+    if (comecou) ComecaLinha();
     if (v) {
         v->RedrawFrame();
         v->Repaint();

@@ -67,6 +67,7 @@ private:
     };
     Gravacao SaveRecord();
     void EditorMudou();
+    void ComecaLinha();
     void CommitEditor();
     void CriaEditores(QWidget* suporte);
     void PosicionaEditor();

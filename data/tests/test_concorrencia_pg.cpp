@@ -94,6 +94,38 @@ TEST_P(DuasEstacoes, MudancaFeitaNaOutraDepoisDaLeituraNaoESobrescrita) {
     EXPECT_EQ(Veiculo(), QStringList({"VERDE|UNO"}));
 }
 
+// Read again, a row the other workstation deleted goes from this one too: reading it raises
+// -2147217885 and the next move goes to its neighbour. A row the statement no longer selects
+// but its table still holds keeps what it showed.
+TEST_P(DuasEstacoes, ResyncDeUmaLinhaExcluidaNaOutraATiraDaqui) {
+    b->Sql("INSERT INTO \"Veiculos do cliente\" (\"Código do cliente\", \"Placa ou chassi\", \"Cor\", "
+           "\"Modelo\") VALUES (?, ?, ?, ?)",
+           {"00000001", "DEF5678", "AZUL", "UNO"});
+    auto a = Abre(b->Banco());
+    a->MoveLast();
+    const QString excluida = a->FieldValue("Placa ou chassi").toString();
+    GDataBase& outra = b->OutraConexao();
+    outra.Execute(QStringLiteral("DELETE FROM \"Veiculos do cliente\" WHERE \"Placa ou chassi\" = ?"), {excluida}, true)
+        .finish();
+    a->Resync();
+    EXPECT_EQ(NumeroDoErro([&] { a->FieldValue("Cor"); }), -2147217885);
+    a->MovePrevious();
+    ASSERT_FALSE(a->Bof());
+    EXPECT_NE(a->FieldValue("Placa ou chassi").toString(), excluida);
+    EXPECT_EQ(a->RecordCount(), 1);
+
+    auto azuis = std::make_unique<GRecordSet>();
+    azuis->SetDataBase(&b->Banco());
+    azuis->SetSource("Veiculos do cliente");
+    azuis->SetWhere("[Cor] = 'AZUL'");
+    azuis->OpenRecordSet();
+    ASSERT_EQ(azuis->RecordCount(), 1);
+    outra.Execute(QStringLiteral("UPDATE \"Veiculos do cliente\" SET \"Cor\" = 'PRATA'"), true).finish();
+    azuis->Resync();
+    EXPECT_EQ(azuis->FieldValue("Cor").toString(), "AZUL");
+    EXPECT_EQ(azuis->RecordCount(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Recordset, DuasEstacoes,
                          ::testing::Values(Caso{Motor::SQLite, false, false}, Caso{Motor::SQLite, false, true},
                                            Caso{Motor::SQLite, true, false}, Caso{Motor::SQLite, true, true},

@@ -72,6 +72,7 @@ protected:
         DefineConexaoAplicacao(&b_->Conexao());
         DBox::Instancia().ExibeJanela = [this](frmMsgErros& janela) {
             erros << DBox::Instancia().NumErro();
+            recusas << DBox::Instancia().Description;
             qDebug("caixa de erro: %s | %s", qPrintable(DBox::Instancia().Description),
                    qPrintable(DBox::Instancia().FunctionName()));
             janela.close();
@@ -173,6 +174,7 @@ protected:
     QStringList caixas;
     QWidget* focoNaCaixa = nullptr;
     QList<long> erros;
+    QStringList recusas;
     int resposta = RESPOSTA_SIM;
     RelogioContado espera_;
     RelogioFixo relogio_{QDateTime(QDate(2024, 2, 10), QTime(9, 30, 0))};
@@ -397,21 +399,24 @@ TEST_P(FormOS, ExcluirAOrdemLevaItensPagamentosEOQueGeraramOuNada) {
               10);
 }
 
-// Disabled: typing the part code into the look-up cell does not fill it yet; the rules it drives are
-// tested in test_regrasordemservico_pg.
-TEST_P(FormOS, DISABLED_ItemPelaGradeRecusaFaltaDeEstoqueELevaOQueSai) {
+// The look-up cell finds the part by the start of its description, the first column of its list.
+TEST_P(FormOS, ItemPelaGradeRecusaFaltaDeEstoqueELevaOQueSai) {
     ASSERT_TRUE(Abre());
     const QString codigo = NovaOrdem();
     GListV* g = form->Grid().value(0);
     ASSERT_TRUE(g);
     const int nova = g->ItemCount() - 1;
-    ASSERT_TRUE(DigitaItem(nova, 1, QStringLiteral("00000001")));
+    ASSERT_TRUE(DigitaItem(nova, 1, QStringLiteral("FILT")));
+    EXPECT_EQ(g->ColumnValue(-1, 1).toString(), QStringLiteral("00000001")) << "the code the description stands for";
+    EXPECT_EQ(g->ColumnValue(-1, 3).toDouble(), 1) << "the row took its defaults";
+    EXPECT_EQ(g->ColumnValue(-1, 6).toInt(), 1) << "and its Seq";
     DigitaItem(nova, 3, QStringLiteral("4"));
     DigitaItem(nova, 4, QStringLiteral("25"));
-    caixas.clear();
+    EXPECT_EQ(g->ColumnValue(-1, 6).toInt(), 1) << "the Seq reserved once";
+    recusas.clear();
     g->SaveEdit();
     QApplication::processEvents();
-    EXPECT_TRUE(caixas.join('|').contains("Quantidade insuficiente no estoque!")) << caixas.join('|').toStdString();
+    EXPECT_EQ(recusas.value(0), QStringLiteral("Quantidade insuficiente no estoque!")) << recusas.join('|').toStdString();
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM \"Itens da os\"")).toInt(), 0);
     DigitaItem(g->Row(), 3, QStringLiteral("3"));
     g->SaveEdit();
@@ -427,10 +432,10 @@ TEST_P(FormOS, DISABLED_ItemPelaGradeRecusaFaltaDeEstoqueELevaOQueSai) {
     // Only the price of the row that took the last units: accepted.
     const int linha = g->Row();
     DigitaItem(linha, 4, QStringLiteral("30"));
-    caixas.clear();
+    recusas.clear();
     g->SaveEdit();
     QApplication::processEvents();
-    EXPECT_FALSE(caixas.join('|').contains("Quantidade insuficiente")) << caixas.join('|').toStdString();
+    EXPECT_TRUE(recusas.isEmpty()) << recusas.join('|').toStdString();
     EXPECT_EQ(Valor(QStringLiteral("SELECT \"Valor total\" FROM \"Ordem de serviço\"")).toDouble(), 90);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM \"Movimentação do estoque\"")).toInt(), 1);
 
