@@ -184,6 +184,8 @@ protected:
     double Item(const QVariant& valor, double x, double y, const QString& atributos,
                 const QString& mascara = QString());
     void Linha(double altura);
+    // The same against a limit of the report's own (an area's bottom; below 0 always breaks).
+    void Linha(double altura, double limite);
     // A vertical step in mm fitted to whole text lines when the output is text.
     double AjustaLinhaTexto(double passo);
     GRecordSet* RsPrincipal() const { return rs_.get(); }
