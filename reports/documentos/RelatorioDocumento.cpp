@@ -37,6 +37,8 @@ GRecordSet* RelatorioDocumento::Fonte(const QString& prefixo) {
 }
 
 QVariant RelatorioDocumento::Valor(const QString& origem) {
+    if (origem == QLatin1String("pagina")) return qint32(PaginaAtual());
+    if (origem == QLatin1String("impressao")) return DataImpressao;
     const qsizetype dois = origem.indexOf(QLatin1Char(':'));
     if (dois < 0) return {};
     GRecordSet* rs = Fonte(origem.left(dois));
@@ -81,7 +83,11 @@ bool RelatorioDocumento::MesmoCodigo(GRecordSet& rs, const QString& coluna, cons
 
 bool RelatorioDocumento::PosicionaLinhas(GRecordSet& rs, const QString& coluna, const QVariant& codigo) {
     try {
-        if (rs.state() == 0) rs.OpenRecordSet();
+        if (rs.state() == 0) {
+            rs.OpenRecordSet();
+            // The rows come in the index's order once the table's columns are known.
+            rs.SetIndex(rs.Index());
+        }
         if (rs.Eof() && rs.Bof()) return false;
         rs.SeekRecord(QString(), QStringLiteral(">="), {codigo});
         if (rs.NoMatch()) return false;

@@ -1,4 +1,6 @@
 #pragma once
+#include <QImage>
+#include <QList>
 #include <QVariant>
 #include <memory>
 #include <span>
@@ -42,7 +44,8 @@ public:
 protected:
     // The recordsets of the document's rows, requeried at every first run.
     virtual QList<GRecordSet*> RecordsetsLinhas() const { return {}; }
-    // The value of an origin; an invalid value leaves the element out.
+    // The value of an origin ("pagina" the shown page, "impressao" the run's date and time);
+    // an invalid value leaves the element out.
     virtual QVariant Valor(const QString& origem);
     // The recordset an origin's prefix names ("os", "cli", ...); null when none or when it
     // has no current row of the document.

@@ -188,7 +188,7 @@ void frmRel00313::DesenhaMoldura() {
 void frmRel00313::DesenhaCabecalhoOrdem() {
     DesenhaTabela(kCabecalhoOrdem);
     const QImage logo = Logo();
-    if (!logo.isNull()) Item(logo, 4.23, 3.17, QStringLiteral("FIG=/57.14/28.04"));
+    if (!logo.isNull()) Item(QVariant::fromValue(logo), 4.23, 3.17, QStringLiteral("FIG=/57.14/28.04"));
 }
 
 void frmRel00313::DesenhaMemos() {
@@ -221,7 +221,7 @@ void frmRel00313::DesenhaRegistro() {
     if (!PosicionaLinhas(*itens_, QStringLiteral("Código da os"), codigo)) {
         vgPosLin += AjustaLinhaTexto(5.82);
     } else {
-        const double passo = AjustaLinhaTexto(kLinhaItem);
+        const double passo = AjustaLinhaTexto(kAlturaItem);
         while (MesmoCodigo(*itens_, QStringLiteral("Código da os"), codigo)) {
             double y = vgPosLin + (primeiraLinhaPagina_ ? AjustaLinhaTexto(1.05) : 0);
             // Rows past the items area go on in the items area of a new page.
@@ -232,7 +232,7 @@ void frmRel00313::DesenhaRegistro() {
             primeiraLinhaPagina_ = false;
             temPeca_ = Procura(*pecas_, QStringLiteral("Código da peça"), {itens_->FieldValue(QStringLiteral("Código da peça"))});
             DesenhaTabela(kLinhaItem, y);
-            Regua(2.64, y + kLinhaItem, 193.65, y + kLinhaItem);
+            Regua(2.64, y + kAlturaItem, 193.65, y + kAlturaItem);
             vgPosLin = y + passo + AjustaLinhaTexto(1);
             itens_->MoveNext();
         }

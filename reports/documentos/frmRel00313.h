@@ -14,7 +14,7 @@ public:
     // The items area: its first row's line and the line past which no row may start.
     static constexpr double kTopoItens = 84.65;
     static constexpr double kFundoItens = 225.3;
-    static constexpr double kLinhaItem = 4.76;
+    static constexpr double kAlturaItem = 4.76;
 
 protected:
     QString SQLBase() const override { return QStringLiteral("SELECT * FROM [Ordem de serviço]"); }

@@ -75,8 +75,6 @@ GRecordSet* frmRel00618::Fonte(const QString& prefixo) {
 }
 
 QVariant frmRel00618::Valor(const QString& origem) {
-    if (origem == QLatin1String("pagina")) return qint32(PaginaAtual());
-    if (origem == QLatin1String("impressao")) return DataImpressao;
     // The running sums of the quotation, kept as whole ten-thousandths.
     if (origem == QLatin1String("soma_quantidade")) return Soma(vgContinuacao[0]).ParaDouble();
     if (origem == QLatin1String("soma_total")) return Soma(vgContinuacao[1]).ParaDouble();

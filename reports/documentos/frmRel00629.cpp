@@ -1,6 +1,9 @@
 #include "frmRel00629.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
 #include <optional>
 
 #include "GErro.h"
@@ -55,6 +58,14 @@ frmRel00629::frmRel00629(QWidget* parent) : RelatorioDocumento(25030, 629, paren
     ChkCp0->setText(legenda.isEmpty() ? QStringLiteral("Incluir os produtos com estoque zerado?") : legenda);
     ChkCp0->setGeometry(RetanguloEmPixels(QRect(2280, 120, 3300, 255)));
     ChkCp0->show();
+    // The check box takes the top of the column; the format and file controls move down.
+    auto lugar = [](QWidget* w, int x, int y, int largura, int altura) {
+        if (w) w->setGeometry(RetanguloEmPixels(QRect(x, y, largura, altura)));
+    };
+    lugar(Label[0], 2295, 510, 3000, 255);
+    lugar(txtCampo[2], 2325, 780, 3030, 255);
+    lugar(bottxtCampo2, 5370, 780, 255, 255);
+    lugar(Label[1], 2295, 1125, 3000, 255);
 }
 
 frmRel00629::~frmRel00629() = default;

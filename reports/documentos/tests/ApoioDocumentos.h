@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "DocumentosTeste.h"
+#include "GBotao.h"
 #include "LiteralSQL.h"
 #include "RelogioFixo.h"
 #include "ReportEngine.h"

@@ -3,6 +3,7 @@
 // (for a code holding an apostrophe), and calls the opener; only that document prints, also
 // when the window is brought back from the menu afterwards.
 #include <QPrinter>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 #include "Abridores.h"
@@ -21,7 +22,7 @@ using C = CodigosDocumentos;
 
 namespace {
 
-class Abridores : public JanelaCadastroTeste {
+class AbridoresDocumentos : public JanelaCadastroTeste {
 protected:
     void SetUp() override {
         JanelaCadastroTeste::SetUp();
@@ -50,7 +51,7 @@ protected:
 
 } // namespace
 
-TEST_P(Abridores, SoODocumentoDaCondicaoSaiPeloAbridor) {
+TEST_P(AbridoresDocumentos, SoODocumentoDaCondicaoSaiPeloAbridor) {
     const struct {
         const char* form;
         void (mdiZORV::*abridor)();
@@ -75,7 +76,7 @@ TEST_P(Abridores, SoODocumentoDaCondicaoSaiPeloAbridor) {
         QStringList paginas = Imprime(*f);
         ASSERT_EQ(paginas.size(), c.paginas);
         EXPECT_TRUE(paginas[0].contains(c.codigo));
-        EXPECT_FALSE(paginas[0].contains(QStringLiteral("00000001")));
+        EXPECT_FALSE(paginas[0].contains(QStringLiteral("FILTRO 001"))) << "outro documento";
         // Brought back by the opener of the menu, the window keeps its condition.
         (janela.get()->*c.abridor)();
         QApplication::processEvents();
@@ -86,4 +87,4 @@ TEST_P(Abridores, SoODocumentoDaCondicaoSaiPeloAbridor) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, Abridores, ::testing::Values(Motor::SQLite, Motor::PostgreSQL), NomeMotorTeste);
+INSTANTIATE_TEST_SUITE_P(Motores, AbridoresDocumentos, ::testing::Values(Motor::SQLite, Motor::PostgreSQL), NomeMotorTeste);

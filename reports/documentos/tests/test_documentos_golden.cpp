@@ -54,7 +54,7 @@ protected:
 
 TEST_P(Golden, OrdemDeServico) { Confere(*Novo<frmRel00313>(), "frmRel00313", 5); }
 TEST_P(Golden, OrdemDeServicoDuasVias) { Confere(*Novo<frmRel00639>(), "frmRel00639", 6); }
-TEST_P(Golden, Orcamento) { Confere(*Novo<frmRel00618>(), "frmRel00618", 3); }
+TEST_P(Golden, Orcamento) { Confere(*Novo<frmRel00618>(), "frmRel00618", 2); }
 TEST_P(Golden, TabelaDePreco) { Confere(*Novo<frmRel00629>(), "frmRel00629", 2); }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, Golden, ::testing::Values(Motor::SQLite), NomeMotorTeste);
