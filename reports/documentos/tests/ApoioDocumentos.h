@@ -43,6 +43,9 @@ protected:
         f.opcFrame1Cp[0]->click();
         f.opcFrame0Cp[DestImpressora]->click();
         f.botOk_Click();
+        // To look at the pages: the PDF goes where the variable says, named after the report.
+        if (const QString pasta = qEnvironmentVariable("ZORV_CAPTURA_PDF"); !pasta.isEmpty())
+            QFile::copy(pdf, pasta + QLatin1Char('/') + f.objectName() + QStringLiteral(".pdf"));
         return PaginasDoPdf(pdf);
     }
     // A run to a file in a format of the options window, with a print type.
