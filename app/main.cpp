@@ -4,6 +4,7 @@
 
 #include "ImprimeForm.h"
 #include "RegistroCadastros.h"
+#include "RegistroDocumentos.h"
 #include "RegistroEstoque.h"
 #include "Sessao.h"
 #include "frmFrm00651.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     zorv::RegistraOrdemServico();
     zorv::RegistraTotaisOS();
     zorv::RegistraFormsEstoque();
+    zorv::RegistraRelatoriosDocumentos();
     int resultado = 0;
     if (zorv::Main(app.arguments())) resultado = app.exec();
     zorv::FinalizaSessao();

@@ -193,6 +193,10 @@ void ReportEngine::FormataValor(Elemento& e, const QVariant& valor, const QStrin
             formatador_->SetDataType(valor.metaType().id() == QMetaType::QString ? 0 : 1);
             formatador_->SetMask(mascara);
             e.texto = formatador_->FormatText(CStr(valor));
+            // The controller turns text to capitals as it is typed; a stored text shown
+            // through "@!" or "!" positions is turned here.
+            if (valor.metaType().id() == QMetaType::QString && mascara.contains(QLatin1Char('!')))
+                e.texto = e.texto.toUpper();
         }
     } else {
         e.texto = CStr(valor);

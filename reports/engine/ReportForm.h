@@ -43,6 +43,8 @@ enum EstadoRelatorio : short { RelSemDados = 1, RelPendente = -1, RelDesenhando 
 // body, and calls Carrega at the end of its constructor.
 class ReportForm : public QWidget, public FormContract, public ReportWindow {
     Q_OBJECT
+    // Openers that know the window only as a widget set the condition by name.
+    Q_PROPERTY(QString vgFiltraSoUm MEMBER vgFiltraSoUm)
 public:
     // recursoBase is R, the caption's resource number; the block R+5 to R+24 gives the rest.
     ReportForm(int recursoBase, int formId, QWidget* parent = nullptr);
@@ -184,6 +186,8 @@ protected:
     double Item(const QVariant& valor, double x, double y, const QString& atributos,
                 const QString& mascara = QString());
     void Linha(double altura);
+    // The same against a limit of the report's own (an area's bottom; below 0 always breaks).
+    void Linha(double altura, double limite);
     // A vertical step in mm fitted to whole text lines when the output is text.
     double AjustaLinhaTexto(double passo);
     GRecordSet* RsPrincipal() const { return rs_.get(); }

@@ -29,7 +29,7 @@ QString TextoErro(long numero, const QString& descricao) {
     return QString::number(numero) + QStringLiteral(" - ") + descricao;
 }
 
-QString NumeroComando(double v) { return QString::number(v, 'g', 15); }
+QString NumeroComando(double v) { return NumeroLinguagem(v); }
 
 // The hourglass while a run draws, where the program has a pointer.
 class EsperaCursor {
@@ -97,11 +97,13 @@ double ReportForm::AjustaLinhaTexto(double passo) {
     return std::floor(passo / h + 0.5) * h;
 }
 
-void ReportForm::Linha(double altura) {
+void ReportForm::Linha(double altura) { Linha(altura, LimiteInferior()); }
+
+void ReportForm::Linha(double altura, double limite) {
     Corrida* c = corrida_;
     if (!c) return;
     if (!c->paginaAberta) AbrePagina(c->registroNaoIniciado);
-    else if (!c->paginaVazia && vgPosLin + altura > LimiteInferior()) QuebraPagina(c->registroNaoIniciado);
+    else if (!c->paginaVazia && vgPosLin + altura > limite) QuebraPagina(c->registroNaoIniciado);
     c->registroNaoIniciado = false;
     c->paginaVazia = false;
 }

@@ -201,6 +201,13 @@ QString DecodificaItemComando(const QString& valor) {
     return r;
 }
 
+QString NumeroLinguagem(double v) { return QString::number(v, 'g', 15); }
+
+QString AtributoRegua(double x1, double y1, double x2, double y2) {
+    return QStringLiteral("LIN=B0/") + NumeroLinguagem(x1) + QLatin1Char('/') + NumeroLinguagem(y1) + QLatin1Char('/') +
+           NumeroLinguagem(x2) + QLatin1Char('/') + NumeroLinguagem(y2);
+}
+
 QString MontaComando(const QString& comando, const QList<QPair<QString, QString>>& parametros) {
     QString r = QStringLiteral("EXPORTA=") + comando;
     for (const auto& [nome, valor] : parametros) r += QLatin1Char('/') + nome + QLatin1Char('=') + ValorItemComando(valor);

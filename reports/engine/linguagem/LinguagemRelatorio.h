@@ -102,6 +102,12 @@ QString DecodificaItemComando(const QString& valor);
 // "EXPORTA=" + the word + "/NAME=value" for each pair, every value written as above.
 QString MontaComando(const QString& comando, const QList<QPair<QString, QString>>& parametros);
 
+// A number inside an attribute or a command: "." for the decimals and up to 15 significant
+// digits, no leading blank.
+QString NumeroLinguagem(double v);
+// The rule element "LIN=B0/x1/y1/x2/y2" in colour 0.
+QString AtributoRegua(double x1, double y1, double x2, double y2);
+
 // PAPEL: height "*" width "*" orientation.
 struct PapelRelatorio {
     double altura = 0, largura = 0;
