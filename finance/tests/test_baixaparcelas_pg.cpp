@@ -176,17 +176,26 @@ TEST_P(Baixas, FalhaNoMeioDesfazTudo) {
     EXPECT_EQ(UmValor(B(), QStringLiteral("SELECT Count(*) FROM \"SYS~Sequencial\"")).toInt(), 0);
 }
 
-TEST_P(Baixas, OutraEstacaoAntesLeADividaAtual) {
+TEST_P(Baixas, DuasEstacoesNaMesmaContaNaoPerdemBaixa) {
     GDataBase& outra = b_->OutraConexao();
-    // The other station's row settles 30,00 inside its transaction, still open while this one
-    // settles the rest of the account's debt as it stands.
-    auto* g = new GuardaTransacao(outra);
-    BaixaContaReceber(outra).Aplica(QStringLiteral("00000001"), D(30), QDate(2013, 3, 10));
-    g->Confirma();
-    delete g;
-    BaixaParcelas(B()).Executa(Pedido(100, 0, 0, {"00000001"}));
+    // The other station's grid showed the account at 100,00; meanwhile this station's dialog
+    // settles 50,00 of it; then the other station's row of 30,00 is saved.
+    EXPECT_EQ(BaixaContaReceber(outra).Divida(QStringLiteral("00000001")), D(100));
+    BaixaParcelas(B()).Executa(Pedido(50, 0, 0, {"00000001"}));
+    {
+        GuardaTransacao g(outra);
+        SqlNativo(outra, QStringLiteral("INSERT INTO \"Dados da baixa cr\" (\"Código conta receber\", \"Lançamento\", "
+                                        "\"Valor pago\", \"Juros\", \"Descontos\") VALUES ('00000001', 9, 30, 0, 0)"));
+        BaixaContaReceber(outra).Aplica(QStringLiteral("00000001"), D(30), QDate(2013, 3, 10));
+        g.Confirma();
+    }
+    EXPECT_EQ(Estado("00000001"), "ABERTO|20|2013-03-20");
+    const double pago = UmValor(B(), QStringLiteral("SELECT SUM(\"Valor pago\" - \"Juros\" + \"Descontos\") FROM "
+                                                    "\"Dados da baixa cr\"")).toDouble();
+    EXPECT_EQ(100 - pago, 20) << "the debt is what the rows leave of it";
+    // The dialog then settles the rest as it stands now.
+    BaixaParcelas(B()).Executa(Pedido(20, 0, 0, {"00000001"}));
     EXPECT_EQ(Estado("00000001"), "RECEBIDO|0|2013-03-20");
-    EXPECT_EQ(Linhas(), QStringList{"00000001|1|0|0|70|70|DINHEIRO"});
 }
 
 } // namespace
