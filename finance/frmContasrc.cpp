@@ -1,5 +1,6 @@
 #include "frmContasrc.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>

@@ -22,6 +22,7 @@
 #include "GErro.h"
 #include "GFigura.h"
 #include "JurosAtraso.h"
+#include "ModeloCadastro.h"
 #include "MotorBanco.h"
 #include "Numeros.h"
 #include "Recursos.h"
@@ -110,7 +111,7 @@ Dinheiro ValorDe(const QVariant& v) {
 }
 
 Dinheiro Divida(const QTreeWidgetItem* item) {
-    return Dinheiro::DeDezMilesimos(item->data(ColNumero, kPapelDivida).toLongLong());
+    return Dinheiro::DeDezMilesimos(item->data(frmFrm00604::ColNumero, kPapelDivida).toLongLong());
 }
 
 } // namespace

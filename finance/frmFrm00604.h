@@ -63,7 +63,7 @@ private:
     std::array<FormataCampos*, NumCampos> vgFcCampo_{};
     std::array<QLineEdit*, NumCampos> textos_{};
     std::array<QLabel*, NumCampos> rotulos_{};
-    QPointer<QTreeWidget> lista_;
+    QTreeWidget* lista_ = nullptr;
     GBotao* botOk_ = nullptr;
     GBotao* botCancela_ = nullptr;
     GBotao* todos_ = nullptr;

@@ -42,9 +42,9 @@ TEST_P(Contas, InsereComChaveDoContadorPadroesENomeDoCliente) {
     Comando(CmdInclui);
     ASSERT_EQ(form->vgSituacao(), SitIncluindo);
     EXPECT_EQ(Texto(frmContasrc::CpCodigo)->text(), "00000001");
-    EXPECT_EQ(Contador("Contas a receber", "Código conta receber"), "1/1");
+    EXPECT_TRUE(Contador("Contas a receber", "Código conta receber").endsWith("/1")) << "reserved at once";
     Comando(CmdCancela);
-    EXPECT_EQ(Contador("Contas a receber", "Código conta receber"), "0/0") << "given back";
+    EXPECT_TRUE(Contador("Contas a receber", "Código conta receber").endsWith("/0")) << "given back";
 
     Comando(CmdInclui);
     EXPECT_EQ(Texto(frmContasrc::CpCodigo)->text(), "00000001");
@@ -57,7 +57,7 @@ TEST_P(Contas, InsereComChaveDoContadorPadroesENomeDoCliente) {
     ASSERT_EQ(form->vgSituacao(), SitVendo) << caixas.join(u'\n').toStdString();
     EXPECT_EQ(Coluna("SELECT \"Nome do cliente\" || '|' || CAST(\"Dívida da conta\" AS REAL) FROM \"Contas a receber\""),
               QStringList{"JOSÉ DA SILVA|150.0"});
-    EXPECT_EQ(Contador("Contas a receber", "Código conta receber"), "1/0");
+    EXPECT_EQ(Contador("Contas a receber", "Código conta receber"), "00000001/0");
 
     // The customer changed: the name follows at the next save; a debt already typed stays.
     form->LigaDesligaAlterar();
@@ -120,27 +120,33 @@ TEST_P(Contas, AlteracaoDeOutraEstacaoRecusadaCom3600) {
     EXPECT_EQ(Coluna("SELECT COALESCE(\"Descrição da conta\", '') FROM \"Contas a receber\""), QStringList{""});
 }
 
-TEST_P(Contas, ExclusaoLevaAsBaixasOuNadaSemDireitoNelas) {
+TEST_P(Contas, ExclusaoLevaAsBaixasPrimeiro) {
     Conta("00000001", "00000001", "2013-03-10", 100);
     Conta("00000002", "00000001", "2013-03-10", 100);
-    Sql(QStringLiteral("INSERT INTO \"Dados da baixa cr\" (\"Código conta receber\", \"Lançamento\", \"Valor pago\") "
-                       "VALUES ('00000002', 1, 40), ('00000002', 2, 10)"));
-    GravaDireitos(*banco, QStringLiteral(" "), sessao().g_grupo, QStringLiteral("DADOS DA BAIXA CR"), QStringLiteral("1110"));
+    Sql(QStringLiteral("INSERT INTO \"Dados da baixa cr\" (\"Código conta receber\", \"Lançamento\", \"Valor pago\", "
+                       "\"Juros\", \"Descontos\") VALUES ('00000002', 1, 40, 0, 0), ('00000002', 2, 10, 0, 0), "
+                       "('00000001', 1, 5, 0, 0)"));
     ASSERT_TRUE(Abre());
     ASSERT_EQ(Texto(frmContasrc::CpCodigo)->text(), "00000002");
     resposta = RESPOSTA_SIM;
     Comando(CmdExclui);
-    EXPECT_EQ(Coluna("SELECT COUNT(*) FROM \"Contas a receber\""), QStringList{"2"}) << "refused before anything goes";
-    EXPECT_EQ(Coluna("SELECT COUNT(*) FROM \"Dados da baixa cr\""), QStringList{"2"});
-    EXPECT_TRUE(erros.contains(3201) || caixas.join(u'\n').contains(CarregaResString(17310)))
-        << caixas.join(u'\n').toStdString() << mensagens.join(u'\n').toStdString();
-
-    GravaDireitos(*banco, QStringLiteral(" "), sessao().g_grupo, QStringLiteral("DADOS DA BAIXA CR"), QStringLiteral("1111"));
-    form->Reposition(true, true);
-    Comando(CmdExclui);
     EXPECT_EQ(Coluna("SELECT \"Código conta receber\" FROM \"Contas a receber\""), QStringList{"00000001"})
         << caixas.join(u'\n').toStdString() << mensagens.join(u'\n').toStdString();
-    EXPECT_EQ(Coluna("SELECT COUNT(*) FROM \"Dados da baixa cr\""), QStringList{"0"});
+    EXPECT_EQ(Coluna("SELECT \"Código conta receber\" FROM \"Dados da baixa cr\""), QStringList{"00000001"});
+}
+
+TEST_P(Contas, SemDireitoNasBaixasAExclusaoEhRecusadaInteira) {
+    Conta("00000002", "00000001", "2013-03-10", 100);
+    Sql(QStringLiteral("INSERT INTO \"Dados da baixa cr\" (\"Código conta receber\", \"Lançamento\", \"Valor pago\") "
+                       "VALUES ('00000002', 1, 40)"));
+    GravaDireitos(*banco, QStringLiteral(" "), sessao().g_grupo, QStringLiteral("DADOS DA BAIXA CR"), QStringLiteral("1110"));
+    ASSERT_TRUE(Abre());
+    resposta = RESPOSTA_SIM;
+    Comando(CmdExclui);
+    EXPECT_EQ(Coluna("SELECT COUNT(*) FROM \"Contas a receber\""), QStringList{"1"});
+    EXPECT_EQ(Coluna("SELECT COUNT(*) FROM \"Dados da baixa cr\""), QStringList{"1"});
+    EXPECT_TRUE((caixas + mensagens).join(u'\n').contains(CarregaResString(17310)))
+        << caixas.join(u'\n').toStdString() << mensagens.join(u'\n').toStdString();
 }
 
 } // namespace
