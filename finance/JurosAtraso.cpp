@@ -2,6 +2,7 @@
 
 #include "Contexto.h"
 #include "GRecordSet.h"
+#include "Numeros.h"
 #include "Sessao.h"
 
 namespace zorv {
@@ -24,8 +25,9 @@ Inteiro DivideMeioParaPar(Inteiro n, Inteiro d) {
     return negativo ? -q : q;
 }
 
+// Empty or Null as the data layer gives them, or a blank text.
 bool EhVazio(const QVariant& v) {
-    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
+    return EhVazioVariant(v) || EhNulo(v) || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
 }
 
 Dinheiro ValorDe(const QVariant& v) {

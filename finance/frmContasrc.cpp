@@ -1,6 +1,7 @@
 #include "frmContasrc.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -483,7 +484,14 @@ void frmContasrc::PadraoAoEntrar(int indice) {
     });
 }
 
+void frmContasrc::focusInEvent(QFocusEvent* evento) {
+    ModeloCadastro::focusInEvent(evento);
+    foco_.Form(evento->reason());
+}
+
 bool frmContasrc::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::FocusIn && objeto->isWidgetType() && objeto->property("zorvCampo").isValid())
+        foco_.Campo(static_cast<QWidget*>(objeto));
     if (evento->type() == QEvent::FocusIn && objeto->isWidgetType()) {
         const QVariant campo = objeto->property("zorvCampo");
         if (campo.isValid()) PadraoAoEntrar(campo.toInt());
@@ -569,7 +577,8 @@ QVariant frmContasrc::TrataGradeAtrasadas(int op, int Column, int& errColumn) {
         const auto juros = JurosAtraso(ParametrosJuros::DoSistema()).Calcula(conta, Hoje());
         if (!juros) return {};
         errColumn = kVerdadeiro;
-        return (Column == kColunaJuros ? *juros : conta.divida + *juros).ParaDouble();
+        // The cell takes text, as the old runtime wrote a number: the settings' separator.
+        return CStr((Column == kColunaJuros ? *juros : conta.divida + *juros).ParaDouble());
     }
     case RETORNO_SQL_DETALHE:
         return TrocaClausulaSQL(QStringLiteral("SELECT * FROM [Contas a receber]"), SQL_WHERE,

@@ -160,14 +160,27 @@ QString frmFormapg::ExecutaCodigo(int codigo, short& coluna) {
 }
 
 // Leaving the last box of the tab order for another control of the form saves the record.
+void frmFormapg::focusInEvent(QFocusEvent* evento) {
+    ModeloCadastro::focusInEvent(evento);
+    foco_.Form(evento->reason());
+}
+
 bool frmFormapg::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::FocusIn && objeto->isWidgetType() && objeto->property("zorvCampo").isValid())
+        foco_.Campo(static_cast<QWidget*>(objeto));
     if (objeto == checks_[1] && evento->type() == QEvent::FocusOut && !vgPriVez()) {
         const Qt::FocusReason r = static_cast<QFocusEvent*>(evento)->reason();
         QWidget* destino = QApplication::focusWidget();
         if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && destino && isAncestorOf(destino) &&
             vgSituacao() != SitVendo) {
-            short coluna = -1;
-            SalvaDados(this, coluna);
+            // Once the focus has settled where it went: a refused check moves it again.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    short coluna = -1;
+                    if (vgSituacao() != SitVendo) SalvaDados(this, coluna);
+                },
+                Qt::QueuedConnection);
         }
     }
     return ModeloCadastro::eventFilter(objeto, evento);

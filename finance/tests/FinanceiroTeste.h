@@ -54,9 +54,12 @@ protected:
     // The company's row of parameters, as g_parametros reads it.
     void Parametros(const QVariant& taxa, const QVariant& carencia, const QVariant& modo) {
         Sql(QStringLiteral("DELETE FROM \"Parâmetros\""));
-        Sql(QStringLiteral("INSERT INTO \"Parâmetros\" (\"Nome da empresa\", \"Juros por atrazo\", \"Carência\", "
-                           "\"Forma de cobrança do juros\") VALUES ('OFICINA', ?, ?, ?)"),
-            {taxa, carencia, modo});
+        Sql(QStringLiteral("INSERT INTO \"Parâmetros\" (\"Nome da empresa\", \"Carência\", \"Forma de cobrança do "
+                           "juros\") VALUES ('OFICINA', ?, ?)"),
+            {carencia, modo});
+        // An empty rate is a NULL in the row.
+        Sql(QStringLiteral("UPDATE \"Parâmetros\" SET \"Juros por atrazo\" = ") +
+            (taxa.isValid() ? QString::number(taxa.toDouble()) : QStringLiteral("NULL")));
         sessao().g_parametros = programa->OpenRecordSet(QStringLiteral("SELECT * FROM [Parâmetros]"));
     }
     void Conta(const char* codigo, const char* cliente, const char* vencimento, double divida,

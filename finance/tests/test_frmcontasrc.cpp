@@ -25,8 +25,14 @@ protected:
     void Digita(int i, const QString& texto) { BancoFormTeste::Digita(Texto(i), texto); }
     static void Foca(QWidget* w) { w->setFocus(Qt::TabFocusReason); }
     // A new account typed as a user does, the defaults taken on entering each field.
+    // A code chosen in the customer look-up.
+    void Cliente(const QString& codigo) {
+        Foca(Texto(frmContasrc::CpCliente));
+        Campo(frmContasrc::CpCliente)->SetValue(codigo);
+    }
+    using FinanceiroTeste::Cliente;
     void PreencheNova(const QString& cliente, const QString& valor) {
-        Digita(frmContasrc::CpCliente, cliente);
+        Cliente(cliente);
         Digita(frmContasrc::CpValor, valor);
         for (int i : {frmContasrc::CpEmissao, frmContasrc::CpVencimento, frmContasrc::CpDivida, frmContasrc::CpSituacao})
             Foca(Texto(i));
@@ -54,14 +60,14 @@ TEST_P(Contas, InsereComChaveDoContadorPadroesENomeDoCliente) {
     EXPECT_EQ(Texto(frmContasrc::CpSituacao)->text(), "ABERTO");
     EXPECT_EQ(Campo(frmContasrc::CpDivida)->Value().toDouble(), 150) << "the debt takes the value";
     Comando(CmdSalva);
-    ASSERT_EQ(form->vgSituacao(), SitVendo) << caixas.join(u'\n').toStdString();
+    ASSERT_EQ(form->vgSituacao(), SitVendo) << (caixas + mensagens).join(u'\n').toStdString();
     EXPECT_EQ(Coluna("SELECT \"Nome do cliente\" || '|' || CAST(\"Dívida da conta\" AS REAL) FROM \"Contas a receber\""),
               QStringList{"JOSÉ DA SILVA|150.0"});
     EXPECT_EQ(Contador("Contas a receber", "Código conta receber"), "00000001/0");
 
     // The customer changed: the name follows at the next save; a debt already typed stays.
     form->LigaDesligaAlterar();
-    Digita(frmContasrc::CpCliente, "00000002");
+    Cliente(QStringLiteral("00000002"));
     Digita(frmContasrc::CpDivida, "90,00");
     Digita(frmContasrc::CpValor, "200,00");
     Foca(Texto(frmContasrc::CpDivida));
@@ -79,10 +85,11 @@ TEST_P(Contas, ChecagensNaOrdemComOCampoFocado) {
         const char* mensagem;
         int campo; // -1: no field gets the focus
     };
+    Foca(Texto(frmContasrc::CpNumero));
     const Passo passos[] = {
         {[] {}, "Clientes não cadastrado", -1},
-        {[this] { Digita(frmContasrc::CpCliente, "00000009"); }, "Clientes não cadastrado", -1},
-        {[this] { Digita(frmContasrc::CpCliente, "00000001"); }, "Data de emissão não pode ser vazio.", frmContasrc::CpEmissao},
+        {[this] { Cliente(QStringLiteral("00000009")); }, "Clientes não cadastrado", -1},
+        {[this] { Cliente(QStringLiteral("00000001")); }, "Data de emissão não pode ser vazio.", frmContasrc::CpEmissao},
         {[this] { Texto(frmContasrc::CpEmissao)->setText("10/03/2013"); }, "Data de vencimento não pode ser vazio.",
          frmContasrc::CpVencimento},
         {[this] { Texto(frmContasrc::CpVencimento)->setText("31/03/2013"); }, "Valor inválido!", frmContasrc::CpValor},

@@ -32,16 +32,20 @@ TEST_P(Formas, AbreIncluindoESalvaAoSairDaUltimaCaixa) {
     EXPECT_FALSE(form->ChkCp(0)->isChecked() || form->ChkCp(1)->isChecked());
     // Leaving the last box with an empty description: the check refuses it.
     form->ChkCp(1)->setFocus(Qt::TabFocusReason);
-    Descricao()->setFocus(Qt::TabFocusReason);
+    form->ChkCp(0)->setFocus(Qt::BacktabFocusReason);
+    QApplication::processEvents();
     EXPECT_TRUE(caixas.join(u'\n').contains("Descrição da forma não pode ser vazio!")) << caixas.join(u'\n').toStdString();
     EXPECT_EQ(Focado(), Descricao());
     Digita(Descricao(), QStringLiteral("pix"));
+    caixas.clear();
     form->ChkCp(0)->setFocus(Qt::TabFocusReason);
     form->ChkCp(0)->click();
     // Leaving the first box saves nothing; leaving the last one saves.
     form->ChkCp(1)->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
     EXPECT_TRUE(Formas_().isEmpty());
     Descricao()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
     EXPECT_EQ(form->vgSituacao(), SitVendo) << caixas.join(u'\n').toStdString();
     EXPECT_EQ(Formas_(), QStringList{"PIX|-1|0"});
 }

@@ -34,13 +34,20 @@ protected:
     // The customer, the settlement date (today, on entering it) and the payment form; leaving
     // the customer lists its open accounts.
     void Prepara(const QString& cliente = QStringLiteral("00000001")) {
-        Digita(frmFrm00604::CpCliente, cliente);
+        Cliente(cliente);
         Texto(frmFrm00604::CpDataBaixa)->setFocus(Qt::TabFocusReason);
         Digita(frmFrm00604::CpFormaPg, QStringLiteral("DINHEIRO"));
-        Digita(frmFrm00604::CpCliente, cliente);
+        Cliente(cliente);
         Texto(frmFrm00604::CpDesconto)->setFocus(Qt::TabFocusReason);
     }
+    // A code chosen in the customer look-up.
+    void Cliente(const QString& codigo) {
+        Texto(frmFrm00604::CpCliente)->setFocus(Qt::TabFocusReason);
+        form->Campo(frmFrm00604::CpCliente)->SetValue(codigo);
+    }
+    using FinanceiroTeste::Cliente;
     void Marca(int linha, bool marcado = true) {
+        ASSERT_LT(linha, form->ListView1()->topLevelItemCount());
         form->ListView1()->topLevelItem(linha)->setCheckState(0, marcado ? Qt::Checked : Qt::Unchecked);
     }
     double Valor(int i) const { return form->Campo(i)->Value().toDouble(); }
@@ -58,7 +65,7 @@ TEST_P(Baixa, ExemploDoDialogo) {
     Prepara();
     EXPECT_EQ(Texto(frmFrm00604::CpDataBaixa)->text(), "20/03/2013");
     QTreeWidget* l = form->ListView1();
-    ASSERT_EQ(l->topLevelItemCount(), 3);
+    ASSERT_EQ(l->topLevelItemCount(), 3) << caixas.join(u'\n').toStdString();
     EXPECT_EQ(l->topLevelItem(0)->text(0), "001");
     EXPECT_EQ(l->topLevelItem(1)->text(6), "200,00");
     EXPECT_EQ(l->topLevelItem(0)->text(5), "12");
@@ -112,9 +119,9 @@ TEST_P(Baixa, NovaDataRepreciaENovaListaZeraMarcas) {
     EXPECT_EQ(Valor(frmFrm00604::CpJuros), 0);
     Marca(1);
     Digita(frmFrm00604::CpDesconto, QStringLiteral("1,00"));
-    Digita(frmFrm00604::CpCliente, QStringLiteral("00000002"));
+    Cliente(QStringLiteral("00000002"));
     Texto(frmFrm00604::CpDesconto)->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(form->ListView1()->topLevelItemCount(), 1);
+    ASSERT_EQ(form->ListView1()->topLevelItemCount(), 1);
     for (int i : {frmFrm00604::CpJuros, frmFrm00604::CpTotal, frmFrm00604::CpTotalSelecionado})
         EXPECT_EQ(Valor(i), 0) << i;
     EXPECT_EQ(Valor(frmFrm00604::CpDesconto), 1) << "the discount stays";

@@ -2,6 +2,7 @@
 // settlement date (a reversal reopening it), a failure at any step of a row's save leaving row,
 // account and counter as they were, and the overdue list with its interest at a pinned today.
 #include "FinanceiroTeste.h"
+#include "GListVLista.h"
 #include "frmContasrc.h"
 
 using namespace zorv;
@@ -117,7 +118,7 @@ TEST_P(GradesReceber, AtrasadasSoAbertasVencidasComJurosETotal) {
 
     // An empty rate leaves the computed cells empty.
     Parametros(QVariant(), 0, 0);
-    g->Refresh();
+    form->Reposition(true, true);
     EXPECT_EQ(g->TextoCelula(0, 10), QString());
 }
 
