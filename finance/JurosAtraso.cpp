@@ -1,6 +1,9 @@
 #include "JurosAtraso.h"
 
+#include <QSqlQuery>
+
 #include "Contexto.h"
+#include "GDataBase.h"
 #include "GRecordSet.h"
 #include "Numeros.h"
 #include "Sessao.h"
@@ -39,11 +42,16 @@ Dinheiro ValorDe(const QVariant& v) {
 ParametrosJuros ParametrosJuros::DoSistema() {
     ParametrosJuros p;
     GRecordSet* rs = sessao().g_parametros.get();
-    if (!rs) return p;
-    if (rs->RecordCount() < 1 || rs->Eof() || rs->Bof()) return p;
-    p.taxa = rs->FieldValue(QStringLiteral("Juros por atrazo"));
-    p.carencia = rs->FieldValue(QStringLiteral("Carência"));
-    p.modo = rs->FieldValue(QStringLiteral("Forma de cobrança Do juros"));
+    GDataBase* banco = rs ? rs->DataBase() : nullptr;
+    if (!banco) return p;
+    // The stored row itself: the recordset reads an empty number as 0, and an empty rate
+    // must stay empty.
+    QSqlQuery q = banco->Execute(QStringLiteral("SELECT [Juros por atrazo], [Carência], [Forma de cobrança Do juros] "
+                                                "FROM [Parâmetros]"));
+    if (!q.next()) return p;
+    p.taxa = q.value(0);
+    p.carencia = q.value(1);
+    p.modo = q.value(2);
     return p;
 }
 

@@ -16,7 +16,7 @@ struct ParametrosJuros {
     QVariant carencia;
     QVariant modo;
 
-    // The current row of g_parametros, read anew at every call.
+    // The company row, read anew at every call on the database of g_parametros.
     static ParametrosJuros DoSistema();
 };
 

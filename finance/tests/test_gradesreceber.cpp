@@ -120,6 +120,7 @@ TEST_P(GradesReceber, AtrasadasSoAbertasVencidasComJurosETotal) {
     Parametros(QVariant(), 0, 0);
     form->Reposition(true, true);
     EXPECT_EQ(g->TextoCelula(0, 10), QString());
+    EXPECT_EQ(g->TextoCelula(0, 1), "00000001");
 }
 
 } // namespace
