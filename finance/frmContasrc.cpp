@@ -575,8 +575,9 @@ QVariant frmContasrc::TrataGradeAtrasadas(int op, int Column, int& errColumn) {
                                   DataDe(rs->FieldValue(QStringLiteral("Data última baixa"))),
                                   DinheiroDe(rs->FieldValue(kDivida))};
         const auto juros = JurosAtraso(ParametrosJuros::DoSistema()).Calcula(conta, Hoje());
-        if (!juros) return {};
         errColumn = kVerdadeiro;
+        // Without a rate the cells stay empty.
+        if (!juros) return QString();
         // The cell takes text, as the old runtime wrote a number: the settings' separator.
         return CStr((Column == kColunaJuros ? *juros : conta.divida + *juros).ParaDouble());
     }
