@@ -34,9 +34,10 @@ Dinheiro BaixaContaReceber::Divida(const QString& conta) const {
 
 void BaixaContaReceber::Aplica(const QString& conta, Dinheiro valor, const QDate& dataBaixa) const {
     MudaDivida(banco_, conta, -valor);
-    QSqlQuery q = banco_.Execute(QStringLiteral("SELECT [Dívida da conta], [Situação da conta], [Data última baixa] "
-                                                "FROM [Contas a receber] WHERE [Código conta receber] = ?"),
-                                 {conta});
+    QSqlQuery q =
+        banco_.Execute(QStringLiteral("SELECT [Dívida da conta], [Situação da conta], [Data última baixa] "
+                                      "FROM [Contas a receber] WHERE [Código conta receber] = ?"),
+                       {conta});
     if (!q.next()) return;
     const Dinheiro divida = DinheiroDe(q.value(0));
     QString situacao = q.value(1).toString();
@@ -49,17 +50,21 @@ void BaixaContaReceber::Aplica(const QString& conta, Dinheiro valor, const QDate
     QVariant data = ultima ? QVariant::fromValue(*ultima) : QVariant();
     if (dataBaixa.isValid() && (!ultima || ultima->Data() < dataBaixa || ultima->Data().year() <= 100))
         data = QVariant::fromValue(VbDate::DeData(dataBaixa));
-    banco_.Execute(QStringLiteral("UPDATE [Contas a receber] SET [Situação da conta] = ?, [Data última baixa] = ? "
-                                  "WHERE [Código conta receber] = ?"),
-                   {situacao, data, conta})
+    banco_
+        .Execute(
+            QStringLiteral("UPDATE [Contas a receber] SET [Situação da conta] = ?, [Data última baixa] = ? "
+                           "WHERE [Código conta receber] = ?"),
+            {situacao, data, conta})
         .finish();
 }
 
 void BaixaContaReceber::Devolve(const QString& conta, Dinheiro valor) const {
     MudaDivida(banco_, conta, valor);
-    banco_.Execute(QStringLiteral("UPDATE [Contas a receber] SET [Situação da conta] = ? WHERE "
-                                  "[Código conta receber] = ? AND [Situação da conta] = ? AND [Dívida da conta] > 0"),
-                   {kAberto, conta, kRecebido})
+    banco_
+        .Execute(QStringLiteral(
+                     "UPDATE [Contas a receber] SET [Situação da conta] = ? WHERE "
+                     "[Código conta receber] = ? AND [Situação da conta] = ? AND [Dívida da conta] > 0"),
+                 {kAberto, conta, kRecebido})
         .finish();
 }
 

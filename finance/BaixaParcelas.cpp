@@ -81,15 +81,18 @@ ResultadoBaixa BaixaParcelas::Executa(const PedidoBaixa& pedido) const {
     GuardaTransacao guarda(banco_);
     // A write first holds the customer's open accounts, so the debts read next stay as read
     // until the commit (PostgreSQL row locks; SQLite's writer lock is already held).
-    const QString filtro = QStringLiteral("WHERE ([Código do cliente] = ?) AND ([Situação da conta] = 'ABERTO')");
+    const QString filtro =
+        QStringLiteral("WHERE ([Código do cliente] = ?) AND ([Situação da conta] = 'ABERTO')");
     banco_
-        .Execute(QStringLiteral("UPDATE [Contas a receber] SET [Dívida da conta] = [Dívida da conta] ") + filtro,
+        .Execute(QStringLiteral("UPDATE [Contas a receber] SET [Dívida da conta] = [Dívida da conta] ") +
+                     filtro,
                  {pedido.cliente})
         .finish();
     QHash<QString, Dinheiro> abertas;
     {
         QSqlQuery q = banco_.Execute(
-            QStringLiteral("SELECT [Código conta receber], [Dívida da conta] FROM [Contas a receber] ") + filtro,
+            QStringLiteral("SELECT [Código conta receber], [Dívida da conta] FROM [Contas a receber] ") +
+                filtro,
             {pedido.cliente});
         while (q.next())
             abertas.insert(q.value(0).toString(), DinheiroDe(q.value(1)));
@@ -104,17 +107,18 @@ ResultadoBaixa BaixaParcelas::Executa(const PedidoBaixa& pedido) const {
         }
     ResultadoBaixa r = Reparte(achadas, dividas);
     const BaixaContaReceber conta(banco_);
-    const QVariant data = pedido.data.isValid() ? QVariant::fromValue(VbDate::DeData(pedido.data)) : QVariant();
+    const QVariant data =
+        pedido.data.isValid() ? QVariant::fromValue(VbDate::DeData(pedido.data)) : QVariant();
     for (LinhaBaixa& l : r.linhas) {
-        l.lancamento = ProximoSequencial(banco_, QStringLiteral("Dados da baixa cr"), QStringLiteral("Lançamento"), 0, 1,
-                                         {l.conta})
+        l.lancamento = ProximoSequencial(banco_, QStringLiteral("Dados da baixa cr"),
+                                         QStringLiteral("Lançamento"), 0, 1, {l.conta})
                            .toInt();
         banco_
             .Execute(QStringLiteral("INSERT INTO [Dados da baixa cr] ([Código conta receber], [Lançamento], "
                                     "[Data da baixa], [Forma de pg cr], [Juros], [Descontos], [Valor pago], "
                                     "[Vr dívida antes]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {l.conta, l.lancamento, data, pedido.forma, l.juros.ParaDouble(), l.descontos.ParaDouble(),
-                      l.pago.ParaDouble(), l.dividaAntes.ParaDouble()})
+                     {l.conta, l.lancamento, data, pedido.forma, l.juros.ParaDouble(),
+                      l.descontos.ParaDouble(), l.pago.ParaDouble(), l.dividaAntes.ParaDouble()})
             .finish();
         conta.Aplica(l.conta, BaixaContaReceber::ValorDaLinha(l.pago, l.juros, l.descontos), pedido.data);
     }

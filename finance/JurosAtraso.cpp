@@ -30,7 +30,8 @@ Inteiro DivideMeioParaPar(Inteiro n, Inteiro d) {
 
 // Empty or Null as the data layer gives them, or a blank text.
 bool EhVazio(const QVariant& v) {
-    return EhVazioVariant(v) || EhNulo(v) || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+    return EhVazioVariant(v) || EhNulo(v) ||
+           (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
 }
 
 Dinheiro ValorDe(const QVariant& v) {
@@ -46,8 +47,9 @@ ParametrosJuros ParametrosJuros::DoSistema() {
     if (!banco) return p;
     // The stored row itself: the recordset reads an empty number as 0, and an empty rate
     // must stay empty.
-    QSqlQuery q = banco->Execute(QStringLiteral("SELECT [Juros por atrazo], [Carência], [Forma de cobrança Do juros] "
-                                                "FROM [Parâmetros]"));
+    QSqlQuery q =
+        banco->Execute(QStringLiteral("SELECT [Juros por atrazo], [Carência], [Forma de cobrança Do juros] "
+                                      "FROM [Parâmetros]"));
     if (!q.next()) return p;
     p.taxa = q.value(0);
     p.carencia = q.value(1);
@@ -57,7 +59,8 @@ ParametrosJuros ParametrosJuros::DoSistema() {
 
 qint64 JurosAtraso::Dias(const ContaEmAtraso& conta, const QDate& referencia) {
     QDate base = conta.vencimento;
-    if (conta.ultimaBaixa.isValid() && (!base.isValid() || conta.ultimaBaixa > base)) base = conta.ultimaBaixa;
+    if (conta.ultimaBaixa.isValid() && (!base.isValid() || conta.ultimaBaixa > base))
+        base = conta.ultimaBaixa;
     if (!base.isValid() || !referencia.isValid()) return 0;
     return base.daysTo(referencia);
 }

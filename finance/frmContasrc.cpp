@@ -53,9 +53,9 @@ const QString kDivida = QStringLiteral("Dívida da conta");
 const QString kLancamento = QStringLiteral("Lançamento");
 const QString kSituacoes = QStringLiteral("ABERTO|RECEBIDO|PREJUIZO");
 const QString kFormasBaixa = QStringLiteral("DINHEIRO|CHEQUE|DEP. BANCÁRIO|CARTÃO");
-const QString kPesquisaCliente =
-    QStringLiteral("SELECT Clientes.[Nome do cliente], Clientes.[Cpf ou cnpj], Clientes.[Código do cliente] FROM "
-                   "Clientes ORDER BY Clientes.[Nome do cliente]");
+const QString kPesquisaCliente = QStringLiteral(
+    "SELECT Clientes.[Nome do cliente], Clientes.[Cpf ou cnpj], Clientes.[Código do cliente] FROM "
+    "Clientes ORDER BY Clientes.[Nome do cliente]");
 
 // A bound field: column, type, mask, width, value list, editable, the button's index (-1 none),
 // its label's object number and the label's and tooltip's texts.
@@ -167,7 +167,8 @@ bool TemDireito(const QString& tabela, int bit) {
 
 GDataBase& Banco(GRecordSet* tb) {
     GDataBase* b = tb && tb->DataBase() ? tb->DataBase() : BancoAplicacao();
-    if (!b) throw GErro(91, QStringLiteral("frmContasrc"), QStringLiteral("Sem conexão com o banco de dados."));
+    if (!b)
+        throw GErro(91, QStringLiteral("frmContasrc"), QStringLiteral("Sem conexão com o banco de dados."));
     return *b;
 }
 
@@ -251,12 +252,12 @@ frmContasrc::frmContasrc(QWidget* parent) : ModeloCadastro(parent) {
     raiz->addWidget(browse, 0, 0);
 
     DeclaraGrade(baixas, kTabelaBaixas,
-                 [this](int, const QVariantList& c, int op, int, int col, bool& ok, int& saida, QString& msg) {
-                     return TrataGradeBaixas(c, op, col, ok, saida, msg);
+                 [this](int, const QVariantList& c, int op, int, int col, bool& ok, int& saida,
+                        QString& msg) { return TrataGradeBaixas(c, op, col, ok, saida, msg); });
+    DeclaraGrade(atrasadas, kTabela,
+                 [this](int, const QVariantList&, int op, int, int col, bool&, int& saida, QString&) {
+                     return TrataGradeAtrasadas(op, col, saida);
                  });
-    DeclaraGrade(atrasadas, kTabela, [this](int, const QVariantList&, int op, int, int col, bool&, int& saida, QString&) {
-        return TrataGradeAtrasadas(op, col, saida);
-    });
     if (GDataBase* banco = BancoAplicacao()) {
         auto tb = std::make_unique<GRecordSet>();
         tb->SetDataBase(banco);
@@ -282,7 +283,8 @@ void frmContasrc::DefineCampos() {
         auto* c = new FormataCampos(this);
         c->SetCtPri(controle);
         if (tabela)
-            if (const GColumn* coluna = tabela->Columns().Item(QString::fromUtf8(d.coluna))) c->DefineColuna(*coluna);
+            if (const GColumn* coluna = tabela->Columns().Item(QString::fromUtf8(d.coluna)))
+                c->DefineColuna(*coluna);
         c->SetDataType(d.tipo);
         if (*d.mascara) c->SetMask(QString::fromUtf8(d.mascara));
         if (d.largura) c->SetMaxLength(d.largura);
@@ -292,7 +294,8 @@ void frmContasrc::DefineCampos() {
             fundo->setObjectName(QStringLiteral("labFdo%1").arg(i));
             fundo->lower();
             c->SetCtFdo(fundo);
-            c->SetCtBot(d.botao, findChild<QWidget*>(QStringLiteral("bottxtCampo%1(%2)").arg(i).arg(d.botao)));
+            c->SetCtBot(d.botao,
+                        findChild<QWidget*>(QStringLiteral("bottxtCampo%1(%2)").arg(i).arg(d.botao)));
         }
         if (i == CpCodigo || i == CpCliente) c->StuffChar = QStringLiteral("0");
         if (!d.editavel) {
@@ -410,7 +413,8 @@ QString frmContasrc::ExecutaCodigo(int codigo, short& coluna) {
         const QString conta = CodigoConta();
         const auto linhas = [&] {
             QSqlQuery q = banco.Execute(
-                QStringLiteral("SELECT Count(*) FROM [Dados da baixa cr] WHERE [Código conta receber] = ?"), {conta});
+                QStringLiteral("SELECT Count(*) FROM [Dados da baixa cr] WHERE [Código conta receber] = ?"),
+                {conta});
             return q.next() ? q.value(0).toLongLong() : 0;
         };
         // Without the right to delete settlement rows the account keeps them, and so stays.
@@ -421,15 +425,18 @@ QString frmContasrc::ExecutaCodigo(int codigo, short& coluna) {
         DBox::Instancia().NumErro(0);
         g->DeleteRecords(true, false);
         if (DBox::Instancia().NumErro() != 0)
-            throw GErro(DBox::Instancia().NumErro(), QStringLiteral("frmContasrc"), DBox::Instancia().Description);
-        if (linhas() > 0) throw GErro(3201, QStringLiteral("frmContasrc"), CarregaResString(kTextoSemDireitoBaixas));
+            throw GErro(DBox::Instancia().NumErro(), QStringLiteral("frmContasrc"),
+                        DBox::Instancia().Description);
+        if (linhas() > 0)
+            throw GErro(3201, QStringLiteral("frmContasrc"), CarregaResString(kTextoSemDireitoBaixas));
         return {};
     }
     case ExGeraDependentes: {
         CarregaVariaveis(0);
         GRecordSet* tb = vgTb();
         QSqlQuery q = Banco(tb).Execute(
-            QStringLiteral("SELECT [Nome do cliente] FROM Clientes WHERE [Código do cliente] = ?"), {var_[CpCliente]});
+            QStringLiteral("SELECT [Nome do cliente] FROM Clientes WHERE [Código do cliente] = ?"),
+            {var_[CpCliente]});
         const QVariant nome = q.next() ? q.value(0) : QVariant();
         q.finish();
         RecordsetProprio(tb);
@@ -467,7 +474,8 @@ void frmContasrc::PadraoAoEntrar(int indice) {
         switch (indice) {
         case CpEmissao:
         case CpVencimento:
-            if (Vazio(c->Value()) || !EhData(c->Value())) padrao = QVariant::fromValue(VbDate::DeData(Hoje()));
+            if (Vazio(c->Value()) || !EhData(c->Value()))
+                padrao = QVariant::fromValue(VbDate::DeData(Hoje()));
             break;
         case CpDivida:
             if (Numero(c->Value()) == Dinheiro()) padrao = Numero(var_[CpValor]).ParaDouble();
@@ -490,7 +498,8 @@ void frmContasrc::focusInEvent(QFocusEvent* evento) {
 }
 
 bool frmContasrc::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::FocusIn && objeto->isWidgetType() && objeto->property("zorvCampo").isValid())
+    if (evento->type() == QEvent::FocusIn && objeto->isWidgetType() &&
+        objeto->property("zorvCampo").isValid())
         foco_.Campo(static_cast<QWidget*>(objeto));
     if (evento->type() == QEvent::FocusIn && objeto->isWidgetType()) {
         const QVariant campo = objeto->property("zorvCampo");
@@ -502,15 +511,16 @@ bool frmContasrc::eventFilter(QObject* objeto, QEvent* evento) {
 void frmContasrc::DevolveLinhaGravada() {
     GRecordSet* rs = RecordsetDaGrade(GradeBaixas);
     if (!TemLinha(rs)) return;
-    const Dinheiro valor = BaixaContaReceber::ValorDaLinha(DinheiroDe(rs->FieldValue(QStringLiteral("Valor pago"))),
-                                                           DinheiroDe(rs->FieldValue(QStringLiteral("Juros"))),
-                                                           DinheiroDe(rs->FieldValue(QStringLiteral("Descontos"))));
+    const Dinheiro valor =
+        BaixaContaReceber::ValorDaLinha(DinheiroDe(rs->FieldValue(QStringLiteral("Valor pago"))),
+                                        DinheiroDe(rs->FieldValue(QStringLiteral("Juros"))),
+                                        DinheiroDe(rs->FieldValue(QStringLiteral("Descontos"))));
     const QString conta = CodigoConta();
     NaConta([&] { BaixaContaReceber(Banco(vgTb())).Devolve(conta, valor); });
 }
 
-QVariant frmContasrc::TrataGradeBaixas(const QVariantList& Columns, int op, int Column, bool& ok, int& errColumn,
-                                       QString& errorMessage) {
+QVariant frmContasrc::TrataGradeBaixas(const QVariantList& Columns, int op, int Column, bool& ok,
+                                       int& errColumn, QString& errorMessage) {
     GListV* grade = Grid().value(GradeBaixas);
     switch (op) {
     case RETORNO_VALIDATE_DATA: {
@@ -537,13 +547,14 @@ QVariant frmContasrc::TrataGradeBaixas(const QVariantList& Columns, int op, int 
         const QString conta = CodigoConta();
         // Drawn in the row's transaction: a row that fails takes its number back with it.
         if (grade && grade->Status() == kGradeIncluindo)
-            rs->SetFieldValue(kLancamento, ProximoSequencial(Banco(vgTb()), kTabelaBaixas, kLancamento, 0, 1, {conta}));
+            rs->SetFieldValue(kLancamento,
+                              ProximoSequencial(Banco(vgTb()), kTabelaBaixas, kLancamento, 0, 1, {conta}));
         rs->SetFieldValue(kCodigo, conta);
         return {};
     }
     case RETORNO_AFTER_UPDATE: {
-        const Dinheiro valor =
-            BaixaContaReceber::ValorDaLinha(Numero(Columns.value(4)), Numero(Columns.value(2)), Numero(Columns.value(3)));
+        const Dinheiro valor = BaixaContaReceber::ValorDaLinha(
+            Numero(Columns.value(4)), Numero(Columns.value(2)), Numero(Columns.value(3)));
         const QDate data = DataDe(Columns.value(0));
         const QString conta = CodigoConta();
         NaConta([&] { BaixaContaReceber(Banco(vgTb())).Aplica(conta, valor, data); });

@@ -117,7 +117,8 @@ void frmFormapg::DefineCampos() {
         auto* f = new FormataCampos(this);
         f->SetCtPri(checks_[size_t(i)]);
         if (tabela)
-            if (const GColumn* coluna = tabela->Columns().Item(QString::fromUtf8(kFlags[i]))) f->DefineColuna(*coluna);
+            if (const GColumn* coluna = tabela->Columns().Item(QString::fromUtf8(kFlags[i])))
+                f->DefineColuna(*coluna);
         f->SetDataType(kTipoCheck);
         AdicionaCampo(f);
         if (vgTooltips()) vgTooltips()->AddTool(checks_[size_t(i)], 0, CarregaResString(kDicasFlags[i]));
@@ -166,13 +167,14 @@ void frmFormapg::focusInEvent(QFocusEvent* evento) {
 }
 
 bool frmFormapg::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::FocusIn && objeto->isWidgetType() && objeto->property("zorvCampo").isValid())
+    if (evento->type() == QEvent::FocusIn && objeto->isWidgetType() &&
+        objeto->property("zorvCampo").isValid())
         foco_.Campo(static_cast<QWidget*>(objeto));
     if (objeto == checks_[1] && evento->type() == QEvent::FocusOut && !vgPriVez()) {
         const Qt::FocusReason r = static_cast<QFocusEvent*>(evento)->reason();
         QWidget* destino = QApplication::focusWidget();
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && destino && isAncestorOf(destino) &&
-            vgSituacao() != SitVendo) {
+        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && destino &&
+            isAncestorOf(destino) && vgSituacao() != SitVendo) {
             // Once the focus has settled where it went: a refused check moves it again.
             QMetaObject::invokeMethod(
                 this,

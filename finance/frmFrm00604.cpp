@@ -62,9 +62,9 @@ const QString kDataBaixaVazia = QStringLiteral("Data da baixa não pode ser vazi
 const QString kFormaVazia = QStringLiteral("Forma de pagamento não pode ser vazio.");
 const QString kAtencao = QStringLiteral("Atencão");
 const QString kAtencaoAcento = QStringLiteral("Atenção");
-const QString kPesquisaCliente =
-    QStringLiteral("SELECT Clientes.[Nome do cliente], Clientes.[Cpf ou cnpj], Clientes.[Código do cliente] FROM "
-                   "Clientes ORDER BY Clientes.[Nome do cliente]");
+const QString kPesquisaCliente = QStringLiteral(
+    "SELECT Clientes.[Nome do cliente], Clientes.[Cpf ou cnpj], Clientes.[Código do cliente] FROM "
+    "Clientes ORDER BY Clientes.[Nome do cliente]");
 
 // The fields: caption, type, mask, the button's index (-1 none), its label's resource.
 struct DefCampo {
@@ -75,9 +75,12 @@ struct DefCampo {
     int rotulo;
 };
 const DefCampo kCampos[frmFrm00604::NumCampos] = {
-    {"Cliente", TIPO_TEXTO, "", 2, 17569},          {"Data da Baixa", TIPO_DATA, "99/99/9999", 0, 17570},
-    {"Desconto", TIPO_NUMERICO, "9.999.999,99", 0, 17571}, {"Juros", TIPO_NUMERICO, "9.999.999,99", 0, 17572},
-    {"Total", TIPO_NUMERICO, "9.999.999,99", 0, 17573},    {"Forma PG", TIPO_TEXTO, "", 2, 17576},
+    {"Cliente", TIPO_TEXTO, "", 2, 17569},
+    {"Data da Baixa", TIPO_DATA, "99/99/9999", 0, 17570},
+    {"Desconto", TIPO_NUMERICO, "9.999.999,99", 0, 17571},
+    {"Juros", TIPO_NUMERICO, "9.999.999,99", 0, 17572},
+    {"Total", TIPO_NUMERICO, "9.999.999,99", 0, 17573},
+    {"Forma PG", TIPO_TEXTO, "", 2, 17576},
     {"Total Selecionado", TIPO_NUMERICO, "9.999.999,99", -1, 17577},
 };
 // The order in which the fields stand on the form.
@@ -89,14 +92,16 @@ struct DefColuna {
     Qt::Alignment alinhamento;
 };
 const DefColuna kColunas[] = {
-    {"[X]", 700, Qt::AlignLeft},         {"Código C.R.", 1200, Qt::AlignHCenter}, {"Nº Conta", 1200, Qt::AlignHCenter},
-    {"Vencimento", 1200, Qt::AlignHCenter}, {"Últ. Baixa", 1200, Qt::AlignRight}, {"Atrazo", 800, Qt::AlignRight},
+    {"[X]", 700, Qt::AlignLeft},          {"Código C.R.", 1200, Qt::AlignHCenter},
+    {"Nº Conta", 1200, Qt::AlignHCenter}, {"Vencimento", 1200, Qt::AlignHCenter},
+    {"Últ. Baixa", 1200, Qt::AlignRight}, {"Atrazo", 800, Qt::AlignRight},
     {"Valor Div.", 1000, Qt::AlignRight},
 };
 
 GDataBase& Banco() {
     GDataBase* b = BancoAplicacao();
-    if (!b) throw GErro(91, QStringLiteral("frmFrm00604"), QStringLiteral("Sem conexão com o banco de dados."));
+    if (!b)
+        throw GErro(91, QStringLiteral("frmFrm00604"), QStringLiteral("Sem conexão com o banco de dados."));
     return *b;
 }
 
@@ -189,7 +194,8 @@ void frmFrm00604::Inicia() {
             fundo->setObjectName(QStringLiteral("labFdo%1").arg(i));
             fundo->lower();
             c->SetCtFdo(fundo);
-            c->SetCtBot(d.botao, findChild<QWidget*>(QStringLiteral("bottxtCampo%1(%2)").arg(i).arg(d.botao)));
+            c->SetCtBot(d.botao,
+                        findChild<QWidget*>(QStringLiteral("bottxtCampo%1(%2)").arg(i).arg(d.botao)));
         }
         if (i == CpCliente) {
             c->SetDataBase(banco);
@@ -260,7 +266,9 @@ void frmFrm00604::Finaliza() {
 }
 
 void frmFrm00604::LeCampos() {
-    const auto valor = [&](int i) { return vgFcCampo_[size_t(i)] ? vgFcCampo_[size_t(i)]->Value() : QVariant(); };
+    const auto valor = [&](int i) {
+        return vgFcCampo_[size_t(i)] ? vgFcCampo_[size_t(i)]->Value() : QVariant();
+    };
     vgCodCliente = valor(CpCliente).toString().trimmed();
     const QVariant data = valor(CpDataBaixa);
     vgDataBaixa = EhData(data) && !Vazio(data) ? DataDoVariant(data)->Data() : QDate();
@@ -280,7 +288,8 @@ QString frmFrm00604::Executar(int codigo, short* vgColumn) {
         try {
             RepeticaoPasso(BancoAplicacao()).Executa([&] {
                 QSqlQuery q = Banco().Execute(
-                    QStringLiteral("SELECT [Código do cliente] FROM Clientes WHERE [Código do cliente] = ?"), {vgCodCliente});
+                    QStringLiteral("SELECT [Código do cliente] FROM Clientes WHERE [Código do cliente] = ?"),
+                    {vgCodCliente});
                 achou = !vgCodCliente.isEmpty() && q.next();
             });
         } catch (const GErro& e) {
@@ -330,15 +339,17 @@ bool frmFrm00604::eventFilter(QObject* objeto, QEvent* evento) {
 
 // Leaving the settlement date or the payment form empty asks; No keeps the focus there.
 bool frmFrm00604::Valida(int campo) {
-    const bool vazio = (campo == CpDataBaixa && !vgDataBaixa.isValid()) || (campo == CpFormaPg && vgFormaPg.isEmpty());
+    const bool vazio =
+        (campo == CpDataBaixa && !vgDataBaixa.isValid()) || (campo == CpFormaPg && vgFormaPg.isEmpty());
     if (!vazio) return true;
     QPointer<QWidget> destino = QApplication::focusWidget();
     if (!destino || !isAncestorOf(destino)) return true;
     textos_[size_t(campo)]->setFocus();
     QApplication::beep();
-    const int resposta = CaixaMensagem((campo == CpDataBaixa ? kDataBaixaVazia : kFormaVazia) +
-                                           QStringLiteral("\r\n\r\n") + CarregaResString(kTextoPergunta),
-                                       CAIXA_SIM_NAO | CAIXA_PARE | CAIXA_SEGUNDO_PADRAO, CarregaResString(kTextoTitulo));
+    const int resposta =
+        CaixaMensagem((campo == CpDataBaixa ? kDataBaixaVazia : kFormaVazia) + QStringLiteral("\r\n\r\n") +
+                          CarregaResString(kTextoPergunta),
+                      CAIXA_SIM_NAO | CAIXA_PARE | CAIXA_SEGUNDO_PADRAO, CarregaResString(kTextoTitulo));
     if (resposta != RESPOSTA_SIM || !destino) return false;
     liberaSaida_ = true;
     destino->setFocus(Qt::OtherFocusReason);
@@ -349,11 +360,12 @@ bool frmFrm00604::Valida(int campo) {
 void frmFrm00604::CarregaContasAbertas() {
     if (vgCodCliente.isEmpty()) return;
     GDataBase& banco = Banco();
-    QSqlQuery q = banco.Execute(QStringLiteral("SELECT [Código conta receber], [Número conta receber], [Data "
-                                               "vencimento], [Data última baixa], [Dívida da conta] FROM [Contas a "
-                                               "receber] WHERE ([Código do cliente] = ?) AND ([Situação da conta] = "
-                                               "'ABERTO') ORDER BY [Data vencimento]"),
-                                {vgCodCliente});
+    QSqlQuery q =
+        banco.Execute(QStringLiteral("SELECT [Código conta receber], [Número conta receber], [Data "
+                                     "vencimento], [Data última baixa], [Dívida da conta] FROM [Contas a "
+                                     "receber] WHERE ([Código do cliente] = ?) AND ([Situação da conta] = "
+                                     "'ABERTO') ORDER BY [Data vencimento]"),
+                      {vgCodCliente});
     mudandoLista_ = true;
     lista_->clear();
     colunaOrdem_ = -1;
@@ -368,7 +380,8 @@ void frmFrm00604::CarregaContasAbertas() {
         item->setText(ColCodigo, q.value(0).toString());
         item->setText(ColNumeroConta, q.value(1).toString());
         item->setText(ColVencimento, vencimento.toString(QStringLiteral("dd/MM/yyyy")));
-        item->setText(ColUltimaBaixa, ultima.isValid() ? ultima.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+        item->setText(ColUltimaBaixa,
+                      ultima.isValid() ? ultima.toString(QStringLiteral("dd/MM/yyyy")) : QString());
         item->setText(ColAtraso, vencimento.isValid() ? QString::number(vencimento.daysTo(hoje)) : QString());
         item->setText(ColDivida, Formata(divida.ParaDouble(), kPadraoValor));
         item->setData(ColNumero, kPapelCodigo, q.value(0).toString());
@@ -437,7 +450,8 @@ void frmFrm00604::ReprecificaMarcadas() {
         QTreeWidgetItem* item = lista_->topLevelItem(i);
         if (item->checkState(ColNumero) != Qt::Checked) continue;
         QString falta;
-        const auto juros = vgDataBaixa.isValid() ? JurosDaLinha(item, falta) : std::optional<Dinheiro>(Dinheiro());
+        const auto juros =
+            vgDataBaixa.isValid() ? JurosDaLinha(item, falta) : std::optional<Dinheiro>(Dinheiro());
         item->setData(ColNumero, kPapelJuros, (juros ? *juros : Dinheiro()).DezMilesimos());
         algum = true;
     }
@@ -517,10 +531,12 @@ void frmFrm00604::BaixaParcelas() {
     PedidoBaixa pedido{vgCodCliente, vgDataBaixa, vgFormaPg, vgDesconto, vgJuros, vgValorTotal, {}};
     for (int i = 0; i < lista_->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = lista_->topLevelItem(i);
-        if (item->checkState(ColNumero) == Qt::Checked) pedido.contas << item->data(ColNumero, kPapelCodigo).toString();
+        if (item->checkState(ColNumero) == Qt::Checked)
+            pedido.contas << item->data(ColNumero, kPapelCodigo).toString();
     }
     if (pedido.contas.isEmpty()) {
-        CaixaMensagem(QStringLiteral("Nenhum registro foi selecionado para dar baixa."), CAIXA_PARE, kAtencaoAcento);
+        CaixaMensagem(QStringLiteral("Nenhum registro foi selecionado para dar baixa."), CAIXA_PARE,
+                      kAtencaoAcento);
         return;
     }
     // The settlement writes rows of one table and changes accounts of another.
@@ -536,19 +552,20 @@ void frmFrm00604::BaixaParcelas() {
             return;
         }
     }
-    if (CaixaMensagem(QStringLiteral("Corfirma a baixa da(s) parcela(s) selecionada(s)?"), CAIXA_SIM_NAO | CAIXA_PERGUNTA,
-                      kAtencaoAcento) != RESPOSTA_SIM)
+    if (CaixaMensagem(QStringLiteral("Corfirma a baixa da(s) parcela(s) selecionada(s)?"),
+                      CAIXA_SIM_NAO | CAIXA_PERGUNTA, kAtencaoAcento) != RESPOSTA_SIM)
         return;
     ResultadoBaixa r;
     try {
         r = zorv::BaixaParcelas(Banco()).Executa(pedido);
     } catch (const GErro& e) {
-        CaixaMensagem(QStringLiteral("Erro nº: ") + QString::number(e.Numero()) + QStringLiteral(" - ") + e.Descricao());
+        CaixaMensagem(QStringLiteral("Erro nº: ") + QString::number(e.Numero()) + QStringLiteral(" - ") +
+                      e.Descricao());
         return;
     }
     if (r.troco > Dinheiro())
-        CaixaMensagem(QStringLiteral("Troco de ") + Formata(r.troco.ParaDouble(), kPadraoValor), CAIXA_EXCLAMACAO,
-                      CarregaResString(kTextoTitulo));
+        CaixaMensagem(QStringLiteral("Troco de ") + Formata(r.troco.ParaDouble(), kPadraoValor),
+                      CAIXA_EXCLAMACAO, CarregaResString(kTextoTitulo));
     CarregaContasAbertas();
     if (r.linhas.empty())
         CaixaMensagem(CarregaResString(kTextoNadaBaixado), CAIXA_EXCLAMACAO, kAtencao);

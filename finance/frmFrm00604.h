@@ -22,9 +22,26 @@ class GBotao;
 class frmFrm00604 : public ModeloTarefa {
     Q_OBJECT
 public:
-    enum Campo : int { CpCliente = 0, CpDataBaixa, CpDesconto, CpJuros, CpTotal, CpFormaPg, CpTotalSelecionado, NumCampos };
+    enum Campo : int {
+        CpCliente = 0,
+        CpDataBaixa,
+        CpDesconto,
+        CpJuros,
+        CpTotal,
+        CpFormaPg,
+        CpTotalSelecionado,
+        NumCampos
+    };
     // The list's columns.
-    enum Coluna : int { ColNumero = 0, ColCodigo, ColNumeroConta, ColVencimento, ColUltimaBaixa, ColAtraso, ColDivida };
+    enum Coluna : int {
+        ColNumero = 0,
+        ColCodigo,
+        ColNumeroConta,
+        ColVencimento,
+        ColUltimaBaixa,
+        ColAtraso,
+        ColDivida
+    };
 
     explicit frmFrm00604(QWidget* parent = nullptr);
     ~frmFrm00604() override;

@@ -33,14 +33,21 @@ struct CasoReparte {
 };
 
 QString Linha(const LinhaBaixa& l) {
-    return QStringList{l.conta, QString::number(l.juros.ParaDouble()), QString::number(l.descontos.ParaDouble()),
-                       QString::number(l.pago.ParaDouble()), QString::number(l.dividaAntes.ParaDouble())}
+    return QStringList{l.conta, QString::number(l.juros.ParaDouble()),
+                       QString::number(l.descontos.ParaDouble()), QString::number(l.pago.ParaDouble()),
+                       QString::number(l.dividaAntes.ParaDouble())}
         .join(u'|');
 }
 
 TEST(BaixaParcelasReparte, ExemplosECorrecoes) {
     const CasoReparte casos[] = {
-        {"exemplo: falta dinheiro em B", 250, 6, 10, {100, 200}, {"A|2.36|3.94|98.42|100", "B|3.64|6.06|151.58|200"}, 0},
+        {"exemplo: falta dinheiro em B",
+         250,
+         6,
+         10,
+         {100, 200},
+         {"A|2.36|3.94|98.42|100", "B|3.64|6.06|151.58|200"},
+         0},
         // The change example as mended: the interest paid is booked whole and the row takes
         // what was handed over less the change.
         {"troco", 150, 4, 0, {100}, {"A|4|0|104|100"}, 46},
@@ -49,7 +56,13 @@ TEST(BaixaParcelasReparte, ExemplosECorrecoes) {
         {"crédito não se gasta duas vezes", 100, 0, 0, {-30, 100}, {"B|0|0|100|100"}, 0},
         {"dívida zero passada", 150, 0, 0, {0, 100}, {"B|0|0|100|100"}, 50},
         // Three equal shares of 10,00: the last takes the cent the rounding left.
-        {"resto do arredondamento", 310, 10, 0, {100, 100, 100}, {"A|3.33|0|103.33|100", "B|3.33|0|103.33|100", "C|3.34|0|103.34|100"}, 0},
+        {"resto do arredondamento",
+         310,
+         10,
+         0,
+         {100, 100, 100},
+         {"A|3.33|0|103.33|100", "B|3.33|0|103.33|100", "C|3.34|0|103.34|100"},
+         0},
     };
     const QStringList nomes{"A", "B", "C"};
     for (const CasoReparte& c : casos) {
@@ -87,26 +100,30 @@ protected:
     void Conta(const char* codigo, const char* cliente, const char* vencimento, double divida,
                const char* situacao = "ABERTO", const QVariant& ultima = QVariant()) {
         SqlNativo(B(),
-                  QStringLiteral("INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Código do cliente\", "
-                                 "\"Situação da conta\", \"Data vencimento\", \"Valor\", \"Dívida da conta\", \"Data "
-                                 "última baixa\") VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                  {codigo, cliente, situacao, QString::fromLatin1(vencimento) + " 00:00:00", divida, divida, ultima});
+                  QStringLiteral(
+                      "INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Código do cliente\", "
+                      "\"Situação da conta\", \"Data vencimento\", \"Valor\", \"Dívida da conta\", \"Data "
+                      "última baixa\") VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                  {codigo, cliente, situacao, QString::fromLatin1(vencimento) + " 00:00:00", divida, divida,
+                   ultima});
     }
     // "status|debt|last settlement" of an account.
     QString Estado(const QString& codigo) {
-        QSqlQuery q = B().Execute(QStringLiteral("SELECT \"Situação da conta\", \"Dívida da conta\", \"Data última "
-                                                 "baixa\" FROM \"Contas a receber\" WHERE \"Código conta receber\" = ?"),
-                                  {codigo}, true);
+        QSqlQuery q = B().Execute(
+            QStringLiteral("SELECT \"Situação da conta\", \"Dívida da conta\", \"Data última "
+                           "baixa\" FROM \"Contas a receber\" WHERE \"Código conta receber\" = ?"),
+            {codigo}, true);
         if (!q.next()) return {};
         const auto d = DataDoVariant(B().MotorDoBanco().ValorDoBanco(q.value(2), TIPO_DATA));
         return q.value(0).toString() + u'|' + QString::number(q.value(1).toDouble()) + u'|' +
                (d ? d->TextoData() : QString());
     }
     QStringList Linhas() {
-        QSqlQuery q = B().Execute(QStringLiteral("SELECT \"Código conta receber\", \"Lançamento\", \"Juros\", "
-                                                 "\"Descontos\", \"Valor pago\", \"Vr dívida antes\", \"Forma de pg "
-                                                 "cr\" FROM \"Dados da baixa cr\" ORDER BY 1, 2"),
-                                  {}, true);
+        QSqlQuery q =
+            B().Execute(QStringLiteral("SELECT \"Código conta receber\", \"Lançamento\", \"Juros\", "
+                                       "\"Descontos\", \"Valor pago\", \"Vr dívida antes\", \"Forma de pg "
+                                       "cr\" FROM \"Dados da baixa cr\" ORDER BY 1, 2"),
+                        {}, true);
         QStringList r;
         while (q.next()) {
             QStringList l;
@@ -118,7 +135,8 @@ protected:
     }
     PedidoBaixa Pedido(double total, double juros, double desconto, QStringList contas,
                        const QString& cliente = QStringLiteral("00000001")) {
-        return {cliente, QDate(2013, 3, 20), QStringLiteral("DINHEIRO"), D(desconto), D(juros), D(total), contas};
+        return {cliente, QDate(2013, 3, 20), QStringLiteral("DINHEIRO"), D(desconto), D(juros), D(total),
+                contas};
     }
 
     std::unique_ptr<BancoDeTeste> b_;
@@ -127,9 +145,11 @@ INSTANTIATE_TEST_SUITE_P(Motores, Baixas, ::testing::Values(Motor::SQLite, Motor
                          [](const auto& i) { return NomeMotor(i.param).toStdString(); });
 
 TEST_P(Baixas, ExemploDaBaixaEmLote) {
-    const ResultadoBaixa r = BaixaParcelas(B()).Executa(Pedido(250, 6, 10, {"00000001", "00000002", "00000004"}));
+    const ResultadoBaixa r =
+        BaixaParcelas(B()).Executa(Pedido(250, 6, 10, {"00000001", "00000002", "00000004"}));
     EXPECT_EQ(r.troco, Dinheiro());
-    EXPECT_EQ(Linhas(), (QStringList{"00000001|1|2.36|3.94|98.42|100|DINHEIRO", "00000002|1|3.64|6.06|151.58|200|DINHEIRO"}));
+    EXPECT_EQ(Linhas(), (QStringList{"00000001|1|2.36|3.94|98.42|100|DINHEIRO",
+                                     "00000002|1|3.64|6.06|151.58|200|DINHEIRO"}));
     EXPECT_EQ(Estado("00000001"), "RECEBIDO|0|2013-03-20");
     EXPECT_EQ(Estado("00000002"), "ABERTO|46|2013-03-20");
     EXPECT_EQ(Estado("00000003"), "ABERTO|300|");
@@ -142,8 +162,9 @@ TEST_P(Baixas, ExemploDaBaixaEmLote) {
 }
 
 TEST_P(Baixas, DataPosteriorFicaEDevolucaoReabre) {
-    SqlNativo(B(), QStringLiteral("UPDATE \"Contas a receber\" SET \"Data última baixa\" = '2013-04-01 00:00:00' WHERE "
-                                  "\"Código conta receber\" = '00000001'"));
+    SqlNativo(B(), QStringLiteral(
+                       "UPDATE \"Contas a receber\" SET \"Data última baixa\" = '2013-04-01 00:00:00' WHERE "
+                       "\"Código conta receber\" = '00000001'"));
     BaixaParcelas(B()).Executa(Pedido(100, 0, 0, {"00000001"}));
     EXPECT_EQ(Estado("00000001"), "RECEBIDO|0|2013-04-01");
     const BaixaContaReceber regra(B());
@@ -168,9 +189,13 @@ TEST_P(Baixas, DataPosteriorFicaEDevolucaoReabre) {
 
 TEST_P(Baixas, FalhaNoMeioDesfazTudo) {
     // The second row's insert is refused by the key: nothing of the first stays either.
-    SqlNativo(B(), QStringLiteral("INSERT INTO \"Dados da baixa cr\" (\"Código conta receber\", \"Lançamento\", "
-                                  "\"Valor pago\") VALUES ('00000002', 1, 0)"));
-    EXPECT_NE(NumeroDoErro([&] { BaixaParcelas(B()).Executa(Pedido(300, 0, 0, {"00000001", "00000002"})); }), 0);
+    SqlNativo(B(),
+              QStringLiteral("INSERT INTO \"Dados da baixa cr\" (\"Código conta receber\", \"Lançamento\", "
+                             "\"Valor pago\") VALUES ('00000002', 1, 0)"));
+    EXPECT_NE(NumeroDoErro([&] {
+                  BaixaParcelas(B()).Executa(Pedido(300, 0, 0, {"00000001", "00000002"}));
+              }),
+              0);
     EXPECT_EQ(Estado("00000001"), "ABERTO|100|");
     EXPECT_EQ(Linhas().size(), 1);
     EXPECT_EQ(UmValor(B(), QStringLiteral("SELECT Count(*) FROM \"SYS~Sequencial\"")).toInt(), 0);
@@ -184,14 +209,17 @@ TEST_P(Baixas, DuasEstacoesNaMesmaContaNaoPerdemBaixa) {
     BaixaParcelas(B()).Executa(Pedido(50, 0, 0, {"00000001"}));
     {
         GuardaTransacao g(outra);
-        SqlNativo(outra, QStringLiteral("INSERT INTO \"Dados da baixa cr\" (\"Código conta receber\", \"Lançamento\", "
-                                        "\"Valor pago\", \"Juros\", \"Descontos\") VALUES ('00000001', 9, 30, 0, 0)"));
+        SqlNativo(outra, QStringLiteral(
+                             "INSERT INTO \"Dados da baixa cr\" (\"Código conta receber\", \"Lançamento\", "
+                             "\"Valor pago\", \"Juros\", \"Descontos\") VALUES ('00000001', 9, 30, 0, 0)"));
         BaixaContaReceber(outra).Aplica(QStringLiteral("00000001"), D(30), QDate(2013, 3, 10));
         g.Confirma();
     }
     EXPECT_EQ(Estado("00000001"), "ABERTO|20|2013-03-20");
-    const double pago = UmValor(B(), QStringLiteral("SELECT SUM(\"Valor pago\" - \"Juros\" + \"Descontos\") FROM "
-                                                    "\"Dados da baixa cr\"")).toDouble();
+    const double pago =
+        UmValor(B(), QStringLiteral("SELECT SUM(\"Valor pago\" - \"Juros\" + \"Descontos\") FROM "
+                                    "\"Dados da baixa cr\""))
+            .toDouble();
     EXPECT_EQ(100 - pago, 20) << "the debt is what the rows leave of it";
     // The dialog then settles the rest as it stands now.
     BaixaParcelas(B()).Executa(Pedido(20, 0, 0, {"00000001"}));

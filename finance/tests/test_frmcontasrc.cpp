@@ -34,7 +34,8 @@ protected:
     void PreencheNova(const QString& cliente, const QString& valor) {
         Cliente(cliente);
         Digita(frmContasrc::CpValor, valor);
-        for (int i : {frmContasrc::CpEmissao, frmContasrc::CpVencimento, frmContasrc::CpDivida, frmContasrc::CpSituacao})
+        for (int i : {frmContasrc::CpEmissao, frmContasrc::CpVencimento, frmContasrc::CpDivida,
+                      frmContasrc::CpSituacao})
             Foca(Texto(i));
     }
 
@@ -61,7 +62,8 @@ TEST_P(Contas, InsereComChaveDoContadorPadroesENomeDoCliente) {
     EXPECT_EQ(Campo(frmContasrc::CpDivida)->Value().toDouble(), 150) << "the debt takes the value";
     Comando(CmdSalva);
     ASSERT_EQ(form->vgSituacao(), SitVendo) << (caixas + mensagens).join(u'\n').toStdString();
-    EXPECT_EQ(Coluna("SELECT \"Nome do cliente\" || '|' || CAST(\"Dívida da conta\" AS REAL) FROM \"Contas a receber\""),
+    EXPECT_EQ(Coluna("SELECT \"Nome do cliente\" || '|' || CAST(\"Dívida da conta\" AS REAL) FROM \"Contas a "
+                     "receber\""),
               QStringList{"JOSÉ DA SILVA|150.0"});
     EXPECT_EQ(Contador("Contas a receber", "Código conta receber"), "00000001/0");
 
@@ -73,7 +75,8 @@ TEST_P(Contas, InsereComChaveDoContadorPadroesENomeDoCliente) {
     Foca(Texto(frmContasrc::CpDivida));
     Comando(CmdSalva);
     ASSERT_EQ(form->vgSituacao(), SitVendo) << caixas.join(u'\n').toStdString();
-    EXPECT_EQ(Coluna("SELECT \"Nome do cliente\" || '|' || CAST(\"Dívida da conta\" AS REAL) FROM \"Contas a receber\""),
+    EXPECT_EQ(Coluna("SELECT \"Nome do cliente\" || '|' || CAST(\"Dívida da conta\" AS REAL) FROM \"Contas a "
+                     "receber\""),
               QStringList{"MARIA SOUZA|90.0"});
 }
 
@@ -89,10 +92,12 @@ TEST_P(Contas, ChecagensNaOrdemComOCampoFocado) {
     const Passo passos[] = {
         {[] {}, "Clientes não cadastrado", -1},
         {[this] { Cliente(QStringLiteral("00000009")); }, "Clientes não cadastrado", -1},
-        {[this] { Cliente(QStringLiteral("00000001")); }, "Data de emissão não pode ser vazio.", frmContasrc::CpEmissao},
-        {[this] { Texto(frmContasrc::CpEmissao)->setText("10/03/2013"); }, "Data de vencimento não pode ser vazio.",
-         frmContasrc::CpVencimento},
-        {[this] { Texto(frmContasrc::CpVencimento)->setText("31/03/2013"); }, "Valor inválido!", frmContasrc::CpValor},
+        {[this] { Cliente(QStringLiteral("00000001")); }, "Data de emissão não pode ser vazio.",
+         frmContasrc::CpEmissao},
+        {[this] { Texto(frmContasrc::CpEmissao)->setText("10/03/2013"); },
+         "Data de vencimento não pode ser vazio.", frmContasrc::CpVencimento},
+        {[this] { Texto(frmContasrc::CpVencimento)->setText("31/03/2013"); }, "Valor inválido!",
+         frmContasrc::CpValor},
         {[this] { Digita(frmContasrc::CpValor, "10,00"); }, "Situação da conta não pode ser vazio!",
          frmContasrc::CpSituacao},
     };
@@ -124,15 +129,17 @@ TEST_P(Contas, AlteracaoDeOutraEstacaoRecusadaCom3600) {
     Comando(CmdSalva);
     EXPECT_TRUE(erros.contains(3600)) << mensagens.join(u'\n').toStdString();
     EXPECT_EQ(Campo(frmContasrc::CpDivida)->Value().toDouble(), 60) << "the other station's value is shown";
-    EXPECT_EQ(Coluna("SELECT COALESCE(\"Descrição da conta\", '') FROM \"Contas a receber\""), QStringList{""});
+    EXPECT_EQ(Coluna("SELECT COALESCE(\"Descrição da conta\", '') FROM \"Contas a receber\""),
+              QStringList{""});
 }
 
 TEST_P(Contas, ExclusaoLevaAsBaixasPrimeiro) {
     Conta("00000001", "00000001", "2013-03-10", 100);
     Conta("00000002", "00000001", "2013-03-10", 100);
-    Sql(QStringLiteral("INSERT INTO \"Dados da baixa cr\" (\"Código conta receber\", \"Lançamento\", \"Valor pago\", "
-                       "\"Juros\", \"Descontos\") VALUES ('00000002', 1, 40, 0, 0), ('00000002', 2, 10, 0, 0), "
-                       "('00000001', 1, 5, 0, 0)"));
+    Sql(QStringLiteral(
+        "INSERT INTO \"Dados da baixa cr\" (\"Código conta receber\", \"Lançamento\", \"Valor pago\", "
+        "\"Juros\", \"Descontos\") VALUES ('00000002', 1, 40, 0, 0), ('00000002', 2, 10, 0, 0), "
+        "('00000001', 1, 5, 0, 0)"));
     ASSERT_TRUE(Abre());
     ASSERT_EQ(Texto(frmContasrc::CpCodigo)->text(), "00000002");
     resposta = RESPOSTA_SIM;
@@ -144,9 +151,11 @@ TEST_P(Contas, ExclusaoLevaAsBaixasPrimeiro) {
 
 TEST_P(Contas, SemDireitoNasBaixasAExclusaoEhRecusadaInteira) {
     Conta("00000002", "00000001", "2013-03-10", 100);
-    Sql(QStringLiteral("INSERT INTO \"Dados da baixa cr\" (\"Código conta receber\", \"Lançamento\", \"Valor pago\") "
-                       "VALUES ('00000002', 1, 40)"));
-    GravaDireitos(*banco, QStringLiteral(" "), sessao().g_grupo, QStringLiteral("DADOS DA BAIXA CR"), QStringLiteral("1110"));
+    Sql(QStringLiteral(
+        "INSERT INTO \"Dados da baixa cr\" (\"Código conta receber\", \"Lançamento\", \"Valor pago\") "
+        "VALUES ('00000002', 1, 40)"));
+    GravaDireitos(*banco, QStringLiteral(" "), sessao().g_grupo, QStringLiteral("DADOS DA BAIXA CR"),
+                  QStringLiteral("1110"));
     ASSERT_TRUE(Abre());
     resposta = RESPOSTA_SIM;
     Comando(CmdExclui);

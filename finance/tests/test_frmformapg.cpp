@@ -19,8 +19,9 @@ protected:
     }
     QLineEdit* Descricao() const { return JanelaCadastroTeste::Texto(form->txtCampoTab(0)); }
     QStringList Formas_() {
-        return Coluna(QStringLiteral("SELECT \"Descrição da forma\" || '|' || \"Gerar conta a receber\" || '|' || "
-                                     "\"Gerar contas a pagar\" FROM \"Formas de pagamento\" ORDER BY 1"));
+        return Coluna(
+            QStringLiteral("SELECT \"Descrição da forma\" || '|' || \"Gerar conta a receber\" || '|' || "
+                           "\"Gerar contas a pagar\" FROM \"Formas de pagamento\" ORDER BY 1"));
     }
     frmFormapg* form = nullptr;
 };
@@ -34,7 +35,8 @@ TEST_P(Formas, AbreIncluindoESalvaAoSairDaUltimaCaixa) {
     form->ChkCp(1)->setFocus(Qt::TabFocusReason);
     form->ChkCp(0)->setFocus(Qt::BacktabFocusReason);
     QApplication::processEvents();
-    EXPECT_TRUE(caixas.join(u'\n').contains("Descrição da forma não pode ser vazio!")) << caixas.join(u'\n').toStdString();
+    EXPECT_TRUE(caixas.join(u'\n').contains("Descrição da forma não pode ser vazio!"))
+        << caixas.join(u'\n').toStdString();
     EXPECT_EQ(Focado(), Descricao());
     Digita(Descricao(), QStringLiteral("pix"));
     caixas.clear();
@@ -51,16 +53,19 @@ TEST_P(Formas, AbreIncluindoESalvaAoSairDaUltimaCaixa) {
 }
 
 TEST_P(Formas, BandeiraMudadaPorOutraEstacaoRecusa) {
-    Sql(QStringLiteral("INSERT INTO \"Formas de pagamento\" (\"Descrição da forma\", \"Gerar conta a receber\", "
-                       "\"Gerar contas a pagar\") VALUES ('BOLETO', -1, 0)"));
-    GravaDireitos(*banco, QStringLiteral(" "), sessao().g_grupo, QStringLiteral("FORMAS DE PAGAMENTO"), QStringLiteral("1011"));
+    Sql(QStringLiteral(
+        "INSERT INTO \"Formas de pagamento\" (\"Descrição da forma\", \"Gerar conta a receber\", "
+        "\"Gerar contas a pagar\") VALUES ('BOLETO', -1, 0)"));
+    GravaDireitos(*banco, QStringLiteral(" "), sessao().g_grupo, QStringLiteral("FORMAS DE PAGAMENTO"),
+                  QStringLiteral("1011"));
     ASSERT_TRUE(Abre());
     ASSERT_EQ(Descricao()->text(), "BOLETO");
     form->LigaDesligaAlterar();
     form->ChkCp(1)->click();
     Sql(QStringLiteral("UPDATE \"Formas de pagamento\" SET \"Gerar conta a receber\" = 0"));
     Comando(CmdSalva);
-    EXPECT_TRUE(erros.contains(3600)) << mensagens.join(u'\n').toStdString() << caixas.join(u'\n').toStdString();
+    EXPECT_TRUE(erros.contains(3600))
+        << mensagens.join(u'\n').toStdString() << caixas.join(u'\n').toStdString();
     EXPECT_EQ(Formas_(), QStringList{"BOLETO|0|0"});
     EXPECT_FALSE(form->ChkCp(0)->isChecked()) << "the other station's flag is shown";
 }

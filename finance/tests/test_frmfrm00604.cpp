@@ -82,7 +82,8 @@ TEST_P(Baixa, ExemploDoDialogo) {
     caixas.clear();
     respostas = {RESPOSTA_SIM};
     Confirma();
-    EXPECT_EQ(Baixas(), (QStringList{"00000001|1|2.36|3.94|98.42|100.0", "00000002|1|3.64|6.06|151.58|200.0"}))
+    EXPECT_EQ(Baixas(),
+              (QStringList{"00000001|1|2.36|3.94|98.42|100.0", "00000002|1|3.64|6.06|151.58|200.0"}))
         << caixas.join(u'\n').toStdString();
     EXPECT_EQ(Estado("00000001"), "RECEBIDO|0.0|2013-03-20");
     EXPECT_EQ(Estado("00000002"), "ABERTO|46.0|2013-03-20");
@@ -91,7 +92,8 @@ TEST_P(Baixa, ExemploDoDialogo) {
     EXPECT_TRUE(caixas[0].endsWith("Corfirma a baixa da(s) parcela(s) selecionada(s)?"));
     EXPECT_TRUE(caixas[1].endsWith("Parcela(s) baixada(s) com sucesso!"));
     EXPECT_EQ(l->topLevelItemCount(), 2);
-    for (int i : {frmFrm00604::CpDesconto, frmFrm00604::CpJuros, frmFrm00604::CpTotal, frmFrm00604::CpTotalSelecionado})
+    for (int i : {frmFrm00604::CpDesconto, frmFrm00604::CpJuros, frmFrm00604::CpTotal,
+                  frmFrm00604::CpTotalSelecionado})
         EXPECT_EQ(Valor(i), 0) << i;
     EXPECT_EQ(Focado(), Texto(frmFrm00604::CpCliente));
 }
@@ -142,7 +144,8 @@ TEST_P(Baixa, RecusasSemEscrever) {
     EXPECT_TRUE(caixas.join(u'\n').contains(CarregaResString(17312))) << caixas.join(u'\n').toStdString();
     EXPECT_FALSE(caixas.join(u'\n').contains("Parcela(s) baixada(s) com sucesso!"));
     // Without the right to change receivables.
-    GravaDireitos(*banco, QStringLiteral(" "), sessao().g_grupo, QStringLiteral("CONTAS A RECEBER"), QStringLiteral("1101"));
+    GravaDireitos(*banco, QStringLiteral(" "), sessao().g_grupo, QStringLiteral("CONTAS A RECEBER"),
+                  QStringLiteral("1101"));
     Prepara();
     Marca(0);
     caixas.clear();

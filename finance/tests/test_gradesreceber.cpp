@@ -19,7 +19,8 @@ protected:
     }
     GListV* Grade(int i) const { return form->Grid().value(i); }
     // A settlement row typed on the insert line and saved.
-    void NovaBaixa(const QString& data, const QString& pago, const QString& divida, const QString& juros = {}) {
+    void NovaBaixa(const QString& data, const QString& pago, const QString& divida,
+                   const QString& juros = {}) {
         GListV* g = Grade(frmContasrc::GradeBaixas);
         const int linha = g->ItemCount() - 1;
         DigitaCelula(g, linha, 1, data);
@@ -63,7 +64,8 @@ TEST_P(GradesReceber, LinhaInvalidaNaoGrava) {
     Conta("00000001", "00000001", "2013-03-10", 100);
     ASSERT_TRUE(Abre());
     NovaBaixa("12/03/2013", "0", "100,00");
-    EXPECT_TRUE(mensagens.join(u'\n').contains("Valor pago invalido.") || caixas.join(u'\n').contains("Valor pago invalido."))
+    EXPECT_TRUE(mensagens.join(u'\n').contains("Valor pago invalido.") ||
+                caixas.join(u'\n').contains("Valor pago invalido."))
         << mensagens.join(u'\n').toStdString() << caixas.join(u'\n').toStdString();
     Grade(frmContasrc::GradeBaixas)->CancelEdit();
     EXPECT_TRUE(Baixas().isEmpty());
@@ -93,7 +95,8 @@ TEST_P(GradesReceber, FalhaEmCadaPassoDeixaTudoComoEstava) {
     mensagens.clear();
     NovaBaixa("12/03/2013", "40,00", "100,00");
     ASSERT_EQ(Baixas().size(), 1) << mensagens.join(u'\n').toStdString();
-    Sql("CREATE TRIGGER falha BEFORE DELETE ON \"Dados da baixa cr\" BEGIN SELECT RAISE(ABORT, 'falha'); END");
+    Sql("CREATE TRIGGER falha BEFORE DELETE ON \"Dados da baixa cr\" BEGIN SELECT RAISE(ABORT, 'falha'); "
+        "END");
     ExcluiLinha(Grade(frmContasrc::GradeBaixas), 0);
     EXPECT_EQ(Baixas().size(), 1);
     EXPECT_EQ(Estado("00000001"), "ABERTO|60.0|2013-03-12");
@@ -101,12 +104,12 @@ TEST_P(GradesReceber, FalhaEmCadaPassoDeixaTudoComoEstava) {
 
 TEST_P(GradesReceber, AtrasadasSoAbertasVencidasComJurosETotal) {
     Parametros(3, 0, 0);
-    Conta("00000001", "00000001", "2013-03-10", 100);              // 10 days late: 1,00
-    Conta("00000002", "00000002", "2013-03-20", 100);              // due today
-    Conta("00000003", "00000001", "2013-04-01", 100);              // not yet due
+    Conta("00000001", "00000001", "2013-03-10", 100); // 10 days late: 1,00
+    Conta("00000002", "00000002", "2013-03-20", 100); // due today
+    Conta("00000003", "00000001", "2013-04-01", 100); // not yet due
     Conta("00000004", "00000001", "2013-02-01", 100, "RECEBIDO");
     Conta("00000005", "00000001", "2013-02-01", 100, "PREJUIZO");
-    Conta("00000006", "00000002", "2013-02-18", 250.5);            // 30 days: 7,52 (7,515)
+    Conta("00000006", "00000002", "2013-02-18", 250.5); // 30 days: 7,52 (7,515)
     ASSERT_TRUE(Abre());
     GListV* g = Grade(frmContasrc::GradeAtrasadas);
     EXPECT_FALSE(g->AllowInsert() || g->AllowEdit() || g->AllowDelete());
