@@ -6,6 +6,7 @@
 #include "RegistroCadastros.h"
 #include "RegistroDocumentos.h"
 #include "RegistroEstoque.h"
+#include "RegistroReceber.h"
 #include "Sessao.h"
 #include "frmFrm00651.h"
 #include "frmOrd_serv.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     zorv::RegistraTotaisOS();
     zorv::RegistraFormsEstoque();
     zorv::RegistraRelatoriosDocumentos();
+    zorv::RegistraFormsReceber();
     int resultado = 0;
     if (zorv::Main(app.arguments())) resultado = app.exec();
     zorv::FinalizaSessao();
