@@ -4,6 +4,7 @@
 
 #include "ImprimeForm.h"
 #include "RegistroCadastros.h"
+#include "RegistroContasPagar.h"
 #include "RegistroEstoque.h"
 #include "Sessao.h"
 #include "frmFrm00651.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     zorv::RegistraOrdemServico();
     zorv::RegistraTotaisOS();
     zorv::RegistraFormsEstoque();
+    zorv::RegistraFormsPagar();
     int resultado = 0;
     if (zorv::Main(app.arguments())) resultado = app.exec();
     zorv::FinalizaSessao();
