@@ -1,15 +1,14 @@
 #pragma once
+#include <QGroupBox>
+#include <QLabel>
 #include <QList>
 #include <QPointer>
+#include <QPushButton>
 #include <array>
 #include <optional>
 
 #include "EfetuaBaixa.h"
 #include "ModeloTarefa.h"
-
-class QLabel;
-class QPushButton;
-class QGroupBox;
 
 namespace zorv {
 

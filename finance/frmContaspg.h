@@ -1,5 +1,6 @@
 #pragma once
 #include <QPointer>
+#include <QTabWidget>
 #include <QVariant>
 #include <array>
 
@@ -7,7 +8,6 @@
 
 class QCheckBox;
 class QLabel;
-class QTabWidget;
 
 namespace zorv {
 
