@@ -342,7 +342,11 @@ void frmBaixapg::MostraDadosConta() {
 void frmBaixapg::LimpaCampos() {
     var_.fill(QVariant());
     for (FormataCampos* c : std::as_const(campos_))
-        Ignora([c] { c->SetText(QString()); });
+        Ignora([c] {
+            // A code field keeps its bound value apart from its text.
+            c->SetValue(QVariant());
+            if (!c->ComLstExt()) c->SetText(QString());
+        });
     conta_.reset();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Payables on a fresh database: rows of `Contas a pagar` and `Fornecedores` written by the test,
-// and columns read back in one form on both engines (dates "yyyy-mm-dd", amounts with two
-// decimals, Null as "<null>").
+// and columns read back in one form on both engines (dates "yyyy-mm-dd", every number with two
+// decimals, logical values too, since SQLite gives a whole amount back as an integer; Null as
+// "<null>").
 #include <QSqlQuery>
 #include <QSqlRecord>
 

@@ -145,7 +145,7 @@ TEST_P(Baixa, ParcialCriaORestoEmAbertoComNovaChave) {
                                         "[Descrição da conta], [Data emissão], [Data vencimento], Valor, [Mora/multa], "
                                         "[Mora/multa em percentual], Juros, [Juros em percentual], [Data da baixa], "
                                         "[Valor pago], [Cod~lan]")),
-              QStringLiteral("NF-1|0000001|FORNECEDOR UM|PEÇAS|2024-03-01|2024-03-15|40.00|2.00|-1|0.50|0|<null>|0.00|<null>"));
+              QStringLiteral("NF-1|0000001|FORNECEDOR UM|PEÇAS|2024-03-01|2024-03-15|40.00|2.00|-1.00|0.50|0.00|<null>|0.00|<null>"));
     EXPECT_TRUE(ContadorContas(*banco).endsWith(QStringLiteral("/1"))) << "the rest's key is neither confirmed nor given back";
 }
 

@@ -55,7 +55,7 @@ TEST_P(BaixaPagar, SugestoesSeguemAContaEADataDePagamento) {
     ASSERT_TRUE(Abre());
     EXPECT_EQ(form->windowTitle(), CarregaResString(18690));
     Entra(Conta);
-    Escreve(Conta, QStringLiteral("00000001"));
+    Escolhe(Conta, QStringLiteral("00000001"));
     EXPECT_EQ(form->Label(0)->text(), QStringLiteral("PEÇAS"));
     EXPECT_EQ(form->Label(4)->text(), QStringLiteral("12/03/2024"));
     EXPECT_EQ(form->Label(6)->text(), QStringLiteral("200,00"));
@@ -73,7 +73,7 @@ TEST_P(BaixaPagar, SugestoesSeguemAContaEADataDePagamento) {
     EXPECT_EQ(Campo(ValorPago)->Value().toDouble(), 208.5) << "200 + 6 + 4 - 1,50";
 
     // Another payable and an earlier date: the suggestions follow.
-    Escreve(Conta, QStringLiteral("00000002"));
+    Escolhe(Conta, QStringLiteral("00000002"));
     Entra(Desconto);
     EXPECT_EQ(Tx(Juros)->text(), QStringLiteral("0,50")) << "one day of 0,50";
     EXPECT_EQ(form->Label(6)->text(), QStringLiteral("80,00"));
@@ -82,6 +82,7 @@ TEST_P(BaixaPagar, SugestoesSeguemAContaEADataDePagamento) {
     EXPECT_EQ(Tx(Juros)->text(), QStringLiteral("0,00")) << "paid on the due date";
     Escreve(ValorPago, QString());
     Escreve(Outras, QString());
+    Entra(Desconto);
     Entra(Outras);
     EXPECT_EQ(Campo(Outras)->Value().toDouble(), 0.0) << "no fine on the due date";
     Entra(ValorPago);
@@ -91,7 +92,7 @@ TEST_P(BaixaPagar, SugestoesSeguemAContaEADataDePagamento) {
 TEST_P(BaixaPagar, ParcialPeloDialogoECodigoJaBaixadoRecusado) {
     InsereConta(*banco, {"00000001"});
     ASSERT_TRUE(Abre());
-    Escreve(Conta, QStringLiteral("00000001"));
+    Escolhe(Conta, QStringLiteral("00000001"));
     Escreve(DataPg, QStringLiteral("05/03/2024"));
     Escolhe(Tipo, QStringLiteral("PARCIAL"));
     Entra(Forma);
@@ -103,12 +104,12 @@ TEST_P(BaixaPagar, ParcialPeloDialogoECodigoJaBaixadoRecusado) {
               QStringLiteral("PAGO PARCIAL|BAIXA PARCIAL|2024-03-05|60.00|DINHEIRO"))
         << "a day from 1 to 12 stays the day";
     EXPECT_EQ(ContaLinhas(*banco, QStringLiteral("[Situação pg] = 'ABERTO' AND Valor = 40")), 1);
-    EXPECT_TRUE(Tx(Conta)->text().trimmed().isEmpty()) << "the dialog is cleared";
+    EXPECT_TRUE(SemValor(Campo(Conta)->Value())) << "the dialog is cleared";
     EXPECT_TRUE(form->Label(0)->text().isEmpty());
     EXPECT_EQ(Focado(), Tx(Tipo));
 
     // The same code typed again: it is no longer open.
-    Escreve(Conta, QStringLiteral("00000001"));
+    Escolhe(Conta, QStringLiteral("00000001"));
     Entra(DataPg);
     Entra(Forma);
     Prossegue();
@@ -116,7 +117,7 @@ TEST_P(BaixaPagar, ParcialPeloDialogoECodigoJaBaixadoRecusado) {
     EXPECT_TRUE(caixas[0].startsWith(QString::number(CAIXA_PARE))) << caixas[0].toStdString();
     EXPECT_TRUE(caixas[0].contains(QStringLiteral("PAGO PARCIAL"))) << caixas[0].toStdString();
     EXPECT_EQ(ContaLinhas(*banco), 2) << "no second rest";
-    EXPECT_EQ(Tx(Conta)->text(), QStringLiteral("00000001")) << "a refused settlement keeps the fields";
+    EXPECT_EQ(Campo(Conta)->Value().toString(), QStringLiteral("00000001")) << "a refused settlement keeps the fields";
 }
 
 TEST_P(BaixaPagar, RecusasComOCampoFocado) {
@@ -128,10 +129,10 @@ TEST_P(BaixaPagar, RecusasComOCampoFocado) {
         const char* trecho;
         int campo;
     } casos[] = {
-        {"código ausente", [this] { Escreve(Conta, QStringLiteral("00000077")); }, "Contas a pagar não cadastrado", Conta},
+        {"código ausente", [this] { Escolhe(Conta, QStringLiteral("00000077")); }, "Contas a pagar não cadastrado", Conta},
         {"data vazia",
          [this] {
-             Escreve(Conta, QStringLiteral("00000001"));
+             Escolhe(Conta, QStringLiteral("00000001"));
              Entra(Forma);
          },
          "Data PG não pode ser vazio!", DataPg},
@@ -189,7 +190,7 @@ TEST_P(BaixaPagar, CamposDeChequePelaFormaComOsValoresGuardados) {
 TEST_P(BaixaPagar, TravaDuranteABaixaMostraOErro) {
     InsereConta(*banco, {"00000001"});
     ASSERT_TRUE(Abre());
-    Escreve(Conta, QStringLiteral("00000001"));
+    Escolhe(Conta, QStringLiteral("00000001"));
     Entra(DataPg);
     Entra(Forma);
     banco->BeginTrans();
@@ -199,7 +200,7 @@ TEST_P(BaixaPagar, TravaDuranteABaixaMostraOErro) {
     ASSERT_EQ(caixas.size(), 1) << caixas.join(u'\n').toStdString();
     EXPECT_TRUE(caixas[0].contains(QStringLiteral("Erro nº: 3218 - "))) << caixas[0].toStdString();
     EXPECT_EQ(Linha("00000001", "[Situação pg]"), QStringLiteral("ABERTO"));
-    EXPECT_EQ(Tx(Conta)->text(), QStringLiteral("00000001"));
+    EXPECT_EQ(Campo(Conta)->Value().toString(), QStringLiteral("00000001"));
 }
 
 } // namespace

@@ -41,7 +41,7 @@ protected:
     void PreencheObrigatorios() {
         DigitaNo(Campo(C::CpNumero), QStringLiteral("nf 10"));
         Escolhe(C::CpSituacao, QStringLiteral("ABERTO"));
-        DigitaNo(Campo(C::CpFornecedor), QStringLiteral("0000001"));
+        Escolhe(C::CpFornecedor, QStringLiteral("0000001"));
         Escolhe(C::CpEmissao, Dia(1));
         Escolhe(C::CpVencimento, Dia(15));
         Escolhe(C::CpValor, 150.0);
@@ -65,7 +65,7 @@ TEST_P(ContasPagar, IncluiAlteraEExcluiComONomeDoFornecedorEmCadaGravacao) {
     const QByteArray c = codigo.toLatin1();
     EXPECT_EQ(Linha(c.constData(), "[Número conta pagar], [Situação pg], [Código do fornecedor], [Nome fantasia/nome], "
                                    "[Data emissão], [Data vencimento], Valor, [Mora/multa em percentual]"),
-              QStringLiteral("NF 10|ABERTO|0000001|FORNECEDOR UM|2024-03-01|2024-03-15|150.00|0"));
+              QStringLiteral("NF 10|ABERTO|0000001|FORNECEDOR UM|2024-03-01|2024-03-15|150.00|0.00"));
 
     // The supplier renamed elsewhere: the next save of the payable carries the new name.
     Sql(QStringLiteral("UPDATE Fornecedores SET [Nome fantasia/nome] = ? WHERE [Código do fornecedor] = '0000001'"),
@@ -94,8 +94,8 @@ TEST_P(ContasPagar, ChecagensNaOrdemComOCampoFocado) {
     };
     const Passo passos[] = {
         {[] {}, "Fornecedores não cadastrado", -1},
-        {[this] { DigitaNo(Campo(C::CpFornecedor), QStringLiteral("0000009")); }, "Fornecedores não cadastrado", -1},
-        {[this] { DigitaNo(Campo(C::CpFornecedor), QStringLiteral("0000001")); }, "Campo NÚMERO CONTA PAGAR ilegal!",
+        {[this] { Escolhe(C::CpFornecedor, QStringLiteral("0000009")); }, "Fornecedores não cadastrado", -1},
+        {[this] { Escolhe(C::CpFornecedor, QStringLiteral("0000001")); }, "Campo NÚMERO CONTA PAGAR ilegal!",
          C::CpNumero},
         {[this] { DigitaNo(Campo(C::CpNumero), QStringLiteral("X1")); }, "Situação pg não pode ser vazio!", C::CpSituacao},
         {[this] {
@@ -103,9 +103,8 @@ TEST_P(ContasPagar, ChecagensNaOrdemComOCampoFocado) {
              Tx(C::CpEmissao)->setText(QStringLiteral("31/02/2024"));
          },
          "Data emissão não pode ser vazio!", C::CpEmissao},
-        // Entering the empty due date filled today's date: only the value is missing then.
         {[this] { Escolhe(C::CpEmissao, Dia(1)); }, "Data vencimento não pode ser vazio!", C::CpVencimento},
-        {[] {}, "Valor não pode ser vazio!", C::CpValor},
+        {[this] { Escolhe(C::CpVencimento, Dia(20)); }, "Valor não pode ser vazio!", C::CpValor},
         {[this] {
              Escolhe(C::CpValor, 10.0);
              form->Tabs()->setCurrentIndex(1);
@@ -130,12 +129,23 @@ TEST_P(ContasPagar, ChecagensNaOrdemComOCampoFocado) {
         QWidget* esperado = p.campo < 0 ? antes : Campo(p.campo)->CtPriWidget();
         EXPECT_EQ(Focado(), esperado) << p.mensagem << " " << (Focado() ? Focado()->objectName().toStdString() : "-");
     }
-    EXPECT_EQ(Campo(C::CpVencimento)->Text(), QStringLiteral("15/03/2024")) << "today, from the program clock";
     Tx(C::CpDataCheque)->setText(QString());
     Comando(CmdSalva);
     EXPECT_EQ(form->vgSituacao(), SitVendo) << caixas.join(u'\n').toStdString();
     EXPECT_EQ(ContaLinhas(*banco, QStringLiteral("[Data da baixa] IS NULL AND [Data do cheque] IS NULL")), 1)
         << "empty settlement and cheque dates are accepted";
+
+    // Entering an empty date field fills today's date while inserting, not while viewing.
+    form->Tabs()->setCurrentIndex(1);
+    Tx(C::CpDataBaixa)->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(SemValor(Campo(C::CpDataBaixa)->Value()));
+    Comando(CmdInclui);
+    form->Tabs()->setCurrentIndex(1);
+    Tx(C::CpOcorrencia)->setFocus(Qt::TabFocusReason);
+    Tx(C::CpDataBaixa)->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(Campo(C::CpDataBaixa)->Text(), QStringLiteral("15/03/2024"));
 }
 
 TEST_P(ContasPagar, RepeticaoLevaSeisCamposEAsDuasCaixasParaANovaConta) {
@@ -159,7 +169,7 @@ TEST_P(ContasPagar, RepeticaoLevaSeisCamposEAsDuasCaixasParaANovaConta) {
     EXPECT_NE(Tx(C::CpCodigo)->text(), primeira);
     EXPECT_EQ(Tx(C::CpCodigo)->text().size(), 8);
     EXPECT_EQ(Campo(C::CpSituacao)->Text(), QStringLiteral("ABERTO"));
-    EXPECT_EQ(Campo(C::CpFornecedor)->Text(), QStringLiteral("0000001"));
+    EXPECT_EQ(Campo(C::CpFornecedor)->Value().toString(), QStringLiteral("0000001"));
     EXPECT_EQ(Campo(C::CpDescricao)->Text(), QStringLiteral("ALUGUEL"));
     EXPECT_EQ(Campo(C::CpEmissao)->Text(), QStringLiteral("01/03/2024"));
     EXPECT_EQ(Campo(C::CpMulta)->Value().toDouble(), 2.0);
@@ -173,7 +183,7 @@ TEST_P(ContasPagar, RepeticaoLevaSeisCamposEAsDuasCaixasParaANovaConta) {
 
     Comando(CmdRepeticao);
     Comando(CmdInclui);
-    EXPECT_TRUE(Campo(C::CpFornecedor)->Text().trimmed().isEmpty());
+    EXPECT_TRUE(Campo(C::CpFornecedor)->Value().toString().trimmed().isEmpty());
     EXPECT_FALSE(form->ChkCp(0)->isChecked()) << "outside repeat mode the boxes start cleared";
     EXPECT_FALSE(form->ChkCp(1)->isChecked());
 }
