@@ -50,7 +50,7 @@ qint64 DivideArredondando(__int128 n, __int128 d) {
     return qint64(n < 0 ? -r : r);
 }
 
-// A daily rate of `taxa` per cent of `valor`, `vezes` times, in ten-thousandths of 1/`escala`.
+// taxa × valor × vezes, exactly, in units of 10⁻⁸.
 __int128 Percentual(Dinheiro taxa, Dinheiro valor, qint64 vezes) {
     return __int128(taxa.DezMilesimos()) * valor.DezMilesimos() * vezes;
 }

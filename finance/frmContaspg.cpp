@@ -1,5 +1,6 @@
 #include "frmContaspg.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -20,6 +21,7 @@
 #include "GErro.h"
 #include "GFigura.h"
 #include "GListV.h"
+#include "GListVLista.h"
 #include "GRecordSet.h"
 #include "GTable.h"
 #include "GTables.h"
@@ -292,6 +294,8 @@ void frmContaspg::DefineControles() {
     GDataBase* banco = BancoAplicacao();
     const GTable* tabela = banco ? banco->Tables().Item(kTabela) : nullptr;
     if (!b || !tabela) return;
+    // The grid's own menu offers neither saving its bars nor its stripes.
+    if (GListVLista* l = b->Lista()) l->SpecialPopupDisabled(6);
     b->ClearColumns();
     for (int n : kOrdemGrdBrowse) {
         const char* nome = n >= ChkMultaPerc ? kChecks[n - ChkMultaPerc].coluna : kCampos[n].coluna;

@@ -30,9 +30,14 @@ protected:
     static QVariant Dia(int d, int m = 3) { return QVariant::fromValue(VbDate::DeData(QDate(2024, m, d))); }
     // A value set as a pick from a list or a calendar does, then the field left as Tab does.
     void Escolhe(int i, const QVariant& v) {
+        // The settlement's page holds fields 8 to 22; the field is left for one on its page.
+        const bool baixa = i >= C::CpOcorrencia && i <= C::CpOutrosCreditos;
+        form->Tabs()->setCurrentIndex(baixa ? 1 : 0);
         Tx(i)->setFocus(Qt::TabFocusReason);
         Campo(i)->SetValue(v);
-        Tx(C::CpNumero)->setFocus(Qt::TabFocusReason);
+        const int saida = baixa ? (i == C::CpOcorrencia ? C::CpDataBaixa : C::CpOcorrencia)
+                                : (i == C::CpNumero ? C::CpDescricao : C::CpNumero);
+        Tx(saida)->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
     }
     void Marca(int i, bool ligado) {
