@@ -73,10 +73,11 @@ QVariant Data(const QDate& d) {
 
 std::optional<ContaPagar> LeContaPagar(GDataBase& banco, const QString& codigo) {
     QSqlQuery q = banco.Execute(
-        QStringLiteral("SELECT [Código conta pagar], [Número conta pagar], [Situação pg], [Código do fornecedor], "
-                       "[Nome fantasia/nome], [Descrição da conta], Valor, [Mora/multa], [Mora/multa em percentual], "
-                       "Juros, [Juros em percentual], [Data emissão], [Data vencimento] FROM [Contas a pagar] "
-                       "WHERE [Código conta pagar] = ?"),
+        QStringLiteral(
+            "SELECT [Código conta pagar], [Número conta pagar], [Situação pg], [Código do fornecedor], "
+            "[Nome fantasia/nome], [Descrição da conta], Valor, [Mora/multa], [Mora/multa em percentual], "
+            "Juros, [Juros em percentual], [Data emissão], [Data vencimento] FROM [Contas a pagar] "
+            "WHERE [Código conta pagar] = ?"),
         {codigo});
     if (!q.next()) return std::nullopt;
     const auto texto = [&](int i) { return q.value(i).isNull() ? QString() : q.value(i).toString(); };
@@ -131,8 +132,9 @@ RecusaBaixa EfetuaBaixa::Confere(const DadosBaixa& d) {
     if (!TemDireito(kDireitoAlterar))
         return {QStringLiteral("Seu grupo não tem permissão para alterar Contas a pagar.")};
     if (d.tipo == kParcial && !TemDireito(kDireitoIncluir))
-        return {QStringLiteral("Seu grupo não tem permissão para incluir em Contas a pagar; a baixa parcial cria uma "
-                               "nova conta.")};
+        return {QStringLiteral(
+            "Seu grupo não tem permissão para incluir em Contas a pagar; a baixa parcial cria uma "
+            "nova conta.")};
     return {};
 }
 
@@ -146,26 +148,31 @@ RecusaBaixa EfetuaBaixa::Executa(const DadosBaixa& d) {
     const std::optional<ContaPagar> conta = LeContaPagar(banco_, d.codigo);
     if (!conta) return {QStringLiteral("Contas a pagar não cadastrado"), BxConta};
     if (conta->situacao != kSituacaoAberto)
-        return {QStringLiteral("Esta conta a pagar não está em aberto (%1): não pode ser baixada.").arg(conta->situacao),
+        return {QStringLiteral("Esta conta a pagar não está em aberto (%1): não pode ser baixada.")
+                    .arg(conta->situacao),
                 BxConta};
 
     if (parcial) {
         const Dinheiro resto =
             ValorDevido(*conta, d.juros, d.outrasDespesas, d.desconto, d.outrosCreditos) - d.valorPago;
         if (resto <= Dinheiro())
-            return {QStringLiteral("O valor pago quita a conta: não resta saldo para uma baixa parcial. Use a baixa "
-                                   "TOTAL."),
+            return {QStringLiteral(
+                        "O valor pago quita a conta: não resta saldo para uma baixa parcial. Use a baixa "
+                        "TOTAL."),
                     BxTipo};
         // Reserved inside the transaction: a rollback undoes the reservation with the rest.
         const QVariant chave = ProximoSequencial(banco_, kTabela, kCodigo, QVariant(), 1, {});
-        banco_.Execute(
-            QStringLiteral("INSERT INTO [Contas a pagar] ([Código conta pagar], [Número conta pagar], [Situação pg], "
-                           "[Código do fornecedor], [Nome fantasia/nome], [Descrição da conta], [Mora/multa], "
-                           "[Mora/multa em percentual], Juros, [Juros em percentual], [Data emissão], "
-                           "[Data vencimento], Valor) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {chave, conta->numero, kSituacaoAberto, conta->fornecedor, conta->nome, conta->descricao,
-             conta->multa.ParaDouble(), qint16(conta->multaPercentual ? -1 : 0), conta->juros.ParaDouble(),
-             qint16(conta->jurosPercentual ? -1 : 0), conta->emissao, conta->vencimento, resto.ParaDouble()})
+        banco_
+            .Execute(QStringLiteral(
+                         "INSERT INTO [Contas a pagar] ([Código conta pagar], [Número conta pagar], "
+                         "[Situação pg], "
+                         "[Código do fornecedor], [Nome fantasia/nome], [Descrição da conta], [Mora/multa], "
+                         "[Mora/multa em percentual], Juros, [Juros em percentual], [Data emissão], "
+                         "[Data vencimento], Valor) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {chave, conta->numero, kSituacaoAberto, conta->fornecedor, conta->nome, conta->descricao,
+                      conta->multa.ParaDouble(), qint16(conta->multaPercentual ? -1 : 0),
+                      conta->juros.ParaDouble(), qint16(conta->jurosPercentual ? -1 : 0), conta->emissao,
+                      conta->vencimento, resto.ParaDouble()})
             .finish();
     }
     if (antesDaAtualizacao) antesDaAtualizacao();
@@ -185,8 +192,9 @@ RecusaBaixa EfetuaBaixa::Executa(const DadosBaixa& d) {
                          d.forma};
     // The other forms leave the row's cheque data as it was.
     if (d.forma == kCheque || d.forma == kChequeTerceiros) {
-        sql += QStringLiteral(", [Número do cheque] = ?, [Número do banco] = ?, Agência = ?, [Conta corrente] = ?, "
-                              "[Data do cheque] = ?");
+        sql += QStringLiteral(
+            ", [Número do cheque] = ?, [Número do banco] = ?, Agência = ?, [Conta corrente] = ?, "
+            "[Data do cheque] = ?");
         valores << d.cheque << d.banco << d.agencia << d.contaCorrente
                 << (dataCheque ? Data(*dataCheque) : QVariant());
         sql += d.forma == kCheque ? QStringLiteral(", Favorecido = ?") : QStringLiteral(", Titular = ?");
@@ -197,8 +205,9 @@ RecusaBaixa EfetuaBaixa::Executa(const DadosBaixa& d) {
     qint32 linhas = 0;
     banco_.Execute(sql, valores, false, &linhas).finish();
     if (linhas != 1)
-        return {QStringLiteral("Esta conta a pagar foi baixada em outra estação enquanto esta baixa era feita. Nada "
-                               "foi gravado."),
+        return {QStringLiteral(
+                    "Esta conta a pagar foi baixada em outra estação enquanto esta baixa era feita. Nada "
+                    "foi gravado."),
                 BxConta};
     transacao.Confirma();
     return {};

@@ -37,8 +37,8 @@ Dinheiro ValorDevido(const ContaPagar& conta, Dinheiro juros, Dinheiro outrasDes
 // What the dialog hands to the settlement.
 struct DadosBaixa {
     QString codigo;
-    QString tipo;  // "PARCIAL" settles in part; anything else in full
-    QString forma; // one of kFormasPagamento
+    QString tipo;           // "PARCIAL" settles in part; anything else in full
+    QString forma;          // one of kFormasPagamento
     QVariant dataPagamento; // a date; anything else is refused
     Dinheiro juros, outrasDespesas, desconto, outrosCreditos, valorPago;
     QString banco, agencia, contaCorrente, cheque, favorecido, titular;
@@ -46,7 +46,15 @@ struct DadosBaixa {
 };
 
 // The dialog's field numbers a refusal names.
-enum CampoBaixa { BxConta = 0, BxJuros = 1, BxValorPago = 3, BxDataPg = 4, BxTipo = 5, BxForma = 6, BxDataCheque = 11 };
+enum CampoBaixa {
+    BxConta = 0,
+    BxJuros = 1,
+    BxValorPago = 3,
+    BxDataPg = 4,
+    BxTipo = 5,
+    BxForma = 6,
+    BxDataCheque = 11
+};
 
 // A refusal: the message and the dialog's field it concerns (-1: none).
 struct RecusaBaixa {

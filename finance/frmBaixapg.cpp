@@ -213,7 +213,8 @@ void frmBaixapg::DefineControles() {
             auto* rotulo = findChild<QLabel*>(QStringLiteral("labtxtCampo%1").arg(i));
             c->SetCtTit(rotulo);
             c->SetDataType(d.tipo == Numero ? FormataCampos::Numero
-                                            : d.tipo == Data ? FormataCampos::Data : FormataCampos::Texto);
+                           : d.tipo == Data ? FormataCampos::Data
+                                            : FormataCampos::Texto);
             if (*d.mascara) c->SetMask(QString::fromUtf8(d.mascara));
             if (d.largura) c->SetMaxLength(d.largura);
             if (d.zeros) c->StuffChar = QStringLiteral("0");
@@ -300,9 +301,10 @@ void frmBaixapg::ListaContasAbertas(int modo) {
     const QString aberto = LiteralTexto(kSituacaoAberto);
     c->SetFilter(QStringLiteral("[Situação pg] = ") + aberto);
     c->SetPesqSQLExpression(
-        QStringLiteral("SELECT [Contas a pagar].[Nome fantasia/nome], [Contas a pagar].[Código conta pagar], "
-                       "[Contas a pagar].[Número conta pagar], [Contas a pagar].[Data vencimento], "
-                       "[Contas a pagar].Valor FROM [Contas a pagar] WHERE ([Contas a pagar].[Situação pg] = ") +
+        QStringLiteral(
+            "SELECT [Contas a pagar].[Nome fantasia/nome], [Contas a pagar].[Código conta pagar], "
+            "[Contas a pagar].[Número conta pagar], [Contas a pagar].[Data vencimento], "
+            "[Contas a pagar].Valor FROM [Contas a pagar] WHERE ([Contas a pagar].[Situação pg] = ") +
         aberto + QStringLiteral(") ORDER BY [Contas a pagar].[Data vencimento]"));
 }
 
@@ -336,7 +338,8 @@ void frmBaixapg::MostraDadosConta() {
     rotulos_[0]->setText(conta_ ? conta_->descricao : QString());
     rotulos_[2]->setText(conta_ ? data(conta_->emissao) : QString());
     rotulos_[4]->setText(conta_ ? data(conta_->vencimento) : QString());
-    rotulos_[6]->setText(conta_ ? Formata(conta_->valor.ParaDouble(), QStringLiteral("#,###,##0.00")) : QString());
+    rotulos_[6]->setText(conta_ ? Formata(conta_->valor.ParaDouble(), QStringLiteral("#,###,##0.00"))
+                                : QString());
 }
 
 void frmBaixapg::LimpaCampos() {

@@ -1,6 +1,5 @@
 #include "frmContaspg.h"
 
-#include <algorithm>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -10,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "ComandosCadastroInterno.h"
 #include "ConexaoAplicacao.h"
@@ -299,7 +299,8 @@ void frmContaspg::DefineControles() {
     b->ClearColumns();
     for (int n : kOrdemGrdBrowse) {
         const char* nome = n >= ChkMultaPerc ? kChecks[n - ChkMultaPerc].coluna : kCampos[n].coluna;
-        if (GColumn* coluna = tabela->Columns().Item(QString::fromUtf8(nome))) b->AddColumn(coluna, txtCampoTab(n));
+        if (GColumn* coluna = tabela->Columns().Item(QString::fromUtf8(nome)))
+            b->AddColumn(coluna, txtCampoTab(n));
     }
 }
 
@@ -307,7 +308,8 @@ void frmContaspg::CarregaVariaveis(int origem) {
     Ignora([&] {
         if (origem == 1) {
             for (int i = 0; i < NumCampos; ++i)
-                if (FormataCampos* c = txtCampoTab(i)) var_[size_t(i)] = EhCampoData(i) ? DataDaTela(c) : c->Value();
+                if (FormataCampos* c = txtCampoTab(i))
+                    var_[size_t(i)] = EhCampoData(i) ? DataDaTela(c) : c->Value();
             if (vgSituacao() == SitIncluindo) nomeFornecedor_.clear();
             return;
         }
@@ -336,7 +338,8 @@ bool frmContaspg::PosicionaRelacoes() {
     if (codigo.isEmpty() || !banco) return false;
     try {
         QSqlQuery q = banco->Execute(
-            QStringLiteral("SELECT [Nome fantasia/nome] FROM Fornecedores WHERE [Código do fornecedor] = ?"), {codigo});
+            QStringLiteral("SELECT [Nome fantasia/nome] FROM Fornecedores WHERE [Código do fornecedor] = ?"),
+            {codigo});
         if (q.next()) {
             fornecedorAchado_ = true;
             nomeFornecedor_ = q.value(0).isNull() ? QString() : q.value(0).toString();

@@ -39,21 +39,25 @@ inline QString TextoColuna(const QVariant& v) {
 // Inserts the payable with its supplier "0000001" named "FORNECEDOR UM", issued 1 March 2024.
 inline void InsereConta(GDataBase& banco, const ContaTeste& c) {
     banco
-        .Execute(QStringLiteral(
-                     "INSERT INTO [Contas a pagar] ([Código conta pagar], [Número conta pagar], [Situação pg], "
-                     "[Código do fornecedor], [Nome fantasia/nome], [Descrição da conta], [Data emissão], "
-                     "[Data vencimento], Valor, [Mora/multa], [Mora/multa em percentual], Juros, "
-                     "[Juros em percentual]) VALUES (?, 'NF-1', ?, '0000001', 'FORNECEDOR UM', 'PEÇAS', ?, ?, ?, ?, "
-                     "?, ?, ?)"),
-                 {QString::fromUtf8(c.codigo), QString::fromUtf8(c.situacao),
-                  QVariant::fromValue(VbDate::DeData(QDate(2024, 3, 1))), QVariant::fromValue(VbDate::DeData(c.vencimento)),
-                  c.valor, c.multa, qint16(c.multaPerc ? -1 : 0), c.juros, qint16(c.jurosPerc ? -1 : 0)})
+        .Execute(
+            QStringLiteral(
+                "INSERT INTO [Contas a pagar] ([Código conta pagar], [Número conta pagar], [Situação pg], "
+                "[Código do fornecedor], [Nome fantasia/nome], [Descrição da conta], [Data emissão], "
+                "[Data vencimento], Valor, [Mora/multa], [Mora/multa em percentual], Juros, "
+                "[Juros em percentual]) VALUES (?, 'NF-1', ?, '0000001', 'FORNECEDOR UM', 'PEÇAS', ?, ?, ?, "
+                "?, "
+                "?, ?, ?)"),
+            {QString::fromUtf8(c.codigo), QString::fromUtf8(c.situacao),
+             QVariant::fromValue(VbDate::DeData(QDate(2024, 3, 1))),
+             QVariant::fromValue(VbDate::DeData(c.vencimento)), c.valor, c.multa,
+             qint16(c.multaPerc ? -1 : 0), c.juros, qint16(c.jurosPerc ? -1 : 0)})
         .finish();
 }
 
 inline void InsereFornecedor(GDataBase& banco, const QString& codigo, const QString& nome) {
     banco
-        .Execute(QStringLiteral("INSERT INTO Fornecedores ([Código do fornecedor], [Nome fantasia/nome]) VALUES (?, ?)"),
+        .Execute(QStringLiteral(
+                     "INSERT INTO Fornecedores ([Código do fornecedor], [Nome fantasia/nome]) VALUES (?, ?)"),
                  {codigo, nome})
         .finish();
 }
@@ -72,7 +76,8 @@ inline QString LinhaConta(GDataBase& banco, const QString& codigo, const QString
 
 inline int ContaLinhas(GDataBase& banco, const QString& condicao = QStringLiteral("1 = 1"),
                        const QVariantList& valores = {}) {
-    QSqlQuery q = banco.Execute(QStringLiteral("SELECT COUNT(*) FROM [Contas a pagar] WHERE ") + condicao, valores);
+    QSqlQuery q =
+        banco.Execute(QStringLiteral("SELECT COUNT(*) FROM [Contas a pagar] WHERE ") + condicao, valores);
     return q.next() ? q.value(0).toInt() : -1;
 }
 

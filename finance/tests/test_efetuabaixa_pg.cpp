@@ -13,7 +13,8 @@ Dinheiro Reais(double v) {
     return Dinheiro::DeDouble(v);
 }
 
-ContaPagar Conta(double valor, QDate vencimento, double juros, bool jurosPerc, double multa = 0, bool multaPerc = false) {
+ContaPagar Conta(double valor, QDate vencimento, double juros, bool jurosPerc, double multa = 0,
+                 bool multaPerc = false) {
     ContaPagar c;
     c.valor = Reais(valor);
     c.vencimento = QVariant::fromValue(VbDate::DeData(vencimento));
@@ -79,9 +80,9 @@ protected:
 };
 INSTANTIATE_TEST_SUITE_P(Motores, Baixa, ::testing::Values(Motor::SQLite, Motor::PostgreSQL), NomeMotorTeste);
 
-constexpr const char* kPagamento =
-    "[Situação pg], [Última ocorrência], [Data da baixa], [Valor pago], [Juros pagos], [Outras despesas], Descontos, "
-    "[Outros créditos], [Forma de pagamento cp]";
+constexpr const char* kPagamento = "[Situação pg], [Última ocorrência], [Data da baixa], [Valor pago], "
+                                   "[Juros pagos], [Outras despesas], Descontos, "
+                                   "[Outros créditos], [Forma de pagamento cp]";
 constexpr const char* kCheque =
     "[Número do cheque], [Número do banco], Agência, [Conta corrente], [Data do cheque], Favorecido, Titular";
 
@@ -100,9 +101,10 @@ TEST_P(Baixa, TotalPorCadaFormaGravaSoAsColunasDela) {
     for (const Caso& c : casos) {
         const QByteArray codigo = QByteArray::number(++n).rightJustified(8, '0');
         InsereConta(*banco, {codigo.constData()});
-        Sql(QStringLiteral("UPDATE [Contas a pagar] SET [Número do cheque] = '11111111', [Número do banco] = '001', "
-                           "Agência = 'AG-VELHA', [Conta corrente] = 'CC-VELHA', Favorecido = 'FAV VELHO', "
-                           "Titular = 'TIT VELHO', [Data do cheque] = ? WHERE [Código conta pagar] = ?"),
+        Sql(QStringLiteral(
+                "UPDATE [Contas a pagar] SET [Número do cheque] = '11111111', [Número do banco] = '001', "
+                "Agência = 'AG-VELHA', [Conta corrente] = 'CC-VELHA', Favorecido = 'FAV VELHO', "
+                "Titular = 'TIT VELHO', [Data do cheque] = ? WHERE [Código conta pagar] = ?"),
             {QVariant::fromValue(VbDate::DeData(QDate(2020, 1, 2))), QString::fromLatin1(codigo)});
         DadosBaixa d = Dados(codigo.constData(), c.forma);
         d.juros = Reais(1.25);
@@ -119,7 +121,8 @@ TEST_P(Baixa, TotalPorCadaFormaGravaSoAsColunasDela) {
         const RecusaBaixa r = Baixar(d);
         EXPECT_TRUE(r.Aceita()) << c.forma << ": " << r.mensagem.toStdString();
         EXPECT_EQ(Linha(codigo.constData(), kPagamento),
-                  QStringLiteral("PAGO|BAIXA TOTAL|2024-03-15|99.00|1.25|2.00|3.50|0.75|") + QString::fromUtf8(c.forma))
+                  QStringLiteral("PAGO|BAIXA TOTAL|2024-03-15|99.00|1.25|2.00|3.50|0.75|") +
+                      QString::fromUtf8(c.forma))
             << c.forma;
         EXPECT_EQ(Linha(codigo.constData(), kCheque), QString::fromUtf8(c.cheque)) << c.forma;
     }
@@ -132,21 +135,27 @@ TEST_P(Baixa, ParcialCriaORestoEmAbertoComNovaChave) {
     d.valorPago = Reais(60);
     d.favorecido = QStringLiteral("X'; DROP TABLE [Contas a pagar]; --");
     ASSERT_TRUE(Baixar(d).Aceita());
-    EXPECT_EQ(Linha("00000007", kPagamento), QStringLiteral("PAGO PARCIAL|BAIXA PARCIAL|2024-03-15|60.00|0.00|0.00|0.00|0.00|CHEQUE"));
-    EXPECT_EQ(Linha("00000007", "Favorecido, [Data do cheque]"), QStringLiteral("X'; DROP TABLE [Contas a pagar]; --|<null>"));
+    EXPECT_EQ(Linha("00000007", kPagamento),
+              QStringLiteral("PAGO PARCIAL|BAIXA PARCIAL|2024-03-15|60.00|0.00|0.00|0.00|0.00|CHEQUE"));
+    EXPECT_EQ(Linha("00000007", "Favorecido, [Data do cheque]"),
+              QStringLiteral("X'; DROP TABLE [Contas a pagar]; --|<null>"));
     ASSERT_EQ(ContaLinhas(*banco, QStringLiteral("[Situação pg] = 'ABERTO'")), 1);
-    QSqlQuery q = banco->Execute(QStringLiteral("SELECT [Código conta pagar] FROM [Contas a pagar] WHERE [Situação pg] = 'ABERTO'"));
+    QSqlQuery q = banco->Execute(
+        QStringLiteral("SELECT [Código conta pagar] FROM [Contas a pagar] WHERE [Situação pg] = 'ABERTO'"));
     ASSERT_TRUE(q.next());
     const QString resto = q.value(0).toString();
     EXPECT_EQ(resto.size(), 8);
     EXPECT_NE(resto, QStringLiteral("00000007"));
     EXPECT_EQ(LinhaConta(*banco, resto,
-                         QStringLiteral("[Número conta pagar], [Código do fornecedor], [Nome fantasia/nome], "
-                                        "[Descrição da conta], [Data emissão], [Data vencimento], Valor, [Mora/multa], "
-                                        "[Mora/multa em percentual], Juros, [Juros em percentual], [Data da baixa], "
-                                        "[Valor pago], [Cod~lan]")),
-              QStringLiteral("NF-1|0000001|FORNECEDOR UM|PEÇAS|2024-03-01|2024-03-15|40.00|2.00|-1.00|0.50|0.00|<null>|0.00|<null>"));
-    EXPECT_TRUE(ContadorContas(*banco).endsWith(QStringLiteral("/1"))) << "the rest's key is neither confirmed nor given back";
+                         QStringLiteral(
+                             "[Número conta pagar], [Código do fornecedor], [Nome fantasia/nome], "
+                             "[Descrição da conta], [Data emissão], [Data vencimento], Valor, [Mora/multa], "
+                             "[Mora/multa em percentual], Juros, [Juros em percentual], [Data da baixa], "
+                             "[Valor pago], [Cod~lan]")),
+              QStringLiteral("NF-1|0000001|FORNECEDOR "
+                             "UM|PEÇAS|2024-03-01|2024-03-15|40.00|2.00|-1.00|0.50|0.00|<null>|0.00|<null>"));
+    EXPECT_TRUE(ContadorContas(*banco).endsWith(QStringLiteral("/1")))
+        << "the rest's key is neither confirmed nor given back";
 }
 
 TEST_P(Baixa, ParcialComRestoDeZeroOuMenosERecusada) {
@@ -175,7 +184,8 @@ TEST_P(Baixa, SoContasEmAbertoSaoBaixadas) {
             EXPECT_EQ(r.campo, BxConta) << situacao << tipo;
             EXPECT_TRUE(r.mensagem.contains(QString::fromUtf8(situacao))) << r.mensagem.toStdString();
         }
-        EXPECT_EQ(Linha(codigo.constData(), "[Situação pg], [Valor pago]"), QString::fromUtf8(situacao) + QStringLiteral("|0.00"));
+        EXPECT_EQ(Linha(codigo.constData(), "[Situação pg], [Valor pago]"),
+                  QString::fromUtf8(situacao) + QStringLiteral("|0.00"));
     }
     EXPECT_EQ(ContaLinhas(*banco), 3);
     EXPECT_EQ(Baixar(Dados("00000099")).mensagem, QStringLiteral("Contas a pagar não cadastrado"));
@@ -192,14 +202,17 @@ TEST_P(Baixa, RecusasAntesDaTransacao) {
         {"data vazia", [](DadosBaixa& d) { d.dataPagamento = QVariant(); }, BxDataPg},
         {"data em branco", [](DadosBaixa& d) { d.dataPagamento = QStringLiteral("  /  /    "); }, BxDataPg},
         {"data inválida", [](DadosBaixa& d) { d.dataPagamento = QStringLiteral("31/02/2024"); }, BxDataPg},
-        {"data do cheque inválida", [](DadosBaixa& d) { d.dataCheque = QStringLiteral("99/99/2024"); }, BxDataCheque},
+        {"data do cheque inválida", [](DadosBaixa& d) { d.dataCheque = QStringLiteral("99/99/2024"); },
+         BxDataCheque},
         {"forma fora da lista", [](DadosBaixa& d) { d.forma = QStringLiteral("PIX"); }, BxForma},
         {"forma vazia", [](DadosBaixa& d) { d.forma.clear(); }, BxForma},
         {"sem direito de alterar", [](DadosBaixa&) {}, -1, 2 | 4 | 16},
-        {"parcial sem direito de incluir", [](DadosBaixa& d) {
+        {"parcial sem direito de incluir",
+         [](DadosBaixa& d) {
              d.tipo = QStringLiteral("PARCIAL");
              d.valorPago = Reais(10);
-         }, -1, 2 | 8 | 16},
+         },
+         -1, 2 | 8 | 16},
     };
     for (const Caso& c : casos) {
         cadastro->direitos = c.direitos;

@@ -11,8 +11,24 @@ using namespace zorv::teste;
 
 namespace {
 
-enum { Conta = 0, Juros = 1, Desconto = 2, ValorPago = 3, DataPg = 4, Tipo = 5, Forma = 6, CC = 7, Cheque = 8,
-       Favorecido = 9, Titular = 10, DataCheque = 11, Agencia = 12, Banco = 13, Outras = 14, Creditos = 15 };
+enum {
+    Conta = 0,
+    Juros = 1,
+    Desconto = 2,
+    ValorPago = 3,
+    DataPg = 4,
+    Tipo = 5,
+    Forma = 6,
+    CC = 7,
+    Cheque = 8,
+    Favorecido = 9,
+    Titular = 10,
+    DataCheque = 11,
+    Agencia = 12,
+    Banco = 13,
+    Outras = 14,
+    Creditos = 15
+};
 
 class BaixaPagar : public ContasPagarJanela {
 protected:
@@ -98,10 +114,13 @@ TEST_P(BaixaPagar, ParcialPeloDialogoECodigoJaBaixadoRecusado) {
     Entra(Forma);
     Escolhe(ValorPago, 60.0);
     Prossegue();
-    EXPECT_TRUE(caixas.contains(QString::number(CAIXA_INFORMACAO) + QStringLiteral(" Baixa realizada com sucesso.")))
+    EXPECT_TRUE(
+        caixas.contains(QString::number(CAIXA_INFORMACAO) + QStringLiteral(" Baixa realizada com sucesso.")))
         << caixas.join(u'\n').toStdString() << mensagens.join(u'\n').toStdString();
-    EXPECT_EQ(Linha("00000001", "[Situação pg], [Última ocorrência], [Data da baixa], [Valor pago], [Forma de pagamento cp]"),
-              QStringLiteral("PAGO PARCIAL|BAIXA PARCIAL|2024-03-05|60.00|DINHEIRO"))
+    EXPECT_EQ(
+        Linha("00000001",
+              "[Situação pg], [Última ocorrência], [Data da baixa], [Valor pago], [Forma de pagamento cp]"),
+        QStringLiteral("PAGO PARCIAL|BAIXA PARCIAL|2024-03-05|60.00|DINHEIRO"))
         << "a day from 1 to 12 stays the day";
     EXPECT_EQ(ContaLinhas(*banco, QStringLiteral("[Situação pg] = 'ABERTO' AND Valor = 40")), 1);
     EXPECT_TRUE(SemValor(Campo(Conta)->Value())) << "the dialog is cleared";
@@ -117,7 +136,8 @@ TEST_P(BaixaPagar, ParcialPeloDialogoECodigoJaBaixadoRecusado) {
     EXPECT_TRUE(caixas[0].startsWith(QString::number(CAIXA_PARE))) << caixas[0].toStdString();
     EXPECT_TRUE(caixas[0].contains(QStringLiteral("PAGO PARCIAL"))) << caixas[0].toStdString();
     EXPECT_EQ(ContaLinhas(*banco), 2) << "no second rest";
-    EXPECT_EQ(Campo(Conta)->Value().toString(), QStringLiteral("00000001")) << "a refused settlement keeps the fields";
+    EXPECT_EQ(Campo(Conta)->Value().toString(), QStringLiteral("00000001"))
+        << "a refused settlement keeps the fields";
 }
 
 TEST_P(BaixaPagar, RecusasComOCampoFocado) {
@@ -129,14 +149,16 @@ TEST_P(BaixaPagar, RecusasComOCampoFocado) {
         const char* trecho;
         int campo;
     } casos[] = {
-        {"código ausente", [this] { Escolhe(Conta, QStringLiteral("00000077")); }, "Contas a pagar não cadastrado", Conta},
+        {"código ausente", [this] { Escolhe(Conta, QStringLiteral("00000077")); },
+         "Contas a pagar não cadastrado", Conta},
         {"data vazia",
          [this] {
              Escolhe(Conta, QStringLiteral("00000001"));
              Entra(Forma);
          },
          "Data PG não pode ser vazio!", DataPg},
-        {"data inválida", [this] { Escreve(DataPg, QStringLiteral("31/02/2024")); }, "Campo DATA PG ilegal!", DataPg},
+        {"data inválida", [this] { Escreve(DataPg, QStringLiteral("31/02/2024")); }, "Campo DATA PG ilegal!",
+         DataPg},
         {"parcial que quita",
          [this] {
              Escreve(DataPg, QStringLiteral("15/03/2024"));
@@ -149,13 +171,16 @@ TEST_P(BaixaPagar, RecusasComOCampoFocado) {
         c.prepara();
         Prossegue();
         ASSERT_EQ(caixas.size(), 1) << c.nome << caixas.join(u'\n').toStdString();
-        EXPECT_TRUE(caixas[0].contains(QString::fromUtf8(c.trecho))) << c.nome << ": " << caixas[0].toStdString();
-        EXPECT_EQ(Focado(), Tx(c.campo)) << c.nome << " " << (Focado() ? Focado()->objectName().toStdString() : "-");
+        EXPECT_TRUE(caixas[0].contains(QString::fromUtf8(c.trecho)))
+            << c.nome << ": " << caixas[0].toStdString();
+        EXPECT_EQ(Focado(), Tx(c.campo))
+            << c.nome << " " << (Focado() ? Focado()->objectName().toStdString() : "-");
     }
     EXPECT_EQ(Linha("00000001", "[Situação pg]"), QStringLiteral("ABERTO"));
     Escolhe(Tipo, QStringLiteral("TOTAL"));
     Prossegue();
-    EXPECT_EQ(Linha("00000001", "[Situação pg], [Valor pago]"), QStringLiteral("PAGO|100.00")) << caixas.join(u'\n').toStdString();
+    EXPECT_EQ(Linha("00000001", "[Situação pg], [Valor pago]"), QStringLiteral("PAGO|100.00"))
+        << caixas.join(u'\n').toStdString();
 }
 
 TEST_P(BaixaPagar, CamposDeChequePelaFormaComOsValoresGuardados) {

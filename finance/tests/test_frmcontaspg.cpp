@@ -41,7 +41,8 @@ protected:
         QApplication::processEvents();
     }
     void Marca(int i, bool ligado) {
-        if (form->ChkCp(i)->isChecked() != ligado) QTest::mouseClick(form->ChkCp(i), Qt::LeftButton, {}, QPoint(5, 5));
+        if (form->ChkCp(i)->isChecked() != ligado)
+            QTest::mouseClick(form->ChkCp(i), Qt::LeftButton, {}, QPoint(5, 5));
     }
     void PreencheObrigatorios() {
         DigitaNo(Campo(C::CpNumero), QStringLiteral("nf 10"));
@@ -66,14 +67,17 @@ TEST_P(ContasPagar, IncluiAlteraEExcluiComONomeDoFornecedorEmCadaGravacao) {
     ASSERT_EQ(codigo.size(), 8);
     PreencheObrigatorios();
     Comando(CmdSalva);
-    ASSERT_EQ(form->vgSituacao(), SitVendo) << caixas.join(u'\n').toStdString() << mensagens.join(u'\n').toStdString();
+    ASSERT_EQ(form->vgSituacao(), SitVendo)
+        << caixas.join(u'\n').toStdString() << mensagens.join(u'\n').toStdString();
     const QByteArray c = codigo.toLatin1();
-    EXPECT_EQ(Linha(c.constData(), "[Número conta pagar], [Situação pg], [Código do fornecedor], [Nome fantasia/nome], "
-                                   "[Data emissão], [Data vencimento], Valor, [Mora/multa em percentual]"),
+    EXPECT_EQ(Linha(c.constData(),
+                    "[Número conta pagar], [Situação pg], [Código do fornecedor], [Nome fantasia/nome], "
+                    "[Data emissão], [Data vencimento], Valor, [Mora/multa em percentual]"),
               QStringLiteral("NF 10|ABERTO|0000001|FORNECEDOR UM|2024-03-01|2024-03-15|150.00|0.00"));
 
     // The supplier renamed elsewhere: the next save of the payable carries the new name.
-    Sql(QStringLiteral("UPDATE Fornecedores SET [Nome fantasia/nome] = ? WHERE [Código do fornecedor] = '0000001'"),
+    Sql(QStringLiteral(
+            "UPDATE Fornecedores SET [Nome fantasia/nome] = ? WHERE [Código do fornecedor] = '0000001'"),
         {QStringLiteral("D'AMICO & FILHOS")});
     Comando(CmdPaltera);
     DigitaNo(Campo(C::CpDescricao), QStringLiteral("pneus"));
@@ -102,7 +106,8 @@ TEST_P(ContasPagar, ChecagensNaOrdemComOCampoFocado) {
         {[this] { Escolhe(C::CpFornecedor, QStringLiteral("0000009")); }, "Fornecedores não cadastrado", -1},
         {[this] { Escolhe(C::CpFornecedor, QStringLiteral("0000001")); }, "Campo NÚMERO CONTA PAGAR ilegal!",
          C::CpNumero},
-        {[this] { DigitaNo(Campo(C::CpNumero), QStringLiteral("X1")); }, "Situação pg não pode ser vazio!", C::CpSituacao},
+        {[this] { DigitaNo(Campo(C::CpNumero), QStringLiteral("X1")); }, "Situação pg não pode ser vazio!",
+         C::CpSituacao},
         {[this] {
              Escolhe(C::CpSituacao, QStringLiteral("ABERTO"));
              Tx(C::CpEmissao)->setText(QStringLiteral("31/02/2024"));
@@ -132,7 +137,8 @@ TEST_P(ContasPagar, ChecagensNaOrdemComOCampoFocado) {
         EXPECT_TRUE(caixas.join(u'\n').contains(QString::fromUtf8(p.mensagem)))
             << p.mensagem << " / " << caixas.join(u'\n').toStdString();
         QWidget* esperado = p.campo < 0 ? antes : Campo(p.campo)->CtPriWidget();
-        EXPECT_EQ(Focado(), esperado) << p.mensagem << " " << (Focado() ? Focado()->objectName().toStdString() : "-");
+        EXPECT_EQ(Focado(), esperado)
+            << p.mensagem << " " << (Focado() ? Focado()->objectName().toStdString() : "-");
     }
     Tx(C::CpDataCheque)->setText(QString());
     Comando(CmdSalva);
@@ -182,7 +188,8 @@ TEST_P(ContasPagar, RepeticaoLevaSeisCamposEAsDuasCaixasParaANovaConta) {
     EXPECT_TRUE(form->ChkCp(0)->isChecked());
     EXPECT_TRUE(form->ChkCp(1)->isChecked());
     for (int i : {C::CpNumero, C::CpVencimento, C::CpValor, C::CpForma, C::CpFavorecido})
-        EXPECT_TRUE(SemValor(Campo(i)->Value()) || (Campo(i)->Value().toDouble() == 0 && !EhData(Campo(i)->Value())))
+        EXPECT_TRUE(SemValor(Campo(i)->Value()) ||
+                    (Campo(i)->Value().toDouble() == 0 && !EhData(Campo(i)->Value())))
             << "field " << i << " " << Campo(i)->Text().toStdString();
     Comando(CmdCancela);
 
