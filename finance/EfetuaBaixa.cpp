@@ -102,10 +102,10 @@ std::optional<Dinheiro> CalculaJuros(const ContaPagar& conta, const QDate& pagam
     const std::optional<QDate> vencimento = DataDe(conta.vencimento);
     if (!vencimento || !pagamento.isValid()) return std::nullopt;
     const qint64 dias = *vencimento <= pagamento ? vencimento->daysTo(pagamento) : 0;
-    // In cents: days × rate (ten-thousandths) ÷ 100, or days × rate × value ÷ 100 ÷ 10⁸.
+    // In cents: days × rate ÷ 100, or days × rate% × value ÷ 10⁸ (each in ten-thousandths).
     const qint64 centavos =
         conta.jurosPercentual
-            ? DivideArredondando(Percentual(conta.juros, conta.valor, dias), __int128(100) * 100000000)
+            ? DivideArredondando(Percentual(conta.juros, conta.valor, dias), 100000000)
             : DivideArredondando(__int128(conta.juros.DezMilesimos()) * dias, kDezMilesimosPorCentavo);
     return Dinheiro::DeDezMilesimos(centavos * kDezMilesimosPorCentavo);
 }
