@@ -104,10 +104,10 @@ TEST_P(Baixa, TotalPorCadaFormaGravaSoAsColunasDela) {
         const QByteArray codigo = QByteArray::number(++n).rightJustified(8, '0');
         InsereConta(*banco, {codigo.constData()});
         Ex(QStringLiteral(
-                "UPDATE [Contas a pagar] SET [Número do cheque] = '11111111', [Número do banco] = '001', "
-                "Agência = 'AG-VELHA', [Conta corrente] = 'CC-VELHA', Favorecido = 'FAV VELHO', "
-                "Titular = 'TIT VELHO', [Data do cheque] = ? WHERE [Código conta pagar] = ?"),
-            {QVariant::fromValue(VbDate::DeData(QDate(2020, 1, 2))), QString::fromLatin1(codigo)});
+               "UPDATE [Contas a pagar] SET [Número do cheque] = '11111111', [Número do banco] = '001', "
+               "Agência = 'AG-VELHA', [Conta corrente] = 'CC-VELHA', Favorecido = 'FAV VELHO', "
+               "Titular = 'TIT VELHO', [Data do cheque] = ? WHERE [Código conta pagar] = ?"),
+           {QVariant::fromValue(VbDate::DeData(QDate(2020, 1, 2))), QString::fromLatin1(codigo)});
         DadosBaixa d = Dados(codigo.constData(), c.forma);
         d.juros = Reais(1.25);
         d.outrasDespesas = Reais(2);
@@ -156,7 +156,11 @@ TEST_P(Baixa, ParcialCriaORestoEmAbertoComNovaChave) {
                              "[Valor pago]")),
               QStringLiteral("NF-1|0000001|FORNECEDOR "
                              "UM|PEÇAS|2024-03-01|2024-03-15|40.00|2.00|-1.00|0.50|0.00|<null>|0.00"));
-    EXPECT_EQ(ContaLinhas(*banco, QStringLiteral("([Cod~lan] IS NULL OR [Cod~lan] = '') AND [Código conta pagar] = ?"), {resto}), 1)
+    EXPECT_EQ(
+        ContaLinhas(*banco,
+                    QStringLiteral("([Cod~lan] IS NULL OR [Cod~lan] = '') AND [Código conta pagar] = ?"),
+                    {resto}),
+        1)
         << "no link key";
     EXPECT_TRUE(ContadorContas(*banco).endsWith(QStringLiteral("/1")))
         << "the rest's key is neither confirmed nor given back";
@@ -271,8 +275,8 @@ TEST_P(Baixa, NomesComApostrofoESqlFicamComoDigitados) {
     const QString nome = QStringLiteral("D'AMICO'); DELETE FROM [Contas a pagar]");
     InsereConta(*banco, {"00000501"});
     Ex(QStringLiteral("UPDATE [Contas a pagar] SET [Nome fantasia/nome] = ?, [Descrição da conta] = ? WHERE "
-                       "[Código conta pagar] = '00000501'"),
-        {nome, QStringLiteral("O'REILLY")});
+                      "[Código conta pagar] = '00000501'"),
+       {nome, QStringLiteral("O'REILLY")});
     DadosBaixa d = Dados("00000501", "CHEQUE TERCEIROS", "PARCIAL");
     d.valorPago = Reais(50);
     d.titular = QStringLiteral("ANA D'ARC");
@@ -315,7 +319,8 @@ TEST_P(Baixa, DuasConexoesBaixamAMesmaConta) {
         } catch (const GErro&) {
         }
         EXPECT_EQ(gravadas, 1) << tipo << " / second: " << segunda.toStdString();
-        EXPECT_EQ(ContaLinhas(*banco, QStringLiteral("[Situação pg] IN ('PAGO', 'PAGO PARCIAL')")), 1) << tipo;
+        EXPECT_EQ(ContaLinhas(*banco, QStringLiteral("[Situação pg] IN ('PAGO', 'PAGO PARCIAL')")), 1)
+            << tipo;
         EXPECT_EQ(ContaLinhas(*banco), QLatin1String(tipo) == QLatin1String("PARCIAL") ? 2 : 1)
             << tipo << ": never two rest rows";
         outra.Clear();

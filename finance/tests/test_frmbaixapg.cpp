@@ -66,19 +66,21 @@ INSTANTIATE_TEST_SUITE_P(SQLite, BaixaPagar, ::testing::Values(Motor::SQLite), N
 
 TEST_P(BaixaPagar, SugestoesSeguemAContaEADataDePagamento) {
     // 200,00 due 12 March, 1% a day and a 2% fine; today is 15 March.
-    InsereConta(*banco, {"00000001", "ABERTO", 200, QDate(2024, 3, 12), 2, true, 1, true});
-    InsereConta(*banco, {"00000002", "ABERTO", 80, QDate(2024, 3, 14), 5, false, 0.5, false});
+    InsereConta(*banco, {"00000701", "ABERTO", 200, QDate(2024, 3, 12), 2, true, 1, true});
+    InsereConta(*banco, {"00000702", "ABERTO", 80, QDate(2024, 3, 14), 5, false, 0.5, false});
     ASSERT_TRUE(Abre());
     EXPECT_EQ(form->windowTitle(), CarregaResString(18690));
     Entra(Conta);
-    Escolhe(Conta, QStringLiteral("00000001"));
+    Escolhe(Conta, QStringLiteral("00000701"));
     EXPECT_EQ(form->Label(0)->text(), QStringLiteral("PEÇAS"));
     EXPECT_EQ(form->Label(4)->text(), QStringLiteral("12/03/2024"));
     EXPECT_EQ(form->Label(6)->text(), QStringLiteral("200,00"));
     EXPECT_TRUE(Tx(Juros)->text().isEmpty()) << "no payment date yet";
 
     Entra(DataPg);
-    EXPECT_EQ(Campo(DataPg)->Text(), QStringLiteral("15/03/2024"));
+    const std::optional<VbDate> hoje = DataDoVariant(Campo(DataPg)->Value());
+    ASSERT_TRUE(hoje);
+    EXPECT_EQ(hoje->Data(), QDate(2024, 3, 15)) << "today, from the program clock";
     EXPECT_EQ(Tx(Juros)->text(), QStringLiteral("6,00")) << "3 days of 1% of 200,00";
     Entra(Forma);
     EXPECT_EQ(Campo(Forma)->Text(), QStringLiteral("DINHEIRO"));
@@ -89,7 +91,7 @@ TEST_P(BaixaPagar, SugestoesSeguemAContaEADataDePagamento) {
     EXPECT_EQ(Campo(ValorPago)->Value().toDouble(), 208.5) << "200 + 6 + 4 - 1,50";
 
     // Another payable and an earlier date: the suggestions follow.
-    Escolhe(Conta, QStringLiteral("00000002"));
+    Escolhe(Conta, QStringLiteral("00000702"));
     Entra(Desconto);
     EXPECT_EQ(Tx(Juros)->text(), QStringLiteral("0,50")) << "one day of 0,50";
     EXPECT_EQ(form->Label(6)->text(), QStringLiteral("80,00"));
@@ -106,9 +108,9 @@ TEST_P(BaixaPagar, SugestoesSeguemAContaEADataDePagamento) {
 }
 
 TEST_P(BaixaPagar, ParcialPeloDialogoECodigoJaBaixadoRecusado) {
-    InsereConta(*banco, {"00000001"});
+    InsereConta(*banco, {"00000701"});
     ASSERT_TRUE(Abre());
-    Escolhe(Conta, QStringLiteral("00000001"));
+    Escolhe(Conta, QStringLiteral("00000701"));
     Escreve(DataPg, QStringLiteral("05/03/2024"));
     Escolhe(Tipo, QStringLiteral("PARCIAL"));
     Entra(Forma);
@@ -118,7 +120,7 @@ TEST_P(BaixaPagar, ParcialPeloDialogoECodigoJaBaixadoRecusado) {
         caixas.contains(QString::number(CAIXA_INFORMACAO) + QStringLiteral(" Baixa realizada com sucesso.")))
         << caixas.join(u'\n').toStdString() << mensagens.join(u'\n').toStdString();
     EXPECT_EQ(
-        Linha("00000001",
+        Linha("00000701",
               "[Situação pg], [Última ocorrência], [Data da baixa], [Valor pago], [Forma de pagamento cp]"),
         QStringLiteral("PAGO PARCIAL|BAIXA PARCIAL|2024-03-05|60.00|DINHEIRO"))
         << "a day from 1 to 12 stays the day";
@@ -128,7 +130,7 @@ TEST_P(BaixaPagar, ParcialPeloDialogoECodigoJaBaixadoRecusado) {
     EXPECT_EQ(Focado(), Tx(Tipo));
 
     // The same code typed again: it is no longer open.
-    Escolhe(Conta, QStringLiteral("00000001"));
+    Escolhe(Conta, QStringLiteral("00000701"));
     Entra(DataPg);
     Entra(Forma);
     Prossegue();
@@ -136,12 +138,12 @@ TEST_P(BaixaPagar, ParcialPeloDialogoECodigoJaBaixadoRecusado) {
     EXPECT_TRUE(caixas[0].startsWith(QString::number(CAIXA_PARE))) << caixas[0].toStdString();
     EXPECT_TRUE(caixas[0].contains(QStringLiteral("PAGO PARCIAL"))) << caixas[0].toStdString();
     EXPECT_EQ(ContaLinhas(*banco), 2) << "no second rest";
-    EXPECT_EQ(Campo(Conta)->Value().toString(), QStringLiteral("00000001"))
+    EXPECT_EQ(Campo(Conta)->Value().toString(), QStringLiteral("00000701"))
         << "a refused settlement keeps the fields";
 }
 
 TEST_P(BaixaPagar, RecusasComOCampoFocado) {
-    InsereConta(*banco, {"00000001"});
+    InsereConta(*banco, {"00000701"});
     ASSERT_TRUE(Abre());
     struct Caso {
         const char* nome;
@@ -153,7 +155,7 @@ TEST_P(BaixaPagar, RecusasComOCampoFocado) {
          "Contas a pagar não cadastrado", Conta},
         {"data vazia",
          [this] {
-             Escolhe(Conta, QStringLiteral("00000001"));
+             Escolhe(Conta, QStringLiteral("00000701"));
              Entra(Forma);
          },
          "Data PG não pode ser vazio!", DataPg},
@@ -176,10 +178,10 @@ TEST_P(BaixaPagar, RecusasComOCampoFocado) {
         EXPECT_EQ(Focado(), Tx(c.campo))
             << c.nome << " " << (Focado() ? Focado()->objectName().toStdString() : "-");
     }
-    EXPECT_EQ(Linha("00000001", "[Situação pg]"), QStringLiteral("ABERTO"));
+    EXPECT_EQ(Linha("00000701", "[Situação pg]"), QStringLiteral("ABERTO"));
     Escolhe(Tipo, QStringLiteral("TOTAL"));
     Prossegue();
-    EXPECT_EQ(Linha("00000001", "[Situação pg], [Valor pago]"), QStringLiteral("PAGO|100.00"))
+    EXPECT_EQ(Linha("00000701", "[Situação pg], [Valor pago]"), QStringLiteral("PAGO|100.00"))
         << caixas.join(u'\n').toStdString();
 }
 
@@ -213,9 +215,9 @@ TEST_P(BaixaPagar, CamposDeChequePelaFormaComOsValoresGuardados) {
 // A lock held by another connection: the settlement is not retried, its error is shown and
 // nothing is written.
 TEST_P(BaixaPagar, TravaDuranteABaixaMostraOErro) {
-    InsereConta(*banco, {"00000001"});
+    InsereConta(*banco, {"00000701"});
     ASSERT_TRUE(Abre());
-    Escolhe(Conta, QStringLiteral("00000001"));
+    Escolhe(Conta, QStringLiteral("00000701"));
     Entra(DataPg);
     Entra(Forma);
     banco->BeginTrans();
@@ -224,8 +226,8 @@ TEST_P(BaixaPagar, TravaDuranteABaixaMostraOErro) {
     banco->RollBackTrans();
     ASSERT_EQ(caixas.size(), 1) << caixas.join(u'\n').toStdString();
     EXPECT_TRUE(caixas[0].contains(QStringLiteral("Erro nº: 3218 - "))) << caixas[0].toStdString();
-    EXPECT_EQ(Linha("00000001", "[Situação pg]"), QStringLiteral("ABERTO"));
-    EXPECT_EQ(Campo(Conta)->Value().toString(), QStringLiteral("00000001"));
+    EXPECT_EQ(Linha("00000701", "[Situação pg]"), QStringLiteral("ABERTO"));
+    EXPECT_EQ(Campo(Conta)->Value().toString(), QStringLiteral("00000701"));
 }
 
 } // namespace

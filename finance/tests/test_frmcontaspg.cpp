@@ -41,8 +41,9 @@ protected:
         QApplication::processEvents();
     }
     void Marca(int i, bool ligado) {
-        if (form->ChkCp(i)->isChecked() != ligado)
-            QTest::mouseClick(form->ChkCp(i), Qt::LeftButton, {}, QPoint(5, 5));
+        QCheckBox* chk = form->ChkCp(i);
+        if (chk->isChecked() != ligado)
+            QTest::mouseClick(chk, Qt::LeftButton, {}, QPoint(8, chk->height() / 2));
     }
     void PreencheObrigatorios() {
         DigitaNo(Campo(C::CpNumero), QStringLiteral("nf 10"));
@@ -136,9 +137,13 @@ TEST_P(ContasPagar, ChecagensNaOrdemComOCampoFocado) {
         EXPECT_EQ(form->vgSituacao(), SitIncluindo) << p.mensagem;
         EXPECT_TRUE(caixas.join(u'\n').contains(QString::fromUtf8(p.mensagem)))
             << p.mensagem << " / " << caixas.join(u'\n').toStdString();
-        QWidget* esperado = p.campo < 0 ? antes : Campo(p.campo)->CtPriWidget();
+        // No field named: the focus stays on the field that had it (the form, when none had).
+        QWidget* esperado = p.campo >= 0                                      ? Campo(p.campo)->CtPriWidget()
+                            : antes && antes->property("zorvCampo").isValid() ? antes
+                                                                              : static_cast<QWidget*>(form);
         EXPECT_EQ(Focado(), esperado)
-            << p.mensagem << " " << (Focado() ? Focado()->objectName().toStdString() : "-");
+            << p.mensagem << " " << (Focado() ? Focado()->objectName().toStdString() : "-") << " / "
+            << (antes ? antes->objectName().toStdString() : "-");
     }
     Tx(C::CpDataCheque)->setText(QString());
     Comando(CmdSalva);
@@ -251,20 +256,22 @@ TEST_P(ContasPagar, ContaAlteradaEmOutraEstacaoNaoEGravada) {
     InsereConta(*banco, {"00000001"});
     ASSERT_TRUE(Abre());
     ASSERT_EQ(Tx(C::CpCodigo)->text(), QStringLiteral("00000001"));
-    Comando(CmdPaltera);
-    DigitaNo(Campo(C::CpDescricao), QStringLiteral("minha"));
-    Sql(QStringLiteral("UPDATE [Contas a pagar] SET Valor = 999 WHERE [Código conta pagar] = '00000001'"));
-    Comando(CmdSalva);
-    EXPECT_TRUE(erros.contains(3600)) << mensagens.join(u'\n').toStdString();
-    EXPECT_EQ(Linha("00000001", "[Descrição da conta], Valor"), QStringLiteral("PEÇAS|999.00"));
-    Comando(CmdCancela);
-
     Comando(CmdBrowse);
     ASSERT_TRUE(form->vgEmBrowse());
     Sql(QStringLiteral("UPDATE [Contas a pagar] SET Valor = 5 WHERE [Código conta pagar] = '00000001'"));
     const QString resposta = form->Executar(ExConcorrencia);
     EXPECT_EQ(resposta.section(u'|', 1, 1), QStringLiteral("3601")) << resposta.toStdString();
     EXPECT_EQ(resposta.section(u'|', 2), CarregaResString(122));
+    Comando(CmdBrowse);
+    ASSERT_FALSE(form->vgEmBrowse());
+
+    Comando(CmdPaltera);
+    DigitaNo(Campo(C::CpDescricao), QStringLiteral("minha"));
+    ASSERT_EQ(form->vgSituacao(), SitAlterando);
+    Sql(QStringLiteral("UPDATE [Contas a pagar] SET Valor = 999 WHERE [Código conta pagar] = '00000001'"));
+    Comando(CmdSalva);
+    EXPECT_TRUE(erros.contains(3600)) << mensagens.join(u'\n').toStdString();
+    EXPECT_EQ(Linha("00000001", "[Descrição da conta], Valor"), QStringLiteral("PEÇAS|999.00"));
 }
 
 } // namespace
