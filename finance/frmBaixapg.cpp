@@ -20,6 +20,7 @@
 #include "GErro.h"
 #include "GFigura.h"
 #include "LiteralSQL.h"
+#include "LogoLateral.h"
 #include "Numeros.h"
 #include "Recursos.h"
 #include "Relogio.h"
@@ -175,7 +176,22 @@ frmBaixapg::frmBaixapg(QWidget* parent) : ModeloTarefa(kFormId, kTextoTitulo, pa
     raiz->addWidget(frame0_, 1, 0, 1, 2);
     raiz->addLayout(botoes, 2, 0, 1, 2);
     raiz->setRowStretch(3, 1);
+    picLogotipo_ = new QLabel(this);
+    picLogotipo_->setObjectName(QStringLiteral("picLogotipo"));
+    logo_ = std::make_unique<LogoLateral>();
+    logo_->SetPicLogo(picLogotipo_);
+    logo_->SetLogotipo(QStringLiteral("Baixa contas a pagar"));
+    logo_->SetCorIni(0x80000002);
+    logo_->SetCorFim(0x8000000F);
     Carrega();
+}
+
+// The side logo takes the inner height.
+void frmBaixapg::resizeEvent(QResizeEvent* evento) {
+    ModeloTarefa::resizeEvent(evento);
+    if (!logo_ || !picLogotipo_ || isMinimized() || width() <= 0 || height() <= 0) return;
+    picLogotipo_->resize(picLogotipo_->width(), height());
+    logo_->Draw(0);
 }
 
 frmBaixapg::~frmBaixapg() = default;

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <array>
+#include <memory>
 #include <optional>
 
 #include "EfetuaBaixa.h"
@@ -13,6 +14,7 @@
 namespace zorv {
 
 class FormataCampos;
+class LogoLateral;
 
 // The payables settlement dialog: picks one open payable, suggests its interest, fine and
 // amount due from the payment date, and settles it in full or in part through EfetuaBaixa.
@@ -38,6 +40,7 @@ protected:
     void Inicia() override;
     void Finaliza() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
 
 private:
     void DefineControles();
@@ -66,6 +69,8 @@ private:
     QPointer<QPushButton> botCancela_;
     QPointer<QGroupBox> frame0_;
     QPointer<QGroupBox> frame1_;
+    QPointer<QLabel> picLogotipo_;
+    std::unique_ptr<LogoLateral> logo_;
 };
 
 } // namespace zorv
