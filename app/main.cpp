@@ -5,6 +5,7 @@
 #include "ImprimeForm.h"
 #include "RegistroCadastros.h"
 #include "RegistroDocumentos.h"
+#include "RegistroContasPagar.h"
 #include "RegistroEstoque.h"
 #include "RegistroReceber.h"
 #include "Sessao.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     zorv::RegistraFormsEstoque();
     zorv::RegistraRelatoriosDocumentos();
     zorv::RegistraFormsReceber();
+    zorv::RegistraFormsPagar();
     int resultado = 0;
     if (zorv::Main(app.arguments())) resultado = app.exec();
     zorv::FinalizaSessao();

@@ -1,0 +1,52 @@
+#pragma once
+// The payables windows in the real main window (JanelaCadastroTeste) with the program's key
+// counters and rights on the session's connection, the clock pinned at 15 March 2024 10:00,
+// "," as the decimal separator, a supplier "0000001" and the error box's messages kept.
+#include <QApplication>
+#include <QLineEdit>
+
+#include "ContasPagarTeste.h"
+#include "DBox.h"
+#include "JanelaCadastroTeste.h"
+#include "RegistroContasPagar.h"
+#include "RelogioFixo.h"
+
+namespace zorv::teste {
+
+class ContasPagarJanela : public JanelaCadastroTeste {
+protected:
+    void SetUp() override {
+        ctx().g_estacao = QStringLiteral("ESTACAO A - ");
+        ctx().g_sep_decimal = QStringLiteral(",");
+        sessao().g_id_sessao = 7;
+        sessao().g_grupo = QStringLiteral("BALCAO");
+        RegistraFormsPagar();
+        JanelaCadastroTeste::SetUp();
+        if (IsSkipped()) return;
+        GDataBase* programa = BancoSQLite(sessao().Conexao, casa.Dir(), nomeBanco);
+        programa->OpenConnection(false);
+        DefineConexaoAplicacao(&sessao().Conexao);
+        ctx().g_chave_senha = CarregaResString(1026);
+        janela->AtualizaEntradasRegistradas();
+        DBox::Instancia().ExibeJanela = [this](frmMsgErros& janela) {
+            erros << DBox::Instancia().NumErro();
+            mensagens << DBox::Instancia().FunctionName() + u' ' + DBox::Instancia().Description;
+            janela.close();
+        };
+        InsereFornecedor(*banco, QStringLiteral("0000001"), QStringLiteral("FORNECEDOR UM"));
+    }
+    void TearDown() override {
+        JanelaCadastroTeste::TearDown();
+        sessao().Conexao.Clear();
+    }
+    static QWidget* Focado() { return QApplication::focusWidget(); }
+    static void DigitaNo(FormataCampos* c, const QString& texto) { Digita(Texto(c), texto); }
+    QString Linha(const char* codigo, const char* colunas) {
+        return LinhaConta(*banco, QString::fromUtf8(codigo), QString::fromUtf8(colunas));
+    }
+
+    RelogioFixo hoje{QDateTime(QDate(2024, 3, 15), QTime(10, 0))};
+    QStringList mensagens;
+};
+
+} // namespace zorv::teste
