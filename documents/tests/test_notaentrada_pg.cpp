@@ -1,6 +1,7 @@
 // An invoice item's stock, prices and totals, its installments' payables and Gerar, on SQLite and
 // PostgreSQL.
 #include <QDate>
+#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 #include "ApoioTeste.h"
