@@ -1,5 +1,6 @@
 #include "frmFrm00608.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>

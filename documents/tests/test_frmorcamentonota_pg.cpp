@@ -194,8 +194,9 @@ TEST_P(JanelaDocumentos, ImportacaoPelaOrdemRecusaOutroClienteEImportaEFecha) {
     Digita(d->Lblcod_orc, "00000007");
     QTest::mouseClick(d->botOk, Qt::LeftButton);
     // The close waits for the handler to return, then happens on the next turn of the loop.
+    EXPECT_TRUE(d) << "still open while its handler runs";
     QApplication::processEvents();
-    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(d);
     EXPECT_EQ(Numero("SELECT Count(*) FROM \"Itens da os\""), 2);
     EXPECT_EQ(Numero("SELECT \"Situação do orçameto\" FROM \"Orçamento\" WHERE \"Código do orçamento\" = '00000007'"), 3);
@@ -295,8 +296,10 @@ TEST_P(JanelaDocumentos, ItensDaNotaPelaGradeEExclusaoTudoOuNada) {
     f->Reposition(true, true);
     EXPECT_FALSE(ExcluiRegistro(f));
     f->Reposition(true, true);
-    for (const auto& [tabela, n] : {std::pair{"Nota de entrada", 1}, {"Itens da nota de entrada", 1},
-                                   {"Pagamentos da entrada", 2}, {"Contas a pagar", 2}, {"Movimentação do estoque", 1}})
+    const std::pair<const char*, int> antes[] = {{"Nota de entrada", 1}, {"Itens da nota de entrada", 1},
+                                                 {"Pagamentos da entrada", 2}, {"Contas a pagar", 2},
+                                                 {"Movimentação do estoque", 1}};
+    for (const auto& [tabela, n] : antes)
         EXPECT_EQ(conta(tabela), n) << tabela;
     EXPECT_EQ(Numero("SELECT \"Estoque atual\" FROM \"Peças ou serviços\" WHERE \"Código da peça\" = '00000001'"), 5);
     // Open again: everything goes together, stock back.
