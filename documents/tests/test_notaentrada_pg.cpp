@@ -1,6 +1,7 @@
 // An invoice item's stock, prices and totals, its installments' payables and Gerar, on SQLite and
 // PostgreSQL.
 #include <QDate>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
 
@@ -74,10 +75,14 @@ protected:
         QSqlQuery q = B().Execute(sql, valores, true);
         QStringList r;
         if (q.next())
-            for (int k = 0; k < q.record().count(); ++k)
-                r << (q.value(k).typeId() == QMetaType::QString || q.value(k).typeId() == QMetaType::QDateTime
-                          ? q.value(k).toString().left(10)
-                          : QString::number(q.value(k).toDouble()));
+            for (int k = 0; k < q.record().count(); ++k) {
+                // Dates as their day, on either engine; other texts whole; numbers as numbers.
+                const QVariant v = q.value(k);
+                const QString t = v.toString();
+                const bool data = v.typeId() == QMetaType::QDateTime ||
+                                  QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d[ T]")).match(t).hasMatch();
+                r << (data ? t.left(10) : v.typeId() == QMetaType::QString ? t : QString::number(v.toDouble()));
+            }
         return r.join(u'|');
     }
     QString Totais() {
