@@ -411,6 +411,10 @@ void frmFrm00608::AposCommit() {
 QString frmFrm00608::ExecutaCodigo(int codigo, short& coluna) {
     GDataBase* banco = BancoAplicacao();
     switch (codigo) {
+    case ExValida:
+        // The state the save starts from decides whether the items follow a new date afterwards.
+        situacaoAntesDoSave_ = vgSituacao();
+        return ModeloCadastro::ExecutaCodigo(codigo, coluna);
     case ExDesfazGeradosExclusao: {
         CarregaVariaveis(0);
         LocalizaFornecedor();
@@ -469,7 +473,6 @@ QString frmFrm00608::ExecutaCodigo(int codigo, short& coluna) {
         if (TemLinha(vgTb())) checks_[0]->setChecked(vgTb()->FieldValue(QStringLiteral("Atualiza preço")).toInt() != 0);
         checks_[1]->setChecked(false);
         DefinePesquisaFornecedor();
-        situacaoAntesDoSave_ = vgSituacao();
         AtualizaExibicao();
         return r;
     }
