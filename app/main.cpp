@@ -8,6 +8,7 @@
 #include "RegistroContasPagar.h"
 #include "RegistroEstoque.h"
 #include "RegistroReceber.h"
+#include "RegistroOrcamentoNota.h"
 #include "Sessao.h"
 #include "frmFrm00651.h"
 #include "frmOrd_serv.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     zorv::RegistraRelatoriosDocumentos();
     zorv::RegistraFormsReceber();
     zorv::RegistraFormsPagar();
+    zorv::RegistraFormsOrcamentoNota();
     int resultado = 0;
     if (zorv::Main(app.arguments())) resultado = app.exec();
     zorv::FinalizaSessao();

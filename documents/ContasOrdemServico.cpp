@@ -72,6 +72,16 @@ Dinheiro TotalLiquido(Dinheiro total, const DescontoOrdem& desconto) {
     return Centavos(t - desconto.valor.DezMilesimos(), kDezMilesimosPorCentavo);
 }
 
+Dinheiro UnitarioComAcrescimo(Dinheiro total, qint64 q, Dinheiro acrescimo) {
+    if (q == 0)
+        throw GErro(11, QStringLiteral("ContasOrdemServico"), QStringLiteral("Divisão por zero"));
+    // total/10^4 x (10^6 + a)/10^6 ÷ (q/10^3), in cents.
+    Inteiro num = Inteiro(total.DezMilesimos()) * (kCemPorCento + acrescimo.DezMilesimos()) * 100000;
+    Inteiro den = Inteiro(q) * kDezMilesimosPorUnidade * kCemPorCento;
+    if (den < 0) num = -num, den = -den;
+    return Centavos(num, den);
+}
+
 QList<Dinheiro> DivideEmParcelas(Dinheiro total, int parcelas) {
     if (parcelas < 1)
         throw GErro(5, QStringLiteral("DivideEmParcelas"),

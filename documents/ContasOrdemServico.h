@@ -25,6 +25,10 @@ Dinheiro SubtotalItem(qint64 quantidadeMilesimos, Dinheiro preco, const Desconto
 // "Valor total liq": the total less the order's discount of it, rounded to cents, half to even.
 Dinheiro TotalLiquido(Dinheiro total, const DescontoOrdem& desconto);
 
+// The unit amount `total` ÷ quantity raised by `acrescimo` percent, computed exactly and rounded
+// once to cents, half to even (a cost price from a line total, and its sale price with a margin).
+Dinheiro UnitarioComAcrescimo(Dinheiro total, qint64 quantidadeMilesimos, Dinheiro acrescimo = {});
+
 // `parcelas` installments of the total: each the rounded quotient (cents, half to even), the last
 // the total less the others, so the series adds up to the total. Below 1 installment raises 5.
 QList<Dinheiro> DivideEmParcelas(Dinheiro total, int parcelas);

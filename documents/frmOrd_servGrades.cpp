@@ -1,6 +1,7 @@
 // The service order's two child grids: items (Grid(0)) and payments (Grid(1)).
 #include <QDate>
 
+#include "CelulasGrade.h"
 #include "ConexaoAplicacao.h"
 #include "GColumn.h"
 #include "GColumns.h"
@@ -31,31 +32,6 @@ const QString kPesquisaPeca = QStringLiteral(
     "peça], [Peças ou serviços].Grupo, [Peças ou serviços].[Preço de venda], [Peças ou serviços].[Estoque atual] "
     "FROM [Peças ou serviços] ORDER BY [Peças ou serviços].Descrição");
 
-// A look-up cell carries the code first, up to a character of code 1.
-QString Codigo(const QVariant& v) {
-    const QString t = v.toString();
-    const qsizetype fim = t.indexOf(QChar(1));
-    return (fim < 0 ? t : t.left(fim)).trimmed();
-}
-
-Dinheiro Numero(const QVariant& v) {
-    bool ok = false;
-    const double d = v.toString().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
-        return Dinheiro::DeDouble(v.toDouble());
-    return ok ? Dinheiro::DeDouble(d) : Dinheiro();
-}
-
-qint64 Quantidade(const QVariant& v) {
-    return Numero(v).DezMilesimos() / 10;
-}
-
-QDate DataDe(const QVariant& v) {
-    if (const auto d = DataDoVariant(v)) return d->Data();
-    if (const auto d = CDate(v.toString())) return d->Data();
-    return {};
-}
-
 ItemOS ItemGravado(GRecordSet* rs, const QString& codigoOS) {
     ItemOS i;
     if (!rs || rs->RecordCount() == 0 || rs->Eof() || rs->Bof()) return i;
@@ -75,7 +51,7 @@ PagamentoOrdem PagamentoGravado(GRecordSet* rs, const QString& codigoOS) {
     p.codigoOS = codigoOS;
     p.seq = rs->FieldValue(QStringLiteral("Seq")).toInt();
     p.forma = rs->FieldValue(QStringLiteral("Descrição da forma")).toString();
-    p.vencimento = DataDe(rs->FieldValue(QStringLiteral("Data vencimento")));
+    p.vencimento = DataCelula(rs->FieldValue(QStringLiteral("Data vencimento")));
     p.valor = DinheiroDe(rs->FieldValue(QStringLiteral("Valor")));
     p.intLan = rs->FieldValue(QStringLiteral("Int~lan")).toLongLong();
     return p;
@@ -155,10 +131,10 @@ QVariant frmOrd_serv::TrataGradeItens(const QVariantList& Columns, int op, int R
     const auto editado = [&] {
         ItemOS i;
         i.codigoOS = codigoOS;
-        i.codigoPeca = Codigo(Columns.value(0));
+        i.codigoPeca = CodigoCelula(Columns.value(0));
         i.referencia = Columns.value(1).toString();
-        i.quantidade = Quantidade(Columns.value(2));
-        i.preco = Numero(Columns.value(3));
+        i.quantidade = QuantidadeCelula(Columns.value(2));
+        i.preco = NumeroCelula(Columns.value(3));
         i.seq = Columns.value(5).toInt();
         return i;
     };
@@ -193,7 +169,7 @@ QVariant frmOrd_serv::TrataGradeItens(const QVariantList& Columns, int op, int R
         return {};
     case RETORNO_GET_COLUMN_VALUE: {
         // Remembers the row's kind for its colour.
-        const QString peca = itens_->Status() != 1 && Row == -1 ? Codigo(Columns.value(0))
+        const QString peca = itens_->Status() != 1 && Row == -1 ? CodigoCelula(Columns.value(0))
                                                                  : ItemGravado(rs, codigoOS).codigoPeca;
         tipoDaLinha_.insert(Row, ItensOrdemServico(Banco()).LePeca(peca).tipo);
         return {};
@@ -238,9 +214,9 @@ QVariant frmOrd_serv::TrataGradePagamentos(const QVariantList& Columns, int op, 
     const auto editado = [&] {
         PagamentoOrdem p;
         p.codigoOS = codigoOS;
-        p.forma = Codigo(Columns.value(0));
-        p.vencimento = DataDe(Columns.value(1));
-        p.valor = Numero(Columns.value(2));
+        p.forma = CodigoCelula(Columns.value(0));
+        p.vencimento = DataCelula(Columns.value(1));
+        p.valor = NumeroCelula(Columns.value(2));
         p.seq = Columns.value(3).toInt();
         return p;
     };
