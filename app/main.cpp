@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFont>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -17,6 +18,11 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The windows are placed in twips for MS Sans Serif 8.25; the desktop's default font is wider
+    // and cuts captions and column titles.
+    QFont fonte(QStringLiteral("Liberation Sans"));
+    fonte.setPointSizeF(8.25);
+    QApplication::setFont(fonte);
     QCoreApplication::setOrganizationName(QStringLiteral("TRELMA"));
     QCoreApplication::setApplicationName(QStringLiteral("ZORV"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZORV_VERSAO));

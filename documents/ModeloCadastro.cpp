@@ -1,9 +1,12 @@
 #include "ModeloCadastro.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiSubWindow>
 
 #include "Abridores.h"
@@ -34,6 +37,20 @@
 namespace zorv {
 
 namespace {
+
+// A right-aligned label placed in twips keeps its right edge and grows to the left when its
+// caption is wider than its place: Liberation Sans runs a few pixels wider than the font the
+// places were measured in.
+void AlargaRotuloADireita(QLabel* rotulo) {
+    const QWidget* pai = rotulo->parentWidget();
+    if (!pai || !(rotulo->alignment() & Qt::AlignRight)) return;
+    if (pai->layout() && pai->layout()->indexOf(rotulo) >= 0) return;
+    const int falta = rotulo->sizeHint().width() - rotulo->width();
+    if (falta <= 0) return;
+    QRect lugar = rotulo->geometry();
+    lugar.setLeft(std::max(0, lugar.left() - falta));
+    rotulo->setGeometry(lugar);
+}
 
 constexpr int kDireitoInclusao = 4;
 constexpr int kDireitoAlteracao = 8;
@@ -265,7 +282,10 @@ QString ModeloCadastro::TabelaDaGrade(int indice) const {
 }
 
 void ModeloCadastro::TextoDoCampo(int indice, QLabel* rotulo, int textoRotulo, int textoDica) {
-    if (rotulo && textoRotulo) rotulo->setText(CarregaResString(textoRotulo));
+    if (rotulo && textoRotulo) {
+        rotulo->setText(CarregaResString(textoRotulo));
+        AlargaRotuloADireita(rotulo);
+    }
     FormataCampos* c = txtCampoTab(indice);
     if (c && c->CtPriWidget() && textoDica && vgTooltips()) vgTooltips()->AddTool(c->CtPriWidget(), 0, CarregaResString(textoDica));
 }

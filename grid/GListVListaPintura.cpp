@@ -144,6 +144,8 @@ QFont GListVLista::Font() const {
 
 void GListVLista::SetFont(const QFont& fonte) {
     ap_.Font = fonte;
+    // The control's own font too: the column titles are painted in it.
+    setFont(fonte);
     caixa_->setFont(fonte);
     suporte_->setFont(fonte);
     filtro_->setFont(fonte);

@@ -368,11 +368,11 @@ void frmClientes::DefineControles() {
 }
 
 void frmClientes::ColunasDaGrade(int indice, GListV& grade) {
-    QFont fonte(QStringLiteral("Liberation Sans"));
-    fonte.setPointSizeF(8.25);
-    grade.setFont(fonte);
     if (GListVLista* l = grade.Lista()) {
-        l->Define(PropGrade::HideCaption, true);
+        QFont fonte(QStringLiteral("Liberation Sans"));
+        fonte.setPointSizeF(8.25);
+        l->SetFont(fonte);
+        l->Define(PropGrade::ShowGridCaption, false);
         l->Define(PropGrade::SaveGridBars, true);
         l->Define(PropGrade::SaveGridStripes, false);
     }

@@ -176,6 +176,15 @@ TEST_F(Aparencia, AlturaSalvaComFontePequenaCarregaAMinima) {
     EXPECT_EQ(g.lista->FilterBarHeight(), g.lista->MinRowHeight());
 }
 
+TEST_F(Aparencia, TitulosDasColunasNaFonteDaGrade) {
+    Grade g;
+    QFont outra(QStringLiteral("Liberation Serif"), 14);
+    g.lista->Define(PropGrade::Font, QVariant::fromValue(outra));
+    const QWidget* cabecalho = g.lista->findChild<QWidget*>(QStringLiteral("picHeader"));
+    ASSERT_TRUE(cabecalho);
+    EXPECT_EQ(cabecalho->font(), outra);
+}
+
 TEST_F(Aparencia, BarraComOMesmoValorSoMarcaOMenu) {
     Grade g;
     g.lista->Define(PropGrade::ShowSumBar, true);
