@@ -5,6 +5,7 @@
 #include "ImprimeForm.h"
 #include "RegistroCadastros.h"
 #include "RegistroEstoque.h"
+#include "RegistroFornecedores.h"
 #include "Sessao.h"
 #include "frmFrm00651.h"
 #include "frmOrd_serv.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     zorv::RegistraOrdemServico();
     zorv::RegistraTotaisOS();
     zorv::RegistraFormsEstoque();
+    zorv::RegistraFornecedores();
     int resultado = 0;
     if (zorv::Main(app.arguments())) resultado = app.exec();
     zorv::FinalizaSessao();

@@ -513,6 +513,17 @@ void ModeloCadastro::DeleteData(GListV& grade, ArgsLinha& a) {
 }
 
 // StatusChanged: RecordForm's, then the switches follow the new state.
+void ModeloCadastro::SaveData(GListV& grade, ArgsLinha& a) {
+    RecordForm::SaveData(grade, a);
+    const FormataCampos* c = a.IsValid ? nullptr : txtCampoTab(a.Column - 1);
+    if (!c) return;
+    for (int n = 1; n <= grade.ColumnCount(); ++n)
+        if (grade.ColumnField(n) == c->DataField()) {
+            a.Column = n;
+            return;
+        }
+}
+
 void ModeloCadastro::StatusChanged(GListV& grade, int NewStatus) {
     RecordForm::StatusChanged(grade, NewStatus);
     AcertaGrdBrowse();

@@ -157,6 +157,8 @@ protected:
 
     // grdBrowse's events where the skeleton differs from RecordForm.
     void DeleteData(GListV& grade, ArgsLinha& a) override;
+    // A refused save puts the grid view's cursor on the failing field's column.
+    void SaveData(GListV& grade, ArgsLinha& a) override;
     void StatusChanged(GListV& grade, int NewStatus) override;
     void GetColumnLocked(GListV& grade, int Row, int Column, const QVariantList& Columns, FormataCampos* FormField,
                          bool& vgLocked) override;

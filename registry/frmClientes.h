@@ -59,7 +59,6 @@ protected:
     void CampoAlterado(int indice) override;
     void CorDaGrade(int indice, int Row, int Column, CoresCelula& cores) override;
     QString ExecutaCodigo(int codigo, short& coluna) override;
-    void SaveData(GListV& grade, ArgsLinha& a) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void focusInEvent(QFocusEvent* evento) override;
 
