@@ -299,6 +299,8 @@ QString frmForneced::Valida(short& coluna) {
     const Recusa r =
         ValidaFornecedor({var_[CpNome], Texto(CpTipoPessoa), Texto(CpCpfCnpj), var_[CpFundacao]});
     coluna = r.coluna;
+    // The failing field takes the focus: its tab comes to the front first.
+    if (!r.Aceita() && !vgEmBrowse() && tabs_) tabs_->setCurrentIndex(kCampos[r.coluna - 1].aba);
     return r.mensagem;
 }
 
