@@ -12,6 +12,7 @@
 #include "Arquivos.h"
 #include "CamposCadastro.h"
 #include "ColunasGrade.h"
+#include "ComandosCadastro.h"
 #include "ComandosCadastroInterno.h"
 #include "ConexaoAplicacao.h"
 #include "FormataCampos.h"

@@ -4,10 +4,12 @@
 #include <QDesktopServices>
 #include <QImage>
 #include <QPixmap>
+#include <QRegularExpression>
 
 #include "Arquivos.h"
 #include "FornecedoresTeste.h"
 #include "GBotao.h"
+#include "Numeros.h"
 #include "ReportEngine.h"
 #include "ReportSurface.h"
 
