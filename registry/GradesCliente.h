@@ -30,6 +30,14 @@ bool Vazia(const QVariant& v);
 // Neither empty nor a date.
 bool DataIlegal(const QVariant& v);
 
+// A grid callback's answer to a refused row: the flag, the column and the message.
+inline void AplicaRecusa(const Recusa& r, bool& ok, int& coluna, QString& mensagem) {
+    if (r.Aceita()) return;
+    ok = false;
+    coluna = r.coluna;
+    mensagem = r.mensagem;
+}
+
 // A row's checks. `todaLinha` is false while the user moves between cells: only the first
 // check runs then. The column of a refusal is the grid column (1-based).
 Recusa ValidaVeiculo(const QVariantList& colunas, bool todaLinha);

@@ -513,11 +513,7 @@ QVariant frmClientes::TrataGradeVeiculos(const QVariantList& Columns, int op, in
                                          int& errColumn, QString& errorMessage) {
     switch (op) {
     case RETORNO_VALIDATE_DATA: {
-        const Recusa r = ValidaVeiculo(Columns, Column == -1);
-        if (r.Aceita()) return {};
-        ok = false;
-        errColumn = r.coluna;
-        errorMessage = r.mensagem;
+        clientes::AplicaRecusa(ValidaVeiculo(Columns, Column == -1), ok, errColumn, errorMessage);
         return {};
     }
     case RETORNO_BEFORE_UPDATE:
@@ -555,11 +551,7 @@ QVariant frmClientes::TrataGradeContasReceber(const QVariantList& Columns, int o
     GListV* grade = Grid().value(GradeContasReceber);
     switch (op) {
     case RETORNO_VALIDATE_DATA: {
-        const Recusa r = ValidaContaReceber(Columns, Column == -1);
-        if (r.Aceita()) return {};
-        ok = false;
-        errColumn = r.coluna;
-        errorMessage = r.mensagem;
+        clientes::AplicaRecusa(ValidaContaReceber(Columns, Column == -1), ok, errColumn, errorMessage);
         return {};
     }
     case RETORNO_BEFORE_DELETE: {

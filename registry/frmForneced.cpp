@@ -22,6 +22,7 @@
 #include "GFigura.h"
 #include "GListV.h"
 #include "GListVLista.h"
+#include "GradesCliente.h"
 #include "GRecordSet.h"
 #include "GTable.h"
 #include "GTables.h"
@@ -456,11 +457,7 @@ QVariant frmForneced::TrataGradeContatos(const QVariantList& Columns, int op, in
                                          int& errColumn, QString& errorMessage) {
     switch (op) {
     case RETORNO_VALIDATE_DATA: {
-        const Recusa r = ValidaContato(Columns, Column == -1);
-        if (r.Aceita()) return {};
-        ok = false;
-        errColumn = r.coluna;
-        errorMessage = r.mensagem;
+        clientes::AplicaRecusa(ValidaContato(Columns, Column == -1), ok, errColumn, errorMessage);
         return {};
     }
     case RETORNO_BEFORE_UPDATE:

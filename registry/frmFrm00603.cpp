@@ -3,6 +3,7 @@
 #include "ColunasGrade.h"
 #include "GListV.h"
 #include "GListVLista.h"
+#include "GradesCliente.h"
 #include "GRecordSet.h"
 #include "RegrasFornecedores.h"
 #include "TipoColuna.h"
@@ -73,11 +74,7 @@ QVariant frmFrm00603::TrataGradeModelos(const QVariantList& Columns, int op, boo
                                         QString& errorMessage) {
     switch (op) {
     case RETORNO_VALIDATE_DATA: {
-        const fornecedores::Recusa r = fornecedores::ValidaModelo(Columns);
-        if (r.Aceita()) return {};
-        ok = false;
-        errColumn = r.coluna;
-        errorMessage = r.mensagem;
+        clientes::AplicaRecusa(fornecedores::ValidaModelo(Columns), ok, errColumn, errorMessage);
         return {};
     }
     case RETORNO_BEFORE_UPDATE:

@@ -38,18 +38,6 @@ protected:
         return Coluna(QStringLiteral("SELECT \"Marca\" || '/' || \"Descrição do modelo\" FROM \"Modelo\" ORDER BY 1"));
     }
     static QLineEdit* Campo(ModeloCadastro* f, int i) { return Texto(f->txtCampoTab(i)); }
-    // Starts an edit in a cell of the grid's row.
-    static void DigitaCelula(GListV* g, int linha, int coluna, const QString& texto) {
-        g->setFocus();
-        g->SelecionaItem(linha);
-        g->SetCol(coluna);
-        g->SetPreEditing(true);
-        QWidget* editor = g->EditorCelula();
-        ASSERT_NE(editor, nullptr);
-        editor->setFocus();
-        if (auto* le = qobject_cast<QLineEdit*>(editor)) le->selectAll();
-        if (!texto.isEmpty()) QTest::keyClicks(editor, texto);
-    }
     // The makes the models form's list button offers.
     QStringList ListaDeMarcas(frmFrm00624* f) {
         auto* botao = f->findChild<GBotao*>(QStringLiteral("bottxtCampo0(2)"));
