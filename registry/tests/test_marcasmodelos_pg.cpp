@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QTableWidget>
 
+#include "DBox.h"
 #include "FormCatalogo.h"
 #include "GBotao.h"
 #include "GListV.h"
@@ -26,6 +27,11 @@ protected:
     void SetUp() override {
         RegistraFormsCadastro();
         JanelaCadastroTeste::SetUp();
+        // The grid's refusals travel in the error box's message.
+        DBox::Instancia().ExibeJanela = [this](frmMsgErros& janela) {
+            textosErro << DBox::Instancia().Description + u' ' + DBox::Instancia().Mensagem;
+            janela.close();
+        };
     }
     frmFrm00603* Marcas() { return AbrePeloMenu<frmFrm00603>("Menu_309(11)"); }
     frmFrm00624* Modelos() { return AbrePeloMenu<frmFrm00624>("Menu_309(12)"); }
@@ -99,12 +105,14 @@ TEST_P(MarcasModelos, GradeGravaAMarcaNovaPrimeiroESuasLinhasLevamAMarca) {
     EXPECT_EQ(Coluna(QStringLiteral("SELECT \"Descrição da marca\" FROM \"Marca do veiculo\"")),
               QStringList{QStringLiteral("D'ANGELO")});
 
-    DigitaCelula(g, g->ItemCount() - 1, 1, QString());
+    DigitaCelula(g, g->ItemCount() - 1, 1, QStringLiteral("a"));
+    QTest::keyClick(g->EditorCelula(), Qt::Key_Backspace);
     g->SaveEdit();
     QApplication::processEvents();
-    EXPECT_TRUE(textosErro.join(u'\n').contains(QStringLiteral("Descrição do modelo não pode ser vazio!")) ||
-                caixas.join(u'\n').contains(QStringLiteral("Descrição do modelo não pode ser vazio!")))
+    EXPECT_TRUE(textosErro.join(u'\n').contains(QStringLiteral("Descrição do modelo não pode ser vazio!")))
         << textosErro.join(u'\n').toStdString() << caixas.join(u'\n').toStdString();
+    EXPECT_EQ(g->Col(), 1);
+    textosErro.clear();
     g->CancelEdit();
     for (const char* modelo : {"spider", "gt"}) {
         DigitaCelula(g, g->ItemCount() - 1, 1, QString::fromUtf8(modelo));
