@@ -7,6 +7,7 @@
 #include "ModeloCadastro.h"
 #include "Numeros.h"
 #include "RegrasClientes.h"
+#include "VbDate.h"
 
 namespace zorv {
 

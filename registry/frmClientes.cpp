@@ -446,20 +446,12 @@ void frmClientes::PadraoAoEntrar(int indice) {
 bool frmClientes::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::FocusIn && objeto->isWidgetType()) {
         const QVariant campo = objeto->property("zorvCampo");
-        if (campo.isValid()) ultimoCampo_ = static_cast<QWidget*>(objeto);
         if (campo.isValid() && (campo.toInt() == CpNascimento || campo.toInt() == CpTipoPessoa))
             PadraoAoEntrar(campo.toInt());
     }
     return ModeloCadastro::eventFilter(objeto, evento);
 }
 
-// The form taking the focus (as the save does after a refused check) hands it to its field,
-// as a form's active control keeps it.
-void frmClientes::focusInEvent(QFocusEvent* evento) {
-    ModeloCadastro::focusInEvent(evento);
-    if (ultimoCampo_ && ultimoCampo_->isVisible() && ultimoCampo_->isEnabled())
-        ultimoCampo_->setFocus(evento->reason());
-}
 
 QString frmClientes::ExecutaCodigo(int codigo, short& coluna) {
     switch (codigo) {

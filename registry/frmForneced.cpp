@@ -429,6 +429,7 @@ bool frmForneced::eventFilter(QObject* objeto, QEvent* evento) {
     return ModeloCadastro::eventFilter(objeto, evento);
 }
 
+
 // Only a web page or a mail address goes to the desktop; any other text shows message 73.
 void frmForneced::AcionaBotaoCampo(int indice) {
     if (vgPriVez()) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <QLabel>
 #include <QPointer>
 #include <QTabWidget>
 #include <array>

@@ -49,6 +49,9 @@ protected:
         auto* botao = f->findChild<GBotao*>(QStringLiteral("bottxtCampo0(2)"));
         EXPECT_NE(botao, nullptr);
         if (!botao) return {};
+        // The user comes back to the window by its field.
+        Campo(f, 0)->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
         QTest::mouseClick(botao, Qt::LeftButton);
         QApplication::processEvents();
         frmGMCale* lista = f->txtCampoTab(0)->vgfrmGMCale();
@@ -147,6 +150,8 @@ TEST_P(MarcasModelos, ListaDeMarcasDoModeloLeMarcasIncluidasNoutroFormENoutraCon
     EXPECT_EQ(ListaDeMarcas(modelos), (QStringList{"CHEVROLET", "FIAT", "FORD"}));
 
     // The chosen make fills the field; the model saves under it.
+    Campo(modelos, 0)->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
     QTest::mouseClick(modelos->findChild<GBotao*>(QStringLiteral("bottxtCampo0(2)")), Qt::LeftButton);
     frmGMCale* lista = modelos->txtCampoTab(0)->vgfrmGMCale();
     ASSERT_TRUE(lista && lista->isVisible());
