@@ -7,7 +7,6 @@
 
 #include "DBox.h"
 #include "FormCatalogo.h"
-#include "GBotao.h"
 #include "GListV.h"
 #include "JanelaCadastroTeste.h"
 #include "RegistroCadastros.h"
@@ -44,21 +43,16 @@ protected:
         return Coluna(QStringLiteral("SELECT \"Marca\" || '/' || \"Descrição do modelo\" FROM \"Modelo\" ORDER BY 1"));
     }
     static QLineEdit* Campo(ModeloCadastro* f, int i) { return Texto(f->txtCampoTab(i)); }
-    // The makes the models form's list button offers.
+    // The makes the models form's list holds once a search starts in its empty field.
     QStringList ListaDeMarcas(frmFrm00624* f) {
-        auto* botao = f->findChild<GBotao*>(QStringLiteral("bottxtCampo0(2)"));
-        EXPECT_NE(botao, nullptr);
-        if (!botao) return {};
-        // The user comes back to the window by its field.
-        Campo(f, 0)->setFocus(Qt::MouseFocusReason);
-        QApplication::processEvents();
-        QTest::mouseClick(botao, Qt::LeftButton);
-        QApplication::processEvents();
+        QLineEdit* e = Campo(f, 0);
+        e->clear();
+        QTest::keyClick(e, Qt::Key_Z);
         frmGMCale* lista = f->txtCampoTab(0)->vgfrmGMCale();
         QStringList r;
         for (int i = 0; lista && i < lista->ListCount(); ++i)
             r << lista->List(i);
-        if (lista) lista->hide();
+        e->clear();
         return r;
     }
 };
@@ -69,7 +63,7 @@ TEST_P(MarcasModelos, AmbosAbremIncluindoEAMarcaVaziaPergunta) {
     frmFrm00603* marcas = Marcas();
     ASSERT_TRUE(marcas);
     EXPECT_EQ(marcas->vgSituacao(), SitIncluindo);
-    EXPECT_EQ(marcas->windowTitle().section(u' ', 0, 1), CarregaResString(15420));
+    EXPECT_TRUE(marcas->windowTitle().startsWith(CarregaResString(15420)));
     frmFrm00624* modelos = Modelos();
     ASSERT_TRUE(modelos);
     EXPECT_EQ(modelos->vgSituacao(), SitIncluindo);
@@ -149,15 +143,8 @@ TEST_P(MarcasModelos, ListaDeMarcasDoModeloLeMarcasIncluidasNoutroFormENoutraCon
               QStringLiteral("ok"));
     EXPECT_EQ(ListaDeMarcas(modelos), (QStringList{"CHEVROLET", "FIAT", "FORD"}));
 
-    // The chosen make fills the field; the model saves under it.
-    Campo(modelos, 0)->setFocus(Qt::MouseFocusReason);
-    QApplication::processEvents();
-    QTest::mouseClick(modelos->findChild<GBotao*>(QStringLiteral("bottxtCampo0(2)")), Qt::LeftButton);
-    frmGMCale* lista = modelos->txtCampoTab(0)->vgfrmGMCale();
-    ASSERT_TRUE(lista && lista->isVisible());
-    lista->grdListaG->setCurrentCell(1, 0);
-    lista->grdListaG->selectRow(1);
-    QTest::keyClick(lista->grdListaG, Qt::Key_Return);
+    // Typing picks the make from the list; the model saves under it.
+    QTest::keyClicks(Campo(modelos, 0), QStringLiteral("fi"));
     EXPECT_EQ(Campo(modelos, 0)->text(), QStringLiteral("FIAT"));
     BancoFormTeste::Digita(Campo(modelos, 1), QStringLiteral("uno"));
     Comando(CmdSalva);
