@@ -10,6 +10,7 @@
 #include "RegistroEstoque.h"
 #include "RegistroReceber.h"
 #include "RegistroOrcamentoNota.h"
+#include "RegistroFornecedores.h"
 #include "Sessao.h"
 #include "frmFrm00651.h"
 #include "frmOrd_serv.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     zorv::RegistraFormsReceber();
     zorv::RegistraFormsPagar();
     zorv::RegistraFormsOrcamentoNota();
+    zorv::RegistraFornecedores();
     int resultado = 0;
     if (zorv::Main(app.arguments())) resultado = app.exec();
     zorv::FinalizaSessao();

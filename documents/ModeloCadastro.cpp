@@ -538,6 +538,17 @@ void ModeloCadastro::DeleteData(GListV& grade, ArgsLinha& a) {
 }
 
 // StatusChanged: RecordForm's, then the switches follow the new state.
+void ModeloCadastro::SaveData(GListV& grade, ArgsLinha& a) {
+    RecordForm::SaveData(grade, a);
+    const FormataCampos* c = a.IsValid ? nullptr : txtCampoTab(a.Column - 1);
+    if (!c) return;
+    for (int n = 1; n <= grade.ColumnCount(); ++n)
+        if (grade.ColumnField(n) == c->DataField()) {
+            a.Column = n;
+            return;
+        }
+}
+
 void ModeloCadastro::StatusChanged(GListV& grade, int NewStatus) {
     RecordForm::StatusChanged(grade, NewStatus);
     AcertaGrdBrowse();
@@ -610,11 +621,19 @@ bool ModeloCadastro::TeclaEsc(QObject* objeto, QKeyEvent* tecla) {
 }
 
 bool ModeloCadastro::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::FocusIn && objeto->isWidgetType() && objeto->property("zorvCampo").isValid())
+        ultimoCampo_ = static_cast<QWidget*>(objeto);
     if (evento->type() == QEvent::KeyPress) {
         const QVariant campo = objeto->property("zorvCampo");
         if (campo.isValid() && CampoTecla(campo.toInt(), static_cast<QKeyEvent*>(evento))) return true;
     }
     return RecordForm::eventFilter(objeto, evento);
+}
+
+void ModeloCadastro::focusInEvent(QFocusEvent* evento) {
+    RecordForm::focusInEvent(evento);
+    if (ultimoCampo_ && ultimoCampo_->isVisible() && ultimoCampo_->isEnabled())
+        ultimoCampo_->setFocus(evento->reason());
 }
 
 void ModeloCadastro::SetVgTb(std::unique_ptr<GRecordSet> tb) {

@@ -158,6 +158,8 @@ protected:
 
     // grdBrowse's events where the skeleton differs from RecordForm.
     void DeleteData(GListV& grade, ArgsLinha& a) override;
+    // A refused save puts the grid view's cursor on the failing field's column.
+    void SaveData(GListV& grade, ArgsLinha& a) override;
     void StatusChanged(GListV& grade, int NewStatus) override;
     void GetColumnLocked(GListV& grade, int Row, int Column, const QVariantList& Columns, FormataCampos* FormField,
                          bool& vgLocked) override;
@@ -167,6 +169,9 @@ protected:
     void showEvent(QShowEvent* evento) override;
     void paintEvent(QPaintEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    // The form taking the focus (as the save does after a refused check) hands it to the field
+    // that last had it, as a form's active control keeps it.
+    void focusInEvent(QFocusEvent* evento) override;
 
     int textoTitulo_ = 0;
     Abertura abertura_ = AbrePrimeiro;
@@ -214,6 +219,7 @@ private:
     bool gradesCongeladas_ = false;
     bool descarregado_ = false;
     bool ativacaoLigada_ = false;
+    QPointer<QWidget> ultimoCampo_;
 };
 
 } // namespace zorv

@@ -200,7 +200,10 @@ void FormataCampos::MostraLista(QWidget* ancora, bool) {
     const bool codigo = ComLstExt();
     if (codigo) {
         dd->IniciaCale(frmGMCale::kListaCodigo);
-        dd->Remonta();
+        if (dd->AutoRebind)
+            dd->ReBind();
+        else
+            dd->Remonta();
         if (!Text().isEmpty()) dd->SearchListBox(Text().section(ctx().g_sep_campos, 0, 0), false);
     } else {
         dd->IniciaCale(frmGMCale::kListaSimples);

@@ -229,6 +229,8 @@ void FormataCampos::KeyPress(short& KeyAscii) {
                 if (!buscando) return; // free typing: the control takes the character
             }
             const QString candidato = searchBuffer_ + CaractereDoCodigo(KeyAscii);
+            // A new search starts on the table as it is now.
+            if (ComLstExt() && dropDown_->AutoRebind && candidato.size() == 1) dropDown_->ReBind();
             // A list that admits free text keeps what was typed when no row starts with it.
             if (AllowAnyText && !LinhaComecaCom(candidato)) {
                 searchBuffer_ = QString();
@@ -286,7 +288,7 @@ void FormataCampos::KeyDown(short& KeyCode, short Shift) {
         } else if (KeyCode == 115) {
             if (ctBot_[2]) ctBot_[2]->SetValue(true);
         } else if (KeyCode == 116) {
-            dropDown_->Remonta();
+            dropDown_->ReBind();
         } else if (KeyCode == 67 && Shift == 2) {
             ProcessMaskKey(3);
         } else if (KeyCode == 86 && Shift == 2) {

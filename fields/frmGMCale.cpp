@@ -578,6 +578,14 @@ void frmGMCale::Remonta() {
     grdListaG->viewport()->update();
 }
 
+void frmGMCale::ReBind() {
+    if (OqMostrar == kListaCodigo && EhCampoCodigo()) {
+        PreparaModo();
+        lida_ = false;
+    }
+    Remonta();
+}
+
 void frmGMCale::Finalize() {
     grdListaG->setRowCount(0);
     linhas_.clear();

@@ -62,6 +62,13 @@ public:
     QString SelecionaItem(const QVariant& valor, bool SoEste);
     QString SearchListBox(const QString& texto, bool vgVemDoGrid);
 
+    // The list is read again from its table when it drops down and when a search starts
+    // (see ReBind); a list placed on a form has it set, as every code look-up does.
+    bool AutoRebind = true;
+    // Reads a code field's list again from its table (rows added meanwhile by other forms or
+    // workstations appear) and selects the field's value in it; other lists are redrawn.
+    void ReBind();
+
     // Enables the window and shows it modeless with the focus.
     void Exibe();
 

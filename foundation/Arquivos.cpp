@@ -86,6 +86,15 @@ bool AbreArquivo(const QString& caminho) {
     return false;
 }
 
+bool AbreEndereco(const QUrl& url) {
+    const QString s = url.scheme().toLower();
+    const bool aceito = url.isValid() && (s == QLatin1String("http") || s == QLatin1String("https") ||
+                                          s == QLatin1String("mailto"));
+    if (aceito && QDesktopServices::openUrl(url)) return true;
+    g_aviso(CarregaResString(73), ctx().g_titulo);
+    return false;
+}
+
 AvisoAbertura DefineAvisoAbertura(AvisoAbertura aviso) {
     const AvisoAbertura anterior = g_aviso;
     g_aviso = aviso ? aviso : &AvisoPadrao;

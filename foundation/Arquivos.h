@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QUrl>
 
 namespace zorv {
 
@@ -14,6 +15,11 @@ int ExisteArquivo(const QString& caminho);
 // "file:", folders, missing files, programs and scripts) is refused: like a failed hand-over
 // it shows resource message 73 titled with the program title and returns false.
 bool AbreArquivo(const QString& caminho);
+
+// Hands an http, https or mailto address its caller has already checked to the desktop's
+// handler ("mailto:" with no address included); any other address, or a failed hand-over,
+// shows resource message 73 as AbreArquivo does and returns false.
+bool AbreEndereco(const QUrl& url);
 
 // Where the failed-open message goes. The default shows a critical message box (OK button)
 // owned by the main window; tests put their own in place. Returns the previous one.

@@ -102,7 +102,7 @@ bool FormCatalogo::CampoTecla(int indice, QKeyEvent* tecla) {
 
 // Leaving the field in the forms that save there.
 void FormCatalogo::CampoSaiu(int indice) {
-    if (!config_.salvaAoSair || vgSituacao() == SitVendo || saindo_) return;
+    if ((!config_.salvaAoSair && !config_.perguntaAoSair) || vgSituacao() == SitVendo || saindo_) return;
     // The save and the question move the focus; those moves are no new leaving.
     saindo_ = true;
     struct Fim {
@@ -111,7 +111,7 @@ void FormCatalogo::CampoSaiu(int indice) {
     } fim{saindo_};
     const QPointer<QWidget> destino = QApplication::focusWidget();
     const bool vazia = Vazio(descricao_);
-    if (indice == vgUltimoTabIndex()) {
+    if (config_.salvaAoSair && indice == vgUltimoTabIndex()) {
         short coluna = 0;
         SalvaDados(this, coluna);
     }

@@ -21,6 +21,8 @@ struct ConfiguracaoCatalogo {
     const char* mensagemVazio;
     int largura, altura; // twips
     QRect campo, rotulo; // twips
+    // Leaving an empty description asks whether to leave it so, without saving.
+    bool perguntaAoSair = false;
 };
 
 // The catalogue form: one text field in capitals; Enter formats the field and does nothing

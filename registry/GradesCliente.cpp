@@ -32,11 +32,14 @@ bool EhDataValida(const QVariant& v) {
     return !Vazio(v) && IsDate(v.toString());
 }
 
-struct Checagem {
-    int coluna;
-    bool (*falha)(const QVariant&);
-    const char* mensagem;
-};
+bool NaoPositivo(const QVariant& v) {
+    return !(NumeroOuZero(v) > 0);
+}
+bool SemData(const QVariant& v) {
+    return !EhDataValida(v);
+}
+
+} // namespace
 
 Recusa Checa(const QVariantList& colunas, bool todaLinha, std::initializer_list<Checagem> checagens) {
     for (const Checagem& c : checagens) {
@@ -49,17 +52,9 @@ Recusa Checa(const QVariantList& colunas, bool todaLinha, std::initializer_list<
 bool Vazia(const QVariant& v) {
     return Vazio(v);
 }
-bool NaoPositivo(const QVariant& v) {
-    return !(NumeroOuZero(v) > 0);
-}
-bool SemData(const QVariant& v) {
-    return !EhDataValida(v);
-}
 bool DataIlegal(const QVariant& v) {
     return !Vazio(v) && !EhDataValida(v);
 }
-
-} // namespace
 
 QString SqlGradeCliente(int indice, const QString& codigoCliente) {
     static const char* const base[] = {"SELECT * FROM [Veiculos do cliente]",

@@ -3,6 +3,8 @@
 #include "FormCatalogo.h"
 #include "RegistroForms.h"
 #include "frmClientes.h"
+#include "frmFrm00603.h"
+#include "frmFrm00624.h"
 
 namespace zorv {
 
@@ -48,6 +50,12 @@ void RegistraFormsCadastro() {
         });
     }
     RegistroForms::Instancia().RegistraForm(QStringLiteral("frmClientes"), [](QWidget* pai) { return new frmClientes(pai); });
+    RegistroForms::Instancia().RegistraForm(QStringLiteral("frmFrm00603"), [](QWidget* pai) {
+        auto* form = new frmFrm00603(pai);
+        form->CarregaForm();
+        return form;
+    });
+    RegistroForms::Instancia().RegistraForm(QStringLiteral("frmFrm00624"), [](QWidget* pai) { return new frmFrm00624(pai); });
 }
 
 } // namespace zorv

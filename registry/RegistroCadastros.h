@@ -6,7 +6,8 @@ struct ConfiguracaoCatalogo;
 
 // Registers the forms of this library in RegistroForms under the names the main window's
 // "&Cadastros" menu opens: frmFrm00602 (groups), frmFrm00626 (subgroups), frmFrm00605
-// (colours). The program calls it before the main window is built.
+// (colours), frmClientes, frmFrm00603 (vehicle makes), frmFrm00624
+// (models). The program calls it before the main window is built.
 void RegistraFormsCadastro();
 
 // The catalogue's settings by form name; null for another name.

@@ -31,6 +31,8 @@
 #include "ServicosShell.h"
 #include "TipoColuna.h"
 #include "VbDate.h"
+#include "CamposCadastro.h"
+#include "ColunasGrade.h"
 #include "cTooltips.h"
 
 namespace zorv {
@@ -91,19 +93,6 @@ const char* const kColunasMidia[] = {"Foto", "Documento 1", "Documento 2"};
 constexpr int kTextosMidia[3][3] = {{13654, 13652, 13653}, {13657, 13655, 13656}, {13660, 13658, 13659}};
 constexpr int kTextosAbas[] = {13647, 13648, 13649, 13650, 13651};
 
-// A child grid's column.
-struct ColunaGrade {
-    const char* titulo;
-    const char* campo; // empty: computed
-    int tipo;
-    const char* mascara;
-    int tamanho;
-    const char* tabela; // look-up table, with `descricao`
-    const char* descricao;
-    const char* lista; // value list
-    int largura;
-};
-
 const ColunaGrade kColunasVeiculos[] = {
     {"Placa ou Chassi", "Placa ou chassi", TIPO_TEXTO, "@!", 8, "", "", "", 1215},
     {"Marca", "Marca", TIPO_TEXTO, "@!", 0, "Marca do veiculo", "Descrição da marca", "", 2460},
@@ -145,42 +134,8 @@ const ColunaGrade kColunasContas[] = {
     {"Data última baixa", "Data última baixa", TIPO_DATA, "99/99/9999", 0, "", "", "", 1290},
 };
 
-template <size_t N> void AdicionaColunas(GListV& grade, const ColunaGrade (&colunas)[N]) {
-    for (const ColunaGrade& c : colunas) {
-        OpcoesColuna o;
-        o.vgTitulo = QString::fromUtf8(c.titulo);
-        o.vgCampo = QString::fromUtf8(c.campo);
-        o.vgTipo = c.tipo;
-        o.vgMask = QString::fromUtf8(c.mascara);
-        o.vgSize = c.tamanho;
-        o.vgColumnWidth = c.largura;
-        o.vgColumnLocked = o.vgCampo.isEmpty();
-        if (*c.tabela) {
-            const QString descricao = QString::fromUtf8(c.descricao);
-            o.vgComboDatabase = QStringLiteral("DADOS");
-            o.vgComboTable = QString::fromUtf8(c.tabela);
-            o.vgComboFieldCapture = o.vgComboFieldsShow = o.vgComboFieldsList = o.vgComboFieldsOrder =
-                descricao;
-            o.vgComboExtensor = QStringLiteral("1");
-        } else if (*c.lista) {
-            o.vgComboFieldsList = QString::fromUtf8(c.lista);
-            o.vgComboExtensor = QStringLiteral("1");
-        }
-        grade.AddColumn(nullptr, nullptr, o);
-    }
-}
-
 bool TemLinha(GRecordSet* rs) {
     return rs && rs->RecordCount() > 0 && !rs->Eof() && !rs->Bof();
-}
-
-// A date field as the checks read it: the date, Null when nothing was typed, else the text.
-QVariant DataDaTela(const FormataCampos* c) {
-    const QVariant v = c->Value();
-    if (EhData(v)) return v;
-    QString texto = c->Text();
-    texto.remove(QRegularExpression(QStringLiteral("[\\s/_]")));
-    return texto.isEmpty() ? QVariant() : QVariant(c->Text());
 }
 
 } // namespace
@@ -416,30 +371,11 @@ QString frmClientes::Valida(short& coluna) {
 }
 
 bool frmClientes::AjustaMascaraCpfCnpj() {
-    FormataCampos* c = Txtcpf_cnpj();
-    if (!c) return false;
-    try {
-        c->SetMask(MascaraCpfCnpj(var_[CpTipoPessoa].toString()));
-        c->SetText(c->Text());
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return zorv::AjustaMascaraCpfCnpj(Txtcpf_cnpj(), var_[CpTipoPessoa].toString());
 }
 
 void frmClientes::AtualizaCampoCpfCnpj() {
-    FormataCampos* c = Txtcpf_cnpj();
-    if (!c) return;
-    GuardaPriVez guarda(*this);
-    Ignora([&] {
-        const bool ajustou = AjustaMascaraCpfCnpj();
-        c->SetLocked(!(vgAlterar() == kVerdadeiro && c->Editable));
-        c->SetEnabled(true);
-        if (!ajustou) {
-            c->SetText(QString());
-            if (vgAlterar() == kVerdadeiro) c->SetEnabled(false);
-        }
-    });
+    zorv::AtualizaCampoCpfCnpj(*this, Txtcpf_cnpj(), var_[CpTipoPessoa].toString());
 }
 
 void frmClientes::AtualizaExibicao() {
@@ -510,20 +446,12 @@ void frmClientes::PadraoAoEntrar(int indice) {
 bool frmClientes::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::FocusIn && objeto->isWidgetType()) {
         const QVariant campo = objeto->property("zorvCampo");
-        if (campo.isValid()) ultimoCampo_ = static_cast<QWidget*>(objeto);
         if (campo.isValid() && (campo.toInt() == CpNascimento || campo.toInt() == CpTipoPessoa))
             PadraoAoEntrar(campo.toInt());
     }
     return ModeloCadastro::eventFilter(objeto, evento);
 }
 
-// The form taking the focus (as the save does after a refused check) hands it to its field,
-// as a form's active control keeps it.
-void frmClientes::focusInEvent(QFocusEvent* evento) {
-    ModeloCadastro::focusInEvent(evento);
-    if (ultimoCampo_ && ultimoCampo_->isVisible() && ultimoCampo_->isEnabled())
-        ultimoCampo_->setFocus(evento->reason());
-}
 
 QString frmClientes::ExecutaCodigo(int codigo, short& coluna) {
     switch (codigo) {
@@ -565,18 +493,6 @@ QString frmClientes::ExecutaCodigo(int codigo, short& coluna) {
     }
 }
 
-// A refused save in the grid view puts the cursor on the failing field's column.
-void frmClientes::SaveData(GListV& grade, ArgsLinha& a) {
-    ModeloCadastro::SaveData(grade, a);
-    const FormataCampos* c = a.IsValid ? nullptr : txtCampoTab(a.Column - 1);
-    if (!c) return;
-    for (int n = 1; n <= grade.ColumnCount(); ++n)
-        if (grade.ColumnField(n) == c->DataField()) {
-            a.Column = n;
-            return;
-        }
-}
-
 QString frmClientes::CodigoCliente() const {
     return TextoDaLinha(kCodigo);
 }
@@ -589,11 +505,7 @@ QVariant frmClientes::TrataGradeVeiculos(const QVariantList& Columns, int op, in
                                          int& errColumn, QString& errorMessage) {
     switch (op) {
     case RETORNO_VALIDATE_DATA: {
-        const Recusa r = ValidaVeiculo(Columns, Column == -1);
-        if (r.Aceita()) return {};
-        ok = false;
-        errColumn = r.coluna;
-        errorMessage = r.mensagem;
+        clientes::AplicaRecusa(ValidaVeiculo(Columns, Column == -1), ok, errColumn, errorMessage);
         return {};
     }
     case RETORNO_BEFORE_UPDATE:
@@ -631,11 +543,7 @@ QVariant frmClientes::TrataGradeContasReceber(const QVariantList& Columns, int o
     GListV* grade = Grid().value(GradeContasReceber);
     switch (op) {
     case RETORNO_VALIDATE_DATA: {
-        const Recusa r = ValidaContaReceber(Columns, Column == -1);
-        if (r.Aceita()) return {};
-        ok = false;
-        errColumn = r.coluna;
-        errorMessage = r.mensagem;
+        clientes::AplicaRecusa(ValidaContaReceber(Columns, Column == -1), ok, errColumn, errorMessage);
         return {};
     }
     case RETORNO_BEFORE_DELETE: {

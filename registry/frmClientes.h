@@ -59,9 +59,7 @@ protected:
     void CampoAlterado(int indice) override;
     void CorDaGrade(int indice, int Row, int Column, CoresCelula& cores) override;
     QString ExecutaCodigo(int codigo, short& coluna) override;
-    void SaveData(GListV& grade, ArgsLinha& a) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void focusInEvent(QFocusEvent* evento) override;
 
 private:
     QVariant TrataGradeVeiculos(const QVariantList& Columns, int op, int Column, bool& ok, int& errColumn,
@@ -84,8 +82,6 @@ private:
     // The record variables, one per field, as the checks read them.
     std::array<QVariant, NumCampos> var_;
     QPointer<GRecordSet> contasRegistradas_;
-    // The field that last had the focus: the form's own focus goes back to it.
-    QPointer<QWidget> ultimoCampo_;
     // Set while a Yes to the leave-field question hands the focus on.
     bool saidaLiberada_ = false;
 };

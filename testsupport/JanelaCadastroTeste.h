@@ -11,6 +11,7 @@
 #include "BancoFormTeste.h"
 #include "Comandos.h"
 #include "FormataCampos.h"
+#include "GListV.h"
 #include "Sessao.h"
 #include "mdiZORV.h"
 
@@ -52,6 +53,17 @@ protected:
         QApplication::processEvents();
     }
     static QLineEdit* Texto(FormataCampos* c) { return qobject_cast<QLineEdit*>(c->CtPriWidget()); }
+    // Types into a cell of the grid's row as a user does.
+    static void DigitaCelula(GListV* g, int linha, int coluna, const QString& texto) {
+        g->SelecionaItem(linha);
+        g->SetCol(coluna);
+        g->SetPreEditing(true);
+        QWidget* editor = g->EditorCelula();
+        ASSERT_NE(editor, nullptr);
+        editor->setFocus();
+        if (auto* le = qobject_cast<QLineEdit*>(editor)) le->selectAll();
+        if (!texto.isEmpty()) QTest::keyClicks(editor, texto);
+    }
 
     std::unique_ptr<mdiZORV> janela;
 };

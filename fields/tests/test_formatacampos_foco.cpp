@@ -213,6 +213,48 @@ TEST_F(Foco, CodeFieldWithoutRowsOpensNothing) {
     EXPECT_FALSE(grupo->vgfrmGMCale()->isVisible());
 }
 
+// A code look-up reads its table again each time it drops down and when a search starts, so
+// rows written meanwhile elsewhere appear; without AutoRebind only F5 reads it again.
+TEST_F(Foco, CodeListReadsItsTableAgainWhenItDropsAndWhenASearchStarts) {
+    FormataCampos* grupo = Campo("Grupo");
+    grupo->SetSource(QStringLiteral("Grupo"));
+    grupo->SetBoundColumn(QStringLiteral("Descrição do grupo"));
+    grupo->SetListFields(QStringLiteral("Descrição do grupo"));
+    const auto novo = [this](const char* descricao) {
+        banco_.banco->Execute(QStringLiteral("INSERT INTO \"Grupo\" (\"Descrição do grupo\") VALUES (?)"),
+                              {QString::fromUtf8(descricao)});
+    };
+    QLineEdit* edit = Edit("Grupo");
+    novo("FREIOS");
+    form_->Botao(QStringLiteral("Grupo"), 2)->click();
+    frmGMCale* lista = grupo->vgfrmGMCale();
+    ASSERT_TRUE(lista && lista->isVisible());
+    EXPECT_TRUE(lista->AutoRebind) << "a code look-up has it";
+    EXPECT_EQ(lista->ListCount(), 1);
+    lista->hide();
+
+    novo("MOTOR");
+    form_->Botao(QStringLiteral("Grupo"), 2)->click();
+    EXPECT_EQ(lista->ListCount(), 2) << "the button reads the table again";
+    lista->hide();
+
+    novo("AR CONDICIONADO");
+    edit->clear();
+    Foca(edit);
+    QTest::keyClicks(edit, QStringLiteral("a"));
+    EXPECT_EQ(edit->text(), QStringLiteral("AR CONDICIONADO")) << "the first character reads it again";
+    EXPECT_EQ(lista->ListCount(), 3);
+
+    lista->AutoRebind = false;
+    novo("BANCOS");
+    form_->Botao(QStringLiteral("Grupo"), 2)->click();
+    EXPECT_EQ(lista->ListCount(), 3) << "kept without AutoRebind";
+    lista->hide();
+    Foca(edit);
+    QTest::keyClick(edit, Qt::Key_F5);
+    EXPECT_EQ(lista->ListCount(), 4) << "F5 reads it again";
+}
+
 TEST_F(Foco, ButtonOfAFieldThatCannotTakeTheFocusDoesNothingTheFirstTime) {
     QWidget outra;
     QLineEdit data(&outra);

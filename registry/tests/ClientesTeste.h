@@ -74,17 +74,6 @@ protected:
     // Moves the focus from one control to another as Tab does.
     static void Foca(QWidget* w) { w->setFocus(Qt::TabFocusReason); }
     GListV* Grade(int i) const { return form->Grid().value(i); }
-    // Types into a cell of the grid's row as a user does.
-    void DigitaCelula(GListV* g, int linha, int coluna, const QString& texto) {
-        g->SelecionaItem(linha);
-        g->SetCol(coluna);
-        g->SetPreEditing(true);
-        QWidget* editor = g->EditorCelula();
-        ASSERT_NE(editor, nullptr);
-        editor->setFocus();
-        if (auto* le = qobject_cast<QLineEdit*>(editor)) le->selectAll();
-        if (!texto.isEmpty()) QTest::keyClicks(editor, texto);
-    }
     // The counter of a table's key: value and pending reservations.
     QString Contador(const char* tabela, const char* campo) {
         return BancoFormTeste::Coluna(
