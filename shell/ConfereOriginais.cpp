@@ -1,10 +1,9 @@
 #include "ConfereOriginais.h"
 
-#include <QDateTime>
-
 #include "FormataCampos.h"
 #include "GRecordSet.h"
 #include "Numeros.h"
+#include "VbDate.h"
 
 namespace zorv {
 
@@ -27,24 +26,14 @@ bool EhNumero(const QVariant& v) {
     }
 }
 
-bool EhData(const QVariant& v) {
-    const int t = v.typeId();
-    return t == QMetaType::QDate || t == QMetaType::QDateTime || t == QMetaType::QTime;
-}
-
-QDateTime ComoDataHora(const QVariant& v) {
-    if (v.typeId() == QMetaType::QDate) return v.toDate().startOfDay();
-    if (v.typeId() == QMetaType::QTime) return QDateTime(QDate(1899, 12, 30), v.toTime());
-    return v.toDateTime();
-}
-
 } // namespace
 
 bool MesmoValor(const QVariant& a, const QVariant& b) {
     const bool semA = SemValor(a), semB = SemValor(b);
     if (semA || semB) return semA == semB;
     if (EhNumero(a) && EhNumero(b)) return a.toDouble() == b.toDouble();
-    if (EhData(a) && EhData(b)) return ComoDataHora(a) == ComoDataHora(b);
+    // A field's date is a VbDate, a column's may be a QDateTime: both read as the same kind.
+    if (EhData(a) && EhData(b)) return DataDoVariant(a)->ParaDateTime() == DataDoVariant(b)->ParaDateTime();
     return a.toString() == b.toString();
 }
 

@@ -295,7 +295,7 @@ TEST_P(JanelaDocumentos, ItensDaNotaPelaGradeEExclusaoTudoOuNada) {
 // Disabled: a date typed into the stored invoice's date field does not reach the record on save
 // (the invoice keeps its old date), so the items have nothing to follow; AtualizaDataItens itself
 // is tested in test_notaentrada_pg.
-TEST_P(JanelaDocumentos, DISABLED_SoADataDaNotaMudaEOsItensAcompanham) {
+TEST_P(JanelaDocumentos, SoADataDaNotaMudaEOsItensAcompanham) {
     const QString codigo = QStringLiteral("00000005");
     InsereNota(*banco, codigo, QStringLiteral("0000001"), QStringLiteral("00004567"), QDate(2024, 1, 31));
     N* f = Abre<N>("Menu_309(1)");

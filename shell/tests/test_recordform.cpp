@@ -8,6 +8,7 @@
 
 #include "ComandosCadastro.h"
 #include "ConfereOriginais.h"
+#include "VbDate.h"
 #include "GErro.h"
 #include "GListVLista.h"
 #include "JanelaGrafico.h"
@@ -39,6 +40,11 @@ TEST(ConfereOriginais, NuloTextoVazioNumerosEDatas) {
         {0, nulo, false},
         {QDate(2024, 2, 29), QDateTime(QDate(2024, 2, 29), QTime(0, 0)), true},
         {QDate(2024, 2, 29), QDateTime(QDate(2024, 2, 29), QTime(10, 0)), false},
+        // A date field's value is a VbDate.
+        {QVariant::fromValue(VbDate::DeData(QDate(1975, 3, 15))), QVariant::fromValue(VbDate::DeData(QDate(1980, 2, 1))), false},
+        {QVariant::fromValue(VbDate::DeData(QDate(1980, 2, 1))), QVariant::fromValue(VbDate::DeData(QDate(1980, 2, 1))), true},
+        {QVariant::fromValue(VbDate::DeData(QDate(1975, 3, 15))), QDateTime(QDate(1980, 2, 1), QTime(0, 0)), false},
+        {QVariant::fromValue(VbDate::DeData(QDate(1980, 2, 1))), QDateTime(QDate(1980, 2, 1), QTime(0, 0)), true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.a.toString().toStdString() + " / " + c.b.toString().toStdString());
