@@ -54,6 +54,8 @@ GBotao::GBotao(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A layout gives the button the room of its picture and caption, never more.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     timer_.setInterval(200);
     connect(&timer_, &QTimer::timeout, this, &GBotao::AtivaBotao);
 }

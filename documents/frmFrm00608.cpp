@@ -196,6 +196,8 @@ void frmFrm00608::MontaControles() {
     gerar_ = new GBotao(moldura);
     gerar_->setObjectName(QStringLiteral("Botao(0)"));
     gerar_->SetCaption(CarregaResString(kTextoGerar));
+    gerar_->SetCaptionAlign(4); // the caption right of the picture
+    gerar_->SetCaptionOffset(60);
     gerar_->SetPicture(GFigura::DeRecurso(3865));
     gerar_->SetPictureDisabled(GFigura::DeRecurso(3866));
     connect(gerar_, &GBotao::Click, this, [this] {

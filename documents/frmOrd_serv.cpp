@@ -256,6 +256,8 @@ void frmOrd_serv::MontaControles() {
         });
     }
     botoes_[0]->SetCaption(CarregaResString(kTextoGerar));
+    botoes_[0]->SetCaptionAlign(4); // the caption right of the picture
+    botoes_[0]->SetCaptionOffset(60);
     botoes_[0]->SetPicture(GFigura::DeRecurso(3505));
     botoes_[0]->SetPictureDisabled(GFigura::DeRecurso(3506));
     botoes_[1]->SetPicture(GFigura::DeRecurso(3507));
