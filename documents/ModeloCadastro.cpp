@@ -180,7 +180,7 @@ void ModeloCadastro::CarregaForm() {
     } catch (const GErro& e) {
         // Carrega's hourglass is still on.
         QApplication::restoreOverrideCursor();
-        MostraNaCaixa(e, QStringLiteral("IniciaForm"), QString::number(vgFormID()) + QStringLiteral(" - ") + windowTitle());
+        MostraErro(e, QStringLiteral("IniciaForm"));
     }
 }
 
@@ -231,8 +231,7 @@ void ModeloCadastro::DefineControles() {
             if (GListV* g = Grid().value(i)) ConfiguraGrade(i, *g);
         AcertaGrdBrowse();
     } catch (const GErro& e) {
-        MostraNaCaixa(e, QStringLiteral("DefineControles0"),
-                      QString::number(vgFormID()) + QStringLiteral(" - ") + windowTitle());
+        MostraErro(e, QStringLiteral("DefineControles0"));
     }
 }
 
@@ -309,6 +308,19 @@ QString ModeloCadastro::CancelaPendentes() {
 
 bool ModeloCadastro::TemRegistroAtual() const {
     return TemLinhaAtual(vgTb());
+}
+
+void ModeloCadastro::UsaTabela(const QString& tabela) {
+    GDataBase* banco = BancoAplicacao();
+    if (!banco) return;
+    auto tb = std::make_unique<GRecordSet>();
+    tb->SetDataBase(banco);
+    tb->SetSource(tabela);
+    SetVgTb(std::move(tb));
+}
+
+void ModeloCadastro::MostraErro(const GErro& e, const QString& funcao) {
+    MostraNaCaixa(e, funcao, QString::number(vgFormID()) + QStringLiteral(" - ") + windowTitle());
 }
 
 QString ModeloCadastro::TextoDaLinha(const QString& coluna) const {

@@ -148,6 +148,11 @@ protected:
     bool TemRegistroAtual() const;
     // A column of vgTb's current row as a record variable: Null gives the empty text.
     QString TextoDaLinha(const QString& coluna) const;
+    // vgTb over the form's table, before CarregaForm binds the grid view to it (an empty
+    // recordset has no statement to open); nothing without the application's database.
+    void UsaTabela(const QString& tabela);
+    // A caught error in the message box, with the routine's name and the form as its source.
+    void MostraErro(const GErro& e, const QString& funcao);
 
     // A child grid's counted row key: reserved at the new row's default, given back when the
     // row is dropped, confirmed when it is saved; one flag with the header's key. Asked again

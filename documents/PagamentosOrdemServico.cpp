@@ -5,6 +5,7 @@
 #include "GDataBase.h"
 #include "GuardaTransacao.h"
 #include "ChaveLancamento.h"
+#include "DatasDoBanco.h"
 #include "GRecordSet.h"
 #include "MotorBanco.h"
 #include "TipoColuna.h"
@@ -22,15 +23,6 @@ const QString kTabelaPagamentos = QStringLiteral("Pagamentos");
 constexpr int kTextoContaBaixada = 12300;
 constexpr int kTextoSemValorParcelar = 12301;
 
-QVariant Data(const QDate& d) {
-    return d.isValid() ? QVariant::fromValue(VbDate::DeData(d)) : QVariant();
-}
-
-QDate DataDe(const GDataBase& banco, const QVariant& v) {
-    const auto d = DataDoVariant(banco.MotorDoBanco().ValorDoBanco(v, TIPO_DATA));
-    return d ? d->Data() : QDate();
-}
-
 } // namespace
 
 QString PagamentosOrdemServico::ChaveLigacao(qint64 intLan) {
@@ -47,7 +39,7 @@ CabecalhoOrdem PagamentosOrdemServico::LeCabecalho(const QString& codigoOS) cons
                                                 "[Valor total liq] FROM [Ordem de serviço] WHERE [Código da os] = ?"),
                                  {codigoOS});
     if (!q.next()) return c;
-    c = {codigoOS, q.value(0).toString(), q.value(1).toString(), DataDe(banco_, q.value(2)), DinheiroDe(q.value(3)), true};
+    c = {codigoOS, q.value(0).toString(), q.value(1).toString(), DataDoBanco(banco_, q.value(2)), DinheiroDe(q.value(3)), true};
     return c;
 }
 
@@ -95,7 +87,7 @@ qint64 PagamentosOrdemServico::Insere(const PagamentoOrdem& p) const {
     RecordsetEscrita escrita(banco_, kTabelaPagamentos);
     return IntLanInserido(escrita.Insere({{QStringLiteral("Código da os"), p.codigoOS},
                                         {QStringLiteral("Descrição da forma"), p.forma},
-                                        {QStringLiteral("Data vencimento"), Data(p.vencimento)},
+                                        {QStringLiteral("Data vencimento"), ValorDeData(p.vencimento)},
                                         {QStringLiteral("Valor"), p.valor.ParaDouble()},
                                         {QStringLiteral("Seq"), p.seq}}));
 }
@@ -110,8 +102,8 @@ void PagamentosOrdemServico::GravaReceber(const PagamentoOrdem& p, const Cabecal
                 r.SetFieldValue(QStringLiteral("Código do cliente"), c.codigoCliente);
                 r.SetFieldValue(QStringLiteral("Nome do cliente"), c.nomeCliente);
                 r.SetFieldValue(QStringLiteral("Descrição da conta"), QStringLiteral("O.S. Nº ") + p.codigoOS);
-                r.SetFieldValue(QStringLiteral("Data emissão"), Data(c.dataEntrada));
-                r.SetFieldValue(QStringLiteral("Data vencimento"), Data(p.vencimento));
+                r.SetFieldValue(QStringLiteral("Data emissão"), ValorDeData(c.dataEntrada));
+                r.SetFieldValue(QStringLiteral("Data vencimento"), ValorDeData(p.vencimento));
                 r.SetFieldValue(QStringLiteral("Valor"), p.valor.ParaDouble());
                 r.SetFieldValue(QStringLiteral("Dívida da conta"), p.valor.ParaDouble());
             },

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "ChaveLancamento.h"
+#include "DatasDoBanco.h"
 #include "GDataBase.h"
 #include "GRecordSet.h"
 #include "GuardaTransacao.h"
@@ -23,15 +24,6 @@ constexpr int kTextoContaPaga = 13043;
 const QString kDescricaoGrade = QStringLiteral("Nº DA NOTA:  ");
 const QString kDescricaoGerar = QStringLiteral("Nº DA NOTA: ");
 
-QVariant Data(const QDate& d) {
-    return d.isValid() ? QVariant::fromValue(VbDate::DeData(d)) : QVariant();
-}
-
-QDate DataDe(const GDataBase& banco, const QVariant& v) {
-    const auto d = DataDoVariant(banco.MotorDoBanco().ValorDoBanco(v, TIPO_DATA));
-    return d ? d->Data() : QDate();
-}
-
 } // namespace
 
 QString ParcelasNotaEntrada::ChaveLigacao(qint64 intLan) {
@@ -45,7 +37,7 @@ CabecalhoNota ParcelasNotaEntrada::LeNota(const QString& codigoEntrada) const {
                                  {codigoEntrada});
     if (!q.next()) return c;
     return {codigoEntrada,           q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-            DataDe(banco_, q.value(3)), DinheiroDe(q.value(4)), true};
+            DataDoBanco(banco_, q.value(3)), DinheiroDe(q.value(4)), true};
 }
 
 bool ParcelasNotaEntrada::FormaExiste(const QString& forma) const {
@@ -82,7 +74,7 @@ qint64 ParcelasNotaEntrada::Insere(const ParcelaNota& p) const {
     return IntLanInserido(escrita.Insere({{QStringLiteral("Código da entrada"), p.codigoEntrada},
                                         {QStringLiteral("Parcela"), p.parcela},
                                         {QStringLiteral("Descrição da forma"), p.forma},
-                                        {QStringLiteral("Data vencimento"), Data(p.vencimento)},
+                                        {QStringLiteral("Data vencimento"), ValorDeData(p.vencimento)},
                                         {QStringLiteral("Valor"), p.valor.ParaDouble()}}));
 }
 
@@ -97,8 +89,8 @@ void ParcelasNotaEntrada::GravaPagar(const ParcelaNota& p, const CabecalhoNota& 
                 r.SetFieldValue(QStringLiteral("Código do fornecedor"), c.fornecedor);
                 r.SetFieldValue(QStringLiteral("Nome fantasia/nome"), c.nomeFornecedor);
                 r.SetFieldValue(QStringLiteral("Descrição da conta"), descricao + c.numero);
-                r.SetFieldValue(QStringLiteral("Data emissão"), Data(c.data));
-                r.SetFieldValue(QStringLiteral("Data vencimento"), Data(p.vencimento));
+                r.SetFieldValue(QStringLiteral("Data emissão"), ValorDeData(c.data));
+                r.SetFieldValue(QStringLiteral("Data vencimento"), ValorDeData(p.vencimento));
                 r.SetFieldValue(QStringLiteral("Valor"), p.valor.ParaDouble());
             },
             novo);

@@ -83,12 +83,7 @@ frmFrm00608::frmFrm00608(QWidget* parent) : ModeloCadastro(parent) {
     logotipo_ = QStringLiteral("Nota de Entrada");
     eventosTransacao_ = true;
     MontaControles();
-    if (GDataBase* banco = BancoAplicacao()) {
-        auto tb = std::make_unique<GRecordSet>();
-        tb->SetDataBase(banco);
-        tb->SetSource(kTabela);
-        SetVgTb(std::move(tb));
-    }
+    UsaTabela(kTabela);
     CarregaForm();
 }
 
@@ -381,11 +376,7 @@ void frmFrm00608::GeraParcelas() {
             return;
         }
     } catch (const GErro& e) {
-        DBox& caixa = DBox::Instancia();
-        caixa.NumErro(e.Numero());
-        caixa.FunctionName(QStringLiteral("FRM_0002F9"));
-        caixa.Origem = QString::number(kFormId) + QStringLiteral(" - ") + windowTitle();
-        caixa.Show();
+        MostraErro(e, QStringLiteral("FRM_0002F9"));
         return;
     }
     Reposition(true, true);
@@ -402,11 +393,7 @@ void frmFrm00608::AposCommit() {
     try {
         ItensNotaEntrada(*banco).AtualizaDataItens(v_.codigo, v_.data);
     } catch (const GErro& e) {
-        DBox& caixa = DBox::Instancia();
-        caixa.NumErro(e.Numero());
-        caixa.FunctionName(QStringLiteral("AtualizaDataItens"));
-        caixa.Origem = QString::number(kFormId) + QStringLiteral(" - ") + windowTitle();
-        caixa.Show();
+        MostraErro(e, QStringLiteral("AtualizaDataItens"));
     }
 }
 

@@ -98,12 +98,7 @@ frmFrm00615::frmFrm00615(QWidget* parent) : ModeloCadastro(parent) {
     logotipo_ = QStringLiteral("Orçamento");
     eventosTransacao_ = true;
     MontaControles();
-    if (GDataBase* banco = BancoAplicacao()) {
-        auto tb = std::make_unique<GRecordSet>();
-        tb->SetDataBase(banco);
-        tb->SetSource(kTabela);
-        SetVgTb(std::move(tb));
-    }
+    UsaTabela(kTabela);
     CarregaForm();
 }
 

@@ -103,14 +103,7 @@ frmOrd_serv::frmOrd_serv(QWidget* parent) : ModeloCadastro(parent) {
     logotipo_ = CarregaResString(kTextoLogo);
     eventosTransacao_ = true;
     MontaControles();
-    // The form's recordset over its table before the load binds the grid view to it (an
-    // empty recordset has no statement to open).
-    if (GDataBase* banco = BancoAplicacao()) {
-        auto tb = std::make_unique<GRecordSet>();
-        tb->SetDataBase(banco);
-        tb->SetSource(kTabela);
-        SetVgTb(std::move(tb));
-    }
+    UsaTabela(kTabela);
     CarregaForm();
 }
 
@@ -542,11 +535,7 @@ void frmOrd_serv::AposCommit() {
     try {
         ItensOrdemServico(*banco).AtualizaDataItens(v_.codigo, v_.dataEntrada);
     } catch (const GErro& e) {
-        DBox& caixa = DBox::Instancia();
-        caixa.NumErro(e.Numero());
-        caixa.FunctionName(QStringLiteral("AtualizaDataItens"));
-        caixa.Origem = QString::number(kFormId) + QStringLiteral(" - ") + windowTitle();
-        caixa.Show();
+        MostraErro(e, QStringLiteral("AtualizaDataItens"));
     }
 }
 
@@ -613,11 +602,7 @@ void frmOrd_serv::GeraParcelas() {
             return;
         }
     } catch (const GErro& e) {
-        DBox& caixa = DBox::Instancia();
-        caixa.NumErro(e.Numero());
-        caixa.FunctionName(QStringLiteral("Ord_0001F9"));
-        caixa.Origem = QString::number(kFormId) + QStringLiteral(" - ") + windowTitle();
-        caixa.Show();
+        MostraErro(e, QStringLiteral("Ord_0001F9"));
         return;
     }
     Reposition(true, true);

@@ -500,20 +500,9 @@ void frmContaspg::PadraoAoEntrar(int indice) {
 bool frmContaspg::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::FocusIn && objeto->isWidgetType()) {
         const QVariant campo = objeto->property("zorvCampo");
-        if (campo.isValid()) {
-            ultimoCampo_ = static_cast<QWidget*>(objeto);
-            PadraoAoEntrar(campo.toInt());
-        }
+        if (campo.isValid()) PadraoAoEntrar(campo.toInt());
     }
     return ModeloCadastro::eventFilter(objeto, evento);
-}
-
-// The form taking the focus (as the save does after a refused check) hands it to its field,
-// as a form's active control keeps it.
-void frmContaspg::focusInEvent(QFocusEvent* evento) {
-    ModeloCadastro::focusInEvent(evento);
-    if (ultimoCampo_ && ultimoCampo_->isVisible() && ultimoCampo_->isEnabled())
-        ultimoCampo_->setFocus(evento->reason());
 }
 
 } // namespace zorv

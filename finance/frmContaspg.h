@@ -72,7 +72,6 @@ protected:
     void CampoAlterado(int indice) override;
     QString ExecutaCodigo(int codigo, short& coluna) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void focusInEvent(QFocusEvent* evento) override;
 
 private:
     // Finds the supplier of the record's variables; false when there is none.
@@ -86,8 +85,6 @@ private:
     QList<QLabel*> rotulos_;
     // The record variables, one per field, as the checks read them.
     std::array<QVariant, NumCampos> var_;
-    // The field that last had the focus: the form's own focus goes back to it.
-    QPointer<QWidget> ultimoCampo_;
     bool fornecedorAchado_ = false;
     QString nomeFornecedor_;
 };

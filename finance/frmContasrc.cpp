@@ -258,12 +258,7 @@ frmContasrc::frmContasrc(QWidget* parent) : ModeloCadastro(parent) {
                  [this](int, const QVariantList&, int op, int, int col, bool&, int& saida, QString&) {
                      return TrataGradeAtrasadas(op, col, saida);
                  });
-    if (GDataBase* banco = BancoAplicacao()) {
-        auto tb = std::make_unique<GRecordSet>();
-        tb->SetDataBase(banco);
-        tb->SetSource(kTabela);
-        SetVgTb(std::move(tb));
-    }
+    UsaTabela(kTabela);
     resize(PixelsX(9600), PixelsY(7200));
     CarregaForm();
     // The overdue list is only shown, whatever the rights.
@@ -492,15 +487,7 @@ void frmContasrc::PadraoAoEntrar(int indice) {
     });
 }
 
-void frmContasrc::focusInEvent(QFocusEvent* evento) {
-    ModeloCadastro::focusInEvent(evento);
-    foco_.Form(evento->reason());
-}
-
 bool frmContasrc::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::FocusIn && objeto->isWidgetType() &&
-        objeto->property("zorvCampo").isValid())
-        foco_.Campo(static_cast<QWidget*>(objeto));
     if (evento->type() == QEvent::FocusIn && objeto->isWidgetType()) {
         const QVariant campo = objeto->property("zorvCampo");
         if (campo.isValid()) PadraoAoEntrar(campo.toInt());

@@ -3,7 +3,6 @@
 #include <QTabWidget>
 #include <array>
 
-#include "FocoDoCampo.h"
 #include "ModeloCadastro.h"
 
 class QLabel;
@@ -46,10 +45,8 @@ protected:
     QVariantList ChaveDoRegistro() const override;
     QString ExecutaCodigo(int codigo, short& coluna) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void focusInEvent(QFocusEvent* evento) override;
 
 private:
-    FocoDoCampo foco_;
     QVariant TrataGradeBaixas(const QVariantList& Columns, int op, int Column, bool& ok, int& errColumn,
                               QString& errorMessage);
     QVariant TrataGradeAtrasadas(int op, int Column, int& errColumn);

@@ -90,12 +90,7 @@ frmFormapg::frmFormapg(QWidget* parent) : ModeloCadastro(parent) {
     auto* raiz = new QGridLayout(this);
     raiz->addWidget(painel, 0, 0);
     raiz->addWidget(browse, 0, 0);
-    if (GDataBase* banco = BancoAplicacao()) {
-        auto tb = std::make_unique<GRecordSet>();
-        tb->SetDataBase(banco);
-        tb->SetSource(kTabela);
-        SetVgTb(std::move(tb));
-    }
+    UsaTabela(kTabela);
     resize(PixelsX(5400), PixelsY(2000));
     CarregaForm();
 }
@@ -161,15 +156,7 @@ QString frmFormapg::ExecutaCodigo(int codigo, short& coluna) {
 }
 
 // Leaving the last box of the tab order for another control of the form saves the record.
-void frmFormapg::focusInEvent(QFocusEvent* evento) {
-    ModeloCadastro::focusInEvent(evento);
-    foco_.Form(evento->reason());
-}
-
 bool frmFormapg::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::FocusIn && objeto->isWidgetType() &&
-        objeto->property("zorvCampo").isValid())
-        foco_.Campo(static_cast<QWidget*>(objeto));
     if (objeto == checks_[1] && evento->type() == QEvent::FocusOut && !vgPriVez()) {
         const Qt::FocusReason r = static_cast<QFocusEvent*>(evento)->reason();
         QWidget* destino = QApplication::focusWidget();

@@ -3,7 +3,6 @@
 #include <QPointer>
 #include <array>
 
-#include "FocoDoCampo.h"
 #include "ModeloCadastro.h"
 
 class QLabel;
@@ -27,10 +26,8 @@ protected:
     QVariantList ChaveDoRegistro() const override;
     QString ExecutaCodigo(int codigo, short& coluna) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void focusInEvent(QFocusEvent* evento) override;
 
 private:
-    FocoDoCampo foco_;
     std::array<QCheckBox*, 2> checks_{};
     QLabel* rotulo_ = nullptr;
     QString descricao_;

@@ -34,6 +34,37 @@ protected:
     void TearDown() override {
         janela.reset();
         BancoFormTeste::TearDown();
+        if (conexaoDoPrograma_) sessao().Conexao.Clear();
+    }
+
+    // The workstation and the session's user group the program's own counters and rights see;
+    // set before SetUp opens the main window.
+    static void SessaoDoBalcao() {
+        ctx().g_estacao = QStringLiteral("ESTACAO A - ");
+        sessao().g_id_sessao = 7;
+        sessao().g_grupo = QStringLiteral("BALCAO");
+    }
+    // The program's counters and rights work on the session's connection: the forms' too, so
+    // a save and its counters share one transaction. Cleared again after the tear-down.
+    GDataBase* UsaConexaoDoPrograma() {
+        GDataBase* programa = BancoSQLite(sessao().Conexao, casa.Dir(), nomeBanco);
+        programa->OpenConnection(false);
+        DefineConexaoAplicacao(&sessao().Conexao);
+        ctx().g_chave_senha = CarregaResString(1026);
+        janela->AtualizaEntradasRegistradas();
+        conexaoDoPrograma_ = true;
+        return programa;
+    }
+    // Each error box closes at once, its text kept in `mensagens` as "routine description",
+    // followed by " message" where comMensagem.
+    void GuardaMensagens(bool comMensagem) {
+        DBox::Instancia().ExibeJanela = [this, comMensagem](frmMsgErros& caixa) {
+            erros << DBox::Instancia().NumErro();
+            QString texto = DBox::Instancia().FunctionName() + u' ' + DBox::Instancia().Description;
+            if (comMensagem) texto += u' ' + DBox::Instancia().Mensagem;
+            mensagens << texto;
+            caixa.close();
+        };
     }
 
     // Opens the form a menu entry names ("Menu_309(13)") and answers the active form.
@@ -46,6 +77,12 @@ protected:
         QApplication::processEvents();
         auto* f = dynamic_cast<T*>(janela->FormAtivoWidget());
         if (!f) ADD_FAILURE() << entrada << " opened no form: " << textosErro.join(u'\n').toStdString();
+        return f;
+    }
+    // The form of a menu entry, opened without an error box (kept by GuardaMensagens).
+    template <typename T> T* AbreSemErro(const char* entrada) {
+        T* f = AbrePeloMenu<T>(entrada);
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
         return f;
     }
     void Comando(int comando) {
@@ -66,6 +103,10 @@ protected:
     }
 
     std::unique_ptr<mdiZORV> janela;
+    QStringList mensagens;
+
+private:
+    bool conexaoDoPrograma_ = false;
 };
 
 } // namespace zorv::teste

@@ -16,28 +16,14 @@ namespace zorv::teste {
 class ContasPagarJanela : public JanelaCadastroTeste {
 protected:
     void SetUp() override {
-        ctx().g_estacao = QStringLiteral("ESTACAO A - ");
+        SessaoDoBalcao();
         ctx().g_sep_decimal = QStringLiteral(",");
-        sessao().g_id_sessao = 7;
-        sessao().g_grupo = QStringLiteral("BALCAO");
         RegistraFormsPagar();
         JanelaCadastroTeste::SetUp();
         if (IsSkipped()) return;
-        GDataBase* programa = BancoSQLite(sessao().Conexao, casa.Dir(), nomeBanco);
-        programa->OpenConnection(false);
-        DefineConexaoAplicacao(&sessao().Conexao);
-        ctx().g_chave_senha = CarregaResString(1026);
-        janela->AtualizaEntradasRegistradas();
-        DBox::Instancia().ExibeJanela = [this](frmMsgErros& janela) {
-            erros << DBox::Instancia().NumErro();
-            mensagens << DBox::Instancia().FunctionName() + u' ' + DBox::Instancia().Description;
-            janela.close();
-        };
+        UsaConexaoDoPrograma();
+        GuardaMensagens(false);
         InsereFornecedor(*banco, QStringLiteral("0000001"), QStringLiteral("FORNECEDOR UM"));
-    }
-    void TearDown() override {
-        JanelaCadastroTeste::TearDown();
-        sessao().Conexao.Clear();
     }
     static QWidget* Focado() { return QApplication::focusWidget(); }
     static void DigitaNo(FormataCampos* c, const QString& texto) { Digita(Texto(c), texto); }
@@ -46,7 +32,6 @@ protected:
     }
 
     RelogioFixo hoje{QDateTime(QDate(2024, 3, 15), QTime(10, 0))};
-    QStringList mensagens;
 };
 
 } // namespace zorv::teste

@@ -17,26 +17,13 @@ namespace zorv::teste {
 class FinanceiroTeste : public JanelaCadastroTeste {
 protected:
     void SetUp() override {
-        ctx().g_estacao = QStringLiteral("ESTACAO A - ");
+        SessaoDoBalcao();
         ctx().g_sep_decimal = QStringLiteral(",");
-        sessao().g_id_sessao = 7;
-        sessao().g_grupo = QStringLiteral("BALCAO");
         RegistraFormsReceber();
         JanelaCadastroTeste::SetUp();
         if (IsSkipped()) return;
-        // The program's counters and rights work on the session's connection: the form's too,
-        // so a save and its counters share one transaction.
-        programa = BancoSQLite(sessao().Conexao, casa.Dir(), nomeBanco);
-        programa->OpenConnection(false);
-        DefineConexaoAplicacao(&sessao().Conexao);
-        ctx().g_chave_senha = CarregaResString(1026);
-        janela->AtualizaEntradasRegistradas();
-        DBox::Instancia().ExibeJanela = [this](frmMsgErros& janela) {
-            erros << DBox::Instancia().NumErro();
-            mensagens << DBox::Instancia().FunctionName() + u' ' + DBox::Instancia().Description + u' ' +
-                             DBox::Instancia().Mensagem;
-            janela.close();
-        };
+        programa = UsaConexaoDoPrograma();
+        GuardaMensagens(true);
         Cliente("00000001", "JOSÉ DA SILVA");
         Cliente("00000002", "MARIA SOUZA");
         Parametros(2, 0, 0);
@@ -44,7 +31,6 @@ protected:
     void TearDown() override {
         sessao().g_parametros.reset();
         JanelaCadastroTeste::TearDown();
-        sessao().Conexao.Clear();
     }
 
     void Cliente(const char* codigo, const char* nome) {
@@ -97,22 +83,10 @@ protected:
                       {QString::fromUtf8(tabela), QString::fromUtf8(campo)})
             .value(0);
     }
-    // Types into a cell of the grid's row as a user does.
-    void DigitaCelula(GListV* g, int linha, int coluna, const QString& texto) {
-        g->SelecionaItem(linha);
-        g->SetCol(coluna);
-        g->SetPreEditing(true);
-        QWidget* editor = g->EditorCelula();
-        ASSERT_NE(editor, nullptr);
-        editor->setFocus();
-        if (auto* le = qobject_cast<QLineEdit*>(editor)) le->selectAll();
-        if (!texto.isEmpty()) QTest::keyClicks(editor, texto);
-    }
     QWidget* Focado() const { return QApplication::focusWidget(); }
 
     RelogioFixo hoje{QDateTime(QDate(2013, 3, 20), QTime(10, 0))};
     GDataBase* programa = nullptr;
-    QStringList mensagens;
 };
 
 } // namespace zorv::teste

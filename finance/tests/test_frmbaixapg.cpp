@@ -33,8 +33,7 @@ enum {
 class BaixaPagar : public ContasPagarJanela {
 protected:
     frmBaixapg* Abre() {
-        form = AbrePeloMenu<frmBaixapg>("Menu_580(4)");
-        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+        form = AbreSemErro<frmBaixapg>("Menu_580(4)");
         return form;
     }
     FormataCampos* Campo(int i) const { return form->txtCampoTab(i); }

@@ -20,8 +20,7 @@ using C = frmContaspg;
 class ContasPagar : public ContasPagarJanela {
 protected:
     frmContaspg* Abre() {
-        form = AbrePeloMenu<frmContaspg>("Menu_580(3)");
-        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+        form = AbreSemErro<frmContaspg>("Menu_580(3)");
         sessao().g_inicia_alteracao = true;
         return form;
     }

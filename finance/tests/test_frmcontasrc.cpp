@@ -15,8 +15,7 @@ namespace {
 class Contas : public FinanceiroTeste {
 protected:
     frmContasrc* Abre() {
-        form = AbrePeloMenu<frmContasrc>("Menu_580(0)");
-        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+        form = AbreSemErro<frmContasrc>("Menu_580(0)");
         sessao().g_inicia_alteracao = true;
         return form;
     }

@@ -13,8 +13,7 @@ namespace {
 class GradesReceber : public FinanceiroTeste {
 protected:
     frmContasrc* Abre() {
-        form = AbrePeloMenu<frmContasrc>("Menu_580(0)");
-        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+        form = AbreSemErro<frmContasrc>("Menu_580(0)");
         return form;
     }
     GListV* Grade(int i) const { return form->Grid().value(i); }

@@ -18,25 +18,12 @@ namespace zorv::teste {
 class ClientesTeste : public JanelaCadastroTeste {
 protected:
     void SetUp() override {
-        ctx().g_estacao = QStringLiteral("ESTACAO A - ");
-        sessao().g_id_sessao = 7;
-        sessao().g_grupo = QStringLiteral("BALCAO");
+        SessaoDoBalcao();
         RegistraFormsCadastro();
         JanelaCadastroTeste::SetUp();
         if (IsSkipped()) return;
-        // The program's counters and rights work on the session's connection: the form's too,
-        // so a save and its counters share one transaction.
-        GDataBase* programa = BancoSQLite(sessao().Conexao, casa.Dir(), nomeBanco);
-        programa->OpenConnection(false);
-        DefineConexaoAplicacao(&sessao().Conexao);
-        ctx().g_chave_senha = CarregaResString(1026);
-        janela->AtualizaEntradasRegistradas();
-        DBox::Instancia().ExibeJanela = [this](frmMsgErros& janela) {
-            erros << DBox::Instancia().NumErro();
-            mensagens << DBox::Instancia().FunctionName() + u' ' + DBox::Instancia().Description + u' ' +
-                             DBox::Instancia().Mensagem;
-            janela.close();
-        };
+        UsaConexaoDoPrograma();
+        GuardaMensagens(true);
     }
 
     void Cliente(const char* codigo, const char* nome, const char* tipo = "FÍSICA") {
@@ -46,15 +33,9 @@ protected:
             {QString::fromUtf8(codigo), QString::fromUtf8(nome), QString::fromUtf8(tipo)});
     }
 
-    void TearDown() override {
-        JanelaCadastroTeste::TearDown();
-        sessao().Conexao.Clear();
-    }
-
     // The form opened from its menu entry "&Cadastros" / "&Clientes".
     frmClientes* Abre() {
-        form = AbrePeloMenu<frmClientes>("Menu_309(4)");
-        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+        form = AbreSemErro<frmClientes>("Menu_309(4)");
         sessao().g_inicia_alteracao = true;
         return form;
     }
@@ -93,7 +74,6 @@ protected:
 
     RelogioFixo hoje{QDateTime(QDate(2024, 3, 15), QTime(10, 0))};
     frmClientes* form = nullptr;
-    QStringList mensagens;
 };
 
 } // namespace zorv::teste

@@ -22,8 +22,7 @@ protected:
     }
     // The form opened from "&Cadastros" / "&Fornecedores".
     frmForneced* AbreFornecedores() {
-        forn = AbrePeloMenu<frmForneced>("Menu_309(5)");
-        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+        forn = AbreSemErro<frmForneced>("Menu_309(5)");
         sessao().g_inicia_alteracao = true;
         return forn;
     }
