@@ -1292,4 +1292,8 @@ void GRecordSet::Find(const QString& vgSQL) {
     AtualizaNoMatch();
 }
 
+bool TemLinhaAtual(GRecordSet* rs) {
+    return rs && rs->RecordCount() > 0 && !rs->Bof() && !rs->Eof();
+}
+
 } // namespace zorv

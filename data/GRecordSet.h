@@ -402,4 +402,8 @@ private:
     int linhaEditada_ = -1;
 };
 
+// True when the recordset stands on a row: it holds rows and is neither before the first nor
+// after the last.
+bool TemLinhaAtual(GRecordSet* rs);
+
 } // namespace zorv

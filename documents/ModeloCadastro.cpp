@@ -78,9 +78,6 @@ bool TemDireito(const QString& tabela, int bit) {
     }
 }
 
-bool TemLinhaAtual(GRecordSet* tb) {
-    return tb && tb->RecordCount() > 0 && !tb->Bof() && !tb->Eof();
-}
 
 void MostraNaCaixa(const GErro& e, const QString& funcao, const QString& origem) {
     DBox& caixa = DBox::Instancia();

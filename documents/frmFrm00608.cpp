@@ -60,9 +60,6 @@ const DefCampo kCampos[] = {
     {8, "", 12383, 0},                      {9, "Nome fantasia/nome", 0, 0},
 };
 
-bool TemLinha(GRecordSet* rs) {
-    return rs && rs->RecordCount() > 0 && !rs->Eof() && !rs->Bof();
-}
 
 QVariant Texto(const QVariant& v) {
     return v.isNull() ? QVariant(QString()) : v;
@@ -232,10 +229,10 @@ void frmFrm00608::CarregaVariaveis(int origem) {
         }
         GRecordSet* tb = vgTb();
         const char* coluna = kCampos[i].coluna;
-        if (!*coluna || !TemLinha(tb)) return {};
+        if (!*coluna || !TemLinhaAtual(tb)) return {};
         return tb->FieldValue(QString::fromUtf8(coluna));
     };
-    if (origem != 1 && !TemLinha(vgTb())) return;
+    if (origem != 1 && !TemLinhaAtual(vgTb())) return;
     v_.codigo = Texto(campo(0)).toString();
     v_.fornecedor = Texto(campo(1)).toString();
     v_.numero = Texto(campo(2)).toString();
@@ -459,7 +456,7 @@ QString frmFrm00608::ExecutaCodigo(int codigo, short& coluna) {
     }
     case ExMostraRegistro: {
         const QString r = ModeloCadastro::ExecutaCodigo(codigo, coluna);
-        if (TemLinha(vgTb())) checks_[0]->setChecked(vgTb()->FieldValue(QStringLiteral("Atualiza preço")).toInt() != 0);
+        if (TemLinhaAtual(vgTb())) checks_[0]->setChecked(vgTb()->FieldValue(QStringLiteral("Atualiza preço")).toInt() != 0);
         checks_[1]->setChecked(false);
         DefinePesquisaFornecedor();
         AtualizaExibicao();

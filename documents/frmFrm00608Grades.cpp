@@ -31,9 +31,6 @@ const QString kPesquisaPeca = QStringLiteral(
     "[Peças ou serviços].[Código da peça] FROM [Peças ou serviços] WHERE ([Peças ou serviços].Tipo = 'PEÇA') "
     "ORDER BY [Peças ou serviços].Descrição");
 
-bool TemLinha(GRecordSet* rs) {
-    return rs && rs->RecordCount() > 0 && !rs->Eof() && !rs->Bof();
-}
 
 GDataBase& Banco() {
     GDataBase* b = BancoAplicacao();
@@ -44,7 +41,7 @@ GDataBase& Banco() {
 ItemNota ItemGravado(GRecordSet* rs, const QString& codigo) {
     ItemNota i;
     i.codigoEntrada = codigo;
-    if (!TemLinha(rs)) return i;
+    if (!TemLinhaAtual(rs)) return i;
     i.item = rs->FieldValue(QStringLiteral("Item")).toInt();
     i.codigoPeca = rs->FieldValue(QStringLiteral("Código da peça")).toString();
     i.quantidade = QuantidadeMilesimos(rs->FieldValue(QStringLiteral("Quantidade")));
@@ -57,7 +54,7 @@ ItemNota ItemGravado(GRecordSet* rs, const QString& codigo) {
 ParcelaNota ParcelaGravada(GRecordSet* rs, const QString& codigo) {
     ParcelaNota p;
     p.codigoEntrada = codigo;
-    if (!TemLinha(rs)) return p;
+    if (!TemLinhaAtual(rs)) return p;
     p.parcela = rs->FieldValue(QStringLiteral("Parcela")).toString();
     p.forma = rs->FieldValue(QStringLiteral("Descrição da forma")).toString();
     p.vencimento = DataCelula(rs->FieldValue(QStringLiteral("Data vencimento")));

@@ -73,9 +73,6 @@ const DefCampo kCampos[] = {
 // The status options: caption and tooltip.
 const int kOpcoes[][2] = {{12737, 12736}, {12739, 12738}, {12741, 12740}, {12743, 12742}};
 
-bool TemLinha(GRecordSet* rs) {
-    return rs && rs->RecordCount() > 0 && !rs->Eof() && !rs->Bof();
-}
 
 GDataBase& Banco() {
     GDataBase* b = BancoAplicacao();
@@ -242,7 +239,7 @@ void frmFrm00615::CarregaVariaveis(int origem) {
         return;
     }
     GRecordSet* tb = vgTb();
-    if (!TemLinha(tb)) return;
+    if (!TemLinhaAtual(tb)) return;
     v_.codigo = TextoDaLinha(kChave);
     v_.codigoCliente = TextoDaLinha(QStringLiteral("Código do cliente"));
     v_.nomeCliente = TextoDaLinha(QStringLiteral("Nome do cliente"));
@@ -385,7 +382,7 @@ QString frmFrm00615::ExecutaCodigo(int codigo, short& coluna) {
     }
     case ExMostraRegistro: {
         const QString r = ModeloCadastro::ExecutaCodigo(codigo, coluna);
-        if (TemLinha(vgTb())) SelecionaSituacao(vgTb()->FieldValue(kSituacao).toInt());
+        if (TemLinhaAtual(vgTb())) SelecionaSituacao(vgTb()->FieldValue(kSituacao).toInt());
         DefinePesquisaCliente();
         TravaOpcoes();
         return r;
@@ -417,7 +414,7 @@ QVariant frmFrm00615::TrataGradeItensOrcamento(const QVariantList& Columns, int 
     };
     const auto gravado = [&] {
         ItemOrcamento i{codigo, 0, {}, 0, {}};
-        if (!TemLinha(rs)) return i;
+        if (!TemLinhaAtual(rs)) return i;
         i.seq = rs->FieldValue(QStringLiteral("Seq")).toInt();
         i.codigoPeca = rs->FieldValue(QStringLiteral("Código da peça")).toString();
         i.quantidade = QuantidadeMilesimos(rs->FieldValue(QStringLiteral("Quantidade")));

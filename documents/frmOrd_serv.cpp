@@ -81,9 +81,6 @@ const DefCampo kCampos[] = {
 constexpr int kCampoChkDesc = 21; // ChkCp(1), bound to "Desc por perc"
 constexpr int kCampoChkAVista = 22; // ChkCp(0)
 
-bool TemLinhaAtual(GRecordSet* tb) {
-    return tb && tb->RecordCount() > 0 && !tb->Bof() && !tb->Eof();
-}
 
 QVariant Texto(const QVariant& v) {
     return v.isNull() ? QVariant(QString()) : v;

@@ -138,9 +138,6 @@ template <size_t N> void AdicionaColunas(GListV& grade, const ColunaGrade (&colu
     }
 }
 
-bool TemLinha(GRecordSet* rs) {
-    return rs && rs->RecordCount() > 0 && !rs->Eof() && !rs->Bof();
-}
 
 Dinheiro Numero(const QVariant& v) {
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
@@ -351,7 +348,7 @@ void frmContasrc::CarregaVariaveis(int origem) {
             if (FormataCampos* c = txtCampoTab(i)) var_[size_t(i)] = c->Value();
         return;
     }
-    if (!TemLinha(vgTb())) return;
+    if (!TemLinhaAtual(vgTb())) return;
     for (int i = 0; i < NumCampos; ++i) {
         const QString coluna = QString::fromUtf8(kCampos[i].coluna);
         const QVariant v = vgTb()->FieldValue(coluna);
@@ -497,7 +494,7 @@ bool frmContasrc::eventFilter(QObject* objeto, QEvent* evento) {
 
 void frmContasrc::DevolveLinhaGravada() {
     GRecordSet* rs = RecordsetDaGrade(GradeBaixas);
-    if (!TemLinha(rs)) return;
+    if (!TemLinhaAtual(rs)) return;
     const Dinheiro valor =
         BaixaContaReceber::ValorDaLinha(DinheiroDe(rs->FieldValue(QStringLiteral("Valor pago"))),
                                         DinheiroDe(rs->FieldValue(QStringLiteral("Juros"))),
@@ -568,7 +565,7 @@ QVariant frmContasrc::TrataGradeAtrasadas(int op, int Column, int& errColumn) {
     case RETORNO_GET_COLUMN_VALUE: {
         if (Column != kColunaJuros && Column != kColunaTotal) return {};
         GRecordSet* rs = RecordsetDaGrade(GradeAtrasadas);
-        if (!TemLinha(rs)) return {};
+        if (!TemLinhaAtual(rs)) return {};
         const ContaEmAtraso conta{DataDe(rs->FieldValue(QStringLiteral("Data vencimento"))),
                                   DataDe(rs->FieldValue(QStringLiteral("Data última baixa"))),
                                   DinheiroDe(rs->FieldValue(kDivida))};

@@ -134,9 +134,6 @@ const ColunaGrade kColunasContas[] = {
     {"Data última baixa", "Data última baixa", TIPO_DATA, "99/99/9999", 0, "", "", "", 1290},
 };
 
-bool TemLinha(GRecordSet* rs) {
-    return rs && rs->RecordCount() > 0 && !rs->Eof() && !rs->Bof();
-}
 
 } // namespace
 
@@ -354,7 +351,7 @@ void frmClientes::CarregaVariaveis(int origem) {
                 var_[size_t(i)] = i == CpNascimento ? DataDaTela(c) : c->Value();
         return;
     }
-    if (!TemLinha(vgTb())) return;
+    if (!TemLinhaAtual(vgTb())) return;
     for (int i = 0; i < NumCampos; ++i) {
         const QString coluna = QString::fromUtf8(kCampos[i].coluna);
         var_[size_t(i)] = i == CpNascimento ? vgTb()->FieldValue(coluna) : QVariant(TextoDaLinha(coluna));
@@ -466,7 +463,7 @@ QString frmClientes::ExecutaCodigo(int codigo, short& coluna) {
         return ModeloCadastro::ExecutaCodigo(codigo, coluna);
     case ExMostraRegistro: {
         const QString r = ModeloCadastro::ExecutaCodigo(codigo, coluna);
-        if (TemLinha(vgTb()))
+        if (TemLinhaAtual(vgTb()))
             for (GCpMM* m : midias_)
                 m->ShowMedia();
         return r;
@@ -524,7 +521,7 @@ QVariant frmClientes::TrataGradeOS(int op, int Column, int& errColumn) {
         if (Column != kColunaServicos) return {};
         errColumn = kVerdadeiro;
         GRecordSet* rs = RecordsetDaGrade(GradeOS);
-        if (!TemLinha(rs)) return 0.0;
+        if (!TemLinhaAtual(rs)) return 0.0;
         return ValorServicos(rs->FieldValue(QStringLiteral("Valor total")),
                              rs->FieldValue(QStringLiteral("Valor total peças")));
     }

@@ -30,9 +30,6 @@ constexpr long kErroConcorrenciaGrade = 3601;
 constexpr long kErroItemNaoEncontrado = 3265;
 constexpr long kErroLinhaExcluida = -2147217885;
 
-bool TemLinhaAtual(GRecordSet* tb) {
-    return tb && tb->RecordCount() > 0 && !tb->Bof() && !tb->Eof();
-}
 
 } // namespace
 

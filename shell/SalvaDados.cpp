@@ -98,7 +98,7 @@ struct Salvamento {
     }
 };
 
-bool TemLinhaAtual(GRecordSet* tb) {
+bool TemLinhaAchada(GRecordSet* tb) {
     return tb && tb->RecordCount() > 0 && !tb->Bof() && !tb->Eof() && !tb->NoMatch();
 }
 
@@ -146,7 +146,7 @@ void SalvaDados(QWidget* form, short& coluna) {
 
     sessao().g_inicia_alteracao = false;
     Salvamento s(form, f);
-    if (TemLinhaAtual(f->vgTb())) s.marca = f->vgTb()->BookMark();
+    if (TemLinhaAchada(f->vgTb())) s.marca = f->vgTb()->BookMark();
 
     const QString validacao = f->Executar(ExValida, &coluna);
     if (!validacao.isEmpty()) {

@@ -76,7 +76,7 @@ void EsvaziaSeletor() {
     ctx().g_lista_ordens.clear();
 }
 
-bool TemLinhaAtual(GRecordSet* rs) {
+bool TemLinhaAtualLida(GRecordSet* rs) {
     if (!rs || rs->Source().isEmpty()) return false;
     try {
         return !rs->Bof() && !rs->Eof() && rs->RecordCount() > 0;
@@ -248,7 +248,7 @@ void AbreRecordsetForm(QWidget* form, bool atualizaPosicao) {
         f->SetVgUltimaOrdem(QString());
         f->SetVgUltimaOrdemComTit(QString());
     }
-    const bool tinhaLinha = TemLinhaAtual(f->vgTb());
+    const bool tinhaLinha = TemLinhaAtualLida(f->vgTb());
     if (f->vgTipo() == TipoRegistro || f->vgTipo() == TipoParametros) {
         AbreTabela(*f, fonte, condicao, ordem);
         if (tinhaLinha) {

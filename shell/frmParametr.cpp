@@ -127,9 +127,6 @@ bool MesmaMidia(const QVariant& a, const QVariant& b) {
     return a.toByteArray() == b.toByteArray();
 }
 
-bool TemLinha(GRecordSet* tb) {
-    return tb && tb->RecordCount() > 0 && !tb->Bof() && !tb->Eof();
-}
 
 } // namespace
 
@@ -337,7 +334,7 @@ QWidget* frmParametr::picLogotipo() const { return picLogotipo_; }
 void frmParametr::CarregaVariaveis(int origem) {
     GRecordSet* tb = vgTb();
     const bool doRegistro = origem == 0;
-    if (doRegistro && !TemLinha(tb)) return;
+    if (doRegistro && !TemLinhaAtual(tb)) return;
     for (const CaixaParametro& c : kCaixas) {
         const QVariant v = doRegistro ? tb->FieldValue(QString::fromUtf8(c.coluna)) : Caixa(c.indice)->Value();
         vars_.caixa[size_t(c.indice)] = SemNulo(v, Numerica(c.tipo));
@@ -453,7 +450,7 @@ QString frmParametr::ExecutaUmaVez(int codigo, short& coluna) {
         CarregaVariaveis(0);
         return {};
     case ExMostraRegistro:
-        if (!TemLinha(tb)) return ExecutaUmaVez(ExNovoRegistro, coluna);
+        if (!TemLinhaAtual(tb)) return ExecutaUmaVez(ExNovoRegistro, coluna);
         RecordForm::ExecutaCodigo(codigo, coluna);
         CarregaVariaveis(0);
         MostraMarcas();
@@ -467,7 +464,7 @@ QString frmParametr::ExecutaUmaVez(int codigo, short& coluna) {
         tb->SetFieldValue(QString::fromUtf8(kControlaEstoque), vars_.controlaEstoque ? kVerdadeiro : kFalso);
         return {};
     case ExConcorrencia: {
-        if (!TemLinha(tb)) return {};
+        if (!TemLinhaAtual(tb)) return {};
         QString resposta = RecordForm::ExecutaCodigo(codigo, coluna);
         if (RecarregaMarcasMudadas() && resposta.isEmpty())
             resposta = windowTitle() + u'|' + QString::number(kErroConcorrencia) + u'|' +
