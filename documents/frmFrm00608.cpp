@@ -87,9 +87,7 @@ frmFrm00608::frmFrm00608(QWidget* parent) : ModeloCadastro(parent) {
 frmFrm00608::~frmFrm00608() = default;
 
 void frmFrm00608::MontaControles() {
-    auto* painel = new QWidget(this);
-    painel->setObjectName(QStringLiteral("Painel0"));
-    DefinePainel0(painel);
+    QWidget* painel = CriaPainel0();
     auto* raiz = new QGridLayout(this);
     raiz->addWidget(painel, 0, 0);
     auto* grade = new QGridLayout(painel);

@@ -102,9 +102,7 @@ frmFrm00615::frmFrm00615(QWidget* parent) : ModeloCadastro(parent) {
 frmFrm00615::~frmFrm00615() = default;
 
 void frmFrm00615::MontaControles() {
-    auto* painel = new QWidget(this);
-    painel->setObjectName(QStringLiteral("Painel0"));
-    DefinePainel0(painel);
+    QWidget* painel = CriaPainel0();
     auto* raiz = new QGridLayout(this);
     raiz->addWidget(painel, 0, 0);
     auto* grade = new QGridLayout(painel);

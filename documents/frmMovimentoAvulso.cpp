@@ -56,9 +56,7 @@ frmMovimentoAvulso::frmMovimentoAvulso(const TipoAvulso& tipo, QWidget* parent)
     vgUltimoTabIndex_ = 4;
     textoTitulo_ = tipo.textoTitulo;
     chaveContada_ = QStringLiteral("Id");
-    auto* painel = new QWidget(this);
-    painel->setObjectName(QStringLiteral("Painel0"));
-    DefinePainel0(painel);
+    QWidget* painel = CriaPainel0();
     // The recordset comes before the grid view: a grid view given an unopened recordset
     // would open it with no statement.
     SetVgTb(std::make_unique<GRecordSet>());

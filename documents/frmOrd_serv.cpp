@@ -115,9 +115,7 @@ QCheckBox* frmOrd_serv::ChkCp(int i) const {
 }
 
 void frmOrd_serv::MontaControles() {
-    auto* painel = new QWidget(this);
-    painel->setObjectName(QStringLiteral("Painel0"));
-    DefinePainel0(painel);
+    QWidget* painel = CriaPainel0();
     auto* raiz = new QGridLayout(this);
     raiz->addWidget(painel, 0, 0);
     auto* cabecalho = new QGridLayout(painel);

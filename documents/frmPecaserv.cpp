@@ -88,9 +88,7 @@ frmPecaserv::frmPecaserv(QWidget* parent) : ModeloCadastro(parent) {
     chaveContada_ = QStringLiteral("Código da peça");
     logotipo_ = QStringLiteral("Peças ou Serviços");
     travaPeloCampo_ = true;
-    auto* painel = new QWidget(this);
-    painel->setObjectName(QStringLiteral("Painel0"));
-    DefinePainel0(painel);
+    QWidget* painel = CriaPainel0();
     veiculos_ = new GListV(painel);
     veiculos_->setObjectName(QStringLiteral("Grid(0)"));
     movimentos_ = new GListV(painel);

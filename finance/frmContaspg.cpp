@@ -148,9 +148,7 @@ frmContaspg::frmContaspg(QWidget* parent) : ModeloCadastro(parent) {
     ativacaoLimpaPriVez_ = true;
     SetVgFiltroEmUso(kVerdadeiro);
 
-    auto* painel = new QWidget(this);
-    painel->setObjectName(QStringLiteral("Painel(0)"));
-    DefinePainel0(painel);
+    QWidget* painel = CriaPainel0();
     tabs_ = new QTabWidget(painel);
     tabs_->setObjectName(QStringLiteral("Tabs(0)"));
     auto* paginaConta = new QWidget;

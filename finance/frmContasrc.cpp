@@ -193,9 +193,7 @@ frmContasrc::frmContasrc(QWidget* parent) : ModeloCadastro(parent) {
     eventosTransacao_ = true;
     SetVgFiltroEmUso(kVerdadeiro);
 
-    auto* painel = new QWidget(this);
-    painel->setObjectName(QStringLiteral("Painel(0)"));
-    DefinePainel0(painel);
+    QWidget* painel = CriaPainel0();
     auto* layoutPainel = new QGridLayout(painel);
     tabs_ = new QTabWidget(painel);
     tabs_->setObjectName(QStringLiteral("Tabs(0)"));

@@ -50,9 +50,7 @@ frmFormapg::frmFormapg(QWidget* parent) : ModeloCadastro(parent) {
     abertura_ = AbreNovo;
     SetVgFiltroEmUso(kVerdadeiro);
 
-    auto* painel = new QWidget(this);
-    painel->setObjectName(QStringLiteral("Painel(0)"));
-    DefinePainel0(painel);
+    QWidget* painel = CriaPainel0();
     auto* grade = new QGridLayout(painel);
     rotulo_ = new QLabel(painel);
     rotulo_->setObjectName(QStringLiteral("Label(0)"));

@@ -44,11 +44,9 @@ FormCatalogo::FormCatalogo(const ConfiguracaoCatalogo& config, QWidget* parent)
     abertura_ = AbreNovo;
     releRegistro_ = config.releRegistro;
 
-    auto* painel = new QWidget(this);
-    painel->setObjectName(QStringLiteral("Painel0"));
+    QWidget* painel = CriaPainel0();
     painel->setGeometry(RetanguloEmPixels(
         QRect(kMargemPainel, kMargemPainel, config.largura - 2 * kMargemPainel, kAlturaPainel)));
-    DefinePainel0(painel);
     auto* browse = new GListV(this);
     browse->setObjectName(QStringLiteral("grdBrowse"));
     browse->setGeometry(RetanguloEmPixels(kGrdBrowse));

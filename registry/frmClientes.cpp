@@ -152,9 +152,7 @@ frmClientes::frmClientes(QWidget* parent) : ModeloCadastro(parent) {
     ativacaoLimpaPriVez_ = true;
     SetVgFiltroEmUso(kVerdadeiro);
 
-    auto* painel = new QWidget(this);
-    painel->setObjectName(QStringLiteral("Painel(0)"));
-    DefinePainel0(painel);
+    QWidget* painel = CriaPainel0();
     auto* grade = new QGridLayout(painel);
     QPlainTextEdit* obs = nullptr;
     for (int i = 0; i < NumCampos; ++i) {

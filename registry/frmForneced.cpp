@@ -133,9 +133,7 @@ frmForneced::frmForneced(QWidget* parent) : ModeloCadastro(parent) {
     travaPeloCampo_ = true;
     SetVgFiltroEmUso(kVerdadeiro);
 
-    auto* painel = new QWidget(this);
-    painel->setObjectName(QStringLiteral("Painel(0)"));
-    DefinePainel0(painel);
+    QWidget* painel = CriaPainel0();
     auto* layoutPainel = new QGridLayout(painel);
     layoutPainel->setContentsMargins(0, 0, 0, 0);
 

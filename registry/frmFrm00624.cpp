@@ -50,9 +50,7 @@ frmFrm00624::frmFrm00624(QWidget* parent) : ModeloCadastro(parent) {
     ativacaoLimpaPriVez_ = true;
     SetVgFiltroEmUso(kVerdadeiro);
 
-    auto* painel = new QWidget(this);
-    painel->setObjectName(QStringLiteral("Painel(0)"));
-    DefinePainel0(painel);
+    QWidget* painel = CriaPainel0();
     auto* grade = new QGridLayout(painel);
     for (int i = 0; i < NumCampos; ++i) {
         auto* rotulo = new QLabel(painel);

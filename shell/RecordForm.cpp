@@ -184,6 +184,13 @@ void RecordForm::CarregaCampos() {
     campoEmTrabalho_.clear();
 }
 
+QWidget* RecordForm::CriaPainel0() {
+    auto* painel = new QWidget(this);
+    painel->setObjectName(QStringLiteral("Painel(0)"));
+    DefinePainel0(painel);
+    return painel;
+}
+
 QString RecordForm::ExecutaCodigo(int codigo, short& coluna) {
     (void)coluna;
     GRecordSet* tb = vgTb_.get();

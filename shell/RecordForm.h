@@ -34,6 +34,8 @@ public:
     int AdicionaGrade(GListV* grade);
     void DefineGrdBrowse(GListV* grade);
     void DefinePainel0(QWidget* painel) { painel_ = painel; }
+    // Creates the field panel "Painel(0)" on the form and makes it the form's panel.
+    QWidget* CriaPainel0();
 
     // The contract.
     int vgTipo() const override { return vgTipo_; }

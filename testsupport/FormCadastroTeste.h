@@ -45,9 +45,7 @@ public:
         vgIndDefault_ = QString::fromUtf8(kChave);
         vgAlterar_ = kVerdadeiro;
         vgUltAlterar_ = kVerdadeiro;
-        auto* painel = new QWidget(this);
-        painel->setObjectName(QStringLiteral("Painel0"));
-        DefinePainel0(painel);
+        QWidget* painel = CriaPainel0();
         auto* grade = new QGridLayout(painel);
         const GTable* t = banco.Tables().Item(QString::fromUtf8(kTabela));
         for (const char* nome : {kChave, kNome, kNascimento, kObs}) {

@@ -45,9 +45,7 @@ public:
         // Edit mode on, so a viewed record takes typing.
         vgAlterar_ = kVerdadeiro;
         vgUltAlterar_ = kVerdadeiro;
-        auto* painel = new QWidget(this);
-        painel->setObjectName(QStringLiteral("Painel0"));
-        DefinePainel0(painel);
+        QWidget* painel = CriaPainel0();
         layout_ = new QGridLayout(painel);
         itens = new GListV(painel);
         itens->setObjectName(QStringLiteral("Grid(0)"));
