@@ -1,5 +1,7 @@
 #include "FormataCampos.h"
 
+#include <QLabel>
+
 #include <QCoreApplication>
 #include <QTableWidget>
 
@@ -100,6 +102,14 @@ void FormataCampos::SetCtShp(QWidget* forma) {
 void FormataCampos::SetCtFdo(QWidget* fundo) {
     ctFdo_ = Adapta(fundo);
     EmpilhaFundo();
+}
+
+void FormataCampos::CriaCtFdo(int indice) {
+    QWidget* pri = CtPriWidget();
+    auto* fundo = new QLabel(pri ? pri->parentWidget() : nullptr);
+    fundo->setObjectName(QStringLiteral("labFdo%1").arg(indice));
+    fundo->lower();
+    SetCtFdo(fundo);
 }
 
 void FormataCampos::EmpilhaFundo() {

@@ -63,6 +63,9 @@ public:
     void SetCtTit(QWidget* rotulo);
     void SetCtShp(QWidget* forma);
     void SetCtFdo(QWidget* fundo);
+    // Creates the field's background label "labFdo<indice>" beside its main control and makes it
+    // the field's background.
+    void CriaCtFdo(int indice);
     void SetCtScr(QWidget* rolagem);
     void SetCtBot(int indice, QWidget* botao);
     FieldControl* CtBot(int indice) const;

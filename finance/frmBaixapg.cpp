@@ -241,10 +241,7 @@ void frmBaixapg::DefineControles() {
                 if (!t.isEmpty()) rotulo->setText(t);
             }
             if (d.botao != SemBotao) {
-                auto* fundo = new QLabel(c->CtPriWidget()->parentWidget());
-                fundo->setObjectName(QStringLiteral("labFdo%1").arg(i));
-                fundo->lower();
-                c->SetCtFdo(fundo);
+                c->CriaCtFdo(i);
                 for (int b : {0, 1, 2})
                     if (auto* w = findChild<QWidget*>(QStringLiteral("bottxtCampo%1(%2)").arg(i).arg(b)))
                         c->SetCtBot(b, w);

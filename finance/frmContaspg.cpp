@@ -246,10 +246,7 @@ void frmContaspg::DefineCampos() {
         if (d.lista) c->SetListFields(*d.lista);
         if (i != CpMulta && i != CpJuros) c->SetCtTit(rotulos_[d.rotulo]);
         if (d.botao != SemBotao) {
-            auto* fundo = new QLabel(controle->parentWidget());
-            fundo->setObjectName(QStringLiteral("labFdo%1").arg(i));
-            fundo->lower();
-            c->SetCtFdo(fundo);
+            c->CriaCtFdo(i);
             for (int b : {0, 1, 2})
                 if (auto* w = findChild<QWidget*>(QStringLiteral("bottxtCampo%1(%2)").arg(i).arg(b)))
                     c->SetCtBot(b, w);

@@ -280,10 +280,7 @@ void frmContasrc::DefineCampos() {
         if (d.largura) c->SetMaxLength(d.largura);
         if (d.lista) c->SetListFields(*d.lista);
         if (d.botao >= 0) {
-            auto* fundo = new QLabel(controle->parentWidget());
-            fundo->setObjectName(QStringLiteral("labFdo%1").arg(i));
-            fundo->lower();
-            c->SetCtFdo(fundo);
+            c->CriaCtFdo(i);
             c->SetCtBot(d.botao,
                         findChild<QWidget*>(QStringLiteral("bottxtCampo%1(%2)").arg(i).arg(d.botao)));
         }

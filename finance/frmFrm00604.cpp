@@ -190,10 +190,7 @@ void frmFrm00604::Inicia() {
         c->SetDataType(d.tipo);
         if (*d.mascara) c->SetMask(QString::fromUtf8(d.mascara));
         if (d.botao >= 0) {
-            auto* fundo = new QLabel(this);
-            fundo->setObjectName(QStringLiteral("labFdo%1").arg(i));
-            fundo->lower();
-            c->SetCtFdo(fundo);
+            c->CriaCtFdo(i);
             c->SetCtBot(d.botao,
                         findChild<QWidget*>(QStringLiteral("bottxtCampo%1(%2)").arg(i).arg(d.botao)));
         }

@@ -275,11 +275,7 @@ void frmClientes::DefineCampos() {
         if (d.largura) c->SetMaxLength(d.largura);
         if (d.lista) {
             c->SetListFields(*d.lista);
-            if (auto* fundo = new QLabel(controle->parentWidget())) {
-                fundo->setObjectName(QStringLiteral("labFdo%1").arg(i));
-                fundo->lower();
-                c->SetCtFdo(fundo);
-            }
+            c->CriaCtFdo(i);
             c->SetCtBot(kBotaoLista, findChild<QWidget*>(QStringLiteral("bottxtCampo%1(2)").arg(i)));
         }
         if (i == CpCodigo) {

@@ -236,12 +236,7 @@ void frmForneced::DefineCampos() {
         c->SetMask(QString::fromUtf8(d.mascara));
         if (d.largura) c->SetMaxLength(d.largura);
         if (d.lista) c->SetListFields(*d.lista);
-        if (d.lista || i == CpFundacao || i == CpEmail || i == CpHomePage) {
-            auto* fundo = new QLabel(controle->parentWidget());
-            fundo->setObjectName(QStringLiteral("labFdo%1").arg(i));
-            fundo->lower();
-            c->SetCtFdo(fundo);
-        }
+        if (d.lista || i == CpFundacao || i == CpEmail || i == CpHomePage) c->CriaCtFdo(i);
         if (d.botao >= 0)
             c->SetCtBot(d.botao, findChild<QWidget*>(QStringLiteral("bottxtCampo%1(%2)").arg(i).arg(d.botao)));
         if (i == CpCodigo) {
