@@ -71,7 +71,9 @@ QString SemQuebras(QString texto) {
     return texto;
 }
 
-bool LeArquivo(const QString& arquivo, QByteArray& bytes) {
+} // namespace
+
+bool LeArquivoIni(const QString& arquivo, QByteArray& bytes) {
     QFile f(arquivo);
     if (!f.exists()) return true;
     if (!f.open(QIODevice::ReadOnly)) return false;
@@ -79,8 +81,7 @@ bool LeArquivo(const QString& arquivo, QByteArray& bytes) {
     return f.error() == QFileDevice::NoError;
 }
 
-// Writes the whole file through a temporary file in the same folder, renamed over the old one.
-bool GravaArquivo(const QString& arquivo, const QByteArray& bytes) {
+bool GravaArquivoIni(const QString& arquivo, const QByteArray& bytes) {
     QString destino = arquivo;
     const QFileInfo info(arquivo);
     if (info.isSymLink()) destino = info.symLinkTarget();
@@ -113,8 +114,6 @@ bool GravaArquivo(const QString& arquivo, const QByteArray& bytes) {
     }
     return true;
 }
-
-} // namespace
 
 ConteudoIni::ConteudoIni(const QByteArray& bytes) {
     qsizetype inicio = 0;
@@ -232,7 +231,7 @@ bool ConteudoIni::ApagaSecao(const QString& secao) {
 
 QString LeIni(const QString& secao, const QString& chave, const QString& arquivo) {
     QByteArray bytes;
-    if (!LeArquivo(arquivo, bytes)) return {};
+    if (!LeArquivoIni(arquivo, bytes)) return {};
     return ConteudoIni(bytes).Valor(secao, chave).value_or(QString());
 }
 
@@ -258,7 +257,7 @@ QString LeIniInteiro(const QString& secao, const QString& chave, int padrao, con
 bool GravaIni(const QString& secao, const std::optional<QString>& chave, const std::optional<QString>& valor,
               const QString& arquivo) {
     QByteArray bytes;
-    if (!LeArquivo(arquivo, bytes)) return false;
+    if (!LeArquivoIni(arquivo, bytes)) return false;
     ConteudoIni ini(bytes);
     const QString s = SemQuebras(secao);
     bool mudou;
@@ -268,7 +267,7 @@ bool GravaIni(const QString& secao, const std::optional<QString>& chave, const s
         mudou = ini.ApagaChave(s, SemQuebras(*chave));
     else
         mudou = ini.Grava(s, SemQuebras(*chave), SemQuebras(*valor));
-    return !mudou || GravaArquivo(arquivo, ini.Bytes());
+    return !mudou || GravaArquivoIni(arquivo, ini.Bytes());
 }
 
 } // namespace zorv

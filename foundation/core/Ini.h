@@ -63,4 +63,13 @@ int InteiroPerfil(const QString& valor, int padrao);
 bool GravaIni(const QString& secao, const std::optional<QString>& chave, const std::optional<QString>& valor,
               const QString& arquivo);
 
+// The whole file's bytes; a missing file reads as empty and succeeds. False when it exists but
+// cannot be read.
+bool LeArquivoIni(const QString& arquivo, QByteArray& bytes);
+// Writes the whole file in one step: a temporary file in the same folder, flushed and synced,
+// renamed over the old one (through a symbolic link to its target), so a reader sees the old
+// file or the new one and a failed write leaves the old one whole. ZORV.INI gets mode 0600,
+// another existing file keeps its mode. False when any step failed.
+bool GravaArquivoIni(const QString& arquivo, const QByteArray& bytes);
+
 } // namespace zorv
