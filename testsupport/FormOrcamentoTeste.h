@@ -2,7 +2,7 @@
 // A record form over "Orçamento" built on ModeloCadastro as the documents are: a counted key,
 // three bound fields, one child grid over "Itens do orçamento" whose "Seq" is counted within
 // the quotation, vgTb's transaction events, and code 1 deleting the items through their
-// callbacks inside the delete. A test that includes it links zorv_documents.
+// callbacks inside the delete. A test that includes it links zorv_forms.
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
