@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -28,6 +29,18 @@ QString Quorvel() {
 QString Le(const QString& arquivo) {
     QFile f(arquivo);
     return f.open(QIODevice::ReadOnly) ? DeWin1252(f.readAll()) : QString();
+}
+
+// Waits, running events, until the condition holds; false when the time ran out. (QTRY_* only
+// returns from the test on a timeout, unseen by the test framework.)
+bool Ate(const std::function<bool()>& condicao, int ms) {
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!condicao()) {
+        if (relogio.elapsed() > ms) return false;
+        QTest::qWait(20);
+    }
+    return true;
 }
 
 // A service folder with the log switch on (holding a line of an earlier run) and one job
@@ -91,7 +104,7 @@ struct PastaServico {
         if (modificador) p.setChildProcessModifier(modificador);
         p.start(Quorvel(), {"--servico", "--dir", Dir()});
         ASSERT_TRUE(p.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(Log().contains("Backup imediato efetuado as: "), 60000);
+        ASSERT_TRUE(Ate([&] { return Log().contains("Backup imediato efetuado as: "); }, 60000)) << Log().toStdString();
         ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
         ASSERT_TRUE(p.waitForFinished(15000));
     }
@@ -239,7 +252,8 @@ TEST(QuorvelBackup, ProcessoMortoNaoLevaArquivosNemDeixaPastaDeTrabalho) {
         for (const QString& n : svc.NomesBackup())
             if (n.startsWith(".quorvel-"))
                 for (const QFileInfo& f : QDir(svc.Backup(n)).entryInfoList(QDir::Files | QDir::Hidden))
-                    if (f.fileName().endsWith(".zip.novo") && f.size() > 0) return true;
+                    if ((f.fileName().endsWith(".zip") || f.fileName().endsWith(".zip.novo")) && f.size() > 0)
+                        return true;
         return false;
     };
     for (int i = 0; i < 60000 && !Zipando() && p.state() == QProcess::Running; ++i)
@@ -319,9 +333,10 @@ TEST(QuorvelBackup, TarefasHostisNaoImpedemAsOutras) {
     QProcess p;
     p.start(Quorvel(), {"--servico", "--dir", svc.Dir()});
     ASSERT_TRUE(p.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(svc.Arquivo("VorqaRefresh.ati")), 30000);
+    ASSERT_TRUE(Ate([&] { return !QFile::exists(svc.Arquivo("VorqaRefresh.ati")); }, 30000)) << svc.Log().toStdString();
     ASSERT_TRUE(GravaPedidoImediato(svc.Dir(), "loja.cfg"));
-    QTRY_VERIFY_WITH_TIMEOUT(svc.Log().count("Backup imediato efetuado as: ") == 2, 30000);
+    ASSERT_TRUE(Ate([&] { return svc.Log().count("Backup imediato efetuado as: ") == 2; }, 30000))
+        << svc.Log().toStdString();
     EXPECT_EQ(QDir(svc.Backup()).entryList({"Oficina-*.zip"}, QDir::Files).size(), 1)
         << svc.Log().toStdString();
     ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
