@@ -3,6 +3,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringDecoder>
 
 #include "ConversaoValor.h"
 #include "DecisoesRadevacao.h"
@@ -13,6 +14,7 @@
 #include "LogCopia.h"
 #include "MotorBanco.h"
 #include "SenhasUsuario.h"
+#include "Win1252.h"
 #include "modRadeva.h"
 
 namespace zorv {
@@ -35,6 +37,46 @@ QVariant Recodifica(const QVariant& antigo, const QString& campoNovo) {
     return CodificaTexto(EmbaralhaSenha(texto));
 }
 
+// SQLite hands text over as UTF-8 and replaces the bytes that are not; an old database may hold
+// the system's 8-bit text. Each text column is read a second time as its raw bytes (the
+// columns after the row's own), so such a value can be read as Windows-1252 instead.
+struct TextosBrutos {
+    QString sql;
+    QHash<QString, int> posicao; // old column name (upper-cased) -> column of its raw bytes
+};
+
+TextosBrutos ComTextosBrutos(const QSqlDatabase& antigo, const QString& origemSql,
+                             const TabelaFisica& tabela) {
+    TextosBrutos t{origemSql, {}};
+    if (antigo.driverName() != QLatin1String("QSQLITE")) return t;
+    QString extras;
+    int k = int(tabela.Campos.size());
+    for (const CampoFisico& c : tabela.Campos) {
+        if (c.Tipo != CAMPO_TEXTO && c.Tipo != CAMPO_MEMO) continue;
+        extras += QStringLiteral(", CAST(q.") + MotorBanco::Aspas(c.Nome) + QStringLiteral(" AS BLOB)");
+        t.posicao.insert(c.Nome.toUpper(), k++);
+    }
+    if (!extras.isEmpty())
+        t.sql = QStringLiteral("SELECT q.*") + extras + QStringLiteral(" FROM (") + origemSql +
+                QStringLiteral(") AS q");
+    return t;
+}
+
+bool Utf8Valido(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    (void)utf8.decode(bytes);
+    return !utf8.hasError();
+}
+
+// The row's key as the log names it: its key columns' values, else its ordinal.
+QString ChaveDaLinha(const QSqlQuery& fonte, const QSqlRecord& registro, const TabelaFisica& tabela,
+                     qint64 ordinal) {
+    QStringList partes;
+    for (const CampoFisico& c : tabela.Campos)
+        if (c.Chave) partes << fonte.value(registro.indexOf(c.Nome)).toString();
+    return partes.isEmpty() ? QString::number(ordinal) : partes.join(QLatin1Char('/'));
+}
+
 } // namespace
 
 bool CopiaTabela(const QSqlDatabase& antigo, const QString& origemSql, const QString& nomeOrigem,
@@ -43,7 +85,8 @@ bool CopiaTabela(const QSqlDatabase& antigo, const QString& origemSql, const QSt
     const MotorBanco& motor = novo.MotorDoBanco();
     QSqlQuery fonte(antigo);
     fonte.setForwardOnly(true);
-    if (!fonte.exec(origemSql))
+    const TextosBrutos brutos = ComTextosBrutos(antigo, origemSql, tabelaAntiga);
+    if (!fonte.exec(brutos.sql))
         throw ErroDoBanco(fonte.lastError(), kErroFalhaGenerica, QStringLiteral("CopiaTabela"));
     const QSqlRecord registroFonte = fonte.record();
     const bool recodifica = ComPrefixoSenha(estado.vgTabelaOrigem);
@@ -83,7 +126,20 @@ bool CopiaTabela(const QSqlDatabase& antigo, const QString& origemSql, const QSt
                     const CampoFisico* campoAntigo = tabelaAntiga.Campo(origem);
                     const int pos = registroFonte.indexOf(campoAntigo ? campoAntigo->Nome : origem);
                     tipoOrigem = campoAntigo ? campoAntigo->Tipo : CAMPO_TEXTO;
-                    v = ValorLido(fonte.value(pos), tipoOrigem);
+                    QVariant lido = fonte.value(pos);
+                    if (const auto b =
+                            brutos.posicao.constFind(campoAntigo ? campoAntigo->Nome.toUpper() : QString());
+                        b != brutos.posicao.cend() && !lido.isNull()) {
+                        const QByteArray bytes = fonte.value(*b).toByteArray();
+                        if (!Utf8Valido(bytes)) {
+                            lido = DeWin1252(bytes);
+                            log.Registra(registro, nomeOrigem, tabelaNova.Nome, 0,
+                                         QStringLiteral("Chave %1, campo %2: convertido de Windows-1252.")
+                                             .arg(ChaveDaLinha(fonte, registroFonte, tabelaAntiga, registro),
+                                                  campoAntigo->Nome));
+                        }
+                    }
+                    v = ValorLido(lido, tipoOrigem);
                     if (recodifica && ComPrefixoSenha(nomeNovo) && !ComPrefixoSenha(origem)) {
                         v = Recodifica(v, nomeNovo);
                         tipoOrigem = CAMPO_TEXTO;

@@ -286,7 +286,7 @@ Radevacao::Resultado Radevacao::EncerraComFalha(Execucao& e, const std::function
 Radevacao::Resultado Radevacao::Conclui(Execucao& e, const QStringList& naoCriadas) {
     decisoes_.Ocupado(false);
     QApplication::beep();
-    decisoes_.Mensagem(MensagemFinal(naoCriadas), CAIXA_EXCLAMACAO, QStringLiteral("OK!"));
+    decisoes_.Mensagem(MensagemFinal(naoCriadas), CAIXA_INFORMACAO, QStringLiteral("OK!"));
     FinalDoLog(e);
     return Resultado::Concluida;
 }

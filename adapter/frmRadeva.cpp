@@ -118,7 +118,7 @@ bool frmRadeva::Carrega() {
         if (resposta != -1) return false;
         GravaConfiguracaoBanco(cfg_);
     }
-    fraDEF->setTitle(QStringLiteral("Arquivo MDB"));
+    fraDEF->setTitle(QStringLiteral("Banco de dados"));
     labDEF->setText(QStringLiteral("Diretório do arquivo a adaptar"));
     // The frame's caption takes the style's room: its contents start below it.
     const int desce = std::max(0, fraDEF->contentsRect().top() + 2 - labDEF->y());
@@ -161,10 +161,14 @@ void frmRadeva::botOk_Click() {
     labGauge->show();
     // On PostgreSQL the folder only holds the log: the home folder's.
     const QString pasta = cfg_.Tipo == BANCO_POSTGRESQL ? ctx().g_dir_app : txtDir->text();
-    Radevacao run(cfg_, pasta, ctx().g_dir_app + QStringLiteral("ZORV.XML"), titulo_, radeva(), *this);
+    // The new structure file lies where the program's other files are, as ZORV.RES does.
+    Radevacao run(cfg_, pasta, ctx().ArquivoEstrutura, titulo_, radeva(), *this);
     const Radevacao::Resultado r = run.Executa();
     if (r == Radevacao::Resultado::Aviso) {
+        // Refused before anything was touched: the window stays ready for another try.
         labGauge->hide();
+        radeva().vgEstado = ESTADO_OCIOSO;
+        botOk->setEnabled(!txtDir->text().isEmpty());
         return;
     }
     // Every run past its first checks ends the program.

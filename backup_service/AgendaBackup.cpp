@@ -70,7 +70,7 @@ void Espera10Segundos() {
 }
 
 void ReavaliaLog() {
-    if (!modulo().vgLogAtivo) modulo().vgLogAtivo = ExisteArquivo(modulo().vgArqLog);
+    if (!modulo().vgLogAtivo) modulo().vgLogAtivo = ArquivoPresente(modulo().vgArqLog);
 }
 
 } // namespace
@@ -143,7 +143,12 @@ void AgendaBackup::RefazPlano(bool mesmaData) {
         if (!EhNomeArquivoTarefa(nome)) continue;
         const QString arquivo = dir + nome;
         GravaLog(QStringLiteral("Achou arquivo de backup: ") + nome);
-        const TarefaBackup t = LeTarefaBackup(arquivo);
+        QString recusa;
+        const TarefaBackup t = LeTarefaServico(arquivo, recusa);
+        if (!recusa.isEmpty()) {
+            GravaLog(U("Arquivo de configuração recusado: ") + recusa);
+            continue;
+        }
         if (InteiroPerfil(t.backupHabilitado, 0) == 0) continue;
         for (const ItemAgenda& item : t.itens) {
             const QTime hora = HoraDoItem(item.hora);

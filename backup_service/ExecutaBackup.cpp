@@ -3,10 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <memory>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "CopiaBanco.h"
 #include "EMail.h"
@@ -66,10 +71,14 @@ private:
     void LeTarefa();
     bool PastasValidas();
     void Trabalha();
-    void Desloca(const QString& nome, const QString& palavra, int slot);
+    bool CriaTrabalho();
+    bool Coloca(const QString& pronto, const QString& destino, const QString& antigo, const QString& palavra,
+                int slot);
+    void Desloca(const QString& nome, const QString& palavra);
+    void Exclui(const QString& nome, const QString& palavra, int slot);
     QString PrimeiroDoSlot(const QString& parteSlot) const;
     void CopiasPeriodicas();
-    void Copia(const QString& palavra, const QString& alvo);
+    void Copia(const QString& palavra, const QString& alvo, const QString& antigo, int slot);
     void GravaContadores();
     void DevolveDeslocado();
     void EnviaNotificacao();
@@ -84,10 +93,10 @@ private:
     int slotsPeriodicos_[3] = {0, 0, 0};
     int slotDiario_ = 0;
     std::unique_ptr<QTemporaryDir> trabalho_;
+    std::unique_ptr<QLockFile> dono_;
     QString dirTemp_;
     QString bdTemp_;
-    bool zipFeito_ = false;
-    bool deslocouDiario_ = false;
+    bool deslocado_ = false;
     QString lugarAntigo_, lugarNovo_;
     QString secaoContadores_;
 };
@@ -117,13 +126,7 @@ RelatorioBackup Execucao::Executa() {
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("Erro ao gravar os contadores: ") + QString::fromLocal8Bit(e.what()));
     }
-    try {
-        if (!r_.sucesso && deslocouDiario_) DevolveDeslocado();
-    } catch (const std::exception& e) {
-        GravaLog(QStringLiteral("Erro ao devolver o arquivo deslocado: ") + QString::fromLocal8Bit(e.what()));
-        r_.errosPassos += QStringLiteral("Erro ao devolver o arquivo de backup '") + lugarAntigo_ +
-                          QStringLiteral("' a partir de '") + lugarNovo_ + QStringLiteral("'.|");
-    }
+    dono_.reset();
     trabalho_.reset();
     const QDateTime fim = Agora();
     r_.fimData = fim.toString(QStringLiteral("dd/MM/yyyy"));
@@ -137,7 +140,13 @@ RelatorioBackup Execucao::Executa() {
 }
 
 void Execucao::LeTarefa() {
-    t_ = LeTarefaBackup(arquivo_);
+    QString recusa;
+    t_ = LeTarefaServico(arquivo_, recusa);
+    if (!recusa.isEmpty()) {
+        GravaLog(U("Arquivo de configuração recusado: ") + recusa);
+        r_.erro = U("Arquivo de configuração recusado: ") + recusa;
+        Falha(13, r_.erro);
+    }
     r_.sistema = t_.nomeSistema;
     r_.nomeBanco = t_.nomeBanco;
     r_.dirBanco = t_.dirBanco;
@@ -179,7 +188,7 @@ void Execucao::Trabalha() {
     if (!PastasValidas()) return;
 
     const QString banco = ComBarra(t_.dirBanco) + t_.nomeBanco;
-    if (!ExisteArquivo(banco)) {
+    if (!ArquivoPresente(banco)) {
         GravaLog(U("Erro, banco não encontrado em ") + banco);
         r_.erro = U("O banco de dados não foi encontrado no local especificado! Verifique as configurações "
                     "definidas para realização do backup.");
@@ -187,17 +196,7 @@ void Execucao::Trabalha() {
     }
     GravaLog(QStringLiteral("banco encontrado"));
 
-    // The work folder is private (0700) and on the archives' own file system, so displacing,
-    // moving back and placing the new archive are renames.
-    trabalho_ = std::make_unique<QTemporaryDir>(r_.dirBackup + QStringLiteral(".quorvel-XXXXXX"));
-    dirTemp_ = trabalho_->isValid() ? ComBarra(trabalho_->path()) : r_.dirBackup;
-    r_.erro =
-        U("Erro ao fazer a cópia temporária do banco de dados para o diretório: '") + dirTemp_ + U("'.");
-    if (!trabalho_->isValid()) {
-        GravaLog(QStringLiteral("Erro ao criar a pasta de trabalho em ") + r_.dirBackup +
-                 QStringLiteral(": ") + trabalho_->errorString());
-        return;
-    }
+    if (!CriaTrabalho()) return;
     bdTemp_ = dirTemp_ + t_.nomeBackup + QStringLiteral("$$") + t_.nomeBanco + QStringLiteral("$$") +
               Agora().toString(QStringLiteral("hhmm")) + QStringLiteral(".tmp");
     GravaLog(QStringLiteral("vai copiar de: ") + banco + QStringLiteral(" para: ") + bdTemp_);
@@ -207,26 +206,28 @@ void Execucao::Trabalha() {
         return;
     }
     GravaLog(QStringLiteral("copiou de: ") + banco + QStringLiteral(" para: ") + bdTemp_);
-    if (!ExisteArquivo(bdTemp_)) {
+    if (!ArquivoPresente(bdTemp_)) {
         GravaLog(U("não encontrado vgBDTemp$: ") + bdTemp_);
         return;
+    }
+    // The archive's entry carries the database's own date, not the copy's.
+    struct stat fonte {};
+    if (::stat(QFile::encodeName(banco).constData(), &fonte) == 0) {
+        const timespec tempos[2] = {fonte.st_atim, fonte.st_mtim};
+        ::utimensat(AT_FDCWD, QFile::encodeName(bdTemp_).constData(), tempos, 0);
     }
 
     r_.erro.clear();
     r_.errosPassos.clear();
     const QDate hoje = Hoje();
     QString parteSlot;
+    QString antigo;
     if (diarios_ > 0) {
         slotDiario_ = InteiroPerfil(LeIni(secaoContadores_, U("Último backup diário"), modulo().vgArqIni), 0);
-        if (slotDiario_ >= diarios_) slotDiario_ = 0;
+        if (slotDiario_ >= diarios_ || slotDiario_ < 0) slotDiario_ = 0;
         ++slotDiario_;
         parteSlot = QStringLiteral("-D") + Tres(slotDiario_);
-        const QString antigo = PrimeiroDoSlot(parteSlot);
-        if (!antigo.isEmpty()) {
-            GravaLog(QStringLiteral("vai copiar..."));
-            Desloca(antigo, U("diário"), slotDiario_);
-            deslocouDiario_ = true;
-        }
+        antigo = PrimeiroDoSlot(parteSlot);
     }
 
     const QString nomeZip = t_.nomeBackup + parteSlot + QLatin1Char('-') +
@@ -236,9 +237,9 @@ void Execucao::Trabalha() {
     r_.inicioData = inicio.toString(QStringLiteral("dd/MM/yyyy"));
     r_.inicioHora = inicio.toString(QStringLiteral("hh:mm:ss"));
     GravaLog(QStringLiteral("Vai chamar o backup."));
-    // Written in the work folder and renamed into place only when whole, so an archive of the
-    // same name survives a failed zip.
-    const QString zipTemp = dirTemp_ + nomeZip;
+    // Written in the work folder under a name no archive has, read back, and only then renamed
+    // over the slot's path: until that rename the slot's old archive stays as it was.
+    const QString zipTemp = dirTemp_ + nomeZip + QStringLiteral(".novo");
     ZipZLib zip;
     zip.ZipFileName(zipTemp);
     QString resto = bdTemp_;
@@ -247,8 +248,13 @@ void Execucao::Trabalha() {
     GravaLog(U("Acabou a compactação"));
     GravaLog(QStringLiteral("Retorno: ") + zip.ZipLastError());
     if (zip.Codigo() != ZipZLib::SemErros) return;
-    if (::rename(QFile::encodeName(zipTemp).constData(), QFile::encodeName(r_.arquivoBackup).constData()) !=
-        0) {
+    if (!zip.Confere()) {
+        GravaLog(QStringLiteral("Arquivo compactado ilegível: ") + zipTemp);
+        r_.erro = U("Erro ao gravar o arquivo de backup '") + r_.arquivoBackup + U("'.");
+        return;
+    }
+    if (!antigo.isEmpty()) GravaLog(QStringLiteral("vai copiar..."));
+    if (!Coloca(zipTemp, nomeZip, antigo, U("diário"), slotDiario_)) {
         GravaLog(QStringLiteral("Erro ao colocar o arquivo compactado em ") + r_.arquivoBackup);
         r_.erro = U("Erro ao gravar o arquivo de backup '") + r_.arquivoBackup + U("'.");
         return;
@@ -276,34 +282,75 @@ QString Execucao::PrimeiroDoSlot(const QString& parteSlot) const {
     return QString();
 }
 
-void Execucao::Desloca(const QString& nome, const QString& palavra, int slot) {
-    const QString guardados = r_.errosPassos;
-    const QString origem = r_.dirBackup + nome;
-    QString alvo;
-    if (!paraHistorico_) {
-        alvo = dirTemp_ + nome;
+// The work folder is private (0700) and on the archives' own file system, so placing the new
+// archive is a rename; its lock names the owning process, so a later run can tell a folder
+// left by a killed one.
+bool Execucao::CriaTrabalho() {
+    RemoveTrabalhosAbandonados(r_.dirBackup);
+    trabalho_ = std::make_unique<QTemporaryDir>(r_.dirBackup + PrefixoTrabalho() + QStringLiteral("XXXXXX"));
+    dirTemp_ = trabalho_->isValid() ? ComBarra(trabalho_->path()) : r_.dirBackup;
+    r_.erro =
+        U("Erro ao fazer a cópia temporária do banco de dados para o diretório: '") + dirTemp_ + U("'.");
+    if (trabalho_->isValid()) {
+        dono_ = std::make_unique<QLockFile>(dirTemp_ + NomeTravaTrabalho());
+        if (dono_->tryLock(0)) return true;
+    }
+    GravaLog(QStringLiteral("Erro ao criar a pasta de trabalho em ") + r_.dirBackup + QStringLiteral(": ") +
+             trabalho_->errorString());
+    return false;
+}
+
+// Puts the finished file `pronto` at the backup folder's `destino`. The slot's earlier archive
+// `antigo` goes to the history folder just before (and comes back if the rename fails), or is
+// deleted just after; a kill at any moment leaves it in one of the two folders.
+bool Execucao::Coloca(const QString& pronto, const QString& destino, const QString& antigo,
+                      const QString& palavra, int slot) {
+    const bool outro = !antigo.isEmpty() && antigo != destino;
+    if (!antigo.isEmpty() && paraHistorico_) Desloca(antigo, palavra);
+    const QString alvo = r_.dirBackup + destino;
+    if (::rename(QFile::encodeName(pronto).constData(), QFile::encodeName(alvo).constData()) != 0) {
+        const QString erro = QString::fromLocal8Bit(std::strerror(errno));
+        if (deslocado_) DevolveDeslocado();
+        GravaLog(QStringLiteral("Erro ao renomear ") + pronto + QStringLiteral(": ") + erro);
+        return false;
+    }
+    deslocado_ = false;
+    if (!antigo.isEmpty() && !paraHistorico_) {
+        if (outro)
+            Exclui(antigo, palavra, slot);
+        else
+            r_.acoes += U("Excluído arquivo de backup ") + palavra + U(" antigo denominado ") + antigo +
+                        U(" do diretório '") + r_.dirBackup + U("'.|");
+    }
+    return true;
+}
+
+void Execucao::Exclui(const QString& nome, const QString& palavra, int slot) {
+    if (!QFile::remove(r_.dirBackup + nome)) {
         r_.errosPassos += U("Erro ao excluir o antigo backup ") + palavra + U(" número ") +
                           QString::number(slot) + U(" do diretório '") + r_.dirBackup + U("'.|");
-    } else {
-        alvo = dirHist_ + nome;
-        r_.errosPassos += U("Erro ao mover o arquivo de backup ") + palavra + QLatin1Char(' ') + nome +
-                          U(" do diretório '") + r_.dirBackup + U("' para o diretório '") + dirHist_ +
-                          U("'.|");
+        return;
     }
+    GravaLog(QStringLiteral("move arquivo vgDirBackup$ + z$, vgDirTemp$ + z$ "));
+    r_.acoes += U("Excluído arquivo de backup ") + palavra + U(" antigo denominado ") + nome +
+                U(" do diretório '") + r_.dirBackup + U("'.|");
+}
+
+void Execucao::Desloca(const QString& nome, const QString& palavra) {
+    const QString guardados = r_.errosPassos;
+    const QString origem = r_.dirBackup + nome;
+    const QString alvo = dirHist_ + nome;
+    r_.errosPassos += U("Erro ao mover o arquivo de backup ") + palavra + QLatin1Char(' ') + nome +
+                      U(" do diretório '") + r_.dirBackup + U("' para o diretório '") + dirHist_ + U("'.|");
     if (QFileInfo::exists(alvo) && !QFile::remove(alvo)) Falha(75, U("Não foi possível excluir ") + alvo);
     // QFile::rename copies when the history folder lies on another file system.
     if (!QFile::rename(origem, alvo)) Falha(75, U("Não foi possível mover ") + origem + U(" para ") + alvo);
-    if (!paraHistorico_) {
-        GravaLog(QStringLiteral("move arquivo vgDirBackup$ + z$, vgDirTemp$ + z$ "));
-        r_.acoes += U("Excluído arquivo de backup ") + palavra + U(" antigo denominado ") + nome +
-                    U(" do diretório '") + r_.dirBackup + U("'.|");
-    } else {
-        GravaLog(QStringLiteral("move arquivo vgDirBackup$ + z$, vgDirHist$ + z$  (2)"));
-        r_.acoes += U("Arquivo de backup ") + palavra + U(" antigo denominado ") + nome +
-                    U(" do diretório '") + r_.dirBackup + U("' movido para o diretório de histórico.|");
-    }
+    GravaLog(QStringLiteral("move arquivo vgDirBackup$ + z$, vgDirHist$ + z$  (2)"));
+    r_.acoes += U("Arquivo de backup ") + palavra + U(" antigo denominado ") + nome + U(" do diretório '") +
+                r_.dirBackup + U("' movido para o diretório de histórico.|");
     lugarAntigo_ = origem;
     lugarNovo_ = alvo;
+    deslocado_ = true;
     r_.errosPassos = guardados;
 }
 
@@ -330,29 +377,23 @@ void Execucao::CopiasPeriodicas() {
         slotsPeriodicos_[k] = s;
         QString existente = PrimeiroDoSlot(Parte(s));
         if (existente.isEmpty()) {
-            Copia(palavra, Alvo(s));
+            Copia(palavra, Alvo(s), QString(), s);
             continue;
         }
         if (existente.toUpper() == Alvo(s).toUpper()) continue;
         s = s >= periodicos_[k] ? 1 : s + 1;
         slotsPeriodicos_[k] = s;
         existente = PrimeiroDoSlot(Parte(s));
-        if (!existente.isEmpty()) {
-            if (existente.toUpper() == Alvo(s).toUpper()) continue;
-            Desloca(existente, palavra, s);
-        }
-        Copia(palavra, Alvo(s));
+        if (!existente.isEmpty() && existente.toUpper() == Alvo(s).toUpper()) continue;
+        Copia(palavra, Alvo(s), existente, s);
     }
 }
 
-// Copied beside the target under a temporary name and renamed, so a failed copy never leaves
-// half an archive under an archive's name.
-void Execucao::Copia(const QString& palavra, const QString& alvo) {
+// Copied into the work folder under a temporary name and put in place whole, so a failed copy
+// never leaves half an archive under an archive's name nor costs the slot its old one.
+void Execucao::Copia(const QString& palavra, const QString& alvo, const QString& antigo, int slot) {
     const QString temp = dirTemp_ + QStringLiteral(".copia-") + alvo;
-    const QString destino = r_.dirBackup + alvo;
-    const bool ok =
-        QFile::copy(r_.arquivoBackup, temp) &&
-        ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(destino).constData()) == 0;
+    const bool ok = QFile::copy(r_.arquivoBackup, temp) && Coloca(temp, alvo, antigo, palavra, slot);
     if (ok) {
         r_.acoes += U("Realizado backup ") + palavra + U(", arquivo de backup gerado: '") + alvo + U("'.|");
     } else {
@@ -373,10 +414,13 @@ void Execucao::GravaContadores() {
 }
 
 void Execucao::DevolveDeslocado() {
-    if (QFileInfo::exists(lugarAntigo_) && !QFile::remove(lugarAntigo_))
-        Falha(75, U("Não foi possível excluir ") + lugarAntigo_);
-    if (!QFile::rename(lugarNovo_, lugarAntigo_))
-        Falha(75, U("Não foi possível mover ") + lugarNovo_ + U(" para ") + lugarAntigo_);
+    deslocado_ = false;
+    if (QFileInfo::exists(lugarAntigo_) || !QFile::rename(lugarNovo_, lugarAntigo_)) {
+        GravaLog(QStringLiteral("Erro ao devolver o arquivo deslocado: ") + lugarNovo_);
+        r_.errosPassos += QStringLiteral("Erro ao devolver o arquivo de backup '") + lugarAntigo_ +
+                          QStringLiteral("' a partir de '") + lugarNovo_ + QStringLiteral("'.|");
+        return;
+    }
     GravaLog(QStringLiteral("Devolvido ") + lugarNovo_ + QStringLiteral(" para ") + lugarAntigo_);
 }
 
@@ -400,6 +444,38 @@ QString Azul(const QString& texto) {
 }
 
 } // namespace
+
+QString PrefixoTrabalho() {
+    return QStringLiteral(".quorvel-");
+}
+
+QString NomeTravaTrabalho() {
+    return QStringLiteral("dono.lock");
+}
+
+// A folder of ours whose lock no live process holds (the lock names the process) goes; one
+// without a lock goes once it is a minute old (its owner died between creating it and locking
+// it). A symbolic link under the prefix is never followed.
+void RemoveTrabalhosAbandonados(const QString& dirBackup) {
+    if (dirBackup.isEmpty() || !QDir::isAbsolutePath(dirBackup)) return;
+    const QDir pasta(dirBackup);
+    const QFileInfoList achados = pasta.entryInfoList({PrefixoTrabalho() + QLatin1Char('*')},
+                                                      QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& info : achados) {
+        if (info.isSymLink() || !info.isDir()) continue;
+        const QString trava = info.absoluteFilePath() + QLatin1Char('/') + NomeTravaTrabalho();
+        if (QFileInfo::exists(trava)) {
+            QLockFile dono(trava);
+            dono.setStaleLockTime(0); // a live owner's lock never ages out, however long its run
+            if (!dono.tryLock(0)) continue;
+            dono.unlock();
+        } else if (info.lastModified().secsTo(QDateTime::currentDateTime()) < 60) {
+            continue;
+        }
+        if (QDir(info.absoluteFilePath()).removeRecursively())
+            GravaLog(QStringLiteral("Removida pasta de trabalho abandonada: ") + info.absoluteFilePath());
+    }
+}
 
 QStringList CorpoEmailBackup(const RelatorioBackup& r) {
     QStringList l{

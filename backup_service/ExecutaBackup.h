@@ -19,10 +19,19 @@ struct RelatorioBackup {
 
 // Runs the job of one job file: copies the live database consistently into a private work
 // folder in the backup folder, zips it under a temporary name and renames the archive into
-// place only when it is whole, keeps the daily, weekly, monthly and yearly rotation, writes
-// the counters on success, puts a displaced archive back after a failure, logs every step and
-// mails the outcome. Never throws.
+// place only when it is whole and read back (the slot's old archive untouched until then),
+// keeps the daily, weekly, monthly and yearly rotation, writes the counters on success, logs
+// every step and mails the outcome. A job file that LeTarefaBackup refuses is logged and not
+// run. Never throws.
 RelatorioBackup ExecutaBackup(const QString& arquivoTarefa, const QString& hora, const QString& data);
+
+// The work folders: a hidden folder in the backup folder whose name begins with the prefix,
+// holding a lock file of that name taken by the run that owns it.
+QString PrefixoTrabalho();
+QString NomeTravaTrabalho();
+// Removes the work folders of the backup folder that no live process owns (left by a run that
+// was killed), with the copy of the database and the partial archive they hold.
+void RemoveTrabalhosAbandonados(const QString& dirBackup);
 
 // The mail body's lines, the job's texts escaped for HTML.
 QStringList CorpoEmailBackup(const RelatorioBackup& r);

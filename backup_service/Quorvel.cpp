@@ -1,17 +1,23 @@
 #include "Quorvel.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <cstdio>
+#include <unistd.h>
 
 #include "AgendaBackup.h"
 #include "EMail.h"
+#include "ExecutaBackup.h"
 #include "ModuloBackup.h"
 #include "Parada.h"
 #include "RegistroEventos.h"
 #include "Relogio.h"
+#include "RotinasServico.h"
+#include "ServicoProcesso.h"
 #include "ServicoSistema.h"
+#include "TarefaBackup.h"
 
 namespace zorv {
 namespace {
@@ -20,7 +26,7 @@ QString U(const char* s) {
     return QString::fromUtf8(s);
 }
 
-enum class Chave { Nenhuma, Instala, Remove };
+enum class Chave { Nenhuma, Instala, Remove, Ajuda };
 
 struct LinhaComando {
     Chave chave = Chave::Nenhuma;
@@ -45,11 +51,24 @@ LinhaComando LeLinhaComando(const QStringList& argumentos) {
         }
     }
     const QString texto = resto.join(QLatin1Char(' ')).trimmed().toUpper();
-    if (texto == QLatin1String("/I") || texto == QLatin1String("-I"))
+    if (texto == QLatin1String("-H") || texto == QLatin1String("--HELP"))
+        l.chave = Chave::Ajuda;
+    else if (texto == QLatin1String("/I") || texto == QLatin1String("-I"))
         l.chave = Chave::Instala;
     else if (texto == QLatin1String("/U") || texto == QLatin1String("-U"))
         l.chave = Chave::Remove;
     return l;
+}
+
+// Work folders left by a killed run, in the backup folder of every job this service reads.
+void RemoveTrabalhosDasTarefas() {
+    const QDir pasta(modulo().vgDirServico);
+    for (const QString& nome : pasta.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        if (!EhNomeArquivoTarefa(nome)) continue;
+        QString recusa;
+        const TarefaBackup t = LeTarefaServico(pasta.filePath(nome), recusa);
+        if (recusa.isEmpty()) RemoveTrabalhosAbandonados(t.dirBackup);
+    }
 }
 
 int Informa(bool sucesso, const QString& texto) {
@@ -60,15 +79,43 @@ int Informa(bool sucesso, const QString& texto) {
     return sucesso ? 0 : 1;
 }
 
+QString TextoAjuda() {
+    return U("Uso:\n"
+             "  quorvel [--dir PASTA] -I [--conta USUÁRIO]  instala o serviço, que roda sob a conta USUÁRIO\n"
+             "                                             (sem --conta: quem pediu a instalação por pkexec\n"
+             "                                             ou sudo; nunca root)\n"
+             "  quorvel [--dir PASTA] -U                   remove o serviço\n"
+             "  quorvel [--dir PASTA] --servico            roda o serviço (assim o inicia o gerenciador de\n"
+             "                                             serviços, ou quem o roda como processo comum)\n"
+             "  quorvel -h | --help                        mostra esta ajuda\n"
+             "--dir PASTA: a pasta do serviço, com os arquivos de tarefa (*.cfg), o log (Quorvel.Log) e os\n"
+             "contadores (Quorvel.ini); sem --dir, a pasta do programa.");
+}
+
+// The service never runs as root: a backup job copies files wherever its job file says. The
+// test suite's process backend, run as root by CI, may still name root explicitly in service
+// mode.
+bool ContaRecusada(const LinhaComando& linha, const QString& conta, ControleServico& controle) {
+    const bool root = conta == QLatin1String("root") || conta == QLatin1String("0") ||
+                      (conta.isEmpty() && ::geteuid() == 0);
+    if (!root) return false;
+    return linha.conta.isEmpty() || !linha.servico || !dynamic_cast<ServicoProcesso*>(&controle);
+}
+
 } // namespace
 
 int ExecutaQuorvel(const QStringList& argumentos) {
     IniciaModulo(argumentos);
     const LinhaComando linha = LeLinhaComando(argumentos);
+    if (linha.chave == Chave::Ajuda) return Informa(true, TextoAjuda());
     if (linha.chave == Chave::Instala) {
         const DadosServico dados{QCoreApplication::applicationFilePath(), modulo().vgDirServico,
                                  linha.conta.isEmpty() ? ContaSolicitante() : linha.conta};
-        if (ControleServicoPadrao(modulo().vgDirServico)->Instala(dados) == SERVICO_OK)
+        const std::unique_ptr<ControleServico> controle = ControleServicoPadrao(modulo().vgDirServico);
+        if (ContaRecusada(linha, dados.conta, *controle))
+            return Informa(false,
+                           U("O serviço não pode rodar como root: informe a conta com --conta USUÁRIO."));
+        if (controle->Instala(dados) == SERVICO_OK)
             return Informa(true, QStringLiteral("Backup service instalado com sucesso!"));
         return Informa(false, QStringLiteral("Ocorreu um erro ao realizar a instalação do serviço!"));
     }
@@ -85,6 +132,7 @@ int ExecutaQuorvel(const QStringList& argumentos) {
     if (!instancia.tryLock(0)) return 0;
     if (modulo().vgLogAtivo) QFile::remove(modulo().vgArqLog); // each run's log starts empty
     GravaLog(U("Início do Quorvel.exe em: ") + Agora().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+    RemoveTrabalhosDasTarefas();
 
     // Tests point the mail at their own server on a loopback port; an installed service has no
     // such variable and uses 25.

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "ExisteArquivo.h"
 #include "Numeros.h"
 #include "VbDate.h"
 
@@ -26,10 +27,14 @@ QString NomeDiaSemana(const QVariant& data) {
     return dias.mid((d->Data().dayOfWeek() % 7) * 7, 7);
 }
 
-bool ExisteArquivo(const QString& caminho) {
-    if (caminho.isEmpty()) return false;
-    const QFileInfo info(caminho);
-    return info.exists() && !info.isDir();
+bool ArquivoPresente(const QString& caminho) {
+    return ExisteArquivo(caminho) == -1 && QFileInfo(caminho).isFile();
+}
+
+TarefaBackup LeTarefaServico(const QString& arquivo, QString& recusa) {
+    TarefaBackup t = LeTarefaBackup(arquivo, &recusa);
+    if (recusa.isEmpty()) recusa = RecusaNomeBackup(arquivo, t.nomeBackup);
+    return recusa.isEmpty() ? t : TarefaBackup();
 }
 
 } // namespace zorv

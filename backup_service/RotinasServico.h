@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "TarefaBackup.h"
+
 namespace zorv {
 
 // The time text "hh:mm" as minutes since midnight: its first two and its last two characters
@@ -16,8 +18,12 @@ QString SemanaDoMes(const QDate& data);
 // the argument is neither a date nor a text that reads as one.
 QString NomeDiaSemana(const QVariant& data);
 
-// Whether a file (hidden ones included) stands at the path; a folder does not count, nor does
-// an empty path.
-bool ExisteArquivo(const QString& caminho);
+// Whether a file (hidden ones included) stands at the path: ExisteArquivo finds it and it is
+// not a folder (nor a name that only matches through "*" or "?"); an empty path is not one.
+bool ArquivoPresente(const QString& caminho);
+
+// A job file as the service takes it: read within LeTarefaBackup's bounds, with an archive name
+// that is a plain file name. A refused job reads as empty and `recusa` says why (else empty).
+TarefaBackup LeTarefaServico(const QString& arquivo, QString& recusa);
 
 } // namespace zorv

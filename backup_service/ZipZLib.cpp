@@ -1,7 +1,9 @@
 #include "ZipZLib.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <minizip/unzip.h>
 #include <minizip/zip.h>
 
 #include "Numeros.h"
@@ -27,7 +29,48 @@ QString ProximoItem(QString& lista, QChar separador) {
 // records; smaller entries keep the plain layout every reader knows.
 constexpr qint64 kLimiteZip64 = qint64(1) << 31;
 
+// The entry's date is the file's modification time in local time, as zip readers show it; the
+// DOS fields cannot hold a year before 1980.
+zip_fileinfo InfoEntrada(const QString& caminho) {
+    zip_fileinfo info{};
+    const QDateTime quando = QFileInfo(caminho).lastModified();
+    if (!quando.isValid() || quando.date().year() < 1980) {
+        info.tmz_date.tm_mday = 1;
+        info.tmz_date.tm_year = 1980;
+        return info;
+    }
+    const QDate d = quando.date();
+    const QTime h = quando.time();
+    info.tmz_date.tm_sec = uInt(h.second());
+    info.tmz_date.tm_min = uInt(h.minute());
+    info.tmz_date.tm_hour = uInt(h.hour());
+    info.tmz_date.tm_mday = uInt(d.day());
+    info.tmz_date.tm_mon = uInt(d.month() - 1);
+    info.tmz_date.tm_year = uInt(d.year());
+    return info;
+}
+
 } // namespace
+
+bool ZipZLib::Confere() const {
+    unzFile zip = unzOpen64(QFile::encodeName(arquivoZip_).constData());
+    if (!zip) return false;
+    QString lista = lista_;
+    bool inteiro = unzGoToFirstFile(zip) == UNZ_OK;
+    while (inteiro && !lista.isEmpty()) {
+        QString item = ProximoItem(lista, kFim);
+        const QString caminho = ProximoItem(item, kNome);
+        if (caminho.isEmpty()) continue;
+        unz_file_info64 info{};
+        char nome[1024];
+        inteiro = unzGetCurrentFileInfo64(zip, &info, nome, sizeof nome, nullptr, 0, nullptr, 0) == UNZ_OK &&
+                  QByteArray(nome) == ParaWin1252(item.isEmpty() ? caminho : item) &&
+                  qint64(info.uncompressed_size) == QFileInfo(caminho).size();
+        const int proximo = unzGoToNextFile(zip);
+        inteiro = inteiro && (lista.isEmpty() ? proximo == UNZ_END_OF_LIST_OF_FILE : proximo == UNZ_OK);
+    }
+    return unzClose(zip) == UNZ_OK && inteiro;
+}
 
 QString ZipZLib::TextoResultado(int codigo) {
     switch (codigo) {
@@ -106,7 +149,7 @@ void ZipZLib::AdicionaArquivoZip(void* zipVoid, const QString& caminho, const QS
     const bool aberto = arquivo.open(QIODevice::ReadOnly);
     const qint64 tamanho = aberto ? arquivo.size() : 0;
 
-    zip_fileinfo info{};
+    zip_fileinfo info = InfoEntrada(caminho);
     if (zipOpenNewFileInZip64(zip, ParaWin1252(nome).constData(), &info, nullptr, 0, nullptr, 0, nullptr,
                               Z_DEFLATED, nivel_, tamanho >= kLimiteZip64 ? 1 : 0) != ZIP_OK) {
         resultado_ = ErroAdicao;

@@ -43,6 +43,9 @@ public:
     void ZipAddFile(const QString& FilePath, const QString& NewFileName = QString());
     void Zip();
     void ZipClearFiles();
+    // Reads the written archive's central directory back: one entry per listed file, in order,
+    // under its name and with its size. False for a truncated or foreign archive.
+    bool Confere() const;
     // Safe from the progress callback or another thread: the entry in progress ends after its
     // current block and no further file is stored.
     void ZipCancel() { resultado_ = Cancelado; }

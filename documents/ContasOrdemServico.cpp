@@ -1,8 +1,10 @@
 #include "ContasOrdemServico.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "GErro.h"
+#include "Recursos.h"
 
 namespace zorv {
 
@@ -20,7 +22,8 @@ Dinheiro Centavos(Inteiro num, Inteiro den) {
     const Inteiro dobro = (resto < 0 ? -resto : resto) * 2;
     if (dobro > den || (dobro == den && q % 2 != 0)) q += num < 0 ? -1 : 1;
     const Inteiro dez = q * kDezMilesimosPorCentavo;
-    if (dez > Inteiro(std::numeric_limits<qint64>::max()) || dez < Inteiro(std::numeric_limits<qint64>::min()))
+    if (dez > Inteiro(std::numeric_limits<qint64>::max()) ||
+        dez < Inteiro(std::numeric_limits<qint64>::min()))
         throw GErro(6, QStringLiteral("ContasOrdemServico"), QStringLiteral("Overflow"));
     return Dinheiro::DeDezMilesimos(qint64(dez));
 }
@@ -68,13 +71,13 @@ Dinheiro SubtotalItem(qint64 q, Dinheiro preco, const DescontoOrdem& desconto) {
 Dinheiro TotalLiquido(Dinheiro total, const DescontoOrdem& desconto) {
     const Inteiro t = total.DezMilesimos();
     if (desconto.percentual)
-        return Centavos(t * (kCemPorCento - desconto.valor.DezMilesimos()), kDezMilesimosPorCentavo * kCemPorCento);
+        return Centavos(t * (kCemPorCento - desconto.valor.DezMilesimos()),
+                        kDezMilesimosPorCentavo * kCemPorCento);
     return Centavos(t - desconto.valor.DezMilesimos(), kDezMilesimosPorCentavo);
 }
 
 Dinheiro UnitarioComAcrescimo(Dinheiro total, qint64 q, Dinheiro acrescimo) {
-    if (q == 0)
-        throw GErro(11, QStringLiteral("ContasOrdemServico"), QStringLiteral("Divisão por zero"));
+    if (q == 0) throw GErro(11, QStringLiteral("ContasOrdemServico"), QStringLiteral("Divisão por zero"));
     // total/10^4 x (10^6 + a)/10^6 ÷ (q/10^3), in cents.
     Inteiro num = Inteiro(total.DezMilesimos()) * (kCemPorCento + acrescimo.DezMilesimos()) * 100000;
     Inteiro den = Inteiro(q) * kDezMilesimosPorUnidade * kCemPorCento;
@@ -82,13 +85,44 @@ Dinheiro UnitarioComAcrescimo(Dinheiro total, qint64 q, Dinheiro acrescimo) {
     return Centavos(num, den);
 }
 
+namespace {
+
+// The rounded share of each installment but the last, and the last (the rest).
+std::pair<Dinheiro, Dinheiro> Partes(Dinheiro total, int parcelas) {
+    const Dinheiro cada = Centavos(total.DezMilesimos(), Inteiro(parcelas) * kDezMilesimosPorCentavo);
+    return {cada, total - cada * (parcelas - 1)};
+}
+
+bool DivisaoValida(Dinheiro total, int parcelas) {
+    const auto [cada, ultima] = Partes(total, parcelas);
+    return cada >= Dinheiro::DeDezMilesimos(kDezMilesimosPorCentavo) && ultima > Dinheiro();
+}
+
+} // namespace
+
+int MaximoDeParcelas(Dinheiro total, int parcelas) {
+    // No split has more installments than the total has cents.
+    const qint64 centavos = total.DezMilesimos() / kDezMilesimosPorCentavo;
+    for (qint64 n = std::min<qint64>(parcelas, centavos); n >= 1; --n)
+        if (DivisaoValida(total, int(n))) return int(n);
+    return 0;
+}
+
+QString RecusaParcelas(int maximo) {
+    return CarregaResString(12302).arg(maximo);
+}
+
 QList<Dinheiro> DivideEmParcelas(Dinheiro total, int parcelas) {
     if (parcelas < 1)
         throw GErro(5, QStringLiteral("DivideEmParcelas"),
                     QStringLiteral("Chamada de procedimento ou argumento inválido: não há parcelas."));
-    const Dinheiro cada = Centavos(total.DezMilesimos(), Inteiro(parcelas) * kDezMilesimosPorCentavo);
+    if (!DivisaoValida(total, parcelas))
+        throw GErro(
+            5, QStringLiteral("DivideEmParcelas"),
+            QStringLiteral("Chamada de procedimento ou argumento inválido: parcelas menores que 0,01."));
+    const auto [cada, ultima] = Partes(total, parcelas);
     QList<Dinheiro> r(parcelas, cada);
-    r.back() = total - cada * (parcelas - 1);
+    r.back() = ultima;
     return r;
 }
 

@@ -30,7 +30,15 @@ Dinheiro TotalLiquido(Dinheiro total, const DescontoOrdem& desconto);
 Dinheiro UnitarioComAcrescimo(Dinheiro total, qint64 quantidadeMilesimos, Dinheiro acrescimo = {});
 
 // `parcelas` installments of the total: each the rounded quotient (cents, half to even), the last
-// the total less the others, so the series adds up to the total. Below 1 installment raises 5.
+// the total less the others, so the series adds up to the total. Below 1 installment, or a split
+// whose installments would be below 0,01 or whose last would not be positive, raises 5.
 QList<Dinheiro> DivideEmParcelas(Dinheiro total, int parcelas);
+
+// The largest count, up to `parcelas`, that DivideEmParcelas accepts for the total; 0 when even
+// one installment is not possible (a total below 0,01).
+int MaximoDeParcelas(Dinheiro total, int parcelas);
+
+// The refusal of a split into more installments than the total allows, naming the largest count.
+QString RecusaParcelas(int maximo);
 
 } // namespace zorv

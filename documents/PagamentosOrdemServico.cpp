@@ -139,6 +139,8 @@ QString PagamentosOrdemServico::GeraParcelas(const QString& codigoOS, const QStr
     const CabecalhoOrdem c = LeCabecalho(codigoOS);
     if (!c.existe || c.totalLiquido <= Dinheiro() || parcelas < 1) return CarregaResString(kTextoSemValorParcelar);
     const bool geraReceber = FormaGeraReceber(forma);
+    const int maximo = MaximoDeParcelas(c.totalLiquido, parcelas);
+    if (maximo < parcelas) return RecusaParcelas(maximo);
     const QList<Dinheiro> valores = DivideEmParcelas(c.totalLiquido, parcelas);
     for (int k = 1; k <= parcelas; ++k) {
         PagamentoOrdem p{codigoOS, 0, forma, Vencimento(c.dataEntrada, k, primeiraAVista), valores.at(k - 1), 0};

@@ -121,6 +121,8 @@ QString ParcelasNotaEntrada::GeraParcelas(const QString& codigoEntrada, const QS
     const CabecalhoNota c = LeNota(codigoEntrada);
     if (!c.existe || c.total <= Dinheiro() || parcelas < 1) return CarregaResString(kTextoSemValorGerar);
     const bool geraPagar = FormaGeraPagar(forma);
+    const int maximo = MaximoDeParcelas(c.total, parcelas);
+    if (maximo < parcelas) return RecusaParcelas(maximo);
     const QList<Dinheiro> valores = DivideEmParcelas(c.total, parcelas);
     const QString tabela = QString::fromUtf8(kTabela);
     for (int k = 1; k <= parcelas; ++k) {

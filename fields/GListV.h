@@ -25,30 +25,31 @@ class GListVListener;
 class GRecordSet;
 
 // The optional arguments of AddColumn after the schema column and the form's field. A column
-// added with only those two is visible and takes the grid's colours.
+// added with only those two is visible and takes the grid's colours. Every member has its
+// default, so a table of columns names only what it sets.
 struct OpcoesColuna {
-    QString vgTitulo;
-    QString vgCampo;
+    QString vgTitulo{};
+    QString vgCampo{};
     int vgTipo = 0;
-    QString vgMask;
+    QString vgMask{};
     double vgSize = 0;
     bool vgColumnLocked = false;
     bool vgPoeNoGrid = true;
-    QString vgComboDatabase;
-    QString vgComboTable;
-    QString vgComboFieldCapture;
-    QString vgComboFieldsShow;
-    QString vgComboFieldsList;
-    QString vgComboFieldsOrder;
-    QString vgComboFieldsFilter;
-    QString vgComboFieldsRelation;
-    QString vgComboExtensor;
-    QString vgPesqFieldCapture;
-    QString vgPesqSQLExpression;
-    QString vgPesqBD;
-    QString vgPesqExtensor;
+    QString vgComboDatabase{};
+    QString vgComboTable{};
+    QString vgComboFieldCapture{};
+    QString vgComboFieldsShow{};
+    QString vgComboFieldsList{};
+    QString vgComboFieldsOrder{};
+    QString vgComboFieldsFilter{};
+    QString vgComboFieldsRelation{};
+    QString vgComboExtensor{};
+    QString vgPesqFieldCapture{};
+    QString vgPesqSQLExpression{};
+    QString vgPesqBD{};
+    QString vgPesqExtensor{};
     int vgPesqModoAbertura = 0;
-    QString vgActionButtonExtensor;
+    QString vgActionButtonExtensor{};
     double vgColumnWidth = 0; // twips; below 1 the width is worked out
     qint64 vgColumnTextColor = kCorDaGrade;
     qint64 vgColumnBackColor = kCorDaGrade;

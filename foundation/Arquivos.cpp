@@ -2,15 +2,12 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QUrl>
 
-#include <cerrno>
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include "Contexto.h"
@@ -31,10 +28,6 @@ void AvisoPadrao(const QString& mensagem, const QString& titulo) {
 }
 
 AvisoAbertura g_aviso = &AvisoPadrao;
-
-bool FalhaDeBusca(int erro) {
-    return erro != ENOENT && erro != ENOTDIR;
-}
 
 // The address to hand over, or an invalid one when the text is not something we open.
 QUrl UrlPermitida(const QString& texto) {
@@ -57,27 +50,6 @@ QUrl UrlPermitida(const QString& texto) {
 }
 
 } // namespace
-
-int ExisteArquivo(const QString& caminho) {
-    if (caminho.isEmpty() || caminho.contains(QChar(0))) return 2;
-    const qsizetype barra = caminho.lastIndexOf(QLatin1Char('/'));
-    QString nome = caminho.mid(barra + 1);
-    if (!nome.contains(QLatin1Char('*')) && !nome.contains(QLatin1Char('?'))) {
-        struct stat st {};
-        if (::lstat(QFile::encodeName(caminho).constData(), &st) == 0) return -1;
-        return FalhaDeBusca(errno) ? 2 : 0;
-    }
-    const QString pasta = barra < 0    ? QStringLiteral(".")
-                          : barra == 0 ? QStringLiteral("/")
-                                       : caminho.left(barra);
-    DIR* d = ::opendir(QFile::encodeName(pasta).constData());
-    if (!d) return FalhaDeBusca(errno) ? 2 : 0;
-    ::closedir(d);
-    if (nome == QLatin1String("*.*")) nome = QStringLiteral("*"); // the DOS spelling of "any name"
-    const QStringList achados = QDir(pasta).entryList({nome}, QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                                  QDir::NoDotAndDotDot | QDir::CaseSensitive);
-    return achados.isEmpty() ? 0 : -1;
-}
 
 bool AbreArquivo(const QString& caminho) {
     const QUrl url = UrlPermitida(caminho);

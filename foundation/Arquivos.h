@@ -2,13 +2,9 @@
 #include <QString>
 #include <QUrl>
 
-namespace zorv {
+#include "ExisteArquivo.h"
 
-// -1 when a file or folder matches the path (hidden ones and folders included; "*" and "?"
-// in the last part match any name in that folder), 0 when nothing matches, 2 for an empty
-// path or when the look-up itself fails (a name the system refuses, a folder it may not
-// read). Never raises; callers treat only -1 as present.
-int ExisteArquivo(const QString& caminho);
+namespace zorv {
 
 // Hands an http, https or mailto address, or an existing regular file that is not
 // executable, to the desktop's default handler. Anything else (other schemes such as

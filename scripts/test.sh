@@ -3,6 +3,8 @@
 # PostgreSQL ones and a bounded run of each fuzzer included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The compiler cache serves any clone of the tree on this machine.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 bash scripts/deps.sh
 
 jobs=$(nproc)

@@ -10,8 +10,11 @@ public:
     Ampulheta() : ativa_(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
         if (ativa_) QApplication::setOverrideCursor(Qt::WaitCursor);
     }
-    ~Ampulheta() {
+    ~Ampulheta() { Solta(); }
+    // The pointer back before the object ends (before a message box, say); once only.
+    void Solta() {
         if (ativa_) QApplication::restoreOverrideCursor();
+        ativa_ = false;
     }
     Ampulheta(const Ampulheta&) = delete;
     Ampulheta& operator=(const Ampulheta&) = delete;

@@ -201,27 +201,27 @@ void ReparaBD() {
                       CarregaResString(35)) != RESPOSTA_SIM)
         return;
     Sessao& s = sessao();
-    std::optional<Ampulheta> ampulheta(std::in_place);
+    Ampulheta ampulheta;
     try {
         GDataBase* banco = s.Conexao.Item(1);
         if (!banco) throw GErro(kErroObjetoFechado, QStringLiteral("ReparaBD"), QString());
         const QString falha = banco->ReparaBD();
         if (!falha.isEmpty()) {
-            ampulheta.reset();
+            ampulheta.Solta();
             CaixaMensagem(falha, CAIXA_PARE);
             EncerraPrograma();
             return;
         }
         FechaBancoDados();
         if (!AbreBancoDados(false)) {
-            ampulheta.reset();
+            ampulheta.Solta();
             Bipe();
             CaixaMensagem(CarregaResString(1130), CAIXA_PARE);
             EncerraPrograma();
             return;
         }
         const QStringList mantidas = ReconstroiContadores(*s.Conexao.Item(1));
-        ampulheta.reset();
+        ampulheta.Solta();
         Bipe();
         QString texto = CarregaResString(37);
         if (!mantidas.isEmpty()) texto += QStringLiteral("\n\n") + CarregaResString(39) + QLatin1Char(' ') + mantidas.join(QStringLiteral(", "));
@@ -231,7 +231,7 @@ void ReparaBD() {
         const QString texto = n == 3356 || n == 3196 || n == kErroArquivoEmUso
                                   ? CarregaResString(130)
                                   : CarregaResString(120) + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')');
-        ampulheta.reset();
+        ampulheta.Solta();
         Bipe();
         CaixaMensagem(texto, CAIXA_EXCLAMACAO);
         if (!AbreBancoDados(false)) {

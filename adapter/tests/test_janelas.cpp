@@ -70,7 +70,7 @@ TEST_F(Janelas, StartWindowTakesTheConfiguredFolderAndOkFollowsTheBox) {
     frmRadeva f;
     ASSERT_TRUE(f.Carrega());
     EXPECT_EQ(f.labTitulo->text(), QStringLiteral("ZORV - CONTROLE DE SERVIÇOS"));
-    EXPECT_EQ(f.fraDEF->title(), QStringLiteral("Arquivo MDB"));
+    EXPECT_EQ(f.fraDEF->title(), QStringLiteral("Banco de dados"));
     EXPECT_EQ(f.txtDir->text(), casa.Arquivo(QStringLiteral("dados/")));
     EXPECT_TRUE(f.botOk->isEnabled());
     f.txtDir->clear();
@@ -79,6 +79,26 @@ TEST_F(Janelas, StartWindowTakesTheConfiguredFolderAndOkFollowsTheBox) {
     EXPECT_TRUE(f.botOk->isEnabled());
     EXPECT_EQ(radeva().vgEstado, ESTADO_OCIOSO);
     EXPECT_EQ(f.height(), PixelsY(2450));
+}
+
+// The structure file is the one the program located at its start (beside the program unless
+// the home folder holds one), not the home folder's by name; a run refused for a missing file
+// leaves Ok ready for the next try.
+TEST_F(Janelas, RecusaPorArquivoAusenteDeixaOkPronto) {
+    ConfiguracaoSQLite(casa.Dir());
+    CriaBancoAntigo(casa.Dir());
+    const QString estrutura = ctx().ArquivoEstrutura;
+    ctx().ArquivoEstrutura = casa.Arquivo(QStringLiteral("falta/ZORV.XML"));
+    frmRadeva f;
+    ASSERT_TRUE(f.Carrega());
+    f.show();
+    ASSERT_TRUE(f.botOk->isEnabled());
+    QTest::mouseClick(f.botOk, Qt::LeftButton);
+    ctx().ArquivoEstrutura = estrutura;
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_TRUE(caixas[0].contains(casa.Arquivo(QStringLiteral("falta/ZORV.XML")))) << caixas[0].toStdString();
+    EXPECT_TRUE(f.botOk->isEnabled());
+    EXPECT_EQ(radeva().vgEstado, ESTADO_OCIOSO);
 }
 
 TEST_F(Janelas, IncompleteSettingsAskTheDialogAndAreWrittenBack) {

@@ -9,6 +9,7 @@
 
 #include "ApoioAdaptador.h"
 #include "CasaTemporaria.h"
+#include "Win1252.h"
 
 using namespace zorv;
 using namespace zorv::teste;
@@ -77,6 +78,27 @@ TEST_F(Processo, RefusedWhileAnotherProcessHasTheFileOpen) {
     EXPECT_EQ(Pasta(casa.Dir()), pasta);
     dono.kill();
     dono.waitForFinished();
+}
+
+// An old customer name holding a Windows-1252 byte where UTF-8 was expected ("JO\xC3O"): the
+// new database has the characters it was written as, and DADOS.LOG lists the value.
+TEST_F(Processo, TextoDeOitoBitsLidoComoWindows1252ENoLog) {
+    Coluna(Alvo(), QStringLiteral("UPDATE \"Clientes\" SET \"Nome do cliente\" = CAST(X'4A4FC34F' AS TEXT) "
+                                  "WHERE \"Código do cliente\" = '00000001'"));
+    ASSERT_EQ(Coluna(Alvo(), QStringLiteral("SELECT hex(\"Nome do cliente\") FROM \"Clientes\" WHERE "
+                                            "\"Código do cliente\" = '00000001'")),
+              QStringList{QStringLiteral("4A4FC34F")});
+    QString saida;
+    ASSERT_EQ(Roda({}, &saida), kConcluida) << saida.toStdString();
+    EXPECT_EQ(Coluna(Alvo(), QStringLiteral("SELECT hex(\"Nome do cliente\") FROM \"Clientes\" WHERE "
+                                            "\"Código do cliente\" = '00000001'")),
+              QStringList{QStringLiteral("4A4FC3834F")}); // "JOÃO"
+    const QString log = DeWin1252(Bytes(casa.Arquivo(QStringLiteral("DADOS.LOG"))));
+    const QStringList linhas = log.split(QStringLiteral("\r\n")).filter(QStringLiteral("Windows-1252"));
+    ASSERT_EQ(linhas.size(), 1) << log.toStdString();
+    EXPECT_TRUE(linhas[0].contains(QStringLiteral("Clientes"), Qt::CaseInsensitive)) << linhas[0].toStdString();
+    EXPECT_TRUE(linhas[0].contains(QStringLiteral("Chave 00000001, campo Nome do cliente: convertido de Windows-1252.")))
+        << linhas[0].toStdString();
 }
 
 // Writes past a size limit fail as on a full disk: while the copy of the old file is

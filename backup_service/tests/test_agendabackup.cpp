@@ -34,6 +34,7 @@ protected:
 
     void Tarefa(const QString& nome, const QStringList& itens, const char* habilitado = "1") {
         TarefaBackup t;
+        t.nomeBackup = "Oficina";
         t.backupHabilitado = habilitado;
         for (const QString& i : itens)
             t.itens << ItemAgenda::De(i);

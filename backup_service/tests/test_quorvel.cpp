@@ -66,13 +66,13 @@ bool CapturaSinal(qint64 pid, int sinal) {
 TEST(Quorvel, SwitchesInstallAndRemoveWithTheirTextsAndStatus) {
     QTemporaryDir svc;
     ServicoProcesso ctl(svc.path());
-    const Saida instala = Executa({"--dir", svc.path(), "  -i "});
+    const Saida instala = Executa({"--dir", svc.path(), "  -i ", "--conta", "nobody"});
     EXPECT_EQ(instala.status, 0);
     EXPECT_EQ(instala.out, "Backup service instalado com sucesso!");
     EXPECT_TRUE(ctl.Instalado());
     EXPECT_EQ(ctl.Estado(), ESTADO_PARADO);
 
-    const Saida deNovo = Executa({"/I", "--dir", svc.path()});
+    const Saida deNovo = Executa({"/I", "--dir", svc.path(), "--conta", "nobody"});
     EXPECT_EQ(deNovo.status, 1);
     EXPECT_EQ(deNovo.err, "Ocorreu um erro ao realizar a instalação do serviço!");
     EXPECT_EQ(ctl.Instala({Quorvel(), svc.path(), "nobody"}), ERRO_SERVICO_JA_INSTALADO);
@@ -87,6 +87,42 @@ TEST(Quorvel, SwitchesInstallAndRemoveWithTheirTextsAndStatus) {
     EXPECT_EQ(ctl.Inicia(), ERRO_SERVICO_NAO_INSTALADO);
     EXPECT_EQ(ctl.Para(), ERRO_SERVICO_NAO_INSTALADO);
     EXPECT_EQ(ctl.Estado(), ESTADO_DESCONHECIDO);
+}
+
+// Help on -h and --help; an install that would run the service as root is refused, naming
+// --conta, unless root is named explicitly for service mode under the process backend.
+TEST(Quorvel, AjudaEContaRootRecusada) {
+    const QString recusa =
+        QString::fromUtf8("O serviço não pode rodar como root: informe a conta com --conta USUÁRIO.");
+    const struct {
+        QStringList args;
+        int status;
+        QString saida; // a piece of stdout (status 0) or the whole of stderr
+        bool instalado;
+    } casos[] = {
+        {{"-h"}, 0, "quorvel [--dir PASTA] -I [--conta", false},
+        {{"--help"}, 0, "quorvel -h | --help", false},
+        {{"-I", "--conta", "root"}, 1, recusa, false},
+        {{"-I", "--conta", "0"}, 1, recusa, false},
+        {{"-I", "--conta", "root", "--servico"}, 0, "Backup service instalado com sucesso!", true},
+        {{"-I"},
+         ::geteuid() == 0 ? 1 : 0,
+         ::geteuid() == 0 ? recusa : "Backup service instalado com sucesso!",
+         ::geteuid() != 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QTemporaryDir svc;
+        qunsetenv("SUDO_USER");
+        qunsetenv("PKEXEC_UID");
+        const Saida s = Executa(QStringList{"--dir", svc.path()} + c.args);
+        EXPECT_EQ(s.status, c.status);
+        if (c.status == 0)
+            EXPECT_TRUE(s.out.contains(c.saida)) << s.out.toStdString();
+        else
+            EXPECT_EQ(s.err, c.saida);
+        EXPECT_EQ(ServicoProcesso(svc.path()).Instalado(), c.instalado);
+    }
 }
 
 TEST(Quorvel, StartByHandPrintsItsMessageAndEnds) {

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -6,8 +7,13 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "Aiosmtpd.h"
+#include "ApoioTeste.h"
+#include "Ini.h"
 #include "ServicoProcesso.h"
 #include "TarefaBackup.h"
 #include "Win1252.h"
@@ -23,6 +29,18 @@ QString Quorvel() {
 QString Le(const QString& arquivo) {
     QFile f(arquivo);
     return f.open(QIODevice::ReadOnly) ? DeWin1252(f.readAll()) : QString();
+}
+
+// Waits, running events, until the condition holds; false when the time ran out. (QTRY_* only
+// returns from the test on a timeout, unseen by the test framework.)
+bool Ate(const std::function<bool()>& condicao, int ms) {
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!condicao()) {
+        if (relogio.elapsed() > ms) return false;
+        QTest::qWait(20);
+    }
+    return true;
 }
 
 // A service folder with the log switch on (holding a line of an earlier run) and one job
@@ -55,6 +73,47 @@ struct PastaServico {
     QString Dir() const { return raiz.filePath("servico"); }
     QString Arquivo(const QString& nome) const { return raiz.filePath("servico/" + nome); }
     QString Log() const { return Le(Arquivo("Quorvel.Log")); }
+
+    QString Backup(const QString& nome = {}) const { return raiz.filePath("backup/") + nome; }
+    // Every name in the backup folder, hidden ones included.
+    QStringList NomesBackup() const {
+        return QDir(Backup()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                        QDir::Name);
+    }
+    // The database replaced by random bytes on small pages: deflate cannot shrink them, so its
+    // archive outgrows it and zipping it takes a while.
+    void BancoAleatorio(int bytes) {
+        const QString banco = raiz.filePath("banco/DADOS.db");
+        QFile::remove(banco);
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(banco).constData(), &db);
+        sqlite3_exec(db,
+                     ("PRAGMA page_size=512; CREATE TABLE t(b); INSERT INTO t VALUES (randomblob(" +
+                      std::to_string(bytes) + "))")
+                         .c_str(),
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    // One run of the service: started with an immediate request for the job, stopped once it
+    // is served. The modifier runs in the child before the program starts.
+    void RodaUmaVez(const std::function<void()>& modificador = {}) {
+        ASSERT_TRUE(
+            teste::GravaBytes(Arquivo("Quorvel.Log"), "")); // the log on, without the last run's lines
+        ASSERT_TRUE(GravaPedidoImediato(Dir(), "loja.cfg"));
+        QProcess p;
+        if (modificador) p.setChildProcessModifier(modificador);
+        p.start(Quorvel(), {"--servico", "--dir", Dir()});
+        ASSERT_TRUE(p.waitForStarted());
+        ASSERT_TRUE(Ate([&] { return Log().contains("Backup imediato efetuado as: "); }, 60000)) << Log().toStdString();
+        ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+        ASSERT_TRUE(p.waitForFinished(15000));
+    }
+    static int UnzipTeste(const QString& zip) {
+        QProcess p;
+        p.start("unzip", {"-tq", zip});
+        p.waitForFinished(60000);
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
 
     QTemporaryDir raiz;
     TarefaBackup tarefa;
@@ -129,6 +188,169 @@ TEST(QuorvelBackup, InstanciaUnicaELinhasDoRegistroDeEventos) {
         const qsizetype c = err.indexOf("VOQ Backup Service - Backup service finalizado.");
         EXPECT_TRUE(a >= 0 && a < b && b < c) << err.toStdString();
     }
+}
+
+// One daily slot: the morning's archive survives an evening run whose zip fails (the file-size
+// limit stands in for a full disk), byte for byte; its entry carries the database's own date.
+TEST(QuorvelBackup, ZipQueFalhaDeixaOArquivoDoSlotIntacto) {
+    PastaServico svc;
+    svc.tarefa.enviarEmail = "0";
+    svc.tarefa.backupsDiarios = "1";
+    ASSERT_TRUE(GravaTarefaBackup(svc.Arquivo("loja.cfg"), svc.tarefa));
+    svc.BancoAleatorio(3000000);
+    const QString banco = svc.raiz.filePath("banco/DADOS.db");
+    const QDateTime data(QDate(2025, 3, 4), QTime(10, 20, 30));
+    QFile arquivoBanco(banco);
+    ASSERT_TRUE(arquivoBanco.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(arquivoBanco.setFileTime(data, QFileDevice::FileModificationTime));
+    arquivoBanco.close();
+
+    svc.RodaUmaVez();
+    ASSERT_EQ(svc.NomesBackup().size(), 1) << svc.NomesBackup().join(' ').toStdString();
+    const QString zip = svc.Backup(svc.NomesBackup()[0]);
+    EXPECT_TRUE(zip.contains("Oficina-D001-")) << zip.toStdString();
+    ASSERT_EQ(PastaServico::UnzipTeste(zip), 0);
+    const QByteArray manha = teste::LeBytes(zip);
+    QProcess info;
+    info.start("zipinfo", {"-T", zip});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    const QByteArray linhas = info.readAllStandardOutput();
+    EXPECT_TRUE(linhas.contains(" 20250304.102030 DADOS.db")) << linhas.toStdString();
+
+    const rlim_t limite = rlim_t(QFileInfo(banco).size() + 16); // the copy fits, its zip does not
+    svc.RodaUmaVez([limite] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit r{limite, limite};
+        ::setrlimit(RLIMIT_FSIZE, &r);
+    });
+    EXPECT_TRUE(svc.Log().contains("Retorno: -40")) << svc.Log().toStdString();
+    EXPECT_EQ(svc.NomesBackup(), QStringList({QFileInfo(zip).fileName()}));
+    EXPECT_TRUE(teste::LeBytes(zip) == manha);
+}
+
+// Two daily slots, three runs in one day: the third is killed while zipping. Both earlier
+// archives stay whole; the next run removes the dead run's work folder.
+TEST(QuorvelBackup, ProcessoMortoNaoLevaArquivosNemDeixaPastaDeTrabalho) {
+    PastaServico svc;
+    svc.tarefa.enviarEmail = "0";
+    svc.tarefa.backupsDiarios = "2";
+    ASSERT_TRUE(GravaTarefaBackup(svc.Arquivo("loja.cfg"), svc.tarefa));
+    svc.BancoAleatorio(40000000);
+    svc.RodaUmaVez();
+    svc.RodaUmaVez();
+    const QStringList dois = svc.NomesBackup();
+    ASSERT_EQ(dois.size(), 2) << dois.join(' ').toStdString();
+    const QByteArray um = teste::LeBytes(svc.Backup(dois[0]));
+    const QByteArray outro = teste::LeBytes(svc.Backup(dois[1]));
+
+    ASSERT_TRUE(GravaPedidoImediato(svc.Dir(), "loja.cfg"));
+    QProcess p;
+    p.start(Quorvel(), {"--servico", "--dir", svc.Dir()});
+    ASSERT_TRUE(p.waitForStarted());
+    // Killed as soon as the new archive has bytes in the work folder.
+    auto Zipando = [&] {
+        for (const QString& n : svc.NomesBackup())
+            if (n.startsWith(".quorvel-"))
+                for (const QFileInfo& f : QDir(svc.Backup(n)).entryInfoList(QDir::Files | QDir::Hidden))
+                    if ((f.fileName().endsWith(".zip") || f.fileName().endsWith(".zip.novo")) && f.size() > 0)
+                        return true;
+        return false;
+    };
+    for (int i = 0; i < 60000 && !Zipando() && p.state() == QProcess::Running; ++i)
+        QTest::qWait(1);
+    ASSERT_TRUE(Zipando());
+    ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
+    ASSERT_TRUE(p.waitForFinished(15000));
+    EXPECT_TRUE(teste::LeBytes(svc.Backup(dois[0])) == um);
+    EXPECT_TRUE(teste::LeBytes(svc.Backup(dois[1])) == outro);
+
+    svc.RodaUmaVez();
+    EXPECT_EQ(svc.NomesBackup(), dois);
+    for (const QString& n : svc.NomesBackup())
+        EXPECT_EQ(PastaServico::UnzipTeste(svc.Backup(n)), 0) << n.toStdString();
+    EXPECT_TRUE(teste::LeBytes(svc.Backup(dois[1])) == outro);
+    EXPECT_TRUE(svc.Log().contains("Removida pasta de trabalho abandonada: ")) << svc.Log().toStdString();
+}
+
+// Hostile job files beside a good one: each is refused (logged with its file and key) or runs
+// harmlessly, none leaves the backup folder, and the good job's immediate request is served.
+TEST(QuorvelBackup, TarefasHostisNaoImpedemAsOutras) {
+    PastaServico svc;
+    svc.tarefa.enviarEmail = "0";
+    svc.tarefa.itens = {{QString::fromUtf8("DIÁRIO"), "23:59"}};
+    ASSERT_TRUE(GravaTarefaBackup(svc.Arquivo("loja.cfg"), svc.tarefa));
+    QDir(svc.raiz.path()).mkdir("pasta.cfg");
+    // Each case writes its own file; most are the good job with one value changed.
+    using Cria = std::function<void(const QString& cfg)>;
+    auto Com = [&](std::function<void(TarefaBackup&)> muda) -> Cria {
+        return [&svc, muda](const QString& cfg) {
+            TarefaBackup t = svc.tarefa;
+            muda(t);
+            ASSERT_TRUE(GravaTarefaBackup(cfg, t));
+        };
+    };
+    auto Nome = [&](const char* nome) { return Com([nome](TarefaBackup& t) { t.nomeBackup = nome; }); };
+    struct Caso {
+        const char* arquivo;
+        Cria cria;
+        const char* recusa; // the log's refusal, or nothing when the job is merely harmless
+    };
+    const Caso casos[] = {
+        {"lixo.cfg",
+         [](const QString& cfg) {
+             QByteArray b;
+             for (int i = 0; i < 5000; ++i)
+                 b += char((i * 7919) % 256);
+             ASSERT_TRUE(teste::GravaBytes(cfg, b));
+         },
+         nullptr},
+        {"relativa.cfg", Com([](TarefaBackup& t) { t.dirBackup = "backup"; }), nullptr},
+        {"pasta.cfg", [&](const QString& cfg) { QFile::link(svc.raiz.filePath("pasta.cfg"), cfg); }, nullptr},
+        {"ligacao.cfg", [](const QString& cfg) { QFile::link("/dev/null", cfg); },
+         "ligacao.cfg: não é um arquivo comum"},
+        {"fila.cfg", [](const QString& cfg) { ::mkfifo(QFile::encodeName(cfg).constData(), 0600); },
+         "fila.cfg: não é um arquivo comum"},
+        {"diarios.cfg", Com([](TarefaBackup& t) { t.backupsDiarios = "2000000000"; }),
+         "diarios.cfg, [Armazenamento] \"Número de backups diários\" = 2000000000: o máximo é 999"},
+        {"agenda.cfg",
+         [&](const QString& cfg) {
+             ASSERT_TRUE(GravaTarefaBackup(cfg, svc.tarefa));
+             GravaIni("Agendamento", QString::fromUtf8("Número"), QString("2000000000"), cfg);
+         },
+         "agenda.cfg, [Agendamento] \"Número\" = 2000000000: o máximo é 11520"},
+        {"fora.cfg", Nome("../fora"), "fora.cfg, [Armazenamento] \"Nome para o backup\" = ../fora: não é"},
+        {"oculto.cfg", Nome(".oculto"), "oculto.cfg, [Armazenamento] \"Nome para o backup\" = .oculto"},
+        {"barra.cfg", Nome("a\\b"), "barra.cfg, [Armazenamento] \"Nome para o backup\" = a\\b"},
+        {"vazio.cfg", Nome(""), "vazio.cfg, [Armazenamento] \"Nome para o backup\" = : não é"},
+        {"controle.cfg",
+         Nome("a\x01"
+              "b"),
+         "controle.cfg, [Armazenamento] \"Nome para o backup\" = a"},
+    };
+    for (const Caso& c : casos)
+        c.cria(svc.Arquivo(c.arquivo));
+    ASSERT_TRUE(GravaPedidoImediato(svc.Dir(), "fora.cfg"));
+    QProcess p;
+    p.start(Quorvel(), {"--servico", "--dir", svc.Dir()});
+    ASSERT_TRUE(p.waitForStarted());
+    ASSERT_TRUE(Ate([&] { return !QFile::exists(svc.Arquivo("VorqaRefresh.ati")); }, 30000)) << svc.Log().toStdString();
+    ASSERT_TRUE(GravaPedidoImediato(svc.Dir(), "loja.cfg"));
+    ASSERT_TRUE(Ate([&] { return svc.Log().count("Backup imediato efetuado as: ") == 2; }, 30000))
+        << svc.Log().toStdString();
+    EXPECT_EQ(QDir(svc.Backup()).entryList({"Oficina-*.zip"}, QDir::Files).size(), 1)
+        << svc.Log().toStdString();
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    EXPECT_TRUE(p.waitForFinished(15000));
+
+    const QString log = svc.Log();
+    for (const Caso& c : casos)
+        if (c.recusa)
+            EXPECT_TRUE(log.contains(QString::fromUtf8("Arquivo de configuração recusado: ") + svc.Dir() +
+                                     "/" + QString::fromUtf8(c.recusa)))
+                << c.recusa << "\n"
+                << log.toStdString();
+    EXPECT_EQ(QDir(svc.raiz.path()).entryList({"*.zip"}, QDir::Files), QStringList());
+    EXPECT_EQ(QDir(svc.Dir()).entryList({"*.zip"}, QDir::Files), QStringList());
 }
 
 } // namespace

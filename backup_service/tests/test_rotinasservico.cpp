@@ -36,14 +36,15 @@ TEST(RotinasServico, NomeDiaSemanaEmFendasDeSete) {
     EXPECT_EQ(NomeDiaSemana(QVariant()), "***");
 }
 
-TEST(RotinasServico, ExisteArquivoNaoContaPasta) {
+TEST(RotinasServico, ArquivoPresenteNaoContaPasta) {
     QTemporaryDir dir;
     QFile(dir.filePath(".oculto")).open(QIODevice::WriteOnly);
     QDir(dir.path()).mkdir("pasta");
-    EXPECT_FALSE(ExisteArquivo(""));
-    EXPECT_TRUE(ExisteArquivo(dir.filePath(".oculto")));
-    EXPECT_FALSE(ExisteArquivo(dir.filePath("pasta")));
-    EXPECT_FALSE(ExisteArquivo(dir.filePath("falta")));
+    EXPECT_FALSE(ArquivoPresente(""));
+    EXPECT_TRUE(ArquivoPresente(dir.filePath(".oculto")));
+    EXPECT_FALSE(ArquivoPresente(dir.filePath("pasta")));
+    EXPECT_FALSE(ArquivoPresente(dir.filePath("falta")));
+    EXPECT_FALSE(ArquivoPresente(dir.filePath(".ocul?o"))); // no wildcard matching
 }
 
 } // namespace

@@ -72,3 +72,30 @@ TEST(ContasOrdemServico, ParcelasSomamOTotalEAUltimaLevaADiferenca) {
     }
     EXPECT_EQ(teste::NumeroDoErro([] { DivideEmParcelas(R(10), 0); }), 5);
 }
+
+// A split is refused when an installment would be below 0,01 or the last not positive; the
+// largest count the total allows is what the refusal names.
+TEST(ContasOrdemServico, ParcelasAbaixoDeUmCentavoSaoRecusadas) {
+    const struct {
+        double total;
+        int n;
+        int maximo;
+    } casos[] = {
+        {0.10, 12, 10}, {0.10, 10, 10}, {0.10, 11, 10}, {0.05, 3, 3}, {0.01, 1, 1}, {0.01, 2, 1},
+        {0.66, 12, 11}, {0.65, 12, 12}, {0.20, 30, 20}, {0.004, 1, 0}, {100, 3, 3},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(MaximoDeParcelas(R(c.total), c.n), c.maximo) << c.total << "/" << c.n;
+        if (c.maximo < c.n) {
+            EXPECT_EQ(teste::NumeroDoErro([&] { DivideEmParcelas(R(c.total), c.n); }), 5) << c.total << "/" << c.n;
+            continue;
+        }
+        const QList<Dinheiro> r = DivideEmParcelas(R(c.total), c.n);
+        Dinheiro soma;
+        for (const Dinheiro& v : r) {
+            EXPECT_GE(v, R(0.01)) << c.total << "/" << c.n;
+            soma += v;
+        }
+        EXPECT_EQ(soma, R(c.total));
+    }
+}

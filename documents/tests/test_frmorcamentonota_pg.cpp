@@ -232,6 +232,46 @@ TEST_P(JanelaDocumentos, NotaNovaGerarDesligadoEChecagensNaOrdem) {
     EXPECT_EQ(Ultimo(caixas), CarregaResString(13042));
 }
 
+// Gerar on a stored invoice: a split below 0,01 is refused before anything is written, naming the
+// largest count; a valid one stores payables of at least 0,01, the last taking the rest.
+TEST_P(JanelaDocumentos, GerarRecusaParcelasAbaixoDeUmCentavo) {
+    const QString nota = QStringLiteral("00000005");
+    InsereNota(*banco, nota, QStringLiteral("0000001"), QStringLiteral("00004567"), QDate(2024, 1, 31));
+    N* f = Abre<N>("Menu_309(1)");
+    ASSERT_TRUE(f);
+    const struct {
+        const char* total;
+        const char* parcelas;
+        int maximo;
+        double ultima; // 0: refused
+    } casos[] = {{"0.10", "12", 10, 0}, {"0.66", "12", 11, 0}, {"0.65", "12", 12, 0.10}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.total) + "/" + c.parcelas);
+        Sql("DELETE FROM \"Contas a pagar\"");
+        Sql("DELETE FROM \"Pagamentos da entrada\"");
+        Sql(QStringLiteral("UPDATE \"Nota de entrada\" SET \"Total da nota\" = %1").arg(QString::fromLatin1(c.total)));
+        f->Reposition(true, true);
+        f->txtCampoTab(7)->SetValue(QStringLiteral("DUPLICATA"));
+        Digita(f->txtCampoTab(8), QString::fromLatin1(c.parcelas));
+        f->Reposition(false, true);
+        caixas.clear();
+        QTest::mouseClick(f->Botao(0), Qt::LeftButton);
+        if (c.ultima == 0) {
+            EXPECT_EQ(Ultimo(caixas), RecusaParcelas(c.maximo));
+            EXPECT_EQ(Numero("SELECT Count(*) FROM \"Pagamentos da entrada\""), 0);
+            EXPECT_EQ(Numero("SELECT Count(*) FROM \"Contas a pagar\""), 0);
+            continue;
+        }
+        EXPECT_TRUE(caixas.isEmpty()) << caixas.join('|').toStdString();
+        EXPECT_EQ(Numero("SELECT Count(*) FROM \"Pagamentos da entrada\""), QByteArray(c.parcelas).toInt());
+        EXPECT_GE(Numero("SELECT MIN(\"Valor\") FROM \"Pagamentos da entrada\""), 0.01);
+        EXPECT_NEAR(Numero("SELECT SUM(\"Valor\") FROM \"Pagamentos da entrada\""), QByteArray(c.total).toDouble(), 1e-9);
+        EXPECT_NEAR(Numero("SELECT \"Valor\" FROM \"Pagamentos da entrada\" ORDER BY \"Parcela\" DESC LIMIT 1"), c.ultima,
+                    1e-9);
+        EXPECT_GE(Numero("SELECT MIN(\"Valor\") FROM \"Contas a pagar\""), 0.01);
+    }
+}
+
 TEST_P(JanelaDocumentos, ItensDaNotaPelaGradeEExclusaoTudoOuNada) {
     const QString nota = QStringLiteral("00000005");
     InsereNota(*banco, nota, QStringLiteral("0000001"), QStringLiteral("00004567"), QDate(2024, 1, 31));

@@ -10,6 +10,7 @@
 
 #include "CadastroPrograma.h"
 #include "CaixaMensagem.h"
+#include "ContasOrdemServico.h"
 #include "ComandosCadastro.h"
 #include "ConexaoAplicacao.h"
 #include "Contexto.h"
@@ -360,6 +361,51 @@ TEST_P(FormOS, FechadaContinuaEditavelEGeraParcelas) {
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM \"Pagamentos\" WHERE \"Código da os\" = ?"), {codigo}).toInt(), 2);
     EXPECT_EQ(Valor(QStringLiteral("SELECT SUM(\"Valor\") FROM \"Contas a receber\"")).toDouble(), 100);
     EXPECT_EQ(form->RecordsetDaGrade(1)->RecordCount(), 2) << "the grid shows the new payments";
+}
+
+// Gerar refuses a split whose installments would fall below 0,01 (or whose last would not be
+// positive) before writing anything, naming the largest count; a valid split stores
+// installments of at least 0,01, the last taking the rest.
+TEST_P(FormOS, GerarRecusaParcelasAbaixoDeUmCentavo) {
+    ASSERT_TRUE(Abre());
+    const QString codigo = NovaOrdem();
+    form->txtCampoTab(11)->SetValue(QStringLiteral("BOLETO"));
+    const struct {
+        const char* liquido;
+        const char* parcelas;
+        int maximo;
+        double ultima; // 0: refused
+    } casos[] = {
+        {"0.10", "12", 10, 0}, {"0.66", "12", 11, 0}, {"0.10", "10", 10, 0.01}, {"0.65", "12", 12, 0.10},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.liquido) + "/" + c.parcelas);
+        SqlNativo(B(), QStringLiteral("DELETE FROM \"Contas a receber\""));
+        SqlNativo(B(), QStringLiteral("DELETE FROM \"Pagamentos\""));
+        SqlNativo(B(), QStringLiteral("UPDATE \"Ordem de serviço\" SET \"Valor total\" = %1, \"Valor total liq\" = %1")
+                           .arg(QString::fromLatin1(c.liquido)));
+        Digita(12, QString::fromLatin1(c.parcelas));
+        form->Reposition(false, true);
+        caixas.clear();
+        QTest::mouseClick(form->Botao(0), Qt::LeftButton);
+        const QString pagamentos = QStringLiteral("SELECT %1 FROM \"Pagamentos\" WHERE \"Código da os\" = ?");
+        if (c.ultima == 0) {
+            EXPECT_EQ(caixas.value(0), RecusaParcelas(c.maximo));
+            EXPECT_EQ(Valor(pagamentos.arg("COUNT(*)"), {codigo}).toInt(), 0);
+            EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM \"Contas a receber\"")).toInt(), 0);
+            continue;
+        }
+        EXPECT_TRUE(caixas.isEmpty()) << caixas.join('|').toStdString();
+        EXPECT_EQ(Valor(pagamentos.arg("COUNT(*)"), {codigo}).toInt(), QByteArray(c.parcelas).toInt());
+        EXPECT_GE(Valor(pagamentos.arg("MIN(\"Valor\")"), {codigo}).toDouble(), 0.01);
+        EXPECT_NEAR(Valor(pagamentos.arg("SUM(\"Valor\")"), {codigo}).toDouble(), QByteArray(c.liquido).toDouble(), 1e-9);
+        EXPECT_NEAR(Valor(QStringLiteral("SELECT \"Valor\" FROM \"Pagamentos\" WHERE \"Código da os\" = ? ORDER BY "
+                                         "\"Seq\" DESC LIMIT 1"),
+                          {codigo})
+                        .toDouble(),
+                    c.ultima, 1e-9);
+        EXPECT_GE(Valor(QStringLiteral("SELECT MIN(\"Valor\") FROM \"Contas a receber\"")).toDouble(), 0.01);
+    }
 }
 
 TEST_P(FormOS, ExcluirAOrdemLevaItensPagamentosEOQueGeraramOuNada) {

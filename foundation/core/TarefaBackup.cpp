@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Ini.h"
@@ -77,7 +78,80 @@ bool GravaMarcador(const QString& dirServico, const QString& nome, const QByteAr
     return true;
 }
 
+// At most the whole file's bytes up to the limit; a folder, a device or a pipe under the
+// job's name is refused rather than read (a pipe would never end, a device never stop).
+bool LeBytesLimitados(const QString& arquivo, QByteArray& bytes, QString& motivo) {
+    const int fd = ::open(QFile::encodeName(arquivo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return true; // a missing or unreadable file reads as empty
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        motivo = arquivo + U(": não é um arquivo comum");
+        return false;
+    }
+    bytes.resize(kMaximoBytesTarefa + 1);
+    qsizetype lidos = 0;
+    while (lidos < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + lidos, size_t(bytes.size() - lidos));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        lidos += n;
+    }
+    ::close(fd);
+    if (lidos > kMaximoBytesTarefa) {
+        motivo = arquivo + U(": maior que ") + QString::number(kMaximoBytesTarefa) + U(" bytes");
+        return false;
+    }
+    bytes.truncate(lidos);
+    return true;
+}
+
+// A count of the file within 0..maximo, or the reason naming the file and the key.
+int ContagemLimitada(const ConteudoIni& ini, const QString& arquivo, const char* secao, const char* chave,
+                     int maximo, QString& motivo) {
+    const QString texto = ini.Valor(U(secao), U(chave)).value_or(QString());
+    const int n = InteiroPerfil(texto, 0);
+    if (n > maximo && motivo.isEmpty())
+        motivo = arquivo + U(", [") + U(secao) + U("] \"") + U(chave) + U("\" = ") + texto.left(40) +
+                 U(": o máximo é ") + QString::number(maximo);
+    return n;
+}
+
+// Each count bounded by what a day, a week or the slot's three digits can hold; the first
+// breach is the reason of the refusal.
+TarefaBackup LeTarefaLimitada(const QString& arquivo, QString& motivo) {
+    TarefaBackup t;
+    QByteArray bytes;
+    if (!LeBytesLimitados(arquivo, bytes, motivo)) return t;
+    const ConteudoIni ini(bytes);
+    for (const Chave& c : kChaves)
+        t.*c.campo = ini.Valor(U(c.secao), U(c.chave)).value_or(QString());
+    for (const Chave& c : kChaves)
+        if (c.campo == &TarefaBackup::backupsDiarios || c.campo == &TarefaBackup::backupsSemanais ||
+            c.campo == &TarefaBackup::backupsMensais || c.campo == &TarefaBackup::backupsAnuais)
+            ContagemLimitada(ini, arquivo, c.secao, c.chave, kMaximoArquivosRodizio, motivo);
+    const int n = ContagemLimitada(ini, arquivo, kAgendamento, "Número", kMaximoItensAgenda, motivo);
+    if (!motivo.isEmpty()) return t;
+    for (int k = 1; k <= n; ++k)
+        t.itens.push_back(ItemAgenda::De(ini.Valor(U(kAgendamento), ChaveItem(k)).value_or(QString())));
+    return t;
+}
+
 } // namespace
+
+QString RecusaNomeBackup(const QString& arquivo, const QString& nome) {
+    if (NomeArquivoBackupValido(nome)) return {};
+    return arquivo + U(", [") + U(kArmazenamento) + U("] \"Nome para o backup\" = ") + nome.left(40) +
+           U(": não é um nome de arquivo simples");
+}
+
+bool NomeArquivoBackupValido(const QString& nome) {
+    if (nome.isEmpty() || nome.startsWith(QLatin1Char('.'))) return false;
+    if (nome.contains(QLatin1Char('/')) || nome.contains(QLatin1Char('\\'))) return false;
+    for (const QChar c : nome)
+        if (c.category() == QChar::Other_Control) return false;
+    return true;
+}
 
 QString NomeMarcadorRefresh() {
     return QStringLiteral("VorqaRefresh.at");
@@ -117,17 +191,11 @@ ItemAgenda ItemAgenda::De(const QString& texto) {
     return {texto.left(barra), texto.mid(barra + 1)};
 }
 
-TarefaBackup LeTarefaBackup(const QString& arquivo) {
-    TarefaBackup t;
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly)) return t;
-    const ConteudoIni ini(f.readAll());
-    for (const Chave& c : kChaves)
-        t.*c.campo = ini.Valor(U(c.secao), U(c.chave)).value_or(QString());
-    const int n = InteiroPerfil(ini.Valor(U(kAgendamento), U("Número")).value_or(QString()), 0);
-    for (int k = 1; k <= n; ++k)
-        t.itens.push_back(ItemAgenda::De(ini.Valor(U(kAgendamento), ChaveItem(k)).value_or(QString())));
-    return t;
+TarefaBackup LeTarefaBackup(const QString& arquivo, QString* recusa) {
+    QString motivo;
+    TarefaBackup t = LeTarefaLimitada(arquivo, motivo);
+    if (recusa) *recusa = motivo;
+    return motivo.isEmpty() ? t : TarefaBackup();
 }
 
 bool GravaTarefaBackup(const QString& arquivo, const TarefaBackup& t) {

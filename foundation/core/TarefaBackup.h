@@ -47,9 +47,23 @@ struct TarefaBackup {
     QList<ItemAgenda> itens;
 };
 
+// What a job file may hold: its size, its schedule items (every minute of the day for each
+// period word) and each rotation count (the slot's three digits).
+constexpr qsizetype kMaximoBytesTarefa = 1024 * 1024;
+constexpr int kMaximoItensAgenda = 8 * 24 * 60;
+constexpr int kMaximoArquivosRodizio = 999;
+
+// An archive name is a plain file name: not empty, no leading ".", no "/" or "\", no control
+// character (so no ".." component either).
+bool NomeArquivoBackupValido(const QString& nome);
+// Empty for a valid archive name, else the refusal naming the job file, the key and the value.
+QString RecusaNomeBackup(const QString& arquivo, const QString& nome);
+
 // Reads the whole job file; a missing or unreadable file reads as empty texts and no items.
-// Items stop at "Número", whatever item keys follow it.
-TarefaBackup LeTarefaBackup(const QString& arquivo);
+// Items stop at "Número", whatever item keys follow it. A file past kMaximoBytesTarefa, one that
+// is not a regular file or a count past its bound is refused: the job reads as empty and
+// *recusa (when given) names the file, the key and the value; otherwise *recusa is emptied.
+TarefaBackup LeTarefaBackup(const QString& arquivo, QString* recusa = nullptr);
 // Writes every key in its order; a new file is created with mode 0600 first (it holds the
 // scrambled password), an existing one keeps its mode and its own order. False when a key
 // could not be written.

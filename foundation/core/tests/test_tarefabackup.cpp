@@ -151,6 +151,47 @@ TEST_F(ArquivoTarefa, LeituraDeItensEValores) {
     EXPECT_EQ(LeTarefaBackup(dir.filePath("ausente.cfg")).backupHabilitado, "");
 }
 
+// Counts past what a schedule or a rotation can hold, an oversized file or one that is not a
+// regular file: refused with the file and key named, the job read as empty.
+TEST_F(ArquivoTarefa, LimitesRecusamATarefa) {
+    const struct {
+        const char* texto;
+        const char* recusa; // nothing: accepted
+    } casos[] = {
+        {"[Agendamento]\r\nN\xFAmero=2000000000\r\n",
+         "[Agendamento] \"Número\" = 2000000000: o máximo é 11520"},
+        {"[Agendamento]\r\nN\xFAmero=11520\r\n", nullptr},
+        {"[Armazenamento]\r\nN\xFAmero de backups di\xE1rios=1000\r\n",
+         "[Armazenamento] \"Número de backups diários\" = 1000: o máximo é 999"},
+        {"[Armazenamento]\r\nN\xFAmero de backups anuais=999\r\n", nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        ASSERT_TRUE(teste::GravaBytes(cfg, c.texto));
+        QString recusa = "antes";
+        const TarefaBackup t = LeTarefaBackup(cfg, &recusa);
+        if (!c.recusa) {
+            EXPECT_EQ(recusa, "");
+            continue;
+        }
+        EXPECT_EQ(recusa, cfg + ", " + QString::fromUtf8(c.recusa));
+        EXPECT_TRUE(t.itens.isEmpty());
+    }
+    QString recusa;
+    ASSERT_TRUE(teste::GravaBytes(cfg, QByteArray(kMaximoBytesTarefa + 1, ';')));
+    LeTarefaBackup(cfg, &recusa);
+    EXPECT_EQ(recusa, cfg + QString::fromUtf8(": maior que 1048576 bytes"));
+    QFile::remove(cfg);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(cfg).constData(), 0600), 0);
+    LeTarefaBackup(cfg, &recusa);
+    EXPECT_EQ(recusa, cfg + QString::fromUtf8(": não é um arquivo comum"));
+    QFile::remove(cfg);
+    for (const char* nome : {"Oficina", "loja 2", "Backup-ZORV_1"})
+        EXPECT_TRUE(NomeArquivoBackupValido(nome)) << nome;
+    for (const char* nome : {"", ".oculto", "../fora", "a/b", "a\\b", "..", "a\x01", "\tx"})
+        EXPECT_FALSE(NomeArquivoBackupValido(nome)) << nome;
+}
+
 TEST_F(ArquivoTarefa, MarcadoresPassamPeloNomeTemporario) {
     ASSERT_TRUE(GravaMarcadorRefresh(dir.path()));
     EXPECT_EQ(teste::LeBytes(dir.filePath("VorqaRefresh.at")), QByteArray());
