@@ -449,9 +449,6 @@ void GListV::AddColumn(GColumn* vgCol, FormataCampos* txtCampo, const OpcoesColu
         largura = tamanho < 1 ? 117.0 * TwipsPorPixelX()
                               : std::max<double>(col->Title().size(), tamanho) * x;
     }
-    // A shown column is never narrower than its title in the grid's font, with the header's margins.
-    if (lista_ && largura > 0)
-        largura = std::max<double>(largura, lista_->TextWidth(col->Title()) + 8 * TwipsPorPixelX());
     st.Position = st.InitialPosition = n;
     st.OrderDirection = st.OrderPrecedence = 0;
     st.Width = st.InitialWidth = largura < 0 ? 0 : largura;

@@ -12,6 +12,11 @@
 #include <algorithm>
 
 #include "FormataCampos.h"
+#include "GColumn.h"
+#include "GColumns.h"
+#include "GListV.h"
+#include "GListVLista.h"
+#include "Twips.h"
 #include "RecursosFigura.h"
 
 namespace zorv {
@@ -154,6 +159,18 @@ void OrdemDeTabulacao(const QList<QWidget*>& controles) {
         if (!w) continue;
         if (anterior) QWidget::setTabOrder(anterior, w);
         anterior = w;
+    }
+}
+
+void ColunasComTituloInteiro(GListV& grade) {
+    GListVLista* lista = grade.Lista();
+    if (!lista) return;
+    for (int i = 1; i <= grade.Columns().Count(); ++i) {
+        const GColumn* c = grade.Columns().Item(i);
+        if (!c || c->Hidden() || c->Title().isEmpty()) continue;
+        // The header's margins beside the text.
+        const int titulo = lista->TextWidth(c->Title()) + 8 * TwipsPorPixelX();
+        if (grade.ColumnWidth(i) < titulo) grade.SetColumnWidth(i, titulo);
     }
 }
 

@@ -17,6 +17,7 @@ class QWidget;
 namespace zorv {
 
 class FormataCampos;
+class GListV;
 
 class MolduraCampos {
 public:
@@ -60,6 +61,8 @@ enum BotaoCampo { BotaoCampoCalculadora = 0, BotaoCampoProcura = 1, BotaoCampoLi
 QPushButton* BotaoDeCampo(QWidget* dono, const QString& nome, int indice, bool data = false);
 // The tab order in this order of controls (the reading order).
 void OrdemDeTabulacao(const QList<QWidget*>& controles);
+// Every shown column of the grid at least as wide as its title in the grid's font.
+void ColunasComTituloInteiro(GListV& grade);
 // A memo tall enough for several lines of its font.
 void AlturaDeMemo(QWidget* memo, int linhas);
 

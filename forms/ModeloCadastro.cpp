@@ -250,6 +250,7 @@ void ModeloCadastro::ConfiguraGrade(int indice, GListV& grade) {
     grade.SetAllowEdit(TemDireito(tabela, kDireitoAlteracao));
     grade.SetAllowDelete(TemDireito(tabela, kDireitoExclusao));
     ColunasDaGrade(indice, grade);
+    ColunasComTituloInteiro(grade);
 }
 
 int ModeloCadastro::DeclaraGrade(GListV* grade, const QString& tabela, RetornoLinhaGrade retorno) {
