@@ -194,7 +194,9 @@ void frmFrm00615::MontaControles() {
     par(orcamento.Linha(), 3);
     MolduraCampos notas(painel, QString());
     notas.Campo(rotulos[4], nullptr).Largo(controles[4], false);
+    // A few lines of notes; the items take the height left.
     AlturaDeMemo(controles[4], 3);
+    controles[4]->setMaximumHeight(controles[4]->minimumHeight() * 2);
     auto* grade = new QGridLayout(painel);
     grade->setContentsMargins(0, 0, 0, 0);
     grade->addWidget(orcamento.Caixa(), 0, 0, 2, 1);
