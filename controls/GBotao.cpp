@@ -320,6 +320,9 @@ QSize GBotao::sizeHint() const {
     QSize t;
     if (captionAlign_ == 1 || captionAlign_ == 3)
         t = QSize(std::max(figura.width(), caption.width()), figura.height() + folga + caption.height());
+    else if ((captionAlign_ == 2 || captionAlign_ == 4) && !PictureJuntoAoCaption())
+        // A bitmap stays centred and the caption keeps to its side: room for the caption on both.
+        t = QSize(figura.width() + 2 * (folga + caption.width()), std::max(figura.height(), caption.height()));
     else if (captionAlign_ == 2 || captionAlign_ == 4)
         t = QSize(figura.width() + folga + caption.width(), std::max(figura.height(), caption.height()));
     else
@@ -327,6 +330,11 @@ QSize GBotao::sizeHint() const {
     // The edges and the pressed offset around it.
     constexpr int kBorda = 120;
     return QSize(PixelsX(t.width() + kBorda), PixelsY(t.height() + kBorda));
+}
+
+bool GBotao::PictureJuntoAoCaption() const {
+    const Slot& s0 = slots_[0];
+    return TemFigura(0) && !s0.estica && s0.larguraBmp == 0;
 }
 
 QRect GBotao::RetanguloCaption() const {
@@ -377,7 +385,7 @@ void GBotao::Layout() {
         rectCaption_.setSize(TamanhoCaptionTwips());
         const int cw = rectCaption_.width(), ch = rectCaption_.height(), off = captionOffset_;
         const Slot& s0 = slots_[0];
-        const bool junto = TemFigura(0) && !s0.estica && s0.larguraBmp == 0;
+        const bool junto = PictureJuntoAoCaption();
         if (junto) {
             const int B = s0.rect.height() + off + ch;
             switch (captionAlign_) {

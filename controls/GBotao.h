@@ -155,6 +155,8 @@ private:
     void LiberaGrupo();
     QWidget* Formulario();
     bool TemFigura(int slot) const { return !slots_[slot].figura.isNull(); }
+    // The picture moves beside the caption (a picture that is no bitmap); a bitmap stays centred.
+    bool PictureJuntoAoCaption() const;
     QRect ParaPixels(const QRect& twips) const;
 
     // Properties.

@@ -2,11 +2,13 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QMap>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
 
+#include "ArranjoForm.h"
 #include "CaixaMensagem.h"
 #include "ConexaoAplicacao.h"
 #include "ContasOrdemServico.h"
@@ -27,6 +29,7 @@
 #include "ParcelasNotaEntrada.h"
 #include "Recursos.h"
 #include "Relogio.h"
+#include "LogoLateral.h"
 #include "Twips.h"
 #include "VbDate.h"
 
@@ -39,6 +42,8 @@ const QString kChave = QStringLiteral("Código da entrada");
 constexpr int kTextoTitulo = 12360;
 constexpr int kTextoMoldura = 12381;
 constexpr int kTextoGerar = 12384;
+constexpr int kTextoMolduraNota = 19540;
+constexpr int kTextoMolduraTotais = 19502;
 constexpr int kTextoContaPaga = 13043;
 constexpr quint32 kCorCinza = 0xE0E0E0;
 const QString kPesquisaFornecedor = QStringLiteral(
@@ -89,11 +94,10 @@ frmFrm00608::~frmFrm00608() = default;
 void frmFrm00608::MontaControles() {
     QWidget* painel = CriaPainel0();
     auto* raiz = new QGridLayout(this);
+    raiz->setContentsMargins(PixelsX(kLarguraLogoLateralTw) + 4, 4, 4, 4);
     raiz->addWidget(painel, 0, 0);
-    auto* grade = new QGridLayout(painel);
-    auto* moldura = new QGroupBox(CarregaResString(kTextoMoldura), painel);
-    moldura->setObjectName(QStringLiteral("Frame(0)"));
-    auto* layMoldura = new QGridLayout(moldura);
+    QMap<int, QWidget*> controles;
+    QMap<int, QLabel*> rotulos;
 
     GDataBase* banco = BancoAplicacao();
     const GTable* tabela = banco ? banco->Tables().Item(kTabela) : nullptr;
@@ -155,16 +159,8 @@ void frmFrm00608::MontaControles() {
         }
         QLabel* rotulo = d.rotulo ? new QLabel(painel) : nullptr;
         if (rotulo) TextoDoCampo(d.indice, rotulo, d.rotulo, d.dica);
-        if (d.indice == 7 || d.indice == 8) {
-            const int r = layMoldura->rowCount();
-            layMoldura->addWidget(rotulo, r, 0);
-            layMoldura->addWidget(controle, r, 1);
-            continue;
-        }
-        const int linha = d.indice <= 3 ? d.indice : d.indice - 4;
-        const int coluna = d.indice <= 3 ? 0 : 3;
-        grade->addWidget(rotulo, linha, coluna);
-        grade->addWidget(controle, linha, coluna + 1);
+        controles[d.indice] = controle;
+        rotulos[d.indice] = rotulo;
     }
 
     for (int i = 0; i < 2; ++i) {
@@ -180,10 +176,8 @@ void frmFrm00608::MontaControles() {
         });
     }
     checks_[0]->setToolTip(CarregaResString(12379));
-    grade->addWidget(checks_[0], 3, 3, 1, 2);
-    layMoldura->addWidget(checks_[1], layMoldura->rowCount(), 0, 1, 2);
 
-    gerar_ = new GBotao(moldura);
+    gerar_ = new GBotao(painel);
     gerar_->setObjectName(QStringLiteral("Botao(0)"));
     gerar_->SetCaption(CarregaResString(kTextoGerar));
     gerar_->SetCaptionAlign(4); // the caption right of the picture
@@ -193,15 +187,43 @@ void frmFrm00608::MontaControles() {
     connect(gerar_, &GBotao::Click, this, [this] {
         if (vgPriVez() == 0) GeraParcelas();
     });
-    layMoldura->addWidget(gerar_, layMoldura->rowCount(), 0, 1, 2);
+    gerar_->setFixedSize(gerar_->sizeHint().expandedTo(QSize(100, 36)));
 
     itens_ = new GListV(painel);
     itens_->setObjectName(QStringLiteral("Grid(0)"));
     parcelas_ = new GListV(painel);
     parcelas_->setObjectName(QStringLiteral("Grid(1)"));
-    grade->addWidget(itens_, 5, 0, 1, 6);
-    grade->addWidget(moldura, 6, 0, 1, 2);
-    grade->addWidget(parcelas_, 6, 2, 1, 4);
+
+    // The note and its supplier, its totals beside; the items; the installments last.
+    const auto par = [&](MolduraCampos& m, int i) -> MolduraCampos& { return m.Campo(rotulos[i], controles[i]); };
+    MolduraCampos nota(painel, CarregaResString(kTextoMolduraNota));
+    par(nota, 0);
+    par(nota, 2);
+    par(nota, 3);
+    par(nota.Linha(), 1);
+    nota.Linha().Controle(checks_[0]);
+    MolduraCampos totais(painel, CarregaResString(kTextoMolduraTotais));
+    par(totais, 4);
+    par(totais.Linha(), 5);
+    par(totais.Linha(), 6);
+    MolduraCampos parcelas(painel, CarregaResString(kTextoMoldura));
+    parcelas.Caixa()->setObjectName(QStringLiteral("Frame(0)"));
+    par(parcelas, 7);
+    par(parcelas.Linha(), 8);
+    parcelas.Linha().Controle(checks_[1]);
+    parcelas.Linha().Controle(gerar_);
+    auto* grade = new QGridLayout(painel);
+    grade->setContentsMargins(0, 0, 0, 0);
+    grade->addWidget(nota.Caixa(), 0, 0);
+    grade->addWidget(totais.Caixa(), 0, 1);
+    grade->addWidget(itens_, 1, 0, 1, 2);
+    grade->addWidget(parcelas.Caixa(), 2, 0, Qt::AlignTop);
+    grade->addWidget(parcelas_, 2, 1);
+    grade->setRowStretch(1, 2);
+    grade->setRowStretch(2, 1);
+    grade->setColumnStretch(1, 1);
+    OrdemDeTabulacao({controles[0], controles[2], controles[3], controles[1], checks_[0], itens_, controles[7],
+                      controles[8], checks_[1], parcelas_});
     DeclaraGrade(itens_, QString::fromUtf8(ItensNotaEntrada::kTabela),
                  [this](int, const QVariantList& c, int op, int row, int col, bool& ok, int& saida, QString& msg) {
                      return TrataGradeItensNota(c, op, row, col, ok, saida, msg);

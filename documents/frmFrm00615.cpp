@@ -1,11 +1,13 @@
 #include "frmFrm00615.h"
 
 #include <QGridLayout>
+#include <QMap>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSqlQuery>
 
+#include "ArranjoForm.h"
 #include "CaixaMensagem.h"
 #include "CelulasGrade.h"
 #include "ConexaoAplicacao.h"
@@ -29,6 +31,7 @@
 #include "RegistroForms.h"
 #include "RegrasOrcamento.h"
 #include "Relogio.h"
+#include "LogoLateral.h"
 #include "Twips.h"
 #include "VbDate.h"
 #include "mdiZORV.h"
@@ -46,6 +49,7 @@ constexpr int kTextoTitulo = 12720;
 constexpr int kTextoMoldura = 12735;
 constexpr int kTextoSemRelatorio = 13044;
 constexpr int kFiguraImprime = 4225;
+constexpr int kTextoMolduraOrcamento = 19541;
 constexpr quint32 kCorCinza = 0xE0E0E0;
 constexpr quint32 kCorAmarela = 0xC0FFFF;
 constexpr quint32 kCorVerde = 0xC0FFC0; // blue-green-red
@@ -104,8 +108,10 @@ frmFrm00615::~frmFrm00615() = default;
 void frmFrm00615::MontaControles() {
     QWidget* painel = CriaPainel0();
     auto* raiz = new QGridLayout(this);
+    raiz->setContentsMargins(PixelsX(kLarguraLogoLateralTw) + 4, 4, 4, 4);
     raiz->addWidget(painel, 0, 0);
-    auto* grade = new QGridLayout(painel);
+    QMap<int, QWidget*> controles;
+    QMap<int, QLabel*> rotulos;
 
     GDataBase* banco = BancoAplicacao();
     const GTable* tabela = banco ? banco->Tables().Item(kTabela) : nullptr;
@@ -145,10 +151,8 @@ void frmFrm00615::MontaControles() {
         AdicionaCampo(campo);
         auto* rotulo = new QLabel(painel);
         TextoDoCampo(d.indice, rotulo, d.rotulo, d.dica);
-        const int linha = d.indice == 4 ? 3 : d.indice / 2;
-        const int coluna = d.indice == 4 ? 0 : (d.indice % 2) * 2;
-        grade->addWidget(rotulo, linha, coluna);
-        grade->addWidget(controle, linha, coluna + 1, 1, d.indice == 4 ? 3 : 1);
+        controles[d.indice] = controle;
+        rotulos[d.indice] = rotulo;
         controle->installEventFilter(this);
     }
 
@@ -169,7 +173,6 @@ void frmFrm00615::MontaControles() {
         layMoldura->addWidget(o);
     }
     connect(grupo_, &QButtonGroup::idClicked, this, [this](int id) { OpcaoClicada(id); });
-    grade->addWidget(moldura, 2, 0, 1, 4);
 
     botao_ = new GBotao(painel);
     botao_->setObjectName(QStringLiteral("Botao(0)"));
@@ -177,11 +180,34 @@ void frmFrm00615::MontaControles() {
     connect(botao_, &GBotao::Click, this, [this] {
         if (vgPriVez() == 0) Imprime();
     });
-    grade->addWidget(botao_, 0, 4);
+    botao_->setFixedSize(36, 36);
 
     itens_ = new GListV(painel);
     itens_->setObjectName(QStringLiteral("Grid(0)"));
-    grade->addWidget(itens_, 4, 0, 1, 5);
+
+    // The quotation and its customer with its total; its status beside; the notes; the items.
+    const auto par = [&](MolduraCampos& m, int i) -> MolduraCampos& { return m.Campo(rotulos[i], controles[i]); };
+    MolduraCampos orcamento(painel, CarregaResString(kTextoMolduraOrcamento));
+    par(orcamento, 0);
+    par(orcamento, 2);
+    par(orcamento.Linha(), 1);
+    par(orcamento.Linha(), 3);
+    MolduraCampos notas(painel, QString());
+    notas.Campo(rotulos[4], nullptr).Largo(controles[4], false);
+    // A few lines of notes; the items take the height left.
+    AlturaDeMemo(controles[4], 3);
+    controles[4]->setMaximumHeight(controles[4]->minimumHeight() * 2);
+    auto* grade = new QGridLayout(painel);
+    grade->setContentsMargins(0, 0, 0, 0);
+    grade->addWidget(orcamento.Caixa(), 0, 0, 2, 1);
+    grade->addWidget(moldura, 0, 1, Qt::AlignTop);
+    grade->addWidget(botao_, 1, 1, Qt::AlignLeft | Qt::AlignTop);
+    grade->addWidget(notas.Caixa(), 2, 0, 1, 2);
+    grade->addWidget(itens_, 3, 0, 1, 2);
+    grade->setRowStretch(3, 1);
+    grade->setColumnStretch(1, 1);
+    OrdemDeTabulacao({controles[0], controles[2], controles[1], controles[3], opcoes_.value(0), opcoes_.value(1),
+                      opcoes_.value(2), opcoes_.value(3), controles[4], itens_});
     DeclaraGrade(itens_, kItens,
                  [this](int, const QVariantList& c, int op, int row, int col, bool& ok, int& saida, QString& msg) {
                      return TrataGradeItensOrcamento(c, op, row, col, ok, saida, msg);

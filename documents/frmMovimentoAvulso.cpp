@@ -3,11 +3,13 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QGridLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 
+#include "ArranjoForm.h"
 #include "ChaveLancamento.h"
 #include "ConexaoAplicacao.h"
 #include "Contexto.h"
@@ -82,7 +84,8 @@ GDataBase& frmMovimentoAvulso::Banco() const {
 
 void frmMovimentoAvulso::DefineCampos() {
     QWidget* painel = Painel0();
-    auto* grade = new QGridLayout(painel);
+    QList<QWidget*> textos;
+    QList<QLabel*> titulos;
     GDataBase* banco = BancoAplicacao();
     const GTable* tabela = banco ? banco->Tables().Item(vgIdentTab_) : nullptr;
     int rotulos = 0;
@@ -100,17 +103,15 @@ void frmMovimentoAvulso::DefineCampos() {
             rotulo = new QLabel(painel);
             rotulo->setObjectName(QStringLiteral("Label(%1)").arg(rotulos++));
             campo->SetCtTit(rotulo);
-            grade->addWidget(rotulo, i, 0);
         }
-        grade->addWidget(texto, i, 1);
+        textos << texto;
+        titulos << rotulo;
         AdicionaCampo(campo);
         TextoDoCampo(i, rotulo, d.rotulo >= 0 ? tipo_.textoPrimeiro + d.rotulo : 0, tipo_.textoPrimeiro + d.dica);
     }
     FormataCampos* data = txtCampoTab(CampoData);
     data->SetDataType(TIPO_DATA);
-    auto* calendario = new QPushButton(painel);
-    calendario->setObjectName(QStringLiteral("bottxtCampo0(0)"));
-    grade->addWidget(calendario, CampoData, 2);
+    QPushButton* calendario = BotaoDeCampo(painel, QStringLiteral("bottxtCampo0(0)"), BotaoCampoCalculadora, true);
     data->SetCtBot(0, calendario);
 
     FormataCampos* peca = txtCampoTab(CampoPeca);
@@ -121,12 +122,8 @@ void frmMovimentoAvulso::DefineCampos() {
     peca->SetOrderFields(QStringLiteral("Código da peça"));
     peca->PesqModoAbertura = 2;
     peca->SetPesqFieldCapture(QStringLiteral("[Peças ou serviços].[Código da peça]"));
-    auto* procura = new QPushButton(QStringLiteral("P"), painel);
-    procura->setObjectName(QStringLiteral("bottxtCampo1(1)"));
-    auto* lista = new QPushButton(painel);
-    lista->setObjectName(QStringLiteral("bottxtCampo1(2)"));
-    grade->addWidget(procura, CampoPeca, 2);
-    grade->addWidget(lista, CampoPeca, 3);
+    QPushButton* procura = BotaoDeCampo(painel, QStringLiteral("bottxtCampo1(1)"), BotaoCampoProcura);
+    QPushButton* lista = BotaoDeCampo(painel, QStringLiteral("bottxtCampo1(2)"), BotaoCampoLista);
     peca->SetCtBot(1, procura);
     peca->SetCtBot(2, lista);
 
@@ -138,6 +135,20 @@ void frmMovimentoAvulso::DefineCampos() {
         c->SetBackColor(kCinza);
     }
     txtCampoTab(CampoQuantidade)->SetAlignment(1);
+
+    // One frame in the order of entry; the part's description beside its code.
+    MolduraCampos movimento(painel, QString());
+    movimento.Campo(titulos[CampoData], textos[CampoData], {calendario});
+    movimento.Linha().Campo(titulos[CampoPeca], textos[CampoPeca], {procura, lista});
+    movimento.Campo(nullptr, textos[CampoDescricao]);
+    for (int i : {int(CampoQuantidade), int(CampoMotivo), int(CampoUsuario)})
+        movimento.Linha().Campo(titulos[i], textos[i]);
+    auto* grade = new QVBoxLayout(painel);
+    grade->setContentsMargins(0, 0, 0, 0);
+    grade->addWidget(movimento.Caixa());
+    grade->addStretch(1);
+    OrdemDeTabulacao({textos[CampoData], textos[CampoPeca], textos[CampoDescricao], textos[CampoQuantidade],
+                      textos[CampoMotivo], textos[CampoUsuario]});
     EscondeDescricao();
 }
 

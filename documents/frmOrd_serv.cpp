@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -29,6 +30,8 @@
 #include "LiteralSQL.h"
 #include "PagamentosOrdemServico.h"
 #include "GFigura.h"
+#include "ArranjoForm.h"
+#include "LogoLateral.h"
 #include "RegistroForms.h"
 #include "Recursos.h"
 #include "Relogio.h"
@@ -49,6 +52,9 @@ constexpr int kTextoMoldura = 12002;
 constexpr int kTextoAVista = 12003;
 constexpr int kTextoDescontoPerc = 12004;
 constexpr int kTextoGerar = 12028;
+constexpr int kTextoMolduraVeiculo = 19500;
+constexpr int kTextoMolduraEntrada = 19501;
+constexpr int kTextoMolduraTotais = 19502;
 constexpr int kFiguraLista = 3;
 const QString kSituacoes = QStringLiteral("ABERTA|FECHADA|AGUARDANDO PEÇAS|PENDENTE");
 const QString kPesquisaPlaca = QStringLiteral(
@@ -70,7 +76,7 @@ const DefCampo kCampos[] = {
     {2, "", false, 12039, 12040},                 {3, "Defeito reclamado", true, 12024, 12025},
     {4, "Informações adicionais", true, 12026, 12027}, {5, "Valor total peças", false, 12029, 12030},
     {6, "Valor total", false, 12031, 12032},      {7, "Km atual", true, 12012, 12013},
-    {8, "", false, 12041, 12042},                 {9, "", false, 0, 0},
+    {8, "", false, 12041, 12042},                 {9, "", false, 12039, 12040},
     {10, "Nome do cliente", false, 0, 0},         {11, "", true, 12043, 12044},
     {12, "", true, 12045, 12046},                 {13, "Data entrada", true, 12016, 12017},
     {14, "Hora entrada", true, 12018, 12019},     {15, "Data saída", true, 12020, 12021},
@@ -117,8 +123,8 @@ QCheckBox* frmOrd_serv::ChkCp(int i) const {
 void frmOrd_serv::MontaControles() {
     QWidget* painel = CriaPainel0();
     auto* raiz = new QGridLayout(this);
+    raiz->setContentsMargins(PixelsX(kLarguraLogoLateralTw) + 4, 4, 4, 4);
     raiz->addWidget(painel, 0, 0);
-    auto* cabecalho = new QGridLayout(painel);
 
     GDataBase* banco = BancoAplicacao();
     const GTable* tabela = banco ? banco->Tables().Item(kTabela) : nullptr;
@@ -130,14 +136,9 @@ void frmOrd_serv::MontaControles() {
     abas_->addTab(abaItens, CarregaResString(12005));
     abas_->addTab(abaPagamentos, CarregaResString(12006));
     abas_->addTab(abaObs, CarregaResString(12007));
-    auto* layItens = new QVBoxLayout(abaItens);
-    auto* layPag = new QGridLayout(abaPagamentos);
-    auto* layObs = new QVBoxLayout(abaObs);
-    auto* moldura = new QGroupBox(CarregaResString(kTextoMoldura), abaPagamentos);
-    moldura->setObjectName(QStringLiteral("Frame1"));
-    auto* layMoldura = new QGridLayout(moldura);
 
-    int linha = 0, coluna = 0;
+    QMap<int, QWidget*> controles;
+    QMap<int, QLabel*> rotulos;
     for (const DefCampo& d : kCampos) {
         const QString nomeColuna = QString::fromUtf8(d.coluna);
         const GColumn* c = tabela && !nomeColuna.isEmpty() ? tabela->Columns().Item(nomeColuna) : nullptr;
@@ -153,6 +154,7 @@ void frmOrd_serv::MontaControles() {
         case 2:
         case 9:
             campo->SetMask(QStringLiteral("@!"));
+            campo->SetMaxLength(50);
             break;
         case 8:
             campo->SetDataType(1);
@@ -181,23 +183,9 @@ void frmOrd_serv::MontaControles() {
         QLabel* rotulo = d.rotulo ? new QLabel(painel) : nullptr;
         if (rotulo) TextoDoCampo(d.indice, rotulo, d.rotulo, d.dica);
         if (d.indice == 19) lblDesconto_ = rotulo;
-        QGridLayout* destino = cabecalho;
-        if (memo) {
-            if (rotulo) layObs->addWidget(rotulo);
-            layObs->addWidget(controle);
-            continue;
-        }
-        if (d.indice == 11 || d.indice == 12) destino = layMoldura;
-        if (d.indice == 10 || d.indice == 18) {
-            controle->hide();
-            continue;
-        }
-        const int r = destino == cabecalho ? linha : destino->rowCount();
-        const int k = destino == cabecalho ? coluna : 0;
-        if (rotulo) destino->addWidget(rotulo, r, k);
-        destino->addWidget(controle, r, k + 1);
-        if (destino == cabecalho && ++coluna >= 4) coluna = 0, ++linha;
-        if (destino == cabecalho) coluna = coluna ? coluna + 1 : 0;
+        if (d.indice == 10 || d.indice == 18) controle->hide();
+        controles[d.indice] = controle;
+        rotulos[d.indice] = rotulo;
     }
     Lblcod_os = txtCampoTab(0);
     Lblcod_cli = txtCampoTab(18);
@@ -218,11 +206,9 @@ void frmOrd_serv::MontaControles() {
         campo->SetDataType(5);
         AdicionaCampo(campo);
     }
-    cabecalho->addWidget(checks_[1], linha + 1, 0);
-    layMoldura->addWidget(checks_[0], layMoldura->rowCount(), 0, 1, 2);
 
     for (int i = 0; i < 4; ++i) {
-        auto* b = new GBotao(i == 0 ? moldura : painel);
+        auto* b = new GBotao(painel);
         b->setObjectName(QStringLiteral("Botao(%1)").arg(i));
         botoes_ << b;
         connect(b, &GBotao::Click, this, [this, i] {
@@ -258,19 +244,67 @@ void frmOrd_serv::MontaControles() {
     botoes_[3]->setToolTip(CarregaResString(12049));
     // The import dialog belongs to the quotation import; until it is registered the button waits.
     botoes_[2]->setEnabled(RegistroForms::Instancia().TemForm(QStringLiteral("frmFrm00638")));
-    layMoldura->addWidget(botoes_[0], layMoldura->rowCount(), 0, 1, 2);
+    for (int i : {1, 2, 3})
+        botoes_[i]->setFixedSize(36, 36);
+    botoes_[0]->setFixedSize(botoes_[0]->sizeHint().expandedTo(QSize(100, 36)));
+
+    // The header in the order the clerk fills it: the vehicle and its owner; when it came in,
+    // how far it ran and where the order stands; then the totals, the live net beside the stored.
+    const auto par = [&](MolduraCampos& m, int i) -> MolduraCampos& { return m.Campo(rotulos[i], controles[i]); };
+    MolduraCampos veiculo(painel, CarregaResString(kTextoMolduraVeiculo));
+    par(veiculo, 0);
+    par(veiculo, 1);
+    par(veiculo, 2);
+    MolduraCampos entrada(painel, CarregaResString(kTextoMolduraEntrada));
+    par(entrada, 13);
+    par(entrada, 14);
+    par(entrada, 7);
+    par(entrada.Linha(), 15);
+    par(entrada, 16);
+    par(entrada, 17);
+    MolduraCampos totais(painel, CarregaResString(kTextoMolduraTotais));
+    par(totais, 5);
+    par(totais, 6);
+    par(totais.Linha(), 19);
+    totais.Controle(checks_[1]);
+    par(totais.Linha(), 20);
+    par(totais, 8);
+
     auto* barra = new QHBoxLayout;
     for (int i : {1, 3, 2})
         barra->addWidget(botoes_[i]);
-    cabecalho->addLayout(barra, linha + 1, 1, 1, 3);
+    barra->addStretch(1);
 
+    auto* cabecalho = new QGridLayout(painel);
+    cabecalho->setContentsMargins(0, 0, 0, 0);
+    cabecalho->addWidget(veiculo.Caixa(), 0, 0);
+    cabecalho->addWidget(entrada.Caixa(), 1, 0);
+    cabecalho->addWidget(totais.Caixa(), 0, 1, 2, 1);
+    cabecalho->addLayout(barra, 2, 0, 1, 2);
+    cabecalho->addWidget(abas_, 3, 0, 1, 2);
+    cabecalho->setRowStretch(3, 1);
+    cabecalho->setColumnStretch(0, 1);
+
+    // Items; payments with the installments' frame beside them; the complaint and the notes.
     itens_ = new GListV(abaItens);
     itens_->setObjectName(QStringLiteral("Grid(0)"));
+    auto* layItens = new QVBoxLayout(abaItens);
     layItens->addWidget(itens_);
     pagamentos_ = new GListV(abaPagamentos);
     pagamentos_->setObjectName(QStringLiteral("Grid(1)"));
-    layPag->addWidget(pagamentos_, 0, 0);
-    layPag->addWidget(moldura, 0, 1);
+    MolduraCampos parcelas(abaPagamentos, CarregaResString(kTextoMoldura));
+    parcelas.Caixa()->setObjectName(QStringLiteral("Frame1"));
+    par(parcelas, 11);
+    par(parcelas.Linha(), 12);
+    parcelas.Linha().Controle(checks_[0]);
+    parcelas.Linha().Controle(botoes_[0]);
+    auto* layPag = new QGridLayout(abaPagamentos);
+    MolduraCampos pagador(abaPagamentos, QString());
+    par(pagador, 9);
+    layPag->addWidget(pagador.Caixa(), 0, 0);
+    layPag->addWidget(pagamentos_, 1, 0);
+    layPag->addWidget(parcelas.Caixa(), 0, 1, 2, 1, Qt::AlignTop);
+    layPag->setRowStretch(1, 1);
     DeclaraGrade(itens_, QStringLiteral("Itens da os"),
                  [this](int, const QVariantList& c, int op, int row, int col, bool& ok, int& saida, QString& msg) {
                      return TrataGradeItens(c, op, row, col, ok, saida, msg);
@@ -279,13 +313,23 @@ void frmOrd_serv::MontaControles() {
                  [this](int, const QVariantList& c, int op, int row, int col, bool& ok, int& saida, QString& msg) {
                      return TrataGradePagamentos(c, op, row, col, ok, saida, msg);
                  });
-    cabecalho->addWidget(abas_, linha + 2, 0, 1, 8);
+    auto* layObs = new QVBoxLayout(abaObs);
+    for (int i : {3, 4}) {
+        AlturaDeMemo(controles[i], 5);
+        layObs->addWidget(rotulos[i]);
+        layObs->addWidget(controles[i], 1);
+    }
 
     auto* browse = new GListV(this);
     browse->setObjectName(QStringLiteral("grdBrowse"));
     browse->hide();
     DefineGrdBrowse(browse);
     raiz->addWidget(browse, 0, 0);
+
+    // The tab order follows the reading order: the frames, then the tabs.
+    QList<QWidget*> ordem;
+    for (int i : {0, 1, 2, 13, 14, 7, 15, 16, 17, 5, 6, 19}) ordem << controles[i];
+    OrdemDeTabulacao(ordem << checks_[1] << controles[20] << controles[8] << abas_);
 
     // Defaults on entry and the refresh when a field is left.
     for (FormataCampos* c : Campos())

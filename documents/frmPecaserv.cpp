@@ -8,10 +8,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <tuple>
 
+#include "ArranjoForm.h"
 #include "CaixaMensagem.h"
 #include "ChaveLancamento.h"
 #include "CicloForm.h"
@@ -45,6 +47,9 @@ const QString kPeca = QStringLiteral("PEÇA");
 constexpr int kTextoQuestao = 82;
 constexpr quint32 kCinza = 0x00E0E0E0;
 constexpr quint32 kVerdeClaro = 0x00C0FFC0;
+constexpr int kTextoMolduraIdentificacao = 19510;
+constexpr int kTextoMolduraPrecos = 19520;
+constexpr int kTextoMolduraClassificacao = 19521;
 
 // Control, column, label text (its tooltip is the next one) and what the field allows.
 enum class Edita { Sempre, Nunca, SoPeca, SoInclusao };
@@ -141,12 +146,11 @@ qint64 frmPecaserv::IntLan() {
 
 void frmPecaserv::DefineCampos() {
     QWidget* painel = Painel0();
-    auto* grade = new QGridLayout(painel);
     estoque_ = new QGroupBox(CarregaResString(14752), painel);
     estoque_->setObjectName(QStringLiteral("Frame(0)"));
-    auto* gradeEstoque = new QGridLayout(estoque_);
     GDataBase* banco = BancoAplicacao();
     const GTable* tabela = banco ? banco->Tables().Item(vgIdentTab_) : nullptr;
+    QList<QLineEdit*> textos;
     for (int i = 0; i < kCampos; ++i) {
         const DefCampo& d = kDefCampos[i];
         const bool noEstoque = i >= CampoInicial;
@@ -163,10 +167,7 @@ void frmPecaserv::DefineCampos() {
         rotulo->setObjectName(QStringLiteral("Label(%1)").arg(i));
         campo->SetCtTit(rotulo);
         rotulos_ << rotulo;
-        QGridLayout* g = noEstoque ? gradeEstoque : grade;
-        const int linha = noEstoque ? i - CampoInicial : i;
-        g->addWidget(rotulo, linha, 0);
-        g->addWidget(texto, linha, 1);
+        textos << texto;
         AdicionaCampo(campo);
         TextoDoCampo(i, rotulo, d.texto, d.texto + 1);
     }
@@ -190,37 +191,78 @@ void frmPecaserv::DefineCampos() {
     txtCampoTab(CampoAtual)->SetBackColor(kVerdeClaro);
     txtCampoTab(CampoAtual)->SetColorNoFocus(kVerdeClaro);
     // The list and calculator buttons.
+    QMap<int, QWidget*> botoes;
     for (const auto& [campo, indice, nome] :
          {std::tuple{CampoTipo, 2, "bottxtCampo1(2)"}, std::tuple{CampoCusto, 0, "bottxtCampo4(0)"},
           std::tuple{CampoVenda, 0, "bottxtCampo5(0)"}, std::tuple{CampoGrupo, 2, "bottxtCampo6(2)"},
           std::tuple{CampoSubgrupo, 2, "bottxtCampo12(2)"}}) {
-        auto* botao = new QPushButton(painel);
-        botao->setObjectName(QString::fromLatin1(nome));
-        grade->addWidget(botao, campo, 2);
+        QPushButton* botao = BotaoDeCampo(painel, QString::fromLatin1(nome), indice);
+        botoes[campo] = botao;
         txtCampoTab(campo)->SetCtBot(indice, botao);
     }
     auto* porcento = new QLabel(CarregaResString(14765), painel);
-    grade->addWidget(porcento, CampoMargem, 3);
+
+    // What the item is, what it costs and sells for, where it is filed; its stock and picture beside.
+    const auto par = [&](MolduraCampos& m, int i) -> MolduraCampos& {
+        return m.Campo(rotulos_[i], textos[i], {botoes.value(i)});
+    };
+    MolduraCampos identificacao(painel, CarregaResString(kTextoMolduraIdentificacao));
+    par(identificacao, CampoCodigo);
+    par(identificacao, CampoTipo);
+    par(identificacao.Linha(), CampoDescricao);
+    par(identificacao.Linha(), CampoBarras);
+    par(identificacao, CampoReferencia);
+    MolduraCampos precos(painel, CarregaResString(kTextoMolduraPrecos));
+    par(precos, CampoCusto);
+    par(precos, CampoMargem).Controle(porcento);
+    par(precos, CampoVenda);
+    MolduraCampos classificacao(painel, CarregaResString(kTextoMolduraClassificacao));
+    par(classificacao, CampoGrupo);
+    par(classificacao, CampoSubgrupo);
+    inativo_ = new QCheckBox(CarregaResString(14769), painel);
+    inativo_->setObjectName(QStringLiteral("ChkCp(0)"));
+    inativo_->setToolTip(CarregaResString(14768));
+    classificacao.Linha().Controle(inativo_);
+
+    auto* gradeEstoque = new QGridLayout(estoque_);
+    for (int i = CampoInicial; i <= CampoAtual; ++i) {
+        MarcaLarguraPelaMascara(textos[i]);
+        gradeEstoque->addWidget(rotulos_[i], i - CampoInicial, 0);
+        gradeEstoque->addWidget(textos[i], i - CampoInicial, 1);
+    }
     gradeEstoque->addWidget(new QLabel(CarregaResString(14761), estoque_), 1, 2);
     gradeEstoque->addWidget(new QLabel(CarregaResString(14762), estoque_), 2, 2);
-    grade->addWidget(estoque_, 0, 4, 5, 2);
 
     foto_ = new GCpMM(painel);
     foto_->setObjectName(QStringLiteral("mmCampo(0)"));
     foto_->SetDataSource(vgTb());
     foto_->SetDataField(QStringLiteral("Foto"));
     foto_->setToolTip(CarregaResString(14749));
-    grade->addWidget(foto_, 5, 4, 6, 2);
+    foto_->setMinimumSize(160, 120);
     botaoFoto_ = new QPushButton(CarregaResString(14751), painel);
     botaoFoto_->setObjectName(QStringLiteral("Botao(0)"));
     botaoFoto_->setToolTip(CarregaResString(14750));
-    grade->addWidget(botaoFoto_, 11, 4);
-    inativo_ = new QCheckBox(CarregaResString(14769), painel);
-    inativo_->setObjectName(QStringLiteral("ChkCp(0)"));
-    inativo_->setToolTip(CarregaResString(14768));
-    grade->addWidget(inativo_, kCampos, 1);
-    grade->addWidget(veiculos_, kCampos + 1, 0, 1, 6);
-    grade->addWidget(movimentos_, kCampos + 2, 0, 1, 6);
+
+    auto* grade = new QGridLayout(painel);
+    grade->setContentsMargins(0, 0, 0, 0);
+    grade->addWidget(identificacao.Caixa(), 0, 0, 1, 2);
+    grade->addWidget(precos.Caixa(), 1, 0, 1, 2);
+    grade->addWidget(classificacao.Caixa(), 2, 0, 1, 2);
+    grade->addWidget(estoque_, 0, 2, Qt::AlignTop);
+    grade->addWidget(foto_, 1, 2, 2, 1);
+    grade->addWidget(botaoFoto_, 3, 2, Qt::AlignLeft);
+    grade->addWidget(veiculos_, 4, 0, 1, 3);
+    grade->addWidget(movimentos_, 5, 0, 1, 3);
+    grade->setColumnStretch(1, 1);
+    grade->setRowStretch(4, 1);
+    grade->setRowStretch(5, 1);
+    QList<QWidget*> ordem;
+    for (int i : {int(CampoCodigo), int(CampoTipo), int(CampoDescricao), int(CampoBarras), int(CampoReferencia),
+                  int(CampoCusto), int(CampoMargem), int(CampoVenda), int(CampoGrupo), int(CampoSubgrupo)})
+        ordem << textos[i];
+    ordem << inativo_;
+    for (int i = CampoInicial; i <= CampoAtual; ++i) ordem << textos[i];
+    OrdemDeTabulacao(ordem << foto_ << botaoFoto_ << veiculos_ << movimentos_);
 
     connect(foto_, &GCpMM::MediaChanged, this, [this] {
         if (!vgPriVez()) IniciaAlteracao();

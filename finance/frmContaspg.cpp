@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <algorithm>
 
+#include "ArranjoForm.h"
 #include "ComandosCadastroInterno.h"
 #include "ConexaoAplicacao.h"
 #include "EfetuaBaixa.h"
@@ -109,6 +110,22 @@ constexpr int kOrdemAbaBaixa[] = {8, 9, 10, 12, 11, 13, 22, 21, 20, 16, 17, 14, 
 constexpr int kOrdemGrdBrowse[] = {0,  1,  2,  3,  4,  23, 25, 24, 26, 5,  6,  7,  8, 9,
                                    10, 12, 11, 13, 22, 21, 20, 16, 17, 14, 19, 15, 18};
 
+// The frames of the two pages: title, then the fields row by row (kNovaLinha starts a row).
+constexpr int kNovaLinha = -1;
+struct MolduraPagina {
+    int titulo;
+    QList<int> campos;
+};
+const QList<MolduraPagina> kMoldurasConta = {
+    {19530, {0, 1, 2, kNovaLinha, 3, kNovaLinha, 4}},
+    {19531, {5, 6, kNovaLinha, 7}},
+    {19532, {23, 25, kNovaLinha, 24, 26}},
+};
+const QList<MolduraPagina> kMoldurasBaixa = {
+    {19533, {8, kNovaLinha, 9, 10, kNovaLinha, 12, 11, kNovaLinha, 13, 22, kNovaLinha, 21}},
+    {19534, {20, 16, 17, kNovaLinha, 14, 19, kNovaLinha, 15, kNovaLinha, 18}},
+};
+
 // Repeat mode carries the status, the supplier, the description, the issue date, the fine and
 // the interest with their boxes.
 constexpr int kMantidosNaRepeticao[] = {2, 3, 4, 5, 23, 24, 25, 26};
@@ -169,44 +186,64 @@ frmContaspg::frmContaspg(QWidget* parent) : ModeloCadastro(parent) {
         checks_[size_t(i)]->setProperty("DataField", QString::fromUtf8(kChecks[i].coluna));
     }
 
-    const auto poe = [&](QWidget* pagina, const int* ordem, int n, int primeiraLinha) {
+    // Every field with its label and buttons, in the order of entry (the tab order).
+    std::array<QWidget*, NumCampos> controles{};
+    std::array<QWidget*, NumCampos> titulos{};
+    std::array<QList<QWidget*>, NumCampos> botoes{};
+    const auto cria = [&](QWidget* pagina, int i) {
+        if (i >= ChkMultaPerc) {
+            controles[size_t(i)] = checks_[size_t(i - ChkMultaPerc)];
+            return;
+        }
+        const DefinicaoCampo& d = kCampos[i];
+        auto* texto = new QLineEdit(pagina);
+        texto->setObjectName(QStringLiteral("txtCp(%1)").arg(i));
+        texto->setProperty("DataField", QString::fromUtf8(d.coluna));
+        controles[size_t(i)] = texto;
+        titulos[size_t(i)] = rotulos_[d.rotulo];
+        // The fine and the interest show their unit's label in the same place.
+        if (i == CpMulta || i == CpJuros)
+            titulos[size_t(i)] = RotulosNoMesmoLugar(pagina, {rotulos_[d.rotulo], rotulos_[i == CpMulta ? 25 : 26]});
+        const auto botao = [&](int indice, bool legendaP) {
+            auto* b = new GBotao(pagina);
+            b->setObjectName(QStringLiteral("bottxtCampo%1(%2)").arg(i).arg(indice));
+            if (legendaP)
+                b->SetCaption(QStringLiteral("P"));
+            else
+                b->SetPicture(GFigura::DeRecurso(kFiguraBotao));
+            b->setFixedSize(18, 22);
+            b->ModoExecucao();
+            botoes[size_t(i)] << b;
+        };
+        if (d.botao == BotaoZero) botao(0, false);
+        if (d.botao == BotaoPesquisa) botao(1, true);
+        if (d.botao == BotaoLista || d.botao == BotaoPesquisa) botao(2, false);
+    };
+    QList<QWidget*> ordem;
+    for (int i : kOrdemAbaConta) cria(paginaConta, i), ordem << controles[size_t(i)];
+    for (int i : kOrdemAbaBaixa) cria(paginaBaixa, i), ordem << controles[size_t(i)];
+    OrdemDeTabulacao(ordem);
+
+    // Each page's frames by meaning, in the order of entry.
+    const auto poe = [&](QWidget* pagina, const QList<MolduraPagina>& molduras, int primeiraLinha) {
         auto* grade = new QGridLayout(pagina);
         int linha = primeiraLinha;
-        for (int k = 0; k < n; ++k, ++linha) {
-            const int i = ordem[k];
-            if (i >= ChkMultaPerc) {
-                grade->addWidget(checks_[size_t(i - ChkMultaPerc)], linha, 1);
-                continue;
-            }
-            const DefinicaoCampo& d = kCampos[i];
-            auto* texto = new QLineEdit(pagina);
-            texto->setObjectName(QStringLiteral("txtCp(%1)").arg(i));
-            texto->setProperty("DataField", QString::fromUtf8(d.coluna));
-            grade->addWidget(rotulos_[d.rotulo], linha, 0);
-            grade->addWidget(texto, linha, 1);
-            // The fine and the interest show their unit's label in the same place.
-            if (i == CpMulta) grade->addWidget(rotulos_[25], linha, 0);
-            if (i == CpJuros) grade->addWidget(rotulos_[26], linha, 0);
-            int coluna = 2;
-            const auto botao = [&](int indice, bool legendaP) {
-                auto* b = new GBotao(pagina);
-                b->setObjectName(QStringLiteral("bottxtCampo%1(%2)").arg(i).arg(indice));
-                if (legendaP)
-                    b->SetCaption(QStringLiteral("P"));
+        for (const MolduraPagina& m : molduras) {
+            MolduraCampos moldura(pagina, CarregaResString(m.titulo));
+            for (int i : m.campos) {
+                if (i == kNovaLinha)
+                    moldura.Linha();
+                else if (i >= ChkMultaPerc)
+                    moldura.Controle(controles[size_t(i)]);
                 else
-                    b->SetPicture(GFigura::DeRecurso(kFiguraBotao));
-                b->setFixedSize(18, 22);
-                b->ModoExecucao();
-                grade->addWidget(b, linha, coluna++);
-            };
-            if (d.botao == BotaoZero) botao(0, false);
-            if (d.botao == BotaoPesquisa) botao(1, true);
-            if (d.botao == BotaoLista || d.botao == BotaoPesquisa) botao(2, false);
+                    moldura.Campo(titulos[size_t(i)], controles[size_t(i)], botoes[size_t(i)]);
+            }
+            grade->addWidget(moldura.Caixa(), linha++, 0);
         }
         grade->setRowStretch(linha, 1);
     };
-    poe(paginaConta, kOrdemAbaConta, int(std::size(kOrdemAbaConta)), 0);
-    poe(paginaBaixa, kOrdemAbaBaixa, int(std::size(kOrdemAbaBaixa)), 1);
+    poe(paginaConta, kMoldurasConta, 0);
+    poe(paginaBaixa, kMoldurasBaixa, 1);
     static_cast<QGridLayout*>(paginaBaixa->layout())->addWidget(rotulos_[7], 0, 0, 1, 2);
 
     auto* browse = new GListV(this);

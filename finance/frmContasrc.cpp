@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 
+#include "ArranjoForm.h"
 #include "BaixaContaReceber.h"
 #include "ClausulasSQL.h"
 #include "ComandosCadastroInterno.h"
@@ -41,6 +42,8 @@ namespace zorv {
 namespace {
 
 constexpr int kFiguraBotao = 3;
+constexpr int kTextoMolduraConta = 19530;
+constexpr int kTextoMolduraValores = 19531;
 constexpr int kTextoSemDireitoBaixas = 17310;
 constexpr int kDireitoExclusao = 16;
 constexpr int kGradeIncluindo = 2;
@@ -202,23 +205,23 @@ frmContasrc::frmContasrc(QWidget* parent) : ModeloCadastro(parent) {
     auto* aba1 = new QWidget;
     tabs_->addTab(aba0, QString());
     tabs_->addTab(aba1, QString());
-    auto* layout0 = new QGridLayout(aba0);
+    std::array<QWidget*, NumCampos> controles{};
+    std::array<QList<QWidget*>, NumCampos> botoes{};
     for (int i = 0; i < NumCampos; ++i) {
         const DefinicaoCampo& d = kCampos[i];
         auto* controle = new QLineEdit(aba0);
         controle->setObjectName(QStringLiteral("txtCp(%1)").arg(i));
         controle->setProperty("DataField", QString::fromUtf8(d.coluna));
+        controles[size_t(i)] = controle;
         rotulos_[size_t(i)] = new QLabel(aba0);
         rotulos_[size_t(i)]->setObjectName(QStringLiteral("Label(%1)").arg(d.label));
-        layout0->addWidget(rotulos_[size_t(i)], i, 0);
-        layout0->addWidget(controle, i, 1);
         if (i == CpCliente) {
             auto* procura = new GBotao(aba0);
             procura->setObjectName(QStringLiteral("bottxtCampo9(1)"));
             procura->SetCaption(QStringLiteral("P"));
             procura->setFixedSize(18, 22);
             procura->ModoExecucao();
-            layout0->addWidget(procura, i, 2);
+            botoes[size_t(i)] << procura;
         }
         if (d.botao >= 0) {
             auto* botao = new GBotao(aba0);
@@ -226,12 +229,36 @@ frmContasrc::frmContasrc(QWidget* parent) : ModeloCadastro(parent) {
             botao->SetPicture(GFigura::DeRecurso(kFiguraBotao));
             botao->setFixedSize(18, 22);
             botao->ModoExecucao();
-            layout0->addWidget(botao, i, 3);
+            botoes[size_t(i)] << botao;
         }
     }
+    // The account and whose it is; then its dates and values; its settlements below.
+    const auto par = [&](MolduraCampos& m, int i) -> MolduraCampos& {
+        return m.Campo(rotulos_[size_t(i)], controles[size_t(i)], botoes[size_t(i)]);
+    };
+    MolduraCampos conta(aba0, CarregaResString(kTextoMolduraConta));
+    par(conta, CpCodigo);
+    par(conta, CpNumero);
+    par(conta.Linha(), CpCliente);
+    par(conta.Linha(), CpDescricao);
+    par(conta.Linha(), CpSituacao);
+    MolduraCampos valores(aba0, CarregaResString(kTextoMolduraValores));
+    par(valores, CpEmissao);
+    par(valores, CpVencimento);
+    par(valores.Linha(), CpValor);
+    par(valores, CpDivida);
+    par(valores.Linha(), CpUltimaBaixa);
     auto* baixas = new GListV(aba0);
     baixas->setObjectName(QStringLiteral("Grid(0)"));
-    layout0->addWidget(baixas, NumCampos, 0, 1, 4);
+    auto* layout0 = new QGridLayout(aba0);
+    layout0->addWidget(conta.Caixa(), 0, 0, Qt::AlignTop);
+    layout0->addWidget(valores.Caixa(), 0, 1, Qt::AlignTop);
+    layout0->addWidget(baixas, 1, 0, 1, 2);
+    layout0->setColumnStretch(0, 1);
+    layout0->setRowStretch(1, 1);
+    OrdemDeTabulacao({controles[CpCodigo], controles[CpNumero], controles[CpCliente], controles[CpDescricao],
+                      controles[CpSituacao], controles[CpEmissao], controles[CpVencimento], controles[CpValor],
+                      controles[CpDivida], controles[CpUltimaBaixa], baixas});
     auto* layout1 = new QGridLayout(aba1);
     auto* atrasadas = new GListV(aba1);
     atrasadas->setObjectName(QStringLiteral("Grid(1)"));

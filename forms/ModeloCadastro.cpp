@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 
 #include "Abridores.h"
+#include "ArranjoForm.h"
 #include "CicloForm.h"
 #include "ComandosCadastro.h"
 #include "ComandosCadastroInterno.h"
@@ -217,6 +218,7 @@ void ModeloCadastro::DefineControles() {
                 w->installEventFilter(c);
                 w->installEventFilter(this);
             }
+            LarguraPelaMascara(*c);
             connect(c, &FormataCampos::Alterado, this, [this, i] {
                 CarregaVariaveis(1);
                 CampoAlterado(i);
@@ -248,6 +250,7 @@ void ModeloCadastro::ConfiguraGrade(int indice, GListV& grade) {
     grade.SetAllowEdit(TemDireito(tabela, kDireitoAlteracao));
     grade.SetAllowDelete(TemDireito(tabela, kDireitoExclusao));
     ColunasDaGrade(indice, grade);
+    ColunasComTituloInteiro(grade);
 }
 
 int ModeloCadastro::DeclaraGrade(GListV* grade, const QString& tabela, RetornoLinhaGrade retorno) {

@@ -1,6 +1,10 @@
 #include "CaixaMensagem.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QMessageBox>
 
 #include "Contexto.h"
@@ -9,6 +13,9 @@
 namespace zorv {
 
 namespace {
+
+// The title bar's icon and buttons, beside the title.
+constexpr int kFolgaTitulo = 120;
 
 RespondeCaixa& resposta() {
     static RespondeCaixa r;
@@ -56,6 +63,17 @@ QMessageBox::Icon IconeDoEstilo(int estilo) {
     }
 }
 
+// The window's title bar is drawn around the box: a short message must not cut its title.
+void LarguraDoTitulo(QMessageBox& caixa) {
+    auto* grade = qobject_cast<QGridLayout*>(caixa.layout());
+    if (!grade) return;
+    QFont fonte = QApplication::font();
+    fonte.setBold(true);
+    const int largura = QFontMetrics(fonte).horizontalAdvance(caixa.windowTitle()) + kFolgaTitulo;
+    grade->addItem(new QSpacerItem(largura, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grade->rowCount(), 0, 1,
+                   grade->columnCount());
+}
+
 } // namespace
 
 void DefineRespostaCaixa(RespondeCaixa r) { resposta() = std::move(r); }
@@ -80,6 +98,7 @@ int CaixaMensagem(const QString& texto, int estilo, const QString& titulo, QWidg
         if (b.botao == QMessageBox::Cancel)
             escape = b.botao;
     caixa.setEscapeButton(escape);
+    LarguraDoTitulo(caixa);
     caixa.exec();
     QAbstractButton* clicado = caixa.clickedButton();
     const auto escolhido = clicado ? caixa.standardButton(clicado) : escape;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 
+#include "ArranjoForm.h"
 #include "CaixaMensagem.h"
 #include "ComandosCadastroInterno.h"
 #include "ConexaoAplicacao.h"
@@ -45,6 +47,8 @@ constexpr int kFiguraLista = 3;
 constexpr int kBotaoLista = 2;
 constexpr int kTextoPergunta = 82;
 constexpr int kTextoTitulo = 1040;
+constexpr int kTextoMolduraIdentificacao = 19510;
+constexpr int kTextoMolduraEndereco = 19511;
 constexpr int kEstiloPergunta = CAIXA_SIM_NAO | CAIXA_PARE | CAIXA_SEGUNDO_PADRAO; // 276
 constexpr quint32 kAmareloClaro = 0x00C0FFFF;
 constexpr int kGradeIncluindo = 2;
@@ -153,8 +157,9 @@ frmClientes::frmClientes(QWidget* parent) : ModeloCadastro(parent) {
     SetVgFiltroEmUso(kVerdadeiro);
 
     QWidget* painel = CriaPainel0();
-    auto* grade = new QGridLayout(painel);
     QPlainTextEdit* obs = nullptr;
+    std::array<QWidget*, NumCampos> controles{};
+    std::array<GBotao*, NumCampos> botoesLista{};
     for (int i = 0; i < NumCampos; ++i) {
         QWidget* controle;
         if (i == CpObs) {
@@ -166,21 +171,44 @@ frmClientes::frmClientes(QWidget* parent) : ModeloCadastro(parent) {
         }
         controle->setObjectName(QStringLiteral("txtCp(%1)").arg(i));
         controle->setProperty("DataField", QString::fromUtf8(kCampos[i].coluna));
+        controles[size_t(i)] = controle;
         if (i == CpObs) continue;
-        const int linha = i == CpTipoPessoa ? 0 : i < CpTipoPessoa ? i + 1 : i;
         rotulos_[size_t(i)] = new QLabel(painel);
         rotulos_[size_t(i)]->setObjectName(QStringLiteral("Label(%1)").arg(i == CpTipoPessoa ? 11 : i));
-        grade->addWidget(rotulos_[size_t(i)], linha, 0);
-        grade->addWidget(controle, linha, 1);
         if (kCampos[i].lista) {
             auto* botao = new GBotao(painel);
             botao->setObjectName(QStringLiteral("bottxtCampo%1(2)").arg(i));
             botao->SetPicture(GFigura::DeRecurso(kFiguraLista));
             botao->setFixedSize(18, 22);
             botao->ModoExecucao();
-            grade->addWidget(botao, linha, 2);
+            botoesLista[size_t(i)] = botao;
         }
     }
+    // Who the customer is, then where to find them: two frames side by side, in entry order.
+    const auto par = [&](MolduraCampos& m, int i) -> MolduraCampos& {
+        return m.Campo(rotulos_[size_t(i)], controles[size_t(i)], {botoesLista[size_t(i)]});
+    };
+    MolduraCampos identificacao(painel, CarregaResString(kTextoMolduraIdentificacao));
+    par(identificacao, CpCodigo);
+    par(identificacao, CpTipoPessoa);
+    par(identificacao.Linha(), CpNome);
+    par(identificacao.Linha(), CpNascimento);
+    par(identificacao.Linha(), CpCpfCnpj);
+    MolduraCampos endereco(painel, CarregaResString(kTextoMolduraEndereco));
+    par(endereco, CpEndereco);
+    par(endereco.Linha(), CpBairro);
+    par(endereco.Linha(), CpCidade);
+    par(endereco, CpUf);
+    par(endereco, CpCep);
+    par(endereco.Linha(), CpFone);
+    par(endereco, CpCelular);
+    auto* grade = new QHBoxLayout(painel);
+    grade->setContentsMargins(0, 0, 0, 0);
+    grade->addWidget(identificacao.Caixa(), 0, Qt::AlignTop);
+    grade->addWidget(endereco.Caixa(), 1, Qt::AlignTop);
+    OrdemDeTabulacao({controles[CpCodigo], controles[CpTipoPessoa], controles[CpNome], controles[CpNascimento],
+                      controles[CpCpfCnpj], controles[CpEndereco], controles[CpBairro], controles[CpCidade],
+                      controles[CpUf], controles[CpCep], controles[CpFone], controles[CpCelular]});
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("Tabs(0)"));
@@ -221,6 +249,7 @@ frmClientes::frmClientes(QWidget* parent) : ModeloCadastro(parent) {
     tabs_->addTab(imagens, QString());
     auto* notas = new QWidget;
     auto* layoutNotas = new QGridLayout(notas);
+    AlturaDeMemo(obs, 5);
     layoutNotas->addWidget(obs, 0, 0);
     tabs_->addTab(notas, QString());
     tabs_->addTab(grades[GradeContasReceber], QString());

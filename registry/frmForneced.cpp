@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <tuple>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +13,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 
+#include "ArranjoForm.h"
 #include "Arquivos.h"
 #include "CamposCadastro.h"
 #include "ColunasGrade.h"
@@ -51,6 +56,9 @@ constexpr quint32 kCinzaBloqueado = 0x00E0E0E0;
 constexpr int kSemRotulo = -1;
 constexpr int kRotuloNome = 13, kRotuloIdentidade = 14;
 constexpr int kTextosAbas[] = {14215, 14216, 14217};
+constexpr int kTextoMolduraIdentificacao = 19510;
+constexpr int kTextoMolduraEndereco = 19511;
+constexpr int kPrimeiraLinhaEndereco = 4; // the rows before it say who the supplier is
 constexpr QSize kTamanhoPic3D(7155, 540); // twips
 
 const QString kTabela = QStringLiteral("Fornecedores");
@@ -148,40 +156,52 @@ frmForneced::frmForneced(QWidget* parent) : ModeloCadastro(parent) {
     layoutPainel->addWidget(tabs_, 1, 0);
     layoutPainel->setRowStretch(1, 1);
     std::array<QWidget*, 3> paginas{};
-    std::array<QGridLayout*, 2> grades{};
     for (int i = 0; i < 3; ++i) {
         paginas[size_t(i)] = new QWidget;
         tabs_->addTab(paginas[size_t(i)], QString());
-        if (i < 2) grades[size_t(i)] = new QGridLayout(paginas[size_t(i)]);
     }
-
-    for (int i = 0; i < NumCampos; ++i) {
+    // The first page: who the supplier is, then where to reach them; the second: the rest.
+    MolduraCampos identificacao(paginas[0], CarregaResString(kTextoMolduraIdentificacao));
+    MolduraCampos endereco(paginas[0], CarregaResString(kTextoMolduraEndereco));
+    MolduraCampos outros(paginas[1], QString());
+    const auto moldura = [&](const DefinicaoCampo& d) -> MolduraCampos& {
+        return d.aba == 1 ? outros : d.linha < kPrimeiraLinhaEndereco ? identificacao : endereco;
+    };
+    // The fields by row and half, the reading order.
+    std::array<int, NumCampos> ordem{};
+    for (int i = 0; i < NumCampos; ++i) ordem[size_t(i)] = i;
+    std::stable_sort(ordem.begin(), ordem.end(), [](int a, int b) {
+        const DefinicaoCampo &x = kCampos[a], &y = kCampos[b];
+        return std::tie(x.aba, x.linha, x.metade) < std::tie(y.aba, y.linha, y.metade);
+    });
+    QList<QWidget*> tabulacao;
+    int linhaAnterior = -1;
+    for (int i : ordem) {
         const DefinicaoCampo& d = kCampos[i];
         QWidget* pagina = paginas[size_t(d.aba)];
         QWidget* controle;
         if (i == CpObs) {
             auto* obs = new QPlainTextEdit(pagina);
             obs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            AlturaDeMemo(obs, 5);
             controle = obs;
         } else {
             controle = new QLineEdit(pagina);
         }
         controle->setObjectName(QStringLiteral("txtCp(%1)").arg(i));
         controle->setProperty("DataField", QString::fromUtf8(d.coluna));
+        tabulacao << controle;
         auto* rotulo = new QLabel(pagina);
         rotulo->setObjectName(QStringLiteral("Label(%1)").arg(d.rotulo));
         rotulos_[size_t(d.rotulo)] = rotulo;
-        QGridLayout* g = grades[size_t(d.aba)];
-        const int coluna = d.metade * 3;
-        g->addWidget(rotulo, d.linha, coluna);
-        g->addWidget(controle, d.linha, coluna + 1);
+        QWidget* titulo = rotulo;
         for (const RotuloExtra& extra : kRotulosFisica)
             if (extra.campo == i) {
                 auto* r = new QLabel(pagina);
                 r->setObjectName(QStringLiteral("Label(%1)").arg(extra.rotulo));
                 rotulos_[size_t(extra.rotulo)] = r;
-                g->addWidget(r, d.linha, coluna);
                 r->hide();
+                titulo = RotulosNoMesmoLugar(pagina, {rotulo, r});
             }
         GBotao* botao = nullptr;
         if (d.botao >= 0 || i == CpEmail || i == CpHomePage) {
@@ -190,11 +210,24 @@ frmForneced::frmForneced(QWidget* parent) : ModeloCadastro(parent) {
             botao->SetPicture(GFigura::DeRecurso(d.botao >= 0 ? kFiguraLista : kFiguraEndereco));
             botao->setFixedSize(18, 22);
             botao->ModoExecucao();
-            g->addWidget(botao, d.linha, coluna + 2);
         }
         if (i == CpEmail) botaoEmail_ = botao;
         if (i == CpHomePage) botaoPagina_ = botao;
+        MolduraCampos& m = moldura(d);
+        if (d.linha != linhaAnterior) m.Linha();
+        linhaAnterior = d.linha;
+        if (i == CpObs) {
+            m.Campo(titulo, nullptr).Largo(controle);
+            continue;
+        }
+        m.Campo(titulo, controle, {botao});
     }
+    auto* pagina0 = new QHBoxLayout(paginas[0]);
+    pagina0->addWidget(identificacao.Caixa(), 0, Qt::AlignTop);
+    pagina0->addWidget(endereco.Caixa(), 1, Qt::AlignTop);
+    auto* pagina1 = new QVBoxLayout(paginas[1]);
+    pagina1->addWidget(outros.Caixa());
+    OrdemDeTabulacao(tabulacao);
     connect(botaoEmail_, &GBotao::Click, this, [this] { AcionaBotaoCampo(CpEmail); });
     connect(botaoPagina_, &GBotao::Click, this, [this] { AcionaBotaoCampo(CpHomePage); });
 

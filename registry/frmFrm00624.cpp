@@ -1,9 +1,12 @@
 #include "frmFrm00624.h"
 
 #include <QGridLayout>
+#include <QVBoxLayout>
+#include <array>
 #include <QLabel>
 #include <QLineEdit>
 
+#include "ArranjoForm.h"
 #include "ConexaoAplicacao.h"
 #include "FormataCampos.h"
 #include "GBotao.h"
@@ -51,7 +54,7 @@ frmFrm00624::frmFrm00624(QWidget* parent) : ModeloCadastro(parent) {
     SetVgFiltroEmUso(kVerdadeiro);
 
     QWidget* painel = CriaPainel0();
-    auto* grade = new QGridLayout(painel);
+    std::array<QLineEdit*, NumCampos> textos{};
     for (int i = 0; i < NumCampos; ++i) {
         auto* rotulo = new QLabel(painel);
         rotulo->setObjectName(QStringLiteral("Label(%1)").arg(i));
@@ -59,15 +62,22 @@ frmFrm00624::frmFrm00624(QWidget* parent) : ModeloCadastro(parent) {
         auto* texto = new QLineEdit(painel);
         texto->setObjectName(QStringLiteral("txtCp(%1)").arg(i));
         texto->setProperty("DataField", QString::fromUtf8(kCampos[i].coluna));
-        grade->addWidget(rotulo, i, 0);
-        grade->addWidget(texto, i, 1);
+        textos[size_t(i)] = texto;
     }
     auto* botao = new GBotao(painel);
     botao->setObjectName(QStringLiteral("bottxtCampo0(2)"));
     botao->SetPicture(GFigura::DeRecurso(kFiguraLista));
     botao->setFixedSize(18, 22);
     botao->ModoExecucao();
-    grade->addWidget(botao, CpMarca, 2);
+    // The make first (picked from its list), then the model's name.
+    MolduraCampos modelo(painel, QString());
+    modelo.Campo(rotulos_[CpMarca], textos[CpMarca], {botao});
+    modelo.Linha().Campo(rotulos_[CpModelo], textos[CpModelo]);
+    auto* grade = new QVBoxLayout(painel);
+    grade->setContentsMargins(0, 0, 0, 0);
+    grade->addWidget(modelo.Caixa());
+    grade->addStretch(1);
+    OrdemDeTabulacao({textos[CpMarca], textos[CpModelo]});
 
     auto* browse = new GListV(this);
     browse->setObjectName(QStringLiteral("grdBrowse"));

@@ -283,6 +283,34 @@ void FolhaImpressa(QPainter& p, const Pincel& c) {
     p.drawRect(QRectF(12, 1.5, 6.5, 8));
 }
 
+
+void Calculadora(QPainter& p, const Pincel& c) {
+    Caneta(p, c.contorno, 1);
+    p.setBrush(c.cor);
+    p.drawRoundedRect(QRectF(4, 1.5, 12, 17), 1.5, 1.5);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(6, 3.5, 8, 4));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    for (int linha = 0; linha < 3; ++linha)
+        for (int coluna = 0; coluna < 3; ++coluna)
+            p.drawRect(QRectF(6 + coluna * 3, 9.5 + linha * 2.8, 2, 1.8));
+}
+
+// The program's own window icon: a wrench across a rounded square.
+void Programa(QPainter& p, const Pincel& c) {
+    Caneta(p, c.contorno, 0.8);
+    p.setBrush(c.cor);
+    p.drawRoundedRect(QRectF(1, 1, 18, 18), 3.5, 3.5);
+    p.setPen(QPen(Qt::white, 2.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(6, 14), QPointF(12.5, 7.5));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(13.5, 6.5), 3.6, 3.6);
+    p.setBrush(c.cor);
+    p.drawRect(QRectF(13, 2.5, 2.6, 4.2));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -340,5 +368,7 @@ int main(int argc, char** argv) {
     Salva(pasta, 295, 24, Desabilitado, verde, Visto);
     Salva(pasta, 300, 24, Normal, laranja, Borracha);
     Salva(pasta, 310, 24, Normal, vermelho, Xis);
+    Salva(pasta, 5, 16, Normal, cinza, Calculadora);
+    Salva(pasta, 1, 32, Normal, azul, Programa);
     return 0;
 }

@@ -3,13 +3,13 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QStyle>
 #include <memory>
 
 #include "DBox.h"
 #include "FormContract.h"
 #include "GErro.h"
 #include "RegistroForms.h"
+#include "TamanhoForm.h"
 
 namespace zorv {
 
@@ -47,6 +47,7 @@ void Abridores::RestauraOuMostra(QWidget* form) {
     else {
         janela->show();
         form->show();
+        MantemNaArea(janela);
     }
 }
 
@@ -78,18 +79,11 @@ QWidget* Abridores::Carrega(const QString& nome, bool relataErro) {
     }
     if (!form) return nullptr;
     if (!qobject_cast<QDialog*>(form)) {
-        // Forms place their controls by hand and so have no size hint: the window takes the
-        // size the form gave itself, plus its frame and title bar.
-        const bool dimensionado = form->testAttribute(Qt::WA_Resized);
-        const QSize tamanho = form->size();
+        // The size the form gave itself, before the window wraps it.
+        const QSize proprio = form->testAttribute(Qt::WA_Resized) ? form->size() : QSize();
         QMdiSubWindow* sub = area_->addSubWindow(form);
         sub->setAttribute(Qt::WA_DeleteOnClose);
-        if (dimensionado) {
-            sub->ensurePolished();
-            const int moldura = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
-            const int titulo = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
-            sub->resize(tamanho.width() + 2 * moldura, tamanho.height() + titulo + moldura);
-        }
+        DimensionaJanela(sub, proprio);
     }
     return form;
 }

@@ -388,6 +388,9 @@ void RecordForm::StatusGrade(GListV&, int s) {
 }
 
 void RecordForm::FocoMudou(QWidget* antes, QWidget* agora) {
+    // A window hidden for a moment (its document window being maximised or restored) moves the
+    // focus on its own: no command runs for it.
+    if (!isVisible()) return;
     for (GradeFilha& g : grades_) {
         GListV* grade = g.grade;
         if (!grade || !agora || !(grade == agora || grade->isAncestorOf(agora))) continue;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -31,6 +32,7 @@
 #include "OpcoesPrincipal.h"
 #include "Ortografia.h"
 #include "Recursos.h"
+#include "RecursosFigura.h"
 #include "RegistroForms.h"
 #include "RotinasForm.h"
 #include "ReparacaoBanco.h"
@@ -51,6 +53,7 @@ namespace {
 constexpr int kNomeSistema = 1020;
 constexpr int kMsgSemSelecao = 1536;
 constexpr int kMargemTela = 40;
+constexpr int kFiguraPrograma = 1; // the program's own icon
 const QChar kEspacoDuro(0xA0);
 
 // Forms the shell itself provides.
@@ -86,6 +89,8 @@ int Rotina(const char* nome, QWidget* form, const QVariantList& args = {}, int p
 
 mdiZORV::mdiZORV(QWidget* parent) : QMainWindow(parent), abridores_(nullptr) {
     setObjectName(QStringLiteral("mdiZORV"));
+    // Document windows without an icon of their own show the program's.
+    QApplication::setWindowIcon(QIcon(CarregaResPicture(kFiguraPrograma)));
     RegistraFormsProprios();
     RegistraRotinasForm();
     auto* centro = new QWidget(this);

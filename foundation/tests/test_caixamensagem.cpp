@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -66,5 +67,22 @@ TEST(CaixaMensagem, BotoesPadraoEscapeERespostas) {
         EXPECT_EQ(icone, c.icone) << c.estilo;
         QuandoAbrir([](QMessageBox* caixa) { QTest::keyClick(caixa, Qt::Key_Escape); });
         EXPECT_EQ(CaixaMensagem(QStringLiteral("x"), c.estilo), c.esperadoEsc) << c.estilo;
+    }
+}
+
+// A short message under a long title: the box is at least as wide as its title in bold, with
+// room for the title bar's buttons, so the title is never cut.
+TEST(CaixaMensagem, CaixaTaoLargaQuantoOTitulo) {
+    for (const QString titulo : {QStringLiteral("Reparação concluída"),
+                                 QStringLiteral("Reparação do banco de dados concluída nesta estação")}) {
+        int largura = 0;
+        QuandoAbrir([&](QMessageBox* caixa) {
+            largura = caixa->width();
+            QTest::keyClick(caixa, Qt::Key_Return);
+        });
+        CaixaMensagem(QStringLiteral("Feito."), 64, titulo);
+        QFont fonte = QApplication::font();
+        fonte.setBold(true);
+        EXPECT_GE(largura, QFontMetrics(fonte).horizontalAdvance(titulo) + 100) << titulo.toStdString();
     }
 }
