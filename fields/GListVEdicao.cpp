@@ -441,6 +441,8 @@ void GListVEdicao::ReportaRecusa(int coluna, const QString& mensagem) {
             v->SyncEditor();
         }
     }
+    // The refused cell keeps the keyboard: Esc and typing go on reaching the grid.
+    if (v) v->RetomaFoco();
 }
 
 void GListVEdicao::MostraFalha(const GErro& erro, int numero) {

@@ -220,6 +220,8 @@ bool GListVLista::HandleKeyDown(int& vk, int shift) {
             if (editando) {
                 fonte_->EndRowEdit(false, true);
                 RedrawFrame(false);
+                // The closed editor had the keyboard: it stays in the grid, not on the form.
+                RetomaFoco();
                 consumida = true;
             }
             break;

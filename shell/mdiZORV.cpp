@@ -132,7 +132,10 @@ mdiZORV::mdiZORV(QWidget* parent) : QMainWindow(parent), abridores_(nullptr) {
     connect(barra_->Seletor(), &SeletorOrdem::Alterado, this, &mdiZORV::AplicaOrdem);
     // A press on Cancel marks a grid row edit as being cancelled before the click arrives.
     connect(barra_->Botao(CmdCancela), &GBotao::MouseDown, this, [this](short&, short&, float&, float&) {
-        if (FormContract* f = ContratoAtivo(); f && f->vgSituacao() < 0) f->SetVgSituacao(SitCancelandoGrade);
+        if (FormContract* f = ContratoAtivo(); f && f->vgSituacao() < 0) {
+            situacaoAntesDoCancela_ = f->vgSituacao();
+            f->SetVgSituacao(SitCancelandoGrade);
+        }
     });
     connect(barra_->Navegacao(), &QScrollBar::valueChanged, this, [](int valor) { MudaPosicao(valor); });
     LigaMenuPropGrades();
@@ -330,7 +333,14 @@ void mdiZORV::ExecutaComando(int comando) {
     QWidget* form = FormAtivoWidget();
     switch (comando) {
     case CmdSalva: Rotina("SalvaDados", form, {0}); break;
-    case CmdCancela: Rotina("CancelaAlteracoes", form); break;
+    case CmdCancela:
+        if (ConfirmaDescarte(form)) {
+            Rotina("CancelaAlteracoes", form);
+        } else if (FormContract* f = ContratoAtivo(); f && f->vgSituacao() == SitCancelandoGrade) {
+            // No: the grid row the button's press marked as cancelled goes on being edited.
+            f->SetVgSituacao(situacaoAntesDoCancela_);
+        }
+        break;
     case CmdInclui: Rotina("IncluiRegistro", form); break;
     case CmdExclui: ExcluiRegistro(); break;
     case CmdApagaCol: Rotina("ApagaColunas", form); break;

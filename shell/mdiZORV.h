@@ -114,6 +114,7 @@ private:
 
     GAreaMDI* area_ = nullptr;
     QLabel* picLogotipo_ = nullptr;
+    int situacaoAntesDoCancela_ = 0; // a grid row's state while the Cancel button is pressed
     std::unique_ptr<LogoLateral> logo_;
     BarraFerramentas* barra_ = nullptr;
     PorComando<QAction*> acoes_{};

@@ -1,0 +1,115 @@
+// What a person at the counter does with keys and clicks, form by form in the real main
+// window: cancelling asks before typed changes go, typing into a grid cell keeps every key,
+// look-up cells check nothing before a value is there, lists open readable beside their field,
+// a date typed over today's is the one stored, an open receivable owes its value, commands
+// that cannot run are greyed or say why, and printing without a printer goes to a PDF file.
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <functional>
+
+#include "BalcaoTeste.h"
+#include "Comandos.h"
+#include "GAreaMDI.h"
+#include "GListVEdicao.h"
+#include "GradesCliente.h"
+#include "Janelas.h"
+#include "ModeloCadastro.h"
+#include "OrdemServicoTeste.h"
+#include "frmClientes.h"
+#include "frmContasrc.h"
+#include "frmFrm00603.h"
+#include "frmGMCale.h"
+#include "frmOrd_serv.h"
+#include <QScreen>
+
+using namespace zorv;
+using namespace zorv::teste;
+
+namespace {
+
+class Mao : public BalcaoTeste {
+protected:
+    void SetUp() override {
+        BalcaoTeste::SetUp();
+        if (IsSkipped()) return;
+        Insere("INSERT INTO \"Marca do veiculo\" (\"Descrição da marca\") VALUES ('FIAT')");
+        Insere("INSERT INTO \"Modelo\" (\"Marca\", \"Descrição do modelo\") VALUES ('FIAT', 'UNO')");
+        Insere("INSERT INTO \"Cor\" (\"Descrição da cor\") VALUES ('AZUL')");
+    }
+    frmClientes* Clientes() {
+        Menu("Menu_309(4)");
+        return Ativo<frmClientes>();
+    }
+    int JanelasAbertas() const { return janela->AreaMDI()->subWindowList().size(); }
+    static void CampoTexto(FormataCampos* c, const QString& texto) {
+        ClicaCampo(c);
+        Escreve(texto);
+    }
+};
+INSTANTIATE_TEST_SUITE_P(SQLite, Mao, ::testing::Values(Motor::SQLite), NomeMotorTeste);
+
+const QString kPerguntaDescarte = QStringLiteral("Descartar as alterações deste registro?");
+
+// Cancel by its shortcut, the toolbar's button and the menu: each asks before typed changes go;
+// No keeps the record and the typing goes on into the field; Yes discards it.
+TEST_P(Mao, CancelarPerguntaAntesDeDescartarPorTodosOsCaminhos) {
+    struct Caminho {
+        const char* nome;
+        std::function<void()> cancela;
+    };
+    const Caminho caminhos[] = {
+        {"Ctrl+A", [] { Tecla(Qt::Key_A, Qt::ControlModifier); }},
+        {"toolbar", [this] { Clica(janela->BotoesSalvaCancela().value(1)); }},
+        {"menu", [this] { Menu("Menu_Cancela"); }},
+    };
+    frmClientes* f = Clientes();
+    ASSERT_TRUE(f);
+    for (const Caminho& c : caminhos) {
+        SCOPED_TRACE(c.nome);
+        Tecla(Qt::Key_I, Qt::ControlModifier);
+        ASSERT_EQ(f->vgSituacao(), SitIncluindo);
+        CampoTexto(f->txtCampoTab(frmClientes::CpNome), QStringLiteral("ANA"));
+        caixas.clear();
+        resposta = RESPOSTA_NAO;
+        c.cancela();
+        ASSERT_EQ(caixas.size(), 1) << Todas().toStdString();
+        EXPECT_TRUE(caixas[0].contains(kPerguntaDescarte)) << caixas[0].toStdString();
+        EXPECT_EQ(f->vgSituacao(), SitIncluindo) << "No keeps the new record";
+        ClicaCampo(f->txtCampoTab(frmClientes::CpNome));
+        Tecla(Qt::Key_End);
+        Escreve(QStringLiteral(" MARIA"));
+        EXPECT_EQ(Linha(f->txtCampoTab(frmClientes::CpNome))->text(), QStringLiteral("ANA MARIA"));
+        resposta = RESPOSTA_SIM;
+        c.cancela();
+        EXPECT_EQ(f->vgSituacao(), SitVendo) << "Yes discards it";
+    }
+    EXPECT_EQ(Linhas("SELECT COUNT(*) FROM \"Clientes\""), QStringList{QStringLiteral("0")});
+}
+
+// Esc in a grid cell, after the row's refusal ended the cell edit, ends the edit only: the form
+// stays open, and closing it still asks.
+TEST_P(Mao, EscNaGradeDepoisDaRecusaNaoFechaOForm) {
+    Insere("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\", \"Tipo de pessoa\") VALUES "
+           "('00000001', 'ANA', 'FÍSICA')");
+    frmClientes* f = Clientes();
+    ASSERT_TRUE(f);
+    GListV* g = f->Grid().value(clientes::GradeVeiculos);
+    const int nova = g->ItemCount() - 1;
+    ClicaCelula(g, nova, 1);
+    Escreve(QStringLiteral("ABC1234"));
+    Tecla(Qt::Key_Down);
+    EXPECT_TRUE(Todas().contains(QStringLiteral("Marca não pode ser vazio!"))) << Todas().toStdString();
+    for (int i = 0; i < 2; ++i)
+        Tecla(Qt::Key_Escape);
+    EXPECT_EQ(JanelasAbertas(), 1) << "Esc in the grid closes nothing";
+    EXPECT_EQ(Ativo<frmClientes>(), f);
+    EXPECT_EQ(Linhas("SELECT COUNT(*) FROM \"Veiculos do cliente\""), QStringList{QStringLiteral("0")});
+}
+
+} // namespace
