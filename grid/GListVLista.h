@@ -242,6 +242,8 @@ private:
     bool PodeAbrirEditor() const;
     bool HandleKeyDown(int& vk, int shift);
     void ProcessaTeclaGrade(QKeyEvent* ev);
+    bool AbreEditorComTecla(QKeyEvent* ev);
+    bool TabEntreCelulas(QKeyEvent* ev);
     bool TeclaSoltaOuCaractere(int vk, int shift, bool caractere);
     bool MoveColuna(int direcao, bool converteuEnter, int shift);
     void MoveLinhaPagina(int vk);

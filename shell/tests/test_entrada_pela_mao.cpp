@@ -112,4 +112,81 @@ TEST_P(Mao, EscNaGradeDepoisDaRecusaNaoFechaOForm) {
     EXPECT_EQ(Linhas("SELECT COUNT(*) FROM \"Veiculos do cliente\""), QStringList{QStringLiteral("0")});
 }
 
+// A cell takes typing from its first key however it became current: a click, Tab from the cell
+// before, or the editor opened by a double-click; Tab and Enter commit it and the row is stored
+// with every key typed.
+TEST_P(Mao, DigitarNaCelulaGuardaCadaTecla) {
+    PreparaCenario(*banco);
+    Insere("INSERT INTO \"Ordem de serviço\" (\"Código da os\", \"Placa ou chassi\", \"Código do cliente\", "
+           "\"Nome do cliente\", \"Km atual\", \"Data entrada\", \"Situação da os\", \"Valor total\", "
+           "\"Valor total peças\", \"Valor total liq\") VALUES ('00000001', 'ABC1234', '00000001', 'ANA', 1, "
+           "'2024-03-15 00:00:00', 'ABERTA', 0, 0, 0)");
+    struct Caso {
+        const char* nome;
+        const char* menu;
+        std::function<void(ModeloCadastro*)> antes; // what the person does on the form first
+        int grade;
+        bool duplo;          // the first cell opened by a double-click instead of a click
+        QStringList celulas; // typed from the first column on, Tab between them, Enter at the end
+        const char* sql;
+        const char* gravado;
+    };
+    const Caso casos[] = {
+        {"models of a new make",
+         "Menu_309(11)",
+         [](ModeloCadastro* f) {
+             CampoTexto(f->txtCampoTab(0), QStringLiteral("vw"));
+             // Into the models grid: the new make is stored first and the grid takes rows.
+             Clica(f->Grid().value(0)->Lista()->viewport(), QPoint(30, 30));
+         },
+         0,
+         false,
+         {QStringLiteral("gol")},
+         "SELECT \"Marca\" || '/' || \"Descrição do modelo\" FROM \"Modelo\" WHERE \"Marca\" = 'VW'",
+         "VW/GOL"},
+        {"vehicles of a customer",
+         "Menu_309(4)",
+         [](ModeloCadastro* f) {
+             QTabBar* abas = static_cast<frmClientes*>(f)->Tabs()->tabBar();
+             Clica(abas, abas->tabRect(clientes::GradeVeiculos).center());
+         },
+         clientes::GradeVeiculos,
+         false,
+         {"klm5678", "FIAT", "UNO", "2010", "2011", "AZUL", "12345", "GNV"},
+         "SELECT \"Marca\" || '/' || \"Modelo\" || '/' || \"Ano\" || '/' || \"Modelo ano\" || '/' || "
+         "\"Cor\" || '/' || \"Km\" || '/' || \"Combustível\" FROM \"Veiculos do cliente\" WHERE "
+         "\"Placa ou chassi\" = 'KLM5678'",
+         "FIAT/UNO/2010/2011/AZUL/12345/GNV"},
+        {"items of an order",
+         "Menu_309(0)",
+         [](ModeloCadastro*) {},
+         0,
+         true,
+         {"PAST", "", "2"},
+         "SELECT \"Código da peça\" || '/' || CAST(\"Quantidade\" AS INTEGER) FROM \"Itens da os\"",
+         "00000002/2"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Menu(c.menu);
+        auto* f = dynamic_cast<ModeloCadastro*>(janela->FormAtivoWidget());
+        ASSERT_NE(f, nullptr);
+        c.antes(f);
+        GListV* g = f->Grid().value(c.grade);
+        ASSERT_NE(g, nullptr);
+        ClicaCelula(g, g->ItemCount() - 1, 1, c.duplo);
+        for (int i = 0; i < c.celulas.size(); ++i) {
+            if (i > 0) Tecla(Qt::Key_Tab);
+            Escreve(c.celulas[i]);
+        }
+        // Enter ends the last cell (a list's pick), leaving the row stores it.
+        Tecla(Qt::Key_Return);
+        Tecla(Qt::Key_Down);
+        EXPECT_EQ(Linhas(c.sql), QStringList{QString::fromUtf8(c.gravado)}) << Todas().toStdString();
+        mensagens.clear();
+        caixas.clear();
+        janela->AreaMDI()->closeAllSubWindows();
+    }
+}
+
 } // namespace
