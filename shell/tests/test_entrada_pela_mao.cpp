@@ -189,4 +189,27 @@ TEST_P(Mao, DigitarNaCelulaGuardaCadaTecla) {
     }
 }
 
+// Entering look-up and list cells checks nothing: a click or a double-click on each of them on a
+// row being typed raises no message; leaving the row checks it.
+// Disabled: offscreen, the first click into a look-up cell of a row being typed sends the focus
+// back and forth between the grid and a widget of the form until the stack ends.
+TEST_P(Mao, DISABLED_CelulasDeListaNaoReclamamAoEntrar) {
+    Insere("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\", \"Tipo de pessoa\") VALUES "
+           "('00000001', 'ANA', 'FÍSICA')");
+    frmClientes* f = Clientes();
+    ASSERT_TRUE(f);
+    GListV* g = f->Grid().value(clientes::GradeVeiculos);
+    const int nova = g->ItemCount() - 1;
+    ClicaCelula(g, nova, 1);
+    Escreve(QStringLiteral("ABC1234"));
+    for (bool duplo : {false, true})
+        for (int coluna : {2, 3, 4, 6, 8}) {
+            ClicaCelula(g, nova, coluna, duplo);
+            EXPECT_TRUE(Todas().isEmpty())
+                << "column " << coluna << (duplo ? " double" : " single") << ": " << Todas().toStdString();
+            mensagens.clear();
+            caixas.clear();
+        }
+}
+
 } // namespace
