@@ -212,4 +212,75 @@ TEST_P(Mao, DISABLED_CelulasDeListaNaoReclamamAoEntrar) {
         }
 }
 
+// A list opens under its own field or cell (or above it), at least as wide as the field with its
+// button and as every listed column's widest text, and all of it on the screen.
+TEST_P(Mao, ListasAbremLegiveisJuntoAoCampo) {
+    Insere("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\", \"Tipo de pessoa\") VALUES "
+           "('00000001', 'ANA MARIA DOS SANTOS PEREIRA DE ALBUQUERQUE', 'FÍSICA')");
+    struct Caso {
+        const char* nome;
+        const char* menu;
+        std::function<QWidget*(ModeloCadastro*)> abre; // opens the list by a click; its field or cell
+        std::function<FormataCampos*(ModeloCadastro*)> campo;
+    };
+    const Caso casos[] = {
+        {"person type", "Menu_309(4)",
+         [](ModeloCadastro* f) {
+             Tecla(Qt::Key_I, Qt::ControlModifier);
+             FormataCampos* c = f->txtCampoTab(frmClientes::CpTipoPessoa);
+             Clica(c->CtBot(2)->Widget());
+             return c->CtPriWidget();
+         },
+         [](ModeloCadastro* f) { return f->txtCampoTab(frmClientes::CpTipoPessoa); }},
+        {"fuel cell", "Menu_309(4)",
+         [](ModeloCadastro* f) {
+             QTabBar* abas = static_cast<frmClientes*>(f)->Tabs()->tabBar();
+             Clica(abas, abas->tabRect(clientes::GradeVeiculos).center());
+             GListV* g = f->Grid().value(clientes::GradeVeiculos);
+             ClicaCelula(g, g->ItemCount() - 1, 8, true);
+             Clica(g->Edicao().BotaoEditor(2));
+             return g->Lista()->SuporteEditor();
+         },
+         [](ModeloCadastro* f) { return &f->Grid().value(clientes::GradeVeiculos)->Edicao().Editor(); }},
+        {"receivable's customer", "Menu_580(0)",
+         [](ModeloCadastro* f) {
+             Tecla(Qt::Key_I, Qt::ControlModifier);
+             FormataCampos* c = f->txtCampoTab(frmContasrc::CpCliente);
+             Clica(c->CtBot(2)->Widget());
+             return c->CtPriWidget();
+         },
+         [](ModeloCadastro* f) { return f->txtCampoTab(frmContasrc::CpCliente); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Menu(c.menu);
+        auto* f = dynamic_cast<ModeloCadastro*>(janela->FormAtivoWidget());
+        ASSERT_NE(f, nullptr);
+        QWidget* ancora = c.abre(f);
+        frmGMCale* lista = c.campo(f)->vgfrmGMCale();
+        ASSERT_TRUE(lista && lista->isVisible());
+        const QRect campo(ancora->mapToGlobal(QPoint(0, 0)), ancora->size());
+        const QRect janelaLista = lista->geometry();
+        EXPECT_TRUE(janelaLista.top() == campo.bottom() + 1 || janelaLista.bottom() + 1 == campo.top())
+            << "under or above its field: " << janelaLista.top() << " / " << campo.bottom();
+        EXPECT_LE(std::abs(janelaLista.left() - campo.left()), 4) << "at its field's left";
+        EXPECT_GE(janelaLista.width(), campo.width());
+        QTableWidget* g = lista->grdListaG;
+        int colunas = 0;
+        for (int i = 0; i < g->columnCount(); ++i)
+            if (!g->isColumnHidden(i)) colunas += g->columnWidth(i);
+        g->resizeColumnsToContents();
+        int precisa = 0;
+        for (int i = 0; i < g->columnCount(); ++i)
+            if (!g->isColumnHidden(i)) precisa += g->columnWidth(i);
+        EXPECT_GE(colunas, precisa) << "every column's widest text shows";
+        EXPECT_GE(janelaLista.width(), precisa);
+        EXPECT_TRUE(lista->screen()->availableGeometry().contains(janelaLista));
+        Tecla(Qt::Key_Escape);
+        resposta = RESPOSTA_NAO;
+        janela->AreaMDI()->closeAllSubWindows();
+        resposta = RESPOSTA_OK;
+    }
+}
+
 } // namespace
