@@ -212,6 +212,53 @@ TEST_P(Mao, DISABLED_CelulasDeListaNaoReclamamAoEntrar) {
         }
 }
 
+// A date field that fills itself with today on entry, entered by a click, has its text selected:
+// the date typed replaces today's and is the one stored.
+TEST_P(Mao, DataDigitadaSobreADeHojeEhAGravada) {
+    // Codes away from the counters' first ones, which the forms draw.
+    InsereCliente(*banco, QStringLiteral("00000099"), QStringLiteral("JOSE"));
+    InsereVeiculo(*banco, QStringLiteral("00000099"), QStringLiteral("ABC1234"), 1000);
+    struct Caso {
+        const char* nome;
+        const char* menu;
+        std::function<void(ModeloCadastro*)> preenche;
+        int campo;
+        const char* sql;
+    };
+    const Caso casos[] = {
+        {"birth date", "Menu_309(4)",
+         [](ModeloCadastro* f) {
+             CampoTexto(f->txtCampoTab(frmClientes::CpNome), QStringLiteral("ANA"));
+             ClicaCampo(f->txtCampoTab(frmClientes::CpTipoPessoa));
+         },
+         frmClientes::CpNascimento,
+         "SELECT \"Data de nascimento\" FROM \"Clientes\" WHERE \"Nome do cliente\" = 'ANA'"},
+        {"order's entry", "Menu_309(0)",
+         [](ModeloCadastro* f) {
+             CampoTexto(f->txtCampoTab(1), QStringLiteral("ABC1234"));
+             CampoTexto(f->txtCampoTab(7), QStringLiteral("1500"));
+         },
+         13, "SELECT \"Data entrada\" FROM \"Ordem de serviço\""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Menu(c.menu);
+        auto* f = dynamic_cast<ModeloCadastro*>(janela->FormAtivoWidget());
+        ASSERT_NE(f, nullptr);
+        Tecla(Qt::Key_I, Qt::ControlModifier);
+        c.preenche(f);
+        ClicaCampo(f->txtCampoTab(c.campo));
+        QLineEdit* data = Linha(f->txtCampoTab(c.campo));
+        EXPECT_EQ(data->text(), QStringLiteral("15/03/2024")) << "filled with today on entry";
+        EXPECT_EQ(data->selectedText(), data->text()) << "and all of it selected";
+        Escreve(QStringLiteral("14021980"));
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(f->vgSituacao(), SitVendo) << Todas().toStdString();
+        EXPECT_EQ(Linhas(c.sql).value(0).left(10), QStringLiteral("1980-02-14"));
+        janela->AreaMDI()->closeAllSubWindows();
+    }
+}
+
 // A list opens under its own field or cell (or above it), at least as wide as the field with its
 // button and as every listed column's widest text, and all of it on the screen.
 TEST_P(Mao, ListasAbremLegiveisJuntoAoCampo) {
