@@ -14,6 +14,7 @@
 #include "ConexaoAplicacao.h"
 #include "ContasOrdemServico.h"
 #include "DBox.h"
+#include "DividaContaNova.h"
 #include "FormataCampos.h"
 #include "GBotao.h"
 #include "GColumns.h"
@@ -435,6 +436,11 @@ QString frmContasrc::ExecutaCodigo(int codigo, short& coluna) {
     case ExDesfazGerados:
         CarregaVariaveis(0);
         return {};
+    case ExCamposNoRegistro: {
+        const QString r = ModeloCadastro::ExecutaCodigo(codigo, coluna);
+        if (vgSituacao() == SitIncluindo && vgTb()) AplicaDividaDaContaNova(*vgTb());
+        return r;
+    }
     case ExNovoRegistro: {
         const QString r = ModeloCadastro::ExecutaCodigo(codigo, coluna);
         DefinePesquisa(CpCliente);

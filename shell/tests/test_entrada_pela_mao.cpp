@@ -259,6 +259,41 @@ TEST_P(Mao, DataDigitadaSobreADeHojeEhAGravada) {
     }
 }
 
+// A new receivable saved open owes its value unless a debt was typed; the form and the
+// customer's receivables grid alike.
+TEST_P(Mao, ContaNovaEmAbertoDeveOValor) {
+    Insere("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\", \"Tipo de pessoa\") VALUES "
+           "('00000001', 'ANA', 'FÍSICA')");
+    struct Caso {
+        const char* descricao;
+        const char* divida; // typed into "Dívida da conta", or nothing
+        const char* devida;
+    };
+    const Caso casos[] = {{"SEM DIVIDA", nullptr, "110"}, {"COM DIVIDA", "50,00", "50"}};
+    Menu("Menu_580(0)");
+    auto* f = Ativo<frmContasrc>();
+    ASSERT_TRUE(f);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.descricao);
+        Tecla(Qt::Key_I, Qt::ControlModifier);
+        CampoTexto(f->txtCampoTab(frmContasrc::CpDescricao), QString::fromUtf8(c.descricao));
+        CampoTexto(f->txtCampoTab(frmContasrc::CpValor), QStringLiteral("110,00"));
+        if (c.divida) CampoTexto(f->txtCampoTab(frmContasrc::CpDivida), QString::fromUtf8(c.divida));
+        ClicaCampo(f->txtCampoTab(frmContasrc::CpEmissao));
+        ClicaCampo(f->txtCampoTab(frmContasrc::CpVencimento));
+        ClicaCampo(f->txtCampoTab(frmContasrc::CpSituacao));
+        // The customer picked from its list by typing and Enter.
+        CampoTexto(f->txtCampoTab(frmContasrc::CpCliente), QStringLiteral("ANA"));
+        Tecla(Qt::Key_Return);
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(f->vgSituacao(), SitVendo) << Todas().toStdString();
+        EXPECT_EQ(Linhas("SELECT \"Situação da conta\" || '/' || CAST(\"Dívida da conta\" AS INTEGER) FROM "
+                         "\"Contas a receber\" WHERE \"Descrição da conta\" = ?",
+                         {QString::fromUtf8(c.descricao)}),
+                  QStringList{QStringLiteral("ABERTO/") + QString::fromUtf8(c.devida)});
+    }
+}
+
 // A list opens under its own field or cell (or above it), at least as wide as the field with its
 // button and as every listed column's widest text, and all of it on the screen.
 TEST_P(Mao, ListasAbremLegiveisJuntoAoCampo) {
