@@ -194,6 +194,8 @@ void mdiZORV::AtualizaEntradasRegistradas() {
         if (QAction* a = menus_.value(QString::fromLatin1(item.nome)))
             a->setEnabled(item.acao == AcaoMenu::Rotina ? r.TemRotina(alvo) : r.TemForm(alvo));
     }
+    for (int c : {CmdConsulta, CmdProcura, CmdConfGraf})
+        acoes_[size_t(c)]->setEnabled(estado_.habilitado[size_t(c)] && JanelaDoComandoRegistrada(c));
 }
 
 void mdiZORV::AtualizaBotoes(QWidget* form, int situacao, bool preencheOrdens) {
@@ -206,7 +208,7 @@ void mdiZORV::AtualizaBotoes(QWidget* form, int situacao, bool preencheOrdens) {
     for (int c = 0; c < NumComandos; ++c) {
         if (!estado_.tocado[size_t(c)]) continue;
         QAction* a = acoes_[size_t(c)];
-        a->setEnabled(estado_.habilitado[size_t(c)]);
+        a->setEnabled(estado_.habilitado[size_t(c)] && JanelaDoComandoRegistrada(c));
         if (a->isCheckable()) a->setChecked(estado_.pressionado[size_t(c)]);
     }
     barra_->Seletor()->SetEnabled(estado_.seletorOrdem);
@@ -236,6 +238,15 @@ void mdiZORV::AtualizaBotoes(QWidget* form, int situacao, bool preencheOrdens) {
 }
 
 QString mdiZORV::SeletorOrdemText() const { return barra_->Seletor()->Text(); }
+// A command that opens a window by name runs only once that window is registered.
+bool mdiZORV::JanelaDoComandoRegistrada(int comando) {
+    static const std::pair<int, const char*> janelas[] = {
+        {CmdConsulta, "frmSeleQueries"}, {CmdProcura, "frmProcura"}, {CmdConfGraf, "frmConfGraf"}};
+    for (const auto& [c, nome] : janelas)
+        if (c == comando) return RegistroForms::Instancia().TemForm(QString::fromLatin1(nome));
+    return true;
+}
+
 int mdiZORV::SeletorOrdemListIndex() const { return barra_->Seletor()->ListIndex(); }
 int mdiZORV::SeletorOrdemListCount() const { return barra_->Seletor()->ListCount(); }
 QString mdiZORV::SeletorOrdemList(int indice) const { return barra_->Seletor()->List(indice); }

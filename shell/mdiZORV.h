@@ -104,6 +104,7 @@ protected:
     void resizeEvent(QResizeEvent* evento) override;
 
 private:
+    static bool JanelaDoComandoRegistrada(int comando);
     void Aciona(const ItemMenu& item);
     void ExcluiRegistro();
     void AplicaOrdem();

@@ -365,4 +365,13 @@ TEST_P(Mao, ListasAbremLegiveisJuntoAoCampo) {
     }
 }
 
+// A window no form registered: its command is greyed, and asking for it by name says so.
+TEST_P(Mao, ComandoSemJanelaRegistradaFicaCinzaEDizPorque) {
+    EXPECT_FALSE(janela->Acao(CmdConsulta)->isEnabled()) << "no query builder registered";
+    EXPECT_TRUE(janela->Acao(CmdInfo)->isEnabled());
+    janela->Abre().AbreFerramenta(QStringLiteral("frmSeleQueries"));
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].contains(QStringLiteral("frmSeleQueries"))) << mensagens[0].toStdString();
+}
+
 } // namespace
