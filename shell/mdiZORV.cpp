@@ -200,7 +200,8 @@ void mdiZORV::AtualizaEntradasRegistradas() {
 
 void mdiZORV::AtualizaBotoes(QWidget* form, int situacao, bool preencheOrdens) {
     FormContract* contrato = form == this ? nullptr : dynamic_cast<FormContract*>(form);
-    estado_ = CalculaBotoes(LeEstadoForm(contrato, situacao, sessao().g_tem_impressora));
+    // Printing is always offered: without a system printer the program prints to PDF files.
+    estado_ = CalculaBotoes(LeEstadoForm(contrato, situacao, true));
     const int tipo = contrato ? contrato->vgTipo() : TipoPrincipal;
     const bool comDados = contrato && (tipo == TipoRegistro || tipo == TipoParametros) && !contrato->vgSemVincDados();
     if (comDados) Rotina("MarcaCamposEditaveis", form, {estado_.camposEditaveis ? 0 : -1});

@@ -374,4 +374,41 @@ TEST_P(Mao, ComandoSemJanelaRegistradaFicaCinzaEDizPorque) {
     EXPECT_TRUE(mensagens[0].contains(QStringLiteral("frmSeleQueries"))) << mensagens[0].toStdString();
 }
 
+// With no printer installed printing is offered: the job asks the PDF file's name (the window's
+// caption suggested), a name given prints there, none prints nothing and says nothing; the
+// printer set-up says that prints go to PDF files.
+TEST_P(Mao, SemImpressoraImprimeEmArquivoPdf) {
+    if (TemImpressora()) GTEST_SKIP() << "this machine has a printer";
+    Insere("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\", \"Tipo de pessoa\") VALUES "
+           "('00000001', 'ANA', 'FÍSICA')");
+    frmClientes* f = Clientes();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(janela->Acao(CmdImprime)->isEnabled());
+    QStringList sugestoes;
+    QString arquivo;
+    DefinePerguntaArquivoPdf([&](const QString& sugestao) {
+        sugestoes << sugestao;
+        return arquivo;
+    });
+    resposta = RESPOSTA_SIM;
+    const QString pdf = casa.Dir() + QStringLiteral("cliente.pdf");
+    for (const QString& nome : {QString(), pdf}) {
+        arquivo = nome;
+        caixas.clear();
+        Menu("Menu_Imprime");
+        EXPECT_EQ(QFile::exists(pdf), !nome.isEmpty());
+        EXPECT_EQ(caixas.size(), 1) << "only the question before printing: " << Todas().toStdString();
+    }
+    ASSERT_EQ(sugestoes.size(), 2);
+    EXPECT_TRUE(sugestoes[0].endsWith(QStringLiteral(".pdf"))) << sugestoes[0].toStdString();
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    DefinePerguntaArquivoPdf(nullptr);
+
+    const auto anterior = DefineDialogoImpressora([](QPrintDialog&) { return true; });
+    caixas.clear();
+    Menu("Menu_ConfImp");
+    DefineDialogoImpressora(anterior);
+    EXPECT_EQ(caixas, QStringList{QStringLiteral("64 ") + CarregaResString(1086)});
+}
+
 } // namespace
