@@ -238,7 +238,6 @@ void mdiZORV::AtualizaBotoes(QWidget* form, int situacao, bool preencheOrdens) {
     }
 }
 
-QString mdiZORV::SeletorOrdemText() const { return barra_->Seletor()->Text(); }
 // A command that opens a window by name runs only once that window is registered.
 bool mdiZORV::JanelaDoComandoRegistrada(int comando) {
     static const std::pair<int, const char*> janelas[] = {
@@ -248,6 +247,7 @@ bool mdiZORV::JanelaDoComandoRegistrada(int comando) {
     return true;
 }
 
+QString mdiZORV::SeletorOrdemText() const { return barra_->Seletor()->Text(); }
 int mdiZORV::SeletorOrdemListIndex() const { return barra_->Seletor()->ListIndex(); }
 int mdiZORV::SeletorOrdemListCount() const { return barra_->Seletor()->ListCount(); }
 QString mdiZORV::SeletorOrdemList(int indice) const { return barra_->Seletor()->List(indice); }

@@ -114,8 +114,8 @@ private:
     FormContract* ContratoAtivo() const;
 
     GAreaMDI* area_ = nullptr;
-    QLabel* picLogotipo_ = nullptr;
     int situacaoAntesDoCancela_ = 0; // a grid row's state while the Cancel button is pressed
+    QLabel* picLogotipo_ = nullptr;
     std::unique_ptr<LogoLateral> logo_;
     BarraFerramentas* barra_ = nullptr;
     PorComando<QAction*> acoes_{};
