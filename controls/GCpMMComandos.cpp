@@ -126,6 +126,8 @@ void GCpMM::CarregaArquivo() {
 
 void GCpMM::Imprime() {
     if (!interacao_.Pergunta(this, Texto(1226, QStringLiteral("Imprimir a imagem?")), TituloAviso())) return;
+    const TrabalhoImpressao trabalho(NomeSemPasta(caminho_));
+    if (!trabalho.Iniciado()) return;
     QPainter pintor(&ImpressoraPrograma());
     pintor.drawPixmap(0, 0, figura_.Pixmap);
     pintor.end();

@@ -336,6 +336,8 @@ private:
     QString vgText_;
     QString searchBuffer_;
     bool hasFocus_ = false;
+    bool entradaPeloMouse_ = false;   // the focus came with a click not yet released
+    bool preencheuNaEntrada_ = false; // the field was filled while the focus arrived
     bool emRolagem_ = false;
     QPointer<frmGMCale> dropDown_;
     QPointer<frmBrowse> pesquisa_;

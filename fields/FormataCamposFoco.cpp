@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTableWidget>
+#include <algorithm>
+#include <cmath>
 
 #include "Contexto.h"
 #include "ServicosShell.h"
@@ -149,7 +151,10 @@ void FormataCampos::BotClick(int indice, QWidget* vgBaseCt) {
     }
     if (SomenteLeitura()) return;
     try {
-        QWidget* ancora = vgBaseCt ? vgBaseCt : ctFdo_ ? ctFdo_->Widget() : CtPriWidget();
+        // The field itself, or the frame that holds it; never a label beside it.
+        QWidget* ancora = vgBaseCt ? vgBaseCt : CtPriWidget();
+        if (!vgBaseCt && ctFdo_ && ctFdo_->Widget() && ctFdo_->Widget()->isAncestorOf(ancora))
+            ancora = ctFdo_->Widget();
         if (!ancora) return;
         if (indice == 1 && !pesqSQL_.isEmpty())
             MostraPesquisa(ancora, vgBaseCt != nullptr);
@@ -211,53 +216,34 @@ void FormataCampos::MostraLista(QWidget* ancora, bool) {
     const int linhas = dd->ListCount();
     if (linhas <= 0) return;
 
+    // Under its own field (above it when the screen ends first), at least as wide as the field
+    // and its list button and as wide as every column's widest text, all of it on the screen.
     QTableWidget* g = dd->grdListaG;
-    const Ancora a = MedeAncora(ancora);
-    const double barraV = g->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const double larguraBotao = ctBot_[2] ? ctBot_[2]->Width().value_or(0) : 0;
-    double w = a.largura;
-    if (ancora == CtPriWidget()) w += larguraBotao + 2 * Px();
-    double c = 0;
-    if (codigo) {
-        g->resizeColumnsToContents();
-        c = FimDasColunas(g);
-        if (w < c + 4 * Px())
-            w = c + 4 * Px();
-        else
-            w += 6 * Px();
-        const FieldControl* base = ctFdo_ ? ctFdo_.get() : ctPri_.get();
-        if (base) {
-            const double larguraForm = base->LarguraParent(), esquerda = base->Left().value_or(0);
-            if (larguraForm != 0 && c > larguraForm - esquerda)
-                w = larguraForm - esquerda;
-            else if (base->Width().value_or(0) > w)
-                w = base->Width().value_or(0);
-        }
-        if (linhas > 10) w += barraV + 17 * Px();
-    } else {
-        double coluna = w - 4 * Px();
-        if (linhas > 10) coluna -= (barraV + 2) * Px();
-        g->setColumnWidth(0, std::max(1, int(coluna / Px())));
-    }
+    const QRect tela = ancora->screen() ? ancora->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QPoint origem = ancora->mapToGlobal(QPoint(0, 0));
+    int largura = ancora->width();
+    if (ancora == CtPriWidget() && ctBot_[2])
+        if (QWidget* b = ctBot_[2]->Widget(); b && b->isVisible())
+            largura = std::max(largura, b->mapToGlobal(QPoint(b->width(), 0)).x() - origem.x());
+    const int barraV = linhas > 10 ? g->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    const int bordas = 2 * g->frameWidth() + 4;
+    g->resizeColumnsToContents();
+    const int colunas = int(std::ceil(FimDasColunas(g) / Px()));
+    largura = std::min(std::max(largura, colunas + barraV + bordas), tela.width());
+    if (!codigo) g->setColumnWidth(0, std::max(1, largura - barraV - bordas));
     const int mostradas = std::min(linhas, 10);
-    double altura = mostradas * g->verticalHeader()->defaultSectionSize() * Py() +
-                    g->horizontalHeader()->height() * Py() + 4 * Py();
-    double left = a.x - 3 * Px();
-    double top = a.y + a.altura + 3 * Py();
-    if (top + altura > a.telaFundo) top = a.y - altura - Py();
-    w = std::min(w, a.telaLargura);
-    if (left + w > a.telaLargura) {
-        const double larguraControle = ctPri_ ? ctPri_->Width().value_or(0) : 0;
-        if (larguraControle + left > a.telaLargura - 120 - left) {
-            w = larguraControle + left + larguraBotao + 2 * Px();
-            left = 120;
-        } else {
-            w = a.telaLargura - left - 120;
-        }
-    }
-    const double mostrada = left >= 120 ? w : w + left - 120;
-    if (mostrada < c) altura += g->style()->pixelMetric(QStyle::PM_ScrollBarExtent) * Py();
-    Posiciona(dd, std::max(left, 120.0), top, mostrada, altura);
+    const int cabecalho = g->horizontalHeader()->isVisible() ? g->horizontalHeader()->height() : 0;
+    // Columns wider than the screen leave a horizontal scroll bar under the rows.
+    const int barraH =
+        largura < colunas + barraV + bordas ? g->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    const int altura = std::min(
+        mostradas * g->verticalHeader()->defaultSectionSize() + cabecalho + bordas + barraH, tela.height());
+    int x = std::min(origem.x(), tela.right() + 1 - largura);
+    int y = origem.y() + ancora->height();
+    if (y + altura > tela.bottom() + 1) y = origem.y() - altura;
+    x = std::max(x, tela.left());
+    y = std::clamp(y, tela.top(), tela.bottom() + 1 - altura);
+    dd->setGeometry(x, y, largura, altura);
     ProcessaEventos();
     ShowDropDown(dd);
     GotFocus();

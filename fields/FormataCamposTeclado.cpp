@@ -97,10 +97,23 @@ bool FormataCampos::eventFilter(QObject* objeto, QEvent* evento) {
             break;
         case QEvent::FocusIn:
             // Coming back from another window is no new visit of the field.
-            if (!(hasFocus_ && MudaJanela(evento))) GotFocus();
+            if (!(hasFocus_ && MudaJanela(evento))) {
+                entradaPeloMouse_ = static_cast<QFocusEvent*>(evento)->reason() == Qt::MouseFocusReason;
+                if (!entradaPeloMouse_) preencheuNaEntrada_ = false;
+                GotFocus();
+            }
             break;
         case QEvent::FocusOut:
             if (!MudaJanela(evento)) LostFocus();
+            entradaPeloMouse_ = preencheuNaEntrada_ = false;
+            break;
+        case QEvent::MouseButtonRelease:
+            // A field filled on entry by a click keeps its text selected, as Tab leaves it, so
+            // what the user types replaces it instead of landing where the click fell.
+            if (entradaPeloMouse_ && preencheuNaEntrada_)
+                if (auto* edit = qobject_cast<QLineEdit*>(pri); edit && !edit->hasSelectedText())
+                    edit->selectAll();
+            entradaPeloMouse_ = preencheuNaEntrada_ = false;
             break;
         case QEvent::MouseButtonPress:
             MouseDown();
@@ -203,6 +216,9 @@ void FormataCampos::Cola(const std::optional<QString>& texto) {
 }
 
 void FormataCampos::ControleMudou() {
+    // Text written while the focus arrives, before this controller heard of it: the form
+    // filling the field on entry.
+    if (QWidget* w = CtPriWidget(); w && !hasFocus_ && w->hasFocus()) preencheuNaEntrada_ = true;
     FormContract* form = FormDoWidget(CtPriWidget());
     if (priVez_ || (form && form->vgPriVez() != 0)) return;
     if (form && !DataField().isEmpty()) form->IniciaAlteracao();

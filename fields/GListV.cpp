@@ -21,6 +21,9 @@
 #include "GListVListener.h"
 #include "GRecordSet.h"
 #include "Twips.h"
+#include "frmBrowse.h"
+#include "frmGMCalc.h"
+#include "frmGMCale.h"
 
 namespace zorv {
 
@@ -731,6 +734,13 @@ void GListV::EventoSkipInsercao(int linha) {
 }
 void GListV::FocoDaGrade(bool ganhou) {
     if (!ganhou) f_->ParaTimer();
+}
+bool GListV::JanelaDoEditor(const QWidget* w) const {
+    if (!w) return false;
+    const QWidget* janela = w->window();
+    const FormataCampos& editor = e_->Editor();
+    return janela == editor.vgfrmGMCale() || qobject_cast<const frmGMCalc*>(janela) ||
+           (editor.vgfrmPesquisa() && janela == editor.vgfrmPesquisa());
 }
 void GListV::EventoMouseMove() {
     if (listener_) listener_->MouseMove(*this);

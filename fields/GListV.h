@@ -275,6 +275,7 @@ public:
     void EventoItemSelect(int linha) override;
     void EventoSkipInsercao(int linha) override;
     void FocoDaGrade(bool ganhou) override;
+    bool JanelaDoEditor(const QWidget* w) const override;
     void EventoMouseMove() override;
     void EventoMenuButtonClick(bool& cancela) override;
     void EventoCloseButtonClick() override;

@@ -441,6 +441,8 @@ void GListVEdicao::ReportaRecusa(int coluna, const QString& mensagem) {
             v->SyncEditor();
         }
     }
+    // The refused cell keeps the keyboard: Esc and typing go on reaching the grid.
+    if (v) v->RetomaFoco();
 }
 
 void GListVEdicao::MostraFalha(const GErro& erro, int numero) {
@@ -906,7 +908,8 @@ void GListVEdicao::PressionaBotao(int indice) {
         if (v) v->SyncEditor();
     }
     QCoreApplication::processEvents();
-    if (!cancela) editor_->BotClick(indice, BotaoEditor(indice));
+    // The windows of the cell's buttons open beside the whole cell, not its small button.
+    if (!cancela) editor_->BotClick(indice, suporte_ ? suporte_.data() : BotaoEditor(indice));
 }
 
 void GListVEdicao::Finalize() {

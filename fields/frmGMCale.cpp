@@ -1,5 +1,6 @@
 #include "frmGMCale.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -722,6 +723,19 @@ bool frmGMCale::TeclaDaGrade(QKeyEvent* evento) {
     const int vk = CodigoVK(evento);
     const bool lista = OqMostrar != kPesquisa;
     switch (vk) {
+    case 9: {
+        // Tab picks the highlighted row as Enter and a double-click do, then goes on from the
+        // field as it would have without the list open.
+        if (evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+        CampoTransferencia* campo = CtTransfer();
+        PegaSelecao(true);
+        if (campo) campo->SetFocus();
+        if (QWidget* foco = QApplication::focusWidget(); foco && foco->window() != this) {
+            QKeyEvent tab(QEvent::KeyPress, evento->key(), evento->modifiers());
+            QApplication::sendEvent(foco, &tab);
+        }
+        return true;
+    }
     case 13:
         PegaSelecao(true);
         return true;

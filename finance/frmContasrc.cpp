@@ -15,6 +15,7 @@
 #include "ConexaoAplicacao.h"
 #include "ContasOrdemServico.h"
 #include "DBox.h"
+#include "DividaContaNova.h"
 #include "FormataCampos.h"
 #include "GBotao.h"
 #include "GColumns.h"
@@ -462,6 +463,11 @@ QString frmContasrc::ExecutaCodigo(int codigo, short& coluna) {
     case ExDesfazGerados:
         CarregaVariaveis(0);
         return {};
+    case ExCamposNoRegistro: {
+        const QString r = ModeloCadastro::ExecutaCodigo(codigo, coluna);
+        if (vgSituacao() == SitIncluindo && vgTb()) AplicaDividaDaContaNova(*vgTb());
+        return r;
+    }
     case ExNovoRegistro: {
         const QString r = ModeloCadastro::ExecutaCodigo(codigo, coluna);
         DefinePesquisa(CpCliente);

@@ -626,8 +626,10 @@ bool ModeloCadastro::TeclaEsc(QObject* objeto, QKeyEvent* tecla) {
     if (tecla->key() != Qt::Key_Escape) return false;
     auto* w = qobject_cast<QWidget*>(objeto);
     if (!w || !(w == this || isAncestorOf(w)) || descarregado_) return false;
+    // In a grid, Esc ends the cell edit only, even when a refusal already ended it: closing a
+    // form is never a grid key's business.
     for (QWidget* p = w; p && p != this; p = p->parentWidget())
-        if (auto* g = qobject_cast<GListV*>(p); g && (g->Status() != 1 || g->PreEditing())) return false;
+        if (qobject_cast<GListV*>(p)) return false;
     Abridores::Moldura(this)->close();
     return true;
 }

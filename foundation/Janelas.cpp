@@ -1,14 +1,17 @@
 #include "Janelas.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -17,7 +20,9 @@
 #include <cmath>
 #include <memory>
 
+#include "CaixaMensagem.h"
 #include "Contexto.h"
+#include "Recursos.h"
 #include "ServicosShell.h"
 
 namespace zorv {
@@ -74,6 +79,14 @@ RelogioEspera& RelogioPadrao() {
     return r;
 }
 RelogioEspera* g_relogio = nullptr;
+
+constexpr int kTextoImpressaoPdf = 1086;
+constexpr int kTituloArquivoPdf = 1087;
+
+PerguntaArquivoPdf& PerguntaPdf() {
+    static PerguntaArquivoPdf p;
+    return p;
+}
 bool g_em_espera = false;
 
 } // namespace
@@ -129,15 +142,48 @@ QPrinter& ImpressoraPrograma() {
     static std::unique_ptr<QPrinter> impressora;
     if (!impressora) {
         impressora = std::make_unique<QPrinter>();
+        if (!TemImpressora()) impressora->setOutputFormat(QPrinter::PdfFormat);
         qAddPostRoutine([] { impressora.reset(); });
     }
     return *impressora;
 }
 
 void ConfiguraImpressora() {
-    QPrintDialog dialogo(&ImpressoraPrograma(), Dono());
+    QPrinter& impressora = ImpressoraPrograma();
+    QPrintDialog dialogo(&impressora, Dono());
     dialogo.setOptions(QAbstractPrintDialog::PrintDialogOptions());
-    g_executa(dialogo);
+    if (!g_executa(dialogo) || TemImpressora()) return;
+    // Without a system printer the file is named when a job starts, never once for all.
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setOutputFileName(QString());
+    CaixaMensagem(CarregaResString(kTextoImpressaoPdf), CAIXA_INFORMACAO);
+}
+
+TrabalhoImpressao::TrabalhoImpressao(const QString& titulo) {
+    QPrinter& impressora = ImpressoraPrograma();
+    if (impressora.outputFormat() != QPrinter::PdfFormat || !impressora.outputFileName().isEmpty()) return;
+    QString nome = titulo.trimmed();
+    nome.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
+    if (nome.isEmpty()) nome = QStringLiteral("ZORV");
+    const QString pasta = ctx().g_dir_app.isEmpty() ? QDir::homePath() + u'/' : ctx().g_dir_app;
+    const QString sugestao = pasta + nome + QStringLiteral(".pdf");
+    arquivo_ = PerguntaPdf() ? PerguntaPdf()(sugestao)
+                             : QFileDialog::getSaveFileName(Dono(), CarregaResString(kTituloArquivoPdf),
+                                                            sugestao, QStringLiteral("PDF (*.pdf)"));
+    if (arquivo_.isEmpty()) {
+        iniciado_ = false;
+        return;
+    }
+    if (!arquivo_.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) arquivo_ += QStringLiteral(".pdf");
+    impressora.setOutputFileName(arquivo_);
+}
+
+TrabalhoImpressao::~TrabalhoImpressao() {
+    if (!arquivo_.isEmpty()) ImpressoraPrograma().setOutputFileName(QString());
+}
+
+void DefinePerguntaArquivoPdf(PerguntaArquivoPdf pergunta) {
+    PerguntaPdf() = std::move(pergunta);
 }
 
 bool TemImpressora() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 class QPrintDialog;
 class QPrinter;
@@ -21,13 +22,36 @@ void CentralizaForm(QWidget* form);
 // the form that holds the focus. No key is synthesised; other key codes do nothing.
 void PressionaTecla(int codigoTecla, bool comShift = false);
 
-// The program's printer, which printing and the printer set-up share for the whole run.
+// The program's printer, which printing and the printer set-up share for the whole run. With
+// no system printer it writes PDF files, whose name each job asks when it starts.
 QPrinter& ImpressoraPrograma();
 // Lets the user choose the printer and the orientation of the program's printer; cancelling
-// leaves it as it was.
+// leaves it as it was. Without a system printer it says that prints go to PDF files.
 void ConfiguraImpressora();
 // True when the system knows at least one printer.
 bool TemImpressora();
+
+// One job on the program's printer, from its start to its end. A PDF printer without a file
+// asks for one (the job's caption suggests it) and forgets it again when the job ends, so the
+// next job asks anew; `Iniciado` is false when the user named none.
+class TrabalhoImpressao {
+public:
+    explicit TrabalhoImpressao(const QString& titulo);
+    ~TrabalhoImpressao();
+    TrabalhoImpressao(const TrabalhoImpressao&) = delete;
+    TrabalhoImpressao& operator=(const TrabalhoImpressao&) = delete;
+    bool Iniciado() const { return iniciado_; }
+    QString Arquivo() const { return arquivo_; }
+
+private:
+    bool iniciado_ = true;
+    QString arquivo_; // the PDF file this job named, empty when the printer had its own
+};
+
+// How a job asks the PDF file's name: given the suggested path, it answers the chosen one,
+// empty when the user cancels. Tests put their own in place; null restores the file dialog.
+using PerguntaArquivoPdf = std::function<QString(const QString& sugestao)>;
+void DefinePerguntaArquivoPdf(PerguntaArquivoPdf pergunta);
 
 // How ConfiguraImpressora runs its dialog (true = accepted); tests put their own in place.
 // Returns the previous one; null restores the modal dialog.

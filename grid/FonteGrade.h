@@ -168,6 +168,12 @@ public:
     virtual void EventoCloseButtonClick() = 0;
     // The focus entered (true) or left (false) the grid; the data side stops its filter timer.
     virtual void FocoDaGrade(bool ganhou) { (void)ganhou; }
+    // A window the cell editor opened (its list, calendar, calculator or search): the focus going
+    // there stays with the cell, and the row edit goes on.
+    virtual bool JanelaDoEditor(const QWidget* w) const {
+        (void)w;
+        return false;
+    }
 };
 
 } // namespace zorv

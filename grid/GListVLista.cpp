@@ -444,6 +444,21 @@ QRect GListVLista::RetanguloCelula(int linha, int coluna) const {
     return QRect(esquerda, r.top(), Px(ColumnWidth(coluna)), r.height());
 }
 
+QPoint GListVLista::CentroCelula(int linha, int coluna) const {
+    const QRect r = RetanguloCelula(linha, coluna);
+    if (r.isEmpty()) return {};
+    return r.center() - viewport()->geometry().topLeft() + contentsRect().topLeft();
+}
+
+void GListVLista::RetomaFoco() {
+    if (!isVisible()) return;
+    QWidget* editor = fonte_ ? fonte_->EditorCelula() : nullptr;
+    if (editor && editor->isVisible() && editor->isEnabled())
+        editor->setFocus(Qt::OtherFocusReason);
+    else
+        caixa_->setFocus(Qt::OtherFocusReason);
+}
+
 int GListVLista::LinhaEm(int yControle) const {
     const QRect area = AreaLista();
     if (yControle < area.top() || yControle > area.bottom()) return -1;

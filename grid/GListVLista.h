@@ -81,6 +81,12 @@ public:
     QRect GetItemInfo(int linha = -1) const;
     // Pixel rectangle of a row in the control's coordinates (empty when off screen).
     QRect RetanguloLinha(int linha) const;
+    // The middle of a cell in the viewport's coordinates, where a click lands on it (a null
+    // point when the cell is off screen).
+    QPoint CentroCelula(int linha, int coluna) const;
+    // The keyboard back to the current cell (its editor when open, else the selection box),
+    // after a message or a cancelled edit took it away.
+    void RetomaFoco();
     int DeslocamentoHorizontal() const; // pixels scrolled sideways
     int LarguraVisivel() const;         // ScaleWidth less the vertical scroll bar when it shows
 
@@ -236,6 +242,8 @@ private:
     bool PodeAbrirEditor() const;
     bool HandleKeyDown(int& vk, int shift);
     void ProcessaTeclaGrade(QKeyEvent* ev);
+    bool AbreEditorComTecla(QKeyEvent* ev);
+    bool TabEntreCelulas(QKeyEvent* ev);
     bool TeclaSoltaOuCaractere(int vk, int shift, bool caractere);
     bool MoveColuna(int direcao, bool converteuEnter, int shift);
     void MoveLinhaPagina(int vk);

@@ -220,6 +220,8 @@ bool GListVLista::HandleKeyDown(int& vk, int shift) {
             if (editando) {
                 fonte_->EndRowEdit(false, true);
                 RedrawFrame(false);
+                // The closed editor had the keyboard: it stays in the grid, not on the form.
+                RetomaFoco();
                 consumida = true;
             }
             break;
@@ -507,11 +509,40 @@ bool GListVLista::event(QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab) {
-            ProcessaTeclaGrade(k);
+            if (!AbreEditorComTecla(k)) ProcessaTeclaGrade(k);
             return true;
         }
     }
     return QAbstractScrollArea::event(e);
+}
+
+// Tab and Shift+Tab move to the next and previous cell as Enter's arrows do, the cell checked and
+// the row saved when Tab leaves it; Ctrl+Tab leaves the grid.
+bool GListVLista::TabEntreCelulas(QKeyEvent* ev) {
+    if (ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    if (!fonte_ || Congelada() || ap_.FullRowSelect || col_ <= 0 || linhaAtual_ < 0) return false;
+    const bool volta = ev->key() == Qt::Key_Backtab || (ev->modifiers() & Qt::ShiftModifier);
+    MoveColuna(volta ? 1 : 2, true, 1);
+    return true;
+}
+
+// A printable key on a cell with no edit open starts the edit and is its first character, however
+// the cell became current (click, Tab, Enter, arrows).
+bool GListVLista::AbreEditorComTecla(QKeyEvent* ev) {
+    const QString texto = ev->text();
+    if (texto.isEmpty() || !texto.at(0).isPrint() ||
+        (ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    if (!fonte_ || Congelada() || ap_.FullRowSelect || ap_.Locked || col_ <= 0 || linhaAtual_ < 0 ||
+        Descricao(col_).Tipo == 4 || !PodeAbrirEditor())
+        return false;
+    AbreEditor();
+    QWidget* editor = fonte_->EditorCelula();
+    if (!editor || !editor->isVisible() || !editor->isEnabled()) return false;
+    if (!editor->hasFocus()) editor->setFocus(Qt::OtherFocusReason);
+    QKeyEvent copia(ev->type(), ev->key(), ev->modifiers(), texto, ev->isAutoRepeat(), ev->count());
+    QApplication::sendEvent(editor, &copia);
+    return true;
 }
 
 void GListVLista::ProcessaTeclaGrade(QKeyEvent* ev) {
@@ -525,7 +556,8 @@ bool GListVLista::eventFilter(QObject* objeto, QEvent* e) {
     if (objeto == caixa_) {
         if (t == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
-            if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return false;
+            if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return TabEntreCelulas(k);
+            if (AbreEditorComTecla(k)) return true;
             ProcessaTeclaGrade(k);
             return true;
         }
@@ -545,7 +577,8 @@ bool GListVLista::eventFilter(QObject* objeto, QEvent* e) {
     if (objeto == suporte_) {
         if (t == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
-            if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return false;
+            if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return TabEntreCelulas(k);
+            if (AbreEditorComTecla(k)) return true;
             const int vk = CodigoVK(k);
             ProcessaTeclaGrade(k);
             if (vk != 0 && vk == swallowKey_) {
@@ -595,7 +628,7 @@ bool GListVLista::eventFilter(QObject* objeto, QEvent* e) {
         // The editor the data side placed in the holder: the grid sees its keys first.
         if (t == QEvent::KeyPress && fonte_ && w == fonte_->EditorCelula()) {
             auto* k = static_cast<QKeyEvent*>(e);
-            if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return false;
+            if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return TabEntreCelulas(k);
             const int vk = CodigoVK(k);
             ProcessaTeclaGrade(k);
             if (vk != 0 && vk == swallowKey_) {

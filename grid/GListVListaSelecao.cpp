@@ -379,6 +379,7 @@ void GListVLista::FocoSaiu(QWidget* novo) {
         bool emGrade = false;
         for (QWidget* w = novo; w; w = w->parentWidget())
             if (qobject_cast<GListVLista*>(w)) emGrade = true;
+        if (fonte_->JanelaDoEditor(novo)) emGrade = true;
         if (!emGrade && fonte_->EndRowEdit(true, true) && novo->isVisible()) {
             caixa_->setFocus();
             SyncEditor();

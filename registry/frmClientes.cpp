@@ -15,6 +15,7 @@
 #include "ComandosCadastroInterno.h"
 #include "ConexaoAplicacao.h"
 #include "Contexto.h"
+#include "DividaContaNova.h"
 #include "FormataCampos.h"
 #include "GBotao.h"
 #include "GColumns.h"
@@ -584,6 +585,8 @@ QVariant frmClientes::TrataGradeContasReceber(const QVariantList& Columns, int o
         return {};
     case RETORNO_BEFORE_UPDATE:
         GravaClienteNaLinha(GradeContasReceber);
+        if (GRecordSet* rs = RecordsetDaGrade(GradeContasReceber); rs && grade && grade->Status() == kGradeIncluindo)
+            AplicaDividaDaContaNova(*rs);
         return {};
     case RETORNO_AFTER_UPDATE: {
         GRecordSet* rs = RecordsetDaGrade(GradeContasReceber);

@@ -8,10 +8,16 @@
 #include "DBox.h"
 #include "FormContract.h"
 #include "GErro.h"
+#include "Recursos.h"
 #include "RegistroForms.h"
 #include "TamanhoForm.h"
 
 namespace zorv {
+
+namespace {
+constexpr long kErroFormAusente = 1003; // the number of its text, as the program's own errors
+constexpr int kTextoFormAusente = 1003;
+} // namespace
 
 void RelataFalhaAbertura(const QString& nome) {
     DBox& box = DBox::Instancia();
@@ -26,6 +32,16 @@ void RelataFalhaAbertura(const QString& nome) {
     } catch (...) {
         box.NumErro(0);
     }
+    box.Show();
+}
+
+// A window the program asks for by a name no form registered: said, never a silent nothing.
+void RelataFormAusente(const QString& nome) {
+    DBox& box = DBox::Instancia();
+    box.FunctionName(nome);
+    box.NumErro(kErroFormAusente);
+    box.Origem = QStringLiteral("ZORV");
+    box.Description = CarregaResString(kTextoFormAusente) + u' ' + nome;
     box.Show();
 }
 
@@ -77,7 +93,10 @@ QWidget* Abridores::Carrega(const QString& nome, bool relataErro) {
         RelataFalhaAbertura(nome);
         return nullptr;
     }
-    if (!form) return nullptr;
+    if (!form) {
+        if (relataErro) RelataFormAusente(nome);
+        return nullptr;
+    }
     if (!qobject_cast<QDialog*>(form)) {
         // The size the form gave itself, before the window wraps it.
         const QSize proprio = form->testAttribute(Qt::WA_Resized) ? form->size() : QSize();
@@ -126,6 +145,7 @@ void Abridores::AbreModal(const QString& nome) {
         RelataFalhaAbertura(nome);
         return;
     }
+    if (!form) RelataFormAusente(nome);
     if (auto* dialogo = qobject_cast<QDialog*>(form.get())) dialogo->exec();
 }
 

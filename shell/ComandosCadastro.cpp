@@ -29,6 +29,7 @@ constexpr int kMaxEsperas = 10;
 constexpr double kSegundosEspera = 3;
 constexpr int kMsgConfirmaExclusao = 50;
 constexpr int kMsgExclusaoFalhou = 123;
+constexpr int kPerguntaDescarte = 1002;
 constexpr long kErroRegistroExcluido = 3167;
 constexpr long kErroLinhaExcluida = -2147217885;
 
@@ -210,6 +211,16 @@ void CancelaAlteracoes(QWidget* form) {
         else
             Navega(dynamic_cast<QWidget*>(FormAtivo()), 4);
     }
+}
+
+bool ConfirmaDescarte(QWidget* form) {
+    auto* f = dynamic_cast<FormContract*>(form);
+    if (!f) return true;
+    const int situacao = f->vgSituacao();
+    if (situacao != SitIncluindo && situacao != SitAlterando && situacao >= 0) return true;
+    return CaixaMensagem(CarregaResString(kPerguntaDescarte),
+                         CAIXA_SIM_NAO | CAIXA_PERGUNTA | CAIXA_SEGUNDO_PADRAO,
+                         ctx().g_titulo) != RESPOSTA_NAO;
 }
 
 void IncluiRegistro(QWidget* form) {

@@ -10,6 +10,9 @@ namespace zorv {
 // column.
 void SalvaDados(QWidget* form, short& coluna);
 void CancelaAlteracoes(QWidget* form);
+// The Cancel command's question: a new or edited record, or a child grid's pending row, is
+// discarded only after the user's Yes (No is the default). True when the cancel may go on.
+bool ConfirmaDescarte(QWidget* form);
 void IncluiRegistro(QWidget* form);
 // True when a record was deleted and committed.
 bool ExcluiRegistro(QWidget* form);

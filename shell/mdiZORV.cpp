@@ -137,7 +137,10 @@ mdiZORV::mdiZORV(QWidget* parent) : QMainWindow(parent), abridores_(nullptr) {
     connect(barra_->Seletor(), &SeletorOrdem::Alterado, this, &mdiZORV::AplicaOrdem);
     // A press on Cancel marks a grid row edit as being cancelled before the click arrives.
     connect(barra_->Botao(CmdCancela), &GBotao::MouseDown, this, [this](short&, short&, float&, float&) {
-        if (FormContract* f = ContratoAtivo(); f && f->vgSituacao() < 0) f->SetVgSituacao(SitCancelandoGrade);
+        if (FormContract* f = ContratoAtivo(); f && f->vgSituacao() < 0) {
+            situacaoAntesDoCancela_ = f->vgSituacao();
+            f->SetVgSituacao(SitCancelandoGrade);
+        }
     });
     connect(barra_->Navegacao(), &QScrollBar::valueChanged, this, [](int valor) { MudaPosicao(valor); });
     LigaMenuPropGrades();
@@ -196,11 +199,14 @@ void mdiZORV::AtualizaEntradasRegistradas() {
         if (QAction* a = menus_.value(QString::fromLatin1(item.nome)))
             a->setEnabled(item.acao == AcaoMenu::Rotina ? r.TemRotina(alvo) : r.TemForm(alvo));
     }
+    for (int c : {CmdConsulta, CmdProcura, CmdConfGraf})
+        acoes_[size_t(c)]->setEnabled(estado_.habilitado[size_t(c)] && JanelaDoComandoRegistrada(c));
 }
 
 void mdiZORV::AtualizaBotoes(QWidget* form, int situacao, bool preencheOrdens) {
     FormContract* contrato = form == this ? nullptr : dynamic_cast<FormContract*>(form);
-    estado_ = CalculaBotoes(LeEstadoForm(contrato, situacao, sessao().g_tem_impressora));
+    // Printing is always offered: without a system printer the program prints to PDF files.
+    estado_ = CalculaBotoes(LeEstadoForm(contrato, situacao, true));
     const int tipo = contrato ? contrato->vgTipo() : TipoPrincipal;
     const bool comDados = contrato && (tipo == TipoRegistro || tipo == TipoParametros) && !contrato->vgSemVincDados();
     if (comDados) Rotina("MarcaCamposEditaveis", form, {estado_.camposEditaveis ? 0 : -1});
@@ -208,7 +214,7 @@ void mdiZORV::AtualizaBotoes(QWidget* form, int situacao, bool preencheOrdens) {
     for (int c = 0; c < NumComandos; ++c) {
         if (!estado_.tocado[size_t(c)]) continue;
         QAction* a = acoes_[size_t(c)];
-        a->setEnabled(estado_.habilitado[size_t(c)]);
+        a->setEnabled(estado_.habilitado[size_t(c)] && JanelaDoComandoRegistrada(c));
         if (a->isCheckable()) a->setChecked(estado_.pressionado[size_t(c)]);
     }
     barra_->Seletor()->SetEnabled(estado_.seletorOrdem);
@@ -235,6 +241,15 @@ void mdiZORV::AtualizaBotoes(QWidget* form, int situacao, bool preencheOrdens) {
             if (!ativo && estado_.habilitado[CmdInclui]) barra_->Botao(CmdInclui)->setFocus();
         }
     }
+}
+
+// A command that opens a window by name runs only once that window is registered.
+bool mdiZORV::JanelaDoComandoRegistrada(int comando) {
+    static const std::pair<int, const char*> janelas[] = {
+        {CmdConsulta, "frmSeleQueries"}, {CmdProcura, "frmProcura"}, {CmdConfGraf, "frmConfGraf"}};
+    for (const auto& [c, nome] : janelas)
+        if (c == comando) return RegistroForms::Instancia().TemForm(QString::fromLatin1(nome));
+    return true;
 }
 
 QString mdiZORV::SeletorOrdemText() const { return barra_->Seletor()->Text(); }
@@ -335,7 +350,14 @@ void mdiZORV::ExecutaComando(int comando) {
     QWidget* form = FormAtivoWidget();
     switch (comando) {
     case CmdSalva: Rotina("SalvaDados", form, {0}); break;
-    case CmdCancela: Rotina("CancelaAlteracoes", form); break;
+    case CmdCancela:
+        if (ConfirmaDescarte(form)) {
+            Rotina("CancelaAlteracoes", form);
+        } else if (FormContract* f = ContratoAtivo(); f && f->vgSituacao() == SitCancelandoGrade) {
+            // No: the grid row the button's press marked as cancelled goes on being edited.
+            f->SetVgSituacao(situacaoAntesDoCancela_);
+        }
+        break;
     case CmdInclui: Rotina("IncluiRegistro", form); break;
     case CmdExclui: ExcluiRegistro(); break;
     case CmdApagaCol: Rotina("ApagaColunas", form); break;

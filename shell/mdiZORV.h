@@ -104,6 +104,7 @@ protected:
     void resizeEvent(QResizeEvent* evento) override;
 
 private:
+    static bool JanelaDoComandoRegistrada(int comando);
     void Aciona(const ItemMenu& item);
     void ExcluiRegistro();
     void AplicaOrdem();
@@ -113,6 +114,7 @@ private:
     FormContract* ContratoAtivo() const;
 
     GAreaMDI* area_ = nullptr;
+    int situacaoAntesDoCancela_ = 0; // a grid row's state while the Cancel button is pressed
     QLabel* picLogotipo_ = nullptr;
     std::unique_ptr<LogoLateral> logo_;
     BarraFerramentas* barra_ = nullptr;

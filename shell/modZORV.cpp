@@ -29,6 +29,8 @@ namespace zorv {
 namespace {
 
 const QString kChaveDados = QStringLiteral("DADOS");
+// Without a system printer the prints go to PDF files: the start-up says so.
+constexpr int kAvisoImpressaoPdf = 1086;
 
 // The hourglass of the steps that wait on the database, restored on every way out.
 class Ampulheta {
@@ -266,7 +268,7 @@ bool Main(const QStringList& argumentos) {
     if (!s.g_tem_impressora) {
         Bipe();
         s.Principal->AtualizaBotoes(s.Principal, 0);
-        CaixaMensagem(CarregaResString(1085), CAIXA_EXCLAMACAO);
+        CaixaMensagem(CarregaResString(kAvisoImpressaoPdf), CAIXA_EXCLAMACAO);
     }
     // 16
     s.g_funcoes_sql = FuncoesSQL();

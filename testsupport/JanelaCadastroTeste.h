@@ -47,7 +47,9 @@ protected:
     // The program's counters and rights work on the session's connection: the forms' too, so
     // a save and its counters share one transaction. Cleared again after the tear-down.
     GDataBase* UsaConexaoDoPrograma() {
-        GDataBase* programa = BancoSQLite(sessao().Conexao, casa.Dir(), nomeBanco);
+        GDataBase* programa = GetParam() == Motor::SQLite
+                                  ? BancoSQLite(sessao().Conexao, casa.Dir(), nomeBanco)
+                                  : BancoPostgreSQL(sessao().Conexao, nomeBanco);
         programa->OpenConnection(false);
         DefineConexaoAplicacao(&sessao().Conexao);
         ctx().g_chave_senha = CarregaResString(1026);

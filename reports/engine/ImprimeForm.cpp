@@ -54,6 +54,8 @@ bool ImprimeFigura(const std::function<void(QPainter&, const QRectF&)>& desenha,
 
 void ImprimeRegistro(QWidget* form, FormContract& contrato) {
     if (!ConfirmaImpressao(form)) return;
+    const TrabalhoImpressao trabalho(form->windowTitle());
+    if (!trabalho.Iniciado()) return;
     // The grids are frozen so that a picture of their content stands over them.
     const QList<GListV*> grades = contrato.Grid();
     // Freezing and restoring may fail on a grid; the picture is printed all the same.
@@ -76,6 +78,8 @@ void ImprimeRegistro(QWidget* form, FormContract& contrato) {
 
 void ImprimeGrafico(QWidget* form, FormContract& contrato) {
     if (!ConfirmaImpressao(form)) return;
+    const TrabalhoImpressao trabalho(form->windowTitle());
+    if (!trabalho.Iniciado()) return;
     JanelaGrafico* grafico = contrato.gra();
     const QSizeF tamanho = form->size();
     if (!grafico || !ImprimeFigura([&](QPainter& p, const QRectF& r) { grafico->Desenha(p, r); }, tamanho))
@@ -221,7 +225,10 @@ void ImprimeForm(QWidget* form) {
         ImprimeGrafico(form, *contrato);
         break;
     case TipoEstrutura:
-        if (GConnection* c = ConexaoAplicacao()) ImprimeEstrutura(ImpressoraPrograma(), *c);
+        if (GConnection* c = ConexaoAplicacao()) {
+            const TrabalhoImpressao trabalho(form->windowTitle());
+            if (trabalho.Iniciado()) ImprimeEstrutura(ImpressoraPrograma(), *c);
+        }
         break;
     case TipoBrowse:
         AbreImpCons(form, *contrato);

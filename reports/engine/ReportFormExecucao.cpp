@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <climits>
+#include <optional>
 
 #include "CaixaMensagem.h"
 #include "ClausulasSQL.h"
@@ -402,6 +403,11 @@ QString ReportForm::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int
     cancelou_ = kFalso;
     Corrida c;
     c.ehImpressora = vgObSaida == SaidaRelatorio::Impressora;
+    std::optional<TrabalhoImpressao> trabalho;
+    if (c.ehImpressora) {
+        trabalho.emplace(windowTitle());
+        if (!trabalho->Iniciado()) return {};
+    }
     if (vgNumPg == PgAtual) vgNumPg = int(fp_->vgContaPg);
     const bool aposPreview = c.ehImpressora && fp_->vgContaPg >= 1;
     const bool primeira = vgNumPg == PgTodas && !aposPreview;

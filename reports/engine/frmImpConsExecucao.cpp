@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "Ampulheta.h"
 #include "CaixaMensagem.h"
@@ -228,6 +229,11 @@ QString frmImpCons::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int
     if (!rs_) {
         estadoExec_ = ExecSemDados;
         return {};
+    }
+    std::optional<TrabalhoImpressao> trabalho;
+    if (impressora) {
+        trabalho.emplace(windowTitle());
+        if (!trabalho->Iniciado()) return {};
     }
     Ampulheta ampulheta;
     vgCancelou_ = false;

@@ -130,11 +130,12 @@ TEST_F(Inicio, NaoACriacaoMostraOErro65500EEncerra) {
     EXPECT_FALSE(QFile::exists(casa.Arquivo(QStringLiteral("DADOS.db"))));
 }
 
-TEST_F(Inicio, SemImpressoraAvisaESegue) {
+TEST_F(Inicio, SemImpressoraAvisaQueImprimeEmPdfESegue) {
     DefineSondaImpressora([] { return false; });
     passos = PrimeiroInicio();
     ASSERT_TRUE(Inicia());
-    EXPECT_TRUE(MostrouTexto(1085));
+    EXPECT_TRUE(MostrouTexto(1086));
+    EXPECT_FALSE(MostrouTexto(1085));
     EXPECT_FALSE(sessao().g_tem_impressora);
 }
 

@@ -69,6 +69,8 @@ TEST_F(Principal, BotaoEEntradaDoMenuMudamJuntos) {
 }
 
 TEST_F(Principal, JanelaPrincipalSoComConstrutorDeConsultas) {
+    // The query builder's command is live once its window is registered.
+    Registra("frmSeleQueries");
     janela->AtualizaBotoes(janela.get(), SitVendo);
     for (int c = 0; c < CmdRepara; ++c)
         EXPECT_EQ(janela->Acao(c)->isEnabled(), c == CmdConsulta) << BarraFerramentas::NomeBotao(c);

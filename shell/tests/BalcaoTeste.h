@@ -1,0 +1,121 @@
+#pragma once
+// The counter's forms in the real main window, registered as the program registers them, with
+// the program's key counters and rights on the session's connection; the user reaches them
+// only by keys and clicks: menu shortcuts, Tab and typing, clicks on a grid's cells.
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include "DBox.h"
+#include "GListV.h"
+#include "GListVLista.h"
+#include "ImprimeForm.h"
+#include "JanelaCadastroTeste.h"
+#include "RegistroCadastros.h"
+#include "RegistroContasPagar.h"
+#include "RegistroDocumentos.h"
+#include "RegistroEstoque.h"
+#include "RegistroFornecedores.h"
+#include "RegistroOrcamentoNota.h"
+#include "RegistroReceber.h"
+#include "RelogioFixo.h"
+#include "frmFrm00651.h"
+#include "frmOrd_serv.h"
+
+namespace zorv::teste {
+
+class BalcaoTeste : public JanelaCadastroTeste {
+protected:
+    void SetUp() override {
+        SessaoDoBalcao();
+        RegistraImprimeForm();
+        RegistraFormsCadastro();
+        RegistraOrdemServico();
+        RegistraTotaisOS();
+        RegistraFormsEstoque();
+        RegistraRelatoriosDocumentos();
+        RegistraFormsReceber();
+        RegistraFormsPagar();
+        RegistraFormsOrcamentoNota();
+        RegistraFornecedores();
+        JanelaCadastroTeste::SetUp();
+        if (IsSkipped()) return;
+        UsaConexaoDoPrograma();
+        GuardaMensagens(true);
+        sessao().g_inicia_alteracao = true;
+    }
+
+    // Offscreen there is no window manager to give the main window its activation back once a
+    // box closed; a person's next key or click finds it active, as on a desktop.
+    static void Reativa() {
+        if (QApplication::activeWindow()) return;
+        const auto janelas = QApplication::topLevelWidgets();
+        for (QWidget* w : janelas)
+            if (qobject_cast<mdiZORV*>(w) && w->isVisible()) {
+                QApplication::setActiveWindow(w);
+                return;
+            }
+    }
+    static QWidget* Foco() {
+        Reativa();
+        return QApplication::focusWidget();
+    }
+    static QString NomeFoco() { return Foco() ? Foco()->objectName() : QStringLiteral("-"); }
+    // Keys to whatever holds the focus, as the keyboard sends them.
+    static void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        QWidget* w = Foco();
+        ASSERT_NE(w, nullptr) << "no widget has the focus";
+        QTest::keyClick(w, tecla, mod);
+        QApplication::processEvents();
+    }
+    // Each key to whatever holds the focus when it is pressed, as a keyboard sends it.
+    static void Escreve(const QString& texto) {
+        for (const QChar c : texto) {
+            QWidget* w = Foco();
+            ASSERT_NE(w, nullptr) << "no widget has the focus";
+            QTest::keyClick(w, c.toLatin1());
+            QApplication::processEvents();
+        }
+    }
+    // A click (or double-click) in the middle of a widget, or at a point of it.
+    static void Clica(QWidget* w, QPoint p = {}, bool duplo = false) {
+        if (p.isNull()) p = w->rect().center();
+        Reativa();
+        QTest::mouseClick(w, Qt::LeftButton, {}, p);
+        if (duplo) QTest::mouseDClick(w, Qt::LeftButton, {}, p);
+        QApplication::processEvents();
+    }
+    // A click on a grid's cell, on the viewport under the pointer.
+    static void ClicaCelula(GListV* g, int linha, int coluna, bool duplo = false) {
+        GListVLista* l = g->Lista();
+        const QPoint p = l->CentroCelula(linha, coluna);
+        ASSERT_FALSE(p.isNull()) << "cell " << linha << "," << coluna << " is off screen";
+        Clica(l->viewport(), p, duplo);
+    }
+    // The field's own line edit; a click into it lands where a person clicks, on its left.
+    static QLineEdit* Linha(FormataCampos* c) { return qobject_cast<QLineEdit*>(c->CtPriWidget()); }
+    static void ClicaCampo(FormataCampos* c) {
+        QWidget* w = c->CtPriWidget();
+        Clica(w, QPoint(std::min(6, w->width() / 2), w->height() / 2));
+    }
+    // Opens a menu entry as a person does: its menu from the bar by a click, then the entry.
+    void Menu(const char* entrada) {
+        QAction* a = janela->Menu(QString::fromLatin1(entrada));
+        ASSERT_NE(a, nullptr) << entrada;
+        ASSERT_TRUE(a->isEnabled()) << entrada;
+        a->trigger();
+        QApplication::processEvents();
+    }
+    template <typename T> T* Ativo() { return dynamic_cast<T*>(janela->FormAtivoWidget()); }
+    QStringList Linhas(const char* sql, const QVariantList& valores = {}) {
+        return Coluna(QString::fromUtf8(sql), valores);
+    }
+    void Insere(const char* sql, const QVariantList& valores = {}) { Sql(QString::fromUtf8(sql), valores); }
+    QString Todas() const { return (mensagens + caixas).join(u'\n'); }
+
+    RelogioFixo hoje{QDateTime(QDate(2024, 3, 15), QTime(10, 0))};
+};
+
+} // namespace zorv::teste
