@@ -47,13 +47,6 @@ double QuantidadeDouble(qint64 milesimos) {
     return double(milesimos) / 1000.0;
 }
 
-Dinheiro DinheiroDe(const QVariant& valor) {
-    if (!valor.isValid() || valor.isNull()) return {};
-    bool ok = false;
-    const double d = valor.toDouble(&ok);
-    return ok ? Dinheiro::DeDouble(d) : Dinheiro();
-}
-
 Dinheiro ValorLinha(qint64 q, Dinheiro preco) {
     // q/1000 x p/10000 in cents: q x p / 100000.
     return Centavos(Inteiro(q) * preco.DezMilesimos(), Inteiro(1000) * kDezMilesimosPorCentavo);

@@ -2,7 +2,7 @@
 #include <QList>
 #include <QVariant>
 
-#include "Dinheiro.h"
+#include "DinheiroDe.h"
 
 namespace zorv {
 
@@ -15,8 +15,6 @@ struct DescontoOrdem {
 // A quantity read exactly at its mask's three decimals, in thousandths (never rounded further).
 qint64 QuantidadeMilesimos(const QVariant& valor);
 double QuantidadeDouble(qint64 milesimos);
-// A money value as stored (Null and text that is not a number count as 0).
-Dinheiro DinheiroDe(const QVariant& valor);
 
 // The line amount Q x P: the exact product, rounded once to cents, half to even.
 Dinheiro ValorLinha(qint64 quantidadeMilesimos, Dinheiro preco);

@@ -1,6 +1,6 @@
 #include "DividaContaNova.h"
 
-#include "ContasOrdemServico.h"
+#include "DinheiroDe.h"
 #include "GRecordSet.h"
 
 namespace zorv {
