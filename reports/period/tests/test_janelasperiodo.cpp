@@ -2,6 +2,8 @@
 // entries, the load defaults, the period's defaults on focus with the clock pinned, the checks
 // in their order with the focus where they put it, OK ignored while a run is under way, and
 // the load defaults again after closing and reopening.
+#include <QGroupBox>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QTimer>
