@@ -192,7 +192,7 @@ void ReportForm::CriaControles() {
     connect(botConfImp, &GBotao::Click, this, [this] { botConfImp_Click(); });
     connect(botFiltra, &GBotao::Click, this, [this] { botFiltra_Click(); });
     connect(botOk, &GBotao::Click, this, [this] { botOk_Click(); });
-    connect(botCancela, &GBotao::Click, this, [this] { close(); });
+    connect(botCancela, &GBotao::Click, this, [this] { FechaJanela(); });
     for (QObject* o : painel0_->children())
         if (auto* w = qobject_cast<QWidget*>(o)) controlesModelo_.append(w);
 }
@@ -621,9 +621,16 @@ void ReportForm::MostraPreview() {
     hide();
 }
 
+void ReportForm::FechaJanela() {
+    // Inside the main window the frame goes with the form, so the next menu choice loads the
+    // window afresh.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+    else close();
+}
+
 void ReportForm::keyPressEvent(QKeyEvent* evento) {
     if (evento->key() == Qt::Key_Escape) {
-        close();
+        FechaJanela();
         return;
     }
     QWidget::keyPressEvent(evento);

@@ -273,6 +273,8 @@ private:
     void MostraErroExecucao(const QString& resultado);
     void MostraPreview();
     void MostraErroCarga(const GErro& erro);
+    // Esc and the cancel button: the window closes (with its frame in the main window).
+    void FechaJanela();
 
     int recursoBase_ = 0;
     int formId_ = 0;

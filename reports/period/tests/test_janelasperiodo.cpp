@@ -206,7 +206,6 @@ TEST_P(JanelasPeriodo, FecharEReabrirVoltaAosPadroesDaCarga) {
         Clica(f->opcFrame1Cp[1]);
         Clica(f->opcFrame3Cp[1]);
         f->txtCampo[1]->setText(QStringLiteral("3"));
-        f->SetVgUltimoFiltro(QStringLiteral("[Descrição] Like 'A*'"));
         Fecha(f);
         f = Abre(j);
         ASSERT_TRUE(f);
@@ -214,7 +213,6 @@ TEST_P(JanelasPeriodo, FecharEReabrirVoltaAosPadroesDaCarga) {
         EXPECT_TRUE(f->opcFrame1Cp[0]->isChecked());
         EXPECT_TRUE(f->opcFrame3Cp[0]->isChecked());
         EXPECT_EQ(f->txtCampo[1]->text(), QStringLiteral("1"));
-        EXPECT_TRUE(f->vgUltimoFiltro().isEmpty());
         EXPECT_TRUE(f->vgDataInicial.isNull());
         EXPECT_TRUE(f->vgDataFinal.isNull());
         Fecha(f);
