@@ -3,7 +3,8 @@
 // report template, against the same statement read through the sqlite3 C interface and the
 // same texts (formatted with QLocale), rules and fonts drawn by QPainter at the same millimetre
 // positions; and the preview drawing page 1,000 against page 1, each from its own index entry
-// after a run that indexed every page.
+// after a run that indexed every page; and the sales by group over 20,000 items and 5,000
+// catalogue rows, opened and run to its end, against its joined statement alone.
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include "ReportEngine.h"
 #include "Twips.h"
 #include "frmRel00614.h"
+#include "frmRel00623.h"
 
 namespace {
 
@@ -61,6 +63,88 @@ void PreencheNotas() {
     sqlite3_finalize(st);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
+}
+
+// 5,000 catalogue rows in 20 groups and 20,000 items of February 2026 on one order.
+void PreencheItens() {
+    sqlite3* db = g_banco->AbreSqlite3();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_exec(db,
+                 "INSERT INTO \"Ordem de serviço\" (\"Código da os\", \"Data entrada\") VALUES ('99999999', "
+                 "'2025-01-01 00:00:00')",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* peca = nullptr;
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO \"Peças ou serviços\" (\"Código da peça\", \"Descrição\", \"Grupo\") VALUES (?, ?, ?)",
+        -1, &peca, nullptr);
+    for (int p = 1; p <= 5000; ++p) {
+        const QByteArray codigo = QStringLiteral("%1").arg(p, 8, 10, QLatin1Char('0')).toUtf8();
+        const QByteArray descricao = QStringLiteral("PEÇA %1").arg(p).toUtf8();
+        const QByteArray grupo = QStringLiteral("GRUPO %1").arg(p % 20).toUtf8();
+        sqlite3_bind_text(peca, 1, codigo.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(peca, 2, descricao.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(peca, 3, grupo.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(peca);
+        sqlite3_reset(peca);
+    }
+    sqlite3_finalize(peca);
+    sqlite3_stmt* item = nullptr;
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO \"Itens da os\" (\"Código da os\", \"Seq\", \"Código da peça\", \"Descrição\", "
+        "\"Quantidade\", \"Subtotal\", \"Data entrada\") VALUES ('99999999', ?, ?, ?, ?, ?, ?)",
+        -1, &item, nullptr);
+    for (int i = 1; i <= 20000; ++i) {
+        const QByteArray codigo = QStringLiteral("%1").arg(1 + i % 5000, 8, 10, QLatin1Char('0')).toUtf8();
+        const QByteArray descricao = QStringLiteral("ITEM %1").arg(i / 3).toUtf8();
+        const QByteArray data =
+            QStringLiteral("2026-02-%1 00:00:00").arg(1 + i % 28, 2, 10, QLatin1Char('0')).toUtf8();
+        sqlite3_bind_int(item, 1, i);
+        sqlite3_bind_text(item, 2, codigo.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(item, 3, descricao.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(item, 4, 1 + i % 4);
+        sqlite3_bind_double(item, 5, i * 0.5);
+        sqlite3_bind_text(item, 6, data.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(item);
+        sqlite3_reset(item);
+    }
+    sqlite3_finalize(item);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// "Movimento de vendas p/grupo" opened and run through every item (the preview's last page),
+// against the joined statement stepped through the sqlite3 C interface.
+void MovimentoPorGrupo(benchmark::State& estado) {
+    for (auto _ : estado) {
+        frmRel00623 f;
+        f.CampoData(RelatorioPeriodo::CpInicial)->SetText(QStringLiteral("01/02/2026"));
+        f.CampoData(RelatorioPeriodo::CpFinal)->SetText(QStringLiteral("28/02/2026"));
+        f.botOk_Click();
+        f.ProssegueExecucao(SaidaRelatorio::Pagina, PgUltima);
+    }
+}
+
+void Sqlite3JuncaoItens(benchmark::State& estado) {
+    for (auto _ : estado) {
+        sqlite3* db = g_banco->AbreSqlite3(true);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(
+            db,
+            "SELECT i.\"Código da peça\", i.\"Descrição\", p.\"Grupo\", i.\"Quantidade\", i.\"Subtotal\", "
+            "i.\"Data entrada\" FROM \"Itens da os\" i INNER JOIN \"Peças ou serviços\" p ON "
+            "i.\"Código da peça\" = p.\"Código da peça\" WHERE i.\"Data entrada\" >= '2026-02-01 "
+            "00:00:00' AND i.\"Data entrada\" <= '2026-02-28 00:00:00' ORDER BY p.\"Grupo\", "
+            "i.\"Descrição\"",
+            -1, &st, nullptr);
+        double soma = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            soma += sqlite3_column_double(st, 4);
+        benchmark::DoNotOptimize(soma);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
 }
 
 // The window with the period typed in, as its fields take it.
@@ -241,6 +325,7 @@ int main(int argc, char** argv) {
     MotorRelatorio(); // the font substitutions, for both sides
     g_banco = BancoBench::SQLite();
     PreencheNotas();
+    PreencheItens();
     DefineConexaoAplicacao(&g_banco->Conexao());
     benchmark::RegisterBenchmark("EntradasPorPeriodo_pdf_1000_paginas", NossoPdf)
         ->Unit(benchmark::kMillisecond)
@@ -254,12 +339,19 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Pagina1_sozinha", [](benchmark::State& e) { PaginaSozinha(e, 1); })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(20);
+    benchmark::RegisterBenchmark("MovimentoPorGrupo_20000_itens", MovimentoPorGrupo)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("Sqlite3_juncao_20000_itens", Sqlite3JuncaoItens)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
     benchmark::Initialize(&argc, argv);
     RelatorBench relator;
-    const int r =
-        relator.Executa({{QStringLiteral("EntradasPorPeriodo_pdf_1000_paginas"),
-                          QStringLiteral("QPainterSqlite3_pdf_1000_paginas")},
-                         {QStringLiteral("Pagina1000_sozinha"), QStringLiteral("Pagina1_sozinha")}});
+    const int r = relator.Executa(
+        {{QStringLiteral("EntradasPorPeriodo_pdf_1000_paginas"),
+          QStringLiteral("QPainterSqlite3_pdf_1000_paginas")},
+         {QStringLiteral("Pagina1000_sozinha"), QStringLiteral("Pagina1_sozinha")},
+         {QStringLiteral("MovimentoPorGrupo_20000_itens"), QStringLiteral("Sqlite3_juncao_20000_itens")}});
     benchmark::Shutdown();
     g_previa.reset();
     DefineConexaoAplicacao(nullptr);
