@@ -7,6 +7,7 @@
 #include "RegistroCadastros.h"
 #include "RegistroDocumentos.h"
 #include "RegistroContasPagar.h"
+#include "RegistroFinanceiro.h"
 #include "RegistroEstoque.h"
 #include "RegistroReceber.h"
 #include "RegistroOrcamentoNota.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     zorv::RegistraRelatoriosDocumentos();
     zorv::RegistraFormsReceber();
     zorv::RegistraFormsPagar();
+    zorv::RegistraRelatoriosFinanceiros();
     zorv::RegistraFormsOrcamentoNota();
     zorv::RegistraFornecedores();
     int resultado = 0;

@@ -1,0 +1,19 @@
+#include "RegistroFinanceiro.h"
+
+#include "RegistroForms.h"
+#include "frmRelcp1.h"
+#include "frmRelcp2.h"
+#include "frmRelcp3.h"
+#include "frmRelcp4.h"
+
+namespace zorv {
+
+void RegistraRelatoriosFinanceiros() {
+    auto& r = RegistroForms::Instancia();
+    r.RegistraForm(QStringLiteral("frmRelcp1"), [](QWidget* p) { return new frmRelcp1(p); });
+    r.RegistraForm(QStringLiteral("frmRelcp2"), [](QWidget* p) { return new frmRelcp2(p); });
+    r.RegistraForm(QStringLiteral("frmRelcp3"), [](QWidget* p) { return new frmRelcp3(p); });
+    r.RegistraForm(QStringLiteral("frmRelcp4"), [](QWidget* p) { return new frmRelcp4(p); });
+}
+
+} // namespace zorv
