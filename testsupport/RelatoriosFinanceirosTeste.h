@@ -108,8 +108,8 @@ inline void PreenchePagaveis(GDataBase& b) {
         {QStringLiteral("00000012"), aberto, QStringLiteral("0000003"), F::kSql, dia(3, 19), 19.99},
         {QStringLiteral("00000013"), aberto, QStringLiteral("0000001"), F::kAlfa, dia(3, 20), 20},
         {QStringLiteral("00000014"), pago, QStringLiteral("0000002"), F::kDavila, dia(3, 25), 33, baixa(3, 31, 10, 30), 33},
-        {QStringLiteral("00000015"), aberto, QStringLiteral("0000001"), F::kAlfa, dia(3, 1), 0.01},
-        {QStringLiteral("00000016"), pago, QStringLiteral("0000004"), F::kMinusculo, dia(3, 5), 45, baixa(3, 1), 44},
+        {QStringLiteral("00000015"), aberto, QStringLiteral("0000006"), F::kZeta, dia(3, 1), 0.01},
+        {QStringLiteral("00000016"), pago, QStringLiteral("0000004"), F::kMinusculo, dia(3, 5), 45, baixa(3, 2), 44},
     };
     for (const PagavelTeste& p : contas) InserePagavel(b, p);
 }

@@ -1,0 +1,303 @@
+// The four payables listings on SQLite and on the private PostgreSQL server: the rows each
+// filter lists (the same on both engines), pages drawn alone against the continuous run,
+// groups and totals as printed, footers and closing bands pushed to a page of their own, a
+// run whose rows all fail the situation test, the PDF read back and the HTML export.
+// ZORV_GRAVA_GOLDEN=1 writes the stored files.
+#include <QFile>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "FormataCampos.h"
+#include "GBotao.h"
+#include "LiteralSQL.h"
+#include "RelatoriosFinanceirosTeste.h"
+#include "RelogioFixo.h"
+#include "ReportEngine.h"
+#include "TextoPdf.h"
+#include "VbDate.h"
+#include "frmPreview.h"
+#include "frmRelcp1.h"
+#include "frmRelcp2.h"
+#include "frmRelcp3.h"
+#include "frmRelcp4.h"
+
+using namespace zorv;
+using namespace zorv::teste;
+using F = FinanceirosTeste;
+
+namespace {
+
+// What a listing is asked: the window and its filter values by field index.
+struct Pedido {
+    const char* form;
+    QList<QPair<int, QVariant>> campos;
+    QString filtro = {};
+};
+
+QVariant Data(int m, int d) { return QVariant::fromValue(VbDate::DeData(QDate(2026, m, d))); }
+
+class RelatoriosFinanceiros : public BancoFinanceirosTeste {
+protected:
+    void SetUp() override {
+        BancoFinanceirosTeste::SetUp();
+        if (IsSkipped()) return;
+        pdf = casa.Dir() + QStringLiteral("saida.pdf");
+        ImpressoraPrograma().setOutputFormat(QPrinter::PdfFormat);
+        ImpressoraPrograma().setOutputFileName(pdf);
+    }
+
+    static std::unique_ptr<RelatorioFinanceiro> Cria(const char* form) {
+        const QString n = QString::fromLatin1(form);
+        if (n == QLatin1String("frmRelcp1")) return std::make_unique<frmRelcp1>();
+        if (n == QLatin1String("frmRelcp2")) return std::make_unique<frmRelcp2>();
+        if (n == QLatin1String("frmRelcp3")) return std::make_unique<frmRelcp3>();
+        return std::make_unique<frmRelcp4>();
+    }
+    static std::unique_ptr<RelatorioFinanceiro> Prepara(const Pedido& p) {
+        auto f = Cria(p.form);
+        for (const auto& [indice, valor] : p.campos) f->Campo(indice)->controlador->SetValue(valor);
+        f->SetVgUltimoFiltro(p.filtro);
+        return f;
+    }
+    // The whole report to the printer; its pages as pdftotext reads them.
+    QStringList Imprime(ReportForm& f) {
+        QFile::remove(pdf);
+        f.opcFrame1Cp[0]->click();
+        f.opcFrame0Cp[DestImpressora]->click();
+        caixas.clear();
+        f.botOk_Click();
+        if (const QString pasta = qEnvironmentVariable("ZORV_CAPTURA_PDF"); !pasta.isEmpty())
+            QFile::copy(pdf, pasta + QLatin1Char('/') + f.objectName() + QStringLiteral(".pdf"));
+        return QFile::exists(pdf) ? PaginasDoPdf(pdf) : QStringList();
+    }
+    // The payables' codes a printed run lists, in order.
+    QStringList Codigos(ReportForm& f) {
+        static const QRegularExpression kCodigo(QStringLiteral("\\b(0000\\d{4}|1\\d{7})\\b"));
+        QStringList r;
+        for (const QString& pagina : Imprime(f))
+            for (auto m = kCodigo.globalMatch(pagina); m.hasNext();) r << m.next().captured(1);
+        return r;
+    }
+    QByteArray Exporta(ReportForm& f, const QString& formato, const QString& nome) {
+        const QString arquivo = casa.Dir() + nome;
+        f.opcFrame0Cp[DestArquivo]->click();
+        f.txtCampo[2]->setText(formato);
+        f.txtCampo[3]->setText(arquivo);
+        f.botOk_Click();
+        QFile a(arquivo);
+        return a.open(QIODevice::ReadOnly) ? a.readAll() : QByteArray();
+    }
+    static QImage Pagina(ReportForm& f) { return f.vgFP()->picAux()->Imagem()->copy(); }
+
+    // Every page in sequence in the preview, then each drawn alone (by number downwards and
+    // upwards, and by previous): the pages that differ (empty when all are the same).
+    QList<int> SaltosDiferentes(ReportForm& f, int* paginas) {
+        f.opcFrame0Cp[DestJanela]->click();
+        f.SetVgVisivel(true);
+        f.botOk_Click();
+        QList<QImage> sequencia{Pagina(f)};
+        while (f.vgFP()->botMais->Enabled()) {
+            f.ProssegueExecucao(SaidaRelatorio::Pagina, PgProxima);
+            sequencia << Pagina(f);
+        }
+        *paginas = int(sequencia.size());
+        QList<int> diferentes;
+        f.ProssegueExecucao(SaidaRelatorio::Pagina, PgUltima);
+        if (f.vgFP()->vgContaPg != *paginas || !(Pagina(f) == sequencia.last())) diferentes << -1;
+        for (int k = *paginas - 1; k >= 1; --k) {
+            f.ProssegueExecucao(SaidaRelatorio::Pagina, PgAnterior);
+            if (f.vgFP()->vgContaPg != k || !(Pagina(f) == sequencia[k - 1])) diferentes << -k - 100;
+        }
+        f.SetVgVisivel(true);
+        f.botOk_Click();
+        for (int k = *paginas; k >= 1; --k) {
+            f.ProssegueExecucao(SaidaRelatorio::Pagina, k);
+            if (f.vgFP()->vgContaPg != k || !(Pagina(f) == sequencia[k - 1])) diferentes << k;
+        }
+        f.SetVgVisivel(true);
+        f.botOk_Click();
+        f.opcFrame1Cp[1]->click();
+        f.txtCampo[0]->setText(QStringLiteral("%1-1").arg(*paginas));
+        f.SetVgVisivel(true);
+        f.botOk_Click();
+        for (int k = *paginas; k >= 1; --k) {
+            if (!(Pagina(f) == sequencia[k - 1])) diferentes << 1000 + k;
+            if (k > 1) f.ProssegueExecucao(SaidaRelatorio::Pagina, PgProxima);
+        }
+        f.opcFrame1Cp[0]->click();
+        return diferentes;
+    }
+
+    RelogioFixo relogio{QDateTime(F::kHoje, QTime(9, 30))};
+    QString pdf;
+};
+
+QStringList Lista(std::initializer_list<const char*> codigos) {
+    QStringList r;
+    for (const char* c : codigos) r << QString::fromLatin1(c);
+    return r;
+}
+
+} // namespace
+
+// The rows each filter lists, in the listing's order: both ends of a period, the situation
+// test, the paid prefix, the overdue cut-off, the supplier range by case-insensitive names,
+// names holding an apostrophe or SQL text.
+TEST_P(RelatoriosFinanceiros, LinhasListadasPorFiltro) {
+    const QVariant aberto = QStringLiteral("ABERTO"), todos = QStringLiteral("TODOS"), pago = QStringLiteral("PAGO");
+    const struct {
+        const char* nome;
+        Pedido pedido;
+        QStringList codigos;
+    } casos[] = {
+        {"vencimento aberto", {"frmRelcp1", {{5, Data(3, 1)}, {6, Data(3, 31)}, {7, aberto}}},
+         Lista({"00000001", "00000015", "00000012", "00000013", "00000006"})},
+        {"vencimento todos", {"frmRelcp1", {{5, Data(3, 1)}, {6, Data(3, 31)}, {7, todos}}},
+         Lista({"00000001", "00000002", "00000015", "00000016", "00000003", "00000004", "00000012", "00000013",
+                "00000010", "00000014", "00000006"})},
+        {"vencimento pago", {"frmRelcp1", {{5, Data(3, 1)}, {6, Data(3, 31)}, {7, pago}}},
+         Lista({"00000002", "00000016", "00000010", "00000014"})},
+        {"fornecedor sem caixa", {"frmRelcp2", {{5, F::kAlfa.toLower()}, {6, todos}, {7, F::kDavila}}},
+         Lista({"00000009", "00000001", "00000013", "00000016", "00000004", "00000010", "00000002", "00000014",
+                "00000006"})},
+        {"fornecedor apóstrofo", {"frmRelcp2", {{5, F::kDavila}, {6, todos}, {7, F::kDavila}}},
+         Lista({"00000002", "00000014", "00000006"})},
+        {"fornecedor texto SQL", {"frmRelcp2", {{5, F::kSql}, {6, todos}, {7, F::kSql}}},
+         Lista({"00000003", "00000012"})},
+        {"pagas", {"frmRelcp3", {{5, Data(3, 1)}, {6, Data(3, 31)}}}, Lista({"00000002", "00000016", "00000003"})},
+        {"atrasadas", {"frmRelcp4", {}}, Lista({"00000007", "00000001", "00000015", "00000012"})},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto f = Prepara(c.pedido);
+        const QStringList obtidos = Codigos(*f);
+        EXPECT_EQ(obtidos.join(u' ').toStdString(), c.codigos.join(u' ').toStdString());
+        EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
+    }
+}
+
+// Rows that exist but all fail the situation test print nothing and answer message 92.
+TEST_P(RelatoriosFinanceiros, NenhumaLinhaPassaDaMensagem92) {
+    auto f = Prepara({"frmRelcp1", {{5, Data(4, 1)}, {6, Data(4, 30)}, {7, QStringLiteral("CANCELADO")}}});
+    f->opcFrame0Cp[DestJanela]->click();
+    caixas.clear();
+    f->botOk_Click();
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_TRUE(caixas[0].endsWith(CarregaResString(92)));
+    EXPECT_EQ(f->EstadoExecucao(), RelSemDados);
+    EXPECT_EQ(f->vgFP()->vgContaPg, 0);
+}
+
+// Each listing printed: its title, its rows and its totals read back from the PDF.
+TEST_P(RelatoriosFinanceiros, PdfComTituloLinhasETotais) {
+    const QVariant todos = QStringLiteral("TODOS");
+    const struct {
+        Pedido pedido;
+        QStringList textos;
+    } casos[] = {
+        {{"frmRelcp1", {{5, Data(3, 1)}, {6, Data(3, 31)}, {7, QStringLiteral("PAGO")}}},
+         {QStringLiteral("Contas a Pagar"), QStringLiteral("Período de"), QStringLiteral("Total do Vencimento:"),
+          QStringLiteral("250,50"), QStringLiteral("Total Geral:"), QStringLiteral("408,50"), F::kDavila, F::kFantasia}},
+        {{"frmRelcp2", {{5, F::kDavila}, {6, todos}, {7, F::kDavila}}},
+         {QStringLiteral("Contas a Pagar por Fornecedor"), QStringLiteral("Fornecedor:"), F::kDavila,
+          QStringLiteral("Total do Vencimento:"), QStringLiteral("323,60"), QStringLiteral("Total Geral:")}},
+        {{"frmRelcp3", {{5, Data(3, 1)}, {6, Data(3, 31)}}},
+         {QStringLiteral("Contas Pagas"), QStringLiteral("Data da Baixa:"), QStringLiteral("Total do dia:"),
+          QStringLiteral("250,50"), QStringLiteral("44,00"), QStringLiteral("150,00"), QStringLiteral("444,50"),
+          QStringLiteral("DINHEIRO")}},
+        {{"frmRelcp4", {}},
+         {QStringLiteral("Contas a Pagar Atrazadas"), QStringLiteral("Cliente"), QStringLiteral("Vencimento:"),
+          QStringLiteral("100,01"), QStringLiteral("131,00"), F::kEmpresa}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pedido.form);
+        auto f = Prepara(c.pedido);
+        const QString texto = Imprime(*f).join(u'\f');
+        for (const QString& t : c.textos) EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
+    }
+}
+
+// Over several pages every page drawn alone equals that page of the continuous run.
+TEST_P(RelatoriosFinanceiros, PaginasSozinhasIguaisAoSeguido) {
+    PreenchePagaveisEmMassa(*banco, 420);
+    relogio.agora = QDateTime(QDate(2026, 12, 31), QTime(8, 0));
+    const QVariant todos = QStringLiteral("TODOS");
+    const Pedido pedidos[] = {
+        {"frmRelcp1", {{5, Data(5, 1)}, {6, Data(6, 30)}, {7, todos}}},
+        {"frmRelcp2", {{5, QStringLiteral("FORNECEDOR EM MASSA 1")}, {6, todos}, {7, QStringLiteral("FORNECEDOR EM MASSA 5")}}},
+        {"frmRelcp3", {{5, Data(5, 1)}, {6, Data(6, 30)}}},
+        {"frmRelcp4", {}},
+    };
+    for (const Pedido& p : pedidos) {
+        SCOPED_TRACE(p.form);
+        auto f = Prepara(p);
+        int paginas = 0;
+        const QList<int> diferentes = SaltosDiferentes(*f, &paginas);
+        EXPECT_GE(paginas, 3);
+        EXPECT_TRUE(diferentes.isEmpty()) << QStringList([&] {
+                                                 QStringList l;
+                                                 for (int d : diferentes) l << QString::number(d);
+                                                 return l;
+                                             }())
+                                                 .join(u' ')
+                                                 .toStdString();
+    }
+}
+
+// A group of 56 accounts fills the first page: its footer moves alone to the next page, and
+// the page before shows "next" enabled. 55 accounts leave the footer on the page and push
+// the closing band to a page of its own, which is drawn alone as in the run.
+TEST_P(RelatoriosFinanceiros, RodapeEFechamentoQueNaoCabem) {
+    for (int i = 0; i < 56; ++i)
+        InserePagavel(*banco, {QStringLiteral("2%1").arg(i, 7, 10, QLatin1Char('0')), QStringLiteral("ABERTO"),
+                               QStringLiteral("0000001"), F::kAlfa, QDate(2026, 7, 1), 1});
+    for (int i = 0; i < 55; ++i)
+        InserePagavel(*banco, {QStringLiteral("3%1").arg(i, 7, 10, QLatin1Char('0')), QStringLiteral("ABERTO"),
+                               QStringLiteral("0000001"), F::kAlfa, QDate(2026, 8, 1), 2});
+    const struct {
+        QVariant dia;
+        const char* naSegunda;
+        const char* naoNaSegunda;
+    } casos[] = {{Data(7, 1), "Total do Vencimento:", "Vencimento:"}, {Data(8, 1), "Total Geral:", "Total do Vencimento:"}};
+    for (const auto& c : casos) {
+        auto f = Prepara({"frmRelcp1", {{5, c.dia}, {6, c.dia}, {7, QStringLiteral("ABERTO")}}});
+        const QStringList paginas = Imprime(*f);
+        ASSERT_EQ(paginas.size(), 2);
+        EXPECT_TRUE(paginas[1].contains(QString::fromLatin1(c.naSegunda)));
+        EXPECT_FALSE(paginas[1].contains(QString::fromLatin1(c.naoNaSegunda))) << paginas[1].toStdString();
+        f->opcFrame0Cp[DestJanela]->click();
+        f->SetVgVisivel(true);
+        f->botOk_Click();
+        EXPECT_TRUE(f->vgFP()->botMais->Enabled());
+        f->ProssegueExecucao(SaidaRelatorio::Pagina, PgProxima);
+        const QImage seguida = Pagina(*f);
+        f->SetVgVisivel(true);
+        f->botOk_Click();
+        f->ProssegueExecucao(SaidaRelatorio::Pagina, 2);
+        EXPECT_TRUE(Pagina(*f) == seguida);
+        EXPECT_FALSE(f->vgFP()->botMais->Enabled());
+    }
+}
+
+// The HTML export of the paid payables matches the stored file.
+TEST_P(RelatoriosFinanceiros, ExportacaoHtml) {
+    if (GetParam() != Motor::SQLite) GTEST_SKIP() << "one engine writes the stored file";
+    auto f = Prepara({"frmRelcp3", {{5, Data(3, 1)}, {6, Data(3, 31)}}});
+    const QByteArray html = Exporta(*f, QStringLiteral("Html"), QStringLiteral("pagas.html"));
+    const QString caminho =
+        qEnvironmentVariable("ZORV_SOURCE_DIR") + QStringLiteral("/reports/finance/tests/golden/frmRelcp3.html");
+    QFile g(caminho);
+    if (qEnvironmentVariable("ZORV_GRAVA_GOLDEN") == QLatin1String("1")) {
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly)) << caminho.toStdString();
+        g.write(html);
+        return;
+    }
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly)) << caminho.toStdString();
+    EXPECT_EQ(QString::fromLatin1(html).toStdString(), QString::fromLatin1(g.readAll()).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, RelatoriosFinanceiros, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
+                         NomeMotorTeste);
