@@ -5,6 +5,8 @@
 #include "frmRelcp2.h"
 #include "frmRelcp3.h"
 #include "frmRelcp4.h"
+#include "frmRelcr1.h"
+#include "frmRelcr2.h"
 
 namespace zorv {
 
@@ -14,6 +16,8 @@ void RegistraRelatoriosFinanceiros() {
     r.RegistraForm(QStringLiteral("frmRelcp2"), [](QWidget* p) { return new frmRelcp2(p); });
     r.RegistraForm(QStringLiteral("frmRelcp3"), [](QWidget* p) { return new frmRelcp3(p); });
     r.RegistraForm(QStringLiteral("frmRelcp4"), [](QWidget* p) { return new frmRelcp4(p); });
+    r.RegistraForm(QStringLiteral("frmRelcr1"), [](QWidget* p) { return new frmRelcr1(p); });
+    r.RegistraForm(QStringLiteral("frmRelcr2"), [](QWidget* p) { return new frmRelcr2(p); });
 }
 
 } // namespace zorv
