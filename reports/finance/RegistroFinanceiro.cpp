@@ -7,6 +7,7 @@
 #include "frmRelcp4.h"
 #include "frmRelcr1.h"
 #include "frmRelcr2.h"
+#include "frmRelcr3.h"
 #include "frmRelcr5.h"
 
 namespace zorv {
@@ -19,6 +20,7 @@ void RegistraRelatoriosFinanceiros() {
     r.RegistraForm(QStringLiteral("frmRelcp4"), [](QWidget* p) { return new frmRelcp4(p); });
     r.RegistraForm(QStringLiteral("frmRelcr1"), [](QWidget* p) { return new frmRelcr1(p); });
     r.RegistraForm(QStringLiteral("frmRelcr2"), [](QWidget* p) { return new frmRelcr2(p); });
+    r.RegistraForm(QStringLiteral("frmRelcr3"), [](QWidget* p) { return new frmRelcr3(p); });
     r.RegistraForm(QStringLiteral("frmRelcr5"), [](QWidget* p) { return new frmRelcr5(p); });
 }
 
