@@ -8,6 +8,7 @@
 #include "frmRelcr1.h"
 #include "frmRelcr2.h"
 #include "frmRelcr3.h"
+#include "frmRelcr4.h"
 #include "frmRelcr5.h"
 
 namespace zorv {
@@ -21,6 +22,7 @@ void RegistraRelatoriosFinanceiros() {
     r.RegistraForm(QStringLiteral("frmRelcr1"), [](QWidget* p) { return new frmRelcr1(p); });
     r.RegistraForm(QStringLiteral("frmRelcr2"), [](QWidget* p) { return new frmRelcr2(p); });
     r.RegistraForm(QStringLiteral("frmRelcr3"), [](QWidget* p) { return new frmRelcr3(p); });
+    r.RegistraForm(QStringLiteral("frmRelcr4"), [](QWidget* p) { return new frmRelcr4(p); });
     r.RegistraForm(QStringLiteral("frmRelcr5"), [](QWidget* p) { return new frmRelcr5(p); });
 }
 

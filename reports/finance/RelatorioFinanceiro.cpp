@@ -9,6 +9,8 @@
 #include "GErro.h"
 #include "FormataCampos.h"
 #include "GRecordSet.h"
+#include "JurosAtraso.h"
+#include "Relogio.h"
 #include "LiteralSQL.h"
 #include "Numeros.h"
 #include "Recursos.h"
@@ -131,6 +133,19 @@ Dinheiro RelatorioFinanceiro::Subtotal(int i) const {
     return i >= 0 && size_t(i) < subtotais_.size() ? subtotais_[size_t(i)] : Dinheiro();
 }
 
+std::optional<Dinheiro> RelatorioFinanceiro::JurosDaContaAtual() {
+    GRecordSet* rs = RsPrincipal();
+    auto data = [&](const char* coluna) {
+        const std::optional<VbDate> d = DataDoVariant(rs->FieldValue(QString::fromUtf8(coluna)));
+        return d ? d->Data() : QDate();
+    };
+    const ContaEmAtraso conta{data("Data vencimento"), data("Data última baixa"),
+                              Dinheiro::DeDouble(rs->FieldValue(QStringLiteral("Dívida da conta")).toDouble())};
+    JurosAtraso regra(ParametrosJuros::DoSistema());
+    regra.ZeroAntesDeUmDia(true);
+    return regra.Calcula(conta, Hoje());
+}
+
 Dinheiro RelatorioFinanceiro::TotalGeral(int i) const {
     return i >= 0 && size_t(i) < vgContinuacao.size() ? Dinheiro::DeDezMilesimos(vgContinuacao[size_t(i)].toLongLong())
                                                      : Dinheiro();
@@ -214,6 +229,7 @@ void RelatorioFinanceiro::DesenhaRegistro() {
         }
         DesenhaLinhaConta(vgPosLin);
         vgPosLin += AjustaLinhaTexto(b.passoLinha);
+        DesenhaSubBanda();
         intervalo_ = AjustaLinhaTexto(1);
         vgPosLin += intervalo_;
     }
@@ -234,7 +250,7 @@ void RelatorioFinanceiro::DesenhaRegistro() {
 void RelatorioFinanceiro::DesenhaFimDados() {
     vgPosLin -= intervalo_;
     intervalo_ = 0;
-    Linha(AjustaLinhaTexto(Bandas().alturaFechamento), Bandas().fundo, true);
+    Linha(EspacoFechamento(), Bandas().fundo, true);
     DesenhaFechamento();
 }
 

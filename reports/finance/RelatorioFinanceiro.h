@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 class QGroupBox;
@@ -76,8 +77,12 @@ protected:
     virtual void DesenhaCabecalhoGrupo() = 0;
     // The row's columns on the line at y.
     virtual void DesenhaLinhaConta(double y) = 0;
+    // What follows a row's own line, before its gap (the settlements of a receivable).
+    virtual void DesenhaSubBanda() {}
     virtual void DesenhaRodapeGrupo() = 0;
     virtual void DesenhaFechamento() = 0;
+    // The room the closing band needs below y.
+    virtual double EspacoFechamento() { return AjustaLinhaTexto(Bandas().alturaFechamento); }
     // The window's own filter fields (CampoData, CampoSituacao...), added with AdicionaCampo.
     virtual void DefineCamposProprios() {}
     void AdicionaCampo(const CampoFiltro& campo);
@@ -98,6 +103,9 @@ protected:
     // situation), "grupo" (the group key), "sub:n" and "tot:n" (a subtotal, a grand total).
     QVariant Valor(const QString& origem) override;
     Dinheiro Subtotal(int i) const;
+    // The late interest of the current receivable by the reports' rule, today as reference;
+    // nothing when the company has no rate.
+    std::optional<Dinheiro> JurosDaContaAtual();
     Dinheiro TotalGeral(int i) const;
 
     double LarguraPaginaMm() const override { return 197.0018; }

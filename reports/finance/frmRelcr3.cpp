@@ -1,12 +1,9 @@
 #include "frmRelcr3.h"
 
 #include "GRecordSet.h"
-#include "JurosAtraso.h"
 #include "LiteralSQL.h"
 #include "Numeros.h"
 #include "Recursos.h"
-#include "Relogio.h"
-#include "VbDate.h"
 
 namespace zorv {
 
@@ -121,18 +118,7 @@ void frmRelcr3::CampoProprioFocado(int indice) {
     if (indice == CpSituacao) PreencheVazio(indice, QStringLiteral("ABERTO"));
 }
 
-std::optional<Dinheiro> frmRelcr3::CalculaJurosAtraso() {
-    GRecordSet* rs = RsPrincipal();
-    auto data = [&](const char* coluna) {
-        const std::optional<VbDate> d = DataDoVariant(rs->FieldValue(QString::fromUtf8(coluna)));
-        return d ? d->Data() : QDate();
-    };
-    ContaEmAtraso conta{data("Data vencimento"), data("Data última baixa"),
-                        Dinheiro::DeDouble(rs->FieldValue(QStringLiteral("Dívida da conta")).toDouble())};
-    JurosAtraso regra(ParametrosJuros::DoSistema());
-    regra.ZeroAntesDeUmDia(true);
-    return regra.Calcula(conta, Hoje());
-}
+std::optional<Dinheiro> frmRelcr3::CalculaJurosAtraso() { return JurosDaContaAtual(); }
 
 QVariant frmRelcr3::Valor(const QString& origem) {
     if (origem == QLatin1String("juros")) return juros_ ? QVariant(juros_->ParaDouble()) : QVariant();
