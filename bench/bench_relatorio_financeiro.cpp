@@ -22,6 +22,7 @@
 #include "FormataCampos.h"
 #include "GDataBase.h"
 #include "GRecordSet.h"
+#include "Janelas.h"
 #include "RelatorBench.h"
 #include "ReportEngine.h"
 #include "Sessao.h"

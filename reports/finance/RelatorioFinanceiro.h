@@ -1,13 +1,13 @@
 #pragma once
+#include <QGroupBox>
 #include <QList>
 #include <QVariant>
 #include <optional>
 #include <vector>
 
-class QGroupBox;
-
 #include "CamposFiltroFinanceiro.h"
 #include "Dinheiro.h"
+#include "FormataCampos.h"
 #include "RelatorioTabelado.h"
 
 namespace zorv {

@@ -128,8 +128,8 @@ TEST_P(JanelasFinanceiras, ValoresPadraoAoReceberOFoco) {
         ASSERT_NE(f, nullptr);
         QLineEdit* e = Caixa(f, c.indice);
         Limpa(e);
-        QTest::mouseClick(f->txtCampo[1]->isEnabled() ? f->txtCampo[1] : f->opcFrame0Cp[0], Qt::LeftButton);
-        f->opcFrame0Cp[0]->setFocus();
+        // The focus goes elsewhere, then comes back with a click into the box.
+        QTest::mouseClick(f->opcFrame0Cp[0], Qt::LeftButton);
         QApplication::processEvents();
         Clica(e);
         EXPECT_EQ(e->text(), c.esperado);
@@ -137,7 +137,7 @@ TEST_P(JanelasFinanceiras, ValoresPadraoAoReceberOFoco) {
             Escreve(e, c.indice == 7 || c.entrada == std::string("Menu_596(1)") ? QStringLiteral("PAGO")
                                                                                : QStringLiteral("01022026"));
             const QString escrito = e->text();
-            f->opcFrame0Cp[0]->setFocus();
+            QTest::mouseClick(f->opcFrame0Cp[0], Qt::LeftButton);
             Clica(e);
             EXPECT_EQ(e->text(), escrito) << "a filled field keeps its text";
         }
