@@ -107,6 +107,7 @@ void ReportEngine::ProcessaEventos() {
 double ReportEngine::ImprimeItem(const QVariant& valor, double x, double y, QString& atributos,
                                  ReportSurface* saida, const QString& mascara, int& vgExporta, int& tipoImpressao,
                                  int& vgProcuraPg) {
+    if (observador_) observador_({valor, x, y, atributos, mascara, vgExporta, tipoImpressao, vgProcuraPg});
     if (!saida) {
         if (!impressoraPadrao_) impressoraPadrao_ = ReportSurface::Impressora(ImpressoraPrograma());
         saida = impressoraPadrao_.get();

@@ -29,6 +29,14 @@ struct EstadoPintor {
     QTransform transformacao;
 };
 
+// One element or command as a report hands it to the engine.
+struct ElementoRecebido {
+    QVariant valor;
+    double x = 0, y = 0;
+    QString atributos, mascara;
+    int exporta = kExportaNenhum, tipo = 0, procura = 0;
+};
+
 // Draws, places or exports every element of every report, and carries out the document
 // commands that travel as the EXPORTA attribute. It keeps the one export state of the
 // program; an export runs from INICIOREL to FIMREL and only one can be under way.
@@ -52,6 +60,11 @@ public:
     // Where "Texto" pages sent to the printer go; empty puts the CUPS queue back.
     using FabricaImpressoraTexto = std::function<std::unique_ptr<RawPrintSink>()>;
     void DefineImpressoraTexto(FabricaImpressoraTexto fabrica) { fabricaTexto_ = std::move(fabrica); }
+
+    // Sees every element and command the engine receives, before it is drawn; null stops it.
+    // Tests read a report's element stream through it.
+    using ObservadorElementos = std::function<void(const ElementoRecebido&)>;
+    void DefineObservador(ObservadorElementos observador) { observador_ = std::move(observador); }
 
     // Lets pending events run, never from inside itself.
     void ProcessaEventos();
@@ -107,6 +120,7 @@ private:
     EstadoExportacao estado_;
     std::shared_ptr<const MedidorTexto> medidor_;
     FabricaImpressoraTexto fabricaTexto_;
+    ObservadorElementos observador_;
     std::unique_ptr<FormataCampos> formatador_;
     std::unique_ptr<ReportSurface> impressoraPadrao_;
     QImage rascunho_; // the scratch surface text is measured on

@@ -193,6 +193,27 @@ void ReportForm::CriaControles() {
     connect(botFiltra, &GBotao::Click, this, [this] { botFiltra_Click(); });
     connect(botOk, &GBotao::Click, this, [this] { botOk_Click(); });
     connect(botCancela, &GBotao::Click, this, [this] { close(); });
+    for (QObject* o : painel0_->children())
+        if (auto* w = qobject_cast<QWidget*>(o)) controlesModelo_.append(w);
+}
+
+void ReportForm::DeslocaOpcoes(int twips) {
+    const int dy = RetanguloEmPixels(QRect(0, 0, 1, twips)).height();
+    for (QWidget* w : controlesModelo_) w->move(w->x(), w->y() + dy);
+    painel0_->resize(painel0_->width(), painel0_->height() + dy);
+    resize(width(), height() + dy);
+}
+
+void ReportForm::LigaCampoProprio(QWidget* controle, int indice) {
+    if (!controle) return;
+    camposProprios_.insert(controle, indice);
+    controle->installEventFilter(this);
+    if (auto* edicao = qobject_cast<QLineEdit*>(controle))
+        connect(edicao, &QLineEdit::textChanged, this, [this, indice] {
+            if (priVez_) return;
+            LeControles();
+            CampoProprioMudou(indice);
+        });
 }
 
 void ReportForm::AplicaTextos() {
@@ -318,6 +339,7 @@ void ReportForm::LeControles() {
     formato_ = int(kListaFormatos.split(QLatin1Char('|')).indexOf(txtCampo[2]->text()));
     arquivo_ = txtCampo[3]->text();
     criterio_ = txtCriterio->toPlainText();
+    LeControlesProprios();
     SetVgIntervalPag(intervaloPag_);
 }
 
@@ -402,6 +424,7 @@ QString ReportForm::Executar(const QString& vgOq) {
     try {
         if (vgOq == QLatin1String("0")) {
             LeControles();
+            if (const QString proprio = ChecaProprios(); !proprio.isEmpty()) return proprio;
             if (intervalo_ == IntPaginas) {
                 if (intervaloPag_.trimmed().isEmpty()) {
                     txtCampo[0]->setFocus();
@@ -444,6 +467,7 @@ QString ReportForm::Executar(const QString& vgOq) {
             labopcFrame0->setText(QStringLiteral("0"));
             labopcFrame1->setText(QStringLiteral("0"));
             labopcFrame3->setText(QStringLiteral("0"));
+            IniciaProprios();
             priVez_ = antes;
             LeControles();
         } else if (vgOq == QLatin1String("5")) {
@@ -572,6 +596,15 @@ ArquivosEmail ReportForm::TomaArquivosEmail() {
 }
 
 bool ReportForm::eventFilter(QObject* objeto, QEvent* evento) {
+    if (const auto proprio = camposProprios_.constFind(objeto); proprio != camposProprios_.cend()) {
+        if (evento->type() == QEvent::FocusIn && !priVez_) {
+            CampoProprioFocado(proprio.value());
+            LeControles();
+            PosicionaRelacoes();
+            HabilitaControles();
+        }
+        return QWidget::eventFilter(objeto, evento);
+    }
     for (int i = 0; i < 4; ++i) {
         if (objeto != txtCampo[i]) continue;
         if (evento->type() == QEvent::FocusIn) CampoFocado(i);
@@ -597,8 +630,8 @@ void ReportForm::keyPressEvent(QKeyEvent* evento) {
 }
 
 void ReportForm::closeEvent(QCloseEvent* evento) {
-    // A running report keeps its window.
-    if (vgFG) {
+    // A running report keeps its window, while it waits for a lock too.
+    if (vgFG || emExecucao_ > 0) {
         evento->ignore();
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDateTime>
+#include <QHash>
 #include <QPointer>
 #include <QVariant>
 #include <QVector>
@@ -175,11 +176,31 @@ protected:
     virtual void DesenhaMoldura() = 0;
     // The body of the current main record, line by line through Linha.
     virtual void DesenhaRegistro() = 0;
-    // The continuation values at the first record of a run.
-    virtual void IniciaContinuacao() {
-        vgContinuacao[0] = 0;
-        vgContinuacao[1] = 0;
-    }
+    // The continuation values at the first record of a run; a report sizes the vector to the
+    // running values it carries (two by default).
+    virtual void IniciaContinuacao() { vgContinuacao = {QVariant(0), QVariant(0)}; }
+    // The closing band (grand totals), drawn once the rows are exhausted: at the end of a run, of
+    // a search that reaches the end, when drawing starts at a page after the last row, and after
+    // a cancelled export. A page it opens through Linha begins after the last row and can be
+    // drawn alone from its index entry (the running values come from there).
+    virtual void DesenhaFimDados() {}
+
+    // A window's own filter fields. LeControlesProprios reads them (at the end of LeControles);
+    // ChecaProprios validates them before the template's checks of Executar "0" (answers the
+    // message and puts the focus, or ""); IniciaProprios gives the load defaults (end of
+    // Executar "4"); CampoProprioFocado and CampoProprioMudou are the fields' GotFocus and
+    // Change, for the controls joined with LigaCampoProprio (not during the window's own
+    // writes): the options are read again after the focus hook and before the change hook.
+    virtual void LeControlesProprios() {}
+    virtual QString ChecaProprios() { return {}; }
+    virtual void IniciaProprios() {}
+    virtual void CampoProprioFocado(int indice) { (void)indice; }
+    virtual void CampoProprioMudou(int indice) { (void)indice; }
+    void LigaCampoProprio(QWidget* controle, int indice);
+    // Moves the template's controls down by that many twips and grows the window and its panel
+    // by as much, leaving room above the options for the window's own frame. Called before
+    // Carrega, so the window is fitted to the grown panel.
+    void DeslocaOpcoes(int twips);
 
     // Helpers of the drawing: one element of the page (answers its height in mm), and the
     // page break before a line of that height that would pass the bottom limit.
@@ -187,15 +208,20 @@ protected:
                 const QString& mascara = QString());
     void Linha(double altura);
     // The same against a limit of the report's own (an area's bottom; below 0 always breaks).
+    // These two mark a page they open as one that can be drawn alone when the break comes
+    // before anything of the current record was drawn.
     void Linha(double altura, double limite);
+    // The report says whether a page this break opens can be drawn alone (a group start); the
+    // first page of a call and a page after the last row always can.
+    void Linha(double altura, double limite, bool iniciavel);
     // A vertical step in mm fitted to whole text lines when the output is text.
     double AjustaLinhaTexto(double passo);
     GRecordSet* RsPrincipal() const { return rs_.get(); }
     // The date and time of the run, one for all its pages.
     QDateTime DataImpressao;
-    // Values carried from page to page (a running sum), saved with each page and restored
-    // when drawing resumes there.
-    std::array<QVariant, 2> vgContinuacao;
+    // Values carried from page to page (running sums), saved with each page and restored
+    // when drawing resumes there; IniciaContinuacao sizes them.
+    QVector<QVariant> vgContinuacao{QVariant(0), QVariant(0)};
     // The page being drawn and its position in the page list.
     long PaginaAtual() const;
 
@@ -210,7 +236,7 @@ private:
         QVariant marcador;  // bookmark of the main record where the page starts
         bool fimDados = false;
         bool iniciavel = false;
-        std::array<QVariant, 2> continuacao;
+        QVector<QVariant> continuacao;
         bool registrada = false;
     };
     struct Corrida;
@@ -232,6 +258,11 @@ private:
     void RegistraIndice(long pagina, bool iniciavel);
     void PosicionaEm(long pagina);
     void DoComeco();
+    // The closing band once the rows are exhausted, unless the call began at the first row and
+    // no page was opened.
+    void FimDados();
+    // After a cancel from the gauge: an export still gets the closing band.
+    void TerminaCancelada();
     void FimPaginaPreview(bool fimDados);
     // The nearest startable indexed page at or before the page; 0 when none.
     long InicioPara(long pagina) const;
@@ -266,6 +297,12 @@ private:
 
     QVector<EntradaPagina> indice_{EntradaPagina()};
     Corrida* corrida_ = nullptr;
+    // Calls of ProssegueExecucao under way (the lock waits included): the window stays open.
+    int emExecucao_ = 0;
+    // The template's own controls on the panel, moved by DeslocaOpcoes.
+    QList<QWidget*> controlesModelo_;
+    // The window's own fields joined by LigaCampoProprio, with their numbers.
+    QHash<QObject*, int> camposProprios_;
     std::unique_ptr<QTemporaryDir> pastaEmail_;
     double larguraTw_ = 0, alturaTw_ = 0;
 };

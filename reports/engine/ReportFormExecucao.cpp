@@ -17,6 +17,7 @@
 #include "LinguagemRelatorio.h"
 #include "Recursos.h"
 #include "Relogio.h"
+#include "RepeticaoPasso.h"
 #include "ReportEngine.h"
 #include "ReportForm.h"
 #include "frmGauge.h"
@@ -64,6 +65,7 @@ struct ReportForm::Corrida {
     bool saidaIniciada = false;
     bool comProgresso = false;
     bool cancelou = false;
+    bool doComeco = false;    // the call began at the first row
     bool paraBusca = false;   // the preview's stop button ended the search
     QString erro;             // the last error met
 };
@@ -99,11 +101,13 @@ double ReportForm::AjustaLinhaTexto(double passo) {
 
 void ReportForm::Linha(double altura) { Linha(altura, LimiteInferior()); }
 
-void ReportForm::Linha(double altura, double limite) {
+void ReportForm::Linha(double altura, double limite) { Linha(altura, limite, corrida_ && corrida_->registroNaoIniciado); }
+
+void ReportForm::Linha(double altura, double limite, bool iniciavel) {
     Corrida* c = corrida_;
     if (!c) return;
-    if (!c->paginaAberta) AbrePagina(c->registroNaoIniciado);
-    else if (!c->paginaVazia && vgPosLin + altura > limite) QuebraPagina(c->registroNaoIniciado);
+    if (!c->paginaAberta) AbrePagina(iniciavel);
+    else if (!c->paginaVazia && vgPosLin + altura > limite) QuebraPagina(iniciavel);
     c->registroNaoIniciado = false;
     c->paginaVazia = false;
 }
@@ -125,20 +129,28 @@ bool ReportForm::PreparaDados() {
         vgQueryAtual = TrocaClausulaSQL(vgQueryAtual, SQL_ORDER_BY,
                                         propria.isEmpty() ? ordem_ : propria + QStringLiteral(", ") + ordem_);
     }
-    if (!vgFiltraSoUm.isEmpty() || filtroMudou_ || !rs_ || rsConsulta_ != vgQueryAtual) {
-        filtroMudou_ = false;
-        GDataBase* banco = BancoDados();
-        if (!banco) throw GErro(3024, QStringLiteral("ProssegueExecucao"), QStringLiteral("Nenhum banco de dados aberto"));
-        rs_.reset();
-        rsConsulta_.clear();
-        rs_ = banco->OpenRecordSet(vgQueryAtual);
-        rsConsulta_ = vgQueryAtual;
-    }
-    if (rs_->Eof() && rs_->Bof()) return false;
-    // The row count is complete once the last row has been reached.
-    rs_->MoveLast();
-    rs_->MoveFirst();
-    return !rs_->Eof();
+    const bool reabre = !vgFiltraSoUm.isEmpty() || filtroMudou_ || !rs_ || rsConsulta_ != vgQueryAtual;
+    filtroMudou_ = false;
+    bool comLinhas = false;
+    // Locked data is waited out, a statement that met a concurrent change runs again; both
+    // bounded, then the error ends the call.
+    RepeticaoPasso().Executa([&] {
+        if (reabre || !rs_) {
+            GDataBase* banco = BancoDados();
+            if (!banco)
+                throw GErro(3024, QStringLiteral("ProssegueExecucao"), QStringLiteral("Nenhum banco de dados aberto"));
+            rs_.reset();
+            rsConsulta_.clear();
+            rs_ = banco->OpenRecordSet(vgQueryAtual);
+            rsConsulta_ = vgQueryAtual;
+        }
+        if (rs_->Eof() && rs_->Bof()) return;
+        // The row count is complete once the last row has been reached.
+        rs_->MoveLast();
+        rs_->MoveFirst();
+        comLinhas = !rs_->Eof();
+    });
+    return comLinhas;
 }
 
 void ReportForm::RegistraIndice(long pagina, bool iniciavel) {
@@ -147,7 +159,8 @@ void ReportForm::RegistraIndice(long pagina, bool iniciavel) {
     EntradaPagina& e = indice_[pagina];
     e.fimDados = rs_->Eof();
     e.marcador = e.fimDados ? QVariant() : rs_->BookMark();
-    e.iniciavel = iniciavel;
+    // A page after the last row holds only the closing band: its values come from the entry.
+    e.iniciavel = iniciavel || e.fimDados;
     e.continuacao = vgContinuacao;
     e.registrada = true;
 }
@@ -159,6 +172,7 @@ long ReportForm::InicioPara(long pagina) const {
 }
 
 void ReportForm::DoComeco() {
+    corrida_->doComeco = true;
     rs_->MoveFirst();
     fp_->vgContaPg = 0;
     IniciaContinuacao();
@@ -175,9 +189,20 @@ void ReportForm::PosicionaEm(long pagina) {
         rs_->SetBookMark(e.marcador);
     }
     vgContinuacao = e.continuacao;
+    corrida_->doComeco = false;
     fp_->vgContaPg = pagina - 1;
     estado_ = RelPendente;
     corrida_->paginaAberta = false;
+}
+
+void ReportForm::FimDados() {
+    Corrida& c = *corrida_;
+    if (c.doComeco && fp_->vgContaPg == 0) return;
+    try {
+        DesenhaFimDados();
+    } catch (const GErro& erro) {
+        c.erro = TextoErro(erro.Numero(), erro.Descricao());
+    }
 }
 
 void ReportForm::QuebraPagina(bool registroNovo) {
@@ -305,7 +330,10 @@ QString ReportForm::ExecutaPreview(int codigo) {
         case PgAnterior: pos = std::max<long>(1, refAntes - 1); break;
         case PgUltima: pos = ultimaPos; break;
         default:
-            for (long i = 1; i <= ultimaPos && !pos; ++i)
+            // A page listed more than once: its first place from the shown one on, else its last.
+            for (long i = std::max<long>(1, refAntes); i <= ultimaPos && !pos; ++i)
+                if (paginas_[i] == codigo) pos = i;
+            for (long i = ultimaPos; i >= 1 && !pos; --i)
                 if (paginas_[i] == codigo) pos = i;
         }
         if (pos == 0) {
@@ -325,6 +353,7 @@ QString ReportForm::ExecutaPreview(int codigo) {
         fp_->botPara->SetEnabled(ultima || (inicio ? inicio : 1) < alvo);
         try {
             Percorre();
+            FimDados();
             if (c.paginaAberta && c.procura == 0) FechaPagina(false, true);
         } catch (const Parada&) {
             if (!c.cancelou && !c.paginaAberta) return c.erro;
@@ -360,6 +389,20 @@ QString ReportForm::ExecutaPreview(int codigo) {
     }
 }
 
+void ReportForm::TerminaCancelada() {
+    Corrida& c = *corrida_;
+    // A cancelled export still ends with the closing band over the rows drawn so far; a
+    // printer job is aborted as it stands.
+    if (!c.cancelou || c.ehImpressora) return;
+    c.registraIndice = false;
+    c.alvo = 0;
+    try {
+        FimDados();
+        if (c.paginaAberta && c.procura == 0) FechaPagina(false, true);
+    } catch (const Parada&) {
+    }
+}
+
 QString ReportForm::ExecutaDocumento(int codigo, int copias) {
     Corrida& c = *corrida_;
     const bool lista = intervalo_ == IntPaginas && paginas_.size() > 1;
@@ -373,8 +416,10 @@ QString ReportForm::ExecutaDocumento(int codigo, int copias) {
             DoComeco();
             try {
                 Percorre();
+                FimDados();
                 if (c.paginaAberta) FechaPagina(false, true);
             } catch (const Parada&) {
+                TerminaCancelada();
             }
             continue;
         }
@@ -386,8 +431,10 @@ QString ReportForm::ExecutaDocumento(int codigo, int copias) {
             else DoComeco();
             try {
                 Percorre();
+                FimDados();
                 if (c.paginaAberta && c.procura == 0) FechaPagina(false, true);
             } catch (const Parada&) {
+                TerminaCancelada();
             }
             c.paginaAberta = false;
         }
@@ -397,7 +444,12 @@ QString ReportForm::ExecutaDocumento(int codigo, int copias) {
 
 QString ReportForm::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int vgExporta, const QString& vgArqDestino,
                                       bool vgEnviaEMail) {
-    if (!fp_ || corrida_) return {};
+    if (!fp_ || corrida_ || emExecucao_ > 0) return {};
+    struct Conta {
+        int& n;
+        explicit Conta(int& contador) : n(contador) { ++n; }
+        ~Conta() { --n; }
+    } emExecucao(emExecucao_);
     EsperaCursor ampulheta;
     cancelou_ = kFalso;
     Corrida c;

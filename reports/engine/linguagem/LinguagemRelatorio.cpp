@@ -203,8 +203,8 @@ QString DecodificaItemComando(const QString& valor) {
 
 QString NumeroLinguagem(double v) { return QString::number(v, 'g', 15); }
 
-QString AtributoRegua(double x1, double y1, double x2, double y2) {
-    return QStringLiteral("LIN=B0/") + NumeroLinguagem(x1) + QLatin1Char('/') + NumeroLinguagem(y1) + QLatin1Char('/') +
+QString AtributoRegua(double x1, double y1, double x2, double y2, quint32 cor) {
+    return QStringLiteral("LIN=B") + QString::number(cor) + QLatin1Char('/') + NumeroLinguagem(x1) + QLatin1Char('/') + NumeroLinguagem(y1) + QLatin1Char('/') +
            NumeroLinguagem(x2) + QLatin1Char('/') + NumeroLinguagem(y2);
 }
 

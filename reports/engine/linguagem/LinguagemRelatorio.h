@@ -105,8 +105,8 @@ QString MontaComando(const QString& comando, const QList<QPair<QString, QString>
 // A number inside an attribute or a command: "." for the decimals and up to 15 significant
 // digits, no leading blank.
 QString NumeroLinguagem(double v);
-// The rule element "LIN=B0/x1/y1/x2/y2" in colour 0.
-QString AtributoRegua(double x1, double y1, double x2, double y2);
+// The rule element "LIN=B<cor>/x1/y1/x2/y2", black (colour 0) unless told.
+QString AtributoRegua(double x1, double y1, double x2, double y2, quint32 cor = 0);
 
 // PAPEL: height "*" width "*" orientation.
 struct PapelRelatorio {
