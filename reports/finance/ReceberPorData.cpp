@@ -27,7 +27,9 @@ const BandasFinanceiras kBandas = [] {
 } // namespace
 
 ReceberPorData::ReceberPorData(int recursoBase, int formId, const Desenho& desenho, QWidget* parent)
-    : RelatorioFinanceiro(recursoBase, formId, parent), recurso_(recursoBase), desenho_(desenho) {}
+    : RelatorioFinanceiro(recursoBase, formId, parent), recurso_(recursoBase), desenho_(desenho) {
+    DeslocaOpcoes(1140);
+}
 
 ReceberPorData::~ReceberPorData() = default;
 
@@ -46,7 +48,6 @@ void ReceberPorData::DefineCamposProprios() {
     QGroupBox* situacao = CriaMolduraFiltro(recurso_ + 28, QRect(2295, 75, 2190, 1050));
     situacao->setObjectName(QStringLiteral("Frame5"));
     AdicionaCampo(CampoSituacao(situacao, CpSituacao, QString(), QRect(270, 435, 1635, 285), kSituacoesReceber));
-    DeslocaOpcoes(1140);
 }
 
 void ReceberPorData::LeControlesProprios() {

@@ -46,9 +46,7 @@ void RelatorioFinanceiro::DefineControles() {
 
 void RelatorioFinanceiro::AdicionaCampo(const CampoFiltro& campo) {
     campos_.push_back(campo);
-    const int indice = campo.indice;
-    campo.texto->installEventFilter(this);
-    connect(campo.texto, &QLineEdit::textChanged, this, [this, indice] { CampoProprioMudou(indice); });
+    LigaCampoProprio(campo.texto, campo.indice);
 }
 
 const CampoFiltro* RelatorioFinanceiro::Campo(int indice) const {
@@ -90,6 +88,8 @@ bool RelatorioFinanceiro::PreencheVazio(int indice, const QVariant& valor) {
 
 QString RelatorioFinanceiro::Exige(int indice, const QString& mensagem) {
     if (const CampoFiltro* c = Campo(indice)) c->texto->setFocus();
+    // The field takes its default as the focus arrives, also while OK holds the window.
+    CampoProprioFocado(indice);
     return mensagem;
 }
 
@@ -100,13 +100,6 @@ QString RelatorioFinanceiro::CondicaoPeriodo(const QString& coluna) const {
     const QString c = QLatin1Char('[') + coluna + QLatin1Char(']');
     return QStringLiteral("(") + c + QStringLiteral(" >= CONVERT(VARCHAR, ") + LiteralData(*ini) + QStringLiteral(", 120)) AND ") +
            c + QStringLiteral(" <= CONVERT(VARCHAR, ") + LiteralData(*fim) + QStringLiteral(", 120)");
-}
-
-bool RelatorioFinanceiro::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::FocusIn)
-        for (const CampoFiltro& c : campos_)
-            if (objeto == c.texto) CampoProprioFocado(c.indice);
-    return RelatorioTabelado::eventFilter(objeto, evento);
 }
 
 bool RelatorioFinanceiro::SituacaoPassa(const QVariant& situacao, const QString& escolha) {
@@ -125,7 +118,7 @@ bool RelatorioFinanceiro::MesmaChave(const QVariant& a, const QVariant& b) {
 }
 
 void RelatorioFinanceiro::IniciaContinuacao() {
-    vgContinuacao.assign(size_t(NumeroTotais()), QVariant(qint64(0)));
+    vgContinuacao = QVector<QVariant>(NumeroTotais(), QVariant(qint64(0)));
     subtotais_.assign(size_t(NumeroTotais()), Dinheiro());
 }
 
@@ -147,8 +140,7 @@ std::optional<Dinheiro> RelatorioFinanceiro::JurosDaContaAtual() {
 }
 
 Dinheiro RelatorioFinanceiro::TotalGeral(int i) const {
-    return i >= 0 && size_t(i) < vgContinuacao.size() ? Dinheiro::DeDezMilesimos(vgContinuacao[size_t(i)].toLongLong())
-                                                     : Dinheiro();
+    return i >= 0 && i < vgContinuacao.size() ? Dinheiro::DeDezMilesimos(vgContinuacao[i].toLongLong()) : Dinheiro();
 }
 
 QVariant RelatorioFinanceiro::Valor(const QString& origem) {
@@ -186,11 +178,11 @@ bool RelatorioFinanceiro::VizinhoNoGrupo(int passo, const QVariant& chave) {
 
 void RelatorioFinanceiro::Soma() {
     const QList<QVariant> valores = ValoresLinha();
-    if (subtotais_.size() != vgContinuacao.size()) subtotais_.assign(vgContinuacao.size(), Dinheiro());
-    for (qsizetype i = 0; i < valores.size() && size_t(i) < vgContinuacao.size(); ++i) {
+    if (subtotais_.size() != size_t(vgContinuacao.size())) subtotais_.assign(size_t(vgContinuacao.size()), Dinheiro());
+    for (qsizetype i = 0; i < valores.size() && i < vgContinuacao.size(); ++i) {
         const Dinheiro v = Dinheiro::DeDouble(valores[i].toDouble());
         subtotais_[size_t(i)] += v;
-        vgContinuacao[size_t(i)] = (TotalGeral(int(i)) + v).DezMilesimos();
+        vgContinuacao[i] = (TotalGeral(int(i)) + v).DezMilesimos();
     }
 }
 

@@ -115,9 +115,6 @@ protected:
     void DesenhaFimDados() final;
     void IniciaContinuacao() override;
 
-    // The own fields' focus and change, as the template's fields have them.
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
-
 private:
     // The nearest row before (passo -1) or after (1) that passes the row test has this key.
     bool VizinhoNoGrupo(int passo, const QVariant& chave);

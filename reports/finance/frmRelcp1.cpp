@@ -66,6 +66,7 @@ const BandasFinanceiras kBandas = [] {
 
 frmRelcp1::frmRelcp1(QWidget* parent) : RelatorioFinanceiro(kRecurso, 596, parent) {
     setObjectName(QStringLiteral("frmRelcp1"));
+    DeslocaOpcoes(1140);
     Carrega();
 }
 
@@ -84,7 +85,6 @@ void frmRelcp1::DefineCamposProprios() {
     AdicionaCampo(CampoData(periodo, CpFinal, CarregaResString(kRecurso + 27), QRect(4230, 255, 1230, 285)));
     AdicionaCampo(CampoSituacao(periodo, CpSituacao, CarregaResString(kRecurso + 28), QRect(1500, 630, 2000, 285),
                                 kSituacoesPagar));
-    DeslocaOpcoes(1140);
 }
 
 void frmRelcp1::LeControlesProprios() {

@@ -65,6 +65,7 @@ const BandasFinanceiras kBandas = [] {
 
 frmRelcp2::frmRelcp2(QWidget* parent) : RelatorioFinanceiro(kRecurso, 597, parent) {
     setObjectName(QStringLiteral("frmRelcp2"));
+    DeslocaOpcoes(1245);
     Carrega();
 }
 
@@ -88,7 +89,6 @@ void frmRelcp2::DefineCamposProprios() {
         CampoFornecedor(filtro, CpFornecedorInicial, CarregaResString(kRecurso + 25), QRect(1560, 465, 3900, 285)));
     AdicionaCampo(
         CampoFornecedor(filtro, CpFornecedorFinal, CarregaResString(kRecurso + 27), QRect(1560, 765, 3900, 285)));
-    DeslocaOpcoes(1245);
 }
 
 void frmRelcp2::LeControlesProprios() {

@@ -82,6 +82,7 @@ const BandasFinanceiras kBandas = [] {
 
 frmRelcp3::frmRelcp3(QWidget* parent) : RelatorioFinanceiro(kRecurso, 598, parent) {
     setObjectName(QStringLiteral("frmRelcp3"));
+    DeslocaOpcoes(720);
     Carrega();
 }
 
@@ -98,7 +99,6 @@ void frmRelcp3::DefineCamposProprios() {
     QGroupBox* periodo = CriaMolduraFiltro(kRecurso + 25, QRect(60, 60, 5580, 615));
     AdicionaCampo(CampoData(periodo, CpInicial, CarregaResString(kRecurso + 26), QRect(1500, 255, 1230, 285)));
     AdicionaCampo(CampoData(periodo, CpFinal, CarregaResString(kRecurso + 27), QRect(4230, 255, 1230, 285)));
-    DeslocaOpcoes(720);
 }
 
 void frmRelcp3::LeControlesProprios() {

@@ -75,6 +75,7 @@ const BandasFinanceiras kBandas = [] {
 
 frmRelcr3::frmRelcr3(QWidget* parent) : RelatorioFinanceiro(kRecurso, 593, parent) {
     setObjectName(QStringLiteral("frmRelcr3"));
+    DeslocaOpcoes(1245);
     Carrega();
 }
 
@@ -98,7 +99,6 @@ void frmRelcr3::DefineCamposProprios() {
                                 kSituacoesReceber));
     AdicionaCampo(CampoCliente(filtro, CpClienteInicial, CarregaResString(kRecurso + 26), QRect(1560, 555, 3900, 285)));
     AdicionaCampo(CampoCliente(filtro, CpClienteFinal, CarregaResString(kRecurso + 28), QRect(1560, 855, 3900, 285)));
-    DeslocaOpcoes(1245);
 }
 
 void frmRelcr3::LeControlesProprios() {

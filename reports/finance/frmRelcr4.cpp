@@ -96,6 +96,7 @@ const BandasFinanceiras kBandas = [] {
 
 frmRelcr4::frmRelcr4(QWidget* parent) : RelatorioFinanceiro(kRecurso, 594, parent) {
     setObjectName(QStringLiteral("frmRelcr4"));
+    DeslocaOpcoes(600);
     Carrega();
 }
 
@@ -114,7 +115,6 @@ void frmRelcr4::DefineCamposProprios() {
     QGroupBox* filtro = CriaMolduraFiltro(0, QRect(60, 60, 5640, 480));
     AdicionaCampo(CampoSituacao(filtro, CpSituacao, CarregaResString(kRecurso + 25), QRect(1560, 105, 2300, 285),
                                 kSituacoesReceberCompleta));
-    DeslocaOpcoes(600);
 }
 
 void frmRelcr4::LeControlesProprios() { vgSituacaoFiltro = TextoDoCampo(CpSituacao); }

@@ -60,6 +60,7 @@ const BandasFinanceiras kBandas = [] {
 
 frmRelcr5::frmRelcr5(QWidget* parent) : RelatorioFinanceiro(kRecurso, 592, parent) {
     setObjectName(QStringLiteral("frmRelcr5"));
+    DeslocaOpcoes(720);
     Carrega();
 }
 
@@ -76,7 +77,6 @@ void frmRelcr5::DefineCamposProprios() {
     QGroupBox* periodo = CriaMolduraFiltro(kRecurso + 25, QRect(60, 75, 5565, 630));
     AdicionaCampo(CampoData(periodo, CpInicial, CarregaResString(kRecurso + 26), QRect(605, 255, 1270, 285)));
     AdicionaCampo(CampoData(periodo, CpFinal, CarregaResString(kRecurso + 27), QRect(4010, 255, 1270, 285)));
-    DeslocaOpcoes(720);
 }
 
 void frmRelcr5::LeControlesProprios() {
