@@ -8,6 +8,8 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "FormataCampos.h"
@@ -135,6 +137,50 @@ protected:
     QString pdf;
 };
 
+// An element as the engine received it, in one line: value (money with two decimals, dates
+// day first), x, y, attributes, mask. Commands and the measuring of a page search are left out.
+QString LinhaElemento(const ElementoRecebido& e) {
+    QString valor;
+    if (e.mascara.startsWith(QLatin1String("99/99"))) {
+        const std::optional<VbDate> d = DataDoVariant(e.valor);
+        valor = d ? d->Data().toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    } else if (e.mascara.contains(QLatin1Char(','))) {
+        valor = e.valor.isNull() ? QString() : QString::number(e.valor.toDouble(), 'f', 2);
+    } else if (!e.valor.isNull() && e.valor.isValid()) {
+        valor = e.valor.toString();
+    }
+    return QStringLiteral("%1|%2|%3|%4|%5")
+        .arg(valor, QString::number(e.x, 'f', 2), QString::number(e.y, 'f', 2), e.atributos, e.mascara);
+}
+
+// The element stream of everything the engine draws while it lives.
+class Fluxo {
+public:
+    Fluxo() {
+        MotorRelatorio().DefineObservador([this](const ElementoRecebido& e) {
+            if (e.procura || e.atributos.startsWith(QLatin1String("EXPORTA"), Qt::CaseInsensitive)) return;
+            // The print date is the pinned clock's; the page picture keeps the stream.
+            linhas << LinhaElemento(e);
+            elementos.push_back(e);
+        });
+    }
+    ~Fluxo() { MotorRelatorio().DefineObservador(nullptr); }
+    QStringList linhas;
+    std::vector<ElementoRecebido> elementos;
+};
+
+void ComparaGolden(const QString& obtido, const QString& nome) {
+    const QString caminho = qEnvironmentVariable("ZORV_SOURCE_DIR") + QStringLiteral("/reports/finance/tests/golden/") + nome;
+    QFile f(caminho);
+    if (qEnvironmentVariable("ZORV_GRAVA_GOLDEN") == QLatin1String("1")) {
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << caminho.toStdString();
+        f.write(obtido.toUtf8());
+        return;
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
+    EXPECT_EQ(obtido.toStdString(), QString::fromUtf8(f.readAll()).toStdString()) << nome.toStdString();
+}
+
 QStringList Lista(std::initializer_list<const char*> codigos) {
     QStringList r;
     for (const char* c : codigos) r << QString::fromLatin1(c);
@@ -217,6 +263,91 @@ TEST_P(RelatoriosFinanceiros, PdfComTituloLinhasETotais) {
         auto f = Prepara(c.pedido);
         const QString texto = Imprime(*f).join(u'\f');
         for (const QString& t : c.textos) EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
+    }
+}
+
+// One account through each listing, in "Gráfico" and in "Texto": the elements in drawing order
+// against the stored stream (the heading, the group heading, the row, the footer and the
+// closing band of each Part), the same on both engines.
+TEST_P(RelatoriosFinanceiros, FluxoDeUmaConta) {
+    const QString um = QStringLiteral("[Código conta pagar] = '00000002'");
+    const Pedido pedidos[] = {
+        {"frmRelcp1", {{5, Data(3, 1)}, {6, Data(3, 31)}, {7, QStringLiteral("TODOS")}}, um},
+        {"frmRelcp2", {{5, F::kDavila}, {6, QStringLiteral("PAGO")}, {7, F::kDavila}}, um},
+        {"frmRelcp3", {{5, Data(3, 1)}, {6, Data(3, 31)}}, um},
+        {"frmRelcp4", {}, QStringLiteral("[Código conta pagar] = '00000012'")},
+    };
+    for (const Pedido& p : pedidos) {
+        for (int tipo : {0, 1}) {
+            SCOPED_TRACE(std::string(p.form) + (tipo ? " texto" : " grafico"));
+            auto f = Prepara(p);
+            f->opcFrame0Cp[DestJanela]->click();
+            f->opcFrame3Cp[tipo]->click();
+            Fluxo fluxo;
+            f->botOk_Click();
+            ASSERT_EQ(f->vgFP()->vgContaPg, 1);
+            EXPECT_FALSE(f->vgFP()->botMais->Enabled());
+            ComparaGolden(fluxo.linhas.join(u'\n') + u'\n',
+                          QString::fromLatin1(p.form) + (tipo ? QStringLiteral("_texto.txt") : QStringLiteral("_grafico.txt")));
+        }
+    }
+}
+
+// Over a run of several pages: each group heading once (no repeat after a break inside a
+// group), and every subtotal and the grand total the sums of the printed amounts.
+TEST_P(RelatoriosFinanceiros, TotaisSomamAColunaImpressa) {
+    PreenchePagaveisEmMassa(*banco, 420);
+    relogio.agora = QDateTime(QDate(2026, 12, 31), QTime(8, 0));
+    const QVariant todos = QStringLiteral("TODOS");
+    const struct {
+        Pedido pedido;
+        const char* rotuloGrupo;
+        double xValor, xSubtotal, xTotal;
+        double yTotal; // the grand total's offset from its label's line
+    } casos[] = {
+        {{"frmRelcp1", {{5, Data(5, 1)}, {6, Data(6, 30)}, {7, todos}}}, "Vencimento:", 194.51, 194.72, 195.19, 0},
+        {{"frmRelcp2", {{5, QStringLiteral("FORNECEDOR EM MASSA 1")}, {6, todos}, {7, QStringLiteral("FORNECEDOR EM MASSA 5")}}},
+         "Fornecedor:", 194.51, 194.72, 195.19, 0},
+        {{"frmRelcp3", {{5, Data(5, 1)}, {6, Data(6, 30)}}}, "Data da Baixa:", 194.6, 194.54, 195.01, 0},
+        {{"frmRelcp4", {}}, "Vencimento:", 194.51, 194.72, 195.19, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pedido.form);
+        auto f = Prepara(c.pedido);
+        Fluxo fluxo;
+        const QStringList paginas = Imprime(*f);
+        ASSERT_GE(paginas.size(), 3);
+        Dinheiro grupo, geral;
+        int subtotais = 0, totais = 0, cabecalhos = 0;
+        QStringList chaves;
+        const QString rotulo = QString::fromUtf8(c.rotuloGrupo);
+        for (size_t i = 0; i < fluxo.elementos.size(); ++i) {
+            const ElementoRecebido& e = fluxo.elementos[i];
+            const auto perto = [&](double x) { return std::abs(e.x - x) < 0.001; };
+            if (e.valor.toString() == rotulo) {
+                ++cabecalhos;
+                // The key stands beside the label (before it in the supplier listing).
+                const ElementoRecebido& chave = fluxo.elementos[rotulo == QLatin1String("Fornecedor:") ? i - 1 : i + 1];
+                chaves << LinhaElemento(chave).section(u'|', 0, 0);
+            }
+            if (e.mascara != QLatin1String("9.999.999,99")) continue;
+            const Dinheiro v = Dinheiro::DeDouble(e.valor.toDouble());
+            if (perto(c.xValor) && !e.atributos.contains(QLatin1String("W=700"))) {
+                grupo += v;
+                geral += v;
+            } else if (perto(c.xSubtotal) && e.atributos.contains(QLatin1String("W=700"))) {
+                EXPECT_EQ(v, grupo) << "subtotal " << subtotais;
+                grupo = Dinheiro();
+                ++subtotais;
+            } else if (perto(c.xTotal)) {
+                EXPECT_EQ(v, geral);
+                ++totais;
+            }
+        }
+        EXPECT_EQ(totais, 1);
+        EXPECT_EQ(subtotais, cabecalhos);
+        EXPECT_EQ(QSet<QString>(chaves.begin(), chaves.end()).size(), chaves.size()) << chaves.join(u' ').toStdString();
+        EXPECT_GT(geral, Dinheiro());
     }
 }
 
