@@ -39,10 +39,12 @@ constexpr int kPorVencimento = 10;
 const QDate kPrimeiroVencimento(2010, 1, 1);
 
 std::unique_ptr<BancoBench> g_banco;
-QString g_sql;     // the listing's statement
-QString g_sqlPar;  // the same, rewritten for SQLite
+QString g_sql;    // the listing's statement
+QString g_sqlPar; // the same, rewritten for SQLite
 
-QDate UltimoVencimento() { return kPrimeiroVencimento.addDays((kContas - 1) / kPorVencimento); }
+QDate UltimoVencimento() {
+    return kPrimeiroVencimento.addDays((kContas - 1) / kPorVencimento);
+}
 
 void Preenche() {
     g_banco = BancoBench::SQLite();
@@ -53,8 +55,9 @@ void Preenche() {
                  "VALUES ('OFICINA BENCH LTDA', 'AUTO CENTER BENCH', 0)",
                  nullptr, nullptr, nullptr);
     sqlite3_stmt* f = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO \"Fornecedores\" (\"Código do fornecedor\", \"Nome fantasia/nome\") VALUES (?, ?)",
-                       -1, &f, nullptr);
+    sqlite3_prepare_v2(
+        db, "INSERT INTO \"Fornecedores\" (\"Código do fornecedor\", \"Nome fantasia/nome\") VALUES (?, ?)",
+        -1, &f, nullptr);
     for (int i = 1; i <= 50; ++i) {
         const QByteArray codigo = QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0')).toUtf8();
         const QByteArray nome = QStringLiteral("FORNECEDOR DE PEÇAS %1").arg(i).toUtf8();
@@ -65,11 +68,12 @@ void Preenche() {
     }
     sqlite3_finalize(f);
     sqlite3_stmt* c = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO \"Contas a pagar\" (\"Código conta pagar\", \"Número conta pagar\", \"Situação pg\", "
-                       "\"Código do fornecedor\", \"Nome fantasia/nome\", \"Descrição da conta\", \"Data emissão\", "
-                       "\"Data vencimento\", \"Valor\") VALUES (?, ?, 'ABERTO', ?, ?, ?, ?, ?, ?)",
-                       -1, &c, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO \"Contas a pagar\" (\"Código conta pagar\", \"Número conta pagar\", \"Situação pg\", "
+        "\"Código do fornecedor\", \"Nome fantasia/nome\", \"Descrição da conta\", \"Data emissão\", "
+        "\"Data vencimento\", \"Valor\") VALUES (?, ?, 'ABERTO', ?, ?, ?, ?, ?, ?)",
+        -1, &c, nullptr);
     for (int i = 0; i < kContas; ++i) {
         const int f = 1 + i % 50;
         const QDate venc = kPrimeiroVencimento.addDays(i / kPorVencimento);
@@ -82,7 +86,8 @@ void Preenche() {
             VbDate::DeData(venc.addDays(-15)).TextoDataHora().toUtf8(),
             VbDate::DeData(venc).TextoDataHora().toUtf8(),
         };
-        for (int k = 0; k < 7; ++k) sqlite3_bind_text(c, k + 1, dados[k].constData(), -1, SQLITE_TRANSIENT);
+        for (int k = 0; k < 7; ++k)
+            sqlite3_bind_text(c, k + 1, dados[k].constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_double(c, 8, 10 + (i % 997) * 1.37);
         sqlite3_step(c);
         sqlite3_reset(c);
@@ -94,7 +99,9 @@ void Preenche() {
     sessao().g_parametros = g_banco->Dados().OpenRecordSet(QStringLiteral("SELECT * FROM [Parâmetros]"));
 }
 
-QString Arquivo(QTemporaryDir& dir, const char* nome) { return dir.filePath(QString::fromLatin1(nome)); }
+QString Arquivo(QTemporaryDir& dir, const char* nome) {
+    return dir.filePath(QString::fromLatin1(nome));
+}
 
 void NossoPdf(benchmark::State& estado) {
     QTemporaryDir dir;
@@ -105,7 +112,8 @@ void NossoPdf(benchmark::State& estado) {
     f.Campo(6)->controlador->SetValue(QVariant::fromValue(VbDate::DeData(UltimoVencimento())));
     f.Campo(7)->controlador->SetValue(QStringLiteral("ABERTO"));
     f.opcFrame0Cp[DestImpressora]->click();
-    for (auto _ : estado) f.botOk_Click();
+    for (auto _ : estado)
+        f.botOk_Click();
 }
 
 // The peer's page: the texts of the layout at their millimetre positions.
@@ -114,7 +122,8 @@ struct Pintor {
     double escala; // device pixels per mm
     QFont normal, negrito, titulo, grupo;
 
-    void Texto(const QString& t, double x, double y, const QFont& f, bool direita = false, QColor cor = Qt::black) {
+    void Texto(const QString& t, double x, double y, const QFont& f, bool direita = false,
+               QColor cor = Qt::black) {
         p.setFont(f);
         p.setPen(cor);
         const QFontMetricsF fm(f, p.device());
@@ -132,18 +141,22 @@ void QPainterSqlite3Pdf(benchmark::State& estado) {
     const QLocale local(QLocale::Portuguese, QLocale::Brazil);
     auto dinheiro = [&](double v) { return local.toString(v, 'f', 2); };
     auto data = [](const unsigned char* t) {
-        return t ? QDate::fromString(QString::fromLatin1(reinterpret_cast<const char*>(t)).left(10), QStringLiteral("yyyy-MM-dd"))
+        return t ? QDate::fromString(QString::fromLatin1(reinterpret_cast<const char*>(t)).left(10),
+                                     QStringLiteral("yyyy-MM-dd"))
                        .toString(QStringLiteral("dd/MM/yyyy"))
                  : QString();
     };
-    auto texto = [](const unsigned char* t) { return t ? QString::fromUtf8(reinterpret_cast<const char*>(t)) : QString(); };
+    auto texto = [](const unsigned char* t) {
+        return t ? QString::fromUtf8(reinterpret_cast<const char*>(t)) : QString();
+    };
     for (auto _ : estado) {
         sqlite3* db = g_banco->AbreSqlite3(true);
         sqlite3_stmt* q = nullptr;
         sqlite3_prepare_v2(db, g_sqlPar.toUtf8().constData(), -1, &q, nullptr);
         sqlite3_stmt* forn = nullptr;
-        sqlite3_prepare_v2(db, "SELECT \"Nome fantasia/nome\" FROM \"Fornecedores\" WHERE \"Código do fornecedor\" = ?", -1,
-                           &forn, nullptr);
+        sqlite3_prepare_v2(
+            db, "SELECT \"Nome fantasia/nome\" FROM \"Fornecedores\" WHERE \"Código do fornecedor\" = ?", -1,
+            &forn, nullptr);
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(Arquivo(dir, "par.pdf"));
@@ -184,9 +197,11 @@ void QPainterSqlite3Pdf(benchmark::State& estado) {
             d.Regua(0, 27.38, 197);
             const QColor vermelho(128, 0, 0);
             d.Texto(QStringLiteral("Período de"), 45.85, 16.13, d.negrito, false, vermelho);
-            d.Texto(kPrimeiroVencimento.toString(QStringLiteral("dd/MM/yyyy")), 64.37, 16.13, d.negrito, false, vermelho);
+            d.Texto(kPrimeiroVencimento.toString(QStringLiteral("dd/MM/yyyy")), 64.37, 16.13, d.negrito,
+                    false, vermelho);
             d.Texto(QStringLiteral("a"), 83.42, 16.13, d.negrito, false, vermelho);
-            d.Texto(UltimoVencimento().toString(QStringLiteral("dd/MM/yyyy")), 86.59, 16.13, d.negrito, false, vermelho);
+            d.Texto(UltimoVencimento().toString(QStringLiteral("dd/MM/yyyy")), 86.59, 16.13, d.negrito, false,
+                    vermelho);
             d.Texto(QStringLiteral("Situação"), 108.81, 16.13, d.negrito, false, vermelho);
             d.Texto(QStringLiteral("ABERTO"), 123.63, 16.13, d.negrito, false, vermelho);
             y = 28.83;
@@ -212,8 +227,10 @@ void QPainterSqlite3Pdf(benchmark::State& estado) {
             const double valor = sqlite3_column_double(q, 8);
             subtotal += valor;
             total += valor;
-            sqlite3_bind_text(forn, 1, reinterpret_cast<const char*>(sqlite3_column_text(q, 3)), -1, SQLITE_TRANSIENT);
-            const QString nome = sqlite3_step(forn) == SQLITE_ROW ? texto(sqlite3_column_text(forn, 0)) : QString();
+            sqlite3_bind_text(forn, 1, reinterpret_cast<const char*>(sqlite3_column_text(q, 3)), -1,
+                              SQLITE_TRANSIENT);
+            const QString nome =
+                sqlite3_step(forn) == SQLITE_ROW ? texto(sqlite3_column_text(forn, 0)) : QString();
             sqlite3_reset(forn);
             d.Texto(texto(sqlite3_column_text(q, 0)), 1.94, y, d.normal);
             d.Texto(texto(sqlite3_column_text(q, 1)), 86.5, y, d.normal);
@@ -265,19 +282,23 @@ int main(int argc, char** argv) {
     DefineRespostaCaixa([](const QString&, int, const QString&) { return RESPOSTA_OK; });
     Preenche();
     // The peer reads the listing's statement, as the engine rewrites it for SQLite.
-    g_sql = QStringLiteral("SELECT * FROM [Contas a pagar] WHERE ([Data vencimento] >= CONVERT(VARCHAR, '%1', 120)) AND "
-                           "[Data vencimento] <= CONVERT(VARCHAR, '%2', 120) ORDER BY [Data vencimento], [Nome fantasia/nome]")
-                .arg(VbDate::DeData(kPrimeiroVencimento).TextoDataHora(), VbDate::DeData(UltimoVencimento()).TextoDataHora());
+    g_sql = QStringLiteral(
+                "SELECT * FROM [Contas a pagar] WHERE ([Data vencimento] >= CONVERT(VARCHAR, '%1', 120)) AND "
+                "[Data vencimento] <= CONVERT(VARCHAR, '%2', 120) ORDER BY [Data vencimento], [Nome "
+                "fantasia/nome]")
+                .arg(VbDate::DeData(kPrimeiroVencimento).TextoDataHora(),
+                     VbDate::DeData(UltimoVencimento()).TextoDataHora());
     g_sqlPar = g_banco->Dados().TrataSQL(g_sql);
-    benchmark::RegisterBenchmark("ContasPagar_pdf_1000_paginas", NossoPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
-    benchmark::RegisterBenchmark("QPainterSqlite3_contas_pagar_pdf_1000_paginas",
-                                 QPainterSqlite3Pdf)
+    benchmark::RegisterBenchmark("ContasPagar_pdf_1000_paginas", NossoPdf)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("QPainterSqlite3_contas_pagar_pdf_1000_paginas", QPainterSqlite3Pdf)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
     benchmark::Initialize(&argc, argv);
     RelatorBench relator;
-    const int r = relator.Executa(
-        {{QStringLiteral("ContasPagar_pdf_1000_paginas"), QStringLiteral("QPainterSqlite3_contas_pagar_pdf_1000_paginas")}});
+    const int r = relator.Executa({{QStringLiteral("ContasPagar_pdf_1000_paginas"),
+                                    QStringLiteral("QPainterSqlite3_contas_pagar_pdf_1000_paginas")}});
     benchmark::Shutdown();
     sessao().g_parametros.reset();
     DefineConexaoAplicacao(nullptr);

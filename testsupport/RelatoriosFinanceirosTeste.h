@@ -54,29 +54,38 @@ inline QVariant DataHoraTeste(const QDateTime& d) {
 }
 
 inline void InserePagavel(GDataBase& b, const PagavelTeste& p) {
-    SqlNativo(b,
-              QStringLiteral("INSERT INTO \"Contas a pagar\" (\"Código conta pagar\", \"Número conta pagar\", "
-                             "\"Situação pg\", \"Código do fornecedor\", \"Nome fantasia/nome\", \"Descrição da conta\", "
-                             "\"Data emissão\", \"Data vencimento\", \"Valor\", \"Data da baixa\", \"Valor pago\", "
-                             "\"Juros pagos\", \"Outras despesas\", \"Descontos\", \"Outros créditos\", "
-                             "\"Forma de pagamento cp\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {p.codigo, QStringLiteral("NF-") + p.codigo.right(4), p.situacao, p.fornecedor, p.nome, p.descricao,
-               DataTeste(p.vencimento.addDays(-20)), DataTeste(p.vencimento), p.valor, DataHoraTeste(p.baixa),
-               p.pago, p.baixa.isValid() ? 1.5 : 0.0, p.baixa.isValid() ? 2.25 : 0.0, p.baixa.isValid() ? 0.75 : 0.0,
-               p.baixa.isValid() ? 0.5 : 0.0, p.baixa.isValid() ? QVariant(QStringLiteral("DINHEIRO")) : QVariant()});
+    SqlNativo(
+        b,
+        QStringLiteral(
+            "INSERT INTO \"Contas a pagar\" (\"Código conta pagar\", \"Número conta pagar\", "
+            "\"Situação pg\", \"Código do fornecedor\", \"Nome fantasia/nome\", \"Descrição da conta\", "
+            "\"Data emissão\", \"Data vencimento\", \"Valor\", \"Data da baixa\", \"Valor pago\", "
+            "\"Juros pagos\", \"Outras despesas\", \"Descontos\", \"Outros créditos\", "
+            "\"Forma de pagamento cp\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {p.codigo, QStringLiteral("NF-") + p.codigo.right(4), p.situacao, p.fornecedor, p.nome, p.descricao,
+         DataTeste(p.vencimento.addDays(-20)), DataTeste(p.vencimento), p.valor, DataHoraTeste(p.baixa),
+         p.pago, p.baixa.isValid() ? 1.5 : 0.0, p.baixa.isValid() ? 2.25 : 0.0,
+         p.baixa.isValid() ? 0.75 : 0.0, p.baixa.isValid() ? 0.5 : 0.0,
+         p.baixa.isValid() ? QVariant(QStringLiteral("DINHEIRO")) : QVariant()});
 }
 
 inline void PreencheParametrosFinanceiros(GDataBase& b) {
     using F = FinanceirosTeste;
     SqlNativo(b, QStringLiteral("DELETE FROM \"Parâmetros\""));
-    SqlNativo(b, QStringLiteral("INSERT INTO \"Parâmetros\" (\"Nome da empresa\", \"Nome fantasia\", \"Controlar estoque\") "
-                                "VALUES (?, ?, 0)"),
-              {F::kEmpresa, F::kFantasia});
+    SqlNativo(
+        b,
+        QStringLiteral(
+            "INSERT INTO \"Parâmetros\" (\"Nome da empresa\", \"Nome fantasia\", \"Controlar estoque\") "
+            "VALUES (?, ?, 0)"),
+        {F::kEmpresa, F::kFantasia});
 }
 
 inline void InsereFornecedorTeste(GDataBase& b, const QString& codigo, const QString& nome) {
-    SqlNativo(b, QStringLiteral("INSERT INTO \"Fornecedores\" (\"Código do fornecedor\", \"Nome fantasia/nome\") VALUES (?, ?)"),
-              {codigo, nome});
+    SqlNativo(
+        b,
+        QStringLiteral(
+            "INSERT INTO \"Fornecedores\" (\"Código do fornecedor\", \"Nome fantasia/nome\") VALUES (?, ?)"),
+        {codigo, nome});
 }
 
 // The March payables. Codes 00000001 to 00000016; every situation, both ends of the month.
@@ -86,32 +95,46 @@ inline void PreenchePagaveis(GDataBase& b) {
     const struct {
         const char* codigo;
         const QString& nome;
-    } fornecedores[] = {{"0000001", F::kAlfa}, {"0000002", F::kDavila}, {"0000003", F::kSql},
-                        {"0000004", F::kMinusculo}, {"0000006", F::kZeta}};
-    for (const auto& f : fornecedores) InsereFornecedorTeste(b, QString::fromLatin1(f.codigo), f.nome);
+    } fornecedores[] = {{"0000001", F::kAlfa},
+                        {"0000002", F::kDavila},
+                        {"0000003", F::kSql},
+                        {"0000004", F::kMinusculo},
+                        {"0000006", F::kZeta}};
+    for (const auto& f : fornecedores)
+        InsereFornecedorTeste(b, QString::fromLatin1(f.codigo), f.nome);
     const QString aberto = QStringLiteral("ABERTO"), pago = QStringLiteral("PAGO");
     auto dia = [](int m, int d) { return QDate(2026, m, d); };
-    auto baixa = [](int m, int d, int h = 0, int min = 0) { return QDateTime(QDate(2026, m, d), QTime(h, min)); };
+    auto baixa = [](int m, int d, int h = 0, int min = 0) {
+        return QDateTime(QDate(2026, m, d), QTime(h, min));
+    };
     const PagavelTeste contas[] = {
         {QStringLiteral("00000001"), aberto, QStringLiteral("0000001"), F::kAlfa, dia(3, 1), 100},
-        {QStringLiteral("00000002"), pago, QStringLiteral("0000002"), F::kDavila, dia(3, 1), 250.5, baixa(3, 1), 250.5},
-        {QStringLiteral("00000003"), QStringLiteral("PAGO PARCIAL"), QStringLiteral("0000003"), F::kSql, dia(3, 10), 300,
-         baixa(3, 31), 150},
-        {QStringLiteral("00000004"), QStringLiteral("CANCELADO"), QStringLiteral("0000004"), F::kMinusculo, dia(3, 15), 75.25},
+        {QStringLiteral("00000002"), pago, QStringLiteral("0000002"), F::kDavila, dia(3, 1), 250.5,
+         baixa(3, 1), 250.5},
+        {QStringLiteral("00000003"), QStringLiteral("PAGO PARCIAL"), QStringLiteral("0000003"), F::kSql,
+         dia(3, 10), 300, baixa(3, 31), 150},
+        {QStringLiteral("00000004"), QStringLiteral("CANCELADO"), QStringLiteral("0000004"), F::kMinusculo,
+         dia(3, 15), 75.25},
         {QStringLiteral("00000005"), QVariant(), QStringLiteral("0000001"), F::kAlfa, dia(3, 15), 999},
         {QStringLiteral("00000006"), aberto, QStringLiteral("0000002"), F::kDavila, dia(3, 31), 40.1},
         {QStringLiteral("00000007"), aberto, QStringLiteral("0000006"), F::kZeta, dia(2, 28), 11},
         {QStringLiteral("00000008"), aberto, QStringLiteral("0000006"), F::kZeta, dia(4, 1), 12},
-        {QStringLiteral("00000009"), pago, QStringLiteral("0000001"), F::kAlfa, dia(2, 10), 60, baixa(2, 28), 60},
-        {QStringLiteral("00000010"), pago, QStringLiteral("0000004"), F::kMinusculo, dia(3, 20), 80, baixa(4, 1), 80},
-        {QStringLiteral("00000011"), QStringLiteral("TODOS"), QStringLiteral("0000006"), F::kZeta, dia(3, 20), 5},
+        {QStringLiteral("00000009"), pago, QStringLiteral("0000001"), F::kAlfa, dia(2, 10), 60, baixa(2, 28),
+         60},
+        {QStringLiteral("00000010"), pago, QStringLiteral("0000004"), F::kMinusculo, dia(3, 20), 80,
+         baixa(4, 1), 80},
+        {QStringLiteral("00000011"), QStringLiteral("TODOS"), QStringLiteral("0000006"), F::kZeta, dia(3, 20),
+         5},
         {QStringLiteral("00000012"), aberto, QStringLiteral("0000003"), F::kSql, dia(3, 19), 19.99},
         {QStringLiteral("00000013"), aberto, QStringLiteral("0000001"), F::kAlfa, dia(3, 20), 20},
-        {QStringLiteral("00000014"), pago, QStringLiteral("0000002"), F::kDavila, dia(3, 25), 33, baixa(3, 31, 10, 30), 33},
+        {QStringLiteral("00000014"), pago, QStringLiteral("0000002"), F::kDavila, dia(3, 25), 33,
+         baixa(3, 31, 10, 30), 33},
         {QStringLiteral("00000015"), aberto, QStringLiteral("0000006"), F::kZeta, dia(3, 1), 0.01},
-        {QStringLiteral("00000016"), pago, QStringLiteral("0000004"), F::kMinusculo, dia(3, 5), 45, baixa(3, 2), 44},
+        {QStringLiteral("00000016"), pago, QStringLiteral("0000004"), F::kMinusculo, dia(3, 5), 45,
+         baixa(3, 2), 44},
     };
-    for (const PagavelTeste& p : contas) InserePagavel(b, p);
+    for (const PagavelTeste& p : contas)
+        InserePagavel(b, p);
 }
 
 // `quantos` payables due from kInicioMassa on, the k-th due date holding k + 1 accounts (so

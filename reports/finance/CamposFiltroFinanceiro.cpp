@@ -24,7 +24,8 @@ constexpr int kBorda = 15;
 constexpr int kLarguraTitulo = 1335;
 
 // The controls of one field and its controller, with the kind of button (0 or 2).
-CampoFiltro Cria(QWidget* pai, int indice, const QString& titulo, const QRect& caixa, int tipoBotao, int tipoDado) {
+CampoFiltro Cria(QWidget* pai, int indice, const QString& titulo, const QRect& caixa, int tipoBotao,
+                 int tipoDado) {
     CampoFiltro c;
     c.indice = indice;
     if (!titulo.isEmpty()) {
@@ -36,8 +37,8 @@ CampoFiltro Cria(QWidget* pai, int indice, const QString& titulo, const QRect& c
     }
     c.texto = new QLineEdit(pai);
     c.texto->setObjectName(QStringLiteral("txtCp(%1)").arg(indice));
-    c.texto->setGeometry(RetanguloEmPixels(
-        QRect(caixa.left(), caixa.top(), caixa.width() - kLarguraBotao, caixa.height())));
+    c.texto->setGeometry(
+        RetanguloEmPixels(QRect(caixa.left(), caixa.top(), caixa.width() - kLarguraBotao, caixa.height())));
     c.botao = new GBotao(pai);
     c.botao->setObjectName(QStringLiteral("bottxtCampo%1(%2)").arg(indice).arg(tipoBotao));
     c.botao->SetPicture(GFigura::DeRecurso(kFiguraBotao));
@@ -57,8 +58,8 @@ CampoFiltro Cria(QWidget* pai, int indice, const QString& titulo, const QRect& c
     return c;
 }
 
-CampoFiltro CampoNome(QWidget* pai, int indice, const QString& titulo, const QRect& caixa, const QString& tabela,
-                      const QString& nome, const QString& codigo) {
+CampoFiltro CampoNome(QWidget* pai, int indice, const QString& titulo, const QRect& caixa,
+                      const QString& tabela, const QString& nome, const QString& codigo) {
     CampoFiltro c = Cria(pai, indice, titulo, caixa, 2, FormataCampos::Texto);
     FormataCampos* f = c.controlador;
     f->SetSource(tabela);
@@ -80,20 +81,21 @@ CampoFiltro CampoData(QWidget* pai, int indice, const QString& titulo, const QRe
     return c;
 }
 
-CampoFiltro CampoSituacao(QWidget* pai, int indice, const QString& titulo, const QRect& caixa, const QString& lista) {
+CampoFiltro CampoSituacao(QWidget* pai, int indice, const QString& titulo, const QRect& caixa,
+                          const QString& lista) {
     CampoFiltro c = Cria(pai, indice, titulo, caixa, 2, FormataCampos::Texto);
     c.controlador->SetListFields(lista);
     return c;
 }
 
 CampoFiltro CampoFornecedor(QWidget* pai, int indice, const QString& titulo, const QRect& caixa) {
-    return CampoNome(pai, indice, titulo, caixa, QStringLiteral("Fornecedores"), QStringLiteral("Nome fantasia/nome"),
-                     QStringLiteral("Código do fornecedor"));
+    return CampoNome(pai, indice, titulo, caixa, QStringLiteral("Fornecedores"),
+                     QStringLiteral("Nome fantasia/nome"), QStringLiteral("Código do fornecedor"));
 }
 
 CampoFiltro CampoCliente(QWidget* pai, int indice, const QString& titulo, const QRect& caixa) {
-    return CampoNome(pai, indice, titulo, caixa, QStringLiteral("Clientes"), QStringLiteral("Nome do cliente"),
-                     QStringLiteral("Código do cliente"));
+    return CampoNome(pai, indice, titulo, caixa, QStringLiteral("Clientes"),
+                     QStringLiteral("Nome do cliente"), QStringLiteral("Código do cliente"));
 }
 
 } // namespace zorv

@@ -31,7 +31,8 @@ struct CampoFiltro {
 // stands left of the box (`caixa`, in twips, the button at its right end inside it); an
 // empty caption makes no caption label.
 CampoFiltro CampoData(QWidget* pai, int indice, const QString& titulo, const QRect& caixa);
-CampoFiltro CampoSituacao(QWidget* pai, int indice, const QString& titulo, const QRect& caixa, const QString& lista);
+CampoFiltro CampoSituacao(QWidget* pai, int indice, const QString& titulo, const QRect& caixa,
+                          const QString& lista);
 // A range end over the suppliers' or the customers' names: plain text without mask or fill
 // character, the list showing name and code in name order, the chosen name written into the
 // field, and the list read again from the table when it drops or a search starts.

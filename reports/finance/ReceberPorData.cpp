@@ -35,11 +35,13 @@ ReceberPorData::~ReceberPorData() = default;
 
 QString ReceberPorData::SQLBase() const {
     const QString coluna = QString::fromUtf8(desenho_.coluna);
-    return QStringLiteral("SELECT * FROM [Contas a receber] WHERE ") + CondicaoPeriodo(coluna) + QStringLiteral(" ORDER BY [") +
-           coluna + QStringLiteral("], [Nome do cliente]");
+    return QStringLiteral("SELECT * FROM [Contas a receber] WHERE ") + CondicaoPeriodo(coluna) +
+           QStringLiteral(" ORDER BY [") + coluna + QStringLiteral("], [Nome do cliente]");
 }
 
-QString ReceberPorData::SQLCarga() const { return QStringLiteral("SELECT TOP 1 * FROM [Contas a receber]"); }
+QString ReceberPorData::SQLCarga() const {
+    return QStringLiteral("SELECT TOP 1 * FROM [Contas a receber]");
+}
 
 void ReceberPorData::DefineCamposProprios() {
     QGroupBox* periodo = CriaMolduraFiltro(recurso_ + 25, QRect(60, 75, 2145, 1050));
@@ -47,7 +49,8 @@ void ReceberPorData::DefineCamposProprios() {
     AdicionaCampo(CampoData(periodo, CpFinal, CarregaResString(recurso_ + 27), QRect(605, 675, 1270, 285)));
     QGroupBox* situacao = CriaMolduraFiltro(recurso_ + 28, QRect(2295, 75, 2190, 1050));
     situacao->setObjectName(QStringLiteral("Frame5"));
-    AdicionaCampo(CampoSituacao(situacao, CpSituacao, QString(), QRect(270, 435, 1635, 285), kSituacoesReceber));
+    AdicionaCampo(
+        CampoSituacao(situacao, CpSituacao, QString(), QRect(270, 435, 1635, 285), kSituacoesReceber));
 }
 
 void ReceberPorData::LeControlesProprios() {
@@ -69,21 +72,29 @@ void ReceberPorData::IniciaProprios() {
 
 void ReceberPorData::CampoProprioFocado(int indice) {
     const QDate hoje = Hoje();
-    if (indice == CpInicial) PreencheVazio(indice, QVariant::fromValue(VbDate::DeData(hoje)));
-    else if (indice == CpFinal) PreencheVazio(indice, QVariant::fromValue(VbDate::DeData(hoje.addDays(30))));
-    else if (indice == CpSituacao) PreencheVazio(indice, QStringLiteral("ABERTO"));
+    if (indice == CpInicial)
+        PreencheVazio(indice, QVariant::fromValue(VbDate::DeData(hoje)));
+    else if (indice == CpFinal)
+        PreencheVazio(indice, QVariant::fromValue(VbDate::DeData(hoje.addDays(30))));
+    else if (indice == CpSituacao)
+        PreencheVazio(indice, QStringLiteral("ABERTO"));
 }
 
-const BandasFinanceiras& ReceberPorData::Bandas() const { return kBandas; }
+const BandasFinanceiras& ReceberPorData::Bandas() const {
+    return kBandas;
+}
 
-QVariant ReceberPorData::ChaveGrupo() { return RsPrincipal()->FieldValue(QString::fromUtf8(desenho_.coluna)); }
+QVariant ReceberPorData::ChaveGrupo() {
+    return RsPrincipal()->FieldValue(QString::fromUtf8(desenho_.coluna));
+}
 
 bool ReceberPorData::LinhaPassa() {
     return SituacaoPassa(RsPrincipal()->FieldValue(QStringLiteral("Situação da conta")), vgSituacaoFiltro);
 }
 
 QList<QVariant> ReceberPorData::ValoresLinha() {
-    return {RsPrincipal()->FieldValue(QStringLiteral("Valor")), RsPrincipal()->FieldValue(QStringLiteral("Dívida da conta"))};
+    return {RsPrincipal()->FieldValue(QStringLiteral("Valor")),
+            RsPrincipal()->FieldValue(QStringLiteral("Dívida da conta"))};
 }
 
 void ReceberPorData::DesenhaCabecalhoPagina() {
@@ -103,9 +114,13 @@ void ReceberPorData::DesenhaCabecalhoPagina() {
     DesenhaTabela(kFiltro);
 }
 
-void ReceberPorData::DesenhaCabecalhoGrupo() { DesenhaTabela(desenho_.grupo, vgPosLin); }
+void ReceberPorData::DesenhaCabecalhoGrupo() {
+    DesenhaTabela(desenho_.grupo, vgPosLin);
+}
 
-void ReceberPorData::DesenhaLinhaConta(double y) { DesenhaTabela(desenho_.linha, y); }
+void ReceberPorData::DesenhaLinhaConta(double y) {
+    DesenhaTabela(desenho_.linha, y);
+}
 
 void ReceberPorData::DesenhaRodapeGrupo() {
     DesenhaTabela(desenho_.rotuloRodape, vgPosLin);

@@ -6,14 +6,14 @@
 #include <algorithm>
 
 #include "DBox.h"
-#include "GErro.h"
 #include "FormataCampos.h"
+#include "GErro.h"
 #include "GRecordSet.h"
 #include "JurosAtraso.h"
-#include "Relogio.h"
 #include "LiteralSQL.h"
 #include "Numeros.h"
 #include "Recursos.h"
+#include "Relogio.h"
 #include "Twips.h"
 #include "VbDate.h"
 
@@ -21,7 +21,9 @@ namespace zorv {
 
 namespace {
 
-QVariant Nulo() { return QVariant::fromValue(nullptr); }
+QVariant Nulo() {
+    return QVariant::fromValue(nullptr);
+}
 
 } // namespace
 
@@ -98,8 +100,9 @@ QString RelatorioFinanceiro::CondicaoPeriodo(const QString& coluna) const {
     // The window refuses to run without both dates; a statement without them selects nothing.
     if (!ini || !fim) return QStringLiteral("(1 = 0)");
     const QString c = QLatin1Char('[') + coluna + QLatin1Char(']');
-    return QStringLiteral("(") + c + QStringLiteral(" >= CONVERT(VARCHAR, ") + LiteralData(*ini) + QStringLiteral(", 120)) AND ") +
-           c + QStringLiteral(" <= CONVERT(VARCHAR, ") + LiteralData(*fim) + QStringLiteral(", 120)");
+    return QStringLiteral("(") + c + QStringLiteral(" >= CONVERT(VARCHAR, ") + LiteralData(*ini) +
+           QStringLiteral(", 120)) AND ") + c + QStringLiteral(" <= CONVERT(VARCHAR, ") + LiteralData(*fim) +
+           QStringLiteral(", 120)");
 }
 
 bool RelatorioFinanceiro::SituacaoPassa(const QVariant& situacao, const QString& escolha) {
@@ -132,15 +135,17 @@ std::optional<Dinheiro> RelatorioFinanceiro::JurosDaContaAtual() {
         const std::optional<VbDate> d = DataDoVariant(rs->FieldValue(QString::fromUtf8(coluna)));
         return d ? d->Data() : QDate();
     };
-    const ContaEmAtraso conta{data("Data vencimento"), data("Data última baixa"),
-                              Dinheiro::DeDouble(rs->FieldValue(QStringLiteral("Dívida da conta")).toDouble())};
+    const ContaEmAtraso conta{
+        data("Data vencimento"), data("Data última baixa"),
+        Dinheiro::DeDouble(rs->FieldValue(QStringLiteral("Dívida da conta")).toDouble())};
     JurosAtraso regra(ParametrosJuros::DoSistema());
     regra.ZeroAntesDeUmDia(true);
     return regra.Calcula(conta, Hoje());
 }
 
 Dinheiro RelatorioFinanceiro::TotalGeral(int i) const {
-    return i >= 0 && i < vgContinuacao.size() ? Dinheiro::DeDezMilesimos(vgContinuacao[i].toLongLong()) : Dinheiro();
+    return i >= 0 && i < vgContinuacao.size() ? Dinheiro::DeDezMilesimos(vgContinuacao[i].toLongLong())
+                                              : Dinheiro();
 }
 
 QVariant RelatorioFinanceiro::Valor(const QString& origem) {
@@ -164,8 +169,10 @@ bool RelatorioFinanceiro::VizinhoNoGrupo(int passo, const QVariant& chave) {
     const QVariant marca = rs->BookMark();
     bool mesmo = false;
     for (;;) {
-        if (passo < 0) rs->MovePrevious();
-        else rs->MoveNext();
+        if (passo < 0)
+            rs->MovePrevious();
+        else
+            rs->MoveNext();
         if (rs->Eof() || rs->Bof()) break;
         if (LinhaPassa()) {
             mesmo = MesmaChave(ChaveGrupo(), chave);
@@ -178,7 +185,8 @@ bool RelatorioFinanceiro::VizinhoNoGrupo(int passo, const QVariant& chave) {
 
 void RelatorioFinanceiro::Soma() {
     const QList<QVariant> valores = ValoresLinha();
-    if (subtotais_.size() != size_t(vgContinuacao.size())) subtotais_.assign(size_t(vgContinuacao.size()), Dinheiro());
+    if (subtotais_.size() != size_t(vgContinuacao.size()))
+        subtotais_.assign(size_t(vgContinuacao.size()), Dinheiro());
     for (qsizetype i = 0; i < valores.size() && i < vgContinuacao.size(); ++i) {
         const Dinheiro v = Dinheiro::DeDouble(valores[i].toDouble());
         subtotais_[size_t(i)] += v;
@@ -204,7 +212,8 @@ void RelatorioFinanceiro::DesenhaRegistro() {
     }
     const bool banda = cabecalhoPendente_ && b.bandaComPrimeira > 0;
     if (!banda) {
-        const double h = cabecalhoPendente_ && b.alturaComCabecalho > 0 ? b.alturaComCabecalho : b.alturaLinha;
+        const double h =
+            cabecalhoPendente_ && b.alturaComCabecalho > 0 ? b.alturaComCabecalho : b.alturaLinha;
         // Nothing of the group is drawn yet at its first row, so a page opened there starts it.
         Linha(AjustaLinhaTexto(h), b.fundo, inicio);
     }

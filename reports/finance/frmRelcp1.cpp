@@ -73,18 +73,22 @@ frmRelcp1::frmRelcp1(QWidget* parent) : RelatorioFinanceiro(kRecurso, 596, paren
 frmRelcp1::~frmRelcp1() = default;
 
 QString frmRelcp1::SQLBase() const {
-    return QStringLiteral("SELECT * FROM [Contas a pagar] WHERE ") + CondicaoPeriodo(QStringLiteral("Data vencimento")) +
+    return QStringLiteral("SELECT * FROM [Contas a pagar] WHERE ") +
+           CondicaoPeriodo(QStringLiteral("Data vencimento")) +
            QStringLiteral(" ORDER BY [Data vencimento], [Nome fantasia/nome]");
 }
 
-QString frmRelcp1::SQLCarga() const { return QStringLiteral("SELECT TOP 1 * FROM [Contas a pagar]"); }
+QString frmRelcp1::SQLCarga() const {
+    return QStringLiteral("SELECT TOP 1 * FROM [Contas a pagar]");
+}
 
 void frmRelcp1::DefineCamposProprios() {
     QGroupBox* periodo = CriaMolduraFiltro(kRecurso + 25, QRect(60, 60, 5580, 1035));
-    AdicionaCampo(CampoData(periodo, CpInicial, CarregaResString(kRecurso + 26), QRect(1500, 255, 1230, 285)));
+    AdicionaCampo(
+        CampoData(periodo, CpInicial, CarregaResString(kRecurso + 26), QRect(1500, 255, 1230, 285)));
     AdicionaCampo(CampoData(periodo, CpFinal, CarregaResString(kRecurso + 27), QRect(4230, 255, 1230, 285)));
-    AdicionaCampo(CampoSituacao(periodo, CpSituacao, CarregaResString(kRecurso + 28), QRect(1500, 630, 2000, 285),
-                                kSituacoesPagar));
+    AdicionaCampo(CampoSituacao(periodo, CpSituacao, CarregaResString(kRecurso + 28),
+                                QRect(1500, 630, 2000, 285), kSituacoesPagar));
 }
 
 void frmRelcp1::LeControlesProprios() {
@@ -102,9 +106,12 @@ QString frmRelcp1::ChecaProprios() {
 
 void frmRelcp1::CampoProprioFocado(int indice) {
     const QDate hoje = Hoje();
-    if (indice == CpInicial) PreencheVazio(indice, QVariant::fromValue(VbDate::DeData(hoje)));
-    else if (indice == CpFinal) PreencheVazio(indice, QVariant::fromValue(VbDate::DeData(hoje.addDays(30))));
-    else if (indice == CpSituacao) PreencheVazio(indice, QStringLiteral("ABERTO"));
+    if (indice == CpInicial)
+        PreencheVazio(indice, QVariant::fromValue(VbDate::DeData(hoje)));
+    else if (indice == CpFinal)
+        PreencheVazio(indice, QVariant::fromValue(VbDate::DeData(hoje.addDays(30))));
+    else if (indice == CpSituacao)
+        PreencheVazio(indice, QStringLiteral("ABERTO"));
 }
 
 void frmRelcp1::CampoProprioMudou(int indice) {
@@ -134,15 +141,21 @@ GRecordSet* frmRelcp1::Fonte(const QString& prefixo) {
     return RelatorioFinanceiro::Fonte(prefixo);
 }
 
-const BandasFinanceiras& frmRelcp1::Bandas() const { return kBandas; }
+const BandasFinanceiras& frmRelcp1::Bandas() const {
+    return kBandas;
+}
 
-QVariant frmRelcp1::ChaveGrupo() { return RsPrincipal()->FieldValue(QStringLiteral("Data vencimento")); }
+QVariant frmRelcp1::ChaveGrupo() {
+    return RsPrincipal()->FieldValue(QStringLiteral("Data vencimento"));
+}
 
 bool frmRelcp1::LinhaPassa() {
     return SituacaoPassa(RsPrincipal()->FieldValue(QStringLiteral("Situação pg")), vgSituacaoFiltro);
 }
 
-QList<QVariant> frmRelcp1::ValoresLinha() { return {RsPrincipal()->FieldValue(QStringLiteral("Valor"))}; }
+QList<QVariant> frmRelcp1::ValoresLinha() {
+    return {RsPrincipal()->FieldValue(QStringLiteral("Valor"))};
+}
 
 void frmRelcp1::DesenhaCabecalhoPagina() {
     DesenhaTabela(kCabecalho);
@@ -152,9 +165,13 @@ void frmRelcp1::DesenhaCabecalhoPagina() {
     DesenhaTabela(kFiltro);
 }
 
-void frmRelcp1::DesenhaCabecalhoGrupo() { DesenhaTabela(kGrupo, vgPosLin); }
+void frmRelcp1::DesenhaCabecalhoGrupo() {
+    DesenhaTabela(kGrupo, vgPosLin);
+}
 
-void frmRelcp1::DesenhaLinhaConta(double y) { DesenhaTabela(kConta, y); }
+void frmRelcp1::DesenhaLinhaConta(double y) {
+    DesenhaTabela(kConta, y);
+}
 
 void frmRelcp1::DesenhaRodapeGrupo() {
     DesenhaTabela(kRotuloRodape, vgPosLin);

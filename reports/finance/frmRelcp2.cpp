@@ -76,19 +76,22 @@ QString frmRelcp2::SQLBase() const {
     // compared as the text it is.
     return QStringLiteral("SELECT * FROM [Contas a pagar] WHERE ([Nome fantasia/nome] >= ") +
            LiteralTexto(vgFornecedorInicial) + QStringLiteral(") AND [Nome fantasia/nome] <= ") +
-           LiteralTexto(vgFornecedorFinal) + QStringLiteral(" ORDER BY [Nome fantasia/nome], [Data vencimento]");
+           LiteralTexto(vgFornecedorFinal) +
+           QStringLiteral(" ORDER BY [Nome fantasia/nome], [Data vencimento]");
 }
 
-QString frmRelcp2::SQLCarga() const { return QStringLiteral("SELECT TOP 1 * FROM [Contas a pagar]"); }
+QString frmRelcp2::SQLCarga() const {
+    return QStringLiteral("SELECT TOP 1 * FROM [Contas a pagar]");
+}
 
 void frmRelcp2::DefineCamposProprios() {
     QGroupBox* filtro = CriaMolduraFiltro(0, QRect(60, 60, 5580, 1125));
-    AdicionaCampo(CampoSituacao(filtro, CpSituacao, CarregaResString(kRecurso + 26), QRect(1560, 165, 2000, 285),
-                                kSituacoesPagar));
-    AdicionaCampo(
-        CampoFornecedor(filtro, CpFornecedorInicial, CarregaResString(kRecurso + 25), QRect(1560, 465, 3900, 285)));
-    AdicionaCampo(
-        CampoFornecedor(filtro, CpFornecedorFinal, CarregaResString(kRecurso + 27), QRect(1560, 765, 3900, 285)));
+    AdicionaCampo(CampoSituacao(filtro, CpSituacao, CarregaResString(kRecurso + 26),
+                                QRect(1560, 165, 2000, 285), kSituacoesPagar));
+    AdicionaCampo(CampoFornecedor(filtro, CpFornecedorInicial, CarregaResString(kRecurso + 25),
+                                  QRect(1560, 465, 3900, 285)));
+    AdicionaCampo(CampoFornecedor(filtro, CpFornecedorFinal, CarregaResString(kRecurso + 27),
+                                  QRect(1560, 765, 3900, 285)));
 }
 
 void frmRelcp2::LeControlesProprios() {
@@ -101,7 +104,8 @@ QString frmRelcp2::ChecaProprios() {
     if (Vazio(vgSituacaoFiltro)) return Exige(CpSituacao, QStringLiteral("Situação não pode ser vazio!"));
     if (Vazio(vgFornecedorInicial))
         return Exige(CpFornecedorInicial, QStringLiteral("Fornecedor inicial não pode ser vazio!"));
-    if (Vazio(vgFornecedorFinal)) return Exige(CpFornecedorFinal, QStringLiteral("Fornecedor final não pode ser vazio!"));
+    if (Vazio(vgFornecedorFinal))
+        return Exige(CpFornecedorFinal, QStringLiteral("Fornecedor final não pode ser vazio!"));
     return {};
 }
 
@@ -113,15 +117,21 @@ void frmRelcp2::CampoProprioFocado(int indice) {
     if (indice == CpSituacao) PreencheVazio(indice, QStringLiteral("ABERTO"));
 }
 
-const BandasFinanceiras& frmRelcp2::Bandas() const { return kBandas; }
+const BandasFinanceiras& frmRelcp2::Bandas() const {
+    return kBandas;
+}
 
-QVariant frmRelcp2::ChaveGrupo() { return RsPrincipal()->FieldValue(QStringLiteral("Nome fantasia/nome")); }
+QVariant frmRelcp2::ChaveGrupo() {
+    return RsPrincipal()->FieldValue(QStringLiteral("Nome fantasia/nome"));
+}
 
 bool frmRelcp2::LinhaPassa() {
     return SituacaoPassa(RsPrincipal()->FieldValue(QStringLiteral("Situação pg")), vgSituacaoFiltro);
 }
 
-QList<QVariant> frmRelcp2::ValoresLinha() { return {RsPrincipal()->FieldValue(QStringLiteral("Valor"))}; }
+QList<QVariant> frmRelcp2::ValoresLinha() {
+    return {RsPrincipal()->FieldValue(QStringLiteral("Valor"))};
+}
 
 void frmRelcp2::DesenhaCabecalhoPagina() {
     DesenhaTabela(kCabecalho);
@@ -131,9 +141,13 @@ void frmRelcp2::DesenhaCabecalhoPagina() {
     DesenhaTabela(kFiltro);
 }
 
-void frmRelcp2::DesenhaCabecalhoGrupo() { DesenhaTabela(kGrupo, vgPosLin); }
+void frmRelcp2::DesenhaCabecalhoGrupo() {
+    DesenhaTabela(kGrupo, vgPosLin);
+}
 
-void frmRelcp2::DesenhaLinhaConta(double y) { DesenhaTabela(kConta, y); }
+void frmRelcp2::DesenhaLinhaConta(double y) {
+    DesenhaTabela(kConta, y);
+}
 
 void frmRelcp2::DesenhaRodapeGrupo() {
     DesenhaTabela(kRodape, vgPosLin);

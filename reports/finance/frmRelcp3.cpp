@@ -89,15 +89,19 @@ frmRelcp3::frmRelcp3(QWidget* parent) : RelatorioFinanceiro(kRecurso, 598, paren
 frmRelcp3::~frmRelcp3() = default;
 
 QString frmRelcp3::SQLBase() const {
-    return QStringLiteral("SELECT * FROM [Contas a pagar] WHERE (") + CondicaoPeriodo(QStringLiteral("Data da baixa")) +
+    return QStringLiteral("SELECT * FROM [Contas a pagar] WHERE (") +
+           CondicaoPeriodo(QStringLiteral("Data da baixa")) +
            QStringLiteral(") AND [Situação pg] Like 'PAGO*' ORDER BY [Data da baixa]");
 }
 
-QString frmRelcp3::SQLCarga() const { return QStringLiteral("SELECT TOP 1 * FROM [Contas a pagar]"); }
+QString frmRelcp3::SQLCarga() const {
+    return QStringLiteral("SELECT TOP 1 * FROM [Contas a pagar]");
+}
 
 void frmRelcp3::DefineCamposProprios() {
     QGroupBox* periodo = CriaMolduraFiltro(kRecurso + 25, QRect(60, 60, 5580, 615));
-    AdicionaCampo(CampoData(periodo, CpInicial, CarregaResString(kRecurso + 26), QRect(1500, 255, 1230, 285)));
+    AdicionaCampo(
+        CampoData(periodo, CpInicial, CarregaResString(kRecurso + 26), QRect(1500, 255, 1230, 285)));
     AdicionaCampo(CampoData(periodo, CpFinal, CarregaResString(kRecurso + 27), QRect(4230, 255, 1230, 285)));
 }
 
@@ -114,15 +118,23 @@ QString frmRelcp3::ChecaProprios() {
 
 void frmRelcp3::CampoProprioFocado(int indice) {
     const QDate hoje = Hoje();
-    if (indice == CpInicial) PreencheVazio(indice, QVariant::fromValue(VbDate::DeData(hoje.addDays(-30))));
-    else if (indice == CpFinal) PreencheVazio(indice, QVariant::fromValue(VbDate::DeData(hoje)));
+    if (indice == CpInicial)
+        PreencheVazio(indice, QVariant::fromValue(VbDate::DeData(hoje.addDays(-30))));
+    else if (indice == CpFinal)
+        PreencheVazio(indice, QVariant::fromValue(VbDate::DeData(hoje)));
 }
 
-const BandasFinanceiras& frmRelcp3::Bandas() const { return kBandas; }
+const BandasFinanceiras& frmRelcp3::Bandas() const {
+    return kBandas;
+}
 
-QVariant frmRelcp3::ChaveGrupo() { return RsPrincipal()->FieldValue(QStringLiteral("Data da baixa")); }
+QVariant frmRelcp3::ChaveGrupo() {
+    return RsPrincipal()->FieldValue(QStringLiteral("Data da baixa"));
+}
 
-QList<QVariant> frmRelcp3::ValoresLinha() { return {RsPrincipal()->FieldValue(QStringLiteral("Valor pago"))}; }
+QList<QVariant> frmRelcp3::ValoresLinha() {
+    return {RsPrincipal()->FieldValue(QStringLiteral("Valor pago"))};
+}
 
 void frmRelcp3::DesenhaCabecalhoPagina() {
     DesenhaTabela(kCabecalho);
@@ -132,9 +144,13 @@ void frmRelcp3::DesenhaCabecalhoPagina() {
     DesenhaTabela(kFiltro);
 }
 
-void frmRelcp3::DesenhaCabecalhoGrupo() { DesenhaTabela(kGrupo, vgPosLin); }
+void frmRelcp3::DesenhaCabecalhoGrupo() {
+    DesenhaTabela(kGrupo, vgPosLin);
+}
 
-void frmRelcp3::DesenhaLinhaConta(double y) { DesenhaTabela(kConta, y); }
+void frmRelcp3::DesenhaLinhaConta(double y) {
+    DesenhaTabela(kConta, y);
+}
 
 void frmRelcp3::DesenhaRodapeGrupo() {
     DesenhaTabela(kRodape, vgPosLin);

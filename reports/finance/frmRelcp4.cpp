@@ -72,16 +72,25 @@ QString frmRelcp4::SQLBase() const {
     // The cut-off is today at midnight, as the program's clock gives it.
     return QStringLiteral("SELECT * FROM [Contas a pagar] WHERE ([Data vencimento] < CONVERT(VARCHAR, ") +
            LiteralData(VbDate::DeData(Hoje())) +
-           QStringLiteral(", 120)) AND [Situação pg] = 'ABERTO' ORDER BY [Data vencimento], [Nome fantasia/nome]");
+           QStringLiteral(
+               ", 120)) AND [Situação pg] = 'ABERTO' ORDER BY [Data vencimento], [Nome fantasia/nome]");
 }
 
-QString frmRelcp4::SQLCarga() const { return QStringLiteral("SELECT TOP 1 * FROM [Contas a pagar]"); }
+QString frmRelcp4::SQLCarga() const {
+    return QStringLiteral("SELECT TOP 1 * FROM [Contas a pagar]");
+}
 
-const BandasFinanceiras& frmRelcp4::Bandas() const { return kBandas; }
+const BandasFinanceiras& frmRelcp4::Bandas() const {
+    return kBandas;
+}
 
-QVariant frmRelcp4::ChaveGrupo() { return RsPrincipal()->FieldValue(QStringLiteral("Data vencimento")); }
+QVariant frmRelcp4::ChaveGrupo() {
+    return RsPrincipal()->FieldValue(QStringLiteral("Data vencimento"));
+}
 
-QList<QVariant> frmRelcp4::ValoresLinha() { return {RsPrincipal()->FieldValue(QStringLiteral("Valor"))}; }
+QList<QVariant> frmRelcp4::ValoresLinha() {
+    return {RsPrincipal()->FieldValue(QStringLiteral("Valor"))};
+}
 
 void frmRelcp4::DesenhaCabecalhoPagina() {
     DesenhaTabela(kCabecalho);
@@ -91,9 +100,13 @@ void frmRelcp4::DesenhaCabecalhoPagina() {
     DesenhaTabela(kEmpresa);
 }
 
-void frmRelcp4::DesenhaCabecalhoGrupo() { DesenhaTabela(kGrupo, vgPosLin); }
+void frmRelcp4::DesenhaCabecalhoGrupo() {
+    DesenhaTabela(kGrupo, vgPosLin);
+}
 
-void frmRelcp4::DesenhaLinhaConta(double y) { DesenhaTabela(kConta, y); }
+void frmRelcp4::DesenhaLinhaConta(double y) {
+    DesenhaTabela(kConta, y);
+}
 
 void frmRelcp4::DesenhaRodapeGrupo() {
     DesenhaTabela(kRodape, vgPosLin);

@@ -42,7 +42,9 @@ const ElementoLayout kFechamento[] = {
 } // namespace
 
 frmRelcr1::frmRelcr1(QWidget* parent)
-    : ReceberPorData(20920, 590, {"Data vencimento", kColunas, kPagina, kGrupo, kLinha, kRotuloRodape, kFechamento}, parent) {
+    : ReceberPorData(20920, 590,
+                     {"Data vencimento", kColunas, kPagina, kGrupo, kLinha, kRotuloRodape, kFechamento},
+                     parent) {
     setObjectName(QStringLiteral("frmRelcr1"));
     Carrega();
 }

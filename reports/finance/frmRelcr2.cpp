@@ -42,7 +42,9 @@ const ElementoLayout kFechamento[] = {
 } // namespace
 
 frmRelcr2::frmRelcr2(QWidget* parent)
-    : ReceberPorData(21310, 591, {"Data emissão", kColunas, kPagina, kGrupo, kLinha, kRotuloRodape, kFechamento}, parent) {
+    : ReceberPorData(21310, 591,
+                     {"Data emissão", kColunas, kPagina, kGrupo, kLinha, kRotuloRodape, kFechamento},
+                     parent) {
     setObjectName(QStringLiteral("frmRelcr2"));
     Carrega();
 }

@@ -19,7 +19,8 @@ const ElementoLayout kColunas[] = {
     {93.2, 20.63, "W=700|L=15", nullptr, "Emissão"},
     {111.19, 20.63, "W=700|L=13", nullptr, "Venc."},
     {163.05, 20.63, "W=700|L=9|JD", nullptr, "Valor"},
-    {53.7, 6.87, "F=Times New Roman|W=700|S=14.25|I=-1|L=80|JC=79.89", nullptr, "Contas a Receber por Cliente"},
+    {53.7, 6.87, "F=Times New Roman|W=700|S=14.25|I=-1|L=80|JC=79.89", nullptr,
+     "Contas a Receber por Cliente"},
 };
 const ElementoLayout kPagina[] = {
     {186.8, 1.58, "L=10|JD", nullptr, "Página:"},
@@ -33,7 +34,8 @@ const ElementoLayout kFiltro[] = {
     {194.83, 20.63, "W=700|L=10|JD", nullptr, "Juros"},
     {129.18, 20.63, "W=700|L=25", nullptr, "Dt. última baixa"},
 };
-const ElementoLayout kEmpresa[] = {{43.38, 0, "W=700|L=102|JC=101.58", nullptr, nullptr, "par:Nome fantasia"}};
+const ElementoLayout kEmpresa[] = {
+    {43.38, 0, "W=700|L=102|JC=101.58", nullptr, nullptr, "par:Nome fantasia"}};
 const ElementoLayout kGrupo[] = {
     {1.14, 0, "F=Times New Roman|W=700|S=12|I=-1|C=&H800000&|L=16", nullptr, "Cliente:"},
     {16.93, 0, "F=Times New Roman|W=700|S=12|I=-1|C=&H800000&|L=105", nullptr, nullptr, "grupo"},
@@ -86,19 +88,24 @@ QString frmRelcr3::SQLBase() const {
     const QString situacao = vgSituacaoFiltro == QLatin1String("TODOS")
                                  ? QStringLiteral("[Situação da conta] <> 'TODOS'")
                                  : QStringLiteral("[Situação da conta] = ") + LiteralTexto(vgSituacaoFiltro);
-    return QStringLiteral("SELECT * FROM [Contas a receber] WHERE ") + situacao + QStringLiteral(" AND ([Nome do cliente] >= ") +
-           LiteralTexto(vgClienteInicial) + QStringLiteral(") AND [Nome do cliente] <= ") + LiteralTexto(vgClienteFinal) +
+    return QStringLiteral("SELECT * FROM [Contas a receber] WHERE ") + situacao +
+           QStringLiteral(" AND ([Nome do cliente] >= ") + LiteralTexto(vgClienteInicial) +
+           QStringLiteral(") AND [Nome do cliente] <= ") + LiteralTexto(vgClienteFinal) +
            QStringLiteral(" ORDER BY [Nome do cliente], [Data vencimento], [Número conta receber]");
 }
 
-QString frmRelcr3::SQLCarga() const { return QStringLiteral("SELECT TOP 1 * FROM [Contas a receber]"); }
+QString frmRelcr3::SQLCarga() const {
+    return QStringLiteral("SELECT TOP 1 * FROM [Contas a receber]");
+}
 
 void frmRelcr3::DefineCamposProprios() {
     QGroupBox* filtro = CriaMolduraFiltro(kRecurso + 25, QRect(60, 60, 5640, 1125));
-    AdicionaCampo(CampoSituacao(filtro, CpSituacao, CarregaResString(kRecurso + 27), QRect(1560, 255, 2000, 285),
-                                kSituacoesReceber));
-    AdicionaCampo(CampoCliente(filtro, CpClienteInicial, CarregaResString(kRecurso + 26), QRect(1560, 555, 3900, 285)));
-    AdicionaCampo(CampoCliente(filtro, CpClienteFinal, CarregaResString(kRecurso + 28), QRect(1560, 855, 3900, 285)));
+    AdicionaCampo(CampoSituacao(filtro, CpSituacao, CarregaResString(kRecurso + 27),
+                                QRect(1560, 255, 2000, 285), kSituacoesReceber));
+    AdicionaCampo(
+        CampoCliente(filtro, CpClienteInicial, CarregaResString(kRecurso + 26), QRect(1560, 555, 3900, 285)));
+    AdicionaCampo(
+        CampoCliente(filtro, CpClienteFinal, CarregaResString(kRecurso + 28), QRect(1560, 855, 3900, 285)));
 }
 
 void frmRelcr3::LeControlesProprios() {
@@ -109,8 +116,10 @@ void frmRelcr3::LeControlesProprios() {
 
 QString frmRelcr3::ChecaProprios() {
     if (Vazio(vgSituacaoFiltro)) return Exige(CpSituacao, QStringLiteral("Situação não pode ser vazio!"));
-    if (Vazio(vgClienteInicial)) return Exige(CpClienteInicial, QStringLiteral("Clientes incial não pode ser vazio!"));
-    if (Vazio(vgClienteFinal)) return Exige(CpClienteFinal, QStringLiteral("Cliente final não pode ser vazio!"));
+    if (Vazio(vgClienteInicial))
+        return Exige(CpClienteInicial, QStringLiteral("Clientes incial não pode ser vazio!"));
+    if (Vazio(vgClienteFinal))
+        return Exige(CpClienteFinal, QStringLiteral("Cliente final não pode ser vazio!"));
     return {};
 }
 
@@ -118,16 +127,22 @@ void frmRelcr3::CampoProprioFocado(int indice) {
     if (indice == CpSituacao) PreencheVazio(indice, QStringLiteral("ABERTO"));
 }
 
-std::optional<Dinheiro> frmRelcr3::CalculaJurosAtraso() { return JurosDaContaAtual(); }
+std::optional<Dinheiro> frmRelcr3::CalculaJurosAtraso() {
+    return JurosDaContaAtual();
+}
 
 QVariant frmRelcr3::Valor(const QString& origem) {
     if (origem == QLatin1String("juros")) return juros_ ? QVariant(juros_->ParaDouble()) : QVariant();
     return RelatorioFinanceiro::Valor(origem);
 }
 
-const BandasFinanceiras& frmRelcr3::Bandas() const { return kBandas; }
+const BandasFinanceiras& frmRelcr3::Bandas() const {
+    return kBandas;
+}
 
-QVariant frmRelcr3::ChaveGrupo() { return RsPrincipal()->FieldValue(QStringLiteral("Nome do cliente")); }
+QVariant frmRelcr3::ChaveGrupo() {
+    return RsPrincipal()->FieldValue(QStringLiteral("Nome do cliente"));
+}
 
 QList<QVariant> frmRelcr3::ValoresLinha() {
     juros_ = CalculaJurosAtraso();
@@ -147,9 +162,13 @@ void frmRelcr3::DesenhaCabecalhoPagina() {
     vgPosLin += AjustaLinhaTexto(25.39);
 }
 
-void frmRelcr3::DesenhaCabecalhoGrupo() { DesenhaTabela(kGrupo, vgPosLin); }
+void frmRelcr3::DesenhaCabecalhoGrupo() {
+    DesenhaTabela(kGrupo, vgPosLin);
+}
 
-void frmRelcr3::DesenhaLinhaConta(double y) { DesenhaTabela(kLinha, y); }
+void frmRelcr3::DesenhaLinhaConta(double y) {
+    DesenhaTabela(kLinha, y);
+}
 
 void frmRelcr3::DesenhaRodapeGrupo() {
     DesenhaTabela(kRotuloRodape, vgPosLin);

@@ -106,18 +106,23 @@ QString frmRelcr4::SQLBase() const {
     const QString situacao = vgSituacaoFiltro == QLatin1String("TODOS")
                                  ? QStringLiteral("[Situação da conta] <> 'TODOS'")
                                  : QStringLiteral("[Situação da conta] = ") + LiteralTexto(vgSituacaoFiltro);
-    return QStringLiteral("SELECT * FROM [Contas a receber] WHERE ") + situacao + QStringLiteral(" ORDER BY [Data vencimento]");
+    return QStringLiteral("SELECT * FROM [Contas a receber] WHERE ") + situacao +
+           QStringLiteral(" ORDER BY [Data vencimento]");
 }
 
-QString frmRelcr4::SQLCarga() const { return QStringLiteral("SELECT TOP 1 * FROM [Contas a receber]"); }
+QString frmRelcr4::SQLCarga() const {
+    return QStringLiteral("SELECT TOP 1 * FROM [Contas a receber]");
+}
 
 void frmRelcr4::DefineCamposProprios() {
     QGroupBox* filtro = CriaMolduraFiltro(0, QRect(60, 60, 5640, 480));
-    AdicionaCampo(CampoSituacao(filtro, CpSituacao, CarregaResString(kRecurso + 25), QRect(1560, 105, 2300, 285),
-                                kSituacoesReceberCompleta));
+    AdicionaCampo(CampoSituacao(filtro, CpSituacao, CarregaResString(kRecurso + 25),
+                                QRect(1560, 105, 2300, 285), kSituacoesReceberCompleta));
 }
 
-void frmRelcr4::LeControlesProprios() { vgSituacaoFiltro = TextoDoCampo(CpSituacao); }
+void frmRelcr4::LeControlesProprios() {
+    vgSituacaoFiltro = TextoDoCampo(CpSituacao);
+}
 
 QString frmRelcr4::ChecaProprios() {
     if (Vazio(vgSituacaoFiltro)) return Exige(CpSituacao, QStringLiteral("Situação não pode ser vazio!"));
@@ -130,7 +135,9 @@ void frmRelcr4::CampoProprioFocado(int indice) {
     if (indice == CpSituacao) PreencheVazio(indice, QStringLiteral("ABERTO"));
 }
 
-QString frmRelcr4::CalculaJurosAtraso() { return JurosAtraso::Texto(JurosDaContaAtual().value_or(Dinheiro())); }
+QString frmRelcr4::CalculaJurosAtraso() {
+    return JurosAtraso::Texto(JurosDaContaAtual().value_or(Dinheiro()));
+}
 
 QVariant frmRelcr4::Valor(const QString& origem) {
     if (origem == QLatin1String("juros")) return juros_ ? QVariant(juros_->ParaDouble()) : QVariant();
@@ -146,16 +153,21 @@ GRecordSet* frmRelcr4::Fonte(const QString& prefixo) {
     return RelatorioFinanceiro::Fonte(prefixo);
 }
 
-const BandasFinanceiras& frmRelcr4::Bandas() const { return kBandas; }
+const BandasFinanceiras& frmRelcr4::Bandas() const {
+    return kBandas;
+}
 
 QList<QVariant> frmRelcr4::ValoresLinha() {
     juros_ = JurosDaContaAtual();
-    const Dinheiro divida = Dinheiro::DeDouble(RsPrincipal()->FieldValue(QStringLiteral("Dívida da conta")).toDouble());
+    const Dinheiro divida =
+        Dinheiro::DeDouble(RsPrincipal()->FieldValue(QStringLiteral("Dívida da conta")).toDouble());
     const Dinheiro juros = juros_.value_or(Dinheiro());
     return {divida.ParaDouble(), juros.ParaDouble(), (divida + juros).ParaDouble()};
 }
 
-void frmRelcr4::DesenhaCabecalhoPagina() { DesenhaTabela(kCabecalho); }
+void frmRelcr4::DesenhaCabecalhoPagina() {
+    DesenhaTabela(kCabecalho);
+}
 
 void frmRelcr4::DesenhaLinhaConta(double y) {
     Regua(0, y, 197.08, y + 0.26);
@@ -200,11 +212,15 @@ void frmRelcr4::DesenhaSubBanda() {
     bool abrePagina = vgPosLin + 18.51 > kBaixo;
     bool cabecalho = false;
     double intervalo = 0;
-    while (!baixas_->Eof() && baixas_->FieldValue(QStringLiteral("Código conta receber")).toString() == codigo) {
+    while (!baixas_->Eof() &&
+           baixas_->FieldValue(QStringLiteral("Código conta receber")).toString() == codigo) {
         const long antes = PaginaAtual();
-        if (abrePagina) Linha(0, -1, false);
-        else if (!cabecalho) Linha(AjustaLinhaTexto(14.24), kBaixo, false);
-        else Linha(AjustaLinhaTexto(4.76), kBaixo, false);
+        if (abrePagina)
+            Linha(0, -1, false);
+        else if (!cabecalho)
+            Linha(AjustaLinhaTexto(14.24), kBaixo, false);
+        else
+            Linha(AjustaLinhaTexto(4.76), kBaixo, false);
         // A new page repeats the settlements' header under the page heading.
         if (PaginaAtual() != antes) {
             cabecalho = false;

@@ -67,11 +67,13 @@ frmRelcr5::frmRelcr5(QWidget* parent) : RelatorioFinanceiro(kRecurso, 592, paren
 frmRelcr5::~frmRelcr5() = default;
 
 QString frmRelcr5::SQLBase() const {
-    return QStringLiteral("SELECT * FROM [Dados da baixa cr] WHERE ") + CondicaoPeriodo(QStringLiteral("Data da baixa")) +
-           QStringLiteral(" ORDER BY [Data da baixa]");
+    return QStringLiteral("SELECT * FROM [Dados da baixa cr] WHERE ") +
+           CondicaoPeriodo(QStringLiteral("Data da baixa")) + QStringLiteral(" ORDER BY [Data da baixa]");
 }
 
-QString frmRelcr5::SQLCarga() const { return QStringLiteral("SELECT TOP 1 * FROM [Dados da baixa cr]"); }
+QString frmRelcr5::SQLCarga() const {
+    return QStringLiteral("SELECT TOP 1 * FROM [Dados da baixa cr]");
+}
 
 void frmRelcr5::DefineCamposProprios() {
     QGroupBox* periodo = CriaMolduraFiltro(kRecurso + 25, QRect(60, 75, 5565, 630));
@@ -92,11 +94,15 @@ QString frmRelcr5::ChecaProprios() {
 
 void frmRelcr5::CampoProprioFocado(int indice) {
     const QDate hoje = Hoje();
-    if (indice == CpInicial) PreencheVazio(indice, QVariant::fromValue(VbDate::DeData(hoje.addDays(-30))));
-    else if (indice == CpFinal) PreencheVazio(indice, QVariant::fromValue(VbDate::DeData(hoje)));
+    if (indice == CpInicial)
+        PreencheVazio(indice, QVariant::fromValue(VbDate::DeData(hoje.addDays(-30))));
+    else if (indice == CpFinal)
+        PreencheVazio(indice, QVariant::fromValue(VbDate::DeData(hoje)));
 }
 
-const BandasFinanceiras& frmRelcr5::Bandas() const { return kBandas; }
+const BandasFinanceiras& frmRelcr5::Bandas() const {
+    return kBandas;
+}
 
 QList<QVariant> frmRelcr5::ValoresLinha() {
     GRecordSet* rs = RsPrincipal();
@@ -112,7 +118,9 @@ void frmRelcr5::DesenhaCabecalhoPagina() {
     DesenhaTabela(kPagina);
 }
 
-void frmRelcr5::DesenhaLinhaConta(double y) { DesenhaTabela(kLinha, y); }
+void frmRelcr5::DesenhaLinhaConta(double y) {
+    DesenhaTabela(kLinha, y);
+}
 
 void frmRelcr5::DesenhaFechamento() {
     vgPosLin += AjustaLinhaTexto(1.85);

@@ -73,7 +73,9 @@ protected:
         QTest::mouseClick(f->botOk, Qt::LeftButton);
         QApplication::processEvents();
     }
-    static QString Hoje(int dias = 0) { return F::kHoje.addDays(dias).toString(QStringLiteral("dd/MM/yyyy")); }
+    static QString Hoje(int dias = 0) {
+        return F::kHoje.addDays(dias).toString(QStringLiteral("dd/MM/yyyy"));
+    }
 
     RelogioFixo relogio{QDateTime(F::kHoje, QTime(9, 30))};
 };
@@ -118,8 +120,12 @@ TEST_P(JanelasFinanceiras, ValoresPadraoAoReceberOFoco) {
         int indice;
         QString esperado;
     } casos[] = {
-        {"Menu_596(0)", 5, Hoje()},          {"Menu_596(0)", 6, Hoje(30)}, {"Menu_596(0)", 7, QStringLiteral("ABERTO")},
-        {"Menu_596(1)", 6, QStringLiteral("ABERTO")}, {"Menu_596(1)", 5, QString()},   {"Menu_596(2)", 5, Hoje(-30)},
+        {"Menu_596(0)", 5, Hoje()},
+        {"Menu_596(0)", 6, Hoje(30)},
+        {"Menu_596(0)", 7, QStringLiteral("ABERTO")},
+        {"Menu_596(1)", 6, QStringLiteral("ABERTO")},
+        {"Menu_596(1)", 5, QString()},
+        {"Menu_596(2)", 5, Hoje(-30)},
         {"Menu_596(2)", 6, Hoje()},
     };
     for (const auto& c : casos) {
@@ -135,7 +141,7 @@ TEST_P(JanelasFinanceiras, ValoresPadraoAoReceberOFoco) {
         EXPECT_EQ(e->text(), c.esperado);
         if (!c.esperado.isEmpty()) {
             Escreve(e, c.indice == 7 || c.entrada == std::string("Menu_596(1)") ? QStringLiteral("PAGO")
-                                                                               : QStringLiteral("01022026"));
+                                                                                : QStringLiteral("01022026"));
             const QString escrito = e->text();
             QTest::mouseClick(f->opcFrame0Cp[0], Qt::LeftButton);
             Clica(e);
@@ -156,21 +162,24 @@ TEST_P(JanelasFinanceiras, ChecagensNaOrdemComOFoco) {
     } casos[] = {
         {"Menu_596(0)",
          {5, 6, 7},
-         {QStringLiteral("Data inicial não pode ser vazio!"), QStringLiteral("Data final não pode ser vazio!"),
-          QStringLiteral("Situação não pode ser vazio!")}},
+         {QStringLiteral("Data inicial não pode ser vazio!"),
+          QStringLiteral("Data final não pode ser vazio!"), QStringLiteral("Situação não pode ser vazio!")}},
         {"Menu_596(1)",
          {6, 5, 7},
-         {QStringLiteral("Situação não pode ser vazio!"), QStringLiteral("Fornecedor inicial não pode ser vazio!"),
+         {QStringLiteral("Situação não pode ser vazio!"),
+          QStringLiteral("Fornecedor inicial não pode ser vazio!"),
           QStringLiteral("Fornecedor final não pode ser vazio!")}},
         {"Menu_596(2)",
          {5, 6},
-         {QStringLiteral("Data inicial não pode ser vazio!"), QStringLiteral("Data final não pode ser vazio!")}},
+         {QStringLiteral("Data inicial não pode ser vazio!"),
+          QStringLiteral("Data final não pode ser vazio!")}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.entrada);
         auto* f = AbrePeloMenu<ReportForm>(c.entrada);
         ASSERT_NE(f, nullptr);
-        for (int i : c.ordem) Limpa(Caixa(f, i));
+        for (int i : c.ordem)
+            Limpa(Caixa(f, i));
         for (int k = 0; k < c.ordem.size(); ++k) {
             Ok(f);
             ASSERT_EQ(caixas.size(), 1);
@@ -188,7 +197,8 @@ TEST_P(JanelasFinanceiras, ChecagensNaOrdemComOFoco) {
             Escreve(Caixa(f, 5), QStringLiteral("01032026"));
         }
         Ok(f);
-        EXPECT_TRUE(caixas.isEmpty() || caixas[0].contains(CarregaResString(92))) << caixas.join(u'\n').toStdString();
+        EXPECT_TRUE(caixas.isEmpty() || caixas[0].contains(CarregaResString(92)))
+            << caixas.join(u'\n').toStdString();
         f->vgFP()->close();
         f->close();
         QApplication::processEvents();
@@ -225,7 +235,8 @@ TEST_P(JanelasFinanceiras, ValoresEntreguesAListagem) {
     EXPECT_EQ(DataDoVariant(p1->vgDataInicial)->Data(), F::kInicioMarco);
     EXPECT_EQ(DataDoVariant(p1->vgDataFinal)->Data(), F::kFimMarco);
     EXPECT_EQ(p1->vgSituacaoFiltro, QStringLiteral("PAGO"));
-    EXPECT_TRUE(p1->vgQueryAtual.contains(LiteralData(VbDate::DeData(F::kFimMarco)))) << p1->vgQueryAtual.toStdString();
+    EXPECT_TRUE(p1->vgQueryAtual.contains(LiteralData(VbDate::DeData(F::kFimMarco))))
+        << p1->vgQueryAtual.toStdString();
     p1->vgFP()->close();
     p1->close();
 
@@ -285,25 +296,30 @@ TEST_P(CamposReceber, SituacoesEFaixaDeClientes) {
         QStringList esperadas;
     } listas[] = {
         {kSituacoesReceber,
-         {QStringLiteral("ABERTO"), QStringLiteral("RECEBIDO"), QStringLiteral("PREJUIZO"), QStringLiteral("TODOS")}},
+         {QStringLiteral("ABERTO"), QStringLiteral("RECEBIDO"), QStringLiteral("PREJUIZO"),
+          QStringLiteral("TODOS")}},
         {kSituacoesReceberCompleta,
-         {QStringLiteral("ABERTO"), QStringLiteral("RECEBIDO"), QStringLiteral("RECEBIDO PARC"), QStringLiteral("EXECUÇÃO"),
-          QStringLiteral("PREJUIZO"), QStringLiteral("TODOS")}},
+         {QStringLiteral("ABERTO"), QStringLiteral("RECEBIDO"), QStringLiteral("RECEBIDO PARC"),
+          QStringLiteral("EXECUÇÃO"), QStringLiteral("PREJUIZO"), QStringLiteral("TODOS")}},
     };
     for (const auto& l : listas) {
-        CampoFiltro s = CampoSituacao(form.get(), 7, QStringLiteral("Situação"), QRect(1500, 100, 2000, 285), l.lista);
+        CampoFiltro s =
+            CampoSituacao(form.get(), 7, QStringLiteral("Situação"), QRect(1500, 100, 2000, 285), l.lista);
         form->show();
         QTest::mouseClick(s.botao, Qt::LeftButton);
         QApplication::processEvents();
         frmGMCale* lista = s.controlador->vgfrmGMCale();
         ASSERT_NE(lista, nullptr);
         QStringList itens;
-        for (int i = 0; i < lista->ListCount(); ++i) itens << lista->List(i);
+        for (int i = 0; i < lista->ListCount(); ++i)
+            itens << lista->List(i);
         EXPECT_EQ(itens, l.esperadas);
         lista->hide();
     }
-    CampoFiltro ini = CampoCliente(form.get(), 5, QStringLiteral("Cliente Inicial"), QRect(1500, 500, 3900, 285));
-    CampoFiltro fim = CampoCliente(form.get(), 6, QStringLiteral("Cliente Final"), QRect(1500, 900, 3900, 285));
+    CampoFiltro ini =
+        CampoCliente(form.get(), 5, QStringLiteral("Cliente Inicial"), QRect(1500, 500, 3900, 285));
+    CampoFiltro fim =
+        CampoCliente(form.get(), 6, QStringLiteral("Cliente Final"), QRect(1500, 900, 3900, 285));
     form->show();
     ini.texto->setFocus();
     QTest::keyClicks(ini.texto, QStringLiteral("MARIA D'ÁVILA"));

@@ -39,7 +39,9 @@ struct Pedido {
     QString filtro = {};
 };
 
-QVariant Data(int m, int d) { return QVariant::fromValue(VbDate::DeData(QDate(2026, m, d))); }
+QVariant Data(int m, int d) {
+    return QVariant::fromValue(VbDate::DeData(QDate(2026, m, d)));
+}
 
 class RelatoriosFinanceiros : public BancoFinanceirosTeste {
 protected:
@@ -60,7 +62,8 @@ protected:
     }
     static std::unique_ptr<RelatorioFinanceiro> Prepara(const Pedido& p) {
         auto f = Cria(p.form);
-        for (const auto& [indice, valor] : p.campos) f->Campo(indice)->controlador->SetValue(valor);
+        for (const auto& [indice, valor] : p.campos)
+            f->Campo(indice)->controlador->SetValue(valor);
         f->SetVgUltimoFiltro(p.filtro);
         return f;
     }
@@ -80,7 +83,8 @@ protected:
         static const QRegularExpression kCodigo(QStringLiteral("\\b(0000\\d{4}|1\\d{7})\\b"));
         QStringList r;
         for (const QString& pagina : Imprime(f))
-            for (auto m = kCodigo.globalMatch(pagina); m.hasNext();) r << m.next().captured(1);
+            for (auto m = kCodigo.globalMatch(pagina); m.hasNext();)
+                r << m.next().captured(1);
         return r;
     }
     QByteArray Exporta(ReportForm& f, const QString& formato, const QString& nome) {
@@ -170,7 +174,8 @@ public:
 };
 
 void ComparaGolden(const QString& obtido, const QString& nome) {
-    const QString caminho = qEnvironmentVariable("ZORV_SOURCE_DIR") + QStringLiteral("/reports/finance/tests/golden/") + nome;
+    const QString caminho =
+        qEnvironmentVariable("ZORV_SOURCE_DIR") + QStringLiteral("/reports/finance/tests/golden/") + nome;
     QFile f(caminho);
     if (qEnvironmentVariable("ZORV_GRAVA_GOLDEN") == QLatin1String("1")) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << caminho.toStdString();
@@ -183,7 +188,8 @@ void ComparaGolden(const QString& obtido, const QString& nome) {
 
 QStringList Lista(std::initializer_list<const char*> codigos) {
     QStringList r;
-    for (const char* c : codigos) r << QString::fromLatin1(c);
+    for (const char* c : codigos)
+        r << QString::fromLatin1(c);
     return r;
 }
 
@@ -193,27 +199,36 @@ QStringList Lista(std::initializer_list<const char*> codigos) {
 // test, the paid prefix, the overdue cut-off, the supplier range by case-insensitive names,
 // names holding an apostrophe or SQL text.
 TEST_P(RelatoriosFinanceiros, LinhasListadasPorFiltro) {
-    const QVariant aberto = QStringLiteral("ABERTO"), todos = QStringLiteral("TODOS"), pago = QStringLiteral("PAGO");
+    const QVariant aberto = QStringLiteral("ABERTO"), todos = QStringLiteral("TODOS"),
+                   pago = QStringLiteral("PAGO");
     const struct {
         const char* nome;
         Pedido pedido;
         QStringList codigos;
     } casos[] = {
-        {"vencimento aberto", {"frmRelcp1", {{5, Data(3, 1)}, {6, Data(3, 31)}, {7, aberto}}},
+        {"vencimento aberto",
+         {"frmRelcp1", {{5, Data(3, 1)}, {6, Data(3, 31)}, {7, aberto}}},
          Lista({"00000001", "00000015", "00000012", "00000013", "00000006"})},
-        {"vencimento todos", {"frmRelcp1", {{5, Data(3, 1)}, {6, Data(3, 31)}, {7, todos}}},
-         Lista({"00000001", "00000002", "00000015", "00000016", "00000003", "00000004", "00000012", "00000013",
-                "00000010", "00000014", "00000006"})},
-        {"vencimento pago", {"frmRelcp1", {{5, Data(3, 1)}, {6, Data(3, 31)}, {7, pago}}},
+        {"vencimento todos",
+         {"frmRelcp1", {{5, Data(3, 1)}, {6, Data(3, 31)}, {7, todos}}},
+         Lista({"00000001", "00000002", "00000015", "00000016", "00000003", "00000004", "00000012",
+                "00000013", "00000010", "00000014", "00000006"})},
+        {"vencimento pago",
+         {"frmRelcp1", {{5, Data(3, 1)}, {6, Data(3, 31)}, {7, pago}}},
          Lista({"00000002", "00000016", "00000010", "00000014"})},
-        {"fornecedor sem caixa", {"frmRelcp2", {{5, F::kAlfa.toLower()}, {6, todos}, {7, F::kDavila}}},
-         Lista({"00000009", "00000001", "00000013", "00000016", "00000004", "00000010", "00000002", "00000014",
-                "00000006"})},
-        {"fornecedor apóstrofo", {"frmRelcp2", {{5, F::kDavila}, {6, todos}, {7, F::kDavila}}},
+        {"fornecedor sem caixa",
+         {"frmRelcp2", {{5, F::kAlfa.toLower()}, {6, todos}, {7, F::kDavila}}},
+         Lista({"00000009", "00000001", "00000013", "00000016", "00000004", "00000010", "00000002",
+                "00000014", "00000006"})},
+        {"fornecedor apóstrofo",
+         {"frmRelcp2", {{5, F::kDavila}, {6, todos}, {7, F::kDavila}}},
          Lista({"00000002", "00000014", "00000006"})},
-        {"fornecedor texto SQL", {"frmRelcp2", {{5, F::kSql}, {6, todos}, {7, F::kSql}}},
+        {"fornecedor texto SQL",
+         {"frmRelcp2", {{5, F::kSql}, {6, todos}, {7, F::kSql}}},
          Lista({"00000003", "00000012"})},
-        {"pagas", {"frmRelcp3", {{5, Data(3, 1)}, {6, Data(3, 31)}}}, Lista({"00000002", "00000016", "00000003"})},
+        {"pagas",
+         {"frmRelcp3", {{5, Data(3, 1)}, {6, Data(3, 31)}}},
+         Lista({"00000002", "00000016", "00000003"})},
         {"atrasadas", {"frmRelcp4", {}}, Lista({"00000007", "00000001", "00000015", "00000012"})},
     };
     for (const auto& c : casos) {
@@ -245,24 +260,26 @@ TEST_P(RelatoriosFinanceiros, PdfComTituloLinhasETotais) {
         QStringList textos;
     } casos[] = {
         {{"frmRelcp1", {{5, Data(3, 1)}, {6, Data(3, 31)}, {7, QStringLiteral("PAGO")}}},
-         {QStringLiteral("Contas a Pagar"), QStringLiteral("Período de"), QStringLiteral("Total do Vencimento:"),
-          QStringLiteral("250,50"), QStringLiteral("Total Geral:"), QStringLiteral("408,50"), F::kDavila, F::kFantasia}},
+         {QStringLiteral("Contas a Pagar"), QStringLiteral("Período de"),
+          QStringLiteral("Total do Vencimento:"), QStringLiteral("250,50"), QStringLiteral("Total Geral:"),
+          QStringLiteral("408,50"), F::kDavila, F::kFantasia}},
         {{"frmRelcp2", {{5, F::kDavila}, {6, todos}, {7, F::kDavila}}},
          {QStringLiteral("Contas a Pagar por Fornecedor"), QStringLiteral("Fornecedor:"), F::kDavila,
           QStringLiteral("Total do Vencimento:"), QStringLiteral("323,60"), QStringLiteral("Total Geral:")}},
         {{"frmRelcp3", {{5, Data(3, 1)}, {6, Data(3, 31)}}},
          {QStringLiteral("Contas Pagas"), QStringLiteral("Data da Baixa:"), QStringLiteral("Total do dia:"),
-          QStringLiteral("250,50"), QStringLiteral("44,00"), QStringLiteral("150,00"), QStringLiteral("444,50"),
-          QStringLiteral("DINHEIRO")}},
+          QStringLiteral("250,50"), QStringLiteral("44,00"), QStringLiteral("150,00"),
+          QStringLiteral("444,50"), QStringLiteral("DINHEIRO")}},
         {{"frmRelcp4", {}},
-         {QStringLiteral("Contas a Pagar Atrazadas"), QStringLiteral("Cliente"), QStringLiteral("Vencimento:"),
-          QStringLiteral("100,01"), QStringLiteral("131,00"), F::kEmpresa}},
+         {QStringLiteral("Contas a Pagar Atrazadas"), QStringLiteral("Cliente"),
+          QStringLiteral("Vencimento:"), QStringLiteral("100,01"), QStringLiteral("131,00"), F::kEmpresa}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.pedido.form);
         auto f = Prepara(c.pedido);
         const QString texto = Imprime(*f).join(u'\f');
-        for (const QString& t : c.textos) EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
+        for (const QString& t : c.textos)
+            EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
     }
 }
 
@@ -288,7 +305,8 @@ TEST_P(RelatoriosFinanceiros, FluxoDeUmaConta) {
             ASSERT_EQ(f->vgFP()->vgContaPg, 1);
             EXPECT_FALSE(f->vgFP()->botMais->Enabled());
             ComparaGolden(fluxo.linhas.join(u'\n') + u'\n',
-                          QString::fromLatin1(p.form) + (tipo ? QStringLiteral("_texto.txt") : QStringLiteral("_grafico.txt")));
+                          QString::fromLatin1(p.form) +
+                              (tipo ? QStringLiteral("_texto.txt") : QStringLiteral("_grafico.txt")));
         }
     }
 }
@@ -305,9 +323,21 @@ TEST_P(RelatoriosFinanceiros, TotaisSomamAColunaImpressa) {
         double xValor, xSubtotal, xTotal;
         double yTotal; // the grand total's offset from its label's line
     } casos[] = {
-        {{"frmRelcp1", {{5, Data(5, 1)}, {6, Data(6, 30)}, {7, todos}}}, "Vencimento:", 194.51, 194.72, 195.19, 0},
-        {{"frmRelcp2", {{5, QStringLiteral("FORNECEDOR EM MASSA 1")}, {6, todos}, {7, QStringLiteral("FORNECEDOR EM MASSA 5")}}},
-         "Fornecedor:", 194.51, 194.72, 195.19, 0},
+        {{"frmRelcp1", {{5, Data(5, 1)}, {6, Data(6, 30)}, {7, todos}}},
+         "Vencimento:",
+         194.51,
+         194.72,
+         195.19,
+         0},
+        {{"frmRelcp2",
+          {{5, QStringLiteral("FORNECEDOR EM MASSA 1")},
+           {6, todos},
+           {7, QStringLiteral("FORNECEDOR EM MASSA 5")}}},
+         "Fornecedor:",
+         194.51,
+         194.72,
+         195.19,
+         0},
         {{"frmRelcp3", {{5, Data(5, 1)}, {6, Data(6, 30)}}}, "Data da Baixa:", 194.6, 194.54, 195.01, 0},
         {{"frmRelcp4", {}}, "Vencimento:", 194.51, 194.72, 195.19, 0},
     };
@@ -327,7 +357,8 @@ TEST_P(RelatoriosFinanceiros, TotaisSomamAColunaImpressa) {
             if (e.valor.toString() == rotulo) {
                 ++cabecalhos;
                 // The key stands beside the label (before it in the supplier listing).
-                const ElementoRecebido& chave = fluxo.elementos[rotulo == QLatin1String("Fornecedor:") ? i - 1 : i + 1];
+                const ElementoRecebido& chave =
+                    fluxo.elementos[rotulo == QLatin1String("Fornecedor:") ? i - 1 : i + 1];
                 chaves << LinhaElemento(chave).section(u'|', 0, 0);
             }
             if (e.mascara != QLatin1String("9.999.999,99")) continue;
@@ -346,7 +377,8 @@ TEST_P(RelatoriosFinanceiros, TotaisSomamAColunaImpressa) {
         }
         EXPECT_EQ(totais, 1);
         EXPECT_EQ(subtotais, cabecalhos);
-        EXPECT_EQ(QSet<QString>(chaves.begin(), chaves.end()).size(), chaves.size()) << chaves.join(u' ').toStdString();
+        EXPECT_EQ(QSet<QString>(chaves.begin(), chaves.end()).size(), chaves.size())
+            << chaves.join(u' ').toStdString();
         EXPECT_GT(geral, Dinheiro());
     }
 }
@@ -358,7 +390,10 @@ TEST_P(RelatoriosFinanceiros, PaginasSozinhasIguaisAoSeguido) {
     const QVariant todos = QStringLiteral("TODOS");
     const Pedido pedidos[] = {
         {"frmRelcp1", {{5, Data(5, 1)}, {6, Data(6, 30)}, {7, todos}}},
-        {"frmRelcp2", {{5, QStringLiteral("FORNECEDOR EM MASSA 1")}, {6, todos}, {7, QStringLiteral("FORNECEDOR EM MASSA 5")}}},
+        {"frmRelcp2",
+         {{5, QStringLiteral("FORNECEDOR EM MASSA 1")},
+          {6, todos},
+          {7, QStringLiteral("FORNECEDOR EM MASSA 5")}}},
         {"frmRelcp3", {{5, Data(5, 1)}, {6, Data(6, 30)}}},
         {"frmRelcp4", {}},
     };
@@ -370,7 +405,8 @@ TEST_P(RelatoriosFinanceiros, PaginasSozinhasIguaisAoSeguido) {
         EXPECT_GE(paginas, 3);
         EXPECT_TRUE(diferentes.isEmpty()) << QStringList([&] {
                                                  QStringList l;
-                                                 for (int d : diferentes) l << QString::number(d);
+                                                 for (int d : diferentes)
+                                                     l << QString::number(d);
                                                  return l;
                                              }())
                                                  .join(u' ')
@@ -383,16 +419,19 @@ TEST_P(RelatoriosFinanceiros, PaginasSozinhasIguaisAoSeguido) {
 // the closing band to a page of its own, which is drawn alone as in the run.
 TEST_P(RelatoriosFinanceiros, RodapeEFechamentoQueNaoCabem) {
     for (int i = 0; i < 56; ++i)
-        InserePagavel(*banco, {QStringLiteral("2%1").arg(i, 7, 10, QLatin1Char('0')), QStringLiteral("ABERTO"),
-                               QStringLiteral("0000001"), F::kAlfa, QDate(2026, 7, 1), 1});
+        InserePagavel(*banco,
+                      {QStringLiteral("2%1").arg(i, 7, 10, QLatin1Char('0')), QStringLiteral("ABERTO"),
+                       QStringLiteral("0000001"), F::kAlfa, QDate(2026, 7, 1), 1});
     for (int i = 0; i < 55; ++i)
-        InserePagavel(*banco, {QStringLiteral("3%1").arg(i, 7, 10, QLatin1Char('0')), QStringLiteral("ABERTO"),
-                               QStringLiteral("0000001"), F::kAlfa, QDate(2026, 8, 1), 2});
+        InserePagavel(*banco,
+                      {QStringLiteral("3%1").arg(i, 7, 10, QLatin1Char('0')), QStringLiteral("ABERTO"),
+                       QStringLiteral("0000001"), F::kAlfa, QDate(2026, 8, 1), 2});
     const struct {
         QVariant dia;
         const char* naSegunda;
         const char* naoNaSegunda;
-    } casos[] = {{Data(7, 1), "Total do Vencimento:", "Vencimento:"}, {Data(8, 1), "Total Geral:", "Total do Vencimento:"}};
+    } casos[] = {{Data(7, 1), "Total do Vencimento:", "Vencimento:"},
+                 {Data(8, 1), "Total Geral:", "Total do Vencimento:"}};
     for (const auto& c : casos) {
         auto f = Prepara({"frmRelcp1", {{5, c.dia}, {6, c.dia}, {7, QStringLiteral("ABERTO")}}});
         const QStringList paginas = Imprime(*f);
@@ -418,8 +457,8 @@ TEST_P(RelatoriosFinanceiros, ExportacaoHtml) {
     if (GetParam() != Motor::SQLite) GTEST_SKIP() << "one engine writes the stored file";
     auto f = Prepara({"frmRelcp3", {{5, Data(3, 1)}, {6, Data(3, 31)}}});
     const QByteArray html = Exporta(*f, QStringLiteral("Html"), QStringLiteral("pagas.html"));
-    const QString caminho =
-        qEnvironmentVariable("ZORV_SOURCE_DIR") + QStringLiteral("/reports/finance/tests/golden/frmRelcp3.html");
+    const QString caminho = qEnvironmentVariable("ZORV_SOURCE_DIR") +
+                            QStringLiteral("/reports/finance/tests/golden/frmRelcp3.html");
     QFile g(caminho);
     if (qEnvironmentVariable("ZORV_GRAVA_GOLDEN") == QLatin1String("1")) {
         ASSERT_TRUE(g.open(QIODevice::WriteOnly)) << caminho.toStdString();
