@@ -171,6 +171,100 @@ inline void PreenchePagaveisEmMassa(GDataBase& b, int quantos) {
     b.CommitTrans();
 }
 
+// The receivables side: customers (one named with an apostrophe, one with SQL text, two of
+// one name, one whose name begins with another's, one in small letters), receivables of every
+// situation around March 2026, settled in part before and after their due date, one with
+// nothing owed, and their settlements in "Dados da baixa cr".
+struct ReceberTeste {
+    static inline const QString kJoao = QStringLiteral("JOÃO DA SILVA");
+    static inline const QString kJoaoSauro = QStringLiteral("JOÃO DA SILVA SAURO");
+    static inline const QString kMaria = QStringLiteral("MARIA D'ÁVILA");
+    static inline const QString kSql = QStringLiteral("X' OR '1'='1");
+    static inline const QString kZelia = QStringLiteral("zélia souza");
+};
+
+struct ReceberLinhaTeste {
+    const char* codigo;
+    QVariant situacao;
+    const char* cliente;
+    const QString& nome;
+    QDate vencimento;
+    double valor, divida;
+    QDate ultimaBaixa = {};
+};
+
+// The company's interest: `modo` 0 percentage a month, else a fixed amount per 30 days.
+inline void DefineJurosTeste(GDataBase& b, int modo, const QVariant& taxa, int carencia) {
+    SqlNativo(b,
+              QStringLiteral(
+                  "UPDATE \"Parâmetros\" SET \"Forma de cobrança do juros\" = ?, \"Juros por atrazo\" = ?, "
+                  "\"Carência\" = ?"),
+              {modo, taxa, carencia});
+}
+
+inline void PreencheReceber(GDataBase& b) {
+    using R = ReceberTeste;
+    const struct {
+        const char* codigo;
+        const QString& nome;
+    } clientes[] = {{"00000001", R::kJoao}, {"00000002", R::kMaria},     {"00000003", R::kSql},
+                    {"00000004", R::kJoao}, {"00000005", R::kJoaoSauro}, {"00000006", R::kZelia}};
+    for (const auto& c : clientes)
+        SqlNativo(b,
+                  QStringLiteral(
+                      "INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") VALUES (?, ?)"),
+                  {QString::fromLatin1(c.codigo), c.nome});
+    auto dia = [](int m, int d) { return QDate(2026, m, d); };
+    const QString aberto = QStringLiteral("ABERTO"), recebido = QStringLiteral("RECEBIDO");
+    const ReceberLinhaTeste contas[] = {
+        {"00000001", aberto, "00000001", R::kJoao, dia(3, 1), 100, 100},
+        {"00000002", recebido, "00000002", R::kMaria, dia(3, 10), 200, 0, dia(3, 8)},
+        {"00000003", QStringLiteral("PREJUIZO"), "00000003", R::kSql, dia(3, 15), 50, 50},
+        {"00000004", aberto, "00000004", R::kJoao, dia(3, 5), 80, 30, dia(3, 10)},
+        {"00000005", aberto, "00000005", R::kJoaoSauro, dia(2, 28), 60, 60},
+        {"00000006", QVariant(), "00000001", R::kJoao, dia(3, 15), 999, 999},
+        {"00000007", aberto, "00000006", R::kZelia, dia(3, 31), 45, 45},
+        {"00000008", QStringLiteral("RECEBIDO PARC"), "00000002", R::kMaria, dia(3, 12), 120, 70, dia(3, 1)},
+        {"00000009", QStringLiteral("EXECUÇÃO"), "00000001", R::kJoao, dia(1, 10), 300, 300},
+        {"00000010", aberto, "00000002", R::kMaria, dia(3, 20), 10, 10},
+        {"00000011", recebido, "00000006", R::kZelia, dia(2, 1), 80, 0, dia(2, 15)},
+    };
+    for (const ReceberLinhaTeste& c : contas)
+        SqlNativo(
+            b,
+            QStringLiteral(
+                "INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Número conta receber\", "
+                "\"Situação da conta\", \"Código do cliente\", \"Nome do cliente\", \"Descrição da conta\", "
+                "\"Data emissão\", \"Data vencimento\", \"Valor\", \"Dívida da conta\", \"Data última "
+                "baixa\") "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {QString::fromLatin1(c.codigo), QStringLiteral("CR-") + QString::fromLatin1(c.codigo).right(3),
+             c.situacao, QString::fromLatin1(c.cliente), c.nome, QStringLiteral("SERVIÇOS"),
+             DataTeste(c.vencimento.addDays(-28)), DataTeste(c.vencimento), c.valor, c.divida,
+             DataTeste(c.ultimaBaixa)});
+    const struct {
+        const char* conta;
+        int lancamento;
+        QDate data;
+        const char* forma;
+        double pago;
+    } baixas[] = {{"00000002", 1, dia(3, 8), "DINHEIRO", 200},
+                  {"00000004", 1, dia(3, 10), "CHEQUE", 50},
+                  {"00000008", 2, dia(3, 1), "CARTÃO", 30},
+                  {"00000008", 1, dia(2, 20), "DINHEIRO", 20},
+                  {"00000011", 1, dia(2, 15), "DEP. BANCÁRIO", 80}};
+    for (const auto& x : baixas)
+        SqlNativo(
+            b,
+            QStringLiteral(
+                "INSERT INTO \"Dados da baixa cr\" (\"Código conta receber\", \"Lançamento\", \"Data da "
+                "baixa\", "
+                "\"Forma de pg cr\", \"Juros\", \"Descontos\", \"Valor pago\") VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {QString::fromLatin1(x.conta), x.lancamento, DataTeste(x.data), QString::fromUtf8(x.forma), 1.25,
+             0.5, x.pago});
+    DefineJurosTeste(b, 0, 3, 5);
+}
+
 // The form-test set-up with the March payables written and the parameters row open as the
 // program keeps it.
 class BancoFinanceirosTeste : public BancoFormTeste {
