@@ -77,7 +77,7 @@ protected:
         return F::kHoje.addDays(dias).toString(QStringLiteral("dd/MM/yyyy"));
     }
 
-    RelogioFixo relogio{QDateTime(F::kHoje, QTime(9, 30))};
+    RelogioFixo hoje{QDateTime(F::kHoje, QTime(9, 30))};
 };
 
 } // namespace

@@ -137,7 +137,7 @@ protected:
         return diferentes;
     }
 
-    RelogioFixo relogio{QDateTime(F::kHoje, QTime(9, 30))};
+    RelogioFixo hoje{QDateTime(F::kHoje, QTime(9, 30))};
     QString pdf;
 };
 
@@ -315,7 +315,7 @@ TEST_P(RelatoriosFinanceiros, FluxoDeUmaConta) {
 // group), and every subtotal and the grand total the sums of the printed amounts.
 TEST_P(RelatoriosFinanceiros, TotaisSomamAColunaImpressa) {
     PreenchePagaveisEmMassa(*banco, 420);
-    relogio.agora = QDateTime(QDate(2026, 12, 31), QTime(8, 0));
+    hoje.agora = QDateTime(QDate(2026, 12, 31), QTime(8, 0));
     const QVariant todos = QStringLiteral("TODOS");
     const struct {
         Pedido pedido;
@@ -386,7 +386,7 @@ TEST_P(RelatoriosFinanceiros, TotaisSomamAColunaImpressa) {
 // Over several pages every page drawn alone equals that page of the continuous run.
 TEST_P(RelatoriosFinanceiros, PaginasSozinhasIguaisAoSeguido) {
     PreenchePagaveisEmMassa(*banco, 420);
-    relogio.agora = QDateTime(QDate(2026, 12, 31), QTime(8, 0));
+    hoje.agora = QDateTime(QDate(2026, 12, 31), QTime(8, 0));
     const QVariant todos = QStringLiteral("TODOS");
     const Pedido pedidos[] = {
         {"frmRelcp1", {{5, Data(5, 1)}, {6, Data(6, 30)}, {7, todos}}},
@@ -450,6 +450,51 @@ TEST_P(RelatoriosFinanceiros, RodapeEFechamentoQueNaoCabem) {
         EXPECT_TRUE(Pagina(*f) == seguida);
         EXPECT_FALSE(f->vgFP()->botMais->Enabled());
     }
+}
+
+// A second connection holding "Contas a pagar" makes the run wait half a second at most ten
+// times, the window refusing to close meanwhile; then the error is shown and no page drawn.
+// Released within the waits, the run goes on. (SQLite readers do not wait for a writer.)
+TEST_P(RelatoriosFinanceiros, ContasTravadasEsperamComAJanelaAberta) {
+    const bool pg = GetParam() == Motor::PostgreSQL;
+    GConnection conexao2;
+    GDataBase* outra =
+        pg ? BancoPostgreSQL(conexao2, nomeBanco) : BancoSQLite(conexao2, casa.Dir(), nomeBanco);
+    outra->OpenConnection(false);
+    auto f = Prepara({"frmRelcp4", {}});
+    f->show();
+    f->opcFrame0Cp[DestJanela]->click();
+    outra->BeginTrans();
+    outra
+        ->Execute(
+            pg ? QStringLiteral("LOCK TABLE \"Contas a pagar\" IN ACCESS EXCLUSIVE MODE")
+               : QStringLiteral(
+                     "UPDATE \"Contas a pagar\" SET \"Valor\" = 1 WHERE \"Código conta pagar\" = '00000001'"),
+            QVariantList(), true)
+        .finish();
+    int recusas = 0;
+    relogio.aoEsperar = [&](int) {
+        if (!f->close()) ++recusas;
+    };
+    f->botOk_Click();
+    EXPECT_EQ(relogio.esperas, pg ? 10 : 0);
+    EXPECT_EQ(recusas, relogio.esperas);
+    EXPECT_EQ(erros, pg ? QList<long>{3218} : QList<long>{});
+    EXPECT_EQ(f->vgFP()->vgContaPg, pg ? 0 : 1);
+    relogio.esperas = 0;
+    erros.clear();
+    f->SetVgVisivel(true);
+    relogio.aoEsperar = [&](int vez) {
+        EXPECT_FALSE(f->close());
+        if (vez == 3) outra->RollBackTrans();
+    };
+    f->botOk_Click();
+    if (!pg) outra->RollBackTrans();
+    EXPECT_EQ(relogio.esperas, pg ? 3 : 0);
+    EXPECT_TRUE(erros.isEmpty());
+    EXPECT_EQ(f->vgFP()->vgContaPg, 1);
+    relogio.aoEsperar = nullptr;
+    EXPECT_TRUE(f->close());
 }
 
 // The HTML export of the paid payables matches the stored file.
