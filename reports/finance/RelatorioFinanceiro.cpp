@@ -36,6 +36,7 @@ void RelatorioFinanceiro::DefineControles() {
     try {
         DefineCamposProprios();
         RelatorioTabelado::DefineControles();
+        PoeCamposPrimeiro();
     } catch (const GErro& erro) {
         DBox& box = DBox::Instancia();
         box.FunctionName(QStringLiteral("DefineControles0"));
@@ -44,6 +45,29 @@ void RelatorioFinanceiro::DefineControles() {
         box.Origem = QString::number(vgFormID()) + QStringLiteral(" - ") + windowTitle();
         box.Show();
     }
+}
+
+void RelatorioFinanceiro::PoeCamposPrimeiro() {
+    if (campos_.empty()) return;
+    // The filter fields come first in the tab order, so the window opens in the first of them.
+    auto proprio = [this](QWidget* w) {
+        for (const CampoFiltro& c : campos_)
+            if (w == c.texto || w == c.botao) return true;
+        return false;
+    };
+    QList<QWidget*> modelo;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (!proprio(w)) modelo << w;
+    QWidget* anterior = nullptr;
+    for (const CampoFiltro& c : campos_) {
+        if (anterior) setTabOrder(anterior, c.texto);
+        anterior = c.texto;
+    }
+    for (QWidget* w : modelo) {
+        setTabOrder(anterior, w);
+        anterior = w;
+    }
+    campos_.front().texto->setFocus();
 }
 
 void RelatorioFinanceiro::AdicionaCampo(const CampoFiltro& campo) {

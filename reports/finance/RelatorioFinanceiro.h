@@ -119,6 +119,7 @@ private:
     // The nearest row before (passo -1) or after (1) that passes the row test has this key.
     bool VizinhoNoGrupo(int passo, const QVariant& chave);
     void Soma();
+    void PoeCamposPrimeiro();
 
     std::vector<CampoFiltro> campos_;
     std::vector<Dinheiro> subtotais_;
