@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "DBox.h"
+#include "GBotao.h"
 #include "FormataCampos.h"
 #include "GErro.h"
 #include "GRecordSet.h"
@@ -52,7 +53,7 @@ void RelatorioFinanceiro::PoeCamposPrimeiro() {
     // The filter fields come first in the tab order, so the window opens in the first of them.
     auto proprio = [this](QWidget* w) {
         for (const CampoFiltro& c : campos_)
-            if (w == c.texto || w == c.botao) return true;
+            if (w == c.texto || w == static_cast<QWidget*>(c.botao)) return true;
         return false;
     };
     QList<QWidget*> modelo;
