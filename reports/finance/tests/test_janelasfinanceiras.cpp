@@ -25,6 +25,7 @@
 #include "frmRelcp2.h"
 #include "frmRelcp3.h"
 #include "frmRelcp4.h"
+#include "frmRelcr3.h"
 
 using namespace zorv;
 using namespace zorv::teste;
@@ -39,6 +40,7 @@ protected:
         if (IsSkipped()) return;
         ctx().g_sep_decimal = QStringLiteral(",");
         PreenchePagaveis(*banco);
+        PreencheReceber(*banco);
         sessao().g_parametros = banco->OpenRecordSet(QStringLiteral("SELECT * FROM [Parâmetros]"));
         RegistraRelatoriosFinanceiros();
         janela->AtualizaEntradasRegistradas();
@@ -90,10 +92,15 @@ TEST_P(JanelasFinanceiras, AbremPeloMenuComOsValoresIniciais) {
         QList<int> campos;
         QStringList iniciais;
     } casos[] = {
-        {"Menu_596(0)", "frmRelcp1", {5, 6, 7}, {}},
-        {"Menu_596(1)", "frmRelcp2", {5, 6, 7}, {QString(), QStringLiteral("ABERTO"), QString()}},
-        {"Menu_596(2)", "frmRelcp3", {5, 6}, {}},
+        {"Menu_596(0)", "frmRelcp1", {5, 6, 7}, {Hoje(), QString(), QString()}},
+        {"Menu_596(1)", "frmRelcp2", {6, 5, 7}, {QStringLiteral("ABERTO"), QString(), QString()}},
+        {"Menu_596(2)", "frmRelcp3", {5, 6}, {Hoje(-30), QString()}},
         {"Menu_596(3)", "frmRelcp4", {}, {}},
+        {"Menu_590(0)", "frmRelcr1", {5, 6, 7}, {Hoje(), QString(), QStringLiteral("ABERTO")}},
+        {"Menu_590(1)", "frmRelcr2", {5, 6, 7}, {Hoje(), QString(), QStringLiteral("ABERTO")}},
+        {"Menu_590(2)", "frmRelcr3", {6, 5, 7}, {QStringLiteral("ABERTO"), QString(), QString()}},
+        {"Menu_590(3)", "frmRelcr4", {5}, {QStringLiteral("ABERTO")}},
+        {"Menu_590(4)", "frmRelcr5", {5, 6}, {Hoje(-30), QString()}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -101,10 +108,12 @@ TEST_P(JanelasFinanceiras, AbremPeloMenuComOsValoresIniciais) {
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->objectName(), QString::fromLatin1(c.nome));
         EXPECT_FALSE(f->windowTitle().isEmpty());
+        // The window opens in its first filter field, which takes its default.
         for (int i = 0; i < c.campos.size(); ++i) {
             QLineEdit* e = Caixa(f, c.campos[i]);
             ASSERT_NE(e, nullptr) << c.campos[i];
-            if (!c.iniciais.isEmpty()) EXPECT_EQ(e->text(), c.iniciais[i]) << c.campos[i];
+            EXPECT_EQ(e->text(), c.iniciais[i]) << c.campos[i];
+            if (i == 0) EXPECT_TRUE(e->hasFocus()) << c.campos[i];
         }
         if (c.campos.isEmpty()) EXPECT_EQ(Caixa(f, 5), nullptr);
         f->close();
@@ -127,6 +136,14 @@ TEST_P(JanelasFinanceiras, ValoresPadraoAoReceberOFoco) {
         {"Menu_596(1)", 5, QString()},
         {"Menu_596(2)", 5, Hoje(-30)},
         {"Menu_596(2)", 6, Hoje()},
+        {"Menu_590(0)", 5, Hoje()},
+        {"Menu_590(1)", 6, Hoje(30)},
+        {"Menu_590(1)", 7, QStringLiteral("ABERTO")},
+        {"Menu_590(2)", 6, QStringLiteral("ABERTO")},
+        {"Menu_590(2)", 7, QString()},
+        {"Menu_590(3)", 5, QStringLiteral("ABERTO")},
+        {"Menu_590(4)", 5, Hoje(-30)},
+        {"Menu_590(4)", 6, Hoje()},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.entrada) + " " + std::to_string(c.indice));
@@ -262,6 +279,34 @@ TEST_P(JanelasFinanceiras, ValoresEntreguesAListagem) {
     EXPECT_EQ(p2->vgFornecedorFinal, F::kDavila);
     EXPECT_EQ(p2->vgSituacaoFiltro, QStringLiteral("TODOS"));
     EXPECT_TRUE(p2->vgQueryAtual.contains(LiteralTexto(F::kDavila))) << p2->vgQueryAtual.toStdString();
+    p2->vgFP()->close();
+    p2->close();
+
+    // The customer range keeps a typed name whole, and a picked one is written as the name.
+    auto* r3 = AbrePeloMenu<frmRelcr3>("Menu_590(2)");
+    ASSERT_NE(r3, nullptr);
+    Escreve(Caixa(r3, 5), ReceberTeste::kMaria);
+    EXPECT_EQ(Caixa(r3, 5)->text(), ReceberTeste::kMaria);
+    QTest::mouseClick(r3->findChild<GBotao*>(QStringLiteral("bottxtCampo7(2)")), Qt::LeftButton);
+    QApplication::processEvents();
+    frmGMCale* clientes = r3->Campo(7)->controlador->vgfrmGMCale();
+    ASSERT_NE(clientes, nullptr);
+    linha = -1;
+    for (int l = 0; l < clientes->grdListaG->rowCount(); ++l)
+        if (clientes->grdListaG->item(l, 0) &&
+            clientes->grdListaG->item(l, 0)->text() == ReceberTeste::kMaria)
+            linha = l;
+    ASSERT_GE(linha, 0);
+    const QRect rc = clientes->grdListaG->visualItemRect(clientes->grdListaG->item(linha, 0));
+    QTest::mouseClick(clientes->grdListaG->viewport(), Qt::LeftButton, {}, rc.center());
+    QApplication::processEvents();
+    EXPECT_EQ(Caixa(r3, 7)->text(), ReceberTeste::kMaria);
+    Escreve(Caixa(r3, 6), QStringLiteral("TODOS"));
+    Ok(r3);
+    EXPECT_EQ(r3->vgClienteInicial, ReceberTeste::kMaria);
+    EXPECT_EQ(r3->vgClienteFinal, ReceberTeste::kMaria);
+    EXPECT_TRUE(r3->vgQueryAtual.contains(LiteralTexto(ReceberTeste::kMaria)))
+        << r3->vgQueryAtual.toStdString();
     EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
 }
 
