@@ -224,7 +224,7 @@ inline void PreencheReceber(GDataBase& b) {
         {"00000005", aberto, "00000005", R::kJoaoSauro, dia(2, 28), 60, 60},
         {"00000006", QVariant(), "00000001", R::kJoao, dia(3, 15), 999, 999},
         {"00000007", aberto, "00000006", R::kZelia, dia(3, 31), 45, 45},
-        {"00000008", QStringLiteral("RECEBIDO PARC"), "00000002", R::kMaria, dia(3, 12), 120, 70, dia(3, 1)},
+        {"00000008", aberto, "00000002", R::kMaria, dia(3, 12), 120, 70, dia(3, 1)},
         {"00000009", QStringLiteral("EXECUÇÃO"), "00000001", R::kJoao, dia(1, 10), 300, 300},
         {"00000010", aberto, "00000002", R::kMaria, dia(3, 20), 10, 10},
         {"00000011", recebido, "00000006", R::kZelia, dia(2, 1), 80, 0, dia(2, 15)},

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "DBox.h"
-#include "GBotao.h"
 #include "FormataCampos.h"
+#include "GBotao.h"
 #include "GErro.h"
 #include "GRecordSet.h"
 #include "JurosAtraso.h"
@@ -68,6 +68,13 @@ void RelatorioFinanceiro::PoeCamposPrimeiro() {
         setTabOrder(anterior, w);
         anterior = w;
     }
+    campos_.front().texto->setFocus();
+}
+
+void RelatorioFinanceiro::focusInEvent(QFocusEvent* evento) {
+    RelatorioTabelado::focusInEvent(evento);
+    if (focado_ || campos_.empty()) return;
+    focado_ = true;
     campos_.front().texto->setFocus();
 }
 

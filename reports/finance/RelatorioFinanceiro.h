@@ -110,6 +110,8 @@ protected:
 
     double LarguraPaginaMm() const override { return 197.0018; }
     double LimiteInferior() const override { return Bandas().fundo; }
+    // The window taking the focus the first time (its opener) hands it to its first field.
+    void focusInEvent(QFocusEvent* evento) override;
     void DesenhaMoldura() final;
     void DesenhaRegistro() final;
     void DesenhaFimDados() final;
@@ -125,6 +127,7 @@ private:
     std::vector<Dinheiro> subtotais_;
     double intervalo_ = 0;
     bool cabecalhoPendente_ = false;
+    bool focado_ = false;
 };
 
 } // namespace zorv

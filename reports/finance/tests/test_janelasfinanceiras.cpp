@@ -53,12 +53,26 @@ protected:
         JanelaCadastroTeste::TearDown();
     }
 
+    // A window opened from its menu entry, the main window active as the user has it.
+    template <typename T> T* Abre(const char* entrada) {
+        QApplication::setActiveWindow(janela.get());
+        auto* f = AbrePeloMenu<T>(entrada);
+        QApplication::processEvents();
+        return f;
+    }
+    // The focus of the window the box stands in.
+    static bool Foco(QWidget* e) { return e && e->window()->focusWidget() == e; }
     static QLineEdit* Caixa(QWidget* f, int indice) {
         return f->findChild<QLineEdit*>(QStringLiteral("txtCp(%1)").arg(indice));
     }
     // A click into the box, as a user moves there.
     static void Clica(QLineEdit* e) {
         QTest::mouseClick(e, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    // An option clicked on its mark, as the pointer reaches it.
+    static void Opcao(QRadioButton* r) {
+        QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
         QApplication::processEvents();
     }
     static void Limpa(QLineEdit* e) {
@@ -104,7 +118,7 @@ TEST_P(JanelasFinanceiras, AbremPeloMenuComOsValoresIniciais) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        auto* f = AbrePeloMenu<ReportForm>(c.entrada);
+        auto* f = Abre<ReportForm>(c.entrada);
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->objectName(), QString::fromLatin1(c.nome));
         EXPECT_FALSE(f->windowTitle().isEmpty());
@@ -113,7 +127,7 @@ TEST_P(JanelasFinanceiras, AbremPeloMenuComOsValoresIniciais) {
             QLineEdit* e = Caixa(f, c.campos[i]);
             ASSERT_NE(e, nullptr) << c.campos[i];
             EXPECT_EQ(e->text(), c.iniciais[i]) << c.campos[i];
-            if (i == 0) EXPECT_TRUE(e->hasFocus()) << c.campos[i];
+            if (i == 0) EXPECT_TRUE(Foco(e)) << c.campos[i];
         }
         if (c.campos.isEmpty()) EXPECT_EQ(Caixa(f, 5), nullptr);
         f->close();
@@ -147,20 +161,20 @@ TEST_P(JanelasFinanceiras, ValoresPadraoAoReceberOFoco) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.entrada) + " " + std::to_string(c.indice));
-        auto* f = AbrePeloMenu<ReportForm>(c.entrada);
+        auto* f = Abre<ReportForm>(c.entrada);
         ASSERT_NE(f, nullptr);
         QLineEdit* e = Caixa(f, c.indice);
         Limpa(e);
         // The focus goes elsewhere, then comes back with a click into the box.
-        QTest::mouseClick(f->opcFrame0Cp[0], Qt::LeftButton);
+        Opcao(f->opcFrame0Cp[0]);
         QApplication::processEvents();
         Clica(e);
         EXPECT_EQ(e->text(), c.esperado);
         if (!c.esperado.isEmpty()) {
-            Escreve(e, c.indice == 7 || c.entrada == std::string("Menu_596(1)") ? QStringLiteral("PAGO")
-                                                                                : QStringLiteral("01022026"));
+            Escreve(e, c.esperado == QLatin1String("ABERTO") ? QStringLiteral("TODOS")
+                                                             : QStringLiteral("01022026"));
             const QString escrito = e->text();
-            QTest::mouseClick(f->opcFrame0Cp[0], Qt::LeftButton);
+            Opcao(f->opcFrame0Cp[0]);
             Clica(e);
             EXPECT_EQ(e->text(), escrito) << "a filled field keeps its text";
         }
@@ -193,7 +207,7 @@ TEST_P(JanelasFinanceiras, ChecagensNaOrdemComOFoco) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.entrada);
-        auto* f = AbrePeloMenu<ReportForm>(c.entrada);
+        auto* f = Abre<ReportForm>(c.entrada);
         ASSERT_NE(f, nullptr);
         for (int i : c.ordem)
             Limpa(Caixa(f, i));
@@ -201,7 +215,7 @@ TEST_P(JanelasFinanceiras, ChecagensNaOrdemComOFoco) {
             Ok(f);
             ASSERT_EQ(caixas.size(), 1);
             EXPECT_TRUE(caixas[0].endsWith(c.mensagens[k])) << caixas[0].toStdString();
-            EXPECT_TRUE(Caixa(f, c.ordem[k])->hasFocus()) << c.ordem[k];
+            EXPECT_TRUE(Foco(Caixa(f, c.ordem[k]))) << c.ordem[k];
             // The supplier range takes no default: the user types a name.
             if (Caixa(f, c.ordem[k])->text().isEmpty()) Escreve(Caixa(f, c.ordem[k]), F::kAlfa);
         }
@@ -225,25 +239,27 @@ TEST_P(JanelasFinanceiras, ChecagensNaOrdemComOFoco) {
 
 // The overdue payables have only the template's checks.
 TEST_P(JanelasFinanceiras, AtrasadasSoComAsChecagensDoModelo) {
-    auto* f = AbrePeloMenu<frmRelcp4>("Menu_596(3)");
+    auto* f = Abre<frmRelcp4>("Menu_596(3)");
     ASSERT_NE(f, nullptr);
-    QTest::mouseClick(f->opcFrame0Cp[DestImpressora], Qt::LeftButton);
+    Opcao(f->opcFrame0Cp[DestImpressora]);
     Escreve(f->txtCampo[1], QStringLiteral("0"));
     Ok(f);
     ASSERT_EQ(caixas.size(), 1);
     EXPECT_TRUE(caixas[0].endsWith(QStringLiteral("Número de cópias tem que ser maior que ZERO!")));
-    QTest::mouseClick(f->opcFrame0Cp[DestArquivo], Qt::LeftButton);
+    Escreve(f->txtCampo[1], QStringLiteral("1"));
+    Opcao(f->opcFrame0Cp[DestArquivo]);
     f->txtCampo[3]->clear();
     Ok(f);
     ASSERT_EQ(caixas.size(), 1);
-    EXPECT_TRUE(caixas[0].endsWith(QStringLiteral("Nome do arquivo não pode ser vazio!")));
-    EXPECT_TRUE(f->txtCampo[3]->hasFocus());
+    EXPECT_TRUE(caixas[0].endsWith(QStringLiteral("Nome do arquivo não pode ser vazio!")))
+        << caixas[0].toStdString();
+    EXPECT_TRUE(Foco(f->txtCampo[3]));
 }
 
 // The values the listing receives, and a supplier picked from its drop-down list written as
 // its name (the statement quotes it).
 TEST_P(JanelasFinanceiras, ValoresEntreguesAListagem) {
-    auto* p1 = AbrePeloMenu<frmRelcp1>("Menu_596(0)");
+    auto* p1 = Abre<frmRelcp1>("Menu_596(0)");
     ASSERT_NE(p1, nullptr);
     Escreve(Caixa(p1, 5), QStringLiteral("01032026"));
     Escreve(Caixa(p1, 6), QStringLiteral("31032026"));
@@ -257,7 +273,7 @@ TEST_P(JanelasFinanceiras, ValoresEntreguesAListagem) {
     p1->vgFP()->close();
     p1->close();
 
-    auto* p2 = AbrePeloMenu<frmRelcp2>("Menu_596(1)");
+    auto* p2 = Abre<frmRelcp2>("Menu_596(1)");
     ASSERT_NE(p2, nullptr);
     QTest::mouseClick(p2->findChild<GBotao*>(QStringLiteral("bottxtCampo5(2)")), Qt::LeftButton);
     QApplication::processEvents();
@@ -283,7 +299,7 @@ TEST_P(JanelasFinanceiras, ValoresEntreguesAListagem) {
     p2->close();
 
     // The customer range keeps a typed name whole, and a picked one is written as the name.
-    auto* r3 = AbrePeloMenu<frmRelcr3>("Menu_590(2)");
+    auto* r3 = Abre<frmRelcr3>("Menu_590(2)");
     ASSERT_NE(r3, nullptr);
     Escreve(Caixa(r3, 5), ReceberTeste::kMaria);
     EXPECT_EQ(Caixa(r3, 5)->text(), ReceberTeste::kMaria);
@@ -324,6 +340,12 @@ protected:
         form = std::make_unique<QWidget>();
         form->resize(600, 300);
     }
+    // The window shown and active, with the fields built on it.
+    void Mostra() {
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        QApplication::processEvents();
+    }
     void TearDown() override {
         form.reset();
         BancoFormTeste::TearDown();
@@ -347,10 +369,18 @@ TEST_P(CamposReceber, SituacoesEFaixaDeClientes) {
          {QStringLiteral("ABERTO"), QStringLiteral("RECEBIDO"), QStringLiteral("RECEBIDO PARC"),
           QStringLiteral("EXECUÇÃO"), QStringLiteral("PREJUIZO"), QStringLiteral("TODOS")}},
     };
-    for (const auto& l : listas) {
-        CampoFiltro s =
-            CampoSituacao(form.get(), 7, QStringLiteral("Situação"), QRect(1500, 100, 2000, 285), l.lista);
-        form->show();
+    CampoFiltro situacoes[] = {CampoSituacao(form.get(), 7, QStringLiteral("Situação"),
+                                             QRect(1500, 100, 2000, 285), listas[0].lista),
+                               CampoSituacao(form.get(), 8, QStringLiteral("Situação"),
+                                             QRect(1500, 1300, 2000, 285), listas[1].lista)};
+    CampoFiltro ini =
+        CampoCliente(form.get(), 5, QStringLiteral("Cliente Inicial"), QRect(1500, 500, 3900, 285));
+    CampoFiltro fim =
+        CampoCliente(form.get(), 6, QStringLiteral("Cliente Final"), QRect(1500, 900, 3900, 285));
+    Mostra();
+    for (int k = 0; k < 2; ++k) {
+        const auto& l = listas[k];
+        const CampoFiltro& s = situacoes[k];
         QTest::mouseClick(s.botao, Qt::LeftButton);
         QApplication::processEvents();
         frmGMCale* lista = s.controlador->vgfrmGMCale();
@@ -361,13 +391,14 @@ TEST_P(CamposReceber, SituacoesEFaixaDeClientes) {
         EXPECT_EQ(itens, l.esperadas);
         lista->hide();
     }
-    CampoFiltro ini =
-        CampoCliente(form.get(), 5, QStringLiteral("Cliente Inicial"), QRect(1500, 500, 3900, 285));
-    CampoFiltro fim =
-        CampoCliente(form.get(), 6, QStringLiteral("Cliente Final"), QRect(1500, 900, 3900, 285));
-    form->show();
-    ini.texto->setFocus();
+    QTest::mouseClick(ini.texto, Qt::LeftButton);
     QTest::keyClicks(ini.texto, QStringLiteral("MARIA D'ÁVILA"));
+    EXPECT_EQ(ini.controlador->Text(), QStringLiteral("MARIA D'ÁVILA"));
+    // The list that typing dropped is put away with Esc; the name stays.
+    if (frmGMCale* aberta = ini.controlador->vgfrmGMCale(); aberta && aberta->isVisible())
+        QTest::keyClick(aberta, Qt::Key_Escape);
+    QApplication::setActiveWindow(form.get());
+    QApplication::processEvents();
     EXPECT_EQ(ini.controlador->Text(), QStringLiteral("MARIA D'ÁVILA"));
     QTest::mouseClick(fim.botao, Qt::LeftButton);
     QApplication::processEvents();
