@@ -138,8 +138,10 @@ QString RelatorioFinanceiro::CondicaoPeriodo(const QString& coluna) const {
 }
 
 bool RelatorioFinanceiro::SituacaoPassa(const QVariant& situacao, const QString& escolha) {
+    // The recordset reads a Null text as empty: neither passes.
     if (situacao.isNull() || !situacao.isValid()) return false;
     const QString s = situacao.toString();
+    if (s.isEmpty()) return false;
     if (escolha == QLatin1String("TODOS")) return s != QLatin1String("TODOS");
     return s == escolha;
 }

@@ -428,16 +428,20 @@ TEST_P(RelatoriosFinanceiros, RodapeEFechamentoQueNaoCabem) {
                        QStringLiteral("0000001"), F::kAlfa, QDate(2026, 8, 1), 2});
     const struct {
         QVariant dia;
-        const char* naSegunda;
-        const char* naoNaSegunda;
-    } casos[] = {{Data(7, 1), "Total do Vencimento:", "Vencimento:"},
-                 {Data(8, 1), "Total Geral:", "Total do Vencimento:"}};
+        bool rodapeNaSegunda;
+    } casos[] = {{Data(7, 1), true}, {Data(8, 1), false}};
     for (const auto& c : casos) {
         auto f = Prepara({"frmRelcp1", {{5, c.dia}, {6, c.dia}, {7, QStringLiteral("ABERTO")}}});
         const QStringList paginas = Imprime(*f);
         ASSERT_EQ(paginas.size(), 2);
-        EXPECT_TRUE(paginas[1].contains(QString::fromLatin1(c.naSegunda)));
-        EXPECT_FALSE(paginas[1].contains(QString::fromLatin1(c.naoNaSegunda))) << paginas[1].toStdString();
+        const QString& segunda = paginas[1];
+        const qsizetype rodapes = segunda.count(QStringLiteral("Total do Vencimento:"));
+        // No group heading nor account on the second page: only what did not fit.
+        EXPECT_EQ(segunda.count(QStringLiteral("Vencimento:")), rodapes) << segunda.toStdString();
+        EXPECT_FALSE(segunda.contains(QStringLiteral("NF-"))) << segunda.toStdString();
+        EXPECT_EQ(rodapes, c.rodapeNaSegunda ? 1 : 0) << segunda.toStdString();
+        EXPECT_TRUE(segunda.contains(QStringLiteral("Total Geral:")));
+        EXPECT_EQ(paginas[0].contains(QStringLiteral("Total do Vencimento:")), !c.rodapeNaSegunda);
         f->opcFrame0Cp[DestJanela]->click();
         f->SetVgVisivel(true);
         f->botOk_Click();
