@@ -6,6 +6,7 @@
 #include "ImprimeForm.h"
 #include "RegistroCadastros.h"
 #include "RegistroDocumentos.h"
+#include "RegistroPeriodo.h"
 #include "RegistroContasPagar.h"
 #include "RegistroFinanceiro.h"
 #include "RegistroEstoque.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     zorv::RegistraTotaisOS();
     zorv::RegistraFormsEstoque();
     zorv::RegistraRelatoriosDocumentos();
+    zorv::RegistraRelatoriosPeriodo();
     zorv::RegistraFormsReceber();
     zorv::RegistraFormsPagar();
     zorv::RegistraRelatoriosFinanceiros();

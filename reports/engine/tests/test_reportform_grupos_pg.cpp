@@ -14,6 +14,7 @@
 #include "CaixaMensagem.h"
 #include "Contexto.h"
 #include "DBox.h"
+#include "GBotao.h"
 #include "Janelas.h"
 #include "PaginasContinuas.h"
 #include "RecordsetTeste.h"
@@ -108,13 +109,17 @@ protected:
         valores = f.valoresCabecalho;
         return paginas;
     }
-    // Every page of a continuous run opens with the break it records; the limits that give
-    // each kind of break at the top of some page.
+    // A continuous run that indexes every page (an Html export).
+    void Indexa(RelatorioGruposTeste& f) {
+        f.quebras.clear();
+        f.ProssegueExecucao(SaidaRelatorio::Pagina, PgTodas, kExportaHtml,
+                            b->Casa().Dir() + QStringLiteral("indice.html"));
+    }
+    // The first bottom limit whose last page opens with the break given.
     std::unique_ptr<RelatorioGruposTeste> ComQuebraNaUltima(Quebra quebra) {
         for (double limite = 150; limite <= 286; limite += 1) {
             auto f = Novo(limite);
-            QMap<long, QVector<QVariant>> v;
-            Continua(*f, v);
+            Indexa(*f);
             if (!f->quebras.isEmpty() && f->quebras.last() == quebra) return f;
         }
         return nullptr;
@@ -129,12 +134,11 @@ protected:
 
 TEST_P(Grupos, SoAQuebraNoInicioDoGrupoComecaPaginaDesenhavelSozinha) {
     QSet<int> vistas;
-    for (double limite : {286.0, 250.0, 213.0, 190.0, 171.0, 150.0, 133.0, 120.0}) {
+    for (double limite = 120; limite <= 286; limite += 3) {
         auto f = Novo(limite);
-        QMap<long, QVector<QVariant>> valores;
-        const QList<QImage> paginas = Continua(*f, valores);
-        ASSERT_GE(paginas.size(), 2) << limite;
-        ASSERT_EQ(f->PaginasIndexadas(), paginas.size()) << limite;
+        Indexa(*f);
+        ASSERT_GE(f->quebras.size(), 2) << limite;
+        ASSERT_EQ(f->PaginasIndexadas(), f->quebras.size()) << limite;
         for (auto q = f->quebras.cbegin(); q != f->quebras.cend(); ++q) {
             vistas.insert(q.value());
             const bool sozinha = q.key() == 1 || q.value() == RelatorioGruposTeste::QuebraGrupo ||
@@ -208,7 +212,10 @@ TEST_P(Grupos, FechoSozinhoNaUltimaPaginaEDesenhadoDaSuaEntrada) {
     const QList<QImage> continua = Continua(*f, valores);
     const int n = int(continua.size());
     EXPECT_TRUE(f->PaginaIniciavel(n));
+    // The preview's first run indexes anew; the last page is found once, then drawn alone.
     f->botOk_Click();
+    f->ProssegueExecucao(SaidaRelatorio::Pagina, PgUltima);
+    f->ProssegueExecucao(SaidaRelatorio::Pagina, 1);
     f->quebras.clear();
     f->fimDados = 0;
     f->ProssegueExecucao(SaidaRelatorio::Pagina, n);
@@ -284,7 +291,8 @@ TEST_P(Grupos, CancelarExportacaoTerminaComOFechoEImpressaoEAbortada) {
     QFile arquivo(html);
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
     const QString texto = QString::fromUtf8(arquivo.readAll());
-    EXPECT_TRUE(texto.contains(QStringLiteral("Total geral"))) << "o fecho sobre as linhas desenhadas";
+    EXPECT_TRUE(texto.contains(QStringLiteral("Total&nbsp;geral&nbsp;1")))
+        << "o fecho sobre as linhas desenhadas";
     EXPECT_FALSE(texto.contains(QStringLiteral("VIDROS"))) << "as linhas pararam no cancelamento";
 
     Destino(*f, DestImpressora);
