@@ -25,6 +25,11 @@
 #include "frmRelcp2.h"
 #include "frmRelcp3.h"
 #include "frmRelcp4.h"
+#include "frmRelcr1.h"
+#include "frmRelcr2.h"
+#include "frmRelcr3.h"
+#include "frmRelcr4.h"
+#include "frmRelcr5.h"
 
 using namespace zorv;
 using namespace zorv::teste;
@@ -58,6 +63,11 @@ protected:
         if (n == QLatin1String("frmRelcp1")) return std::make_unique<frmRelcp1>();
         if (n == QLatin1String("frmRelcp2")) return std::make_unique<frmRelcp2>();
         if (n == QLatin1String("frmRelcp3")) return std::make_unique<frmRelcp3>();
+        if (n == QLatin1String("frmRelcr1")) return std::make_unique<frmRelcr1>();
+        if (n == QLatin1String("frmRelcr2")) return std::make_unique<frmRelcr2>();
+        if (n == QLatin1String("frmRelcr3")) return std::make_unique<frmRelcr3>();
+        if (n == QLatin1String("frmRelcr4")) return std::make_unique<frmRelcr4>();
+        if (n == QLatin1String("frmRelcr5")) return std::make_unique<frmRelcr5>();
         return std::make_unique<frmRelcp4>();
     }
     static std::unique_ptr<RelatorioFinanceiro> Prepara(const Pedido& p) {
@@ -499,6 +509,59 @@ TEST_P(RelatoriosFinanceiros, ContasTravadasEsperamComAJanelaAberta) {
     EXPECT_EQ(f->vgFP()->vgContaPg, 1);
     relogio.aoEsperar = nullptr;
     EXPECT_TRUE(f->close());
+}
+
+// The receivables listings printed over the receivables of the fixture: each its title, its
+// rows and its totals, the late interest by the company's rule (3 % a month, 5 days of grace)
+// on the pinned today, the settlements under their receivable.
+TEST_P(RelatoriosFinanceiros, ListagensDeReceber) {
+    PreencheReceber(*banco);
+    const QVariant todos = QStringLiteral("TODOS");
+    const struct {
+        Pedido pedido;
+        QStringList codigos;
+        QStringList textos;
+    } casos[] = {
+        {{"frmRelcr1", {{5, Data(3, 1)}, {6, Data(3, 31)}, {7, todos}}},
+         Lista({"00000001", "00000004", "00000002", "00000008", "00000003", "00000010", "00000007"}),
+         {QStringLiteral("Contas a Receber"), QStringLiteral("Total Geral:"), QStringLiteral("605,00"),
+          QStringLiteral("305,00")}},
+        {{"frmRelcr2", {{5, Data(3, 1)}, {6, Data(3, 31)}, {7, todos}}},
+         Lista({"00000007"}),
+         {QStringLiteral("Emissão:"), QStringLiteral("Subtotal:"), QStringLiteral("45,00")}},
+        {{"frmRelcr3", {{6, todos}, {5, ReceberTeste::kJoao}, {7, ReceberTeste::kMaria}}},
+         Lista({"00000009", "00000001", "00000004", "00000005", "00000002", "00000008", "00000010"}),
+         {QStringLiteral("Contas a Receber por Cliente"), QStringLiteral("20,70"), QStringLiteral("1,90"),
+          QStringLiteral("0,30"), QStringLiteral("0,56"), QStringLiteral("24,66")}},
+        {{"frmRelcr4", {{5, todos}}},
+         Lista({"00000009", "00000011", "00000005", "00000001", "00000004", "00000002", "00000008",
+                "00000003", "00000010", "00000007"}),
+         {QStringLiteral("Dados completos da C.R."), QStringLiteral("Dados das baixas"),
+          QStringLiteral("665,00"), QStringLiteral("24,66"), QStringLiteral("689,66"),
+          QStringLiteral("CARTÃO")}},
+        {{"frmRelcr5", {{5, Data(3, 1)}, {6, Data(3, 31)}}},
+         Lista({"00000008", "00000002", "00000004"}),
+         {QStringLiteral("Recebidas"), QStringLiteral("TOTAL =>"), QStringLiteral("280,00")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pedido.form);
+        auto f = Prepara(c.pedido);
+        const QString texto = Imprime(*f).join(u'\f');
+        // The complete sheet names its receivable after "Cód. conta receber:" (the customer's
+        // code stands beside it).
+        const bool folha = QLatin1String(c.pedido.form) == QLatin1String("frmRelcr4");
+        static const QRegularExpression kCodigo(QStringLiteral("\\b(0000\\d{4})\\b"));
+        static const QRegularExpression kReceber(QStringLiteral("receber:\\s+(0000\\d{4})"));
+        QStringList codigos;
+        for (auto m = (folha ? kReceber : kCodigo).globalMatch(texto); m.hasNext();) {
+            const QString k = m.next().captured(1);
+            if (codigos.isEmpty() || codigos.last() != k) codigos << k;
+        }
+        EXPECT_EQ(codigos.join(u' ').toStdString(), c.codigos.join(u' ').toStdString());
+        for (const QString& t : c.textos)
+            EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
+        EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
+    }
 }
 
 // The HTML export of the paid payables matches the stored file.
