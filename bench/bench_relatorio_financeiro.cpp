@@ -3,6 +3,8 @@
 // sqlite3 C interface and the same texts, rules and fonts drawn with QPainter at the same
 // positions.
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QLocale>
@@ -24,6 +26,7 @@
 #include "GRecordSet.h"
 #include "Janelas.h"
 #include "RelatorBench.h"
+#include "Recursos.h"
 #include "ReportEngine.h"
 #include "Sessao.h"
 #include "Twips.h"
@@ -281,6 +284,9 @@ int main(int argc, char** argv) {
     // A run to the printer answers nothing; the boxes pass.
     DefineRespostaCaixa([](const QString&, int, const QString&) { return RESPOSTA_OK; });
     Preenche();
+    // The windows read their texts from the built ZORV.RES beside the structure file.
+    ctx().ArquivoRecursos = QFileInfo(ctx().ArquivoEstrutura).dir().filePath(QStringLiteral("ZORV.RES"));
+    AbreArquivoRecursos();
     // The peer reads the listing's statement, as the engine rewrites it for SQLite.
     g_sql = QStringLiteral(
                 "SELECT * FROM [Contas a pagar] WHERE ([Data vencimento] >= CONVERT(VARCHAR, '%1', 120)) AND "
