@@ -77,7 +77,7 @@ const BandasFinanceiras kBandas = [] {
 
 frmRelcr3::frmRelcr3(QWidget* parent) : RelatorioFinanceiro(kRecurso, 593, parent) {
     setObjectName(QStringLiteral("frmRelcr3"));
-    DeslocaOpcoes(1245);
+    DeslocaOpcoes(1350);
     Carrega();
 }
 
@@ -99,7 +99,7 @@ QString frmRelcr3::SQLCarga() const {
 }
 
 void frmRelcr3::DefineCamposProprios() {
-    QGroupBox* filtro = CriaMolduraFiltro(kRecurso + 25, QRect(60, 60, 5640, 1125));
+    QGroupBox* filtro = CriaMolduraFiltro(kRecurso + 25, QRect(60, 60, 5640, 1230));
     AdicionaCampo(CampoSituacao(filtro, CpSituacao, CarregaResString(kRecurso + 27),
                                 QRect(1560, 255, 2000, 285), kSituacoesReceber));
     AdicionaCampo(
