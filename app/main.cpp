@@ -8,6 +8,7 @@
 #include "RegistroDocumentos.h"
 #include "RegistroPeriodo.h"
 #include "RegistroContasPagar.h"
+#include "RegistroFinanceiro.h"
 #include "RegistroEstoque.h"
 #include "RegistroReceber.h"
 #include "RegistroOrcamentoNota.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     zorv::RegistraRelatoriosPeriodo();
     zorv::RegistraFormsReceber();
     zorv::RegistraFormsPagar();
+    zorv::RegistraRelatoriosFinanceiros();
     zorv::RegistraFormsOrcamentoNota();
     zorv::RegistraFornecedores();
     int resultado = 0;

@@ -1,0 +1,312 @@
+// The payables by due date listing over about 45,000 payables (1,000 pages) to a PDF printer
+// through the report window and its template, against the same statement read through the
+// sqlite3 C interface and the same texts, rules and fonts drawn with QPainter at the same
+// positions.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <sqlite3.h>
+
+#include "Ambiente.h"
+#include "BancoBench.h"
+#include "CaixaMensagem.h"
+#include "ConexaoAplicacao.h"
+#include "Contexto.h"
+#include "FormataCampos.h"
+#include "GDataBase.h"
+#include "GRecordSet.h"
+#include "Janelas.h"
+#include "Recursos.h"
+#include "RelatorBench.h"
+#include "ReportEngine.h"
+#include "Sessao.h"
+#include "Twips.h"
+#include "VbDate.h"
+#include "frmRelcp1.h"
+
+namespace {
+
+using namespace zorv;
+
+constexpr int kContas = 45000;
+constexpr int kPorVencimento = 10;
+const QDate kPrimeiroVencimento(2010, 1, 1);
+
+std::unique_ptr<BancoBench> g_banco;
+QString g_sql;    // the listing's statement
+QString g_sqlPar; // the same, rewritten for SQLite
+
+QDate UltimoVencimento() {
+    return kPrimeiroVencimento.addDays((kContas - 1) / kPorVencimento);
+}
+
+void Preenche() {
+    g_banco = BancoBench::SQLite();
+    sqlite3* db = g_banco->AbreSqlite3();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_exec(db,
+                 "INSERT INTO \"Parâmetros\" (\"Nome da empresa\", \"Nome fantasia\", \"Controlar estoque\") "
+                 "VALUES ('OFICINA BENCH LTDA', 'AUTO CENTER BENCH', 0)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* f = nullptr;
+    sqlite3_prepare_v2(
+        db, "INSERT INTO \"Fornecedores\" (\"Código do fornecedor\", \"Nome fantasia/nome\") VALUES (?, ?)",
+        -1, &f, nullptr);
+    for (int i = 1; i <= 50; ++i) {
+        const QByteArray codigo = QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0')).toUtf8();
+        const QByteArray nome = QStringLiteral("FORNECEDOR DE PEÇAS %1").arg(i).toUtf8();
+        sqlite3_bind_text(f, 1, codigo.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(f, 2, nome.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(f);
+        sqlite3_reset(f);
+    }
+    sqlite3_finalize(f);
+    sqlite3_stmt* c = nullptr;
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO \"Contas a pagar\" (\"Código conta pagar\", \"Número conta pagar\", \"Situação pg\", "
+        "\"Código do fornecedor\", \"Nome fantasia/nome\", \"Descrição da conta\", \"Data emissão\", "
+        "\"Data vencimento\", \"Valor\") VALUES (?, ?, 'ABERTO', ?, ?, ?, ?, ?, ?)",
+        -1, &c, nullptr);
+    for (int i = 0; i < kContas; ++i) {
+        const int f = 1 + i % 50;
+        const QDate venc = kPrimeiroVencimento.addDays(i / kPorVencimento);
+        const QByteArray dados[] = {
+            QStringLiteral("%1").arg(i + 1, 8, 10, QLatin1Char('0')).toUtf8(),
+            QStringLiteral("NF-%1").arg(i + 1).toUtf8(),
+            QStringLiteral("%1").arg(f, 7, 10, QLatin1Char('0')).toUtf8(),
+            QStringLiteral("FORNECEDOR DE PEÇAS %1").arg(f).toUtf8(),
+            QStringLiteral("PEÇAS E SERVIÇOS DA NOTA %1").arg(i + 1).toUtf8(),
+            VbDate::DeData(venc.addDays(-15)).TextoDataHora().toUtf8(),
+            VbDate::DeData(venc).TextoDataHora().toUtf8(),
+        };
+        for (int k = 0; k < 7; ++k)
+            sqlite3_bind_text(c, k + 1, dados[k].constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(c, 8, 10 + (i % 997) * 1.37);
+        sqlite3_step(c);
+        sqlite3_reset(c);
+    }
+    sqlite3_finalize(c);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    DefineConexaoAplicacao(&g_banco->Conexao());
+    sessao().g_parametros = g_banco->Dados().OpenRecordSet(QStringLiteral("SELECT * FROM [Parâmetros]"));
+}
+
+QString Arquivo(QTemporaryDir& dir, const char* nome) {
+    return dir.filePath(QString::fromLatin1(nome));
+}
+
+void NossoPdf(benchmark::State& estado) {
+    QTemporaryDir dir;
+    ImpressoraPrograma().setOutputFormat(QPrinter::PdfFormat);
+    ImpressoraPrograma().setOutputFileName(Arquivo(dir, "nosso.pdf"));
+    frmRelcp1 f;
+    f.Campo(5)->controlador->SetValue(QVariant::fromValue(VbDate::DeData(kPrimeiroVencimento)));
+    f.Campo(6)->controlador->SetValue(QVariant::fromValue(VbDate::DeData(UltimoVencimento())));
+    f.Campo(7)->controlador->SetValue(QStringLiteral("ABERTO"));
+    f.opcFrame0Cp[DestImpressora]->click();
+    for (auto _ : estado)
+        f.botOk_Click();
+}
+
+// The peer's page: the texts of the layout at their millimetre positions.
+struct Pintor {
+    QPainter& p;
+    double escala; // device pixels per mm
+    QFont normal, negrito, titulo, grupo;
+
+    void Texto(const QString& t, double x, double y, const QFont& f, bool direita = false,
+               QColor cor = Qt::black) {
+        p.setFont(f);
+        p.setPen(cor);
+        const QFontMetricsF fm(f, p.device());
+        double px = x * escala;
+        if (direita) px -= fm.horizontalAdvance(t);
+        p.drawText(QPointF(px, y * escala + fm.ascent()), t);
+    }
+    void Regua(double x1, double y, double x2, QColor cor = Qt::black) {
+        p.fillRect(QRectF(QPointF(x1 * escala, y * escala), QPointF(x2 * escala, y * escala + 1)), cor);
+    }
+};
+
+void QPainterSqlite3Pdf(benchmark::State& estado) {
+    QTemporaryDir dir;
+    const QLocale local(QLocale::Portuguese, QLocale::Brazil);
+    auto dinheiro = [&](double v) { return local.toString(v, 'f', 2); };
+    auto data = [](const unsigned char* t) {
+        return t ? QDate::fromString(QString::fromLatin1(reinterpret_cast<const char*>(t)).left(10),
+                                     QStringLiteral("yyyy-MM-dd"))
+                       .toString(QStringLiteral("dd/MM/yyyy"))
+                 : QString();
+    };
+    auto texto = [](const unsigned char* t) {
+        return t ? QString::fromUtf8(reinterpret_cast<const char*>(t)) : QString();
+    };
+    for (auto _ : estado) {
+        sqlite3* db = g_banco->AbreSqlite3(true);
+        sqlite3_stmt* q = nullptr;
+        sqlite3_prepare_v2(db, g_sqlPar.toUtf8().constData(), -1, &q, nullptr);
+        sqlite3_stmt* forn = nullptr;
+        sqlite3_prepare_v2(
+            db, "SELECT \"Nome fantasia/nome\" FROM \"Fornecedores\" WHERE \"Código do fornecedor\" = ?", -1,
+            &forn, nullptr);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(Arquivo(dir, "par.pdf"));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setFullPage(true);
+        QPainter p(&printer);
+        Pintor d{p, printer.logicalDpiX() / 25.4, {}, {}, {}, {}};
+        FonteSaida base;
+        d.normal = base.ParaQFont();
+        base.peso = 700;
+        d.negrito = base.ParaQFont();
+        FonteSaida t;
+        t.nome = QStringLiteral("Times New Roman");
+        t.tamanho = 14.25;
+        t.peso = 700;
+        t.italico = true;
+        d.titulo = t.ParaQFont();
+        t.tamanho = 12;
+        d.grupo = t.ParaQFont();
+        const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        int pagina = 0;
+        double y = 0, gap = 0;
+        auto cabecalho = [&] {
+            if (pagina > 0) printer.newPage();
+            ++pagina;
+            d.Texto(QStringLiteral("Cód. Cta"), 1.94, 22.48, d.negrito);
+            d.Texto(QStringLiteral("Nº da conta"), 86.59, 22.48, d.negrito);
+            d.Texto(QStringLiteral("Fornecedor"), 17.81, 22.48, d.negrito);
+            d.Texto(QStringLiteral("Descrição"), 109.87, 22.48, d.negrito);
+            d.Texto(QStringLiteral("Emissão"), 159.61, 22.48, d.negrito);
+            d.Texto(QStringLiteral("Valor"), 194.53, 22.48, d.negrito, true);
+            d.Texto(QStringLiteral("Contas a Pagar"), 79.1, 8.73, d.titulo);
+            d.Regua(0, 20.94, 197);
+            d.Texto(QStringLiteral("Página:"), 187.6, 3.43, d.normal, true);
+            d.Texto(QString::number(pagina), 194.35, 3.43, d.normal, true);
+            d.Texto(hoje, 178.83, 8.73, d.normal);
+            d.Texto(QStringLiteral("AUTO CENTER BENCH"), 44.17, 3.43, d.negrito);
+            d.Regua(0, 27.38, 197);
+            const QColor vermelho(128, 0, 0);
+            d.Texto(QStringLiteral("Período de"), 45.85, 16.13, d.negrito, false, vermelho);
+            d.Texto(kPrimeiroVencimento.toString(QStringLiteral("dd/MM/yyyy")), 64.37, 16.13, d.negrito,
+                    false, vermelho);
+            d.Texto(QStringLiteral("a"), 83.42, 16.13, d.negrito, false, vermelho);
+            d.Texto(UltimoVencimento().toString(QStringLiteral("dd/MM/yyyy")), 86.59, 16.13, d.negrito, false,
+                    vermelho);
+            d.Texto(QStringLiteral("Situação"), 108.81, 16.13, d.negrito, false, vermelho);
+            d.Texto(QStringLiteral("ABERTO"), 123.63, 16.13, d.negrito, false, vermelho);
+            y = 28.83;
+            gap = 0;
+        };
+        QString chave;
+        double subtotal = 0, total = 0;
+        bool temLinha = sqlite3_step(q) == SQLITE_ROW;
+        while (temLinha) {
+            const QString venc = texto(sqlite3_column_text(q, 7)).left(10);
+            const bool inicio = venc != chave;
+            if (inicio) {
+                chave = venc;
+                subtotal = 0;
+                if (pagina == 0 || y > 284) cabecalho();
+                if (y > 284 - 8.73) cabecalho();
+                d.Texto(QStringLiteral("Vencimento:"), 1.94, y, d.grupo, false, QColor(0, 0, 128));
+                d.Texto(data(sqlite3_column_text(q, 7)), 27.33, y, d.grupo, false, QColor(0, 0, 128));
+                y += 5.29;
+            } else if (y > 284 - 3.43) {
+                cabecalho();
+            }
+            const double valor = sqlite3_column_double(q, 8);
+            subtotal += valor;
+            total += valor;
+            sqlite3_bind_text(forn, 1, reinterpret_cast<const char*>(sqlite3_column_text(q, 3)), -1,
+                              SQLITE_TRANSIENT);
+            const QString nome =
+                sqlite3_step(forn) == SQLITE_ROW ? texto(sqlite3_column_text(forn, 0)) : QString();
+            sqlite3_reset(forn);
+            d.Texto(texto(sqlite3_column_text(q, 0)), 1.94, y, d.normal);
+            d.Texto(texto(sqlite3_column_text(q, 1)), 86.5, y, d.normal);
+            d.Texto(texto(sqlite3_column_text(q, 5)), 109.78, y, d.normal);
+            d.Texto(data(sqlite3_column_text(q, 6)), 159.61, y, d.normal);
+            d.Texto(dinheiro(valor), 194.51, y, d.normal, true);
+            d.Texto(nome, 17.98, y, d.normal);
+            y += 3.43;
+            gap = 1;
+            y += gap;
+            temLinha = sqlite3_step(q) == SQLITE_ROW;
+            if (!temLinha || texto(sqlite3_column_text(q, 7)).left(10) != chave) {
+                y -= gap;
+                gap = 0;
+                y += 1.32;
+                if (y + 5.02 > 284) cabecalho();
+                d.Texto(QStringLiteral("Total do Vencimento:"), 138.44, y + 1.58, d.negrito);
+                d.Regua(174.25, y, 194.88);
+                d.Texto(dinheiro(subtotal), 194.72, y + 1.58, d.negrito, true);
+                y += 5.02;
+                gap = 1;
+                y += gap;
+            }
+        }
+        y -= gap;
+        if (y > 284 - 5.02) cabecalho();
+        y += 2.38;
+        d.Regua(0, y, 198.67, QColor(224, 224, 224));
+        d.Texto(QStringLiteral("Total Geral:"), 138.44, y + 1.58, d.negrito);
+        d.Texto(dinheiro(total), 195.19, y + 1.58, d.negrito, true);
+        p.end();
+        sqlite3_finalize(forn);
+        sqlite3_finalize(q);
+        sqlite3_close(db);
+        estado.counters["paginas"] = pagina;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    FixaRegional(QStringLiteral(","), OrdemData::DMY);
+    FixaTwipsPorPixel(15);
+    ctx().g_sep_decimal = QStringLiteral(",");
+    MotorRelatorio();
+    // A run to the printer answers nothing; the boxes pass.
+    DefineRespostaCaixa([](const QString&, int, const QString&) { return RESPOSTA_OK; });
+    Preenche();
+    // The windows read their texts from the built ZORV.RES beside the structure file.
+    ctx().ArquivoRecursos = QFileInfo(ctx().ArquivoEstrutura).dir().filePath(QStringLiteral("ZORV.RES"));
+    AbreArquivoRecursos();
+    // The peer reads the listing's statement, as the engine rewrites it for SQLite.
+    g_sql = QStringLiteral(
+                "SELECT * FROM [Contas a pagar] WHERE ([Data vencimento] >= CONVERT(VARCHAR, '%1', 120)) AND "
+                "[Data vencimento] <= CONVERT(VARCHAR, '%2', 120) ORDER BY [Data vencimento], [Nome "
+                "fantasia/nome]")
+                .arg(VbDate::DeData(kPrimeiroVencimento).TextoDataHora(),
+                     VbDate::DeData(UltimoVencimento()).TextoDataHora());
+    g_sqlPar = g_banco->Dados().TrataSQL(g_sql);
+    benchmark::RegisterBenchmark("ContasPagar_pdf_1000_paginas", NossoPdf)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("QPainterSqlite3_contas_pagar_pdf_1000_paginas", QPainterSqlite3Pdf)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::Initialize(&argc, argv);
+    RelatorBench relator;
+    const int r = relator.Executa({{QStringLiteral("ContasPagar_pdf_1000_paginas"),
+                                    QStringLiteral("QPainterSqlite3_contas_pagar_pdf_1000_paginas")}});
+    benchmark::Shutdown();
+    sessao().g_parametros.reset();
+    DefineConexaoAplicacao(nullptr);
+    return r;
+}

@@ -1,0 +1,189 @@
+#include "frmRelcp1.h"
+
+#include "GDataBase.h"
+#include "GErro.h"
+#include "GRecordSet.h"
+#include "Recursos.h"
+#include "Relogio.h"
+#include "VbDate.h"
+
+namespace zorv {
+
+namespace {
+
+constexpr int kRecurso = 22830;
+enum Campos { CpInicial = 5, CpFinal = 6, CpSituacao = 7 };
+
+const ElementoLayout kCabecalho[] = {
+    {1.94, 22.48, "W=700|L=15", nullptr, "Cód. Cta"},
+    {86.59, 22.48, "W=700|L=21", nullptr, "Nº da conta"},
+    {17.81, 22.48, "W=700|L=21", nullptr, "Fornecedor"},
+    {109.87, 22.48, "W=700|L=25", nullptr, "Descrição"},
+    {159.61, 22.48, "W=700|L=15", nullptr, "Emissão"},
+    {194.53, 22.48, "W=700|L=9|JD", nullptr, "Valor"},
+    {79.1, 8.73, "F=Times New Roman|W=700|S=14.25|I=-1|L=35", nullptr, "Contas a Pagar"},
+};
+const ElementoLayout kPagina[] = {
+    {187.6, 3.43, "L=10|JD", nullptr, "Página:"},
+    {194.35, 3.43, "L=6|JD", "9999", nullptr, "pagina"},
+    {178.83, 8.73, "L=16", "99/99/9999", nullptr, "impressao"},
+    {44.17, 3.43, "W=700|L=105|JC=105.02", nullptr, nullptr, "par:Nome fantasia"},
+};
+const ElementoLayout kFiltro[] = {
+    {45.85, 16.13, "W=700|C=&H80&|L=17", nullptr, "Período de"},
+    {64.37, 16.13, "W=700|C=&H80&|L=19", "99/99/9999", nullptr, "ini"},
+    {83.42, 16.13, "W=700|C=&H80&|L=2", nullptr, "a"},
+    {86.59, 16.13, "W=700|C=&H80&|L=19", "99/99/9999", nullptr, "fim"},
+    {108.81, 16.13, "W=700|C=&H80&|L=15", nullptr, "Situação"},
+    {123.63, 16.13, "W=700|C=&H80&|L=25", nullptr, nullptr, "sit"},
+};
+const ElementoLayout kGrupo[] = {
+    {1.94, 0, "F=Times New Roman|W=700|S=12|I=-1|C=&H800000&|L=23", nullptr, "Vencimento:"},
+    {27.33, 0, "F=Times New Roman|W=700|S=12|I=-1|C=&H800000&|L=22", "99/99/9999", nullptr, "grupo"},
+};
+const ElementoLayout kConta[] = {
+    {1.94, 0, "L=16", nullptr, nullptr, "doc:Código conta pagar"},
+    {86.5, 0, "L=22", nullptr, nullptr, "doc:Número conta pagar"},
+    {109.78, 0, "L=48", nullptr, nullptr, "doc:Descrição da conta"},
+    {159.61, 0, "L=18", "99/99/9999", nullptr, "doc:Data emissão"},
+    {194.51, 0, "L=17|JD", "9.999.999,99", nullptr, "doc:Valor"},
+    {17.98, 0, "L=67", nullptr, nullptr, "forn:Nome fantasia/nome"},
+};
+const ElementoLayout kRotuloRodape[] = {{138.44, 1.58, "W=700|L=34", nullptr, "Total do Vencimento:"}};
+const ElementoLayout kValorRodape[] = {{194.72, 1.58, "W=700|L=21|JD", "9.999.999,99", nullptr, "sub:0"}};
+const ElementoLayout kFechamento[] = {
+    {138.44, 1.58, "W=700|L=21", nullptr, "Total Geral:"},
+    {195.19, 1.58, "W=700|L=22|JD", "9.999.999,99", nullptr, "tot:0"},
+};
+
+const BandasFinanceiras kBandas = [] {
+    BandasFinanceiras b;
+    b.alturaComCabecalho = 8.73;
+    return b;
+}();
+
+} // namespace
+
+frmRelcp1::frmRelcp1(QWidget* parent) : RelatorioFinanceiro(kRecurso, 596, parent) {
+    setObjectName(QStringLiteral("frmRelcp1"));
+    DeslocaOpcoes(1140);
+    Carrega();
+}
+
+frmRelcp1::~frmRelcp1() = default;
+
+QString frmRelcp1::SQLBase() const {
+    return QStringLiteral("SELECT * FROM [Contas a pagar] WHERE ") +
+           CondicaoPeriodo(QStringLiteral("Data vencimento")) +
+           QStringLiteral(" ORDER BY [Data vencimento], [Nome fantasia/nome]");
+}
+
+QString frmRelcp1::SQLCarga() const {
+    return QStringLiteral("SELECT TOP 1 * FROM [Contas a pagar]");
+}
+
+void frmRelcp1::DefineCamposProprios() {
+    QGroupBox* periodo = CriaMolduraFiltro(kRecurso + 25, QRect(60, 60, 5580, 1035));
+    AdicionaCampo(
+        CampoData(periodo, CpInicial, CarregaResString(kRecurso + 26), QRect(1500, 255, 1230, 285)));
+    AdicionaCampo(CampoData(periodo, CpFinal, CarregaResString(kRecurso + 27), QRect(4230, 255, 1230, 285)));
+    AdicionaCampo(CampoSituacao(periodo, CpSituacao, CarregaResString(kRecurso + 28),
+                                QRect(1500, 630, 2000, 285), kSituacoesPagar));
+}
+
+void frmRelcp1::LeControlesProprios() {
+    vgDataInicial = DataDoCampo(CpInicial);
+    vgDataFinal = DataDoCampo(CpFinal);
+    vgSituacaoFiltro = TextoDoCampo(CpSituacao);
+}
+
+QString frmRelcp1::ChecaProprios() {
+    if (Vazio(vgDataInicial)) return Exige(CpInicial, QStringLiteral("Data inicial não pode ser vazio!"));
+    if (Vazio(vgDataFinal)) return Exige(CpFinal, QStringLiteral("Data final não pode ser vazio!"));
+    if (Vazio(vgSituacaoFiltro)) return Exige(CpSituacao, QStringLiteral("Situação não pode ser vazio!"));
+    return {};
+}
+
+void frmRelcp1::CampoProprioFocado(int indice) {
+    const QDate hoje = Hoje();
+    if (indice == CpInicial)
+        PreencheVazio(indice, QVariant::fromValue(VbDate::DeData(hoje)));
+    else if (indice == CpFinal)
+        PreencheVazio(indice, QVariant::fromValue(VbDate::DeData(hoje.addDays(30))));
+    else if (indice == CpSituacao)
+        PreencheVazio(indice, QStringLiteral("ABERTO"));
+}
+
+void frmRelcp1::CampoProprioMudou(int indice) {
+    if (indice == CpSituacao) PosicionaRelacoes();
+}
+
+void frmRelcp1::PosicionaRelacoes() {
+    fornecedorAchado_ = false;
+    GRecordSet* rs = RsPrincipal();
+    if (!rs || rs->Eof() || rs->Bof()) return;
+    try {
+        if (!fornecedores_) {
+            fornecedores_ = std::make_unique<GRecordSet>();
+            fornecedores_->SetDataBase(BancoDados());
+            fornecedores_->SetSource(QStringLiteral("Fornecedores"));
+        }
+        const QVariant codigo = rs->FieldValue(QStringLiteral("Código do fornecedor"));
+        if (Vazio(codigo)) return;
+        fornecedorAchado_ = fornecedores_->PTab(QStringLiteral("Código do fornecedor"), {codigo});
+    } catch (const GErro&) {
+        // No current row (3021) or a lookup that fails: the row prints without the name.
+    }
+}
+
+GRecordSet* frmRelcp1::Fonte(const QString& prefixo) {
+    if (prefixo == QLatin1String("forn")) return fornecedorAchado_ ? fornecedores_.get() : nullptr;
+    return RelatorioFinanceiro::Fonte(prefixo);
+}
+
+const BandasFinanceiras& frmRelcp1::Bandas() const {
+    return kBandas;
+}
+
+QVariant frmRelcp1::ChaveGrupo() {
+    return RsPrincipal()->FieldValue(QStringLiteral("Data vencimento"));
+}
+
+bool frmRelcp1::LinhaPassa() {
+    return SituacaoPassa(RsPrincipal()->FieldValue(QStringLiteral("Situação pg")), vgSituacaoFiltro);
+}
+
+QList<QVariant> frmRelcp1::ValoresLinha() {
+    return {RsPrincipal()->FieldValue(QStringLiteral("Valor"))};
+}
+
+void frmRelcp1::DesenhaCabecalhoPagina() {
+    DesenhaTabela(kCabecalho);
+    Regua(0, 20.94, 197, 20.94);
+    DesenhaTabela(kPagina);
+    Regua(0, 27.38, 197, 27.38);
+    DesenhaTabela(kFiltro);
+}
+
+void frmRelcp1::DesenhaCabecalhoGrupo() {
+    DesenhaTabela(kGrupo, vgPosLin);
+}
+
+void frmRelcp1::DesenhaLinhaConta(double y) {
+    DesenhaTabela(kConta, y);
+}
+
+void frmRelcp1::DesenhaRodapeGrupo() {
+    DesenhaTabela(kRotuloRodape, vgPosLin);
+    Regua(174.25, vgPosLin, 194.88, vgPosLin);
+    DesenhaTabela(kValorRodape, vgPosLin);
+}
+
+void frmRelcp1::DesenhaFechamento() {
+    vgPosLin += AjustaLinhaTexto(2.38);
+    Regua(0, vgPosLin, 198.67, vgPosLin, kCinzaClaro);
+    DesenhaTabela(kFechamento, vgPosLin);
+    vgPosLin += AjustaLinhaTexto(5.02);
+}
+
+} // namespace zorv

@@ -1,0 +1,48 @@
+#pragma once
+#include <memory>
+
+#include "RelatorioFinanceiro.h"
+
+namespace zorv {
+
+class GRecordSet;
+
+// Payables by due date: the accounts due in a period, of one situation or of all, grouped by
+// due date with the supplier's name read from the suppliers.
+class frmRelcp1 : public RelatorioFinanceiro {
+    Q_OBJECT
+public:
+    explicit frmRelcp1(QWidget* parent = nullptr);
+    ~frmRelcp1() override;
+
+    // The supplier of the current payable; null when not yet opened.
+    GRecordSet* vgRsFornecedores() const { return fornecedores_.get(); }
+
+protected:
+    QString SQLBase() const override;
+    QString SQLCarga() const override;
+    void PosicionaRelacoes() override;
+    GRecordSet* Fonte(const QString& prefixo) override;
+
+    void DefineCamposProprios() override;
+    void LeControlesProprios() override;
+    QString ChecaProprios() override;
+    void CampoProprioFocado(int indice) override;
+    void CampoProprioMudou(int indice) override;
+
+    const BandasFinanceiras& Bandas() const override;
+    QVariant ChaveGrupo() override;
+    bool LinhaPassa() override;
+    QList<QVariant> ValoresLinha() override;
+    void DesenhaCabecalhoPagina() override;
+    void DesenhaCabecalhoGrupo() override;
+    void DesenhaLinhaConta(double y) override;
+    void DesenhaRodapeGrupo() override;
+    void DesenhaFechamento() override;
+
+private:
+    std::unique_ptr<GRecordSet> fornecedores_;
+    bool fornecedorAchado_ = false;
+};
+
+} // namespace zorv

@@ -1,0 +1,35 @@
+#pragma once
+#include "RelatorioFinanceiro.h"
+
+namespace zorv {
+
+// Payables by supplier: the accounts of a range of supplier names, of one situation or of
+// all, grouped by the name stored on the payable.
+class frmRelcp2 : public RelatorioFinanceiro {
+    Q_OBJECT
+public:
+    explicit frmRelcp2(QWidget* parent = nullptr);
+    ~frmRelcp2() override;
+
+protected:
+    QString SQLBase() const override;
+    QString SQLCarga() const override;
+
+    void DefineCamposProprios() override;
+    void LeControlesProprios() override;
+    QString ChecaProprios() override;
+    void IniciaProprios() override;
+    void CampoProprioFocado(int indice) override;
+
+    const BandasFinanceiras& Bandas() const override;
+    QVariant ChaveGrupo() override;
+    bool LinhaPassa() override;
+    QList<QVariant> ValoresLinha() override;
+    void DesenhaCabecalhoPagina() override;
+    void DesenhaCabecalhoGrupo() override;
+    void DesenhaLinhaConta(double y) override;
+    void DesenhaRodapeGrupo() override;
+    void DesenhaFechamento() override;
+};
+
+} // namespace zorv

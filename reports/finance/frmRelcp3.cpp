@@ -1,0 +1,167 @@
+#include "frmRelcp3.h"
+
+#include "GRecordSet.h"
+#include "Numeros.h"
+#include "Recursos.h"
+#include "Relogio.h"
+#include "VbDate.h"
+
+namespace zorv {
+
+namespace {
+
+constexpr int kRecurso = 23590;
+enum Campos { CpInicial = 5, CpFinal = 6 };
+
+const ElementoLayout kCabecalho[] = {
+    {159.61, 22.22, "W=700|L=19", nullptr, "Vencimento"},
+    {2.99, 22.48, "W=700|L=15", nullptr, "Cód. Cta"},
+    {83.24, 22.48, "W=700|L=21", nullptr, "Nº da conta"},
+    {17.63, 22.48, "W=700|L=21", nullptr, "Fornecedor"},
+    {104.4, 22.48, "W=700|L=25", nullptr, "Descrição"},
+    {194.24, 26.45, "W=700|L=17|JD", nullptr, "Valor pago"},
+    {194.71, 22.48, "W=700|L=9|JD", nullptr, "Valor"},
+    {82.53, 8.46, "F=Times New Roman|W=700|S=14.25|I=-1|L=31", nullptr, "Contas Pagas"},
+};
+const ElementoLayout kPagina[] = {
+    {187.42, 3.43, "L=10|JD", nullptr, "Página:"},
+    {194.18, 3.43, "L=6|JD", "9999", nullptr, "pagina"},
+    {178.65, 8.73, "L=16", "99/99/9999", nullptr, "impressao"},
+};
+const ElementoLayout kFiltro[] = {
+    {67.9, 16.13, "W=700|C=&H80&|L=17", nullptr, "Período de"},
+    {86.41, 16.13, "W=700|C=&H80&|L=19", "99/99/9999", nullptr, "ini"},
+    {105.46, 16.13, "W=700|C=&H80&|L=2", nullptr, "a"},
+    {108.64, 16.13, "W=700|C=&H80&|L=19", "99/99/9999", nullptr, "fim"},
+    {97, 26.45, "W=700|L=12|JD", nullptr, "Juros"},
+    {125.88, 26.45, "W=700|L=25|JD", nullptr, "Outras despesas"},
+    {145.39, 26.45, "W=700|L=17|JD", nullptr, "Descontos"},
+    {172.5, 26.45, "W=700|L=24|JD", nullptr, "Outros créditos"},
+    {2.99, 26.45, "W=700|L=24", nullptr, "Forma de pag."},
+    {45.5, 3.17, "W=700|L=105|JC=104.76", nullptr, nullptr, "par:Nome fantasia"},
+};
+const ElementoLayout kGrupo[] = {
+    {2.99, 0, "F=Times New Roman|W=700|S=12|I=-1|C=&H800000&|L=30", nullptr, "Data da Baixa:"},
+    {31.56, 0, "F=Times New Roman|W=700|S=12|I=-1|C=&H800000&|L=22", "99/99/9999", nullptr, "grupo"},
+};
+const ElementoLayout kConta[] = {
+    {2.99, 0, "L=16", nullptr, nullptr, "doc:Código conta pagar"},
+    {83.33, 0, "L=25", nullptr, nullptr, "doc:Número conta pagar"},
+    {17.72, 0, "L=63", nullptr, nullptr, "doc:Nome fantasia/nome"},
+    {104.49, 0, "L=52", nullptr, nullptr, "doc:Descrição da conta"},
+    {159.61, 0, "L=18", "99/99/9999", nullptr, "doc:Data vencimento"},
+    {194.24, 0, "L=17|JD", "9.999.999,99", nullptr, "doc:Valor"},
+    {194.6, 3.96, "L=20|JD", "9.999.999,99", nullptr, "doc:Valor pago"},
+    {97.07, 3.96, "L=20|JD", "9.999.999,99", nullptr, "doc:Juros pagos"},
+    {125.64, 3.96, "L=20|JD", "9.999.999,99", nullptr, "doc:Outras despesas"},
+    {145.74, 3.96, "L=20|JD", "9.999.999,99", nullptr, "doc:Descontos"},
+    {172.2, 3.96, "L=20|JD", "9.999.999,99", nullptr, "doc:Outros créditos"},
+    {3.17, 3.96, "L=47", nullptr, nullptr, "doc:Forma de pagamento cp"},
+};
+const ElementoLayout kRodape[] = {
+    {150.88, 0.52, "W=700|L=21", nullptr, "Total do dia:"},
+    {194.54, 0.52, "W=700|L=21|JD", "9.999.999,99", nullptr, "sub:0"},
+};
+const ElementoLayout kFechamento[] = {
+    {150.97, 0, "W=700|L=21", nullptr, "Total Geral:"},
+    {195.01, 0, "W=700|L=22|JD", "9.999.999,99", nullptr, "tot:0"},
+};
+
+const BandasFinanceiras kBandas = [] {
+    BandasFinanceiras b;
+    b.primeiraLinha = 32.01;
+    b.alturaLinha = 7.4;
+    b.alturaComCabecalho = 12.69;
+    b.passoLinha = 7.4;
+    b.alturaRodape = 5.55;
+    b.alturaFechamento = 5.55;
+    return b;
+}();
+
+} // namespace
+
+frmRelcp3::frmRelcp3(QWidget* parent) : RelatorioFinanceiro(kRecurso, 598, parent) {
+    setObjectName(QStringLiteral("frmRelcp3"));
+    DeslocaOpcoes(720);
+    Carrega();
+}
+
+frmRelcp3::~frmRelcp3() = default;
+
+QString frmRelcp3::SQLBase() const {
+    return QStringLiteral("SELECT * FROM [Contas a pagar] WHERE (") +
+           CondicaoPeriodo(QStringLiteral("Data da baixa")) +
+           QStringLiteral(") AND [Situação pg] Like 'PAGO*' ORDER BY [Data da baixa]");
+}
+
+QString frmRelcp3::SQLCarga() const {
+    return QStringLiteral("SELECT TOP 1 * FROM [Contas a pagar]");
+}
+
+void frmRelcp3::DefineCamposProprios() {
+    QGroupBox* periodo = CriaMolduraFiltro(kRecurso + 25, QRect(60, 60, 5580, 615));
+    AdicionaCampo(
+        CampoData(periodo, CpInicial, CarregaResString(kRecurso + 26), QRect(1500, 255, 1230, 285)));
+    AdicionaCampo(CampoData(periodo, CpFinal, CarregaResString(kRecurso + 27), QRect(4230, 255, 1230, 285)));
+}
+
+void frmRelcp3::LeControlesProprios() {
+    vgDataInicial = DataDoCampo(CpInicial);
+    vgDataFinal = DataDoCampo(CpFinal);
+}
+
+QString frmRelcp3::ChecaProprios() {
+    if (Vazio(vgDataInicial)) return Exige(CpInicial, QStringLiteral("Data inicial não pode ser vazio!"));
+    if (Vazio(vgDataFinal)) return Exige(CpFinal, QStringLiteral("Data final não pode ser vazio!"));
+    return {};
+}
+
+void frmRelcp3::CampoProprioFocado(int indice) {
+    const QDate hoje = Hoje();
+    if (indice == CpInicial)
+        PreencheVazio(indice, QVariant::fromValue(VbDate::DeData(hoje.addDays(-30))));
+    else if (indice == CpFinal)
+        PreencheVazio(indice, QVariant::fromValue(VbDate::DeData(hoje)));
+}
+
+const BandasFinanceiras& frmRelcp3::Bandas() const {
+    return kBandas;
+}
+
+QVariant frmRelcp3::ChaveGrupo() {
+    return RsPrincipal()->FieldValue(QStringLiteral("Data da baixa"));
+}
+
+QList<QVariant> frmRelcp3::ValoresLinha() {
+    return {RsPrincipal()->FieldValue(QStringLiteral("Valor pago"))};
+}
+
+void frmRelcp3::DesenhaCabecalhoPagina() {
+    DesenhaTabela(kCabecalho);
+    Regua(0, 20.94, 197, 20.94);
+    DesenhaTabela(kPagina);
+    Regua(0, 30.55, 197, 30.55);
+    DesenhaTabela(kFiltro);
+}
+
+void frmRelcp3::DesenhaCabecalhoGrupo() {
+    DesenhaTabela(kGrupo, vgPosLin);
+}
+
+void frmRelcp3::DesenhaLinhaConta(double y) {
+    DesenhaTabela(kConta, y);
+}
+
+void frmRelcp3::DesenhaRodapeGrupo() {
+    DesenhaTabela(kRodape, vgPosLin);
+    Regua(174.16, vgPosLin, 195.59, vgPosLin);
+    Regua(0, vgPosLin + 5.55, 197.61, vgPosLin + 5.55);
+}
+
+void frmRelcp3::DesenhaFechamento() {
+    vgPosLin += AjustaLinhaTexto(1.58);
+    DesenhaTabela(kFechamento, vgPosLin);
+    vgPosLin += AjustaLinhaTexto(3.43);
+}
+
+} // namespace zorv

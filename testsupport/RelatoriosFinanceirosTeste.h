@@ -1,0 +1,285 @@
+#pragma once
+// The financial reports' data on a database created from the real ZORV.XML (SQLite or the
+// private PostgreSQL server): a parameters row, suppliers (one named with an apostrophe, one
+// with SQL text, one in small letters) and payables of every situation around March 2026 (the
+// first and last day of the month, the days just outside, a Null situation, a settlement with
+// a time of day), and, on request, a bulk of payables in May 2026 long enough to run over
+// several pages in every listing.
+#include <QDate>
+#include <QDateTime>
+
+#include "BancoFormTeste.h"
+#include "GDataBase.h"
+#include "OrdemServicoTeste.h"
+#include "Sessao.h"
+#include "VbDate.h"
+
+namespace zorv::teste {
+
+struct FinanceirosTeste {
+    // "Today" of the overdue payables: accounts due before it are late.
+    static inline const QDate kHoje = QDate(2026, 3, 20);
+    static inline const QDate kInicioMarco = QDate(2026, 3, 1);
+    static inline const QDate kFimMarco = QDate(2026, 3, 31);
+    static inline const QString kAlfa = QStringLiteral("AUTO PEÇAS ALFA");
+    static inline const QString kDavila = QStringLiteral("D'ÁVILA DISTRIBUIDORA");
+    static inline const QString kSql = QStringLiteral("X' OR '1'='1");
+    static inline const QString kMinusculo = QStringLiteral("bateria brasil");
+    static inline const QString kZeta = QStringLiteral("ZETA FERRAGENS");
+    // The bulk: due dates from this day on, in groups of growing size.
+    static inline const QDate kInicioMassa = QDate(2026, 5, 1);
+    static inline const QString kEmpresa = QStringLiteral("OFICINA FINANCEIRA LTDA");
+    static inline const QString kFantasia = QStringLiteral("AUTO CENTER FINANÇAS");
+};
+
+// One payable of the fixture; an invalid date or a null situation is stored as Null.
+struct PagavelTeste {
+    QString codigo;
+    QVariant situacao;
+    QString fornecedor; // code of the supplier
+    QString nome;       // the name stored on the payable
+    QDate vencimento;
+    double valor;
+    QDateTime baixa = {};
+    double pago = 0;
+    QString descricao = QStringLiteral("PEÇAS DE REPOSIÇÃO");
+};
+
+inline QVariant DataTeste(const QDate& d) {
+    return d.isValid() ? QVariant(VbDate::DeData(d).TextoDataHora()) : QVariant();
+}
+
+inline QVariant DataHoraTeste(const QDateTime& d) {
+    return d.isValid() ? QVariant(VbDate::DeDateTime(d).TextoDataHora()) : QVariant();
+}
+
+inline void InserePagavel(GDataBase& b, const PagavelTeste& p) {
+    SqlNativo(
+        b,
+        QStringLiteral(
+            "INSERT INTO \"Contas a pagar\" (\"Código conta pagar\", \"Número conta pagar\", "
+            "\"Situação pg\", \"Código do fornecedor\", \"Nome fantasia/nome\", \"Descrição da conta\", "
+            "\"Data emissão\", \"Data vencimento\", \"Valor\", \"Data da baixa\", \"Valor pago\", "
+            "\"Juros pagos\", \"Outras despesas\", \"Descontos\", \"Outros créditos\", "
+            "\"Forma de pagamento cp\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {p.codigo, QStringLiteral("NF-") + p.codigo.right(4), p.situacao, p.fornecedor, p.nome, p.descricao,
+         DataTeste(p.vencimento.addDays(-20)), DataTeste(p.vencimento), p.valor, DataHoraTeste(p.baixa),
+         p.pago, p.baixa.isValid() ? 1.5 : 0.0, p.baixa.isValid() ? 2.25 : 0.0,
+         p.baixa.isValid() ? 0.75 : 0.0, p.baixa.isValid() ? 0.5 : 0.0,
+         p.baixa.isValid() ? QVariant(QStringLiteral("DINHEIRO")) : QVariant()});
+}
+
+inline void PreencheParametrosFinanceiros(GDataBase& b) {
+    using F = FinanceirosTeste;
+    SqlNativo(b, QStringLiteral("DELETE FROM \"Parâmetros\""));
+    SqlNativo(
+        b,
+        QStringLiteral(
+            "INSERT INTO \"Parâmetros\" (\"Nome da empresa\", \"Nome fantasia\", \"Controlar estoque\") "
+            "VALUES (?, ?, 0)"),
+        {F::kEmpresa, F::kFantasia});
+}
+
+inline void InsereFornecedorTeste(GDataBase& b, const QString& codigo, const QString& nome) {
+    SqlNativo(
+        b,
+        QStringLiteral(
+            "INSERT INTO \"Fornecedores\" (\"Código do fornecedor\", \"Nome fantasia/nome\") VALUES (?, ?)"),
+        {codigo, nome});
+}
+
+// The March payables. Codes 00000001 to 00000016; every situation, both ends of the month.
+inline void PreenchePagaveis(GDataBase& b) {
+    using F = FinanceirosTeste;
+    PreencheParametrosFinanceiros(b);
+    const struct {
+        const char* codigo;
+        const QString& nome;
+    } fornecedores[] = {{"0000001", F::kAlfa},
+                        {"0000002", F::kDavila},
+                        {"0000003", F::kSql},
+                        {"0000004", F::kMinusculo},
+                        {"0000006", F::kZeta}};
+    for (const auto& f : fornecedores)
+        InsereFornecedorTeste(b, QString::fromLatin1(f.codigo), f.nome);
+    const QString aberto = QStringLiteral("ABERTO"), pago = QStringLiteral("PAGO");
+    auto dia = [](int m, int d) { return QDate(2026, m, d); };
+    auto baixa = [](int m, int d, int h = 0, int min = 0) {
+        return QDateTime(QDate(2026, m, d), QTime(h, min));
+    };
+    const PagavelTeste contas[] = {
+        {QStringLiteral("00000001"), aberto, QStringLiteral("0000001"), F::kAlfa, dia(3, 1), 100},
+        {QStringLiteral("00000002"), pago, QStringLiteral("0000002"), F::kDavila, dia(3, 1), 250.5,
+         baixa(3, 1), 250.5},
+        {QStringLiteral("00000003"), QStringLiteral("PAGO PARCIAL"), QStringLiteral("0000003"), F::kSql,
+         dia(3, 10), 300, baixa(3, 31), 150},
+        {QStringLiteral("00000004"), QStringLiteral("CANCELADO"), QStringLiteral("0000004"), F::kMinusculo,
+         dia(3, 15), 75.25},
+        {QStringLiteral("00000005"), QVariant(), QStringLiteral("0000001"), F::kAlfa, dia(3, 15), 999},
+        {QStringLiteral("00000006"), aberto, QStringLiteral("0000002"), F::kDavila, dia(3, 31), 40.1},
+        {QStringLiteral("00000007"), aberto, QStringLiteral("0000006"), F::kZeta, dia(2, 28), 11},
+        {QStringLiteral("00000008"), aberto, QStringLiteral("0000006"), F::kZeta, dia(4, 1), 12},
+        {QStringLiteral("00000009"), pago, QStringLiteral("0000001"), F::kAlfa, dia(2, 10), 60, baixa(2, 28),
+         60},
+        {QStringLiteral("00000010"), pago, QStringLiteral("0000004"), F::kMinusculo, dia(3, 20), 80,
+         baixa(4, 1), 80},
+        {QStringLiteral("00000011"), QStringLiteral("TODOS"), QStringLiteral("0000006"), F::kZeta, dia(3, 20),
+         5},
+        {QStringLiteral("00000012"), aberto, QStringLiteral("0000003"), F::kSql, dia(3, 19), 19.99},
+        {QStringLiteral("00000013"), aberto, QStringLiteral("0000001"), F::kAlfa, dia(3, 20), 20},
+        {QStringLiteral("00000014"), pago, QStringLiteral("0000002"), F::kDavila, dia(3, 25), 33,
+         baixa(3, 31, 10, 30), 33},
+        {QStringLiteral("00000015"), aberto, QStringLiteral("0000006"), F::kZeta, dia(3, 1), 0.01},
+        {QStringLiteral("00000016"), pago, QStringLiteral("0000004"), F::kMinusculo, dia(3, 5), 45,
+         baixa(3, 2), 44},
+    };
+    for (const PagavelTeste& p : contas)
+        InserePagavel(b, p);
+}
+
+// `quantos` payables due from kInicioMassa on, the k-th due date holding k + 1 accounts (so
+// groups of every size, some longer than a page), of five suppliers, two in three open and
+// the rest paid on their due date. Codes from 10000001 on.
+inline void PreenchePagaveisEmMassa(GDataBase& b, int quantos) {
+    using F = FinanceirosTeste;
+    for (int f = 1; f <= 5; ++f)
+        InsereFornecedorTeste(b, QStringLiteral("00001%1").arg(f, 2, 10, QLatin1Char('0')),
+                              QStringLiteral("FORNECEDOR EM MASSA %1").arg(f));
+    b.BeginTrans();
+    int grupo = 0, noGrupo = 0;
+    for (int i = 0; i < quantos; ++i) {
+        if (noGrupo > grupo) {
+            ++grupo;
+            noGrupo = 0;
+        }
+        ++noGrupo;
+        const QDate venc = F::kInicioMassa.addDays(grupo);
+        const int f = 1 + i % 5;
+        const bool paga = i % 3 == 2;
+        PagavelTeste p{QStringLiteral("1%1").arg(i + 1, 7, 10, QLatin1Char('0')),
+                       paga ? QStringLiteral("PAGO") : QStringLiteral("ABERTO"),
+                       QStringLiteral("00001%1").arg(f, 2, 10, QLatin1Char('0')),
+                       QStringLiteral("FORNECEDOR EM MASSA %1").arg(f),
+                       venc,
+                       10 + (i % 97) * 1.37};
+        if (paga) {
+            p.baixa = QDateTime(venc, QTime(0, 0));
+            p.pago = p.valor;
+        }
+        InserePagavel(b, p);
+    }
+    b.CommitTrans();
+}
+
+// The receivables side: customers (one named with an apostrophe, one with SQL text, two of
+// one name, one whose name begins with another's, one in small letters), receivables of every
+// situation around March 2026, settled in part before and after their due date, one with
+// nothing owed, and their settlements in "Dados da baixa cr".
+struct ReceberTeste {
+    static inline const QString kJoao = QStringLiteral("JOÃO DA SILVA");
+    static inline const QString kJoaoSauro = QStringLiteral("JOÃO DA SILVA SAURO");
+    static inline const QString kMaria = QStringLiteral("MARIA D'ÁVILA");
+    static inline const QString kSql = QStringLiteral("X' OR '1'='1");
+    static inline const QString kZelia = QStringLiteral("zélia souza");
+};
+
+struct ReceberLinhaTeste {
+    const char* codigo;
+    QVariant situacao;
+    const char* cliente;
+    const QString& nome;
+    QDate vencimento;
+    double valor, divida;
+    QDate ultimaBaixa = {};
+};
+
+// The company's interest: `modo` 0 percentage a month, else a fixed amount per 30 days.
+inline void DefineJurosTeste(GDataBase& b, int modo, const QVariant& taxa, int carencia) {
+    SqlNativo(b,
+              QStringLiteral(
+                  "UPDATE \"Parâmetros\" SET \"Forma de cobrança do juros\" = ?, \"Juros por atrazo\" = ?, "
+                  "\"Carência\" = ?"),
+              {modo, taxa, carencia});
+}
+
+inline void PreencheReceber(GDataBase& b) {
+    using R = ReceberTeste;
+    const struct {
+        const char* codigo;
+        const QString& nome;
+    } clientes[] = {{"00000001", R::kJoao}, {"00000002", R::kMaria},     {"00000003", R::kSql},
+                    {"00000004", R::kJoao}, {"00000005", R::kJoaoSauro}, {"00000006", R::kZelia}};
+    for (const auto& c : clientes)
+        SqlNativo(b,
+                  QStringLiteral(
+                      "INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") VALUES (?, ?)"),
+                  {QString::fromLatin1(c.codigo), c.nome});
+    auto dia = [](int m, int d) { return QDate(2026, m, d); };
+    const QString aberto = QStringLiteral("ABERTO"), recebido = QStringLiteral("RECEBIDO");
+    const ReceberLinhaTeste contas[] = {
+        {"00000001", aberto, "00000001", R::kJoao, dia(3, 1), 100, 100},
+        {"00000002", recebido, "00000002", R::kMaria, dia(3, 10), 200, 0, dia(3, 8)},
+        {"00000003", QStringLiteral("PREJUIZO"), "00000003", R::kSql, dia(3, 15), 50, 50},
+        {"00000004", aberto, "00000004", R::kJoao, dia(3, 5), 80, 30, dia(3, 10)},
+        {"00000005", aberto, "00000005", R::kJoaoSauro, dia(2, 28), 60, 60},
+        {"00000006", QVariant(), "00000001", R::kJoao, dia(3, 15), 999, 999},
+        {"00000007", aberto, "00000006", R::kZelia, dia(3, 31), 45, 45},
+        {"00000008", aberto, "00000002", R::kMaria, dia(3, 12), 120, 70, dia(3, 1)},
+        {"00000009", QStringLiteral("EXECUÇÃO"), "00000001", R::kJoao, dia(1, 10), 300, 300},
+        {"00000010", aberto, "00000002", R::kMaria, dia(3, 20), 10, 10},
+        {"00000011", recebido, "00000006", R::kZelia, dia(2, 1), 80, 0, dia(2, 15)},
+    };
+    for (const ReceberLinhaTeste& c : contas)
+        SqlNativo(
+            b,
+            QStringLiteral(
+                "INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Número conta receber\", "
+                "\"Situação da conta\", \"Código do cliente\", \"Nome do cliente\", \"Descrição da conta\", "
+                "\"Data emissão\", \"Data vencimento\", \"Valor\", \"Dívida da conta\", \"Data última "
+                "baixa\") "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {QString::fromLatin1(c.codigo), QStringLiteral("CR-") + QString::fromLatin1(c.codigo).right(3),
+             c.situacao, QString::fromLatin1(c.cliente), c.nome, QStringLiteral("SERVIÇOS"),
+             DataTeste(c.vencimento.addDays(-28)), DataTeste(c.vencimento), c.valor, c.divida,
+             DataTeste(c.ultimaBaixa)});
+    const struct {
+        const char* conta;
+        int lancamento;
+        QDate data;
+        const char* forma;
+        double pago;
+    } baixas[] = {{"00000002", 1, dia(3, 8), "DINHEIRO", 200},
+                  {"00000004", 1, dia(3, 10), "CHEQUE", 50},
+                  {"00000008", 2, dia(3, 1), "CARTÃO", 30},
+                  {"00000008", 1, dia(2, 20), "DINHEIRO", 20},
+                  {"00000011", 1, dia(2, 15), "DEP. BANCÁRIO", 80}};
+    for (const auto& x : baixas)
+        SqlNativo(
+            b,
+            QStringLiteral(
+                "INSERT INTO \"Dados da baixa cr\" (\"Código conta receber\", \"Lançamento\", \"Data da "
+                "baixa\", "
+                "\"Forma de pg cr\", \"Juros\", \"Descontos\", \"Valor pago\") VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {QString::fromLatin1(x.conta), x.lancamento, DataTeste(x.data), QString::fromUtf8(x.forma), 1.25,
+             0.5, x.pago});
+    DefineJurosTeste(b, 0, 3, 5);
+}
+
+// The form-test set-up with the March payables written and the parameters row open as the
+// program keeps it.
+class BancoFinanceirosTeste : public BancoFormTeste {
+protected:
+    void SetUp() override {
+        BancoFormTeste::SetUp();
+        if (IsSkipped()) return;
+        ctx().g_sep_decimal = QStringLiteral(",");
+        PreenchePagaveis(*banco);
+        sessao().g_parametros = banco->OpenRecordSet(QStringLiteral("SELECT * FROM [Parâmetros]"));
+    }
+    void TearDown() override {
+        sessao().g_parametros.reset();
+        BancoFormTeste::TearDown();
+    }
+};
+
+} // namespace zorv::teste
