@@ -85,15 +85,6 @@ bool InstanciaPrimeira() {
     return false;
 }
 
-const std::array<QString, 14>& FuncoesSQL() {
-    static const std::array<QString, 14> f = {
-        QStringLiteral("DAY"),   QStringLiteral("MONTH"), QStringLiteral("YEAR"),   QStringLiteral("FORMAT"),
-        QStringLiteral("FORMAT"), QStringLiteral("COUNT"), QStringLiteral("SUM"),    QStringLiteral("AVG"),
-        QStringLiteral("MIN"),   QStringLiteral("MAX"),   QStringLiteral("STDEVP"), QStringLiteral("STDEV"),
-        QStringLiteral("VARP"),  QStringLiteral("VAR")};
-    return f;
-}
-
 // Step 10: the stored-queries folder, asked for when missing.
 bool LeDiretorioConsultas() {
     Sessao& s = sessao();
@@ -269,7 +260,7 @@ bool Main(const QStringList& argumentos) {
         CaixaMensagem(CarregaResString(1085), CAIXA_EXCLAMACAO);
     }
     // 16
-    s.g_funcoes_sql = FuncoesSQL();
+    s.g_funcoes_sql = FuncoesSQLPadrao();
     // 17
     if (!GaranteSupervisor(*s.Conexao.Item(1))) {
         FechaBancoDados();
