@@ -16,6 +16,7 @@
 #include "frmOrd_serv.h"
 #include "frmEnviaEMail.h"
 #include "modZORV.h"
+#include "RegistroConsultas.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     zorv::RegistraFormsReceber();
     zorv::RegistraFormsPagar();
     zorv::RegistraFormsOrcamentoNota();
+    zorv::RegistraConsultas();
     zorv::RegistraFornecedores();
     int resultado = 0;
     if (zorv::Main(app.arguments())) resultado = app.exec();

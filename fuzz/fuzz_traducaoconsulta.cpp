@@ -8,6 +8,7 @@
 
 #include "ArmazemConsultas.h"
 #include "ClausulasSQL.h"
+#include "FuncoesSQL.h"
 #include "Contexto.h"
 #include "TraducaoConsulta.h"
 

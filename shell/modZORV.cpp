@@ -9,6 +9,7 @@
 #include "Arquivos.h"
 #include "CaixaMensagem.h"
 #include "ClausulasSQL.h"
+#include "FuncoesSQL.h"
 #include "ConexaoAplicacao.h"
 #include "Configuracoes.h"
 #include "Contexto.h"

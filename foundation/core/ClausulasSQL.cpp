@@ -246,15 +246,6 @@ ItemSelecao AnalisaItem(const QString& bruto) {
 
 } // namespace
 
-const std::array<QString, 14>& FuncoesSQLPadrao() {
-    static const std::array<QString, 14> f = {
-        QStringLiteral("DAY"),    QStringLiteral("MONTH"), QStringLiteral("YEAR"),   QStringLiteral("FORMAT"),
-        QStringLiteral("FORMAT"), QStringLiteral("COUNT"), QStringLiteral("SUM"),    QStringLiteral("AVG"),
-        QStringLiteral("MIN"),    QStringLiteral("MAX"),   QStringLiteral("STDEVP"), QStringLiteral("STDEV"),
-        QStringLiteral("VARP"),   QStringLiteral("VAR")};
-    return f;
-}
-
 const std::array<QString, 12>& PalavrasSQLPadrao() {
     static const std::array<QString, 12> palavras = {
         QStringLiteral(" SELECT "),    QStringLiteral(" SET "),        QStringLiteral(" FROM "),

@@ -25,9 +25,6 @@ enum ClausulaIndice : int {
 // The twelve clause keywords, each with one blank before and after; start-up copies them
 // into ctx().g_palavras_sql, which the routines below read.
 const std::array<QString, 12>& PalavrasSQLPadrao();
-// The fourteen functions of the query builder (DAY, MONTH, YEAR, FORMAT twice, COUNT, SUM,
-// AVG, MIN, MAX, STDEVP, STDEV, VARP, VAR); start-up copies them into sessao().g_funcoes_sql.
-const std::array<QString, 14>& FuncoesSQLPadrao();
 
 // The text of clause n without its keyword, trimmed; empty when the clause is absent. A
 // text that is not a SELECT, UPDATE or INSERT and has no FROM is its own FROM clause (a

@@ -2,6 +2,7 @@
 
 #include "ApoioTeste.h"
 #include "ClausulasSQL.h"
+#include "FuncoesSQL.h"
 #include "ComposicaoConsulta.h"
 #include "EsquemaDoBanco.h"
 #include "GErro.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ClausulasSQL.h"
+#include "FuncoesSQL.h"
 #include "Contexto.h"
 #include "TraducaoConsulta.h"
 #include "Titulos.h"
