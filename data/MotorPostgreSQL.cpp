@@ -415,11 +415,23 @@ QStringList MotorPostgreSQL::VerificaLeitura(QSqlDatabase& db, const QString& sq
     static const QString origem = QStringLiteral("VerificaLeitura");
     QSqlQuery esquema = Executa(db, QStringLiteral("SELECT current_schema()"), {}, nullptr, origem);
     const QString proprio = esquema.next() ? esquema.value(0).toString() : QString();
-    // Prepared, so the server takes one statement only; the plan is asked for, never the rows.
-    QSqlQuery q = Executa(db, QStringLiteral("EXPLAIN (VERBOSE, FORMAT JSON) ") + sql, {}, nullptr, origem);
+    PGconn* conexao = Handle(db);
+    if (!conexao) throw GErro(kErroObjetoFechado, origem, QStringLiteral("A conexão de leitura está fechada."));
+    // Through the extended protocol, so the server takes one statement only; the plan is asked
+    // for, never the rows.
+    const QByteArray texto = (QStringLiteral("EXPLAIN (VERBOSE, FORMAT JSON) ") + sql).toUtf8();
+    PGresult* r = PQexecParams(conexao, texto.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        const char* sqlstate = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        const QSqlError erro(QStringLiteral("QPSQL"), QString::fromUtf8(PQerrorMessage(conexao)).trimmed(),
+                             QSqlError::StatementError, sqlstate ? QString::fromLatin1(sqlstate) : QString());
+        PQclear(r);
+        throw Erro(erro, origem);
+    }
     QString json;
-    while (q.next())
-        json += q.value(0).toString();
+    for (int i = 0; i < PQntuples(r); ++i)
+        json += QString::fromUtf8(PQgetvalue(r, i, 0));
+    PQclear(r);
     const QJsonArray planos = QJsonDocument::fromJson(json.toUtf8()).array();
     if (planos.size() != 1)
         throw GErro(kErroFalhaGenerica, origem, QStringLiteral("A consulta tem mais de uma instrução."));

@@ -1,6 +1,9 @@
 #include "frmMontaSQL.h"
 
 #include <QApplication>
+#include <QKeySequence>
+#include <QTimer>
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -62,7 +65,7 @@ QListWidget* Lista(QWidget* pai, const char* nome, int dica, bool multipla) {
 QComboBox* Combo(QWidget* pai, const char* nome, int dica, bool editavel) {
     auto* c = new QComboBox(pai);
     c->setObjectName(QLatin1String(nome));
-    c->setToolTip(CarregaResString(dica));
+    if (dica) c->setToolTip(CarregaResString(dica));
     c->setEditable(editavel);
     if (editavel) c->setInsertPolicy(QComboBox::NoInsert);
     return c;
@@ -94,7 +97,6 @@ frmMontaSQL::frmMontaSQL(QWidget* parent, const frmSeleQueries& lista)
     // Top: the name and the buttons.
     labNomeQuery = Rotulo(this, 4000);
     cboNomeQuery = Combo(this, "cboNomeQuery", 0, true);
-    cboNomeQuery->setToolTip(QString());
     botLimpa = Botao(this, "botLimpa", 260, 0, 4230);
     botGrava = Botao(this, "botGrava", 245, 250, 4220);
     botRetorna = Botao(this, "botRetorna", 255, 0, 4210);
@@ -443,8 +445,8 @@ void frmMontaSQL::CamposMudaram() {
         c_->Top = txtTop->text();
         c_->Percentual = OpcTop[1]->isChecked();
         c_->AlternaColuna(tabela, coluna);
-        AtualizaTela();
-        EscolheTabela();
+        // The lists are refilled once the click that changed them is over.
+        QTimer::singleShot(0, this, [this] { AtualizaTela(); });
         return;
     }
 }
@@ -456,8 +458,10 @@ void frmMontaSQL::GrupoMudou() {
         if (item->isSelected() == c_->Grupo[size_t(k)].Selecionado) continue;
         c_->AlternaGrupo(item->data(kExpressao).toString(), item->isSelected());
         c_->MontaSQL(12, QString());
-        AtualizaTela();
-        lstCampoGrupo->setCurrentRow(k, QItemSelectionModel::NoUpdate);
+        QTimer::singleShot(0, this, [this, k] {
+            AtualizaTela();
+            lstCampoGrupo->setCurrentRow(k, QItemSelectionModel::NoUpdate);
+        });
         return;
     }
 }
@@ -469,8 +473,10 @@ void frmMontaSQL::OrdemMudou() {
         if (item->isSelected() == c_->Ordem[size_t(k)].Selecionado) continue;
         c_->AlternaOrdem(item->data(kExpressao).toString(), item->isSelected(), opcOrdem[1]->isChecked());
         c_->MontaSQL(12, QString());
-        AtualizaTela();
-        lstCampoOrdem->setCurrentRow(k, QItemSelectionModel::NoUpdate);
+        QTimer::singleShot(0, this, [this, k] {
+            AtualizaTela();
+            lstCampoOrdem->setCurrentRow(k, QItemSelectionModel::NoUpdate);
+        });
         return;
     }
 }
@@ -557,7 +563,9 @@ void frmMontaSQL::ConcaFunc() {
 void frmMontaSQL::Concatena() {
     const QString campo = ExpressaoDe(cboCampos);
     std::optional<QString> daLista;
-    const int i = cboValor->findText(cboValor->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    int i = cboValor->currentIndex();
+    if (i < 0 || cboValor->itemText(i) != cboValor->currentText())
+        i = cboValor->findText(cboValor->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (i >= 0 && !cboValor->itemData(i).toString().isEmpty()) daLista = cboValor->itemData(i).toString();
     c_->Juncao = opcFiltro[1]->isChecked();
     try {
@@ -681,6 +689,7 @@ bool frmMontaSQL::GravaConsulta(bool semConfirmar) {
 void frmMontaSQL::LimpaConsulta() {
     Carregando = true;
     c_->TextoSQL.clear();
+    cboNomeQuery->setCurrentIndex(-1);
     cboNomeQuery->setEditText(QString());
     c_->EdicaoManual = false;
     chkExpSQL->setChecked(false);

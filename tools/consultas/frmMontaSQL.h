@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
@@ -63,7 +64,7 @@ public:
     QRadioButton* OpcTop[2] = {};
     QRadioButton* opcFiltro[2] = {};
     QRadioButton* opcAndOr[2] = {};
-    class QPushButton* botConcatena = nullptr;
+    QPushButton* botConcatena = nullptr;
     QCheckBox *chkExpSQL = nullptr, *chkPermitirATodos = nullptr;
     QPlainTextEdit* txtCriterio = nullptr;
     QLabel *labNomeQuery = nullptr, *labTabelas = nullptr, *labCamposMostrar = nullptr, *labFunc = nullptr,

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -83,7 +84,7 @@ frmSeleQueries::~frmSeleQueries() = default;
 QStringList frmSeleQueries::NomesVisiveis(const ArmazemConsultas& armazem, const VerificaConsulta& verifica) {
     QStringList nomes;
     for (const EntradaConsulta& e : armazem.Entradas())
-        if (e.VisivelPara(sessao().g_usuario) && verifica.Verifica(e.Completa()).Aceita) nomes.prepend(e.Nome);
+        if (e.VisivelPara(sessao().g_usuario) && verifica.Verifica(e.Comando()).Aceita) nomes.prepend(e.Nome);
     return nomes;
 }
 
@@ -125,7 +126,7 @@ void frmSeleQueries::Executa() {
         return;
     }
     // The file may have changed since the list was filled: the statement run is checked again.
-    const auto r = verifica_->Verifica(e->Completa());
+    const auto r = verifica_->Verifica(e->Comando());
     if (!e->VisivelPara(sessao().g_usuario) || !r.Aceita) {
         CaixaMensagem(CarregaResString(4470) + r.Motivo, CAIXA_EXCLAMACAO);
         Preenche(QString());

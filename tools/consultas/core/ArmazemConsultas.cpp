@@ -72,6 +72,13 @@ QString EntradaConsulta::Completa() const {
     return s;
 }
 
+QString EntradaConsulta::Comando() const {
+    QString s = Sql;
+    if (!Filtro.isEmpty()) s = TrocaClausulaSQL(s, SQL_WHERE, Filtro);
+    if (!Ordem.isEmpty()) s = TrocaClausulaSQL(s, SQL_ORDER_BY, Ordem);
+    return s;
+}
+
 bool EntradaConsulta::VisivelPara(const QString& usuario) const {
     return !Nome.isEmpty() && !Nome.contains(u'~') && !Sql.isEmpty() &&
            (Usuario == QLatin1String(ArmazemConsultas::kTodos) || Usuario == usuario);
@@ -152,9 +159,12 @@ void ArmazemConsultas::Grava(ConteudoIni& ini, const QString& nome, bool edicaoM
     ini.Grava(kSecaoConsultas, Chave(kEdicao, i), edicaoManual ? QStringLiteral("-1") : QStringLiteral("0"));
     GravaTexto(ini, kFiltro, i, ClausulaSQL(sql, SQL_WHERE, true));
     GravaTexto(ini, kOrdem, i, ClausulaSQL(sql, SQL_ORDER_BY, true));
-    QString resto = TrocaClausulaSQL(TrocaClausulaSQL(sql, SQL_ORDER_BY, QString()), SQL_WHERE, QString());
-    resto.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    GravaTexto(ini, kSql, i, resto);
+    // One line: the clauses the rebuild puts on lines of their own, joined by one blank.
+    QStringList linhas;
+    for (const QString& l :
+         TrocaClausulaSQL(TrocaClausulaSQL(sql, SQL_ORDER_BY, QString()), SQL_WHERE, QString()).split(QStringLiteral("\r\n")))
+        if (!l.trimmed().isEmpty()) linhas << l.trimmed();
+    GravaTexto(ini, kSql, i, linhas.join(QLatin1Char(' ')));
     ini.Grava(kSecaoConsultas, Chave(kUsuario, i), usuario);
 }
 
@@ -162,8 +172,12 @@ bool ArmazemConsultas::Apaga(ConteudoIni& ini, const QString& nome) {
     const int i = Numero(ini, nome);
     if (Le(ini, Chave(kNome, i)).isEmpty()) return false;
     const QString raizes[] = {kSql, kFiltro, kOrdem};
+    // Pieces are taken while their keys stand, so the empty piece 1 of an empty text goes too.
+    const auto existe = [&](const QString& raiz, int a, int j) {
+        return ini.Valor(kSecaoConsultas, Chave(raiz, a, j)).has_value();
+    };
     const auto apagaPedacos = [&](const QString& raiz, int a) {
-        for (int j = 1; !Le(ini, Chave(raiz, a, j)).isEmpty(); ++j)
+        for (int j = 1; existe(raiz, a, j); ++j)
             ini.ApagaChave(kSecaoConsultas, Chave(raiz, a, j));
     };
     for (const QString& raiz : raizes)
@@ -179,18 +193,20 @@ bool ArmazemConsultas::Apaga(ConteudoIni& ini, const QString& nome) {
         }
         for (const QString& raiz : raizes) {
             int j = 1;
-            for (; !Le(ini, Chave(raiz, a, j)).isEmpty(); ++j) {
+            for (; existe(raiz, a, j); ++j) {
                 ini.Grava(kSecaoConsultas, Chave(raiz, a - 1, j), Le(ini, Chave(raiz, a, j)));
                 ini.ApagaChave(kSecaoConsultas, Chave(raiz, a, j));
             }
             // A longer text of the entry that moved down leaves no piece behind.
-            for (; !Le(ini, Chave(raiz, a - 1, j)).isEmpty(); ++j)
+            for (; existe(raiz, a - 1, j); ++j)
                 ini.ApagaChave(kSecaoConsultas, Chave(raiz, a - 1, j));
         }
         ultimo = a;
     }
     for (const QString& k : {kNome, kEdicao, kUsuario, kBanco})
         ini.ApagaChave(kSecaoConsultas, Chave(k, ultimo));
+    for (const QString& raiz : raizes)
+        apagaPedacos(raiz, ultimo);
     return true;
 }
 

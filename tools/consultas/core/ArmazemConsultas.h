@@ -20,6 +20,8 @@ struct EntradaConsulta {
 
     // The whole statement: SQL, " WHERE " filter, " ORDER BY " order.
     QString Completa() const;
+    // The same statement with each clause in its place, as the engines take it.
+    QString Comando() const;
     // Name, statement and owner allow the user to see it (the rights on its tables are the
     // statement check's).
     bool VisivelPara(const QString& usuario) const;

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "ClausulasSQL.h"
@@ -48,9 +49,12 @@ protected:
             if (expressao.isEmpty() ? c->itemText(i) == texto : c->itemData(i).toString() == expressao) alvo = i;
         ASSERT_GE(alvo, 0) << texto.toStdString() << expressao.toStdString();
         c->setFocus();
-        QTest::keyClick(c, Qt::Key_Home);
-        for (int i = 0; i < alvo; ++i)
+        // Up and Down move through the entries, each move an activation.
+        if (c->currentIndex() == alvo) QTest::keyClick(c, alvo > 0 ? Qt::Key_Up : Qt::Key_Down);
+        while (c->currentIndex() < alvo)
             QTest::keyClick(c, Qt::Key_Down);
+        while (c->currentIndex() > alvo)
+            QTest::keyClick(c, Qt::Key_Up);
         QApplication::processEvents();
     }
     static void Digita(QLineEdit* e, const QString& texto) {

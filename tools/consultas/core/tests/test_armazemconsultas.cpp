@@ -37,9 +37,17 @@ protected:
     QString arquivo = casa.Arquivo(QStringLiteral("ZORV VIEW.INI"));
     ArmazemConsultas armazem{arquivo};
 
-    QByteArray Golden(const char* nome) {
-        return Le(teste::DiretorioFontes() + QStringLiteral("/tools/consultas/core/tests/dados/") +
-                  QLatin1String(nome));
+    // Compares the store's bytes with the stored file; ZORV_GRAVA_GOLDEN=1 writes it instead.
+    void Golden(const char* nome) {
+        const QString caminho =
+            teste::DiretorioFontes() + QStringLiteral("/tools/consultas/core/tests/dados/") + QLatin1String(nome);
+        if (qEnvironmentVariable("ZORV_GRAVA_GOLDEN") == QLatin1String("1")) {
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(Le(arquivo));
+            return;
+        }
+        EXPECT_EQ(Le(arquivo), Le(caminho)) << nome;
     }
 };
 
@@ -140,14 +148,14 @@ TEST_F(Armazem, BytesDoArquivoBatemComOsGuardados) {
     ASSERT_EQ(armazem.Grava(QStringLiteral("Cidades"), true, QStringLiteral("SELECT Cidade FROM Clientes"),
                             QStringLiteral("*TODOS*")),
               ArmazemConsultas::Resultado::Ok);
-    EXPECT_EQ(Le(arquivo), Golden("gravacao.ini"));
+    Golden("gravacao.ini");
     ASSERT_EQ(armazem.Grava(QStringLiteral("Clientes de São Paulo"), false,
                             QStringLiteral("SELECT Clientes.Cidade FROM Clientes ORDER BY Clientes.Cidade"),
                             QStringLiteral("JOÃO")),
               ArmazemConsultas::Resultado::Ok);
-    EXPECT_EQ(Le(arquivo), Golden("regravacao.ini"));
+    Golden("regravacao.ini");
     ASSERT_EQ(armazem.Apaga(QStringLiteral("Clientes de São Paulo")), ArmazemConsultas::Resultado::Ok);
-    EXPECT_EQ(Le(arquivo), Golden("apagamento.ini"));
+    Golden("apagamento.ini");
     for (const auto& e : armazem.Entradas())
         EXPECT_EQ(Valor(arquivo, QStringLiteral("Nome da consulta ") + QString::number(e.Numero)), e.Nome);
     EXPECT_EQ(armazem.Apaga(QStringLiteral("Nenhuma")), ArmazemConsultas::Resultado::NaoEncontrada);

@@ -85,7 +85,7 @@ TEST_F(Traducao, ClausulasLegiveis) {
         {QStringLiteral("Clientes.Nome = 'abc"), SQL_WHERE, QStringLiteral("Clientes->Nome = 'abc")},
         {QStringLiteral("SUM((Clientes.Nome"), SQL_SELECT, QStringLiteral("Soma((Clientes->Nome")},
         {QStringLiteral("FORMAT(Clientes.Nome"), SQL_SELECT, QStringLiteral("FORMAT(Clientes->Nome")},
-        {QStringLiteral("[a.b"), SQL_WHERE, QStringLiteral("[a.b")},
+        {QStringLiteral("[a.b"), SQL_WHERE, QStringLiteral("a->") + TituloDoCampo(QStringLiteral("b"), 3)},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(t.TraduzSQLParaTexto(c.texto, c.indice), c.legivel) << c.texto.toStdString();
