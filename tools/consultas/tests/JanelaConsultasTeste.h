@@ -71,6 +71,12 @@ protected:
     }
     static void Clica(QWidget* w) {
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        Processa();
+    }
+    // The events a click leaves behind, windows closed with it included.
+    static void Processa() {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
     }
     static void ClicaItem(QListWidget* l, const QString& texto) {

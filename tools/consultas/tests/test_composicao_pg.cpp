@@ -1,3 +1,4 @@
+#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 #include "ApoioTeste.h"

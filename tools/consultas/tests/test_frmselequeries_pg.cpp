@@ -1,3 +1,5 @@
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTimer>
 
 #include "GBotao.h"
@@ -112,7 +114,7 @@ TEST_P(SeleQueries, ApagarEConstruir) {
     EXPECT_FALSE(lista->botDel()->isEnabled());
     EXPECT_TRUE(Armazem().Entradas().empty());
     QTest::keyClick(lista->lstConsultas(), Qt::Key_Escape);
-    QApplication::processEvents();
+    Processa();
     EXPECT_EQ(janela->findChild<frmSeleQueries*>(), nullptr);
 }
 
