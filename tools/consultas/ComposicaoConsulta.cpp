@@ -40,7 +40,12 @@ ComposicaoConsulta::ComposicaoConsulta(const EsquemaConsultas& esquema, const Tr
     : esquema_(esquema), traducao_(traducao), funcoes_(funcoes) {}
 
 QString ComposicaoConsulta::Clausula(int indice) const {
-    return ClausulaSQL(TextoSQL, indice, true);
+    // Without its SELECT line (the last column removed) the statement is still read clause by
+    // clause, not as a bare table name.
+    const QString t = TextoSQL.trimmed();
+    if (t.isEmpty() || Maiusculas(t).startsWith(QLatin1String("SELECT"))) return ClausulaSQL(TextoSQL, indice, true);
+    if (indice == SQL_SELECT) return {};
+    return ClausulaSQL(QStringLiteral("SELECT 0\r\n") + TextoSQL, indice, true);
 }
 
 bool ComposicaoConsulta::Ativo() const {

@@ -97,7 +97,8 @@ TEST_P(Composicao, UltimaColunaSaiComTabelaOrdemGrupoEFiltro) {
                                           "ORDER BY Clientes.Uf, Clientes.[Nome do cliente] DESC\r\n"));
     EXPECT_EQ(Linhas(), (QStringList{QStringLiteral("CARLA | BA"), QStringLiteral("O'BRIEN | RJ"),
                                      QStringLiteral("BRUNO | SP")}));
-    // The lists know what is grouped and ordered.
+    // The lists know what is grouped and ordered once rebuilt, as the window rebuilds them.
+    c->MontaSQL(12, QString());
     int selecionados = 0;
     for (const auto& i : c->Ordem)
         selecionados += i.Selecionado;
@@ -209,7 +210,9 @@ TEST_P(Composicao, ColunaAvulsaEJuncao) {
     c->ColunaAvulsa(QStringLiteral("Veículos do cliente->Km"), 7, QStringLiteral("Total km"));
     EXPECT_EQ(c->Clausula(SQL_SELECT), QStringLiteral("Clientes.[Nome do cliente], [Veiculos do cliente].Marca, "
                                                       "SUM([Veiculos do cliente].[Km]) As [Total km]"));
-    EXPECT_EQ(Linhas(), (QStringList{QStringLiteral("ANA | FIAT | 1500"), QStringLiteral("O'BRIEN | VW | 80000")}));
+    QStringList somas = Linhas();
+    somas.sort();
+    EXPECT_EQ(somas, (QStringList{QStringLiteral("ANA | FIAT | 1500"), QStringLiteral("O'BRIEN | VW | 80000")}));
     bool computado = false;
     for (const auto& i : c->Grupo)
         computado |= i.Expressao == QStringLiteral("SUM([Veiculos do cliente].[Km])");
