@@ -305,9 +305,10 @@ frmMontaSQL::frmMontaSQL(QWidget* parent, const frmSeleQueries& lista)
     connect(txtCriterio, &QPlainTextEdit::textChanged, this, [this] {
         if (Carregando) return;
         AtualizaBotGravacao(-1);
-        if (c_->EdicaoManual) c_->TextoSQL = txtCriterio->toPlainText();
+        if (c_->EdicaoManual) c_->TextoSQL = txtCriterio->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
     });
-    connect(cboNomeQuery, &QComboBox::editTextChanged, this, [this](const QString& texto) {
+    // Typing changes the name; a name picked from the list loads that query instead.
+    connect(cboNomeQuery->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& texto) {
         if (!Carregando && texto != UltimoNome) AtualizaBotGravacao(-1);
         UltimoNome = texto;
     });
@@ -617,7 +618,7 @@ void frmMontaSQL::NomeEscolhido(int indice) {
     Carregando = true;
     c_->EdicaoManual = e->EdicaoManual;
     if (c_->EdicaoManual) chkExpSQL->setChecked(true);
-    c_->TextoSQL = e->Completa();
+    c_->TextoSQL = e->Comando();
     chkPermitirATodos->setChecked(e->Usuario == QLatin1String(ArmazemConsultas::kTodos));
     txtTop->clear();
     const QString m = Maiusculas(c_->TextoSQL);

@@ -73,7 +73,7 @@ QString EntradaConsulta::Completa() const {
 }
 
 QString EntradaConsulta::Comando() const {
-    QString s = Sql;
+    QString s = Sql.trimmed();
     if (!Filtro.isEmpty()) s = TrocaClausulaSQL(s, SQL_WHERE, Filtro);
     if (!Ordem.isEmpty()) s = TrocaClausulaSQL(s, SQL_ORDER_BY, Ordem);
     return s;
@@ -116,7 +116,10 @@ QString ArmazemConsultas::LeTexto(const ConteudoIni& ini, const QString& raiz, i
 }
 
 void ArmazemConsultas::GravaTexto(ConteudoIni& ini, const QString& raiz, int i, const QString& texto) {
-    const QStringList pedacos = Pedacos(texto);
+    // A value holds no line break: it would end the key's line.
+    QString umaLinha = texto;
+    umaLinha.replace(u'\r', u' ').replace(u'\n', u' ');
+    const QStringList pedacos = Pedacos(umaLinha);
     int j = 0;
     for (const QString& p : pedacos)
         ini.Grava(kSecaoConsultas, Chave(raiz, i, ++j), p);
@@ -152,8 +155,11 @@ std::vector<EntradaConsulta> ArmazemConsultas::Entradas(const ConteudoIni& ini) 
     return r;
 }
 
-void ArmazemConsultas::Grava(ConteudoIni& ini, const QString& nome, bool edicaoManual, const QString& sql,
+void ArmazemConsultas::Grava(ConteudoIni& ini, const QString& nome, bool edicaoManual, const QString& texto,
                              const QString& usuario) {
+    // Line breaks typed by hand (LF, or CR alone) read as the CR LF the clause routines know.
+    QString sql = texto.trimmed();
+    sql.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n').replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     const int i = Numero(ini, nome);
     ini.Grava(kSecaoConsultas, Chave(kNome, i), nome);
     ini.Grava(kSecaoConsultas, Chave(kEdicao, i), edicaoManual ? QStringLiteral("-1") : QStringLiteral("0"));
@@ -162,7 +168,7 @@ void ArmazemConsultas::Grava(ConteudoIni& ini, const QString& nome, bool edicaoM
     // One line: the clauses the rebuild puts on lines of their own, joined by one blank.
     QStringList linhas;
     for (const QString& l :
-         TrocaClausulaSQL(TrocaClausulaSQL(sql, SQL_ORDER_BY, QString()), SQL_WHERE, QString()).split(QStringLiteral("\r\n")))
+         TrocaClausulaSQL(TrocaClausulaSQL(sql, SQL_ORDER_BY, QString()), SQL_WHERE, QString()).split(u'\n'))
         if (!l.trimmed().isEmpty()) linhas << l.trimmed();
     GravaTexto(ini, kSql, i, linhas.join(QLatin1Char(' ')));
     ini.Grava(kSecaoConsultas, Chave(kUsuario, i), usuario);

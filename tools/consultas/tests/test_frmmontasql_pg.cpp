@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -44,18 +45,23 @@ protected:
     }
     // Picks the entry of a list-only combo whose text (or SQL, when given) matches, with the
     // keyboard as a user does.
-    static void Escolhe(QComboBox* c, const QString& texto, const QString& expressao = QString()) {
+    static void Escolhe(QComboBox* c, const QString& texto, const QString& expressao = QString(),
+                        bool fica = true) {
         int alvo = -1;
         for (int i = 0; i < c->count() && alvo < 0; ++i)
             if (expressao.isEmpty() ? c->itemText(i) == texto : c->itemData(i).toString() == expressao) alvo = i;
         ASSERT_GE(alvo, 0) << texto.toStdString() << expressao.toStdString();
+        ASSERT_TRUE(c->isEnabled()) << c->objectName().toStdString();
+        // The list dropped down, walked to the entry with the arrows and taken with Enter.
         c->setFocus();
-        // Up and Down move through the entries, each move an activation.
-        if (c->currentIndex() == alvo) QTest::keyClick(c, alvo > 0 ? Qt::Key_Up : Qt::Key_Down);
-        while (c->currentIndex() < alvo)
-            QTest::keyClick(c, Qt::Key_Down);
-        while (c->currentIndex() > alvo)
-            QTest::keyClick(c, Qt::Key_Up);
+        c->showPopup();
+        QApplication::processEvents();
+        QAbstractItemView* v = c->view();
+        for (int vez = 0; vez <= c->count() && v->currentIndex().row() != alvo; ++vez)
+            QTest::keyClick(v, v->currentIndex().row() < alvo ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(v, Qt::Key_Return);
+        QApplication::processEvents();
+        if (fica) ASSERT_EQ(c->currentIndex(), alvo) << c->objectName().toStdString();
         QApplication::processEvents();
     }
     static void Digita(QLineEdit* e, const QString& texto) {
@@ -66,7 +72,8 @@ protected:
     }
     void Nome(const QString& nome) {
         Digita(m->cboNomeQuery->lineEdit(), nome);
-        m->txtTop->setFocus(); // the name box hands its text over when it loses the focus
+        // The name box hands its text over when it loses the focus.
+        QTest::keyClick(m->cboNomeQuery->lineEdit(), Qt::Key_Tab);
         QApplication::processEvents();
     }
     void Aba(int i) {
@@ -108,7 +115,7 @@ TEST_P(MontaSQL, ConsultaMontadaComCliquesGravaEReabre) {
                                             "cliente].Marca\r\nFROM Clientes, [Veiculos do cliente]\r\n"));
     // SUM needs a group first.
     caixas.clear();
-    Escolhe(m->cboFunc, CarregaResString(4546));
+    Escolhe(m->cboFunc, CarregaResString(4546), QString(), false);
     ASSERT_EQ(caixas.size(), 1);
     EXPECT_EQ(Caixa(0), CarregaResString(4534));
     EXPECT_EQ(m->cboFunc->currentIndex(), 0);
@@ -124,7 +131,7 @@ TEST_P(MontaSQL, ConsultaMontadaComCliquesGravaEReabre) {
     caixas.clear();
     Escolhe(m->cboFunc, CarregaResString(4546));
     EXPECT_TRUE(caixas.isEmpty());
-    Digita(m->cboCampoFunc->lineEdit(), QStringLiteral("Veículos do cliente->Km"));
+    Digita(m->cboCampoFunc->lineEdit(), QStringLiteral("[Veiculos do cliente]->Km"));
     Digita(m->txtTitCol, QStringLiteral("Total km"));
     Clica(m->botConcaFunc);
     Aba(2);

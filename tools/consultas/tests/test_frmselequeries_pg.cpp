@@ -89,6 +89,7 @@ TEST_P(SeleQueries, ApagarEConstruir) {
         m->cboNomeQuery->setFocus();
         m->cboNomeQuery->lineEdit()->selectAll();
         QTest::keyClicks(m->cboNomeQuery->lineEdit(), QStringLiteral("Nova"));
+        QTest::keyClick(m->cboNomeQuery->lineEdit(), Qt::Key_Tab);
         ClicaItem(m->lstTabelas, QStringLiteral("Clientes"));
         ClicaItem(m->lstCamposMostrar, QStringLiteral("Cidade"));
         Clica(m->botGrava);

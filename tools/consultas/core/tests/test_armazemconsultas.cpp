@@ -194,3 +194,15 @@ TEST_F(Armazem, VisibilidadeSemDireitos) {
         EXPECT_EQ(e.VisivelPara(QStringLiteral("JOÃO")), c.visivel) << c.nome << " " << c.usuario;
     }
 }
+
+TEST_F(Armazem, QuebrasDeLinhaDigitadasNaoPartemAsChaves) {
+    for (const char* sql : {"SELECT A\nFROM T\nWHERE x = 1\nORDER BY A", "SELECT A\r\nFROM T\rWHERE x = 1 ORDER BY A"}) {
+        ConteudoIni ini;
+        ArmazemConsultas::Grava(ini, QStringLiteral("Q"), true, QString::fromUtf8(sql), QStringLiteral("U"));
+        const auto e = ArmazemConsultas::Entradas(ConteudoIni(ini.Bytes()));
+        ASSERT_EQ(e.size(), 1u) << sql;
+        EXPECT_EQ(e[0].Sql, QStringLiteral("SELECT A FROM T")) << sql;
+        EXPECT_EQ(e[0].Filtro, QStringLiteral("x = 1")) << sql;
+        EXPECT_EQ(e[0].Ordem, QStringLiteral("A")) << sql;
+    }
+}
