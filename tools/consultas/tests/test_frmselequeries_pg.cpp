@@ -86,6 +86,10 @@ TEST_P(SeleQueries, ApagarEConstruir) {
     QTimer::singleShot(0, [this] {
         auto* m = qobject_cast<frmMontaSQL*>(QApplication::activeModalWidget());
         ASSERT_NE(m, nullptr);
+        // The modal builder takes the focus of the screen, as it does for a user.
+        QApplication::setActiveWindow(m);
+        QApplication::processEvents();
+        EXPECT_TRUE(m->isActiveWindow());
         m->cboNomeQuery->setFocus();
         m->cboNomeQuery->lineEdit()->selectAll();
         QTest::keyClicks(m->cboNomeQuery->lineEdit(), QStringLiteral("Nova"));
@@ -96,7 +100,8 @@ TEST_P(SeleQueries, ApagarEConstruir) {
         Clica(m->botRetorna);
     });
     Clica(lista->botConstroi());
-    EXPECT_EQ(Nomes(lista->lstConsultas()), (QStringList{QStringLiteral("Nova"), QStringLiteral("B")}));
+    EXPECT_EQ(Nomes(lista->lstConsultas()), (QStringList{QStringLiteral("Nova"), QStringLiteral("B")}))
+        << caixas.join(u'\n').toStdString();
     EXPECT_EQ(lista->lstConsultas()->currentItem()->text(), QStringLiteral("Nova"));
     const auto nova = Armazem().Procura(QStringLiteral("Nova"));
     ASSERT_TRUE(nova);
