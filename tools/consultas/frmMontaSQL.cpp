@@ -325,7 +325,7 @@ frmMontaSQL::~frmMontaSQL() = default;
 
 void frmMontaSQL::AtualizaBotGravacao(int estado) {
     Alterado = estado != 0;
-    botGrava->setEnabled(Alterado);
+    botGrava->SetEnabled(Alterado);
 }
 
 void frmMontaSQL::CarregaTabelas() {
@@ -390,7 +390,7 @@ void frmMontaSQL::AtualizaTela() {
         opcAndOr[0]->setEnabled(temWhere);
         opcAndOr[1]->setEnabled(temWhere);
     }
-    botTiraFiltro->setEnabled(temWhere);
+    botTiraFiltro->SetEnabled(temWhere);
     const bool ativo = c_->Ativo();
     const bool manual = c_->EdicaoManual;
     for (QWidget* w : std::initializer_list<QWidget*>{
@@ -537,7 +537,7 @@ QString frmMontaSQL::ExpressaoDe(QComboBox* combo) const {
 }
 
 void frmMontaSQL::AtualizaBotColuna() {
-    botConcaFunc->setEnabled(c_->Ativo() && cboFunc->currentIndex() >= 0 && !cboCampoFunc->currentText().isEmpty());
+    botConcaFunc->SetEnabled(c_->Ativo() && cboFunc->currentIndex() >= 0 && !cboCampoFunc->currentText().isEmpty());
 }
 
 void frmMontaSQL::AtualizaBotConcatena() {

@@ -111,8 +111,8 @@ void frmSeleQueries::Preenche(const QString& selecionar) {
 
 void frmSeleQueries::AtualizaBotoes() {
     const bool tem = lstConsultas_->count() > 0;
-    botOk_->setEnabled(tem);
-    botDel_->setEnabled(tem);
+    botOk_->SetEnabled(tem);
+    botDel_->SetEnabled(tem);
 }
 
 void frmSeleQueries::Executa() {

@@ -103,7 +103,7 @@ const QString kCidade = QStringLiteral("Clientes.Cidade");
 
 TEST_P(MontaSQL, ConsultaMontadaComCliquesGravaEReabre) {
     Abre();
-    EXPECT_FALSE(m->botGrava->isEnabled());
+    EXPECT_FALSE(m->botGrava->Enabled());
     EXPECT_FALSE(m->fraFiltragem->isEnabled());
     ClicaItem(m->lstTabelas, QStringLiteral("Clientes"));
     ClicaItem(m->lstCamposMostrar, QStringLiteral("Nome do cliente"));
@@ -259,7 +259,7 @@ TEST_P(MontaSQL, GravacaoQueFalhaAvisaENadaGrava) {
     ASSERT_EQ(caixas.size(), 1);
     EXPECT_TRUE(Caixa(0).startsWith(CarregaResString(7075).section(u'\n', 0, 0))) << Caixa(0).toStdString();
     EXPECT_TRUE(m->Alterado);
-    EXPECT_TRUE(m->botGrava->isEnabled());
+    EXPECT_TRUE(m->botGrava->Enabled());
     EXPECT_FALSE(QFile::exists(sessao().g_arq_consultas));
 }
 

@@ -44,7 +44,7 @@ TEST_P(SeleQueries, ListaSoOQueOUsuarioPodeVerEExecutar) {
     ASSERT_NE(lista, nullptr);
     EXPECT_EQ(Nomes(lista->lstConsultas()), (QStringList{QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A")}));
     EXPECT_EQ(lista->lstConsultas()->currentItem()->text(), QStringLiteral("C"));
-    EXPECT_TRUE(lista->botOk()->isEnabled());
+    EXPECT_TRUE(lista->botOk()->Enabled());
     EXPECT_EQ(qobject_cast<QMdiSubWindow*>(lista->parentWidget())->mdiArea(), Area());
 
     // Running opens one more browse window each time, whose grid shows the statement's rows.
@@ -116,8 +116,8 @@ TEST_P(SeleQueries, ApagarEConstruir) {
         Clica(lista->botDel());
     }
     EXPECT_EQ(lista->lstConsultas()->count(), 0);
-    EXPECT_FALSE(lista->botOk()->isEnabled());
-    EXPECT_FALSE(lista->botDel()->isEnabled());
+    EXPECT_FALSE(lista->botOk()->Enabled());
+    EXPECT_FALSE(lista->botDel()->Enabled());
     EXPECT_TRUE(Armazem().Entradas().empty());
     QTest::keyClick(lista->lstConsultas(), Qt::Key_Escape);
     Processa();
