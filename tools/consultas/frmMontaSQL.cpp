@@ -192,6 +192,7 @@ frmMontaSQL::frmMontaSQL(QWidget* parent, const frmSeleQueries& lista)
     va->addWidget(opcAndOr[1]);
     labNomeCampo = Rotulo(fraFiltragem, 4160);
     cboCampos = Combo(fraFiltragem, "cboCampos", 4249, false);
+    cboCampos->setMinimumContentsLength(16);
     labOperador = Rotulo(fraFiltragem, 4170);
     cboOperador = Combo(fraFiltragem, "cboOperador", 4251, false);
     labValor = Rotulo(fraFiltragem, 4180);

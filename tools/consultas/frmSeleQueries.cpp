@@ -70,7 +70,7 @@ frmSeleQueries::frmSeleQueries(QWidget* parent)
     connect(botOk_, &GBotao::Click, this, &frmSeleQueries::Executa);
     connect(botConstroi_, &GBotao::Click, this, &frmSeleQueries::Constroi);
     connect(botDel_, &GBotao::Click, this, &frmSeleQueries::Apaga);
-    connect(botRetorna_, &GBotao::Click, this, [this] { close(); });
+    connect(botRetorna_, &GBotao::Click, this, &frmSeleQueries::Fecha);
     connect(lstConsultas_, &QListWidget::itemDoubleClicked, this, &frmSeleQueries::Executa);
     resize(381, 220);
     RestauraEstadoForm(this);
@@ -144,7 +144,7 @@ void frmSeleQueries::Executa() {
     browse->Carrega();
     browse->show();
     QApplication::restoreOverrideCursor();
-    close();
+    Fecha();
 }
 
 void frmSeleQueries::Constroi() {
@@ -178,6 +178,14 @@ void frmSeleQueries::Apaga() {
     Preenche(QString());
 }
 
+void frmSeleQueries::Fecha() {
+    // Inside the document area the frame closes with the window.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
 void frmSeleQueries::changeEvent(QEvent* evento) {
     if (evento->type() == QEvent::ActivationChange && isActiveWindow())
         if (ServicosShell* s = ctx().shell) s->AtualizaForm(this);
@@ -191,7 +199,7 @@ void frmSeleQueries::closeEvent(QCloseEvent* evento) {
 
 void frmSeleQueries::keyPressEvent(QKeyEvent* evento) {
     if (evento->key() == Qt::Key_Escape) {
-        close();
+        Fecha();
         return;
     }
     QWidget::keyPressEvent(evento);
@@ -205,7 +213,7 @@ bool frmSeleQueries::eventFilter(QObject* objeto, QEvent* evento) {
             return true;
         }
         if (tecla == Qt::Key_Escape) {
-            close();
+            Fecha();
             return true;
         }
     }

@@ -45,6 +45,8 @@ public:
     void Executa();
     void Constroi();
     void Apaga();
+    // Closes the window, and its frame in the document area.
+    void Fecha();
 
 protected:
     void changeEvent(QEvent* evento) override;
