@@ -18,6 +18,7 @@
 #include "frmOrd_serv.h"
 #include "frmEnviaEMail.h"
 #include "modZORV.h"
+#include "RegistroConsultas.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     zorv::RegistraFormsPagar();
     zorv::RegistraRelatoriosFinanceiros();
     zorv::RegistraFormsOrcamentoNota();
+    zorv::RegistraConsultas();
     zorv::RegistraFornecedores();
     int resultado = 0;
     if (zorv::Main(app.arguments())) resultado = app.exec();

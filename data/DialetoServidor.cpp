@@ -10,6 +10,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -178,6 +179,72 @@ struct Operando {
 };
 
 } // namespace
+
+const QStringList& FuncoesJetTraduzidas() {
+    static const QStringList nomes = {
+        QStringLiteral("DATE"),  QStringLiteral("NOW"),   QStringLiteral("CDATE"), QStringLiteral("CONVERT"),
+        QStringLiteral("FORMAT"), QStringLiteral("IIF"),  QStringLiteral("DAY"),   QStringLiteral("MONTH"),
+        QStringLiteral("YEAR"),  QStringLiteral("UCASE"), QStringLiteral("LCASE"), QStringLiteral("LEN"),
+        QStringLiteral("MID"),   QStringLiteral("LEFT"),  QStringLiteral("RIGHT"), QStringLiteral("NZ"),
+        QStringLiteral("STDEV"), QStringLiteral("STDEVP"), QStringLiteral("VAR"),  QStringLiteral("VARP")};
+    return nomes;
+}
+
+const QStringList& FuncoesPermitidasConsulta() {
+    static const QStringList nomes = [] {
+        QStringList r = {QStringLiteral("COUNT"), QStringLiteral("SUM"),  QStringLiteral("AVG"),
+                         QStringLiteral("MIN"),   QStringLiteral("MAX"),  QStringLiteral("ABS"),
+                         QStringLiteral("ROUND"), QStringLiteral("TRIM"), QStringLiteral("LTRIM"),
+                         QStringLiteral("RTRIM")};
+        r += FuncoesJetTraduzidas();
+        r.removeDuplicates();
+        return r;
+    }();
+    return nomes;
+}
+
+QStringList TokensDoComando(const QString& sql) {
+    QStringList r;
+    for (const Token& t : Divide(sql))
+        if (t.tipo != TipoToken::Branco) r << t.texto;
+    return r;
+}
+
+QStringList FuncoesChamadas(const QString& sql) {
+    // Words of the language that a "(" may follow without being called.
+    static const QStringList sintaxe = {
+        QStringLiteral("IN"),     QStringLiteral("EXISTS"), QStringLiteral("NOT"),   QStringLiteral("AND"),
+        QStringLiteral("OR"),     QStringLiteral("SELECT"), QStringLiteral("FROM"),  QStringLiteral("WHERE"),
+        QStringLiteral("ON"),     QStringLiteral("AS"),     QStringLiteral("JOIN"),  QStringLiteral("BETWEEN"),
+        QStringLiteral("LIKE"),   QStringLiteral("IS"),     QStringLiteral("WHEN"),  QStringLiteral("THEN"),
+        QStringLiteral("ELSE"),   QStringLiteral("CASE"),   QStringLiteral("ALL"),   QStringLiteral("ANY"),
+        QStringLiteral("SOME"),   QStringLiteral("UNION"),  QStringLiteral("DISTINCT"), QStringLiteral("HAVING"),
+        QStringLiteral("BY"),     QStringLiteral("LIMIT"),  QStringLiteral("OFFSET"), QStringLiteral("VALUES"),
+        QStringLiteral("ESCAPE"), QStringLiteral("END"),    QStringLiteral("DESC"),  QStringLiteral("ASC")};
+    std::vector<Token> t;
+    for (Token& k : Divide(sql))
+        if (k.tipo != TipoToken::Branco) t.push_back(std::move(k));
+    QStringList r;
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+        if (t[i + 1].tipo != TipoToken::Simbolo || t[i + 1].texto != QLatin1String("(")) continue;
+        QString nome;
+        if (t[i].tipo == TipoToken::Palavra) {
+            nome = Maiusculas(t[i].texto);
+            if (sintaxe.contains(nome)) continue;
+            // The type that CONVERT takes first is no call.
+            if (i >= 2 && t[i - 1].texto == QLatin1String("(") &&
+                Maiusculas(t[i - 2].texto) == QLatin1String("CONVERT"))
+                continue;
+        } else if (t[i].tipo == TipoToken::Nome) {
+            // A quoted name called as a function on the engine.
+            nome = Maiusculas(t[i].texto.mid(1, t[i].texto.size() - 2));
+        } else {
+            continue;
+        }
+        r << nome;
+    }
+    return r;
+}
 
 // Rewrites one statement token by token; a new object per statement.
 class TradutorServidor {
@@ -1105,6 +1172,9 @@ QString DialetoServidor::Traduz(const QString& sql, const QString& selectColumns
 
     // TOP n becomes LIMIT n at the end; TOP 4000000 only lets a sub-select keep its order.
     qint64 limite = -1;
+    // TOP n PERCENT: n hundredths of the row count, rounded up as Jet counts them, kept as the
+    // fraction p / q hundredths so that both engines count in integers.
+    qint64 partes = -1, escala = 1;
     const QString lista = ClausulaSQL(s, SQL_SELECT);
     if (s.trimmed().startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive) &&
         lista.startsWith(QStringLiteral("TOP "), Qt::CaseInsensitive)) {
@@ -1112,19 +1182,35 @@ QString DialetoServidor::Traduz(const QString& sql, const QString& selectColumns
         const QString numero = ProximoToken(resto, QStringLiteral(" "), 0);
         resto = resto.trimmed();
         if (resto.startsWith(QStringLiteral("PERCENT"), Qt::CaseInsensitive) &&
-            (resto.size() == 7 || !resto.at(7).isLetterOrNumber()))
-            throw GErro(3085, QStringLiteral("TrataSQL"),
-                        QStringLiteral("TOP ... PERCENT não é suportado por este banco de dados: ") + sql);
-        limite = qint64(Val(numero));
+            (resto.size() == 7 || !resto.at(7).isLetterOrNumber())) {
+            resto = resto.mid(7).trimmed();
+            const double n = Val(numero);
+            while (escala < 1000000 && std::abs(n * double(escala) - std::round(n * double(escala))) > 1e-9)
+                escala *= 10;
+            partes = qMax<qint64>(0, qint64(std::llround(n * double(escala))));
+        } else {
+            limite = qint64(Val(numero));
+            if (limite == 4000000) limite = -1;
+        }
         s = TrocaClausulaSQL(s, SQL_SELECT, resto);
-        if (limite == 4000000) limite = -1;
-        if (limite >= 0 && !ClausulaSQL(s, SQL_LIMIT).isEmpty())
+        if ((limite >= 0 || partes >= 0) && !ClausulaSQL(s, SQL_LIMIT).isEmpty())
             s = TrocaClausulaSQL(s, SQL_LIMIT, QString());
     }
 
-    s = AparaCaracteres(TradutorServidor(*this, literais, s).Traduz(), QStringLiteral(" \r\n"));
-    if (limite >= 0) s += QStringLiteral("\r\nLIMIT ") + QString::number(limite);
-    return s;
+    const QString traduzida = AparaCaracteres(TradutorServidor(*this, literais, s).Traduz(), QStringLiteral(" \r\n"));
+    if (partes >= 0) {
+        const QString semOrdem = TrocaClausulaSQL(s, SQL_ORDER_BY, QString());
+        const QString contagem =
+            AparaCaracteres(TradutorServidor(*this, literais, semOrdem).Traduz(), QStringLiteral(" \r\n"));
+        const qint64 divisor = 100 * escala;
+        return traduzida + QStringLiteral("\r\nLIMIT (SELECT (COUNT(*) * %1 + %2) / %3 FROM (")
+                               .arg(partes)
+                               .arg(divisor - 1)
+                               .arg(divisor) +
+               contagem + QStringLiteral(") AS zorv_contagem)");
+    }
+    if (limite >= 0) return traduzida + QStringLiteral("\r\nLIMIT ") + QString::number(limite);
+    return traduzida;
 }
 
 } // namespace zorv

@@ -134,6 +134,14 @@ public:
     // Statements run once on a new database before its tables (extensions, functions).
     virtual QStringList PreparacaoEstrutura() const { return {}; }
 
+    // The connection of the saved-query check: read-only, so that nothing run on it can
+    // change the database.
+    virtual QSqlDatabase AbreLeitura(const GDataBase& banco, const QString& nomeConexao) const = 0;
+    // Checks a rewritten statement on that connection without running it: exactly one
+    // statement, a read-only SELECT that writes, locks and loads nothing. Answers the tables
+    // it reads, as the engine names them; raises GErro with the reason when refused.
+    virtual QStringList VerificaLeitura(QSqlDatabase& db, const QString& sql) const = 0;
+
     // Builds the database from the schema; never over an existing one.
     virtual void CriaBanco(GDataBase& banco) const = 0;
     // Compacts and checks the database; the connection is closed and opened again by the caller.

@@ -1,5 +1,8 @@
 #include "MotorPostgreSQL.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -225,6 +228,8 @@ long MotorPostgreSQL::NumeroDoErro(const QString& codigoNativo) const {
         estado == QLatin1String("40001"))
         return kErroBloqueio;
     if (estado == QLatin1String("23505")) return kErroChaveDuplicada;
+    // A column neither grouped nor aggregated in a grouped query.
+    if (estado == QLatin1String("42803")) return 3122;
     if (estado == QLatin1String("23503")) return kErroReferencia;
     if (estado == QLatin1String("23502")) return kErroCampoObrigatorio;
     if (estado == QLatin1String("53100") || estado == QLatin1String("58030")) return kErroDisco;
@@ -376,6 +381,73 @@ void MotorPostgreSQL::Compacta(GDataBase& banco) const {
         throw GErro(kErroArquivoEmUso, origem,
                     QStringLiteral("O banco de dados está em uso por outra estação: ") + p.Banco);
     Executa(db, QStringLiteral("VACUUM ANALYZE"), {}, nullptr, origem);
+}
+
+} // namespace zorv
+
+namespace zorv {
+
+namespace {
+
+// Walks a plan of EXPLAIN (VERBOSE, FORMAT JSON): the nodes that write or lock, and the
+// relations read with their schemas.
+void PercorrePlano(const QJsonObject& no, QStringList& proibidos, QList<QPair<QString, QString>>& relacoes) {
+    const QString tipo = no.value(QStringLiteral("Node Type")).toString();
+    if (tipo == QLatin1String("ModifyTable") || tipo == QLatin1String("LockRows")) proibidos << tipo;
+    if (no.contains(QStringLiteral("Relation Name")))
+        relacoes.append({no.value(QStringLiteral("Schema")).toString(),
+                         no.value(QStringLiteral("Relation Name")).toString()});
+    for (const QJsonValue& filho : no.value(QStringLiteral("Plans")).toArray())
+        PercorrePlano(filho.toObject(), proibidos, relacoes);
+}
+
+} // namespace
+
+QSqlDatabase MotorPostgreSQL::AbreLeitura(const GDataBase& banco, const QString& nomeConexao) const {
+    Parametros p = ParametrosDe(banco, banco.PartesConexao());
+    // Every transaction of the session is read-only: the server itself refuses any write.
+    const QString leitura = QStringLiteral("options='-c default_transaction_read_only=on'");
+    p.Opcoes = p.Opcoes.isEmpty() ? leitura : p.Opcoes + QLatin1Char(';') + leitura;
+    return Conecta(p, p.Banco, nomeConexao, banco.TempoEsperaBloqueio(), banco.TimeOut());
+}
+
+QStringList MotorPostgreSQL::VerificaLeitura(QSqlDatabase& db, const QString& sql) const {
+    static const QString origem = QStringLiteral("VerificaLeitura");
+    QSqlQuery esquema = Executa(db, QStringLiteral("SELECT current_schema()"), {}, nullptr, origem);
+    const QString proprio = esquema.next() ? esquema.value(0).toString() : QString();
+    PGconn* conexao = Handle(db);
+    if (!conexao) throw GErro(kErroObjetoFechado, origem, QStringLiteral("A conexão de leitura está fechada."));
+    // Through the extended protocol, so the server takes one statement only; the plan is asked
+    // for, never the rows.
+    const QByteArray texto = (QStringLiteral("EXPLAIN (VERBOSE, FORMAT JSON) ") + sql).toUtf8();
+    PGresult* r = PQexecParams(conexao, texto.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        const char* sqlstate = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        const QSqlError erro(QStringLiteral("QPSQL"), QString::fromUtf8(PQerrorMessage(conexao)).trimmed(),
+                             QSqlError::StatementError, sqlstate ? QString::fromLatin1(sqlstate) : QString());
+        PQclear(r);
+        throw Erro(erro, origem);
+    }
+    QString json;
+    for (int i = 0; i < PQntuples(r); ++i)
+        json += QString::fromUtf8(PQgetvalue(r, i, 0));
+    PQclear(r);
+    const QJsonArray planos = QJsonDocument::fromJson(json.toUtf8()).array();
+    if (planos.size() != 1)
+        throw GErro(kErroFalhaGenerica, origem, QStringLiteral("A consulta tem mais de uma instrução."));
+    QStringList proibidos;
+    QList<QPair<QString, QString>> relacoes;
+    PercorrePlano(planos.at(0).toObject().value(QStringLiteral("Plan")).toObject(), proibidos, relacoes);
+    if (!proibidos.isEmpty())
+        throw GErro(kErroFalhaGenerica, origem, QStringLiteral("A consulta altera ou bloqueia linhas do banco de dados."));
+    QStringList tabelas;
+    for (const auto& [esquemaRel, nome] : relacoes) {
+        if (esquemaRel != proprio)
+            throw GErro(kErroFalhaGenerica, origem,
+                        QStringLiteral("A consulta lê uma tabela fora do banco de dados: ") + esquemaRel + u'.' + nome);
+        if (!tabelas.contains(nome, Qt::CaseInsensitive)) tabelas << nome;
+    }
+    return tabelas;
 }
 
 } // namespace zorv

@@ -38,6 +38,8 @@ public:
     QStringList PreparacaoEstrutura() const override;
     void CriaBanco(GDataBase& banco) const override;
     void Compacta(GDataBase& banco) const override;
+    QSqlDatabase AbreLeitura(const GDataBase& banco, const QString& nomeConexao) const override;
+    QStringList VerificaLeitura(QSqlDatabase& db, const QString& sql) const override;
 
     // The parameters of a template's parts; an empty template takes the database's settings.
     static Parametros ParametrosDe(const GDataBase& banco, const QList<ParteConexao>& partes);

@@ -319,3 +319,81 @@ void MotorSQLite::Compacta(GDataBase& banco) const {
 }
 
 } // namespace zorv
+
+namespace zorv {
+
+namespace {
+
+// What the check lets a statement do while SQLite prepares it: select, read tables (noted)
+// and call functions other than the one that loads code.
+struct LeituraVerificada {
+    QStringList tabelas;
+    QString negado;
+};
+
+int AutorizaLeitura(void* dados, int acao, const char* a, const char* b, const char*, const char*) {
+    auto* v = static_cast<LeituraVerificada*>(dados);
+    switch (acao) {
+    case SQLITE_SELECT:
+        return SQLITE_OK;
+    case SQLITE_READ:
+        if (a && !v->tabelas.contains(QString::fromUtf8(a), Qt::CaseInsensitive))
+            v->tabelas << QString::fromUtf8(a);
+        return SQLITE_OK;
+    case SQLITE_FUNCTION:
+        if (b && qstricmp(b, "load_extension") != 0) return SQLITE_OK;
+        v->negado = QStringLiteral("a função ") + QString::fromUtf8(b ? b : "");
+        return SQLITE_DENY;
+    default:
+        if (v->negado.isEmpty()) v->negado = QStringLiteral("a operação %1").arg(acao);
+        return SQLITE_DENY;
+    }
+}
+
+} // namespace
+
+QSqlDatabase MotorSQLite::AbreLeitura(const GDataBase& banco, const QString& nomeConexao) const {
+    const QString caminho = banco.CaminhoArquivo();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeConexao);
+    db.setDatabaseName(UriArquivo(caminho, "ro"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1")
+                             .arg(banco.TempoEsperaBloqueio()));
+    if (!db.open()) {
+        const GErro e = Erro(db.lastError(), kOrigemAbre);
+        Descarta(db, nomeConexao);
+        throw e;
+    }
+    sqlite3* h = Handle(db);
+    if (!h || RegistraFuncoesSQLite(h) != SQLITE_OK) {
+        Descarta(db, nomeConexao);
+        throw GErro(kErroFalhaGenerica, kOrigemAbre, QStringLiteral("Não foi possível preparar a conexão de leitura."));
+    }
+    sqlite3_extended_result_codes(h, 1);
+    return db;
+}
+
+QStringList MotorSQLite::VerificaLeitura(QSqlDatabase& db, const QString& sql) const {
+    static const QString origem = QStringLiteral("VerificaLeitura");
+    sqlite3* h = Handle(db);
+    if (!h) throw GErro(kErroObjetoFechado, origem, QStringLiteral("A conexão de leitura não está aberta."));
+    LeituraVerificada v;
+    const QByteArray texto = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const char* resto = nullptr;
+    sqlite3_set_authorizer(h, AutorizaLeitura, &v);
+    const int rc = sqlite3_prepare_v2(h, texto.constData(), int(texto.size()), &stmt, &resto);
+    sqlite3_set_authorizer(h, nullptr, nullptr);
+    const bool somenteLeitura = stmt && sqlite3_stmt_readonly(stmt);
+    const QString mensagem = QString::fromUtf8(sqlite3_errmsg(h));
+    const QString codigo = QString::number(sqlite3_extended_errcode(h));
+    sqlite3_finalize(stmt);
+    if (!v.negado.isEmpty()) throw GErro(kErroFalhaGenerica, origem, QStringLiteral("A consulta usa ") + v.negado + u'.');
+    if (rc != SQLITE_OK) throw GErro(NumeroDoErro(codigo), origem, mensagem);
+    if (!stmt) throw GErro(kErroFalhaGenerica, origem, QStringLiteral("A consulta está vazia."));
+    if (!somenteLeitura) throw GErro(kErroFalhaGenerica, origem, QStringLiteral("A consulta altera o banco de dados."));
+    if (resto && !QString::fromUtf8(resto).trimmed().isEmpty())
+        throw GErro(kErroFalhaGenerica, origem, QStringLiteral("A consulta tem mais de uma instrução."));
+    return v.tabelas;
+}
+
+} // namespace zorv

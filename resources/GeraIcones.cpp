@@ -370,5 +370,15 @@ int main(int argc, char** argv) {
     Salva(pasta, 310, 24, Normal, vermelho, Xis);
     Salva(pasta, 5, 16, Normal, cinza, Calculadora);
     Salva(pasta, 1, 32, Normal, azul, Programa);
+    // The saved-query list and the query builder.
+    Tres(pasta, 186, 187, 0, verde, Mais);
+    Tres(pasta, 200, 203, 0, verde, Visto);
+    Salva(pasta, 205, 20, Normal, vermelho, Porta);
+    Salva(pasta, 210, 20, Normal, laranja, Lapis);
+    Tres(pasta, 215, 217, 0, vermelho, Xis);
+    Tres(pasta, 245, 250, 0, azul, Disquete);
+    Salva(pasta, 255, 20, Normal, vermelho, Porta);
+    Salva(pasta, 260, 20, Normal, laranja, Borracha);
+    Tres(pasta, 263, 264, 0, laranja, Funil);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "Arquivos.h"
 #include "CaixaMensagem.h"
 #include "ClausulasSQL.h"
+#include "FuncoesSQL.h"
 #include "ConexaoAplicacao.h"
 #include "Configuracoes.h"
 #include "Contexto.h"
@@ -85,15 +86,6 @@ bool InstanciaPrimeira() {
                       CAIXA_PARE);
     s.Instancia.reset();
     return false;
-}
-
-const std::array<QString, 14>& FuncoesSQL() {
-    static const std::array<QString, 14> f = {
-        QStringLiteral("DAY"),   QStringLiteral("MONTH"), QStringLiteral("YEAR"),   QStringLiteral("FORMAT"),
-        QStringLiteral("FORMAT"), QStringLiteral("COUNT"), QStringLiteral("SUM"),    QStringLiteral("AVG"),
-        QStringLiteral("MIN"),   QStringLiteral("MAX"),   QStringLiteral("STDEVP"), QStringLiteral("STDEV"),
-        QStringLiteral("VARP"),  QStringLiteral("VAR")};
-    return f;
 }
 
 // Step 10: the stored-queries folder, asked for when missing.
@@ -271,7 +263,7 @@ bool Main(const QStringList& argumentos) {
         CaixaMensagem(CarregaResString(kAvisoImpressaoPdf), CAIXA_EXCLAMACAO);
     }
     // 16
-    s.g_funcoes_sql = FuncoesSQL();
+    s.g_funcoes_sql = FuncoesSQLPadrao();
     // 17
     if (!GaranteSupervisor(*s.Conexao.Item(1))) {
         FechaBancoDados();

@@ -380,7 +380,7 @@ TEST(DialetoServidor, RecusaOQueNaoSabeEscrever) {
         const char* sql;
         long erro;
     } casos[] = {
-        {"SELECT TOP 10 PERCENT a FROM t", 3085}, {"SELECT Format(d, 'mmm/yyyy') FROM t", 3085},
+        {"SELECT Format(d, 'mmm/yyyy') FROM t", 3085},
         {"SELECT Format(d, x) FROM t", 3085},     {"SELECT * FROM t WHERE d = CDate('31/02/2013')", 3464},
         {"SELECT * FROM [t WHERE x = 1", 3075},   {"SELECT * FROM t WHERE d = #13/45/2013#", 3075},
     };

@@ -1,0 +1,12 @@
+#pragma once
+#include <memory>
+
+#include "VerificaConsulta.h"
+
+namespace zorv {
+
+// The statement check of the query windows over the program's database and the logged
+// group's view right.
+std::unique_ptr<VerificaConsulta> CriaVerificacao();
+
+} // namespace zorv

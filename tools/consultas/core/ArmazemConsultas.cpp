@@ -1,0 +1,248 @@
+#include "ArmazemConsultas.h"
+
+#include "ClausulasSQL.h"
+
+#include <QLockFile>
+
+namespace zorv {
+
+namespace {
+
+const QString kSecaoConsultas = QLatin1String(ArmazemConsultas::kSecao);
+const QString kNome = QStringLiteral("Nome da consulta ");
+const QString kEdicao = QStringLiteral("Edicao ");
+const QString kFiltro = QStringLiteral("SQL Filtro Inicial ");
+const QString kOrdem = QStringLiteral("SQL Ordem Inicial ");
+const QString kSql = QStringLiteral("SQL ");
+const QString kUsuario = QStringLiteral("Usuário ");
+const QString kBanco = QStringLiteral("Banco de dados ");
+
+QString Chave(const QString& raiz, int i) {
+    return raiz + QString::number(i);
+}
+QString Chave(const QString& raiz, int i, int j) {
+    return raiz + QString::number(i) + QLatin1Char('.') + QString::number(j);
+}
+QString Le(const ConteudoIni& ini, const QString& chave) {
+    return ini.Valor(kSecaoConsultas, chave).value_or(QString());
+}
+QString AparaFim(QString s) {
+    while (!s.isEmpty() && s.back() == u' ')
+        s.chop(1);
+    return s;
+}
+
+// The lock of one change: a station that holds it for more than 30 s is taken for dead; a
+// change waits at most 5 s for it.
+class Trava {
+public:
+    explicit Trava(const QString& arquivo) : trava_(arquivo + QStringLiteral(".lock")) {
+        trava_.setStaleLockTime(30000);
+        ok_ = trava_.tryLock(5000);
+    }
+    bool Ok() const { return ok_; }
+    // A lock another station holds, as opposed to a folder where none can be made.
+    bool Ocupada() const { return trava_.error() == QLockFile::LockFailedError; }
+
+private:
+    QLockFile trava_;
+    bool ok_ = false;
+};
+
+template <class Mudanca>
+ArmazemConsultas::Resultado Altera(const QString& arquivo, Mudanca mudanca) {
+    using R = ArmazemConsultas::Resultado;
+    Trava trava(arquivo);
+    if (!trava.Ok()) return trava.Ocupada() ? R::Travado : R::FalhaEscrita;
+    QByteArray bytes;
+    if (!LeArquivoIni(arquivo, bytes)) return R::FalhaLeitura;
+    ConteudoIni ini(bytes);
+    if (!mudanca(ini)) return R::NaoEncontrada;
+    return GravaArquivoIni(arquivo, ini.Bytes()) ? R::Ok : R::FalhaEscrita;
+}
+
+} // namespace
+
+QString EntradaConsulta::Completa() const {
+    QString s = Sql;
+    if (!Filtro.isEmpty()) s += QStringLiteral(" WHERE ") + Filtro;
+    if (!Ordem.isEmpty()) s += QStringLiteral(" ORDER BY ") + Ordem;
+    s = AparaFim(s);
+    if (s.endsWith(u';')) s.chop(1);
+    return s;
+}
+
+QString EntradaConsulta::Comando() const {
+    QString s = Sql.trimmed();
+    if (!Filtro.isEmpty()) s = TrocaClausulaSQL(s, SQL_WHERE, Filtro);
+    if (!Ordem.isEmpty()) s = TrocaClausulaSQL(s, SQL_ORDER_BY, Ordem);
+    return s;
+}
+
+bool EntradaConsulta::VisivelPara(const QString& usuario) const {
+    return !Nome.isEmpty() && !Nome.contains(u'~') && !Sql.isEmpty() &&
+           (Usuario == QLatin1String(ArmazemConsultas::kTodos) || Usuario == usuario);
+}
+
+QStringList ArmazemConsultas::Pedacos(const QString& texto) {
+    QStringList r;
+    QString resto = texto;
+    do {
+        // Blanks at a cut point only separate pieces: the reader puts one blank back.
+        qsizetype k = 0;
+        while (k < resto.size() && resto.at(k) == u' ')
+            ++k;
+        resto = resto.mid(k);
+        QString pedaco = resto;
+        if (pedaco.size() > kTamanhoPedaco) {
+            const qsizetype corte = pedaco.left(kTamanhoPedaco).lastIndexOf(u' ');
+            // With no blank to cut at, the rest is one piece: values are read whole.
+            if (corte > 0) pedaco = pedaco.left(corte);
+        }
+        r << pedaco.trimmed();
+        resto = resto.mid(pedaco.size());
+    } while (!resto.trimmed().isEmpty());
+    return r;
+}
+
+QString ArmazemConsultas::LeTexto(const ConteudoIni& ini, const QString& raiz, int i) {
+    QString r;
+    for (int j = 1;; ++j) {
+        const QString p = Le(ini, Chave(raiz, i, j));
+        if (p.isEmpty()) break;
+        r += p + QLatin1Char(' ');
+    }
+    return AparaFim(r);
+}
+
+void ArmazemConsultas::GravaTexto(ConteudoIni& ini, const QString& raiz, int i, const QString& texto) {
+    // A value holds no line break: it would end the key's line.
+    QString umaLinha = texto;
+    umaLinha.replace(u'\r', u' ').replace(u'\n', u' ');
+    const QStringList pedacos = Pedacos(umaLinha);
+    int j = 0;
+    for (const QString& p : pedacos)
+        ini.Grava(kSecaoConsultas, Chave(raiz, i, ++j), p);
+    for (++j; !Le(ini, Chave(raiz, i, j)).isEmpty(); ++j)
+        ini.ApagaChave(kSecaoConsultas, Chave(raiz, i, j));
+}
+
+int ArmazemConsultas::Numero(const ConteudoIni& ini, const QString& nome) {
+    int i = 1;
+    for (;; ++i) {
+        const QString n = Le(ini, Chave(kNome, i));
+        if (n.isEmpty() || n == nome) break;
+    }
+    return i;
+}
+
+EntradaConsulta ArmazemConsultas::Entrada(const ConteudoIni& ini, int i) {
+    EntradaConsulta e;
+    e.Numero = i;
+    e.Nome = Le(ini, Chave(kNome, i));
+    e.EdicaoManual = InteiroPerfil(Le(ini, Chave(kEdicao, i)), 0) != 0;
+    e.Usuario = Le(ini, Chave(kUsuario, i));
+    e.Sql = LeTexto(ini, kSql, i);
+    e.Filtro = LeTexto(ini, kFiltro, i);
+    e.Ordem = LeTexto(ini, kOrdem, i);
+    return e;
+}
+
+std::vector<EntradaConsulta> ArmazemConsultas::Entradas(const ConteudoIni& ini) {
+    std::vector<EntradaConsulta> r;
+    for (int i = 1; !Le(ini, Chave(kNome, i)).isEmpty(); ++i)
+        r.push_back(Entrada(ini, i));
+    return r;
+}
+
+void ArmazemConsultas::Grava(ConteudoIni& ini, const QString& nome, bool edicaoManual, const QString& texto,
+                             const QString& usuario) {
+    // Line breaks typed by hand (LF, or CR alone) read as the CR LF the clause routines know.
+    QString sql = texto.trimmed();
+    sql.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n').replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    const int i = Numero(ini, nome);
+    ini.Grava(kSecaoConsultas, Chave(kNome, i), nome);
+    ini.Grava(kSecaoConsultas, Chave(kEdicao, i), edicaoManual ? QStringLiteral("-1") : QStringLiteral("0"));
+    GravaTexto(ini, kFiltro, i, ClausulaSQL(sql, SQL_WHERE, true));
+    GravaTexto(ini, kOrdem, i, ClausulaSQL(sql, SQL_ORDER_BY, true));
+    // One line: the clauses the rebuild puts on lines of their own, joined by one blank.
+    QStringList linhas;
+    for (const QString& l :
+         TrocaClausulaSQL(TrocaClausulaSQL(sql, SQL_ORDER_BY, QString()), SQL_WHERE, QString()).split(u'\n'))
+        if (!l.trimmed().isEmpty()) linhas << l.trimmed();
+    GravaTexto(ini, kSql, i, linhas.join(QLatin1Char(' ')));
+    ini.Grava(kSecaoConsultas, Chave(kUsuario, i), usuario);
+}
+
+bool ArmazemConsultas::Apaga(ConteudoIni& ini, const QString& nome) {
+    const int i = Numero(ini, nome);
+    if (Le(ini, Chave(kNome, i)).isEmpty()) return false;
+    const QString raizes[] = {kSql, kFiltro, kOrdem};
+    // Pieces are taken while their keys stand, so the empty piece 1 of an empty text goes too.
+    const auto existe = [&](const QString& raiz, int a, int j) {
+        return ini.Valor(kSecaoConsultas, Chave(raiz, a, j)).has_value();
+    };
+    const auto apagaPedacos = [&](const QString& raiz, int a) {
+        for (int j = 1; existe(raiz, a, j); ++j)
+            ini.ApagaChave(kSecaoConsultas, Chave(raiz, a, j));
+    };
+    for (const QString& raiz : raizes)
+        apagaPedacos(raiz, i);
+    int ultimo = i;
+    for (int a = i + 1; !Le(ini, Chave(kNome, a)).isEmpty(); ++a) {
+        for (const QString& k : {kNome, kEdicao, kUsuario, kBanco}) {
+            const auto v = ini.Valor(kSecaoConsultas, Chave(k, a));
+            if (v)
+                ini.Grava(kSecaoConsultas, Chave(k, a - 1), *v);
+            else
+                ini.ApagaChave(kSecaoConsultas, Chave(k, a - 1));
+        }
+        for (const QString& raiz : raizes) {
+            int j = 1;
+            for (; existe(raiz, a, j); ++j) {
+                ini.Grava(kSecaoConsultas, Chave(raiz, a - 1, j), Le(ini, Chave(raiz, a, j)));
+                ini.ApagaChave(kSecaoConsultas, Chave(raiz, a, j));
+            }
+            // A longer text of the entry that moved down leaves no piece behind.
+            for (; existe(raiz, a - 1, j); ++j)
+                ini.ApagaChave(kSecaoConsultas, Chave(raiz, a - 1, j));
+        }
+        ultimo = a;
+    }
+    for (const QString& k : {kNome, kEdicao, kUsuario, kBanco})
+        ini.ApagaChave(kSecaoConsultas, Chave(k, ultimo));
+    for (const QString& raiz : raizes)
+        apagaPedacos(raiz, ultimo);
+    return true;
+}
+
+std::vector<EntradaConsulta> ArmazemConsultas::Entradas(bool* ok) const {
+    QByteArray bytes;
+    const bool lido = LeArquivoIni(arquivo_, bytes);
+    if (ok) *ok = lido;
+    if (!lido) return {};
+    return Entradas(ConteudoIni(bytes));
+}
+
+std::optional<EntradaConsulta> ArmazemConsultas::Procura(const QString& nome) const {
+    QByteArray bytes;
+    if (nome.isEmpty() || !LeArquivoIni(arquivo_, bytes)) return std::nullopt;
+    const ConteudoIni ini(bytes);
+    const int i = Numero(ini, nome);
+    if (Le(ini, Chave(kNome, i)).isEmpty()) return std::nullopt;
+    return Entrada(ini, i);
+}
+
+ArmazemConsultas::Resultado ArmazemConsultas::Grava(const QString& nome, bool edicaoManual, const QString& sql,
+                                                    const QString& usuario) const {
+    return Altera(arquivo_, [&](ConteudoIni& ini) {
+        Grava(ini, nome, edicaoManual, sql, usuario);
+        return true;
+    });
+}
+
+ArmazemConsultas::Resultado ArmazemConsultas::Apaga(const QString& nome) const {
+    return Altera(arquivo_, [&](ConteudoIni& ini) { return Apaga(ini, nome); });
+}
+
+} // namespace zorv

@@ -1,0 +1,71 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "Ini.h"
+
+namespace zorv {
+
+// One stored query as "ZORV VIEW.INI" holds it (section "CONSULTAS", entry number i).
+struct EntradaConsulta {
+    int Numero = 0;
+    QString Nome;
+    bool EdicaoManual = false; // "Edicao" -1: typed by hand
+    QString Usuario;           // "*TODOS*" or the owner's user name
+    QString Sql;               // the statement without WHERE and ORDER BY
+    QString Filtro;            // WHERE text, without the keyword
+    QString Ordem;             // ORDER BY text, without the keyword
+
+    // The whole statement: SQL, " WHERE " filter, " ORDER BY " order.
+    QString Completa() const;
+    // The same statement with each clause in its place, as the engines take it.
+    QString Comando() const;
+    // Name, statement and owner allow the user to see it (the rights on its tables are the
+    // statement check's).
+    bool VisivelPara(const QString& usuario) const;
+};
+
+// The store of saved queries. Every operation reads the whole file once, changes it in memory
+// and writes it once through the atomic whole-file write, holding a lock file beside it
+// ("ZORV VIEW.INI.lock") for the whole of a change, so that stations sharing the folder never
+// interleave their renumbering and their writes.
+class ArmazemConsultas {
+public:
+    static constexpr const char* kSecao = "CONSULTAS";
+    static constexpr const char* kTodos = "*TODOS*";
+    // Texts are cut into pieces of at most this many characters (at a blank).
+    static constexpr int kTamanhoPedaco = 120;
+
+    enum class Resultado { Ok, Travado, FalhaLeitura, FalhaEscrita, NaoEncontrada };
+
+    explicit ArmazemConsultas(QString arquivo) : arquivo_(std::move(arquivo)) {}
+    const QString& Arquivo() const { return arquivo_; }
+
+    // Every entry in number order; nothing (and ok false) when the file cannot be read.
+    std::vector<EntradaConsulta> Entradas(bool* ok = nullptr) const;
+    std::optional<EntradaConsulta> Procura(const QString& nome) const;
+    // Saves the statement under the name: its own number when the name is stored, else the
+    // first free one. The statement is split into its WHERE, its ORDER BY and the rest.
+    Resultado Grava(const QString& nome, bool edicaoManual, const QString& sql, const QString& usuario) const;
+    // Deletes the entry and renumbers the ones after it.
+    Resultado Apaga(const QString& nome) const;
+
+    // The operations on a file's text, without the file.
+    static int Numero(const ConteudoIni& ini, const QString& nome); // the entry or the first free number
+    static QString LeTexto(const ConteudoIni& ini, const QString& raiz, int i);
+    static void GravaTexto(ConteudoIni& ini, const QString& raiz, int i, const QString& texto);
+    static std::vector<EntradaConsulta> Entradas(const ConteudoIni& ini);
+    static EntradaConsulta Entrada(const ConteudoIni& ini, int i);
+    static void Grava(ConteudoIni& ini, const QString& nome, bool edicaoManual, const QString& sql,
+                      const QString& usuario);
+    static bool Apaga(ConteudoIni& ini, const QString& nome);
+    // The pieces of a text as the piece rule cuts them.
+    static QStringList Pedacos(const QString& texto);
+
+private:
+    QString arquivo_;
+};
+
+} // namespace zorv

@@ -1,0 +1,223 @@
+#include "frmSeleQueries.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+
+#include "BancoConsulta.h"
+#include "CaixaMensagem.h"
+#include "Contexto.h"
+#include "EstadoForm.h"
+#include "GBotao.h"
+#include "Recursos.h"
+#include "RecursosFigura.h"
+#include "ServicosShell.h"
+#include "Sessao.h"
+#include "VerificaConsulta.h"
+#include "frmBrowse.h"
+#include "frmMontaSQL.h"
+
+namespace zorv {
+
+namespace {
+
+GBotao* Botao(QWidget* pai, const char* nome, int figura, int desabilitada, int dica) {
+    auto* b = new GBotao(pai);
+    b->setObjectName(QLatin1String(nome));
+    b->SetPicture(GFigura::DeRecurso(figura));
+    if (desabilitada) b->SetPictureDisabled(GFigura::DeRecurso(desabilitada));
+    b->setToolTip(CarregaResString(dica));
+    return b;
+}
+
+} // namespace
+
+frmSeleQueries::frmSeleQueries(QWidget* parent)
+    : QWidget(parent), armazem_(sessao().g_arq_consultas), verifica_(CriaVerificacao()) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setObjectName(QStringLiteral("frmSeleQueries"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(CarregaResString(7065));
+    setWindowIcon(QIcon(CarregaResPicture(23)));
+    labTitMenu_ = new QLabel(CarregaResString(7000), this);
+    lstConsultas_ = new QListWidget(this);
+    lstConsultas_->setObjectName(QStringLiteral("lstConsultas"));
+    lstConsultas_->setSortingEnabled(false);
+    lstConsultas_->setToolTip(CarregaResString(7050));
+    lstConsultas_->installEventFilter(this);
+    botOk_ = Botao(this, "botOk", 200, 203, 7010);
+    botConstroi_ = Botao(this, "botConstroi", 210, 0, 7030);
+    botDel_ = Botao(this, "botDel", 215, 217, 7040);
+    botRetorna_ = Botao(this, "botRetorna", 205, 0, 7020);
+    auto* botoes = new QVBoxLayout;
+    for (GBotao* b : {botOk_, botConstroi_, botDel_, botRetorna_})
+        botoes->addWidget(b);
+    botoes->addStretch();
+    auto* lista = new QVBoxLayout;
+    lista->addWidget(labTitMenu_);
+    lista->addWidget(lstConsultas_);
+    auto* painel = new QHBoxLayout(this);
+    painel->addLayout(lista, 1);
+    painel->addLayout(botoes);
+    connect(botOk_, &GBotao::Click, this, &frmSeleQueries::Executa);
+    connect(botConstroi_, &GBotao::Click, this, &frmSeleQueries::Constroi);
+    connect(botDel_, &GBotao::Click, this, &frmSeleQueries::Apaga);
+    connect(botRetorna_, &GBotao::Click, this, &frmSeleQueries::Fecha);
+    connect(lstConsultas_, &QListWidget::itemDoubleClicked, this, &frmSeleQueries::Executa);
+    resize(381, 220);
+    RestauraEstadoForm(this);
+    Preenche(QString());
+    if (ServicosShell* s = ctx().shell) s->AjustaForm(this);
+    QApplication::restoreOverrideCursor();
+}
+
+frmSeleQueries::~frmSeleQueries() = default;
+
+QStringList frmSeleQueries::NomesVisiveis(const ArmazemConsultas& armazem, const VerificaConsulta& verifica) {
+    QStringList nomes;
+    for (const EntradaConsulta& e : armazem.Entradas())
+        if (e.VisivelPara(sessao().g_usuario) && verifica.Verifica(e.Comando()).Aceita) nomes.prepend(e.Nome);
+    return nomes;
+}
+
+void frmSeleQueries::EncheLista(QListWidget* lista) const {
+    lista->clear();
+    lista->addItems(NomesVisiveis(armazem_, *verifica_));
+}
+
+void frmSeleQueries::EncheLista(QComboBox* lista) const {
+    lista->clear();
+    lista->addItems(NomesVisiveis(armazem_, *verifica_));
+}
+
+void frmSeleQueries::Preenche(const QString& selecionar) {
+    EncheLista(lstConsultas_);
+    const auto achados = lstConsultas_->findItems(selecionar, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (!selecionar.isEmpty()) {
+        if (!achados.isEmpty()) lstConsultas_->setCurrentItem(achados.first());
+    } else if (lstConsultas_->count() > 0) {
+        lstConsultas_->setCurrentRow(0);
+    }
+    AtualizaBotoes();
+}
+
+void frmSeleQueries::AtualizaBotoes() {
+    const bool tem = lstConsultas_->count() > 0;
+    botOk_->SetEnabled(tem);
+    botDel_->SetEnabled(tem);
+}
+
+void frmSeleQueries::Executa() {
+    QListWidgetItem* item = lstConsultas_->currentItem();
+    if (!item) return;
+    const QString nome = item->text();
+    const auto e = armazem_.Procura(nome);
+    if (!e) {
+        CaixaMensagem(CarregaResString(7070), CAIXA_EXCLAMACAO);
+        Preenche(QString());
+        return;
+    }
+    // The file may have changed since the list was filled: the statement run is checked again.
+    const auto r = verifica_->Verifica(e->Comando());
+    if (!e->VisivelPara(sessao().g_usuario) || !r.Aceita) {
+        CaixaMensagem(CarregaResString(4470) + r.Motivo, CAIXA_EXCLAMACAO);
+        Preenche(QString());
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ctx().g_query_atual = e->Sql;
+    auto* browse = new frmBrowse;
+    browse->vgFiltroInicial = e->Filtro;
+    browse->vgOrdemInicial = e->Ordem;
+    browse->vgTitConsulta = nome;
+    browse->vgFromFormID = vgFormID();
+    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (sub && sub->mdiArea()) sub->mdiArea()->addSubWindow(browse);
+    browse->Carrega();
+    browse->show();
+    QApplication::restoreOverrideCursor();
+    Fecha();
+}
+
+void frmSeleQueries::Constroi() {
+    QListWidgetItem* item = lstConsultas_->currentItem();
+    ctx().g_query_atual = item ? item->text() : QString();
+    {
+        frmMontaSQL montagem(this, *this);
+        montagem.exec();
+    }
+    Preenche(ctx().g_query_atual);
+}
+
+void frmSeleQueries::Apaga() {
+    QListWidgetItem* item = lstConsultas_->currentItem();
+    if (!item) return;
+    QApplication::beep();
+    if (CaixaMensagem(CarregaResString(7060), CAIXA_SIM_NAO | CAIXA_PERGUNTA) != RESPOSTA_SIM) return;
+    switch (armazem_.Apaga(item->text())) {
+    case ArmazemConsultas::Resultado::Ok:
+        break;
+    case ArmazemConsultas::Resultado::NaoEncontrada:
+        CaixaMensagem(CarregaResString(7070), CAIXA_EXCLAMACAO);
+        break;
+    case ArmazemConsultas::Resultado::Travado:
+        CaixaMensagem(CarregaResString(7080), CAIXA_EXCLAMACAO);
+        break;
+    default:
+        CaixaMensagem(CarregaResStringParam(7075, QStringList{armazem_.Arquivo()}), CAIXA_PARE);
+        break;
+    }
+    Preenche(QString());
+}
+
+void frmSeleQueries::Fecha() {
+    // Inside the document area the frame closes with the window.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void frmSeleQueries::changeEvent(QEvent* evento) {
+    if (evento->type() == QEvent::ActivationChange && isActiveWindow())
+        if (ServicosShell* s = ctx().shell) s->AtualizaForm(this);
+    QWidget::changeEvent(evento);
+}
+
+void frmSeleQueries::closeEvent(QCloseEvent* evento) {
+    if (ServicosShell* s = ctx().shell) s->FinalizaForm(this);
+    evento->accept();
+}
+
+void frmSeleQueries::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_Escape) {
+        Fecha();
+        return;
+    }
+    QWidget::keyPressEvent(evento);
+}
+
+bool frmSeleQueries::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == lstConsultas_ && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && lstConsultas_->currentItem()) {
+            Executa();
+            return true;
+        }
+        if (tecla == Qt::Key_Escape) {
+            Fecha();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+} // namespace zorv

@@ -1,0 +1,72 @@
+#pragma once
+#include <QWidget>
+#include <memory>
+
+#include "ArmazemConsultas.h"
+#include "FormContract.h"
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+
+namespace zorv {
+
+class GBotao;
+class VerificaConsulta;
+
+// The list of saved queries the user may see, from which one is run in a new browse window,
+// built in the query builder or deleted. Every statement listed or run has passed the
+// statement check on the window's own read-only connection.
+class frmSeleQueries : public QWidget, public FormContract {
+    Q_OBJECT
+public:
+    explicit frmSeleQueries(QWidget* parent = nullptr);
+    ~frmSeleQueries() override;
+
+    int vgTipo() const override { return 7; }
+    int vgFormID() const override { return 10; }
+    int vgCaracteristica() const override { return 0; }
+    int vgSituacao() const override { return situacao_; }
+    void SetVgSituacao(int s) override { situacao_ = s; }
+    int vgTemFiltro = 0;
+
+    // The names of the stored queries the user may see, highest entry number first.
+    static QStringList NomesVisiveis(const ArmazemConsultas& armazem, const VerificaConsulta& verifica);
+    // Fills a list or a combo box with them.
+    void EncheLista(QListWidget* lista) const;
+    void EncheLista(QComboBox* lista) const;
+
+    QListWidget* lstConsultas() const { return lstConsultas_; }
+    GBotao* botOk() const { return botOk_; }
+    GBotao* botConstroi() const { return botConstroi_; }
+    GBotao* botDel() const { return botDel_; }
+    GBotao* botRetorna() const { return botRetorna_; }
+
+    void Executa();
+    void Constroi();
+    void Apaga();
+    // Closes the window, and its frame in the document area.
+    void Fecha();
+
+protected:
+    void changeEvent(QEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void AtualizaBotoes();
+    void Preenche(const QString& selecionar);
+
+    ArmazemConsultas armazem_;
+    std::unique_ptr<VerificaConsulta> verifica_;
+    QLabel* labTitMenu_ = nullptr;
+    QListWidget* lstConsultas_ = nullptr;
+    GBotao* botOk_ = nullptr;
+    GBotao* botConstroi_ = nullptr;
+    GBotao* botDel_ = nullptr;
+    GBotao* botRetorna_ = nullptr;
+    int situacao_ = 1;
+};
+
+} // namespace zorv

@@ -1,0 +1,267 @@
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "ClausulasSQL.h"
+#include "GBotao.h"
+#include "JanelaConsultasTeste.h"
+#include "frmMontaSQL.h"
+
+using namespace zorv;
+using namespace zorv::teste;
+
+namespace {
+
+class MontaSQL : public JanelaConsultasTeste {
+protected:
+    void SetUp() override {
+        JanelaConsultasTeste::SetUp();
+        if (IsSkipped()) return;
+        Sql(QStringLiteral("UPDATE \"Clientes\" SET \"Data de nascimento\" = '1990-01-31 00:00:00' "
+                           "WHERE \"Código do cliente\" <> '00000002'"));
+        Sql(QStringLiteral("INSERT INTO \"Veiculos do cliente\" (\"Código do cliente\", \"Placa ou chassi\", "
+                           "\"Marca\", \"Km\") VALUES ('00000001', 'ABC1234', 'FIAT', 1500), "
+                           "('00000001', 'DEF5678', 'FIAT', 500), ('00000003', 'XYZ9876', 'VW', 800)"));
+    }
+    void TearDown() override {
+        m.reset();
+        lista = nullptr;
+        JanelaConsultasTeste::TearDown();
+    }
+    void Abre() {
+        lista = AbreLista();
+        ASSERT_NE(lista, nullptr);
+        m = std::make_unique<frmMontaSQL>(janela.get(), *lista);
+        m->show();
+        QApplication::processEvents();
+    }
+    // Picks the entry of a list-only combo whose text (or SQL, when given) matches, with the
+    // keyboard as a user does.
+    static void Escolhe(QComboBox* c, const QString& texto, const QString& expressao = QString(),
+                        bool fica = true) {
+        int alvo = -1;
+        for (int i = 0; i < c->count() && alvo < 0; ++i)
+            if (expressao.isEmpty() ? c->itemText(i) == texto : c->itemData(i).toString() == expressao) alvo = i;
+        ASSERT_GE(alvo, 0) << texto.toStdString() << expressao.toStdString();
+        ASSERT_TRUE(c->isEnabled()) << c->objectName().toStdString();
+        // The list dropped down, walked to the entry with the arrows and taken with Enter.
+        c->setFocus();
+        c->showPopup();
+        QApplication::processEvents();
+        QAbstractItemView* v = c->view();
+        for (int vez = 0; vez <= c->count() && v->currentIndex().row() != alvo; ++vez)
+            QTest::keyClick(v, v->currentIndex().row() < alvo ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(v, Qt::Key_Return);
+        QApplication::processEvents();
+        if (fica) ASSERT_EQ(c->currentIndex(), alvo) << c->objectName().toStdString();
+        QApplication::processEvents();
+    }
+    static void Digita(QLineEdit* e, const QString& texto) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, texto);
+    }
+    void Nome(const QString& nome) {
+        Digita(m->cboNomeQuery->lineEdit(), nome);
+        // The name box hands its text over when it loses the focus.
+        QTest::keyClick(m->cboNomeQuery->lineEdit(), Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    void Aba(int i) {
+        QTabBar* barra = m->tabMonta->tabBar();
+        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(i).center());
+        QApplication::processEvents();
+    }
+    void Filtro(const QString& campo, const QString& expressao, const QString& operador, const QString& valor,
+                bool ou) {
+        Aba(2);
+        Clica(ou ? m->opcAndOr[1] : m->opcAndOr[0]);
+        Escolhe(m->cboCampos, campo, expressao);
+        Escolhe(m->cboOperador, operador);
+        Digita(m->cboValor->lineEdit(), valor);
+        Clica(m->botConcatena);
+    }
+    QString Caixa(int i) const { return caixas.value(i).section(u' ', 1); }
+
+    frmSeleQueries* lista = nullptr;
+    std::unique_ptr<frmMontaSQL> m;
+};
+
+const QString kNome = QStringLiteral("Clientes.[Nome do cliente]");
+const QString kCidade = QStringLiteral("Clientes.Cidade");
+
+} // namespace
+
+TEST_P(MontaSQL, ConsultaMontadaComCliquesGravaEReabre) {
+    Abre();
+    EXPECT_FALSE(m->botGrava->Enabled());
+    EXPECT_FALSE(m->fraFiltragem->isEnabled());
+    ClicaItem(m->lstTabelas, QStringLiteral("Clientes"));
+    ClicaItem(m->lstCamposMostrar, QStringLiteral("Nome do cliente"));
+    ClicaItem(m->lstCamposMostrar, QStringLiteral("Cidade"));
+    ClicaItem(m->lstTabelas, QStringLiteral("Veículos do cliente"));
+    ClicaItem(m->lstCamposMostrar, QStringLiteral("Marca"));
+    EXPECT_TRUE(m->fraFiltragem->isEnabled());
+    EXPECT_EQ(m->TextoSQL(), QStringLiteral("SELECT Clientes.[Nome do cliente], Clientes.Cidade, [Veiculos do "
+                                            "cliente].Marca\r\nFROM Clientes, [Veiculos do cliente]\r\n"));
+    // SUM needs a group first.
+    caixas.clear();
+    Escolhe(m->cboFunc, CarregaResString(4546), QString(), false);
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_EQ(Caixa(0), CarregaResString(4534));
+    EXPECT_EQ(m->cboFunc->currentIndex(), 0);
+    Aba(1);
+    ClicaItem(m->lstCampoGrupo, QStringLiteral("Nome do cliente"));
+    ClicaItem(m->lstCampoGrupo, QStringLiteral("Cidade"));
+    ClicaItem(m->lstCampoGrupo, QStringLiteral("Marca"));
+    Clica(m->opcOrdem[0]);
+    ClicaItem(m->lstCampoOrdem, QStringLiteral("Cidade"));
+    Clica(m->opcOrdem[1]);
+    ClicaItem(m->lstCampoOrdem, QStringLiteral("Nome do cliente"));
+    Aba(0);
+    caixas.clear();
+    Escolhe(m->cboFunc, CarregaResString(4546));
+    EXPECT_TRUE(caixas.isEmpty());
+    Digita(m->cboCampoFunc->lineEdit(), QStringLiteral("[Veiculos do cliente]->Km"));
+    Digita(m->txtTitCol, QStringLiteral("Total km"));
+    Clica(m->botConcaFunc);
+    Aba(2);
+    Digita(m->txtTop, QStringLiteral("100"));
+    Clica(m->OpcTop[1]);
+    Filtro(QStringLiteral("Nome do cliente"), kNome, QStringLiteral("<>"), QStringLiteral("O'BRIEN"), false);
+    Filtro(QString(), QStringLiteral("Clientes.[Data de nascimento]"), QStringLiteral(">"),
+           QStringLiteral("31/12/1950"), false);
+    Filtro(QString(), QStringLiteral("[Veiculos do cliente].Km"), QStringLiteral("<"), QStringLiteral("1.000,5"),
+           true);
+    Clica(m->opcFiltro[1]);
+    Escolhe(m->cboCampos, QString(), QStringLiteral("Clientes.[Código do cliente]"));
+    Escolhe(m->cboValor, QString(), QStringLiteral("[Veiculos do cliente].[Código do cliente]"));
+    Clica(m->botConcatena);
+    const QString esperado =
+        QStringLiteral("SELECT TOP 100 PERCENT Clientes.[Nome do cliente], Clientes.Cidade, [Veiculos do "
+                       "cliente].Marca, SUM([Veiculos do cliente].[Km]) As [Total km]\r\n"
+                       "FROM Clientes, [Veiculos do cliente]\r\n"
+                       "WHERE (Clientes.[Nome do cliente] <> 'O''BRIEN') AND (Clientes.[Data de nascimento] > "
+                       "CDate('1950-12-31 00:00:00') OR [Veiculos do cliente].Km < 1000.5) AND "
+                       "(Clientes.[Código do cliente] = [Veiculos do cliente].[Código do cliente])\r\n"
+                       "GROUP BY Clientes.[Nome do cliente], Clientes.Cidade, [Veiculos do cliente].Marca\r\n"
+                       "ORDER BY Clientes.Cidade, Clientes.[Nome do cliente] DESC\r\n");
+    EXPECT_EQ(m->TextoSQL(), esperado);
+    EXPECT_EQ(Coluna(banco->TrataSQL(esperado)), QStringList{QStringLiteral("ANA")});
+    Nome(QStringLiteral("Por cliente"));
+    Clica(m->botGrava);
+    EXPECT_FALSE(m->Alterado);
+    const auto gravada = Armazem().Procura(QStringLiteral("Por cliente"));
+    ASSERT_TRUE(gravada);
+    EXPECT_FALSE(gravada->EdicaoManual);
+    EXPECT_EQ(gravada->Usuario, QStringLiteral("JOÃO"));
+    EXPECT_EQ(gravada->Filtro, ClausulaSQL(esperado, SQL_WHERE, true));
+
+    // A hand-edited query keeps its state.
+    Clica(m->chkExpSQL);
+    m->txtCriterio->setFocus();
+    QTest::keyClick(m->txtCriterio, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_FALSE(m->EdicaoManual()) << "moving through the text is no edit";
+    QTest::keyClicks(m->txtCriterio, QStringLiteral(" "));
+    EXPECT_TRUE(m->EdicaoManual());
+    EXPECT_FALSE(m->tabMonta->isEnabled());
+    EXPECT_FALSE(m->lstTabelas->isEnabled());
+    Nome(QStringLiteral("Manual"));
+    Clica(m->botGrava);
+    ASSERT_TRUE(Armazem().Procura(QStringLiteral("Manual")));
+    EXPECT_TRUE(Armazem().Procura(QStringLiteral("Manual"))->EdicaoManual);
+
+    // Typed SQL that is not a plain read is refused and stores nothing.
+    const QByteArray antes = [&] {
+        QFile f(sessao().g_arq_consultas);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    m->txtCriterio->setFocus();
+    m->txtCriterio->selectAll();
+    QTest::keyClicks(m->txtCriterio, QStringLiteral("DELETE FROM Clientes"));
+    caixas.clear();
+    Clica(m->botGrava);
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_TRUE(Caixa(0).startsWith(CarregaResString(4470))) << Caixa(0).toStdString();
+    EXPECT_GT(Caixa(0).size(), CarregaResString(4470).size());
+    EXPECT_TRUE(m->Alterado);
+    QFile f(sessao().g_arq_consultas);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+    EXPECT_EQ(Coluna(QStringLiteral("SELECT COUNT(*) FROM \"Clientes\"")), QStringList{QStringLiteral("3")});
+
+    // Reopening: clear without saving, then pick the stored names.
+    respostas = {RESPOSTA_NAO};
+    Clica(m->botLimpa);
+    EXPECT_FALSE(m->EdicaoManual());
+    Escolhe(m->cboNomeQuery, QStringLiteral("Por cliente"));
+    EXPECT_EQ(m->txtTop->text(), QStringLiteral("100"));
+    EXPECT_TRUE(m->OpcTop[1]->isChecked());
+    EXPECT_FALSE(m->EdicaoManual());
+    EXPECT_TRUE(m->tabMonta->isEnabled());
+    EXPECT_EQ(ClausulaSQL(m->TextoSQL(), SQL_WHERE, true), gravada->Filtro);
+    Escolhe(m->cboNomeQuery, QStringLiteral("Manual"));
+    EXPECT_TRUE(m->EdicaoManual());
+    EXPECT_TRUE(m->chkExpSQL->isChecked());
+    EXPECT_FALSE(m->tabMonta->isEnabled());
+    EXPECT_FALSE(m->Alterado);
+}
+
+TEST_P(MontaSQL, TextoLegivelNaoSeDigitaEColunaSemGrupo) {
+    Abre();
+    ClicaItem(m->lstTabelas, QStringLiteral("Clientes"));
+    ClicaItem(m->lstCamposMostrar, QStringLiteral("Nome do cliente"));
+    ClicaItem(m->lstCamposMostrar, QStringLiteral("Cidade"));
+    EXPECT_TRUE(m->txtCriterio->toPlainText().startsWith(CarregaResString(4500)));
+    const QString legivel = m->txtCriterio->toPlainText();
+    m->txtCriterio->setFocus();
+    QTest::keyClicks(m->txtCriterio, QStringLiteral("abc"));
+    QTest::keyClick(m->txtCriterio, Qt::Key_Delete);
+    EXPECT_EQ(m->txtCriterio->toPlainText(), legivel);
+    EXPECT_FALSE(m->EdicaoManual());
+    Aba(1);
+    ClicaItem(m->lstCampoGrupo, QStringLiteral("Nome do cliente"));
+    Nome(QStringLiteral("Sem grupo"));
+    caixas.clear();
+    Clica(m->botGrava);
+    if (GetParam() == Motor::PostgreSQL) {
+        ASSERT_EQ(caixas.size(), 1);
+        EXPECT_TRUE(Caixa(0).startsWith(CarregaResString(4430))) << Caixa(0).toStdString();
+        EXPECT_TRUE(Caixa(0).contains(CarregaResString(4440)));
+        EXPECT_FALSE(Armazem().Procura(QStringLiteral("Sem grupo")));
+        EXPECT_TRUE(m->Alterado);
+    } else {
+        EXPECT_TRUE(caixas.isEmpty());
+        EXPECT_TRUE(Armazem().Procura(QStringLiteral("Sem grupo")));
+    }
+}
+
+TEST_P(MontaSQL, GravacaoQueFalhaAvisaENadaGrava) {
+    QFile comum(casa.Arquivo(QStringLiteral("comum")));
+    ASSERT_TRUE(comum.open(QIODevice::WriteOnly));
+    comum.close();
+    sessao().g_arq_consultas = casa.Arquivo(QStringLiteral("comum/ZORV VIEW.INI"));
+    Abre();
+    ClicaItem(m->lstTabelas, QStringLiteral("Clientes"));
+    ClicaItem(m->lstCamposMostrar, QStringLiteral("Cidade"));
+    Nome(QStringLiteral("Perdida"));
+    caixas.clear();
+    Clica(m->botGrava);
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_TRUE(Caixa(0).startsWith(CarregaResString(7075).section(u'\n', 0, 0))) << Caixa(0).toStdString();
+    EXPECT_TRUE(m->Alterado);
+    EXPECT_TRUE(m->botGrava->Enabled());
+    EXPECT_FALSE(QFile::exists(sessao().g_arq_consultas));
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, MontaSQL, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
+                         [](const ::testing::TestParamInfo<Motor>& i) { return NomeMotor(i.param).toStdString(); });
