@@ -37,8 +37,9 @@ void Avisa(int mensagem) {
     CaixaMensagem(CarregaResString(mensagem), CAIXA_EXCLAMACAO, ctx().g_titulo);
 }
 
+// The grid shows a Null label as an empty cell.
 QString Rotulo(const QVariant& v) {
-    return v.isNull() || !v.isValid() ? kSemNome : v.toString();
+    return v.isNull() || v.toString().isEmpty() ? kSemNome : v.toString();
 }
 
 // A cell as a number: numbers as they are (a numeric text from the database in its own

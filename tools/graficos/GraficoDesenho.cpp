@@ -97,7 +97,7 @@ public:
         p.setPen(cor);
         p.drawText(r, alinha, t);
     }
-    QPen Grade() const { return QPen(QColor(190, 190, 190), 0.5 * u, Qt::DotLine); }
+    QPen Grade() const { return QPen(QColor(170, 170, 170), 0.6 * u, Qt::DashLine); }
 
     QPainter& p;
     const DadosDesenho& d;
@@ -324,7 +324,13 @@ public:
             largura = std::max(largura, fm.horizontalAdvance(TextoMarca(t)));
         const double linha = fm.height();
         if (tipo == Polar) {
-            plano = area.adjusted(linha, linha, -linha, -linha);
+            // Room for the point labels around the circle.
+            double lado = linha / 2;
+            if (d.rotulosVisiveis)
+                for (int pt = 1; pt <= std::min(d.pontos, 60); ++pt)
+                    lado = std::max(lado, fm.horizontalAdvance(Categoria(pt)) + 4 * g.u);
+            const double acima = d.rotulosVisiveis ? linha * 1.4 : linha / 2;
+            plano = area.adjusted(lado, acima, -lado, -acima);
             return;
         }
         const double rotulos = d.rotulosVisiveis ? linha * 1.3 : linha * 0.3;
@@ -367,7 +373,7 @@ public:
         alto = std::max(0.0, v.maximo);
         if (alto - baixo < 1e-12) alto = baixo + 1;
         const double passo = PassoRedondo(alto - baixo);
-        baixo = std::floor(baixo / passo - 1e-9) * passo;
+        baixo = std::floor(baixo / passo + 1e-9) * passo;
         alto = std::ceil(alto / passo - 1e-9) * passo;
         for (double t = baixo; t <= alto + passo / 2; t += passo)
             marcas.push_back(std::fabs(t) < passo / 1e6 ? 0 : t);
@@ -608,7 +614,9 @@ public:
     }
 
     void DesenhaAreas() {
-        for (int s = 1; s <= d.conjuntos; ++s) {
+        // Overlapping areas are drawn last set first, so the first set stays in front.
+        for (int k = 1; k <= d.conjuntos; ++k) {
+            const int s = modo == Sobrepoe ? d.conjuntos + 1 - k : k;
             QPainterPath area;
             area.moveTo(Ponto(0, v.Topo(s, 1)));
             for (int pt = 2; pt <= d.pontos; ++pt)

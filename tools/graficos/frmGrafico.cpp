@@ -67,7 +67,7 @@ void frmGrafico::Posiciona() {
     QPoint guardado(-1, -1);
     for (QMdiSubWindow* outra : area->subWindowList()) {
         auto* g = qobject_cast<frmGrafico*>(outra->widget());
-        if (!g || g == this || g->vgQueryAtual != vgQueryAtual) continue;
+        if (!g || g == this || g->vgQueryAtual != vgQueryAtual || !g->isVisible()) continue;
         if (outra->y() > guardado.y() || outra->x() > guardado.x()) guardado = outra->pos();
     }
     if (guardado.y() < 0 && guardado.x() < 0) return;

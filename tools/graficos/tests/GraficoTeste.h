@@ -54,6 +54,7 @@ protected:
         BancoFormTeste::SetUp();
         if (IsSkipped()) return;
         ctx().g_titulo = QStringLiteral("ZORV");
+        RegistraGraficos();
         janela = std::make_unique<mdiZORV>();
         janela->resize(1100, 800);
         janela->show();
@@ -71,12 +72,13 @@ protected:
         double quantidade, unitario;
     };
     void InsereItens(const QString& os, const QList<Item>& itens) {
-        Sql(QStringLiteral("INSERT INTO [Ordem de serviço] ([Código da os]) VALUES (?)"), {os});
+        Sql(QStringLiteral("INSERT INTO \"Ordem de serviço\" (\"Código da os\") VALUES (?)"), {os});
         int seq = 0;
         for (const Item& i : itens) {
             ++seq;
-            Sql(QStringLiteral("INSERT INTO [Itens da os] ([Código da os], [Seq], [Descrição], [Quantidade], "
-                               "[Valor unitário], [Subtotal], [Int~lan]) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            Sql(QStringLiteral(
+                    "INSERT INTO \"Itens da os\" (\"Código da os\", \"Seq\", \"Descrição\", \"Quantidade\", "
+                    "\"Valor unitário\", \"Subtotal\", \"Int~lan\") VALUES (?, ?, ?, ?, ?, ?, ?)"),
                 {os, seq,
                  i.descricao ? QVariant(QString::fromUtf8(i.descricao))
                              : QVariant(QMetaType(QMetaType::QString)),
@@ -85,11 +87,12 @@ protected:
     }
     // `n` items of order `os`, item i with quantity 1 and value i.
     void InsereMuitos(const QString& os, int n) {
-        Sql(QStringLiteral("INSERT INTO [Ordem de serviço] ([Código da os]) VALUES (?)"), {os});
+        Sql(QStringLiteral("INSERT INTO \"Ordem de serviço\" (\"Código da os\") VALUES (?)"), {os});
         Sql(QStringLiteral(
                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                "INSERT INTO [Itens da os] ([Código da os], [Seq], [Descrição], [Quantidade], "
-                "[Valor unitário], [Subtotal], [Int~lan]) SELECT '%2', i, 'ITEM', 1, i, i, %3 + i FROM n")
+                "INSERT INTO \"Itens da os\" (\"Código da os\", \"Seq\", \"Descrição\", \"Quantidade\", "
+                "\"Valor unitário\", \"Subtotal\", \"Int~lan\") SELECT '%2', i, 'ITEM', 1, i, i, %3 + i FROM "
+                "n")
                 .arg(n)
                 .arg(os)
                 .arg(os.toInt() * 10000));

@@ -69,7 +69,7 @@ protected:
         GBotao* botao = janela->Barra()->Botao(CmdConfGraf);
         ASSERT_TRUE(botao->isEnabled());
         QTest::mouseClick(botao, Qt::LeftButton);
-        EXPECT_TRUE(abriu);
+        EXPECT_TRUE(abriu) << caixas.join(u'\n').toStdString();
     }
     static void Escolhe(QComboBox* c, int posicao) {
         c->setFocus();

@@ -56,7 +56,7 @@ TEST_P(Janela, FechaGravaSecaoEAProximaPartedela) {
     g->Chart()->SetBottomTitle(QStringLiteral("Por item"));
     g->Chart()->SetGridStyle(1);
     const QString antes = Ini();
-    g->close();
+    Moldura(g)->close();
     QApplication::processEvents();
     const QString secao = QStringLiteral(
         "[TESTE - frmGrafico - Gráfico - Itens da OS]\r\n"

@@ -200,7 +200,9 @@ TEST_F(GraficoTeste, GravaBmpESvg) {
     ASSERT_TRUE(g.GravaArquivo(bmp, JanelaGrafico::Bmp));
     const QImage lida(bmp);
     EXPECT_EQ(lida.size(), QSize(300, 220));
-    EXPECT_EQ(QFile(bmp).peek(2), QByteArray("BM"));
+    QFile lido(bmp);
+    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lido.read(2), QByteArray("BM"));
 
     const QString svg = casa.Arquivo(QStringLiteral("grafico.svg"));
     ASSERT_TRUE(g.GravaArquivo(svg, JanelaGrafico::Svg));
