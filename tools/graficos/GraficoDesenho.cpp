@@ -45,9 +45,11 @@ constexpr Qt::PenStyle kTracos[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt
 class Pintor {
 public:
     Pintor(QPainter& p, const QRectF& r, const DadosDesenho& d) : p(p), d(d) {
-        u = std::max(1.0, std::min(r.width(), r.height()) / 300.0);
+        // Lines and text grow with a small chart up to a window's usual size, then stay.
+        const double lado = std::min(r.width(), r.height());
+        u = std::clamp(lado / 300.0, 1.0, 2.0);
         fonte = QFont(QStringLiteral("Liberation Sans"));
-        fonte.setPixelSize(std::max(6, int(std::lround(std::min(r.width(), r.height()) / 26.0))));
+        fonte.setPixelSize(std::clamp(int(std::lround(lado / 26.0)), 6, 13));
     }
 
     QColor Cor(int i) const {
@@ -346,9 +348,11 @@ public:
         }
     }
 
+    // A point's name on the axis: its label, else (one set) its legend, else its number.
     QString Categoria(int pt) const {
-        const QString r = d.rotulos->value(pt - 1);
-        return r.isEmpty() && d.conjuntos > 1 ? QString::number(pt) : r.isEmpty() ? QString::number(pt) : r;
+        QString r = d.rotulos->value(pt - 1);
+        if (r.isEmpty() && d.conjuntos == 1) r = d.legendas->value(pt - 1);
+        return r.isEmpty() ? QString::number(pt) : r;
     }
     QString TextoMarca(double t) const { return Numero(log ? std::pow(10.0, t) : t); }
 

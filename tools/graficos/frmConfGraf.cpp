@@ -125,7 +125,7 @@ int frmConfGraf::exec() {
 }
 
 void frmConfGraf::MontaControles() {
-    setFixedSize(PixelsX(5850), PixelsY(4005));
+    setFixedSize(PixelsX(6300), PixelsY(4230));
     const auto em = [](QWidget* w, int x, int y, int l, int a) {
         w->setGeometry(RetanguloEmPixels(QRect(x, y, l, a)));
     };
@@ -137,14 +137,14 @@ void frmConfGraf::MontaControles() {
 
     const auto rotulo = [&](int texto, int y) {
         auto* l = new QLabel(CarregaResString(texto), this);
-        em(l, 3285, y, 2475, 210);
+        em(l, 3285, y, 2925, 210);
         return l;
     };
     const auto lista = [&](int dica, int y) {
         auto* c = new QComboBox(this);
         c->setEditable(false);
         if (dica) c->setToolTip(CarregaResString(dica));
-        em(c, 3285, y, 2475, 315);
+        em(c, 3285, y, 2925, 315);
         return c;
     };
     labTipoGraf = rotulo(2000, 90);
@@ -161,10 +161,10 @@ void frmConfGraf::MontaControles() {
 
     fraGrade = new QGroupBox(CarregaResString(2030), this);
     fraGrade->setToolTip(CarregaResString(2210));
-    em(fraGrade, 3285, 1890, 2475, 615);
+    em(fraGrade, 3285, 1830, 2925, 675);
     for (int i = 0; i < 4; ++i) {
         auto* o = new QRadioButton(CarregaResString(2040 + 10 * i), fraGrade);
-        em(o, 120 + (i % 2) * 1140, 225 + (i / 2) * 180, 1110, 180);
+        em(o, 120 + (i % 2) * 1380, 240 + (i / 2) * 210, 1350, 210);
         opcGrade << o;
         connect(o, &QRadioButton::toggled, this, [this, i](bool marcado) {
             if (marcado) GradeEscolhida(i);
@@ -173,23 +173,23 @@ void frmConfGraf::MontaControles() {
 
     const auto titulo = [&](int texto, int dica, int y, QLabel*& l, QLineEdit*& e) {
         l = new QLabel(CarregaResString(texto), this);
-        em(l, 90, y + 45, 1620, 210);
+        em(l, 90, y, 3075, 210);
         e = new QLineEdit(this);
         e->setMaxLength(kMaxTitulo);
         e->setToolTip(CarregaResString(dica));
-        em(e, 1710, y, 1455, 300);
+        em(e, 90, y + 210, 3075, 300);
         l->setBuddy(e);
         QLineEdit* caixa = e;
         connect(e, &QLineEdit::editingFinished, this, [this, caixa] { TituloDeixado(caixa); });
     };
-    titulo(2080, 2250, 2610, labTitGraf, txtTitGraf);
-    titulo(2090, 2240, 2955, labTitFundo, txtTitFundo);
-    titulo(2100, 2170, 3300, labTitEsq, txtTitEsq);
+    titulo(2080, 2250, 2595, labTitGraf, txtTitGraf);
+    titulo(2090, 2240, 3135, labTitFundo, txtTitFundo);
+    titulo(2100, 2170, 3675, labTitEsq, txtTitEsq);
 
     for (int k = 0; k < 5; ++k) {
         auto* c = new QCheckBox(CarregaResString(2110 + 10 * k), this);
         c->setToolTip(CarregaResString(2260 + 10 * k));
-        em(c, 3285, 2610 + 210 * k, 2475, 210);
+        em(c, 3285, 2595 + 225 * k, 2925, 225);
         chkConfGraf << c;
         connect(c, &QCheckBox::toggled, this, [this, k](bool marcada) { CaixaClicada(k, marcada); });
     }
@@ -198,12 +198,12 @@ void frmConfGraf::MontaControles() {
         auto* b = new GBotao(this);
         b->SetPicture(GFigura::DeRecurso(figura));
         b->setToolTip(CarregaResString(dica));
-        em(b, x, 3660, 480, 300);
+        em(b, x, 3780, 600, 375);
         return b;
     };
-    botOk = botao(270, 2180, 1710);
-    botCancela = botao(275, 2190, 2205);
-    botRestaura = botao(280, 2200, 2700);
+    botOk = botao(270, 2180, 4290);
+    botCancela = botao(275, 2190, 4950);
+    botRestaura = botao(280, 2200, 5610);
     connect(botOk, &GBotao::Click, this, &frmConfGraf::Ok);
     connect(botCancela, &GBotao::Click, this, &QDialog::reject);
     connect(botRestaura, &GBotao::Click, this, [this] {

@@ -48,8 +48,9 @@ void frmGrafico::Carrega() {
     const qsizetype traco = vgQueryAtual.indexOf(QLatin1Char('-'));
     setWindowTitle(CarregaResString(kTextoCaption) +
                    (traco >= 0 ? vgQueryAtual.mid(traco + 2) : vgQueryAtual));
-    setWindowIcon(QIcon(CarregaResPicture(kIcone)));
     QWidget* moldura = Abridores::Moldura(this);
+    setWindowIcon(QIcon(CarregaResPicture(kIcone)));
+    moldura->setWindowIcon(windowIcon());
     moldura->setMinimumSize(PixelsX(kMinimo), PixelsY(kMinimo));
     moldura->resize(PixelsX(kLargura), PixelsY(kAltura));
     CentralizaForm(this);
