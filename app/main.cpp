@@ -3,6 +3,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "GrafaSelecao.h"
 #include "ImprimeForm.h"
 #include "RegistroCadastros.h"
 #include "RegistroDocumentos.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     zorv::RegistraFormsOrcamentoNota();
     zorv::RegistraConsultas();
     zorv::RegistraFornecedores();
+    zorv::RegistraGraficos();
     int resultado = 0;
     if (zorv::Main(app.arguments())) resultado = app.exec();
     zorv::FinalizaSessao();

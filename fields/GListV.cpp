@@ -195,6 +195,14 @@ std::unique_ptr<GColumns> GListV::ColumnOrdered() const {
     return r;
 }
 
+std::unique_ptr<GColumns> GListV::ColumnSelected() const {
+    auto r = std::make_unique<GColumns>();
+    if (!lista_) return r;
+    for (int c : lista_->ColunasSelecionadas())
+        if (const GColumn* coluna = d_->C(c)) r->Add(coluna->Dados());
+    return r;
+}
+
 GRecordSet* GListV::RecordSet() { return d_->RecordSetSelecionado(); }
 void GListV::SetRecordSet(GRecordSet* rs) { d_->SetRecordSet(rs); }
 
@@ -342,6 +350,10 @@ void GListV::SetShowAvgCol(int col, bool v) {
     if (d_->Existe(col)) d_->E(col).ShowAvgCol = v;
 }
 long GListV::ColumnWidth(int col) const { return lista_ ? lista_->ColumnWidth(col) : 0; }
+long GListV::ColumnWidth(const QString& nome) const {
+    const int n = d_->NumeroColuna(nome);
+    return n ? ColumnWidth(n) : 0;
+}
 void GListV::SetColumnWidth(int col, double largura) {
     if (lista_) lista_->SetColumnWidth(col, largura);
 }

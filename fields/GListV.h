@@ -118,6 +118,9 @@ public:
     const GColumns& Columns() const;
     // Copies of the columns in display order.
     std::unique_ptr<GColumns> ColumnOrdered() const;
+    // Copies of the selected columns in display order; each one's Index is its position 1,
+    // 2, ... in the new collection.
+    std::unique_ptr<GColumns> ColumnSelected() const;
     // The grid's recordset, moved back onto the selected row while browsing.
     GRecordSet* RecordSet();
     // Binds an open recordset (the form keeps it); the columns are not touched.
@@ -163,6 +166,8 @@ public:
     bool ShowAvgCol(int col) const;
     void SetShowAvgCol(int col, bool v);
     long ColumnWidth(int col) const;
+    // The width of the column of that name; 0 for a column the grid does not show.
+    long ColumnWidth(const QString& nome) const;
     void SetColumnWidth(int col, double largura);
     // vgRow 1-based (-1 the selected row); a bound column gives its value, an unbound one
     // its text.

@@ -309,6 +309,27 @@ void Programa(QPainter& p, const Pincel& c) {
     p.drawEllipse(QPointF(13.5, 6.5), 3.6, 3.6);
     p.setBrush(c.cor);
     p.drawRect(QRectF(13, 2.5, 2.6, 4.2));
+// A chart: bars in front of a pie (the graph window's icon).
+void Grafico(QPainter& p, const Pincel& c) {
+    Caneta(p, c.contorno, 0.8);
+    p.setBrush(QColor(230, 190, 40));
+    p.drawPie(QRectF(2, 2, 11, 11), 90 * 16, 250 * 16);
+    p.setBrush(QColor(200, 50, 50));
+    p.drawPie(QRectF(2, 2, 11, 11), 340 * 16, 110 * 16);
+    p.setBrush(c.cor);
+    p.drawRect(QRectF(10, 11, 2.5, 6));
+    p.drawRect(QRectF(13.5, 7, 2.5, 10));
+    p.drawLine(QPointF(9, 17.5), QPointF(18, 17.5));
+}
+
+// An arrow turning back: read the settings again.
+void Volta(QPainter& p, const Pincel& c) {
+    Caneta(p, c.cor, 2.2);
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(4, 4, 12, 12), 100 * 16, 260 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c.cor);
+    p.drawPolygon(QPolygonF({QPointF(7, 1.5), QPointF(12.5, 4.5), QPointF(7.5, 8.5)}));
 }
 
 } // namespace
@@ -380,5 +401,10 @@ int main(int argc, char** argv) {
     Salva(pasta, 255, 20, Normal, vermelho, Porta);
     Salva(pasta, 260, 20, Normal, laranja, Borracha);
     Tres(pasta, 263, 264, 0, laranja, Funil);
+    // The graph window's icon and the graph settings' buttons.
+    Salva(pasta, 265, 32, Normal, azul, Grafico);
+    Salva(pasta, 270, 20, Normal, verde, Visto);
+    Salva(pasta, 275, 20, Normal, vermelho, Xis);
+    Salva(pasta, 280, 20, Normal, azul, Volta);
     return 0;
 }

@@ -26,6 +26,9 @@ namespace {
 constexpr long kErroLinhaNaoAtualizada = -2147217864;
 constexpr int kMaxReinicios = 10;
 constexpr int kMsgSalvarComo = 60;
+// Path/file access error, and the text before the file's name.
+constexpr long kErroArquivo = 75;
+constexpr int kMsgArquivoNaoGravado = 2672;
 
 // The save's counters and what it keeps between its steps.
 struct Salvamento {
@@ -102,7 +105,7 @@ bool TemLinhaAchada(GRecordSet* tb) {
     return tb && tb->RecordCount() > 0 && !tb->Bof() && !tb->Eof() && !tb->NoMatch();
 }
 
-void SalvaGrafico(FormContract* f) {
+void SalvaGrafico(QWidget* form, FormContract* f) {
     JanelaGrafico* gra = f->gra();
     cCommonDialog dialogo;
     dialogo.CancelError(true);
@@ -117,9 +120,16 @@ void SalvaGrafico(FormContract* f) {
         return;
     }
     const QString nome = dialogo.filename();
-    if (gra)
-        gra->GravaArquivo(nome, nome.toUpper().contains(QLatin1String(".SVG")) ? JanelaGrafico::Svg
-                                                                               : JanelaGrafico::Bmp);
+    const JanelaGrafico::Formato formato =
+        nome.toUpper().contains(QLatin1String(".SVG")) ? JanelaGrafico::Svg : JanelaGrafico::Bmp;
+    if (gra && gra->GravaArquivo(nome, formato)) return;
+    // A picture that was not written is reported: the user must not believe it saved.
+    DBox& box = DBox::Instancia();
+    box.FunctionName(QStringLiteral("SalvaDados"));
+    box.NumErro(kErroArquivo);
+    box.Description = CarregaResString(kMsgArquivoNaoGravado) + nome;
+    box.Origem = QString::number(f->vgFormID()) + QStringLiteral(" - ") + form->windowTitle();
+    box.Show();
 }
 
 } // namespace
@@ -139,7 +149,7 @@ void SalvaDados(QWidget* form, short& coluna) {
     }
     CursorEspera cursor;
     if (tipo == TipoGrafico) {
-        SalvaGrafico(f);
+        SalvaGrafico(form, f);
         if (!FormAtivo()) AtualizaBotoesForm(nullptr, SitVendo);
         return;
     }

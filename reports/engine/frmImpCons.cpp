@@ -23,6 +23,7 @@
 #include "GBotao.h"
 #include "GErro.h"
 #include "GListV.h"
+#include "GradeDoForm.h"
 #include "GListVAparencia.h"
 #include "GListVLista.h"
 #include "GTable.h"
@@ -37,7 +38,6 @@
 #include "Twips.h"
 #include "cCommonDialog.h"
 #include "cTooltips.h"
-#include "frmBrowse.h"
 #include "frmGauge.h"
 
 namespace zorv {
@@ -456,19 +456,9 @@ void frmImpCons::botConfImp_Click() {
     DefinePagina();
 }
 
-GListV* frmImpCons::Grade() const {
-    if (auto* browse = qobject_cast<frmBrowse*>(vgFrmOrigem.data())) return browse->grdBrowse;
-    auto* contrato = dynamic_cast<FormContract*>(vgFrmOrigem.data());
-    return contrato ? contrato->grdBrowse() : nullptr;
-}
+GListV* frmImpCons::Grade() const { return GradeELinhas(vgFrmOrigem.data()).grade; }
 
-GRecordSet* frmImpCons::RecordsetOrigem() const {
-    // The grid's own rows, in its order and under its filter.
-    if (GListV* g = Grade())
-        if (GRecordSet* rs = g->RecordSet()) return rs;
-    auto* contrato = dynamic_cast<FormContract*>(vgFrmOrigem.data());
-    return contrato ? contrato->vgTb() : nullptr;
-}
+GRecordSet* frmImpCons::RecordsetOrigem() const { return GradeELinhas(vgFrmOrigem.data()).linhas; }
 
 std::vector<ColunaImpressao> frmImpCons::ColunasDaGrade(bool comLarguraZero) const {
     std::vector<ColunaImpressao> r;
