@@ -11,6 +11,8 @@
 #include "RegistroReceber.h"
 #include "RegistroOrcamentoNota.h"
 #include "RegistroFornecedores.h"
+#include "RegistroConfiguracaoBackup.h"
+#include "RegistroGerador.h"
 #include "Sessao.h"
 #include "frmFrm00651.h"
 #include "frmOrd_serv.h"
@@ -43,6 +45,8 @@ int main(int argc, char** argv) {
     zorv::RegistraFormsPagar();
     zorv::RegistraFormsOrcamentoNota();
     zorv::RegistraFornecedores();
+    zorv::RegistraConfiguracaoBackup();
+    zorv::RegistraGeradorRelatorios();
     int resultado = 0;
     if (zorv::Main(app.arguments())) resultado = app.exec();
     zorv::FinalizaSessao();

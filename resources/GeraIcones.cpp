@@ -283,6 +283,23 @@ void FolhaImpressa(QPainter& p, const Pincel& c) {
     p.drawRect(QRectF(12, 1.5, 6.5, 8));
 }
 
+void Carta(QPainter& p, const Pincel& c) {
+    Caneta(p, c.contorno, 1);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(2.5, 5, 15, 10));
+    Caneta(p, c.cor, 1.4);
+    p.drawPolyline(QPolygonF{QPointF(3, 5.5), QPointF(10, 11), QPointF(17, 5.5)});
+}
+
+void Relogio(QPainter& p, const Pincel& c) {
+    Caneta(p, c.contorno, 1);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(10, 10), 7.5, 7.5);
+    Caneta(p, c.cor, 1.6);
+    p.drawLine(QPointF(10, 10), QPointF(10, 5));
+    p.drawLine(QPointF(10, 10), QPointF(13.5, 11.5));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -340,5 +357,14 @@ int main(int argc, char** argv) {
     Salva(pasta, 295, 24, Desabilitado, verde, Visto);
     Salva(pasta, 300, 24, Normal, laranja, Borracha);
     Salva(pasta, 310, 24, Normal, vermelho, Xis);
+    // The backup settings: page pictures, then the schedule's buttons (normal, disabled).
+    Salva(pasta, 547, 16, Normal, azul, Informacao);
+    Salva(pasta, 548, 16, Normal, azul, Disquete);
+    Salva(pasta, 549, 16, Normal, laranja, Carta);
+    Salva(pasta, 550, 16, Normal, verde, Relogio);
+    Tres(pasta, 551, 552, 0, verde, Visto);
+    Tres(pasta, 553, 554, 0, vermelho, Xis);
+    Tres(pasta, 555, 556, 0, verde, Mais);
+    Tres(pasta, 557, 558, 0, vermelho, Menos);
     return 0;
 }
