@@ -115,11 +115,19 @@ QString TextoDe(const QPlainTextEdit* e) {
     return e->toPlainText();
 }
 
+// The folder picker's title, also the tooltip of its button.
+QString TituloPasta(int i) {
+    return i == 0   ? R(10130)
+           : i == 1 ? R(10131)
+                    : QStringLiteral("Selecione o diretório onde será executado o serviço(Quorvel)");
+}
+
 } // namespace
 
 frmConfBak::frmConfBak(QWidget* parent)
     : QWidget(parent), trabalho_(std::make_unique<TrabalhoServicoBackup>()) {
     setWindowTitle(R(10100));
+    setWindowIcon(QIcon(CarregaResPicture(548)));
     auto* raiz = new QVBoxLayout(this);
     tabBackup = new QTabWidget(this);
     tabBackup->setObjectName(QStringLiteral("tabBackup"));
@@ -237,7 +245,11 @@ QWidget* frmConfBak::MontaArmazenamento() {
     opcoes->addWidget(optArmazena[1]);
     opcoes->addStretch();
     g->addLayout(opcoes, 7, 0, 1, 6);
-    g->addWidget(txtDirHistorico, 8, 0, 1, 5);
+    // The history folder belongs to "Mover para pasta": set in under the options.
+    auto* historico = new QHBoxLayout;
+    historico->setContentsMargins(20, 0, 0, 0);
+    historico->addWidget(txtDirHistorico);
+    g->addLayout(historico, 8, 0, 1, 5);
     g->addWidget(botPegaDir[2], 8, 5);
     g->setRowStretch(9, 1);
     return p;
@@ -352,8 +364,10 @@ void frmConfBak::Conecta() {
     connect(botSalva, &GBotao::Click, this, [this] { SalvaItem(); });
     connect(botCancela, &GBotao::Click, this, [this] { CancelaItem(); });
     connect(botExclui, &GBotao::Click, this, [this] { ExcluiItem(); });
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+        botPegaDir[i]->setToolTip(TituloPasta(i));
         connect(botPegaDir[i], &GBotao::Click, this, [this, i] { PegaDiretorio(i); });
+    }
     connect(botAplicar, &GBotao::Click, this, [this] { Aplica(); });
     connect(botCancelar, &GBotao::Click, this, [this] { Descarta(); });
 }
@@ -540,11 +554,8 @@ void frmConfBak::HabilitaControles() {
 }
 
 void frmConfBak::PegaDiretorio(int i) {
-    const QString titulo =
-        i == 0   ? R(10130)
-        : i == 1 ? R(10131)
-                 : QStringLiteral("Selecione o diretório onde será executado o serviço(Quorvel)");
-    QString pasta = QFileDialog::getExistingDirectory(this, titulo, QString(), QFileDialog::ShowDirsOnly);
+    QString pasta =
+        QFileDialog::getExistingDirectory(this, TituloPasta(i), QString(), QFileDialog::ShowDirsOnly);
     if (!pasta.isEmpty()) {
         pasta = ComBarra(pasta);
         if (i == 0)
