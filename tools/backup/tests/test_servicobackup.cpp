@@ -4,9 +4,11 @@
 // switch; then, with stand-ins for pkexec and systemctl, the install's argument list and a
 // service manager that does not answer.
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -245,12 +247,22 @@ TEST_F(ServicoSystemd, InstalarPassaPorPkexecComUmaListaDeArgumentos) {
         QTRY_COMPARE_WITH_TIMEOUT(Le(Registro("pkexec")),
                                   Quorvel() + "\n-I\n--dir\n" + Dir() + "\n--conta\n" + conta + "\n---\n",
                                   5000);
-    } else {
-        // Run as root, the install needs no pkexec: the installed program runs itself and
-        // writes the unit.
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(unidades.filePath("quorvel.service")), 5000);
-        EXPECT_FALSE(QFile::exists(Registro("pkexec")));
+        return;
     }
+    // Run as root, the install needs no pkexec: the installed program runs itself and writes
+    // the unit.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(unidades.filePath("quorvel.service")), 5000);
+    EXPECT_FALSE(QFile::exists(Registro("pkexec")));
+    // The case of a user without root: this test again, as nobody.
+    QProcess outro;
+    outro.setProcessChannelMode(QProcess::MergedChannels);
+    outro.start("setpriv",
+                {"--reuid=65534", "--regid=65534", "--clear-groups", QCoreApplication::applicationFilePath(),
+                 "--gtest_filter=ServicoSystemd.InstalarPassaPorPkexecComUmaListaDeArgumentos"});
+    ASSERT_TRUE(outro.waitForFinished(60000));
+    const QByteArray saida = outro.readAll();
+    EXPECT_EQ(outro.exitCode(), 0) << saida.toStdString();
+    EXPECT_TRUE(saida.contains("[  PASSED  ] 1 test")) << saida.toStdString();
 }
 
 TEST_F(ServicoSystemd, GerenciadorQueNaoRespondeNaoPrendeAJanela) {
