@@ -14,6 +14,8 @@
 #include "RegistroReceber.h"
 #include "RegistroOrcamentoNota.h"
 #include "RegistroFornecedores.h"
+#include "RegistroConfiguracaoBackup.h"
+#include "RegistroGerador.h"
 #include "Sessao.h"
 #include "frmFrm00651.h"
 #include "frmOrd_serv.h"
@@ -51,6 +53,8 @@ int main(int argc, char** argv) {
     zorv::RegistraConsultas();
     zorv::RegistraFornecedores();
     zorv::RegistraGraficos();
+    zorv::RegistraConfiguracaoBackup();
+    zorv::RegistraGeradorRelatorios();
     int resultado = 0;
     if (zorv::Main(app.arguments())) resultado = app.exec();
     zorv::FinalizaSessao();

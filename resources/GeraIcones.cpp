@@ -330,6 +330,21 @@ void Volta(QPainter& p, const Pincel& c) {
     p.setPen(Qt::NoPen);
     p.setBrush(c.cor);
     p.drawPolygon(QPolygonF({QPointF(7, 1.5), QPointF(12.5, 4.5), QPointF(7.5, 8.5)}));
+void Carta(QPainter& p, const Pincel& c) {
+    Caneta(p, c.contorno, 1);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(2.5, 5, 15, 10));
+    Caneta(p, c.cor, 1.4);
+    p.drawPolyline(QPolygonF{QPointF(3, 5.5), QPointF(10, 11), QPointF(17, 5.5)});
+}
+
+void Relogio(QPainter& p, const Pincel& c) {
+    Caneta(p, c.contorno, 1);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(10, 10), 7.5, 7.5);
+    Caneta(p, c.cor, 1.6);
+    p.drawLine(QPointF(10, 10), QPointF(10, 5));
+    p.drawLine(QPointF(10, 10), QPointF(13.5, 11.5));
 }
 
 } // namespace
@@ -406,5 +421,14 @@ int main(int argc, char** argv) {
     Salva(pasta, 270, 20, Normal, verde, Visto);
     Salva(pasta, 275, 20, Normal, vermelho, Xis);
     Salva(pasta, 280, 20, Normal, azul, Volta);
+    // The backup settings: page pictures, then the schedule's buttons (normal, disabled).
+    Salva(pasta, 547, 16, Normal, azul, Informacao);
+    Salva(pasta, 548, 16, Normal, azul, Disquete);
+    Salva(pasta, 549, 16, Normal, laranja, Carta);
+    Salva(pasta, 550, 16, Normal, verde, Relogio);
+    Tres(pasta, 551, 552, 0, verde, Visto);
+    Tres(pasta, 553, 554, 0, vermelho, Xis);
+    Tres(pasta, 555, 556, 0, verde, Mais);
+    Tres(pasta, 557, 558, 0, vermelho, Menos);
     return 0;
 }

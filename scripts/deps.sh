@@ -6,7 +6,7 @@ pkgs=(build-essential cmake pkg-config ccache qt6-base-dev qt6-charts-dev qt6-sv
     libsodium-dev libhunspell-dev hunspell-pt-br libcups2-dev libsane-dev sane-utils fonts-liberation
     libgtest-dev libgmock-dev libbenchmark-dev poppler-utils python3-aiosmtpd xvfb xauth
     clang libclang-rt-14-dev xdg-utils openssl libgif-dev libjpeg-turbo-progs qt6-translations-l10n
-    cups-daemon cups-client python3-docx zip unzip)
+    cups-daemon cups-client python3-docx zip unzip pkexec)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

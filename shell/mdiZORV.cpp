@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
@@ -509,8 +510,18 @@ void mdiZORV::closeEvent(QCloseEvent* evento) {
             return;
         }
     }
-    for (QMdiSubWindow* sub : janelas) {
-        sub->close();
+    // A document window that refuses its close (unapplied changes) keeps the program open.
+    QList<QPointer<QMdiSubWindow>> abertas(janelas.begin(), janelas.end());
+    for (const QPointer<QMdiSubWindow>& sub : abertas) {
+        if (!sub) continue;
+        if (!sub->close()) {
+            if (QWidget* form = sub->widget()) {
+                Abridores::RestauraOuMostra(form);
+                Abridores::Foca(form);
+            }
+            evento->ignore();
+            return;
+        }
         QCoreApplication::processEvents();
     }
     Finaliza();

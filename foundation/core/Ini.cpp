@@ -65,13 +65,13 @@ Leitura Le(const QByteArray& bytes) {
     return l;
 }
 
-QString SemQuebras(QString texto) {
+} // namespace
+
+QString LinhaIni(QString texto) {
     texto.replace(QLatin1Char('\r'), QLatin1Char(' '));
     texto.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return texto;
 }
-
-} // namespace
 
 bool LeArquivoIni(const QString& arquivo, QByteArray& bytes) {
     QFile f(arquivo);
@@ -259,14 +259,14 @@ bool GravaIni(const QString& secao, const std::optional<QString>& chave, const s
     QByteArray bytes;
     if (!LeArquivoIni(arquivo, bytes)) return false;
     ConteudoIni ini(bytes);
-    const QString s = SemQuebras(secao);
+    const QString s = LinhaIni(secao);
     bool mudou;
     if (!chave)
         mudou = ini.ApagaSecao(s);
     else if (!valor)
-        mudou = ini.ApagaChave(s, SemQuebras(*chave));
+        mudou = ini.ApagaChave(s, LinhaIni(*chave));
     else
-        mudou = ini.Grava(s, SemQuebras(*chave), SemQuebras(*valor));
+        mudou = ini.Grava(s, LinhaIni(*chave), LinhaIni(*valor));
     return !mudou || GravaArquivoIni(arquivo, ini.Bytes());
 }
 

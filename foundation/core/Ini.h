@@ -63,6 +63,9 @@ int InteiroPerfil(const QString& valor, int padrao);
 bool GravaIni(const QString& secao, const std::optional<QString>& chave, const std::optional<QString>& valor,
               const QString& arquivo);
 
+// The text as one line of an INI file: each CR and LF becomes a blank.
+QString LinhaIni(QString texto);
+
 // The whole file's bytes; a missing file reads as empty and succeeds. False when it exists but
 // cannot be read.
 bool LeArquivoIni(const QString& arquivo, QByteArray& bytes);

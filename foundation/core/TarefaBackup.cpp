@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "Ini.h"
+#include "Win1252.h"
 
 namespace zorv {
 
@@ -200,17 +201,41 @@ TarefaBackup LeTarefaBackup(const QString& arquivo, QString* recusa) {
 
 bool GravaTarefaBackup(const QString& arquivo, const TarefaBackup& t) {
     const QByteArray nome = QFile::encodeName(arquivo);
+    // A new file is made 0600 before anything goes in (the whole-file write keeps that mode).
     const int fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0)
+    const bool criado = fd >= 0;
+    if (criado)
         ::close(fd);
     else if (errno != EEXIST)
         return false;
-    for (const Chave& c : kChaves)
-        if (!GravaIni(U(c.secao), U(c.chave), t.*c.campo, arquivo)) return false;
-    if (!GravaIni(U(kAgendamento), U("Número"), QString::number(t.itens.size()), arquivo)) return false;
-    for (int k = 1; k <= t.itens.size(); ++k)
-        if (!GravaIni(U(kAgendamento), ChaveItem(k), t.itens[k - 1].Texto(), arquivo)) return false;
-    return true;
+    QByteArray bytes;
+    bool ok = LeArquivoIni(arquivo, bytes);
+    if (ok) {
+        // Every key is set in memory and the file written once: the service reads the old job
+        // or the new one, never a mixture.
+        ConteudoIni ini(bytes);
+        for (const Chave& c : kChaves)
+            ini.Grava(U(c.secao), U(c.chave), LinhaIni(t.*c.campo));
+        ini.Grava(U(kAgendamento), U("Número"), QString::number(t.itens.size()));
+        for (int k = 1; k <= t.itens.size(); ++k)
+            ini.Grava(U(kAgendamento), ChaveItem(k), LinhaIni(t.itens[k - 1].Texto()));
+        ok = GravaArquivoIni(arquivo, ini.Bytes());
+    }
+    if (!ok && criado) QFile::remove(arquivo);
+    return ok;
+}
+
+QString ArquivoTarefaPadrao(const QString& pasta, const QString& nomeArquivoBanco) {
+    const qsizetype ponto = nomeArquivoBanco.lastIndexOf(QLatin1Char('.'));
+    const QString base = ponto < 0 ? nomeArquivoBanco : nomeArquivoBanco.left(ponto);
+    return pasta + base + QStringLiteral(".Cfg");
+}
+
+bool AnexaLinhaLogServico(const QString& dirServico, const QString& texto) {
+    QFile f(QDir(dirServico).filePath(NomeArquivoLogServico()));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+    const QByteArray linha = ParaWin1252(LinhaIni(texto)) + "\r\n";
+    return f.write(linha) == linha.size() && f.flush();
 }
 
 bool GravaMarcadorRefresh(const QString& dirServico) {

@@ -64,10 +64,19 @@ QString RecusaNomeBackup(const QString& arquivo, const QString& nome);
 // is not a regular file or a count past its bound is refused: the job reads as empty and
 // *recusa (when given) names the file, the key and the value; otherwise *recusa is emptied.
 TarefaBackup LeTarefaBackup(const QString& arquivo, QString* recusa = nullptr);
-// Writes every key in its order; a new file is created with mode 0600 first (it holds the
-// scrambled password), an existing one keeps its mode and its own order. False when a key
-// could not be written.
+// Writes every key in its order, the whole file in one step (a reader sees the old job or the
+// new one); a new file is created with mode 0600 first (it holds the scrambled password), an
+// existing one keeps its mode and its own order. False when the file could not be read or
+// written (a new file is then not left behind).
 bool GravaTarefaBackup(const QString& arquivo, const TarefaBackup& tarefa);
+
+// The job file the dialog proposes in a folder (ending with "/"): the database file's name
+// without its last extension (the whole name when it has none), then ".Cfg".
+QString ArquivoTarefaPadrao(const QString& pasta, const QString& nomeArquivoBanco);
+
+// Appends one line to the service's log in the service folder, in Windows-1252 with CR LF,
+// creating the file. False when it could not be written.
+bool AnexaLinhaLogServico(const QString& dirServico, const QString& texto);
 
 // The markers. Each is written under its temporary name and renamed into place.
 bool GravaMarcadorRefresh(const QString& dirServico);

@@ -206,4 +206,49 @@ TEST_F(ArquivoTarefa, MarcadoresPassamPeloNomeTemporario) {
     EXPECT_FALSE(EhNomeArquivoTarefa("XCfg"));
 }
 
+TEST_F(ArquivoTarefa, RegravarMudaSoOsValoresNoMesmoLugar) {
+    ASSERT_TRUE(GravaTarefaBackup(cfg, Exemplo()));
+    TarefaBackup t = Exemplo();
+    t.responsavel = "Maria";
+    t.backupsDiarios = "9";
+    t.itens = {ItemAgenda::De("Sexta|18:30"), ItemAgenda::De("Domingo|07:00")};
+    ASSERT_TRUE(GravaTarefaBackup(cfg, t));
+    QByteArray esperado(kOuro);
+    esperado.replace("Respons\xE1vel=Jo\xE3o & Cia", "Respons\xE1vel=Maria");
+    esperado.replace("di\xE1rios=7", "di\xE1rios=9");
+    esperado.replace("Item 1=Di\xE1rio|08:00\r\nItem 2=Sexta|18:30", "Item 1=Sexta|18:30\r\nItem 2=Domingo|07:00");
+    EXPECT_EQ(teste::LeBytes(cfg), esperado);
+    // Nothing is left beside it under a temporary name.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"DADOS.cfg"});
+}
+
+TEST_F(ArquivoTarefa, CaminhoQueNaoSePodeGravarRespondeFalso) {
+    // A path through a regular file fails also for root.
+    const QString arquivo = dir.filePath("arquivo");
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_FALSE(GravaTarefaBackup(arquivo + "/DADOS.cfg", Exemplo()));
+    EXPECT_FALSE(AnexaLinhaLogServico(arquivo, "linha"));
+}
+
+TEST(ArquivoTarefaPadrao, NomeSemAUltimaExtensaoMaisCfg) {
+    const struct {
+        const char* banco;
+        const char* esperado;
+    } casos[] = {{"DADOS.db", "/srv/DADOS.Cfg"},
+                 {"dados", "/srv/dados.Cfg"},
+                 {"X.MDB", "/srv/X.Cfg"},
+                 {"copia.2024.db", "/srv/copia.2024.Cfg"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(ArquivoTarefaPadrao("/srv/", c.banco), QString(c.esperado)) << c.banco;
+}
+
+TEST_F(ArquivoTarefa, LinhaDoLogEmWin1252ComCrLf) {
+    ASSERT_TRUE(AnexaLinhaLogServico(dir.path(), QString::fromUtf8("01/02/2026 08:00 - Log Ativado")));
+    ASSERT_TRUE(AnexaLinhaLogServico(dir.path(), QString::fromUtf8("ação\nfim")));
+    EXPECT_EQ(teste::LeBytes(dir.filePath("Quorvel.Log")),
+              QByteArray("01/02/2026 08:00 - Log Ativado\r\na\xE7\xE3o fim\r\n"));
+}
+
 } // namespace

@@ -1,0 +1,284 @@
+// The page "Avançado" of the backup settings window over the real `quorvel`, through the process
+// backend: the buttons following the service (also when it is stopped from outside), install,
+// start, stop and remove by the buttons, the immediate backup and its replace question, the log
+// switch; then, with stand-ins for pkexec and systemctl, the install's argument list and a
+// service manager that does not answer.
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include "CaixaMensagem.h"
+#include "CasaTemporaria.h"
+#include "Configuracoes.h"
+#include "Recursos.h"
+#include "ServicoProcesso.h"
+#include "ServicoSistema.h"
+#include "TarefaBackup.h"
+#include "Win1252.h"
+#include "frmConfBak.h"
+
+using namespace zorv;
+
+namespace {
+
+QString Quorvel() {
+    return qEnvironmentVariable("ZORV_SHARE_DIR") + "/quorvel";
+}
+
+QString Le(const QString& arquivo) {
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? DeWin1252(f.readAll()) : QString();
+}
+
+class ServicoBackup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AbreArquivoRecursos();
+        qputenv("ZORV_SERVICO", "processo");
+        frmConfBak::DefineProgramaServico(Quorvel());
+        DefineRespostaCaixa([this](const QString& texto, int, const QString&) {
+            caixas << texto;
+            return respostas.isEmpty() ? int(RESPOSTA_OK) : respostas.takeFirst();
+        });
+        QDir(casa.Dir()).mkdir("servico");
+        QDir(casa.Dir()).mkdir("banco");
+        QDir(casa.Dir()).mkdir("backup");
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(casa.Arquivo("banco/DADOS.db")).constData(), &db);
+        sqlite3_exec(db, "CREATE TABLE t(x); INSERT INTO t VALUES (1)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        TarefaBackup t;
+        t.nomeSistema = "ZORV";
+        t.nomeBanco = "DADOS.db";
+        t.dirBanco = casa.Arquivo("banco/");
+        t.dirBackup = casa.Arquivo("backup/");
+        t.nomeBackup = "Oficina";
+        for (const char* nome : {"b.cfg", "a.cfg"})
+            ASSERT_TRUE(GravaTarefaBackup(Arquivo(nome), t));
+        QFile outro(Arquivo("notas.txt"));
+        ASSERT_TRUE(outro.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(GravaConfiguracao(config::ServicoBackup, Arquivo("a.cfg")));
+    }
+    void TearDown() override {
+        form.reset();
+        ServicoProcesso(Dir()).Remove();
+        DefineRespostaCaixa(nullptr);
+        frmConfBak::DefineProgramaServico(QString());
+        qunsetenv("ZORV_SERVICO");
+        FechaArquivoRecursos();
+    }
+    QString Dir() const { return casa.Arquivo("servico/"); }
+    QString Arquivo(const QString& nome) const { return Dir() + nome; }
+
+    frmConfBak* Abre() {
+        form = std::make_unique<frmConfBak>();
+        form->show();
+        QTest::mouseClick(form->tabBackup->tabBar(), Qt::LeftButton, {},
+                          form->tabBackup->tabBar()->tabRect(4).center());
+        return form.get();
+    }
+    static void Clica(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+    // The buttons as they stand: "caption+" enabled, "caption-" disabled.
+    QString Botoes() const {
+        auto b = [](QPushButton* p) { return p->text() + (p->isEnabled() ? "+" : "-"); };
+        return b(form->botInstalar) + " / " + b(form->botIniciar);
+    }
+    void EsperaBotoes(const QString& esperado) { QTRY_COMPARE_WITH_TIMEOUT(Botoes(), esperado, 5000); }
+
+    teste::CasaTemporaria casa;
+    std::unique_ptr<frmConfBak> form;
+    QStringList caixas;
+    QList<int> respostas;
+};
+
+const QString kNaoInstalado = QString::fromUtf8("Instalar serviço+ / Iniciar serviço-");
+const QString kParado = QString::fromUtf8("Desinstalar serviço+ / Iniciar serviço+");
+const QString kRodando = QString::fromUtf8("Desinstalar serviço- / Parar serviço+");
+
+TEST_F(ServicoBackup, BotoesSeguemOServicoInstalaIniciaParaERemove) {
+    frmConfBak* f = Abre();
+    EsperaBotoes(kNaoInstalado);
+    // The job files of the service folder, sorted.
+    ASSERT_EQ(f->lstCFG->count(), 2);
+    EXPECT_EQ(f->lstCFG->item(0)->text(), "a.cfg");
+
+    Clica(f->botInstalar);
+    EsperaBotoes(kParado);
+    EXPECT_TRUE(ServicoProcesso(Dir()).Instalado());
+    Clica(f->botIniciar);
+    EsperaBotoes(kRodando);
+
+    // Stopped from outside the dialog.
+    QFile pid(ServicoProcesso(Dir()).ArquivoPid());
+    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::kill(pid_t(pid.readLine().trimmed().toLongLong()), SIGTERM), 0);
+    EsperaBotoes(kParado);
+
+    Clica(f->botIniciar);
+    EsperaBotoes(kRodando);
+    Clica(f->botIniciar);
+    EsperaBotoes(kParado);
+    Clica(f->botInstalar);
+    EsperaBotoes(kNaoInstalado);
+    EXPECT_FALSE(ServicoProcesso(Dir()).Instalado());
+    EXPECT_TRUE(caixas.isEmpty()) << caixas.join('\n').toStdString();
+}
+
+TEST_F(ServicoBackup, BackupImediatoPerguntaAntesDeSubstituirEOServicoORoda) {
+    frmConfBak* f = Abre();
+    EsperaBotoes(kNaoInstalado);
+    // Not running: the not-started message, no request.
+    Clica(f->botImediato);
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_TRUE(caixas[0].startsWith(QString::fromUtf8("O Serviço não foi iniciado.")));
+    EXPECT_FALSE(QFile::exists(Arquivo("VorqaRefresh.ati")));
+
+    // The log on before the start, so the service's run shows in it.
+    Clica(f->chkAtivarLog);
+    Clica(f->botInstalar);
+    EsperaBotoes(kParado);
+    Clica(f->botIniciar);
+    EsperaBotoes(kRodando);
+
+    caixas.clear();
+    Clica(f->botImediato);
+    EXPECT_EQ(caixas, QStringList{QString::fromUtf8("Escolha um arquivo da lista para efetuar o backup.")});
+    auto seleciona = [&](int linha) {
+        QTest::mouseClick(f->lstCFG->viewport(), Qt::LeftButton, {},
+                          f->lstCFG->visualItemRect(f->lstCFG->item(linha)).center());
+    };
+    caixas.clear();
+    seleciona(1);
+    Clica(f->botImediato);
+    EXPECT_EQ(caixas, QStringList{QString::fromUtf8(
+                          "O evento foi registrado para o Quorvel para ser executado imediatamente.")});
+    EXPECT_EQ(LePedidoImediato(Arquivo("VorqaRefresh.ati")), "b.cfg");
+    // A second request before the service took the first: asked, and No keeps the first.
+    caixas.clear();
+    respostas = {RESPOSTA_NAO};
+    seleciona(0);
+    Clica(f->botImediato);
+    EXPECT_EQ(caixas, QStringList{QString::fromUtf8(
+                          "Existe um backup imediato para o arquivo b.cfg\r\nDeseja alterar?")});
+    EXPECT_EQ(LePedidoImediato(Arquivo("VorqaRefresh.ati")), "b.cfg");
+
+    // The running service takes it and runs the job.
+    QTRY_VERIFY_WITH_TIMEOUT(Le(Arquivo("Quorvel.Log")).contains("Backup imediato solicitado"), 30000);
+    EXPECT_TRUE(Le(Arquivo("Quorvel.Log")).contains("Achou arquivo de backup: b.cfg"));
+    EXPECT_FALSE(QFile::exists(Arquivo("VorqaRefresh.ati")));
+    QTRY_VERIFY_WITH_TIMEOUT(!QDir(casa.Arquivo("backup")).entryList(QDir::Files).isEmpty(), 30000);
+}
+
+TEST_F(ServicoBackup, ChaveDoLogCriaApagaEAoAbrirAnexaOutraLinha) {
+    frmConfBak* f = Abre();
+    EXPECT_FALSE(f->botLogAbrir->isEnabled());
+    Clica(f->chkAtivarLog);
+    EXPECT_TRUE(f->botLogAbrir->isEnabled());
+    const QString log = Arquivo("Quorvel.Log");
+    QString texto = Le(log);
+    EXPECT_TRUE(texto.endsWith(" - Log Ativado pelo Quorvel Control.\r\n")) << texto.toStdString();
+    EXPECT_EQ(texto.count("\r\n"), 1);
+    EXPECT_EQ(texto.mid(2, 1) + texto.mid(5, 1) + texto.mid(13, 1), "//:");
+    Clica(f->chkAtivarLog);
+    EXPECT_FALSE(QFile::exists(log));
+    EXPECT_FALSE(f->botLogAbrir->isEnabled());
+
+    Clica(f->chkAtivarLog);
+    form.reset();
+    f = Abre();
+    EXPECT_TRUE(f->chkAtivarLog->isChecked());
+    EXPECT_EQ(Le(log).count(" - Log Ativado pelo Quorvel Control.\r\n"), 2);
+}
+
+// Stand-ins for pkexec and systemctl on the PATH: each records its arguments, one per line.
+class ServicoSystemd : public ServicoBackup {
+protected:
+    void SetUp() override {
+        ServicoBackup::SetUp();
+        qputenv("ZORV_SERVICO", "systemd");
+        qputenv("ZORV_PASTA_UNIDADES", QFile::encodeName(unidades.path()));
+        caminho = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()) + ":" + caminho);
+    }
+    void TearDown() override {
+        form.reset();
+        qputenv("PATH", caminho);
+        qunsetenv("ZORV_PASTA_UNIDADES");
+        ServicoBackup::TearDown();
+    }
+    void Programa(const QString& nome, const QString& corpo) {
+        QFile f(bin.filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("#!/bin/sh\n" + corpo + "\n").toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QString Registro(const QString& nome) const { return bin.filePath(nome + ".args"); }
+    QString Gravador(const QString& nome) const {
+        return "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" + Registro(nome) + "'; echo --- >> '" +
+               Registro(nome) + "'";
+    }
+
+    QTemporaryDir bin, unidades;
+    QByteArray caminho;
+};
+
+TEST_F(ServicoSystemd, InstalarPassaPorPkexecComUmaListaDeArgumentos) {
+    Programa("pkexec", Gravador("pkexec"));
+    Programa("systemctl", Gravador("systemctl") + "\nexit 1");
+    frmConfBak* f = Abre();
+    EsperaBotoes(kNaoInstalado);
+    Clica(f->botInstalar);
+    if (::geteuid() != 0) {
+        const QString conta = ContaSolicitante();
+        QTRY_COMPARE_WITH_TIMEOUT(Le(Registro("pkexec")),
+                                  Quorvel() + "\n-I\n--dir\n" + Dir() + "\n--conta\n" + conta + "\n---\n",
+                                  5000);
+        return;
+    }
+    // Run as root, the install needs no pkexec: the installed program runs itself and writes
+    // the unit.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(unidades.filePath("quorvel.service")), 5000);
+    EXPECT_FALSE(QFile::exists(Registro("pkexec")));
+    // The case of a user without root: this test again, as nobody.
+    QProcess outro;
+    outro.setProcessChannelMode(QProcess::MergedChannels);
+    outro.start("setpriv",
+                {"--reuid=65534", "--regid=65534", "--clear-groups", QCoreApplication::applicationFilePath(),
+                 "--gtest_filter=ServicoSystemd.InstalarPassaPorPkexecComUmaListaDeArgumentos"});
+    ASSERT_TRUE(outro.waitForFinished(60000));
+    const QByteArray saida = outro.readAll();
+    EXPECT_EQ(outro.exitCode(), 0) << saida.toStdString();
+    EXPECT_TRUE(saida.contains("[  PASSED  ] 1 test")) << saida.toStdString();
+}
+
+TEST_F(ServicoSystemd, GerenciadorQueNaoRespondeNaoPrendeAJanela) {
+    Programa("systemctl", "sleep 5");
+    QFile unidade(unidades.filePath("quorvel.service"));
+    ASSERT_TRUE(unidade.open(QIODevice::WriteOnly));
+    unidade.write("[Service]\n");
+    unidade.close();
+    Abre();
+    int disparos = 0;
+    QTimer relogio;
+    QObject::connect(&relogio, &QTimer::timeout, [&] { ++disparos; });
+    relogio.start(100);
+    QTest::qWait(2000);
+    EXPECT_GE(disparos, 10);
+    EXPECT_TRUE(form->ServicoOcupado());
+}
+
+} // namespace
