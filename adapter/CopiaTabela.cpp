@@ -3,7 +3,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QStringDecoder>
 
 #include "ConversaoValor.h"
 #include "DecisoesRadevacao.h"
@@ -42,7 +41,7 @@ QVariant Recodifica(const QVariant& antigo, const QString& campoNovo) {
 // columns after the row's own), so such a value can be read as Windows-1252 instead.
 struct TextosBrutos {
     QString sql;
-    QHash<QString, int> posicao; // old column name (upper-cased) -> column of its raw bytes
+    QHash<QString, QString> coluna; // old column name (upper-cased) -> the column of its raw bytes
 };
 
 TextosBrutos ComTextosBrutos(const QSqlDatabase& antigo, const QString& origemSql,
@@ -50,11 +49,12 @@ TextosBrutos ComTextosBrutos(const QSqlDatabase& antigo, const QString& origemSq
     TextosBrutos t{origemSql, {}};
     if (antigo.driverName() != QLatin1String("QSQLITE")) return t;
     QString extras;
-    int k = int(tabela.Campos.size());
     for (const CampoFisico& c : tabela.Campos) {
         if (c.Tipo != CAMPO_TEXTO && c.Tipo != CAMPO_MEMO) continue;
-        extras += QStringLiteral(", CAST(q.") + MotorBanco::Aspas(c.Nome) + QStringLiteral(" AS BLOB)");
-        t.posicao.insert(c.Nome.toUpper(), k++);
+        const QString nome = QStringLiteral("~bruto~") + QString::number(t.coluna.size());
+        extras += QStringLiteral(", CAST(q.") + MotorBanco::Aspas(c.Nome) + QStringLiteral(" AS BLOB) AS ") +
+                  MotorBanco::Aspas(nome);
+        t.coluna.insert(c.Nome.toUpper(), nome);
     }
     if (!extras.isEmpty())
         t.sql = QStringLiteral("SELECT q.*") + extras + QStringLiteral(" FROM (") + origemSql +
@@ -62,10 +62,9 @@ TextosBrutos ComTextosBrutos(const QSqlDatabase& antigo, const QString& origemSq
     return t;
 }
 
+// Text that is not UTF-8 does not survive the way through UTF-16 and back.
 bool Utf8Valido(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    (void)utf8.decode(bytes);
-    return !utf8.hasError();
+    return QString::fromUtf8(bytes).toUtf8() == bytes;
 }
 
 // The row's key as the log names it: its key columns' values, else its ordinal.
@@ -128,9 +127,9 @@ bool CopiaTabela(const QSqlDatabase& antigo, const QString& origemSql, const QSt
                     tipoOrigem = campoAntigo ? campoAntigo->Tipo : CAMPO_TEXTO;
                     QVariant lido = fonte.value(pos);
                     if (const auto b =
-                            brutos.posicao.constFind(campoAntigo ? campoAntigo->Nome.toUpper() : QString());
-                        b != brutos.posicao.cend() && !lido.isNull()) {
-                        const QByteArray bytes = fonte.value(*b).toByteArray();
+                            brutos.coluna.constFind(campoAntigo ? campoAntigo->Nome.toUpper() : QString());
+                        b != brutos.coluna.cend() && !lido.isNull()) {
+                        const QByteArray bytes = fonte.value(registroFonte.indexOf(*b)).toByteArray();
                         if (!Utf8Valido(bytes)) {
                             lido = DeWin1252(bytes);
                             log.Registra(registro, nomeOrigem, tabelaNova.Nome, 0,

@@ -252,8 +252,9 @@ TEST_P(JanelaDocumentos, GerarRecusaParcelasAbaixoDeUmCentavo) {
         Sql(QStringLiteral("UPDATE \"Nota de entrada\" SET \"Total da nota\" = %1").arg(QString::fromLatin1(c.total)));
         f->Reposition(true, true);
         f->txtCampoTab(7)->SetValue(QStringLiteral("DUPLICATA"));
-        Digita(f->txtCampoTab(8), QString::fromLatin1(c.parcelas));
+        f->txtCampoTab(8)->SetValue(QByteArray(c.parcelas).toInt());
         f->Reposition(false, true);
+        ASSERT_TRUE(f->Botao(0)->isEnabled());
         caixas.clear();
         QTest::mouseClick(f->Botao(0), Qt::LeftButton);
         if (c.ultima == 0) {
