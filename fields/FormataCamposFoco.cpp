@@ -232,12 +232,12 @@ void FormataCampos::MostraLista(QWidget* ancora, bool) {
     largura = std::min(std::max(largura, colunas + barraV + bordas), tela.width());
     if (!codigo) g->setColumnWidth(0, std::max(1, largura - barraV - bordas));
     const int mostradas = std::min(linhas, 10);
-    const int cabecalho = g->horizontalHeader()->isVisible() ? g->horizontalHeader()->height() : 0;
+    const int cabecalho = g->horizontalHeader()->height();
     // Columns wider than the screen leave a horizontal scroll bar under the rows.
     const int barraH =
         largura < colunas + barraV + bordas ? g->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
-    const int altura = std::min(
-        mostradas * g->verticalHeader()->defaultSectionSize() + cabecalho + bordas + barraH, tela.height());
+    const int altura =
+        std::min(mostradas * g->verticalHeader()->defaultSectionSize() + cabecalho + 4 + barraH, tela.height());
     int x = std::min(origem.x(), tela.right() + 1 - largura);
     int y = origem.y() + ancora->height();
     if (y + altura > tela.bottom() + 1) y = origem.y() - altura;
