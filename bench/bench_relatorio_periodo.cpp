@@ -18,8 +18,10 @@
 #include "Ambiente.h"
 #include "BancoBench.h"
 #include "ConexaoAplicacao.h"
+#include "Contexto.h"
 #include "FormataCampos.h"
 #include "Janelas.h"
+#include "Recursos.h"
 #include "RelatorBench.h"
 #include "ReportEngine.h"
 #include "Twips.h"
@@ -324,6 +326,9 @@ int main(int argc, char** argv) {
     FixaTwipsPorPixel(15);
     MotorRelatorio(); // the font substitutions, for both sides
     g_banco = BancoBench::SQLite();
+    // The windows' captions come from the built resource file beside the program.
+    ctx().ArquivoRecursos = QCoreApplication::applicationDirPath() + QStringLiteral("/../out/ZORV.RES");
+    AbreArquivoRecursos();
     PreencheNotas();
     PreencheItens();
     DefineConexaoAplicacao(&g_banco->Conexao());
