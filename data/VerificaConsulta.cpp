@@ -14,7 +14,8 @@
 namespace zorv {
 
 VerificaConsulta::VerificaConsulta(GDataBase& banco, PodeVer podeVer)
-    : banco_(banco), podeVer_(std::move(podeVer)), conexao_(std::make_unique<ConexaoTemporaria>("zorv-consulta")) {
+    : banco_(banco), podeVer_(std::move(podeVer)),
+      conexao_(std::make_unique<ConexaoTemporaria>("zorv-consulta")) {
     try {
         banco_.MotorDoBanco().AbreLeitura(banco_, conexao_->Nome());
     } catch (const GErro& e) {
@@ -40,7 +41,8 @@ QString VerificaConsulta::VerificaTexto(const QString& sql) {
     if (Maiusculas(tokens.first()) != QLatin1String("SELECT"))
         return QStringLiteral("A consulta não começa com SELECT.");
     for (const QString& t : tokens)
-        if (Maiusculas(t) == QLatin1String("INTO")) return QStringLiteral("A consulta grava em uma tabela (INTO).");
+        if (Maiusculas(t) == QLatin1String("INTO"))
+            return QStringLiteral("A consulta grava em uma tabela (INTO).");
     for (const QString& f : funcoes)
         if (!FuncoesPermitidasConsulta().contains(f))
             return QStringLiteral("A consulta usa uma função não permitida: ") + f + QLatin1Char('.');

@@ -8,8 +8,8 @@
 
 #include "ArmazemConsultas.h"
 #include "ClausulasSQL.h"
-#include "FuncoesSQL.h"
 #include "Contexto.h"
+#include "FuncoesSQL.h"
 #include "TraducaoConsulta.h"
 
 using namespace zorv;
@@ -21,10 +21,17 @@ const std::array<QString, 14>& kFuncoes = FuncoesSQLPadrao();
 const EsquemaConsultas& Esquema() {
     static const EsquemaConsultas e = [] {
         EsquemaConsultas r;
-        r.Tabelas.push_back({QStringLiteral("Clientes"), QStringLiteral("Clientes"), false, false,
-                             {{QStringLiteral("Nome do cliente"), QStringLiteral("Nome"), false, 0},
-                              {QStringLiteral("Data de nascimento"), QStringLiteral("Nascimento"), false, 2}}});
-        r.Tabelas.push_back({QStringLiteral("Contas a pagar"), QStringLiteral("Pagar"), false, false,
+        r.Tabelas.push_back(
+            {QStringLiteral("Clientes"),
+             QStringLiteral("Clientes"),
+             false,
+             false,
+             {{QStringLiteral("Nome do cliente"), QStringLiteral("Nome"), false, 0},
+              {QStringLiteral("Data de nascimento"), QStringLiteral("Nascimento"), false, 2}}});
+        r.Tabelas.push_back({QStringLiteral("Contas a pagar"),
+                             QStringLiteral("Pagar"),
+                             false,
+                             false,
                              {{QStringLiteral("Valor"), QStringLiteral("Valor"), false, 1}}});
         return r;
     }();

@@ -58,7 +58,8 @@ TEST_P(Verificacao, RecusaOQueNaoEUmaLeituraPermitida) {
         "SELECT Clientes.[Nome do cliente] FROM Clientes INNER JOIN [Contas a pagar] ON 1 = 1",
         "SELECT [Nome do cliente] FROM Clientes WHERE EXISTS (SELECT 1 FROM [Contas a pagar])",
         "SELECT [Nome do cliente], (SELECT MAX(Valor) FROM [Contas a pagar]) FROM Clientes",
-        "SELECT [Nome do cliente] FROM Clientes WHERE [Código do cliente] IN (SELECT [Código do fornecedor] FROM "
+        "SELECT [Nome do cliente] FROM Clientes WHERE [Código do cliente] IN (SELECT [Código do fornecedor] "
+        "FROM "
         "[Contas a pagar])",
         "SELECT [Nome do cliente] FROM Clientes WHERE 'x",
         "",
@@ -81,13 +82,17 @@ TEST_P(Verificacao, AceitaLeiturasEDizAsTabelas) {
     const Caso casos[] = {
         {"SELECT [Nome do cliente] FROM Clientes;", {QStringLiteral("Clientes")}},
         {"SELECT TOP 10 PERCENT Clientes.[Nome do cliente], UCase(Clientes.Cidade) FROM Clientes WHERE "
-         "Clientes.[Data de nascimento] > CDate('31/01/1990') OR Clientes.Cidade LIKE 'S*' ORDER BY Clientes.Cidade",
+         "Clientes.[Data de nascimento] > CDate('31/01/1990') OR Clientes.Cidade LIKE 'S*' ORDER BY "
+         "Clientes.Cidade",
          {QStringLiteral("Clientes")}},
         {"SELECT Clientes.[Nome do cliente], COUNT(*) FROM Clientes, [Veiculos do cliente] WHERE "
-         "Clientes.[Código do cliente] = [Veiculos do cliente].[Código do cliente] GROUP BY Clientes.[Nome do cliente]",
+         "Clientes.[Código do cliente] = [Veiculos do cliente].[Código do cliente] GROUP BY Clientes.[Nome "
+         "do cliente]",
          {QStringLiteral("Clientes"), QStringLiteral("Veiculos do cliente")}},
-        {"SELECT FORMAT(Clientes.[Data de nascimento], 'yyyy/mm'), Nz(Clientes.Cidade, '-') FROM Clientes WHERE "
-         "Clientes.[Nome do cliente] IN (SELECT Marca FROM [Veiculos do cliente]) AND NOT (Clientes.Uf = 'SP')",
+        {"SELECT FORMAT(Clientes.[Data de nascimento], 'yyyy/mm'), Nz(Clientes.Cidade, '-') FROM Clientes "
+         "WHERE "
+         "Clientes.[Nome do cliente] IN (SELECT Marca FROM [Veiculos do cliente]) AND NOT (Clientes.Uf = "
+         "'SP')",
          {QStringLiteral("Clientes"), QStringLiteral("Veiculos do cliente")}},
     };
     for (const Caso& c : casos) {
@@ -113,4 +118,6 @@ TEST_P(Verificacao, ColunaSemGrupoNoPostgreSQLDa3122) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Verificacao, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
-                         [](const ::testing::TestParamInfo<Motor>& i) { return NomeMotor(i.param).toStdString(); });
+                         [](const ::testing::TestParamInfo<Motor>& i) {
+                             return NomeMotor(i.param).toStdString();
+                         });

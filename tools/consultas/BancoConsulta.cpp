@@ -6,8 +6,9 @@
 namespace zorv {
 
 std::unique_ptr<VerificaConsulta> CriaVerificacao() {
-    return std::make_unique<VerificaConsulta>(
-        *BancoAplicacao(), [](const QString& tabela) { return frmBrowseDireitos::Atuais().Permissao(tabela, 1); });
+    return std::make_unique<VerificaConsulta>(*BancoAplicacao(), [](const QString& tabela) {
+        return frmBrowseDireitos::Atuais().Permissao(tabela, 1);
+    });
 }
 
 } // namespace zorv

@@ -43,7 +43,8 @@ QString ComposicaoConsulta::Clausula(int indice) const {
     // Without its SELECT line (the last column removed) the statement is still read clause by
     // clause, not as a bare table name.
     const QString t = TextoSQL.trimmed();
-    if (t.isEmpty() || Maiusculas(t).startsWith(QLatin1String("SELECT"))) return ClausulaSQL(TextoSQL, indice, true);
+    if (t.isEmpty() || Maiusculas(t).startsWith(QLatin1String("SELECT")))
+        return ClausulaSQL(TextoSQL, indice, true);
     if (indice == SQL_SELECT) return {};
     return ClausulaSQL(QStringLiteral("SELECT 0\r\n") + TextoSQL, indice, true);
 }
@@ -63,17 +64,19 @@ void ComposicaoConsulta::MontaSQL(int indice, const QString& texto) {
         QString c = i == indice ? novo : Clausula(i);
         if (c.isEmpty()) continue;
         if (i == SQL_SELECT && Val(Top) > 0)
-            c = QStringLiteral("TOP ") + Top.trimmed() + (Percentual ? QStringLiteral(" PERCENT") : QString()) +
-                QLatin1Char(' ') + c;
+            c = QStringLiteral("TOP ") + Top.trimmed() +
+                (Percentual ? QStringLiteral(" PERCENT") : QString()) + QLatin1Char(' ') + c;
         r += ctx().g_palavras_sql[size_t(i)].trimmed() + QLatin1Char(' ') + c + QStringLiteral("\r\n");
     }
     TextoSQL = Apara(r);
-    if (indice == 12 || ((indice == SQL_SELECT || indice == SQL_FROM) && (novo.isEmpty() || novo != UltimoFrom)))
+    if (indice == 12 ||
+        ((indice == SQL_SELECT || indice == SQL_FROM) && (novo.isEmpty() || novo != UltimoFrom)))
         RefazListas();
 }
 
 void ComposicaoConsulta::RefazListas() {
-    const QString from = Maiusculas(TextoSQL).contains(QLatin1String("FROM ")) ? Clausula(SQL_FROM) : QString();
+    const QString from =
+        Maiusculas(TextoSQL).contains(QLatin1String("FROM ")) ? Clausula(SQL_FROM) : QString();
     const QString ordem = Clausula(SQL_ORDER_BY), grupo = Clausula(SQL_GROUP_BY);
     Campos.clear();
     Ordem.clear();
@@ -92,7 +95,8 @@ void ComposicaoConsulta::RefazListas() {
                 Campos.push_back({c.Title, expr, false, c.ColumnType, int(k)});
                 if (c.ColumnType == 3) continue;
                 Ordem.push_back({c.Title, expr, NaLista(ordem, expr, true), c.ColumnType, int(k)});
-                CamposFuncao.push_back({t + QStringLiteral("->") + c.Title, expr, false, c.ColumnType, int(k)});
+                CamposFuncao.push_back(
+                    {t + QStringLiteral("->") + c.Title, expr, false, c.ColumnType, int(k)});
                 Grupo.push_back({c.Title, expr, NaLista(grupo, expr, false), c.ColumnType, int(k)});
             }
         }
@@ -125,7 +129,8 @@ void ComposicaoConsulta::RefazListas() {
         for (const Item& o : Ordem)
             if (Maiusculas(o.Expressao) == Maiusculas(expr)) coluna = true;
         if (coluna) continue;
-        Grupo.push_back({traducao_.TraduzSQLParaTexto(expr, SQL_GROUP_BY), expr, NaLista(grupo, expr, false)});
+        Grupo.push_back(
+            {traducao_.TraduzSQLParaTexto(expr, SQL_GROUP_BY), expr, NaLista(grupo, expr, false)});
         Ordem.push_back({traducao_.TraduzSQLParaTexto(expr, SQL_ORDER_BY), expr, NaLista(ordem, expr, true)});
     }
 }
@@ -135,7 +140,8 @@ void ComposicaoConsulta::RetiraDaClausula(int indice, const QString& item) {
     while (!c.isEmpty() && !item.isEmpty()) {
         const QString t = QStringLiteral(", ") + c + QLatin1Char(',');
         qsizetype p = t.indexOf(QStringLiteral(", ") + item + QLatin1Char(','), 0, Qt::CaseInsensitive);
-        if (p < 0) p = t.indexOf(QStringLiteral(", ") + item + QStringLiteral(" DESC,"), 0, Qt::CaseInsensitive);
+        if (p < 0)
+            p = t.indexOf(QStringLiteral(", ") + item + QStringLiteral(" DESC,"), 0, Qt::CaseInsensitive);
         if (p < 0) break;
         // In c: from the comma before the item (or the list's start) to the comma after it.
         const qsizetype inicio = p > 0 ? p - 2 : 0;
@@ -158,8 +164,8 @@ int ComposicaoConsulta::ProcuraNaSelecao(const QString& sel, const QString& expr
     const int p = ProcuraPalavra(QStringLiteral(", ") + sel + QStringLiteral(" AS "),
                                  QStringLiteral(", ") + expressao + QStringLiteral(" AS"), false);
     if (p > 0) return p;
-    return ProcuraPalavra(QStringLiteral(", ") + sel + QLatin1Char(','), QStringLiteral(", ") + expressao + u',',
-                          false);
+    return ProcuraPalavra(QStringLiteral(", ") + sel + QLatin1Char(','),
+                          QStringLiteral(", ") + expressao + u',', false);
 }
 
 QString ComposicaoConsulta::TiraItem(const QString& sel, int pos) {
@@ -197,7 +203,8 @@ void ComposicaoConsulta::AlternaColuna(const TabelaConsulta& tabela, int coluna)
     const QString nomeTabela = ColocaColchetes(tabela.Name);
     const QString expr = nomeTabela + QLatin1Char('.') + ColocaColchetes(c.Name);
     QString apelido;
-    if (Maiusculas(c.Name) != Maiusculas(c.Title)) apelido = QStringLiteral(" As ") + ColocaColchetes(c.Title, true);
+    if (Maiusculas(c.Name) != Maiusculas(c.Title))
+        apelido = QStringLiteral(" As ") + ColocaColchetes(c.Title, true);
     const int p = ProcuraNaSelecao(sel, expr);
     if (p > 0) {
         RetiraDaSelecao(sel, p, nomeTabela, expr);
@@ -281,21 +288,26 @@ void ComposicaoConsulta::Concatena(const QString& campo, QString operador, const
         const int tipo = t ? t->Columns[size_t(k)].ColumnType : 1;
         const bool vazio = Maiusculas(valor) == Maiusculas(TextoVazio);
         if (tipo == 0 || tipo == 3) {
-            v = vazio || valor.isEmpty() ? QStringLiteral("''") : valorDaLista ? *valorDaLista : LiteralTexto(valor);
+            v = vazio || valor.isEmpty() ? QStringLiteral("''")
+                : valorDaLista           ? *valorDaLista
+                                         : LiteralTexto(valor);
         } else if (tipo == 4) {
             v = Val(valor) != 0 ? QStringLiteral("True") : QStringLiteral("False");
         } else if (tipo == 2) {
             const QString m = Maiusculas(valor.trimmed());
             if (vazio || valor.trimmed().isEmpty()) {
                 v = QStringLiteral("Null");
-                operador = operador.trimmed() == QLatin1String("=") ? QStringLiteral("Is") : QStringLiteral("Is Not");
-            } else if (m == QLatin1String("DATE") || m == QLatin1String("DATE()") || m == Maiusculas(TextoHoje)) {
+                operador = operador.trimmed() == QLatin1String("=") ? QStringLiteral("Is")
+                                                                    : QStringLiteral("Is Not");
+            } else if (m == QLatin1String("DATE") || m == QLatin1String("DATE()") ||
+                       m == Maiusculas(TextoHoje)) {
                 v = QStringLiteral("Date()");
             } else if (valorDaLista) {
                 int k2 = -1;
                 const TabelaConsulta* t2 = TabelaDaExpressao(*valorDaLista, &k2);
-                v = t2 && t2->Columns[size_t(k2)].ColumnType == 2 ? *valorDaLista
-                                                                 : QStringLiteral("CDate(") + *valorDaLista + u')';
+                v = t2 && t2->Columns[size_t(k2)].ColumnType == 2
+                        ? *valorDaLista
+                        : QStringLiteral("CDate(") + *valorDaLista + u')';
             } else {
                 // Read as CDate reads it, and kept Jet-flavoured for the store.
                 v = QStringLiteral("CDate(") + LiteralData(valor) + u')';

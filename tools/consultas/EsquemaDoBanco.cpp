@@ -13,7 +13,8 @@ EsquemaConsultas EsquemaDoBanco(const GDataBase& banco) {
     const GTables& tabelas = banco.Tables();
     for (int i = 1; i <= tabelas.Count(); ++i) {
         const GTable* t = tabelas.Item(i);
-        TabelaConsulta tc{t->Name(), t->Title().isEmpty() ? t->Name() : t->Title(), t->Hidden(), t->System(), {}};
+        TabelaConsulta tc{
+            t->Name(), t->Title().isEmpty() ? t->Name() : t->Title(), t->Hidden(), t->System(), {}};
         const GColumns& colunas = t->Columns();
         for (int k = 1; k <= colunas.Count(); ++k) {
             const GColumn* c = colunas.Item(k);

@@ -1,15 +1,13 @@
 #include "frmMontaSQL.h"
 
 #include <QApplication>
-#include <QKeySequence>
-#include <QTimer>
-#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,7 +15,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "BancoConsulta.h"
 #include "CaixaMensagem.h"
@@ -89,7 +89,8 @@ frmMontaSQL::frmMontaSQL(QWidget* parent, const frmSeleQueries& lista)
     setObjectName(QStringLiteral("frmMontaSQL"));
     setWindowTitle(CarregaResString(7066));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    traducao_ = std::make_unique<TraducaoConsulta>(esquema_, sessao().g_funcoes_sql, TextosTraducao::DosRecursos());
+    traducao_ =
+        std::make_unique<TraducaoConsulta>(esquema_, sessao().g_funcoes_sql, TextosTraducao::DosRecursos());
     c_ = std::make_unique<ComposicaoConsulta>(esquema_, *traducao_, sessao().g_funcoes_sql);
     c_->TextoVazio = CarregaResString(145);
     c_->TextoHoje = CarregaResString(146);
@@ -182,8 +183,10 @@ frmMontaSQL::frmMontaSQL(QWidget* parent, const frmSeleQueries& lista)
     opcFiltro[0]->setChecked(true);
     fraAndOr = new QGroupBox(fraFiltragem);
     fraAndOr->setToolTip(CarregaResString(4240));
-    opcAndOr[0] = new QRadioButton(QLatin1Char('&') + CarregaResString(4130) + QStringLiteral("..."), fraAndOr);
-    opcAndOr[1] = new QRadioButton(QLatin1Char('&') + CarregaResString(4140) + QStringLiteral("..."), fraAndOr);
+    opcAndOr[0] =
+        new QRadioButton(QLatin1Char('&') + CarregaResString(4130) + QStringLiteral("..."), fraAndOr);
+    opcAndOr[1] =
+        new QRadioButton(QLatin1Char('&') + CarregaResString(4140) + QStringLiteral("..."), fraAndOr);
     opcAndOr[0]->setObjectName(QStringLiteral("opcAndOr0"));
     opcAndOr[1]->setObjectName(QStringLiteral("opcAndOr1"));
     opcAndOr[0]->setChecked(true);
@@ -306,7 +309,8 @@ frmMontaSQL::frmMontaSQL(QWidget* parent, const frmSeleQueries& lista)
     connect(txtCriterio, &QPlainTextEdit::textChanged, this, [this] {
         if (Carregando) return;
         AtualizaBotGravacao(-1);
-        if (c_->EdicaoManual) c_->TextoSQL = txtCriterio->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+        if (c_->EdicaoManual)
+            c_->TextoSQL = txtCriterio->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
     });
     // Typing changes the name; a name picked from the list loads that query instead.
     connect(cboNomeQuery->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& texto) {
@@ -395,9 +399,10 @@ void frmMontaSQL::AtualizaTela() {
     const bool ativo = c_->Ativo();
     const bool manual = c_->EdicaoManual;
     for (QWidget* w : std::initializer_list<QWidget*>{
-             lstCampoGrupo, lstCampoOrdem, cboCampos, cboOperador, cboValor, fraFiltragem, fraOrdenacao, fraTop,
-             labCampoGrupo, labCampoOrdem, labNomeCampo, labOperador, labValor, txtTop, fraFunc, cboCampoFunc,
-             cboFunc, labFunc, txtTitCol, labTitCol, LabCampoFunc})
+             lstCampoGrupo, lstCampoOrdem, cboCampos,     cboOperador,   cboValor,     fraFiltragem,
+             fraOrdenacao,  fraTop,        labCampoGrupo, labCampoOrdem, labNomeCampo, labOperador,
+             labValor,      txtTop,        fraFunc,       cboCampoFunc,  cboFunc,      labFunc,
+             txtTitCol,     labTitCol,     LabCampoFunc})
         w->setEnabled(ativo);
     if (ativo) {
         cboOperador->setEnabled(opcFiltro[0]->isChecked());
@@ -409,7 +414,8 @@ void frmMontaSQL::AtualizaTela() {
     chkExpSQL->setEnabled(!manual);
     labCriterio->setEnabled(ativo || manual);
     txtCriterio->setEnabled(ativo || manual);
-    for (QWidget* w : std::initializer_list<QWidget*>{lstTabelas, lstCamposMostrar, labTabelas, labCamposMostrar})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{lstTabelas, lstCamposMostrar, labTabelas, labCamposMostrar})
         w->setEnabled(!manual);
     AtualizaBotColuna();
     AtualizaBotConcatena();
@@ -527,7 +533,8 @@ void frmMontaSQL::CarregaValores(QComboBox* lista, QComboBox* referencia) {
     }
     const int achado = lista->findText(texto, Qt::MatchExactly | Qt::MatchCaseSensitive);
     lista->setCurrentIndex(achado);
-    if (achado < 0 && lista->isEditable()) lista->setEditText(lista == cboValor && !juncao ? texto : QString());
+    if (achado < 0 && lista->isEditable())
+        lista->setEditText(lista == cboValor && !juncao ? texto : QString());
     Carregando = antes;
 }
 
@@ -538,7 +545,8 @@ QString frmMontaSQL::ExpressaoDe(QComboBox* combo) const {
 }
 
 void frmMontaSQL::AtualizaBotColuna() {
-    botConcaFunc->SetEnabled(c_->Ativo() && cboFunc->currentIndex() >= 0 && !cboCampoFunc->currentText().isEmpty());
+    botConcaFunc->SetEnabled(c_->Ativo() && cboFunc->currentIndex() >= 0 &&
+                             !cboCampoFunc->currentText().isEmpty());
 }
 
 void frmMontaSQL::AtualizaBotConcatena() {
@@ -575,8 +583,9 @@ void frmMontaSQL::Concatena() {
                       opcAndOr[1]->isChecked());
     } catch (const GErro& e) {
         if (e.Numero() != 13) throw;
-        CaixaMensagem(CarregaResStringParam(7090, QStringList{cboValor->currentText(), cboCampos->currentText()}),
-                      CAIXA_EXCLAMACAO);
+        CaixaMensagem(
+            CarregaResStringParam(7090, QStringList{cboValor->currentText(), cboCampos->currentText()}),
+            CAIXA_EXCLAMACAO);
         return;
     }
     c_->MontaSQL(12, QString());
@@ -590,7 +599,8 @@ void frmMontaSQL::Concatena() {
 
 void frmMontaSQL::TiraFiltro() {
     QApplication::beep();
-    if (CaixaMensagem(CarregaResString(4155), CAIXA_SIM_NAO | CAIXA_PERGUNTA) == RESPOSTA_SIM) Monta(SQL_WHERE, {});
+    if (CaixaMensagem(CarregaResString(4155), CAIXA_SIM_NAO | CAIXA_PERGUNTA) == RESPOSTA_SIM)
+        Monta(SQL_WHERE, {});
 }
 
 void frmMontaSQL::OpcaoFiltro() {
@@ -628,7 +638,8 @@ void frmMontaSQL::NomeEscolhido(int indice) {
         const QString numero = ProximoToken(resto, QStringLiteral(" "), 0);
         if (Val(numero) > 0) {
             txtTop->setText(QString::number(Val(numero)));
-            const bool percentual = resto.trimmed().startsWith(QLatin1String("PERCENT "), Qt::CaseInsensitive);
+            const bool percentual =
+                resto.trimmed().startsWith(QLatin1String("PERCENT "), Qt::CaseInsensitive);
             OpcTop[percentual ? 1 : 0]->setChecked(true);
         }
     }
@@ -660,8 +671,8 @@ bool frmMontaSQL::GravaConsulta(bool semConfirmar) {
         } else if (r.Erro == 3122) {
             // The column the engine names, else its message's first word.
             const qsizetype a = r.Motivo.indexOf(u'"'), b = a >= 0 ? r.Motivo.indexOf(u'"', a + 1) : -1;
-            const QString coluna = b > a ? r.Motivo.mid(a + 1, b - a - 1) + u' '
-                                         : r.Motivo.left(r.Motivo.indexOf(u' ') + 1);
+            const QString coluna =
+                b > a ? r.Motivo.mid(a + 1, b - a - 1) + u' ' : r.Motivo.left(r.Motivo.indexOf(u' ') + 1);
             texto = CarregaResString(4430) + coluna + CarregaResString(4440) + CarregaResString(4450) +
                     CarregaResString(4460);
         } else {
@@ -671,9 +682,9 @@ bool frmMontaSQL::GravaConsulta(bool semConfirmar) {
         cboNomeQuery->setFocus();
         return false;
     }
-    const auto gravou =
-        armazem_.Grava(nome, c_->EdicaoManual, c_->TextoSQL,
-                       chkPermitirATodos->isChecked() ? QLatin1String(ArmazemConsultas::kTodos) : sessao().g_usuario);
+    const auto gravou = armazem_.Grava(
+        nome, c_->EdicaoManual, c_->TextoSQL,
+        chkPermitirATodos->isChecked() ? QLatin1String(ArmazemConsultas::kTodos) : sessao().g_usuario);
     if (gravou != ArmazemConsultas::Resultado::Ok) {
         CaixaMensagem(gravou == ArmazemConsultas::Resultado::Travado
                           ? CarregaResString(7080)
@@ -733,16 +744,17 @@ void frmMontaSQL::keyPressEvent(QKeyEvent* evento) {
 }
 
 bool frmMontaSQL::eventFilter(QObject* objeto, QEvent* evento) {
-    if ((objeto == cboNomeQuery || objeto == cboNomeQuery->lineEdit()) && evento->type() == QEvent::FocusOut) {
+    if ((objeto == cboNomeQuery || objeto == cboNomeQuery->lineEdit()) &&
+        evento->type() == QEvent::FocusOut) {
         ctx().g_query_atual = cboNomeQuery->currentText();
     } else if (objeto == txtCriterio && evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
         if (!chkExpSQL->isChecked() && !c_->EdicaoManual) return true; // the readable text is not typed into
         if (!c_->EdicaoManual) {
-            static const int livres[] = {Qt::Key_Left,   Qt::Key_Right,    Qt::Key_Up,      Qt::Key_Down,
-                                         Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Home,    Qt::Key_End,
-                                         Qt::Key_Escape, Qt::Key_Insert,   Qt::Key_Shift,   Qt::Key_Control,
-                                         Qt::Key_NumLock, Qt::Key_CapsLock, Qt::Key_Alt,    Qt::Key_Meta};
+            static const int livres[] = {Qt::Key_Left,     Qt::Key_Right,    Qt::Key_Up,    Qt::Key_Down,
+                                         Qt::Key_PageDown, Qt::Key_PageUp,   Qt::Key_Home,  Qt::Key_End,
+                                         Qt::Key_Escape,   Qt::Key_Insert,   Qt::Key_Shift, Qt::Key_Control,
+                                         Qt::Key_NumLock,  Qt::Key_CapsLock, Qt::Key_Alt,   Qt::Key_Meta};
             if (std::find(std::begin(livres), std::end(livres), k->key()) != std::end(livres) ||
                 k->matches(QKeySequence::Copy))
                 return false;

@@ -49,8 +49,7 @@ private:
     bool ok_ = false;
 };
 
-template <class Mudanca>
-ArmazemConsultas::Resultado Altera(const QString& arquivo, Mudanca mudanca) {
+template <class Mudanca> ArmazemConsultas::Resultado Altera(const QString& arquivo, Mudanca mudanca) {
     using R = ArmazemConsultas::Resultado;
     Trava trava(arquivo);
     if (!trava.Ok()) return trava.Ocupada() ? R::Travado : R::FalhaEscrita;
@@ -159,7 +158,9 @@ void ArmazemConsultas::Grava(ConteudoIni& ini, const QString& nome, bool edicaoM
                              const QString& usuario) {
     // Line breaks typed by hand (LF, or CR alone) read as the CR LF the clause routines know.
     QString sql = texto.trimmed();
-    sql.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n').replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    sql.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(u'\r', u'\n')
+        .replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     const int i = Numero(ini, nome);
     ini.Grava(kSecaoConsultas, Chave(kNome, i), nome);
     ini.Grava(kSecaoConsultas, Chave(kEdicao, i), edicaoManual ? QStringLiteral("-1") : QStringLiteral("0"));
@@ -233,8 +234,8 @@ std::optional<EntradaConsulta> ArmazemConsultas::Procura(const QString& nome) co
     return Entrada(ini, i);
 }
 
-ArmazemConsultas::Resultado ArmazemConsultas::Grava(const QString& nome, bool edicaoManual, const QString& sql,
-                                                    const QString& usuario) const {
+ArmazemConsultas::Resultado ArmazemConsultas::Grava(const QString& nome, bool edicaoManual,
+                                                    const QString& sql, const QString& usuario) const {
     return Altera(arquivo_, [&](ConteudoIni& ini) {
         Grava(ini, nome, edicaoManual, sql, usuario);
         return true;

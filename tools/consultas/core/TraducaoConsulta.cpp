@@ -47,7 +47,8 @@ QString TraducaoConsulta::TraduzCriterio(const QString& sql) const {
     for (int i = 0; i < 12; ++i) {
         const QString c = ClausulaSQL(sql, i, false);
         if (c.isEmpty()) continue;
-        r += textos_.Clausulas[size_t(i)] + QLatin1Char(' ') + TraduzSQLParaTexto(c, i) + QStringLiteral("\r\n");
+        r += textos_.Clausulas[size_t(i)] + QLatin1Char(' ') + TraduzSQLParaTexto(c, i) +
+             QStringLiteral("\r\n");
     }
     return r.trimmed();
 }

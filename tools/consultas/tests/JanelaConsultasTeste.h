@@ -41,8 +41,9 @@ protected:
             "('00000003', 'O''BRIEN', 'RIO', 'RJ')",
         };
         for (const char* v : clientes)
-            Sql(QStringLiteral("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\", \"Cidade\", "
-                               "\"Uf\") VALUES ") +
+            Sql(QStringLiteral(
+                    "INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\", \"Cidade\", "
+                    "\"Uf\") VALUES ") +
                 QString::fromUtf8(v));
     }
     void TearDown() override {
@@ -52,7 +53,8 @@ protected:
 
     ArmazemConsultas Armazem() const { return ArmazemConsultas(sessao().g_arq_consultas); }
     void Grava(const char* nome, const char* sql, const char* usuario = "JOÃO") {
-        ASSERT_EQ(Armazem().Grava(QString::fromUtf8(nome), false, QString::fromUtf8(sql), QString::fromUtf8(usuario)),
+        ASSERT_EQ(Armazem().Grava(QString::fromUtf8(nome), false, QString::fromUtf8(sql),
+                                  QString::fromUtf8(usuario)),
                   ArmazemConsultas::Resultado::Ok);
     }
     frmSeleQueries* AbreLista() {

@@ -3,9 +3,9 @@
 
 #include "ApoioTeste.h"
 #include "ClausulasSQL.h"
-#include "FuncoesSQL.h"
 #include "ComposicaoConsulta.h"
 #include "EsquemaDoBanco.h"
+#include "FuncoesSQL.h"
 #include "GErro.h"
 #include "RecordsetTeste.h"
 #include "Recursos.h"
@@ -22,7 +22,8 @@ protected:
         bd = std::make_unique<BancoDeTeste>(GetParam());
         AbreArquivoRecursos();
         esquema = EsquemaDoBanco(bd->Banco());
-        traducao = std::make_unique<TraducaoConsulta>(esquema, FuncoesSQLPadrao(), TextosTraducao::DosRecursos());
+        traducao =
+            std::make_unique<TraducaoConsulta>(esquema, FuncoesSQLPadrao(), TextosTraducao::DosRecursos());
         c = std::make_unique<ComposicaoConsulta>(esquema, *traducao, FuncoesSQLPadrao());
         c->TextoVazio = CarregaResString(145);
         c->TextoHoje = CarregaResString(146);
@@ -36,9 +37,10 @@ protected:
             bd->Sql(QStringLiteral("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\", "
                                    "\"Data de nascimento\", \"Cidade\", \"Uf\") VALUES ") +
                     QString::fromUtf8(v));
-        bd->Sql(QStringLiteral("INSERT INTO \"Veiculos do cliente\" (\"Código do cliente\", \"Placa ou chassi\", "
-                               "\"Marca\", \"Km\") VALUES ('00000001', 'ABC1234', 'FIAT', 1500), "
-                               "('00000003', 'XYZ9876', 'VW', 80000)"));
+        bd->Sql(
+            QStringLiteral("INSERT INTO \"Veiculos do cliente\" (\"Código do cliente\", \"Placa ou chassi\", "
+                           "\"Marca\", \"Km\") VALUES ('00000001', 'ABC1234', 'FIAT', 1500), "
+                           "('00000003', 'XYZ9876', 'VW', 80000)"));
     }
     void TearDown() override { FechaArquivoRecursos(); }
 
@@ -72,7 +74,8 @@ TEST_P(Composicao, LimiteEmPorcentagem) {
     c->Top = QStringLiteral("30");
     c->Percentual = true;
     Coluna("Clientes", "Nome do cliente");
-    EXPECT_EQ(c->TextoSQL, QStringLiteral("SELECT TOP 30 PERCENT Clientes.[Nome do cliente]\r\nFROM Clientes\r\n"));
+    EXPECT_EQ(c->TextoSQL,
+              QStringLiteral("SELECT TOP 30 PERCENT Clientes.[Nome do cliente]\r\nFROM Clientes\r\n"));
     c->AlternaOrdem(QStringLiteral("Clientes.[Nome do cliente]"), true, false);
     EXPECT_EQ(Linhas(), (QStringList{QStringLiteral("ANA"), QStringLiteral("BRUNO")}));
     c->Percentual = false;
@@ -91,10 +94,11 @@ TEST_P(Composicao, UltimaColunaSaiComTabelaOrdemGrupoEFiltro) {
     c->AlternaOrdem(uf, true, false);
     c->AlternaOrdem(nome, true, true);
     c->Concatena(nome, QStringLiteral("<>"), QStringLiteral("ANA"), std::nullopt, false);
-    EXPECT_EQ(c->TextoSQL, QStringLiteral("SELECT Clientes.[Nome do cliente], Clientes.Uf\r\nFROM Clientes\r\n"
-                                          "WHERE (Clientes.[Nome do cliente] <> 'ANA')\r\n"
-                                          "GROUP BY Clientes.Uf, Clientes.[Nome do cliente]\r\n"
-                                          "ORDER BY Clientes.Uf, Clientes.[Nome do cliente] DESC\r\n"));
+    EXPECT_EQ(c->TextoSQL,
+              QStringLiteral("SELECT Clientes.[Nome do cliente], Clientes.Uf\r\nFROM Clientes\r\n"
+                             "WHERE (Clientes.[Nome do cliente] <> 'ANA')\r\n"
+                             "GROUP BY Clientes.Uf, Clientes.[Nome do cliente]\r\n"
+                             "ORDER BY Clientes.Uf, Clientes.[Nome do cliente] DESC\r\n"));
     EXPECT_EQ(Linhas(), (QStringList{QStringLiteral("CARLA | BA"), QStringLiteral("O'BRIEN | RJ"),
                                      QStringLiteral("BRUNO | SP")}));
     // The lists know what is grouped and ordered once rebuilt, as the window rebuilds them.
@@ -122,12 +126,14 @@ TEST_P(Composicao, OrdemRetiradaEmTodasAsCopias) {
 
 TEST_P(Composicao, LinhasDeFiltroDoExemplo) {
     Coluna("Clientes", "Nome do cliente");
-    const QString nome = QStringLiteral("Clientes.[Nome do cliente]"), cidade = QStringLiteral("Clientes.Cidade");
+    const QString nome = QStringLiteral("Clientes.[Nome do cliente]"),
+                  cidade = QStringLiteral("Clientes.Cidade");
     c->Concatena(nome, QStringLiteral("="), QStringLiteral("ANA"), std::nullopt, false);
     c->Concatena(cidade, QStringLiteral("LIKE"), QStringLiteral("S%"), std::nullopt, false);
     c->Concatena(cidade, QStringLiteral("="), QStringLiteral("RIO"), std::nullopt, true);
-    EXPECT_EQ(c->Clausula(SQL_WHERE), QStringLiteral("(Clientes.[Nome do cliente] = 'ANA') AND "
-                                                     "(Clientes.Cidade LIKE 'S*' OR Clientes.Cidade = 'RIO')"));
+    EXPECT_EQ(c->Clausula(SQL_WHERE),
+              QStringLiteral("(Clientes.[Nome do cliente] = 'ANA') AND "
+                             "(Clientes.Cidade LIKE 'S*' OR Clientes.Cidade = 'RIO')"));
     EXPECT_EQ(Linhas(), QStringList{QStringLiteral("ANA")});
     // An OR row after a row that does not end with ")" opens its own group.
     c->MontaSQL(SQL_WHERE, QStringLiteral("Clientes.Uf = 'RJ'"));
@@ -146,14 +152,25 @@ TEST_P(Composicao, ValoresEscritosComoValores) {
     };
     const QString vazio = CarregaResString(145);
     const Caso casos[] = {
-        {"Clientes.[Nome do cliente]", "=", QStringLiteral("O'BRIEN"), "(Clientes.[Nome do cliente] = 'O''BRIEN')",
+        {"Clientes.[Nome do cliente]",
+         "=",
+         QStringLiteral("O'BRIEN"),
+         "(Clientes.[Nome do cliente] = 'O''BRIEN')",
          {QStringLiteral("O'BRIEN")}},
-        {"Clientes.[Data de nascimento]", ">", QStringLiteral("31/12/1989"),
+        {"Clientes.[Data de nascimento]",
+         ">",
+         QStringLiteral("31/12/1989"),
          "(Clientes.[Data de nascimento] > CDate('1989-12-31 00:00:00'))",
          {QStringLiteral("ANA"), QStringLiteral("CARLA")}},
-        {"Clientes.[Data de nascimento]", "=", vazio, "(Clientes.[Data de nascimento] Is Null)",
+        {"Clientes.[Data de nascimento]",
+         "=",
+         vazio,
+         "(Clientes.[Data de nascimento] Is Null)",
          {QStringLiteral("BRUNO")}},
-        {"Clientes.[Data de nascimento]", "<>", vazio, "(Clientes.[Data de nascimento] Is Not Null)",
+        {"Clientes.[Data de nascimento]",
+         "<>",
+         vazio,
+         "(Clientes.[Data de nascimento] Is Not Null)",
          {QStringLiteral("ANA"), QStringLiteral("O'BRIEN"), QStringLiteral("CARLA")}},
         {"Clientes.Cidade", "=", vazio, "(Clientes.Cidade = '')", {}},
     };
@@ -208,18 +225,23 @@ TEST_P(Composicao, ColunaAvulsaEJuncao) {
     c->AlternaGrupo(QStringLiteral("Clientes.[Nome do cliente]"), true);
     c->AlternaGrupo(QStringLiteral("[Veiculos do cliente].Marca"), true);
     c->ColunaAvulsa(QStringLiteral("Veículos do cliente->Km"), 7, QStringLiteral("Total km"));
-    EXPECT_EQ(c->Clausula(SQL_SELECT), QStringLiteral("Clientes.[Nome do cliente], [Veiculos do cliente].Marca, "
-                                                      "SUM([Veiculos do cliente].[Km]) As [Total km]"));
+    EXPECT_EQ(c->Clausula(SQL_SELECT),
+              QStringLiteral("Clientes.[Nome do cliente], [Veiculos do cliente].Marca, "
+                             "SUM([Veiculos do cliente].[Km]) As [Total km]"));
     QStringList somas = Linhas();
     somas.sort();
-    EXPECT_EQ(somas, (QStringList{QStringLiteral("ANA | FIAT | 1500"), QStringLiteral("O'BRIEN | VW | 80000")}));
+    EXPECT_EQ(somas,
+              (QStringList{QStringLiteral("ANA | FIAT | 1500"), QStringLiteral("O'BRIEN | VW | 80000")}));
     bool computado = false;
     for (const auto& i : c->Grupo)
         computado |= i.Expressao == QStringLiteral("SUM([Veiculos do cliente].[Km])");
     EXPECT_TRUE(computado);
     c->ColunaAvulsa(QStringLiteral("Veículos do cliente->Km"), 7, QString());
-    EXPECT_EQ(c->Clausula(SQL_SELECT), QStringLiteral("Clientes.[Nome do cliente], [Veiculos do cliente].Marca"));
+    EXPECT_EQ(c->Clausula(SQL_SELECT),
+              QStringLiteral("Clientes.[Nome do cliente], [Veiculos do cliente].Marca"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Composicao, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
-                         [](const ::testing::TestParamInfo<Motor>& i) { return NomeMotor(i.param).toStdString(); });
+                         [](const ::testing::TestParamInfo<Motor>& i) {
+                             return NomeMotor(i.param).toStdString();
+                         });

@@ -49,7 +49,8 @@ protected:
                         bool fica = true) {
         int alvo = -1;
         for (int i = 0; i < c->count() && alvo < 0; ++i)
-            if (expressao.isEmpty() ? c->itemText(i) == texto : c->itemData(i).toString() == expressao) alvo = i;
+            if (expressao.isEmpty() ? c->itemText(i) == texto : c->itemData(i).toString() == expressao)
+                alvo = i;
         ASSERT_GE(alvo, 0) << texto.toStdString() << expressao.toStdString();
         ASSERT_TRUE(c->isEnabled()) << c->objectName().toStdString();
         // The list dropped down, walked to the entry with the arrows and taken with Enter.
@@ -111,8 +112,9 @@ TEST_P(MontaSQL, ConsultaMontadaComCliquesGravaEReabre) {
     ClicaItem(m->lstTabelas, QStringLiteral("Veículos do cliente"));
     ClicaItem(m->lstCamposMostrar, QStringLiteral("Marca"));
     EXPECT_TRUE(m->fraFiltragem->isEnabled());
-    EXPECT_EQ(m->TextoSQL(), QStringLiteral("SELECT Clientes.[Nome do cliente], Clientes.Cidade, [Veiculos do "
-                                            "cliente].Marca\r\nFROM Clientes, [Veiculos do cliente]\r\n"));
+    EXPECT_EQ(m->TextoSQL(),
+              QStringLiteral("SELECT Clientes.[Nome do cliente], Clientes.Cidade, [Veiculos do "
+                             "cliente].Marca\r\nFROM Clientes, [Veiculos do cliente]\r\n"));
     // SUM needs a group first.
     caixas.clear();
     Escolhe(m->cboFunc, CarregaResString(4546), QString(), false);
@@ -140,21 +142,21 @@ TEST_P(MontaSQL, ConsultaMontadaComCliquesGravaEReabre) {
     Filtro(QStringLiteral("Nome do cliente"), kNome, QStringLiteral("<>"), QStringLiteral("O'BRIEN"), false);
     Filtro(QString(), QStringLiteral("Clientes.[Data de nascimento]"), QStringLiteral(">"),
            QStringLiteral("31/12/1950"), false);
-    Filtro(QString(), QStringLiteral("[Veiculos do cliente].Km"), QStringLiteral("<"), QStringLiteral("1.000,5"),
-           true);
+    Filtro(QString(), QStringLiteral("[Veiculos do cliente].Km"), QStringLiteral("<"),
+           QStringLiteral("1.000,5"), true);
     Clica(m->opcFiltro[1]);
     Escolhe(m->cboCampos, QString(), QStringLiteral("Clientes.[Código do cliente]"));
     Escolhe(m->cboValor, QString(), QStringLiteral("[Veiculos do cliente].[Código do cliente]"));
     Clica(m->botConcatena);
-    const QString esperado =
-        QStringLiteral("SELECT TOP 100 PERCENT Clientes.[Nome do cliente], Clientes.Cidade, [Veiculos do "
-                       "cliente].Marca, SUM([Veiculos do cliente].[Km]) As [Total km]\r\n"
-                       "FROM Clientes, [Veiculos do cliente]\r\n"
-                       "WHERE (Clientes.[Nome do cliente] <> 'O''BRIEN') AND (Clientes.[Data de nascimento] > "
-                       "CDate('1950-12-31 00:00:00') OR [Veiculos do cliente].Km < 1000.5) AND "
-                       "(Clientes.[Código do cliente] = [Veiculos do cliente].[Código do cliente])\r\n"
-                       "GROUP BY Clientes.[Nome do cliente], Clientes.Cidade, [Veiculos do cliente].Marca\r\n"
-                       "ORDER BY Clientes.Cidade, Clientes.[Nome do cliente] DESC\r\n");
+    const QString esperado = QStringLiteral(
+        "SELECT TOP 100 PERCENT Clientes.[Nome do cliente], Clientes.Cidade, [Veiculos do "
+        "cliente].Marca, SUM([Veiculos do cliente].[Km]) As [Total km]\r\n"
+        "FROM Clientes, [Veiculos do cliente]\r\n"
+        "WHERE (Clientes.[Nome do cliente] <> 'O''BRIEN') AND (Clientes.[Data de nascimento] > "
+        "CDate('1950-12-31 00:00:00') OR [Veiculos do cliente].Km < 1000.5) AND "
+        "(Clientes.[Código do cliente] = [Veiculos do cliente].[Código do cliente])\r\n"
+        "GROUP BY Clientes.[Nome do cliente], Clientes.Cidade, [Veiculos do cliente].Marca\r\n"
+        "ORDER BY Clientes.Cidade, Clientes.[Nome do cliente] DESC\r\n");
     EXPECT_EQ(m->TextoSQL(), esperado);
     EXPECT_EQ(Coluna(banco->TrataSQL(esperado)), QStringList{QStringLiteral("ANA")});
     Nome(QStringLiteral("Por cliente"));
@@ -264,4 +266,6 @@ TEST_P(MontaSQL, GravacaoQueFalhaAvisaENadaGrava) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, MontaSQL, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
-                         [](const ::testing::TestParamInfo<Motor>& i) { return NomeMotor(i.param).toStdString(); });
+                         [](const ::testing::TestParamInfo<Motor>& i) {
+                             return NomeMotor(i.param).toStdString();
+                         });

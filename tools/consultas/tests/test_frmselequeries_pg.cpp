@@ -34,7 +34,8 @@ TEST_P(SeleQueries, ListaSoOQueOUsuarioPodeVerEExecutar) {
     ASSERT_TRUE(LeArquivoIni(sessao().g_arq_consultas, bytes));
     ini = ConteudoIni(bytes);
     const int n = int(ArmazemConsultas::Entradas(ini).size()) + 1;
-    ini.Grava(QStringLiteral("CONSULTAS"), QStringLiteral("Nome da consulta %1").arg(n), QStringLiteral("Apaga"));
+    ini.Grava(QStringLiteral("CONSULTAS"), QStringLiteral("Nome da consulta %1").arg(n),
+              QStringLiteral("Apaga"));
     ini.Grava(QStringLiteral("CONSULTAS"), QStringLiteral("SQL %1.1").arg(n),
               QStringLiteral("SELECT 1 FROM Clientes; DELETE FROM Clientes"));
     ini.Grava(QStringLiteral("CONSULTAS"), QStringLiteral("Usuário %1").arg(n), QStringLiteral("*TODOS*"));
@@ -42,7 +43,8 @@ TEST_P(SeleQueries, ListaSoOQueOUsuarioPodeVerEExecutar) {
 
     frmSeleQueries* lista = AbreLista();
     ASSERT_NE(lista, nullptr);
-    EXPECT_EQ(Nomes(lista->lstConsultas()), (QStringList{QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A")}));
+    EXPECT_EQ(Nomes(lista->lstConsultas()),
+              (QStringList{QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A")}));
     EXPECT_EQ(lista->lstConsultas()->currentItem()->text(), QStringLiteral("C"));
     EXPECT_TRUE(lista->botOk()->Enabled());
     EXPECT_EQ(qobject_cast<QMdiSubWindow*>(lista->parentWidget())->mdiArea(), Area());
@@ -59,8 +61,10 @@ TEST_P(SeleQueries, ListaSoOQueOUsuarioPodeVerEExecutar) {
     frmBrowse* browse = janela->findChildren<frmBrowse*>().last();
     EXPECT_EQ(qobject_cast<QMdiSubWindow*>(browse->parentWidget())->mdiArea(), Area());
     ASSERT_EQ(browse->grdBrowse->ListCount(), 2);
-    EXPECT_EQ(browse->grdBrowse->ColumnValue(1, QStringLiteral("Nome do cliente")).toString(), QStringLiteral("ANA"));
-    EXPECT_EQ(browse->grdBrowse->ColumnValue(2, QStringLiteral("Nome do cliente")).toString(), QStringLiteral("BRUNO"));
+    EXPECT_EQ(browse->grdBrowse->ColumnValue(1, QStringLiteral("Nome do cliente")).toString(),
+              QStringLiteral("ANA"));
+    EXPECT_EQ(browse->grdBrowse->ColumnValue(2, QStringLiteral("Nome do cliente")).toString(),
+              QStringLiteral("BRUNO"));
     EXPECT_EQ(Coluna(banco->TrataSQL(QStringLiteral(
                   "SELECT [Nome do cliente] FROM Clientes WHERE Uf = 'SP' ORDER BY [Nome do cliente]"))),
               (QStringList{QStringLiteral("ANA"), QStringLiteral("BRUNO")}));
@@ -125,4 +129,6 @@ TEST_P(SeleQueries, ApagarEConstruir) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, SeleQueries, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
-                         [](const ::testing::TestParamInfo<Motor>& i) { return NomeMotor(i.param).toStdString(); });
+                         [](const ::testing::TestParamInfo<Motor>& i) {
+                             return NomeMotor(i.param).toStdString();
+                         });

@@ -39,8 +39,8 @@ protected:
 
     // Compares the store's bytes with the stored file; ZORV_GRAVA_GOLDEN=1 writes it instead.
     void Golden(const char* nome) {
-        const QString caminho =
-            teste::DiretorioFontes() + QStringLiteral("/tools/consultas/core/tests/dados/") + QLatin1String(nome);
+        const QString caminho = teste::DiretorioFontes() +
+                                QStringLiteral("/tools/consultas/core/tests/dados/") + QLatin1String(nome);
         if (qEnvironmentVariable("ZORV_GRAVA_GOLDEN") == QLatin1String("1")) {
             QFile f(caminho);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -81,30 +81,36 @@ TEST_F(Armazem, PedacosCortamEmBrancos) {
 }
 
 TEST_F(Armazem, GravaRelePelasChavesELeiturasDoIni) {
-    const QString sql = QStringLiteral("SELECT Clientes.Nome\r\nFROM Clientes\r\nWHERE (Clientes.Nome = 'Ana')\r\n"
-                                       "ORDER BY Clientes.Nome DESC\r\n");
+    const QString sql =
+        QStringLiteral("SELECT Clientes.Nome\r\nFROM Clientes\r\nWHERE (Clientes.Nome = 'Ana')\r\n"
+                       "ORDER BY Clientes.Nome DESC\r\n");
     ASSERT_EQ(armazem.Grava(QStringLiteral("Ana"), false, sql, QStringLiteral("JOÃO")),
               ArmazemConsultas::Resultado::Ok);
     EXPECT_EQ(Valor(arquivo, QStringLiteral("Nome da consulta 1")), QStringLiteral("Ana"));
     EXPECT_EQ(Valor(arquivo, QStringLiteral("Edicao 1")), QStringLiteral("0"));
-    EXPECT_EQ(Valor(arquivo, QStringLiteral("SQL Filtro inicial 1.1")), QStringLiteral("(Clientes.Nome = 'Ana')"));
+    EXPECT_EQ(Valor(arquivo, QStringLiteral("SQL Filtro inicial 1.1")),
+              QStringLiteral("(Clientes.Nome = 'Ana')"));
     EXPECT_EQ(Valor(arquivo, QStringLiteral("SQL Ordem Inicial 1.1")), QStringLiteral("Clientes.Nome DESC"));
-    EXPECT_EQ(Valor(arquivo, QStringLiteral("SQL 1.1")), QStringLiteral("SELECT Clientes.Nome FROM Clientes"));
+    EXPECT_EQ(Valor(arquivo, QStringLiteral("SQL 1.1")),
+              QStringLiteral("SELECT Clientes.Nome FROM Clientes"));
     EXPECT_EQ(Valor(arquivo, QStringLiteral("Usuário 1")), QStringLiteral("JOÃO"));
     const auto e = armazem.Procura(QStringLiteral("Ana"));
     ASSERT_TRUE(e);
-    EXPECT_EQ(e->Completa(), QStringLiteral("SELECT Clientes.Nome FROM Clientes WHERE (Clientes.Nome = 'Ana') "
-                                            "ORDER BY Clientes.Nome DESC"));
+    EXPECT_EQ(e->Completa(),
+              QStringLiteral("SELECT Clientes.Nome FROM Clientes WHERE (Clientes.Nome = 'Ana') "
+                             "ORDER BY Clientes.Nome DESC"));
     EXPECT_FALSE(armazem.Procura(QStringLiteral("ana"))) << "names compare exactly";
 }
 
 TEST_F(Armazem, SemWherePecasVelhasSaem) {
-    const QString longo = QStringLiteral("SELECT A FROM T WHERE ") + QStringList(40, QStringLiteral("x = 1")).join(
-                                                                          QStringLiteral(" AND "));
-    ASSERT_EQ(armazem.Grava(QStringLiteral("Q"), false, longo, QStringLiteral("U")), ArmazemConsultas::Resultado::Ok);
-    EXPECT_FALSE(Valor(arquivo, QStringLiteral("SQL Filtro Inicial 1.2")).isEmpty());
-    ASSERT_EQ(armazem.Grava(QStringLiteral("Q"), true, QStringLiteral("SELECT A FROM T"), QStringLiteral("U")),
+    const QString longo = QStringLiteral("SELECT A FROM T WHERE ") +
+                          QStringList(40, QStringLiteral("x = 1")).join(QStringLiteral(" AND "));
+    ASSERT_EQ(armazem.Grava(QStringLiteral("Q"), false, longo, QStringLiteral("U")),
               ArmazemConsultas::Resultado::Ok);
+    EXPECT_FALSE(Valor(arquivo, QStringLiteral("SQL Filtro Inicial 1.2")).isEmpty());
+    ASSERT_EQ(
+        armazem.Grava(QStringLiteral("Q"), true, QStringLiteral("SELECT A FROM T"), QStringLiteral("U")),
+        ArmazemConsultas::Resultado::Ok);
     const ConteudoIni ini(Le(arquivo));
     EXPECT_EQ(ini.Valor(QStringLiteral("CONSULTAS"), QStringLiteral("SQL Filtro Inicial 1.1")), QString());
     EXPECT_FALSE(ini.Valor(QStringLiteral("CONSULTAS"), QStringLiteral("SQL Filtro Inicial 1.2")));
@@ -116,10 +122,11 @@ TEST_F(Armazem, SemWherePecasVelhasSaem) {
 
 TEST_F(Armazem, ApagarRenumeraELevaOBanco) {
     ConteudoIni ini;
-    ArmazemConsultas::Grava(ini, QStringLiteral("A"), false, QStringLiteral("SELECT A FROM T"), QStringLiteral("U"));
+    ArmazemConsultas::Grava(ini, QStringLiteral("A"), false, QStringLiteral("SELECT A FROM T"),
+                            QStringLiteral("U"));
     ArmazemConsultas::Grava(ini, QStringLiteral("B"), false,
-                            QStringLiteral("SELECT B FROM T WHERE ") + QStringList(30, QStringLiteral("b = 2")).join(
-                                                                           QStringLiteral(" OR ")),
+                            QStringLiteral("SELECT B FROM T WHERE ") +
+                                QStringList(30, QStringLiteral("b = 2")).join(QStringLiteral(" OR ")),
                             QStringLiteral("U"));
     ArmazemConsultas::Grava(ini, QStringLiteral("C"), true, QStringLiteral("SELECT C FROM T ORDER BY C"),
                             QStringLiteral("*TODOS*"));
@@ -131,7 +138,8 @@ TEST_F(Armazem, ApagarRenumeraELevaOBanco) {
     EXPECT_TRUE(entradas[1].EdicaoManual);
     EXPECT_EQ(entradas[1].Usuario, QStringLiteral("*TODOS*"));
     EXPECT_EQ(entradas[1].Completa(), QStringLiteral("SELECT C FROM T ORDER BY C"));
-    EXPECT_EQ(ini.Valor(QStringLiteral("CONSULTAS"), QStringLiteral("Banco de dados 2")), QStringLiteral("DADOS"));
+    EXPECT_EQ(ini.Valor(QStringLiteral("CONSULTAS"), QStringLiteral("Banco de dados 2")),
+              QStringLiteral("DADOS"));
     for (const char* chave : {"Nome da consulta 3", "Edicao 3", "Usuário 3", "Banco de dados 3", "SQL 3.1",
                               "SQL Filtro Inicial 3.1", "SQL Ordem Inicial 3.1", "SQL Filtro Inicial 2.2"})
         EXPECT_FALSE(ini.Valor(QStringLiteral("CONSULTAS"), QString::fromUtf8(chave))) << chave;
@@ -139,10 +147,11 @@ TEST_F(Armazem, ApagarRenumeraELevaOBanco) {
 }
 
 TEST_F(Armazem, BytesDoArquivoBatemComOsGuardados) {
-    const QString sql = QStringLiteral("SELECT TOP 10 PERCENT [Clientes].[Nome do cliente] AS [Nome], Clientes.Cidade\r\n"
-                                       "FROM Clientes\r\nWHERE (Clientes.Cidade LIKE 'S*' OR Clientes.Cidade = "
-                                       "'Ribeirão Preto') AND (Clientes.[Data de nascimento] > CDate('31/01/1990'))\r\n"
-                                       "ORDER BY Clientes.Cidade, [Clientes].[Nome do cliente] DESC\r\n");
+    const QString sql =
+        QStringLiteral("SELECT TOP 10 PERCENT [Clientes].[Nome do cliente] AS [Nome], Clientes.Cidade\r\n"
+                       "FROM Clientes\r\nWHERE (Clientes.Cidade LIKE 'S*' OR Clientes.Cidade = "
+                       "'Ribeirão Preto') AND (Clientes.[Data de nascimento] > CDate('31/01/1990'))\r\n"
+                       "ORDER BY Clientes.Cidade, [Clientes].[Nome do cliente] DESC\r\n");
     ASSERT_EQ(armazem.Grava(QStringLiteral("Clientes de São Paulo"), false, sql, QStringLiteral("JOÃO")),
               ArmazemConsultas::Resultado::Ok);
     ASSERT_EQ(armazem.Grava(QStringLiteral("Cidades"), true, QStringLiteral("SELECT Cidade FROM Clientes"),
@@ -181,9 +190,12 @@ TEST_F(Armazem, VisibilidadeSemDireitos) {
         bool visivel;
     };
     const Caso casos[] = {
-        {"A", "JOÃO", "SELECT A FROM T", true},    {"A", "*TODOS*", "SELECT A FROM T", true},
-        {"A", "MARIA", "SELECT A FROM T", false},  {"A~B", "JOÃO", "SELECT A FROM T", false},
-        {"A", "JOÃO", "", false},                  {"", "JOÃO", "SELECT A FROM T", false},
+        {"A", "JOÃO", "SELECT A FROM T", true},
+        {"A", "*TODOS*", "SELECT A FROM T", true},
+        {"A", "MARIA", "SELECT A FROM T", false},
+        {"A~B", "JOÃO", "SELECT A FROM T", false},
+        {"A", "JOÃO", "", false},
+        {"", "JOÃO", "SELECT A FROM T", false},
         {"A", "joão", "SELECT A FROM T", false},
     };
     for (const Caso& c : casos) {
@@ -196,7 +208,8 @@ TEST_F(Armazem, VisibilidadeSemDireitos) {
 }
 
 TEST_F(Armazem, QuebrasDeLinhaDigitadasNaoPartemAsChaves) {
-    for (const char* sql : {"SELECT A\nFROM T\nWHERE x = 1\nORDER BY A", "SELECT A\r\nFROM T\rWHERE x = 1 ORDER BY A"}) {
+    for (const char* sql :
+         {"SELECT A\nFROM T\nWHERE x = 1\nORDER BY A", "SELECT A\r\nFROM T\rWHERE x = 1 ORDER BY A"}) {
         ConteudoIni ini;
         ArmazemConsultas::Grava(ini, QStringLiteral("Q"), true, QString::fromUtf8(sql), QStringLiteral("U"));
         const auto e = ArmazemConsultas::Entradas(ConteudoIni(ini.Bytes()));

@@ -17,7 +17,8 @@ TEST(ArmazemProcessos, DuasEstacoesNaoSeMisturam) {
     ctx().g_palavras_sql = PalavrasSQLPadrao();
     teste::CasaTemporaria casa;
     const QString arquivo = casa.Arquivo(QStringLiteral("ZORV VIEW.INI"));
-    const QString programa = QCoreApplication::applicationDirPath() + QStringLiteral("/zorv_consultas_gravador");
+    const QString programa =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/zorv_consultas_gravador");
     const int rodadas = 40;
     QProcess a, b;
     a.start(programa, {arquivo, QStringLiteral("A"), QString::number(rodadas)});
@@ -46,7 +47,8 @@ TEST(ArmazemProcessos, DuasEstacoesNaoSeMisturam) {
         EXPECT_EQ(e.Filtro, QStringLiteral("Clientes.Nome = '") + e.Nome + u'\'');
         EXPECT_EQ(e.Ordem, QStringLiteral("Clientes.Nome"));
         for (int i = 0; i < 12; ++i)
-            EXPECT_TRUE(e.Sql.contains(QStringLiteral("[Coluna %1 de %2]").arg(i).arg(e.Nome))) << e.Sql.toStdString();
+            EXPECT_TRUE(e.Sql.contains(QStringLiteral("[Coluna %1 de %2]").arg(i).arg(e.Nome)))
+                << e.Sql.toStdString();
         EXPECT_EQ(e.Sql.count(QStringLiteral("Coluna")), 12) << e.Sql.toStdString();
     }
     EXPECT_EQ(achados, esperados);

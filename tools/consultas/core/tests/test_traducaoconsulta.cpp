@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "ClausulasSQL.h"
-#include "FuncoesSQL.h"
 #include "Contexto.h"
-#include "TraducaoConsulta.h"
+#include "FuncoesSQL.h"
 #include "Titulos.h"
+#include "TraducaoConsulta.h"
 
 using namespace zorv;
 
@@ -14,13 +14,14 @@ const std::array<QString, 14>& kFuncoes = FuncoesSQLPadrao();
 
 TextosTraducao Textos() {
     TextosTraducao t;
-    const char* clausulas[] = {"Mostrar:", "Atribuir:", "Das tabelas:", "Junção à esquerda:", "Junção à direita:",
-                               "Junção:",  "Quando:",   "Onde:",        "Agrupado por:",      "Com grupos onde:",
-                               "Ordenado por:", "Limite:"};
+    const char* clausulas[] = {
+        "Mostrar:", "Atribuir:", "Das tabelas:",  "Junção à esquerda:", "Junção à direita:", "Junção:",
+        "Quando:",  "Onde:",     "Agrupado por:", "Com grupos onde:",   "Ordenado por:",     "Limite:"};
     for (int i = 0; i < 12; ++i)
         t.Clausulas[size_t(i)] = QString::fromUtf8(clausulas[i]);
-    const char* funcoes[] = {"Dia",    "Mês",    "Ano",    "Data",   "Ano/mês",   "Contagem",   "Soma",
-                             "Média",  "Mínimo", "Máximo", "Desvio", "Desvio amostral", "Variância", "Variância amostral"};
+    const char* funcoes[] = {
+        "Dia",   "Mês",    "Ano",    "Data",   "Ano/mês",         "Contagem",  "Soma",
+        "Média", "Mínimo", "Máximo", "Desvio", "Desvio amostral", "Variância", "Variância amostral"};
     for (int i = 0; i < 14; ++i)
         t.Funcoes[size_t(i)] = QString::fromUtf8(funcoes[i]);
     t.Primeiros = QStringLiteral("Os primeiros");
@@ -31,14 +32,23 @@ TextosTraducao Textos() {
 
 EsquemaConsultas Esquema() {
     EsquemaConsultas e;
-    e.Tabelas.push_back({QStringLiteral("Clientes"), QStringLiteral("Clientes"), false, false,
+    e.Tabelas.push_back({QStringLiteral("Clientes"),
+                         QStringLiteral("Clientes"),
+                         false,
+                         false,
                          {{QStringLiteral("Nome"), QStringLiteral("Nome"), false, 0},
                           {QStringLiteral("Nascimento"), QStringLiteral("Nascimento"), false, 2},
                           {QStringLiteral("Cidade"), QStringLiteral("Cidade"), false, 0}}});
-    e.Tabelas.push_back({QStringLiteral("Contas a pagar"), QStringLiteral("Pagar"), false, false,
+    e.Tabelas.push_back({QStringLiteral("Contas a pagar"),
+                         QStringLiteral("Pagar"),
+                         false,
+                         false,
                          {{QStringLiteral("Valor"), QStringLiteral("Valor da conta"), false, 1},
                           {QStringLiteral("Segredo"), QStringLiteral("Segredo"), true, 0}}});
-    e.Tabelas.push_back({QStringLiteral("PW~Usuarios"), QStringLiteral("Usuários"), true, true,
+    e.Tabelas.push_back({QStringLiteral("PW~Usuarios"),
+                         QStringLiteral("Usuários"),
+                         true,
+                         true,
                          {{QStringLiteral("Senha"), QStringLiteral("Senha"), false, 0}}});
     return e;
 }
@@ -60,9 +70,11 @@ TEST_F(Traducao, ClausulasLegiveis) {
         QString legivel;
     };
     const Caso casos[] = {
-        {QStringLiteral("SUM([Contas a pagar].Valor)"), SQL_SELECT, QStringLiteral("Soma(Pagar->") + valor + u')'},
+        {QStringLiteral("SUM([Contas a pagar].Valor)"), SQL_SELECT,
+         QStringLiteral("Soma(Pagar->") + valor + u')'},
         {QStringLiteral("Clientes.Nome = 'Ana'"), SQL_WHERE, QStringLiteral("Clientes->Nome = 'Ana'")},
-        {QStringLiteral("Clientes.Nome = 'A.B AND OR'"), SQL_WHERE, QStringLiteral("Clientes->Nome = 'A.B AND OR'")},
+        {QStringLiteral("Clientes.Nome = 'A.B AND OR'"), SQL_WHERE,
+         QStringLiteral("Clientes->Nome = 'A.B AND OR'")},
         {QStringLiteral("Clientes.Nome = 'D''Ávila' AND x = 1"), SQL_WHERE,
          QStringLiteral("Clientes->Nome = 'D''Ávila' E x = 1")},
         {QStringLiteral("FORMAT([Clientes].Nascimento, 'dd/mm/yyyy')"), SQL_SELECT,
@@ -79,7 +91,8 @@ TEST_F(Traducao, ClausulasLegiveis) {
          QStringLiteral("OS PRIMEIROS 10 % Clientes->Nome")},
         {QStringLiteral("TOP 5 Clientes.Nome"), SQL_SELECT, QStringLiteral("OS PRIMEIROS 5 Clientes->Nome")},
         {QStringLiteral("Count(X.Y) AS [Total], Percent"), SQL_SELECT,
-         QStringLiteral("Contagem(X->") + TituloDoCampo(QStringLiteral("Y"), 3) + QStringLiteral(") AS [Total], Percent")},
+         QStringLiteral("Contagem(X->") + TituloDoCampo(QStringLiteral("Y"), 3) +
+             QStringLiteral(") AS [Total], Percent")},
         // Never balanced: the token runs to the end of the text and the walk stops there.
         {QStringLiteral("Clientes.Nome = [abc"), SQL_WHERE, QStringLiteral("Clientes->Nome = [abc")},
         {QStringLiteral("Clientes.Nome = 'abc"), SQL_WHERE, QStringLiteral("Clientes->Nome = 'abc")},
@@ -92,8 +105,9 @@ TEST_F(Traducao, ClausulasLegiveis) {
 }
 
 TEST_F(Traducao, UmaLinhaPorClausula) {
-    EXPECT_EQ(t.TraduzCriterio(QStringLiteral("SELECT Clientes.Nome\r\nFROM Clientes\r\nWHERE (Clientes.Nome = 'Ana' "
-                                              "AND Clientes.Cidade = 'Rio')\r\n")),
+    EXPECT_EQ(t.TraduzCriterio(
+                  QStringLiteral("SELECT Clientes.Nome\r\nFROM Clientes\r\nWHERE (Clientes.Nome = 'Ana' "
+                                 "AND Clientes.Cidade = 'Rio')\r\n")),
               QStringLiteral("Mostrar: Clientes->Nome\r\nDas tabelas: Clientes\r\n"
                              "Onde: (Clientes->Nome = 'Ana' E Clientes->Cidade = 'Rio')"));
 }

@@ -16,7 +16,8 @@ QString Comando(const QString& nome) {
     for (int i = 0; i < 12; ++i)
         colunas << QStringLiteral("Clientes.[Coluna %1 de %2]").arg(i).arg(nome);
     return QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) +
-           QStringLiteral(" FROM Clientes WHERE Clientes.Nome = '") + nome + QStringLiteral("' ORDER BY Clientes.Nome");
+           QStringLiteral(" FROM Clientes WHERE Clientes.Nome = '") + nome +
+           QStringLiteral("' ORDER BY Clientes.Nome");
 }
 
 int main(int argc, char** argv) {
@@ -29,9 +30,9 @@ int main(int argc, char** argv) {
     const int rodadas = a.at(3).toInt();
     for (int k = 0; k < rodadas; ++k) {
         const QString nome = prefixo + QString::number(k);
-        if (armazem.Grava(nome, k % 2 != 0, Comando(nome), prefixo) != ArmazemConsultas::Resultado::Ok) return 1;
-        if (k % 3 == 2 &&
-            armazem.Apaga(prefixo + QString::number(k - 2)) != ArmazemConsultas::Resultado::Ok)
+        if (armazem.Grava(nome, k % 2 != 0, Comando(nome), prefixo) != ArmazemConsultas::Resultado::Ok)
+            return 1;
+        if (k % 3 == 2 && armazem.Apaga(prefixo + QString::number(k - 2)) != ArmazemConsultas::Resultado::Ok)
             return 1;
     }
     return 0;
