@@ -200,9 +200,8 @@ void frmConfBak::AtualizaBotoesServico() {
     consultando_ = true;
     const QString dir = DirServicoPagina();
     trabalho_->Executa([this, dir]() -> TrabalhoServicoBackup::Resposta {
-        const auto controle = ControleServicoPadrao(dir);
-        const bool instalado = controle->Instalado();
-        const int estado = instalado ? controle->Estado() : ESTADO_DESCONHECIDO;
+        const bool instalado = PegaConfigServico(dir) == SERVICO_OK;
+        const int estado = instalado ? PegaStatusServico(dir) : ESTADO_DESCONHECIDO;
         return [this, instalado, estado] {
             consultando_ = false;
             MostraEstadoServico(instalado, estado);
@@ -264,6 +263,11 @@ void frmConfBak::InstalaOuRemove() {
     const QString dir = DirServicoPagina();
     const bool remove = instalado_;
     if (!remove) {
+        // The service serves the folder of the job file: it must be there.
+        if (dir.isEmpty() || !QDir(dir).exists()) {
+            CaixaMensagem(CarregaResStringParam(11, QStringList{dir}), CAIXA_EXCLAMACAO, {}, this);
+            return;
+        }
         const QString programa = ProgramaServico();
         if (!QFileInfo(programa).isFile()) {
             CaixaMensagem(U("Não foi encontrado o arquivo: ") + programa, CAIXA_INFORMACAO, {}, this);
