@@ -121,6 +121,8 @@ TEST_P(Catalogos, MinusculasGravadasEmMaiusculasNoTamanhoDoCampo) {
 TEST_P(Catalogos, TabGravaNoGrupoENaCorESoPassaNoSubgrupo) {
     for (const Catalogo& c : kTodos) {
         ASSERT_TRUE(Abre(c));
+        // Only what this form shows counts; closing the previous one may ask to discard it.
+        caixas.clear();
         Digita(Campo(), QStringLiteral("prata"));
         Tab();
         EXPECT_EQ(Linhas(c), c.salvaAoSair ? QStringList{"PRATA"} : QStringList{}) << c.form;
@@ -165,6 +167,8 @@ TEST_P(Catalogos, CampoVazioRecusadoEPerguntado) {
 TEST_P(Catalogos, EnterFormataESoIsso) {
     for (const Catalogo& c : kTodos) {
         ASSERT_TRUE(Abre(c));
+        // Only what this form shows counts; closing the previous one may ask to discard it.
+        caixas.clear();
         Campo()->setFocus();
         QTest::keyClicks(Campo(), QStringLiteral("verde"));
         QTest::keyClick(Campo(), Qt::Key_Return);

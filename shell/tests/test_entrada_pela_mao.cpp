@@ -345,7 +345,12 @@ TEST_P(Mao, ListasAbremLegiveisJuntoAoCampo) {
         const QRect janelaLista = lista->geometry();
         EXPECT_TRUE(janelaLista.top() == campo.bottom() + 1 || janelaLista.bottom() + 1 == campo.top())
             << "under or above its field: " << janelaLista.top() << " / " << campo.bottom();
-        EXPECT_LE(std::abs(janelaLista.left() - campo.left()), 4) << "at its field's left";
+        // At its field's left, unless that would carry it past the screen's right edge.
+        const QRect tela = ancora->screen()->availableGeometry();
+        if (campo.left() + janelaLista.width() <= tela.right() + 1)
+            EXPECT_LE(std::abs(janelaLista.left() - campo.left()), 4) << "at its field's left";
+        else
+            EXPECT_EQ(janelaLista.right(), tela.right()) << "kept on the screen";
         EXPECT_GE(janelaLista.width(), campo.width());
         QTableWidget* g = lista->grdListaG;
         int colunas = 0;
