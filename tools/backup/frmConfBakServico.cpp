@@ -20,6 +20,7 @@
 #include "GravaConfiguracaoBackup.h"
 #include "Recursos.h"
 #include "Relogio.h"
+#include "ServicoProcesso.h"
 #include "ServicoSistema.h"
 #include "ServicoSystemd.h"
 #include "TrabalhoServicoBackup.h"
@@ -167,6 +168,11 @@ int frmConfBak::InstalarServico(const QString& dirServico) {
     QStringList chave{QStringLiteral("-I"), QStringLiteral("--dir"), dirServico};
     const QString conta = ContaSolicitante();
     if (!conta.isEmpty()) chave << QStringLiteral("--conta") << conta;
+    // The service refuses root, but for the plain-process backend asked for by name in service
+    // mode (how the tests and CI run it as root).
+    if ((conta == QLatin1String("root") || conta == QLatin1String("0")) &&
+        dynamic_cast<ServicoProcesso*>(ControleServicoPadrao(dirServico).get()))
+        chave << QStringLiteral("--servico");
     return RodaProgramaServico(dirServico, chave);
 }
 
