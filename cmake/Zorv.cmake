@@ -86,11 +86,13 @@ function(_zorv_pch alvo)
     target_precompile_headers(${alvo} REUSE_FROM ${_dono})
 endfunction()
 
-# One static library per folder: every .cpp of the folder (not of tests/) goes in.
+# One shared library per folder: every .cpp of the folder (not of tests/) goes in. Shared, so
+# that the three programs and the many test programs hold the code (and its debug information)
+# once on disk instead of once each, and link in seconds; the build tree's run path finds them.
 function(zorv_library name)
     cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
     file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-    add_library(${name} STATIC ${_src})
+    add_library(${name} SHARED ${_src})
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
     target_compile_options(${name} PRIVATE -Wall -Wextra)
