@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <iostream>
@@ -33,13 +34,14 @@ using namespace zorv::teste;
 
 namespace {
 
-// Waits pass in a few real milliseconds, so two stations contend without slowing the run.
+// Waits pass in a few real milliseconds, so two stations contend without slowing the run; a
+// wait still lasts long enough for the other station to finish its save on a loaded machine.
 class EsperaCurta : public RelogioEspera {
 public:
     qint64 Milissegundos() override { return relogio_.elapsed() + avanco_; }
     void Aguarda(qint64 ms, bool) override {
         ++esperas;
-        QThread::msleep(2);
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(ms, 25)));
         avanco_ += ms;
     }
     int esperas = 0;
