@@ -600,5 +600,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     sessao().g_parametros.reset();
     DefineConexaoAplicacao(nullptr);
+    // The connection closes while Qt's SQL layer is still there.
+    g_banco.reset();
     return r;
 }
