@@ -3,8 +3,10 @@
 // private PostgreSQL server): a parameters row, suppliers (one named with an apostrophe, one
 // with SQL text, one in small letters) and payables of every situation around March 2026 (the
 // first and last day of the month, the days just outside, a Null situation, a settlement with
-// a time of day), and, on request, a bulk of payables in May 2026 long enough to run over
-// several pages in every listing.
+// a time of day), customers, receivables and their settlements, and, on request, a bulk of
+// payables or of receivables from May 2026 long enough to run over several pages in every
+// listing. Then the listings' fixture: a listing asked from its window, printed, exported,
+// drawn page by page in the preview, and the element stream the engine receives.
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
