@@ -302,6 +302,39 @@ TEST_P(ListagensReceber, TotaisSomamAColunaImpressa) {
     }
 }
 
+// Over several pages, in "Gráfico" and in "Texto": the elements around every page break
+// (the end of a page, the next page's heading and what follows it) against the stored
+// stream: a group going on without its heading again, a settlements sub-band repeating its
+// header, footers and closing bands moved whole, the same on both engines.
+TEST_P(ListagensReceber, FluxoNasQuebrasDePagina) {
+    PreencheReceberEmMassa(*banco, 60);
+    hoje.agora = QDateTime(QDate(2026, 12, 31), QTime(8, 0));
+    for (const PedidoMassa& c : PedidosMassa()) {
+        for (int tipo : {0, 1}) {
+            SCOPED_TRACE(std::string(c.pedido.form) + (tipo ? " texto" : " grafico"));
+            auto f = Prepara(c.pedido);
+            f->opcFrame0Cp[DestJanela]->click();
+            f->opcFrame3Cp[tipo]->click();
+            Fluxo fluxo;
+            f->SetVgVisivel(true);
+            f->botOk_Click();
+            while (f->vgFP()->botMais->Enabled())
+                f->ProssegueExecucao(SaidaRelatorio::Pagina, PgProxima);
+            ASSERT_GE(f->vgFP()->vgContaPg, 2);
+            QStringList trechos;
+            for (qsizetype i = 1; i < fluxo.linhas.size(); ++i) {
+                if (fluxo.elementos[size_t(i)].mascara != QLatin1String("9999")) continue;
+                trechos << fluxo.linhas.mid(std::max<qsizetype>(0, i - 20), 36).join(u'\n');
+            }
+            trechos.removeFirst();
+            ComparaGolden(
+                trechos.join(QStringLiteral("\n----\n")) + u'\n',
+                QString::fromLatin1(c.pedido.form) +
+                    (tipo ? QStringLiteral("_quebras_texto.txt") : QStringLiteral("_quebras_grafico.txt")));
+        }
+    }
+}
+
 // Over several pages every page drawn alone (by number, next, previous, last, a descending
 // page list) equals that page of the continuous run, carried totals included; in the complete
 // sheet pages that start inside a settlements sub-band are reached by searching.
