@@ -365,6 +365,7 @@ struct Pedido {
     const char* form;
     QList<QPair<int, QVariant>> campos;
     QString filtro = {};
+    QString ordem = {}; // the user's order, within the listing's own
 };
 
 inline QVariant Data(int m, int d) {
@@ -398,6 +399,7 @@ protected:
         for (const auto& [indice, valor] : p.campos)
             f->Campo(indice)->controlador->SetValue(valor);
         f->SetVgUltimoFiltro(p.filtro);
+        f->SetVgUltimaOrdem(p.ordem);
         return f;
     }
     // The whole report to the printer; its pages as pdftotext reads them.

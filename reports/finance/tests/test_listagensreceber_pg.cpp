@@ -305,14 +305,17 @@ TEST_P(ListagensReceber, TotaisSomamAColunaImpressa) {
 // Over several pages, in "Gráfico" and in "Texto": the elements around every page break
 // (the end of a page, the next page's heading and what follows it) against the stored
 // stream: a group going on without its heading again, a settlements sub-band repeating its
-// header, footers and closing bands moved whole, the same on both engines.
+// header, footers and closing bands moved whole, the same on both engines (the user's order
+// on the codes settles the rows the listing's own order leaves tied).
 TEST_P(ListagensReceber, FluxoNasQuebrasDePagina) {
     PreencheReceberEmMassa(*banco, 60);
     hoje.agora = QDateTime(QDate(2026, 12, 31), QTime(8, 0));
     for (const PedidoMassa& c : PedidosMassa()) {
         for (int tipo : {0, 1}) {
             SCOPED_TRACE(std::string(c.pedido.form) + (tipo ? " texto" : " grafico"));
-            auto f = Prepara(c.pedido);
+            Pedido pedido = c.pedido;
+            pedido.ordem = QStringLiteral("[Código conta receber]");
+            auto f = Prepara(pedido);
             f->opcFrame0Cp[DestJanela]->click();
             f->opcFrame3Cp[tipo]->click();
             Fluxo fluxo;
