@@ -3,16 +3,39 @@
 // private PostgreSQL server): a parameters row, suppliers (one named with an apostrophe, one
 // with SQL text, one in small letters) and payables of every situation around March 2026 (the
 // first and last day of the month, the days just outside, a Null situation, a settlement with
-// a time of day), and, on request, a bulk of payables in May 2026 long enough to run over
-// several pages in every listing.
+// a time of day), customers, receivables and their settlements, and, on request, a bulk of
+// payables or of receivables from May 2026 long enough to run over several pages in every
+// listing. Then the listings' fixture: a listing asked from its window, printed, exported,
+// drawn page by page in the preview, and the element stream the engine receives.
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
 
 #include "BancoFormTeste.h"
+#include "FormataCampos.h"
+#include "GBotao.h"
 #include "GDataBase.h"
 #include "OrdemServicoTeste.h"
+#include "RelogioFixo.h"
+#include "ReportEngine.h"
 #include "Sessao.h"
+#include "TextoPdf.h"
 #include "VbDate.h"
+#include "frmPreview.h"
+#include "frmRelcp1.h"
+#include "frmRelcp2.h"
+#include "frmRelcp3.h"
+#include "frmRelcp4.h"
+#include "frmRelcr1.h"
+#include "frmRelcr2.h"
+#include "frmRelcr3.h"
+#include "frmRelcr4.h"
+#include "frmRelcr5.h"
 
 namespace zorv::teste {
 
@@ -193,6 +216,40 @@ struct ReceberLinhaTeste {
     QDate ultimaBaixa = {};
 };
 
+inline void InsereClienteTeste(GDataBase& b, const QString& codigo, const QString& nome) {
+    SqlNativo(
+        b,
+        QStringLiteral("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") VALUES (?, ?)"),
+        {codigo, nome});
+}
+
+// One receivable, issued 28 days before its due date; an invalid date or a null situation is
+// stored as Null.
+inline void InsereReceber(GDataBase& b, const QString& codigo, const QVariant& situacao,
+                          const QString& cliente, const QString& nome, const QDate& vencimento, double valor,
+                          double divida, const QDate& ultimaBaixa = {}) {
+    SqlNativo(
+        b,
+        QStringLiteral(
+            "INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Número conta receber\", "
+            "\"Situação da conta\", \"Código do cliente\", \"Nome do cliente\", \"Descrição da conta\", "
+            "\"Data emissão\", \"Data vencimento\", \"Valor\", \"Dívida da conta\", \"Data última "
+            "baixa\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {codigo, QStringLiteral("CR-") + codigo.right(3), situacao, cliente, nome, QStringLiteral("SERVIÇOS"),
+         DataTeste(vencimento.addDays(-28)), DataTeste(vencimento), valor, divida, DataTeste(ultimaBaixa)});
+}
+
+// One settlement of a receivable, with 1,25 of interest and 0,50 of discount.
+inline void InsereBaixaReceber(GDataBase& b, const QString& conta, int lancamento, const QDate& data,
+                               const QString& forma, double pago) {
+    SqlNativo(
+        b,
+        QStringLiteral("INSERT INTO \"Dados da baixa cr\" (\"Código conta receber\", \"Lançamento\", "
+                       "\"Data da baixa\", \"Forma de pg cr\", \"Juros\", \"Descontos\", \"Valor pago\") "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        {conta, lancamento, DataTeste(data), forma, 1.25, 0.5, pago});
+}
+
 // The company's interest: `modo` 0 percentage a month, else a fixed amount per 30 days.
 inline void DefineJurosTeste(GDataBase& b, int modo, const QVariant& taxa, int carencia) {
     SqlNativo(b,
@@ -210,10 +267,7 @@ inline void PreencheReceber(GDataBase& b) {
     } clientes[] = {{"00000001", R::kJoao}, {"00000002", R::kMaria},     {"00000003", R::kSql},
                     {"00000004", R::kJoao}, {"00000005", R::kJoaoSauro}, {"00000006", R::kZelia}};
     for (const auto& c : clientes)
-        SqlNativo(b,
-                  QStringLiteral(
-                      "INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") VALUES (?, ?)"),
-                  {QString::fromLatin1(c.codigo), c.nome});
+        InsereClienteTeste(b, QString::fromLatin1(c.codigo), c.nome);
     auto dia = [](int m, int d) { return QDate(2026, m, d); };
     const QString aberto = QStringLiteral("ABERTO"), recebido = QStringLiteral("RECEBIDO");
     const ReceberLinhaTeste contas[] = {
@@ -230,18 +284,8 @@ inline void PreencheReceber(GDataBase& b) {
         {"00000011", recebido, "00000006", R::kZelia, dia(2, 1), 80, 0, dia(2, 15)},
     };
     for (const ReceberLinhaTeste& c : contas)
-        SqlNativo(
-            b,
-            QStringLiteral(
-                "INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Número conta receber\", "
-                "\"Situação da conta\", \"Código do cliente\", \"Nome do cliente\", \"Descrição da conta\", "
-                "\"Data emissão\", \"Data vencimento\", \"Valor\", \"Dívida da conta\", \"Data última "
-                "baixa\") "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {QString::fromLatin1(c.codigo), QStringLiteral("CR-") + QString::fromLatin1(c.codigo).right(3),
-             c.situacao, QString::fromLatin1(c.cliente), c.nome, QStringLiteral("SERVIÇOS"),
-             DataTeste(c.vencimento.addDays(-28)), DataTeste(c.vencimento), c.valor, c.divida,
-             DataTeste(c.ultimaBaixa)});
+        InsereReceber(b, QString::fromLatin1(c.codigo), c.situacao, QString::fromLatin1(c.cliente), c.nome,
+                      c.vencimento, c.valor, c.divida, c.ultimaBaixa);
     const struct {
         const char* conta;
         int lancamento;
@@ -254,15 +298,46 @@ inline void PreencheReceber(GDataBase& b) {
                   {"00000008", 1, dia(2, 20), "DINHEIRO", 20},
                   {"00000011", 1, dia(2, 15), "DEP. BANCÁRIO", 80}};
     for (const auto& x : baixas)
-        SqlNativo(
-            b,
-            QStringLiteral(
-                "INSERT INTO \"Dados da baixa cr\" (\"Código conta receber\", \"Lançamento\", \"Data da "
-                "baixa\", "
-                "\"Forma de pg cr\", \"Juros\", \"Descontos\", \"Valor pago\") VALUES (?, ?, ?, ?, ?, ?, ?)"),
-            {QString::fromLatin1(x.conta), x.lancamento, DataTeste(x.data), QString::fromUtf8(x.forma), 1.25,
-             0.5, x.pago});
+        InsereBaixaReceber(b, QString::fromLatin1(x.conta), x.lancamento, x.data, QString::fromUtf8(x.forma),
+                           x.pago);
     DefineJurosTeste(b, 0, 3, 5);
+}
+
+// The receivables' bulk: `quantos` receivables due from kInicioMassa on, the k-th due date
+// holding k + 1 of them (so groups of every size), of five customers in turn; every third one
+// "RECEBIDO" with nothing owed, the others "ABERTO". One in five has two settlements and one in
+// fifteen twelve (a sub-band longer than what is left of most pages), entered in reverse order
+// of "Lançamento"; the last settlement is the receivable's "Data última baixa". Codes from
+// 20000001 on.
+inline void PreencheReceberEmMassa(GDataBase& b, int quantos) {
+    using F = FinanceirosTeste;
+    for (int c = 1; c <= 5; ++c)
+        InsereClienteTeste(b, QStringLiteral("000001%1").arg(c, 2, 10, QLatin1Char('0')),
+                           QStringLiteral("CLIENTE EM MASSA %1").arg(c));
+    b.BeginTrans();
+    int grupo = 0, noGrupo = 0;
+    for (int i = 0; i < quantos; ++i) {
+        if (noGrupo > grupo) {
+            ++grupo;
+            noGrupo = 0;
+        }
+        ++noGrupo;
+        const QDate venc = F::kInicioMassa.addDays(grupo);
+        const int c = 1 + i % 5;
+        const QString codigo = QStringLiteral("2%1").arg(i + 1, 7, 10, QLatin1Char('0'));
+        const int baixas = i % 15 == 0 ? 12 : i % 5 == 0 ? 2 : 0;
+        const double valor = 100 + (i % 97) * 1.37;
+        const bool recebido = i % 3 == 2;
+        const QDate ultima = baixas ? venc.addDays(baixas) : recebido ? venc : QDate();
+        InsereReceber(b, codigo, recebido ? QStringLiteral("RECEBIDO") : QStringLiteral("ABERTO"),
+                      QStringLiteral("000001%1").arg(c, 2, 10, QLatin1Char('0')),
+                      QStringLiteral("CLIENTE EM MASSA %1").arg(c), venc, valor,
+                      recebido ? 0 : valor - baixas * 2.5, ultima);
+        for (int k = baixas; k >= 1; --k)
+            InsereBaixaReceber(b, codigo, k, venc.addDays(k),
+                               k % 2 ? QStringLiteral("DINHEIRO") : QStringLiteral("CHEQUE"), 2.5);
+    }
+    b.CommitTrans();
 }
 
 // The form-test set-up with the March payables written and the parameters row open as the
@@ -281,5 +356,176 @@ protected:
         BancoFormTeste::TearDown();
     }
 };
+
+// The listings run from their windows: a request, printing, exporting, the preview's pages
+// and the element stream the engine receives, with stored files to compare against.
+
+// What a listing is asked: the window and its filter values by field index.
+struct Pedido {
+    const char* form;
+    QList<QPair<int, QVariant>> campos;
+    QString filtro = {};
+    QString ordem = {}; // the user's order, within the listing's own
+};
+
+inline QVariant Data(int m, int d) {
+    return QVariant::fromValue(VbDate::DeData(QDate(2026, m, d)));
+}
+
+class ListagensFinanceirasTeste : public BancoFinanceirosTeste {
+protected:
+    void SetUp() override {
+        BancoFinanceirosTeste::SetUp();
+        if (IsSkipped()) return;
+        pdf = casa.Dir() + QStringLiteral("saida.pdf");
+        ImpressoraPrograma().setOutputFormat(QPrinter::PdfFormat);
+        ImpressoraPrograma().setOutputFileName(pdf);
+    }
+
+    static std::unique_ptr<RelatorioFinanceiro> Cria(const char* form) {
+        const QString n = QString::fromLatin1(form);
+        if (n == QLatin1String("frmRelcp1")) return std::make_unique<frmRelcp1>();
+        if (n == QLatin1String("frmRelcp2")) return std::make_unique<frmRelcp2>();
+        if (n == QLatin1String("frmRelcp3")) return std::make_unique<frmRelcp3>();
+        if (n == QLatin1String("frmRelcr1")) return std::make_unique<frmRelcr1>();
+        if (n == QLatin1String("frmRelcr2")) return std::make_unique<frmRelcr2>();
+        if (n == QLatin1String("frmRelcr3")) return std::make_unique<frmRelcr3>();
+        if (n == QLatin1String("frmRelcr4")) return std::make_unique<frmRelcr4>();
+        if (n == QLatin1String("frmRelcr5")) return std::make_unique<frmRelcr5>();
+        return std::make_unique<frmRelcp4>();
+    }
+    static std::unique_ptr<RelatorioFinanceiro> Prepara(const Pedido& p) {
+        auto f = Cria(p.form);
+        for (const auto& [indice, valor] : p.campos)
+            f->Campo(indice)->controlador->SetValue(valor);
+        f->SetVgUltimoFiltro(p.filtro);
+        f->SetVgUltimaOrdem(p.ordem);
+        return f;
+    }
+    // The whole report to the printer; its pages as pdftotext reads them.
+    QStringList Imprime(ReportForm& f) {
+        QFile::remove(pdf);
+        f.opcFrame1Cp[0]->click();
+        f.opcFrame0Cp[DestImpressora]->click();
+        caixas.clear();
+        f.botOk_Click();
+        if (const QString pasta = qEnvironmentVariable("ZORV_CAPTURA_PDF"); !pasta.isEmpty())
+            QFile::copy(pdf, pasta + QLatin1Char('/') + f.objectName() + QStringLiteral(".pdf"));
+        return QFile::exists(pdf) ? PaginasDoPdf(pdf) : QStringList();
+    }
+    // The payables' codes a printed run lists, in order.
+    QStringList Codigos(ReportForm& f) {
+        static const QRegularExpression kCodigo(QStringLiteral("\\b(0000\\d{4}|1\\d{7})\\b"));
+        QStringList r;
+        for (const QString& pagina : Imprime(f))
+            for (auto m = kCodigo.globalMatch(pagina); m.hasNext();)
+                r << m.next().captured(1);
+        return r;
+    }
+    QByteArray Exporta(ReportForm& f, const QString& formato, const QString& nome) {
+        const QString arquivo = casa.Dir() + nome;
+        f.opcFrame0Cp[DestArquivo]->click();
+        f.txtCampo[2]->setText(formato);
+        f.txtCampo[3]->setText(arquivo);
+        f.botOk_Click();
+        QFile a(arquivo);
+        return a.open(QIODevice::ReadOnly) ? a.readAll() : QByteArray();
+    }
+    static QImage Pagina(ReportForm& f) { return f.vgFP()->picAux()->Imagem()->copy(); }
+
+    // Every page in sequence in the preview, then each drawn alone (by number downwards and
+    // upwards, and by previous): the pages that differ (empty when all are the same).
+    QList<int> SaltosDiferentes(ReportForm& f, int* paginas) {
+        f.opcFrame0Cp[DestJanela]->click();
+        f.SetVgVisivel(true);
+        f.botOk_Click();
+        QList<QImage> sequencia{Pagina(f)};
+        while (f.vgFP()->botMais->Enabled()) {
+            f.ProssegueExecucao(SaidaRelatorio::Pagina, PgProxima);
+            sequencia << Pagina(f);
+        }
+        *paginas = int(sequencia.size());
+        QList<int> diferentes;
+        f.ProssegueExecucao(SaidaRelatorio::Pagina, PgUltima);
+        if (f.vgFP()->vgContaPg != *paginas || !(Pagina(f) == sequencia.last())) diferentes << -1;
+        for (int k = *paginas - 1; k >= 1; --k) {
+            f.ProssegueExecucao(SaidaRelatorio::Pagina, PgAnterior);
+            if (f.vgFP()->vgContaPg != k || !(Pagina(f) == sequencia[k - 1])) diferentes << -k - 100;
+        }
+        f.SetVgVisivel(true);
+        f.botOk_Click();
+        for (int k = *paginas; k >= 1; --k) {
+            f.ProssegueExecucao(SaidaRelatorio::Pagina, k);
+            if (f.vgFP()->vgContaPg != k || !(Pagina(f) == sequencia[k - 1])) diferentes << k;
+        }
+        f.SetVgVisivel(true);
+        f.botOk_Click();
+        f.opcFrame1Cp[1]->click();
+        f.txtCampo[0]->setText(QStringLiteral("%1-1").arg(*paginas));
+        f.SetVgVisivel(true);
+        f.botOk_Click();
+        for (int k = *paginas; k >= 1; --k) {
+            if (!(Pagina(f) == sequencia[k - 1])) diferentes << 1000 + k;
+            if (k > 1) f.ProssegueExecucao(SaidaRelatorio::Pagina, PgProxima);
+        }
+        f.opcFrame1Cp[0]->click();
+        return diferentes;
+    }
+
+    RelogioFixo hoje{QDateTime(FinanceirosTeste::kHoje, QTime(9, 30))};
+    QString pdf;
+};
+
+// An element as the engine received it, in one line: value (money with two decimals, dates
+// day first), x, y, attributes, mask. Commands and the measuring of a page search are left out.
+inline QString LinhaElemento(const ElementoRecebido& e) {
+    QString valor;
+    if (e.mascara.startsWith(QLatin1String("99/99"))) {
+        const std::optional<VbDate> d = DataDoVariant(e.valor);
+        valor = d ? d->Data().toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    } else if (e.mascara.contains(QLatin1Char(','))) {
+        valor = e.valor.isNull() ? QString() : QString::number(e.valor.toDouble(), 'f', 2);
+    } else if (!e.valor.isNull() && e.valor.isValid()) {
+        valor = e.valor.toString();
+    }
+    return QStringLiteral("%1|%2|%3|%4|%5")
+        .arg(valor, QString::number(e.x, 'f', 2), QString::number(e.y, 'f', 2), e.atributos, e.mascara);
+}
+
+// The element stream of everything the engine draws while it lives.
+class Fluxo {
+public:
+    Fluxo() {
+        MotorRelatorio().DefineObservador([this](const ElementoRecebido& e) {
+            if (e.procura || e.atributos.startsWith(QLatin1String("EXPORTA"), Qt::CaseInsensitive)) return;
+            // The print date is the pinned clock's; the page picture keeps the stream.
+            linhas << LinhaElemento(e);
+            elementos.push_back(e);
+        });
+    }
+    ~Fluxo() { MotorRelatorio().DefineObservador(nullptr); }
+    QStringList linhas;
+    std::vector<ElementoRecebido> elementos;
+};
+
+inline void ComparaGolden(const QString& obtido, const QString& nome) {
+    const QString caminho =
+        qEnvironmentVariable("ZORV_SOURCE_DIR") + QStringLiteral("/reports/finance/tests/golden/") + nome;
+    QFile f(caminho);
+    if (qEnvironmentVariable("ZORV_GRAVA_GOLDEN") == QLatin1String("1")) {
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << caminho.toStdString();
+        f.write(obtido.toUtf8());
+        return;
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
+    EXPECT_EQ(obtido.toStdString(), QString::fromUtf8(f.readAll()).toStdString()) << nome.toStdString();
+}
+
+inline QStringList Lista(std::initializer_list<const char*> codigos) {
+    QStringList r;
+    for (const char* c : codigos)
+        r << QString::fromLatin1(c);
+    return r;
+}
 
 } // namespace zorv::teste
