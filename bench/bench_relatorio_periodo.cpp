@@ -141,9 +141,9 @@ BancoBench* Banco(benchmark::State& estado, bool postgresql) {
 // The sales-by-group listing's statement as the window ran it last, per engine.
 QMap<const BancoBench*, QString> g_sqlGrupo;
 
-// "Movimento de vendas p/grupo" opened and run through every item (the preview's last page),
-// on the engine's database.
-void MovimentoPorGrupo(benchmark::State& estado, bool postgresql) {
+// "Movimento de vendas p/grupo" opened, its period typed and OK pressed (the preview shows the
+// first page), and with `ateFim` also run to the preview's last page, on the engine's database.
+void MovimentoPorGrupo(benchmark::State& estado, bool postgresql, bool ateFim) {
     BancoBench* banco = Banco(estado, postgresql);
     if (!banco) return;
     DefineConexaoAplicacao(&banco->Conexao());
@@ -152,10 +152,10 @@ void MovimentoPorGrupo(benchmark::State& estado, bool postgresql) {
         f.CampoData(RelatorioPeriodo::CpInicial)->SetText(QStringLiteral("01/02/2026"));
         f.CampoData(RelatorioPeriodo::CpFinal)->SetText(QStringLiteral("28/02/2026"));
         f.botOk_Click();
-        f.ProssegueExecucao(SaidaRelatorio::Pagina, PgUltima);
+        if (ateFim) f.ProssegueExecucao(SaidaRelatorio::Pagina, PgUltima);
         if (Falhou(estado)) break;
-        if (f.vgFP()->vgContaPg < 2) {
-            estado.SkipWithError("a listagem não passou da primeira página");
+        if (f.vgFP()->vgContaPg < (ateFim ? 2 : 1)) {
+            estado.SkipWithError("a listagem não desenhou suas páginas");
             break;
         }
         g_sqlGrupo[banco] = banco->Dados().TrataSQL(f.vgQueryAtual);
@@ -406,8 +406,12 @@ int main(int argc, char** argv) {
     // PostgreSQL pair on the server of ZORV_PG_SOCKET, or a private one started for the run).
     for (const bool pg : {false, true}) {
         const std::string motor = pg ? "PostgreSQL" : "SQLite";
+        benchmark::RegisterBenchmark(("MovimentoPorGrupo_abre_20000_itens_" + motor).c_str(),
+                                     [pg](benchmark::State& e) { MovimentoPorGrupo(e, pg, false); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
         benchmark::RegisterBenchmark(("MovimentoPorGrupo_20000_itens_" + motor).c_str(),
-                                     [pg](benchmark::State& e) { MovimentoPorGrupo(e, pg); })
+                                     [pg](benchmark::State& e) { MovimentoPorGrupo(e, pg, true); })
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
         benchmark::RegisterBenchmark(("Juncao_20000_itens_" + motor).c_str(),
@@ -420,6 +424,10 @@ int main(int argc, char** argv) {
     const int r = relator.Executa({{QStringLiteral("EntradasPorPeriodo_pdf_1000_paginas"),
                                     QStringLiteral("QPainterSqlite3_pdf_1000_paginas")},
                                    {QStringLiteral("Pagina1000_sozinha"), QStringLiteral("Pagina1_sozinha")},
+                                   {QStringLiteral("MovimentoPorGrupo_abre_20000_itens_SQLite"),
+                                    QStringLiteral("Juncao_20000_itens_SQLite")},
+                                   {QStringLiteral("MovimentoPorGrupo_abre_20000_itens_PostgreSQL"),
+                                    QStringLiteral("Juncao_20000_itens_PostgreSQL")},
                                    {QStringLiteral("MovimentoPorGrupo_20000_itens_SQLite"),
                                     QStringLiteral("Juncao_20000_itens_SQLite")},
                                    {QStringLiteral("MovimentoPorGrupo_20000_itens_PostgreSQL"),
