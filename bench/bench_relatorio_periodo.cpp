@@ -3,8 +3,10 @@
 // report template, against the same statement read through the sqlite3 C interface and the
 // same texts (formatted with QLocale), rules and fonts drawn by QPainter at the same millimetre
 // positions; and the preview drawing page 1,000 against page 1, each from its own index entry
-// after a run that indexed every page; and the sales by group over 20,000 items and 5,000
-// catalogue rows, opened and run to its end, against its joined statement alone.
+// after a run that indexed every page. Then the sales by group over 20,000 items and 5,000
+// catalogue rows on SQLite and on PostgreSQL (the server of ZORV_PG_SOCKET, or a private one
+// started for the run): opened to the preview's first page, and run to its last page, against
+// its joined statement read through the engine's C interface.
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QLineEdit>
