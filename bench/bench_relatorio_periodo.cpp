@@ -3,8 +3,10 @@
 // report template, against the same statement read through the sqlite3 C interface and the
 // same texts (formatted with QLocale), rules and fonts drawn by QPainter at the same millimetre
 // positions; and the preview drawing page 1,000 against page 1, each from its own index entry
-// after a run that indexed every page; and the sales by group over 20,000 items and 5,000
-// catalogue rows, opened and run to its end, against its joined statement alone.
+// after a run that indexed every page. Then the sales by group over 20,000 items and 5,000
+// catalogue rows on SQLite and on PostgreSQL (the server of ZORV_PG_SOCKET, or a private one
+// started for the run): opened to the preview's first page, and run to its last page, against
+// its joined statement read through the engine's C interface.
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QLineEdit>
@@ -13,13 +15,18 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include "Ambiente.h"
 #include "BancoBench.h"
+#include "CaixasBench.h"
 #include "ConexaoAplicacao.h"
 #include "Contexto.h"
 #include "FormataCampos.h"
+#include "GDataBase.h"
 #include "Janelas.h"
 #include "Recursos.h"
 #include "RelatorBench.h"
@@ -33,119 +40,166 @@ namespace {
 using namespace zorv;
 
 constexpr int kNotas = 36999; // 37 a page: 1,000 pages, the closing line on the last
+
 std::unique_ptr<BancoBench> g_banco;
+std::unique_ptr<ServidorPgBench> g_servidor;
+std::unique_ptr<BancoBench> g_postgresql;
+// Every box is answered and kept: a run that said something did not measure its listing.
+std::unique_ptr<CaixasBench> g_caixas;
 
-void PreencheNotas() {
-    sqlite3* db = g_banco->AbreSqlite3();
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(
-        db,
-        "INSERT INTO \"Nota de entrada\" (\"Código da entrada\", \"Código do fornecedor\", \"Nº da nota\", "
-        "\"Nome fantasia/nome\", \"Data\", \"Total dos produtos\", \"Total desconto\", \"Total da nota\") "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-        -1, &st, nullptr);
-    for (int i = 1; i <= kNotas; ++i) {
-        const QByteArray codigo = QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')).toUtf8();
-        const QByteArray nota = QByteArray::number(100000 + i);
-        const QByteArray nome = QStringLiteral("DISTRIBUIDORA DE PEÇAS %1").arg(i % 50).toUtf8();
-        const QByteArray data =
-            QStringLiteral("2026-02-%1 00:00:00").arg(1 + i % 28, 2, 10, QLatin1Char('0')).toUtf8();
-        sqlite3_bind_text(st, 1, codigo.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 2, "00000007", -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 3, nota.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 4, nome.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 5, data.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(st, 6, i * 1.25);
-        sqlite3_bind_double(st, 7, i % 7);
-        sqlite3_bind_double(st, 8, i * 1.25 - i % 7);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+bool Falhou(benchmark::State& estado) {
+    const QStringList textos = g_caixas->Colhe();
+    if (textos.isEmpty()) return false;
+    estado.SkipWithError(qPrintable(textos.join(QStringLiteral(" | "))));
+    return true;
 }
 
-// 5,000 catalogue rows in 20 groups and 20,000 items of February 2026 on one order.
-void PreencheItens() {
-    sqlite3* db = g_banco->AbreSqlite3();
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_exec(db,
-                 "INSERT INTO \"Ordem de serviço\" (\"Código da os\", \"Data entrada\") VALUES ('99999999', "
-                 "'2025-01-01 00:00:00')",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt* peca = nullptr;
-    sqlite3_prepare_v2(
-        db,
-        "INSERT INTO \"Peças ou serviços\" (\"Código da peça\", \"Descrição\", \"Grupo\") VALUES (?, ?, ?)",
-        -1, &peca, nullptr);
-    for (int p = 1; p <= 5000; ++p) {
-        const QByteArray codigo = QStringLiteral("%1").arg(p, 8, 10, QLatin1Char('0')).toUtf8();
-        const QByteArray descricao = QStringLiteral("PEÇA %1").arg(p).toUtf8();
-        const QByteArray grupo = QStringLiteral("GRUPO %1").arg(p % 20).toUtf8();
-        sqlite3_bind_text(peca, 1, codigo.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(peca, 2, descricao.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(peca, 3, grupo.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(peca);
-        sqlite3_reset(peca);
+// A fixture statement that fails ends the program: over an empty table the listing would
+// only say that it has no data.
+void Preenche(BancoBench& banco, const QString& sql) {
+    try {
+        banco.Dados().Execute(sql, true);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "preparação da base (%s): %s\n%s\n", qPrintable(banco.Pasta()), e.what(),
+                     qPrintable(sql));
+        std::fflush(stderr);
+        std::_Exit(1);
     }
-    sqlite3_finalize(peca);
-    sqlite3_stmt* item = nullptr;
-    sqlite3_prepare_v2(
-        db,
-        "INSERT INTO \"Itens da os\" (\"Código da os\", \"Seq\", \"Código da peça\", \"Descrição\", "
-        "\"Quantidade\", \"Subtotal\", \"Data entrada\") VALUES ('99999999', ?, ?, ?, ?, ?, ?)",
-        -1, &item, nullptr);
-    for (int i = 1; i <= 20000; ++i) {
-        const QByteArray codigo = QStringLiteral("%1").arg(1 + i % 5000, 8, 10, QLatin1Char('0')).toUtf8();
-        const QByteArray descricao = QStringLiteral("ITEM %1").arg(i / 3).toUtf8();
-        const QByteArray data =
-            QStringLiteral("2026-02-%1 00:00:00").arg(1 + i % 28, 2, 10, QLatin1Char('0')).toUtf8();
-        sqlite3_bind_int(item, 1, i);
-        sqlite3_bind_text(item, 2, codigo.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(item, 3, descricao.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(item, 4, 1 + i % 4);
-        sqlite3_bind_double(item, 5, i * 0.5);
-        sqlite3_bind_text(item, 6, data.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(item);
-        sqlite3_reset(item);
-    }
-    sqlite3_finalize(item);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
 }
 
-// "Movimento de vendas p/grupo" opened and run through every item (the preview's last page),
-// against the joined statement stepped through the sqlite3 C interface.
-void MovimentoPorGrupo(benchmark::State& estado) {
+bool EhSQLite(BancoBench& banco) {
+    return &banco == g_banco.get();
+}
+
+// The whole numbers from `de` to `ate` as the rows n(i) of SQLite's SELECT that follows.
+QString SerieSQLite(int de, int ate) {
+    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) ")
+        .arg(de)
+        .arg(ate);
+}
+
+// The incoming invoices of February 2026 (SQLite only: the PDF pairs run there).
+void PreencheNotas(BancoBench& banco) {
+    Preenche(
+        banco,
+        QStringLiteral("INSERT INTO \"Nota de entrada\" (\"Código da entrada\", \"Código do fornecedor\", "
+                       "\"Nº da nota\", \"Nome fantasia/nome\", \"Data\", \"Total dos produtos\", "
+                       "\"Total desconto\", \"Total da nota\") ") +
+            SerieSQLite(1, kNotas) +
+            QStringLiteral(
+                "SELECT printf('%08d', i), '0000007', CAST(100000 + i AS TEXT), "
+                "'DISTRIBUIDORA DE PEÇAS ' || (i % 50), printf('2026-02-%02d 00:00:00', 1 + i % 28), "
+                "i * 1.25, i % 7, i * 1.25 - i % 7 FROM n"));
+}
+
+// 5,000 catalogue rows in 20 groups and 20,000 items of February 2026, 999 to an order.
+void PreencheItens(BancoBench& banco) {
+    const QString ordens =
+        QStringLiteral("INSERT INTO \"Ordem de serviço\" (\"Código da os\", \"Data entrada\") ");
+    const QString pecas =
+        QStringLiteral("INSERT INTO \"Peças ou serviços\" (\"Código da peça\", \"Descrição\", \"Grupo\") ");
+    const QString itens =
+        QStringLiteral("INSERT INTO \"Itens da os\" (\"Código da os\", \"Seq\", \"Código da peça\", "
+                       "\"Descrição\", \"Quantidade\", \"Subtotal\", \"Data entrada\") ");
+    if (EhSQLite(banco)) {
+        Preenche(banco, ordens + SerieSQLite(0, 20) +
+                            QStringLiteral("SELECT printf('9%07d', i), '2026-02-01 00:00:00' FROM n"));
+        Preenche(banco,
+                 pecas + SerieSQLite(1, 5000) +
+                     QStringLiteral("SELECT printf('%08d', i), 'PEÇA ' || i, 'GRUPO ' || (i % 20) FROM n"));
+        Preenche(banco, itens + SerieSQLite(0, 19999) +
+                            QStringLiteral("SELECT printf('9%07d', i / 999), i % 999 + 1, "
+                                           "printf('%08d', 1 + i % 5000), 'ITEM ' || (i / 3), 1 + i % 4, "
+                                           "i * 0.5, printf('2026-02-%02d 00:00:00', 1 + i % 28) FROM n"));
+        return;
+    }
+    Preenche(banco, ordens + QStringLiteral("SELECT '9' || lpad(i::text, 7, '0'), timestamp '2026-02-01' "
+                                            "FROM generate_series(0, 20) AS g(i)"));
+    Preenche(banco, pecas + QStringLiteral("SELECT lpad(i::text, 8, '0'), 'PEÇA ' || i, 'GRUPO ' || (i % 20) "
+                                           "FROM generate_series(1, 5000) AS g(i)"));
+    Preenche(banco, itens + QStringLiteral("SELECT '9' || lpad((i / 999)::text, 7, '0'), i % 999 + 1, "
+                                           "lpad((1 + i % 5000)::text, 8, '0'), 'ITEM ' || (i / 3), "
+                                           "1 + i % 4, i * 0.5, timestamp '2026-02-01' + (i % 28) * "
+                                           "interval '1 day' FROM generate_series(0, 19999) AS g(i)"));
+    Preenche(banco, QStringLiteral("ANALYZE"));
+}
+
+BancoBench* PostgreSQL() {
+    if (!g_servidor) g_servidor = std::make_unique<ServidorPgBench>();
+    if (!g_postgresql && !g_servidor->Socket().isEmpty()) {
+        g_postgresql = BancoBench::PostgreSQL(g_servidor->Socket());
+        PreencheItens(*g_postgresql);
+    }
+    return g_postgresql.get();
+}
+
+BancoBench* Banco(benchmark::State& estado, bool postgresql) {
+    if (!postgresql) return g_banco.get();
+    if (BancoBench* b = PostgreSQL()) return b;
+    estado.SkipWithError(qPrintable(g_servidor->Motivo()));
+    return nullptr;
+}
+
+// The sales-by-group listing's statement as the window ran it last, per engine.
+QMap<const BancoBench*, QString> g_sqlGrupo;
+
+// "Movimento de vendas p/grupo" opened, its period typed and OK pressed (the preview shows the
+// first page), and with `ateFim` also run to the preview's last page, on the engine's database.
+void MovimentoPorGrupo(benchmark::State& estado, bool postgresql, bool ateFim) {
+    BancoBench* banco = Banco(estado, postgresql);
+    if (!banco) return;
+    DefineConexaoAplicacao(&banco->Conexao());
     for (auto _ : estado) {
         frmRel00623 f;
         f.CampoData(RelatorioPeriodo::CpInicial)->SetText(QStringLiteral("01/02/2026"));
         f.CampoData(RelatorioPeriodo::CpFinal)->SetText(QStringLiteral("28/02/2026"));
         f.botOk_Click();
-        f.ProssegueExecucao(SaidaRelatorio::Pagina, PgUltima);
+        if (ateFim) f.ProssegueExecucao(SaidaRelatorio::Pagina, PgUltima);
+        if (Falhou(estado)) break;
+        if (f.vgFP()->vgContaPg < (ateFim ? 2 : 1)) {
+            estado.SkipWithError("a listagem não desenhou suas páginas");
+            break;
+        }
+        g_sqlGrupo[banco] = banco->Dados().TrataSQL(f.vgQueryAtual);
     }
+    DefineConexaoAplicacao(&g_banco->Conexao());
 }
 
-void Sqlite3JuncaoItens(benchmark::State& estado) {
+// The peer: the same statement, as the engine rewrote it, read to its end through the
+// engine's C interface.
+void JuncaoItens(benchmark::State& estado, bool postgresql) {
+    BancoBench* banco = Banco(estado, postgresql);
+    if (!banco) return;
+    if (g_sqlGrupo.value(banco).isEmpty()) {
+        estado.SkipWithError("a listagem não rodou antes");
+        return;
+    }
+    const QByteArray sql = g_sqlGrupo.value(banco).toUtf8();
     for (auto _ : estado) {
-        sqlite3* db = g_banco->AbreSqlite3(true);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(
-            db,
-            "SELECT i.\"Código da peça\", i.\"Descrição\", p.\"Grupo\", i.\"Quantidade\", i.\"Subtotal\", "
-            "i.\"Data entrada\" FROM \"Itens da os\" i INNER JOIN \"Peças ou serviços\" p ON "
-            "i.\"Código da peça\" = p.\"Código da peça\" WHERE i.\"Data entrada\" >= '2026-02-01 "
-            "00:00:00' AND i.\"Data entrada\" <= '2026-02-28 00:00:00' ORDER BY p.\"Grupo\", "
-            "i.\"Descrição\"",
-            -1, &st, nullptr);
         double soma = 0;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            soma += sqlite3_column_double(st, 4);
+        if (!postgresql) {
+            sqlite3* db = banco->AbreSqlite3(true);
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+            const int subtotal = sqlite3_column_count(st) - 2;
+            while (sqlite3_step(st) == SQLITE_ROW)
+                soma += sqlite3_column_double(st, subtotal);
+            sqlite3_finalize(st);
+            sqlite3_close(db);
+        } else {
+            PGconn* c = PQconnectdb(banco->ConexaoLibpq().constData());
+            PGresult* r = PQexec(c, sql.constData());
+            const int subtotal = PQnfields(r) - 2;
+            for (int i = 0, n = PQntuples(r); i < n; ++i)
+                soma += std::strtod(PQgetvalue(r, i, subtotal), nullptr);
+            PQclear(r);
+            PQfinish(c);
+        }
+        if (soma == 0) {
+            estado.SkipWithError("o comando não leu os itens");
+            break;
+        }
         benchmark::DoNotOptimize(soma);
-        sqlite3_finalize(st);
-        sqlite3_close(db);
     }
 }
 
@@ -166,6 +220,7 @@ void NossoPdf(benchmark::State& estado) {
         auto f = Janela();
         f->opcFrame0Cp[DestImpressora]->click();
         f->botOk_Click();
+        if (Falhou(estado)) break;
     }
 }
 
@@ -313,7 +368,11 @@ void PaginaSozinha(benchmark::State& estado, int pagina) {
     }
     for (auto _ : estado) {
         g_previa->ProssegueExecucao(SaidaRelatorio::Pagina, pagina);
-        if (g_previa->vgFP()->vgContaPg != pagina) estado.SkipWithError("a página não foi desenhada");
+        if (Falhou(estado)) break;
+        if (g_previa->vgFP()->vgContaPg != pagina) {
+            estado.SkipWithError("a página não foi desenhada");
+            break;
+        }
     }
 }
 
@@ -325,12 +384,13 @@ int main(int argc, char** argv) {
     FixaRegional(QStringLiteral(","), OrdemData::DMY);
     FixaTwipsPorPixel(15);
     MotorRelatorio(); // the font substitutions, for both sides
+    g_caixas = std::make_unique<CaixasBench>();
     g_banco = BancoBench::SQLite();
     // The windows' captions come from the built resource file beside the program.
     ctx().ArquivoRecursos = QCoreApplication::applicationDirPath() + QStringLiteral("/../out/ZORV.RES");
     AbreArquivoRecursos();
-    PreencheNotas();
-    PreencheItens();
+    PreencheNotas(*g_banco);
+    PreencheItens(*g_banco);
     DefineConexaoAplicacao(&g_banco->Conexao());
     benchmark::RegisterBenchmark("EntradasPorPeriodo_pdf_1000_paginas", NossoPdf)
         ->Unit(benchmark::kMillisecond)
@@ -344,22 +404,42 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Pagina1_sozinha", [](benchmark::State& e) { PaginaSozinha(e, 1); })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(20);
-    benchmark::RegisterBenchmark("MovimentoPorGrupo_20000_itens", MovimentoPorGrupo)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
-    benchmark::RegisterBenchmark("Sqlite3_juncao_20000_itens", Sqlite3JuncaoItens)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
+    // The sales by group over 20,000 items and 5,000 catalogue rows, on both engines (the
+    // PostgreSQL pair on the server of ZORV_PG_SOCKET, or a private one started for the run).
+    for (const bool pg : {false, true}) {
+        const std::string motor = pg ? "PostgreSQL" : "SQLite";
+        benchmark::RegisterBenchmark(("MovimentoPorGrupo_abre_20000_itens_" + motor).c_str(),
+                                     [pg](benchmark::State& e) { MovimentoPorGrupo(e, pg, false); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+        benchmark::RegisterBenchmark(("MovimentoPorGrupo_20000_itens_" + motor).c_str(),
+                                     [pg](benchmark::State& e) { MovimentoPorGrupo(e, pg, true); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+        benchmark::RegisterBenchmark(("Juncao_20000_itens_" + motor).c_str(),
+                                     [pg](benchmark::State& e) { JuncaoItens(e, pg); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    }
     benchmark::Initialize(&argc, argv);
     RelatorBench relator;
-    const int r = relator.Executa(
-        {{QStringLiteral("EntradasPorPeriodo_pdf_1000_paginas"),
-          QStringLiteral("QPainterSqlite3_pdf_1000_paginas")},
-         {QStringLiteral("Pagina1000_sozinha"), QStringLiteral("Pagina1_sozinha")},
-         {QStringLiteral("MovimentoPorGrupo_20000_itens"), QStringLiteral("Sqlite3_juncao_20000_itens")}});
+    const int r = relator.Executa({{QStringLiteral("EntradasPorPeriodo_pdf_1000_paginas"),
+                                    QStringLiteral("QPainterSqlite3_pdf_1000_paginas")},
+                                   {QStringLiteral("Pagina1000_sozinha"), QStringLiteral("Pagina1_sozinha")},
+                                   {QStringLiteral("MovimentoPorGrupo_abre_20000_itens_SQLite"),
+                                    QStringLiteral("Juncao_20000_itens_SQLite")},
+                                   {QStringLiteral("MovimentoPorGrupo_abre_20000_itens_PostgreSQL"),
+                                    QStringLiteral("Juncao_20000_itens_PostgreSQL")},
+                                   {QStringLiteral("MovimentoPorGrupo_20000_itens_SQLite"),
+                                    QStringLiteral("Juncao_20000_itens_SQLite")},
+                                   {QStringLiteral("MovimentoPorGrupo_20000_itens_PostgreSQL"),
+                                    QStringLiteral("Juncao_20000_itens_PostgreSQL")}});
     benchmark::Shutdown();
     g_previa.reset();
     DefineConexaoAplicacao(nullptr);
+    g_postgresql.reset();
+    g_servidor.reset();
     g_banco.reset();
+    g_caixas.reset();
     return r;
 }

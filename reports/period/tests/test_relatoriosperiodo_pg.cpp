@@ -23,6 +23,22 @@ using namespace zorv::teste;
 
 namespace {
 
+// One of the four listings with the period a case types. The orders' listing starts at
+// `inicialOrdens`; the others list February 2026.
+struct Listagem {
+    const char* nome;
+    std::function<RelatorioPeriodo*()> cria;
+    const char* inicial;
+    const char* final;
+};
+
+std::vector<Listagem> AsQuatro(const char* inicialOrdens) {
+    return {{"frmRel00607", [] { return new frmRel00607; }, inicialOrdens, "31032026"},
+            {"frmRel00614", [] { return new frmRel00614; }, "01022026", "28022026"},
+            {"frmRel00622", [] { return new frmRel00622; }, "01022026", "28022026"},
+            {"frmRel00623", [] { return new frmRel00623; }, "01022026", "28022026"}};
+}
+
 void ComparaGolden(const QStringList& obtido, const QString& nome) {
     const QString caminho =
         qEnvironmentVariable("ZORV_SOURCE_DIR") + QStringLiteral("/reports/period/tests/golden/") + nome;
@@ -106,6 +122,13 @@ protected:
         Item(QStringLiteral("00000003"), QStringLiteral("FORA ANTES"), 1, 1, Data(2026, 1, 31));
     }
 
+    // The listing's window with its period typed.
+    static std::unique_ptr<ReportForm> Abre(const Listagem& c) {
+        RelatorioPeriodo* f = c.cria();
+        Periodo_(*f, QString::fromLatin1(c.inicial), QString::fromLatin1(c.final));
+        return std::unique_ptr<ReportForm>(f);
+    }
+
     int seq_ = 0;
 };
 
@@ -113,22 +136,9 @@ TEST_P(Listagens, FluxoDeElementosDeCadaListagem) {
     OrdensPequenas();
     NotasPequenas();
     ItensPequenos();
-    const struct {
-        const char* nome;
-        std::function<ReportForm*()> cria;
-        const char* inicial;
-        const char* final;
-    } casos[] = {
-        {"frmRel00607", [] { return new frmRel00607; }, "01022026", "31032026"},
-        {"frmRel00614", [] { return new frmRel00614; }, "01022026", "28022026"},
-        {"frmRel00622", [] { return new frmRel00622; }, "01022026", "28022026"},
-        {"frmRel00623", [] { return new frmRel00623; }, "01022026", "28022026"},
-    };
-    for (const auto& c : casos) {
+    for (const Listagem& c : AsQuatro("01022026")) {
         SCOPED_TRACE(c.nome);
-        std::unique_ptr<ReportForm> f(c.cria());
-        auto* p = static_cast<RelatorioPeriodo*>(f.get());
-        Periodo_(*p, QString::fromLatin1(c.inicial), QString::fromLatin1(c.final));
+        const std::unique_ptr<ReportForm> f = Abre(c);
         for (bool texto : {false, true}) {
             const QStringList fluxo = FluxoImpresso(*f, texto);
             ComparaGolden(fluxo, QString::fromLatin1(c.nome) +
@@ -292,22 +302,9 @@ TEST_P(Listagens, VariasPaginasSozinhasIguaisAContinua) {
         Item(QStringLiteral("%1").arg(1 + i % 40, 8, 10, QLatin1Char('0')),
              QStringLiteral("ITEM %1").arg(i / 3, 3, 10, QLatin1Char('0')), i % 5 + 1, i * 1.5,
              Data(2026, 2, 1 + i % 28));
-    const struct {
-        const char* nome;
-        std::function<ReportForm*()> cria;
-        const char* inicial;
-        const char* final;
-    } casos[] = {
-        {"frmRel00607", [] { return new frmRel00607; }, "01012026", "31032026"},
-        {"frmRel00614", [] { return new frmRel00614; }, "01022026", "28022026"},
-        {"frmRel00622", [] { return new frmRel00622; }, "01022026", "28022026"},
-        {"frmRel00623", [] { return new frmRel00623; }, "01022026", "28022026"},
-    };
-    for (const auto& c : casos) {
+    for (const Listagem& c : AsQuatro("01012026")) {
         SCOPED_TRACE(c.nome);
-        std::unique_ptr<ReportForm> f(c.cria());
-        Periodo_(*static_cast<RelatorioPeriodo*>(f.get()), QString::fromLatin1(c.inicial),
-                 QString::fromLatin1(c.final));
+        const std::unique_ptr<ReportForm> f = Abre(c);
         int n = 0;
         EXPECT_EQ(PaginasSozinhasDiferentes(*f, &n), QList<int>{});
         EXPECT_GE(n, 3);
