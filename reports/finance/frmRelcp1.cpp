@@ -47,7 +47,7 @@ const ElementoLayout kConta[] = {
     {109.78, 0, "L=48", nullptr, nullptr, "doc:Descrição da conta"},
     {159.61, 0, "L=18", "99/99/9999", nullptr, "doc:Data emissão"},
     {194.51, 0, "L=17|JD", "9.999.999,99", nullptr, "doc:Valor"},
-    {17.98, 0, "L=67", nullptr, nullptr, "forn:Nome fantasia/nome"},
+    {17.98, 0, "L=67", nullptr, nullptr, "fornecedor"},
 };
 const ElementoLayout kRotuloRodape[] = {{138.44, 1.58, "W=700|L=34", nullptr, "Total do Vencimento:"}};
 const ElementoLayout kValorRodape[] = {{194.72, 1.58, "W=700|L=21|JD", "9.999.999,99", nullptr, "sub:0"}};
@@ -119,26 +119,46 @@ void frmRelcp1::CampoProprioMudou(int indice) {
 }
 
 void frmRelcp1::PosicionaRelacoes() {
-    fornecedorAchado_ = false;
+    nomeFornecedor_ = QVariant();
     GRecordSet* rs = RsPrincipal();
     if (!rs || rs->Eof() || rs->Bof()) return;
     try {
+        const QVariant codigo = rs->FieldValue(QStringLiteral("Código do fornecedor"));
+        if (Vazio(codigo)) return;
+        const QString chave = codigo.toString();
+        if (const auto lido = nomesLidos_.constFind(chave); lido != nomesLidos_.cend()) {
+            nomeFornecedor_ = *lido;
+            return;
+        }
         if (!fornecedores_) {
             fornecedores_ = std::make_unique<GRecordSet>();
             fornecedores_->SetDataBase(BancoDados());
             fornecedores_->SetSource(QStringLiteral("Fornecedores"));
         }
-        const QVariant codigo = rs->FieldValue(QStringLiteral("Código do fornecedor"));
-        if (Vazio(codigo)) return;
-        fornecedorAchado_ = fornecedores_->PTab(QStringLiteral("Código do fornecedor"), {codigo});
+        QVariant nome;
+        if (fornecedores_->PTab(QStringLiteral("Código do fornecedor"), {codigo})) {
+            try {
+                nome = fornecedores_->FieldValue(QStringLiteral("Nome fantasia/nome"));
+            } catch (const GErro&) {
+                // A name that cannot be read is left out of the row, as a missing supplier.
+            }
+        }
+        nomesLidos_.insert(chave, nome);
+        nomeFornecedor_ = nome;
     } catch (const GErro&) {
         // No current row (3021) or a lookup that fails: the row prints without the name.
     }
 }
 
-GRecordSet* frmRelcp1::Fonte(const QString& prefixo) {
-    if (prefixo == QLatin1String("forn")) return fornecedorAchado_ ? fornecedores_.get() : nullptr;
-    return RelatorioFinanceiro::Fonte(prefixo);
+QVariant frmRelcp1::Valor(const QString& origem) {
+    if (origem == QLatin1String("fornecedor")) return nomeFornecedor_;
+    return RelatorioFinanceiro::Valor(origem);
+}
+
+void frmRelcp1::IniciaContinuacao() {
+    RelatorioFinanceiro::IniciaContinuacao();
+    // Every run reads the suppliers afresh.
+    nomesLidos_.clear();
 }
 
 const BandasFinanceiras& frmRelcp1::Bandas() const {
