@@ -221,7 +221,8 @@ double ReportEngine::LarguraMedida(const Elemento& e, const QString& texto) cons
     return LarguraSaida(e, texto);
 }
 
-ReportEngine::FonteMedida& ReportEngine::Medida(const FonteSaida& fonte, const QPaintDevice* dispositivo) const {
+ReportEngine::FonteMedida& ReportEngine::Medida(const FonteSaida& fonte,
+                                                const QPaintDevice* dispositivo) const {
     const int dpiX = dispositivo ? dispositivo->logicalDpiX() : 0;
     const int dpiY = dispositivo ? dispositivo->logicalDpiY() : 0;
     for (FonteMedida& m : fontesMedidas_)
@@ -247,10 +248,12 @@ ReportEngine::FonteMedida& ReportEngine::Medida(const FonteSaida& fonte, const Q
 double ReportEngine::LarguraSaida(const Elemento& e, const QString& texto) const {
     const QPaintDevice* d = e.saida->Dispositivo();
     FonteMedida& m = Medida(e.saida->Fonte, d);
-    if (const auto guardada = m.larguras.constFind(texto); guardada != m.larguras.cend()) return *guardada / e.f;
+    if (const auto guardada = m.larguras.constFind(texto); guardada != m.larguras.cend())
+        return *guardada / e.f;
     const double largura = medidor_->Largura(m.qfont, texto, d);
     if (largurasGuardadas_ >= 20000) {
-        for (FonteMedida& outra : fontesMedidas_) outra.larguras.clear();
+        for (FonteMedida& outra : fontesMedidas_)
+            outra.larguras.clear();
         largurasGuardadas_ = 0;
     }
     m.larguras.insert(texto, largura);
