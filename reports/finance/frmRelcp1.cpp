@@ -4,8 +4,6 @@
 #include "GErro.h"
 #include "GRecordSet.h"
 #include "Recursos.h"
-#include "Relogio.h"
-#include "VbDate.h"
 
 namespace zorv {
 
@@ -62,6 +60,16 @@ const BandasFinanceiras kBandas = [] {
     return b;
 }();
 
+const TabelasFinanceiras kTabelas = [] {
+    TabelasFinanceiras t;
+    t.colunas = kCabecalho;
+    t.pagina = kPagina;
+    t.filtro = kFiltro;
+    t.grupo = kGrupo;
+    t.conta = kConta;
+    return t;
+}();
+
 } // namespace
 
 frmRelcp1::frmRelcp1(QWidget* parent) : RelatorioFinanceiro(kRecurso, 596, parent) {
@@ -92,26 +100,15 @@ void frmRelcp1::DefineCamposProprios() {
 }
 
 void frmRelcp1::LeControlesProprios() {
-    vgDataInicial = DataDoCampo(CpInicial);
-    vgDataFinal = DataDoCampo(CpFinal);
-    vgSituacaoFiltro = TextoDoCampo(CpSituacao);
+    LePeriodo(CpInicial, CpFinal, CpSituacao);
 }
 
 QString frmRelcp1::ChecaProprios() {
-    if (Vazio(vgDataInicial)) return Exige(CpInicial, QStringLiteral("Data inicial não pode ser vazio!"));
-    if (Vazio(vgDataFinal)) return Exige(CpFinal, QStringLiteral("Data final não pode ser vazio!"));
-    if (Vazio(vgSituacaoFiltro)) return Exige(CpSituacao, QStringLiteral("Situação não pode ser vazio!"));
-    return {};
+    return ChecaPeriodo(CpInicial, CpFinal, CpSituacao);
 }
 
 void frmRelcp1::CampoProprioFocado(int indice) {
-    const QDate hoje = Hoje();
-    if (indice == CpInicial)
-        PreencheVazio(indice, QVariant::fromValue(VbDate::DeData(hoje)));
-    else if (indice == CpFinal)
-        PreencheVazio(indice, QVariant::fromValue(VbDate::DeData(hoje.addDays(30))));
-    else if (indice == CpSituacao)
-        PreencheVazio(indice, QStringLiteral("ABERTO"));
+    PeriodoPadrao(indice, CpInicial, 0, CpFinal, 30, CpSituacao);
 }
 
 void frmRelcp1::CampoProprioMudou(int indice) {
@@ -165,32 +162,16 @@ const BandasFinanceiras& frmRelcp1::Bandas() const {
     return kBandas;
 }
 
+const TabelasFinanceiras& frmRelcp1::Tabelas() const {
+    return kTabelas;
+}
+
 QVariant frmRelcp1::ChaveGrupo() {
     return RsPrincipal()->FieldValue(QStringLiteral("Data vencimento"));
 }
 
 bool frmRelcp1::LinhaPassa() {
     return SituacaoPassa(RsPrincipal()->FieldValue(QStringLiteral("Situação pg")), vgSituacaoFiltro);
-}
-
-QList<QVariant> frmRelcp1::ValoresLinha() {
-    return {RsPrincipal()->FieldValue(QStringLiteral("Valor"))};
-}
-
-void frmRelcp1::DesenhaCabecalhoPagina() {
-    DesenhaTabela(kCabecalho);
-    Regua(0, 20.94, 197, 20.94);
-    DesenhaTabela(kPagina);
-    Regua(0, 27.38, 197, 27.38);
-    DesenhaTabela(kFiltro);
-}
-
-void frmRelcp1::DesenhaCabecalhoGrupo() {
-    DesenhaTabela(kGrupo, vgPosLin);
-}
-
-void frmRelcp1::DesenhaLinhaConta(double y) {
-    DesenhaTabela(kConta, y);
 }
 
 void frmRelcp1::DesenhaRodapeGrupo() {
