@@ -60,15 +60,8 @@ const BandasFinanceiras kBandas = [] {
     return b;
 }();
 
-const TabelasFinanceiras kTabelas = [] {
-    TabelasFinanceiras t;
-    t.colunas = kCabecalho;
-    t.pagina = kPagina;
-    t.filtro = kFiltro;
-    t.grupo = kGrupo;
-    t.conta = kConta;
-    return t;
-}();
+const TabelasFinanceiras kTabelas{
+    .colunas = kCabecalho, .pagina = kPagina, .filtro = kFiltro, .grupo = kGrupo, .conta = kConta};
 
 } // namespace
 

@@ -76,17 +76,13 @@ const BandasFinanceiras kBandas = [] {
     return b;
 }();
 
-const TabelasFinanceiras kTabelas = [] {
-    TabelasFinanceiras t;
-    t.colunas = kCabecalho;
-    t.pagina = kPagina;
-    t.reguaCabecalho = 30.55;
-    t.filtro = kFiltro;
-    t.grupo = kGrupo;
-    t.conta = kConta;
-    t.fechamento = kFechamento;
-    return t;
-}();
+const TabelasFinanceiras kTabelas{.colunas = kCabecalho,
+                                  .pagina = kPagina,
+                                  .filtro = kFiltro,
+                                  .reguaCabecalho = 30.55,
+                                  .grupo = kGrupo,
+                                  .conta = kConta,
+                                  .fechamento = kFechamento};
 
 } // namespace
 

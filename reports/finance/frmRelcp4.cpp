@@ -59,18 +59,14 @@ const BandasFinanceiras kBandas = [] {
     return b;
 }();
 
-const TabelasFinanceiras kTabelas = [] {
-    TabelasFinanceiras t;
-    t.colunas = kCabecalho;
-    t.pagina = kPagina;
-    t.filtro = kEmpresa;
-    t.grupo = kGrupo;
-    t.conta = kConta;
-    t.rodape = kRodape;
-    t.faixaRodape = 7.4;
-    t.fechamento = kFechamento;
-    return t;
-}();
+const TabelasFinanceiras kTabelas{.colunas = kCabecalho,
+                                  .pagina = kPagina,
+                                  .filtro = kEmpresa,
+                                  .grupo = kGrupo,
+                                  .conta = kConta,
+                                  .rodape = kRodape,
+                                  .faixaRodape = 7.4,
+                                  .fechamento = kFechamento};
 
 } // namespace
 
