@@ -36,16 +36,16 @@ struct BandasFinanceiras {
 struct TabelasFinanceiras {
     // The page heading: the column headings, a black rule at 20.94 mm, the page's own pieces,
     // a black rule at reguaCabecalho and the filter line.
-    std::span<const ElementoLayout> colunas, pagina, filtro;
+    std::span<const ElementoLayout> colunas{}, pagina{}, filtro{};
     double reguaCabecalho = 27.38;
     // The group heading at y and the account line.
-    std::span<const ElementoLayout> grupo, conta;
+    std::span<const ElementoLayout> grupo{}, conta{};
     // The group footer at y: its table, a short black rule at y and, when faixaRodape is above
     // 0, the light grey rule across the page that far below y.
-    std::span<const ElementoLayout> rodape;
+    std::span<const ElementoLayout> rodape{};
     double reguaRodapeX1 = 174.25, reguaRodapeX2 = 194.88, faixaRodape = 0;
     // The closing band: A(1.58) down, its table, A(3.43) down.
-    std::span<const ElementoLayout> fechamento;
+    std::span<const ElementoLayout> fechamento{};
 };
 
 // The financial listings' shared pattern: a row test, groups whose start and end are read
