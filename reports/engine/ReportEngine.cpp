@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QPixmap>
 #include <cmath>
 
@@ -88,6 +89,8 @@ double ImprimeItem(const QVariant& valor, double x, double y, QString& atributos
 
 void ReportEngine::DefineMedidor(std::shared_ptr<const MedidorTexto> medidor) {
     medidor_ = medidor ? std::move(medidor) : std::make_shared<MedidorTexto>();
+    fontesMedidas_.clear();
+    largurasGuardadas_ = 0;
 }
 
 void ReportEngine::SuperficieTerminada(const ReportSurface* saida) {
@@ -218,12 +221,49 @@ double ReportEngine::LarguraMedida(const Elemento& e, const QString& texto) cons
     return LarguraSaida(e, texto);
 }
 
+ReportEngine::FonteMedida& ReportEngine::Medida(const FonteSaida& fonte,
+                                                const QPaintDevice* dispositivo) const {
+    const int dpiX = dispositivo ? dispositivo->logicalDpiX() : 0;
+    const int dpiY = dispositivo ? dispositivo->logicalDpiY() : 0;
+    for (FonteMedida& m : fontesMedidas_)
+        if (m.medidor == medidor_.get() && m.dispositivo == dispositivo && m.dpiX == dpiX && m.dpiY == dpiY &&
+            m.fonte == fonte)
+            return m;
+    if (fontesMedidas_.size() >= 16) {
+        fontesMedidas_.clear();
+        largurasGuardadas_ = 0;
+    }
+    FonteMedida m;
+    m.medidor = medidor_.get();
+    m.dispositivo = dispositivo;
+    m.dpiX = dpiX;
+    m.dpiY = dpiY;
+    m.fonte = fonte;
+    // The resolution the measures would give the font anyway, set once.
+    m.qfont = dispositivo ? QFont(fonte.ParaQFont(), dispositivo) : fonte.ParaQFont();
+    fontesMedidas_.push_back(std::move(m));
+    return fontesMedidas_.back();
+}
+
 double ReportEngine::LarguraSaida(const Elemento& e, const QString& texto) const {
-    return medidor_->Largura(e.saida->Fonte.ParaQFont(), texto, e.saida->Dispositivo()) / e.f;
+    const QPaintDevice* d = e.saida->Dispositivo();
+    FonteMedida& m = Medida(e.saida->Fonte, d);
+    if (const auto guardada = m.larguras.constFind(texto); guardada != m.larguras.cend())
+        return *guardada / e.f;
+    const double largura = medidor_->Largura(m.qfont, texto, d);
+    if (largurasGuardadas_ >= 20000) {
+        for (FonteMedida& outra : fontesMedidas_)
+            outra.larguras.clear();
+        largurasGuardadas_ = 0;
+    }
+    m.larguras.insert(texto, largura);
+    ++largurasGuardadas_;
+    return largura / e.f;
 }
 
 double ReportEngine::AlturaSaida(const Elemento& e, const QString& texto) const {
-    return medidor_->Altura(e.saida->Fonte.ParaQFont(), texto, e.saida->Dispositivo()) / e.f;
+    const QPaintDevice* d = e.saida->Dispositivo();
+    return medidor_->Altura(Medida(e.saida->Fonte, d).qfont, texto, d) / e.f;
 }
 
 void ReportEngine::LimitaLargura(Elemento& e) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <QTransform>
@@ -124,6 +126,21 @@ private:
     std::unique_ptr<FormataCampos> formatador_;
     std::unique_ptr<ReportSurface> impressoraPadrao_;
     QImage rascunho_; // the scratch surface text is measured on
+    // The fonts last used on an output, made for its device, and the widths measured with
+    // them: an element measures its text several times over (the width limit, the alignment,
+    // the drawing), and every page repeats its headings and many of its values. A font made
+    // afresh would look its glyphs up again at every measure.
+    struct FonteMedida {
+        const MedidorTexto* medidor = nullptr;
+        const QPaintDevice* dispositivo = nullptr;
+        int dpiX = 0, dpiY = 0;
+        FonteSaida fonte;
+        QFont qfont;
+        QHash<QString, double> larguras;
+    };
+    FonteMedida& Medida(const FonteSaida& fonte, const QPaintDevice* dispositivo) const;
+    mutable std::vector<FonteMedida> fontesMedidas_;
+    mutable qsizetype largurasGuardadas_ = 0;
     bool emEventos_ = false;
 };
 

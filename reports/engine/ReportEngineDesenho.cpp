@@ -117,7 +117,7 @@ void ReportEngine::Desenha(Elemento& e) {
         else
             p.drawImage(QPoint(e.Px(e.x), e.Py(e.y)), e.imagem);
     } else if (!e.texto.isEmpty()) {
-        DesenhaTexto(p, e.saida->Fonte.ParaQFont(), ResolveCor(e.saida->ForeColor),
+        DesenhaTexto(p, Medida(e.saida->Fonte, p.device()).qfont, ResolveCor(e.saida->ForeColor),
                      QPointF(e.Px(e.x), e.Py(e.y)), e.texto);
     }
 }

@@ -3,8 +3,6 @@
 #include "GRecordSet.h"
 #include "Numeros.h"
 #include "Recursos.h"
-#include "Relogio.h"
-#include "VbDate.h"
 
 namespace zorv {
 
@@ -54,16 +52,11 @@ void ReceberPorData::DefineCamposProprios() {
 }
 
 void ReceberPorData::LeControlesProprios() {
-    vgDataInicial = DataDoCampo(CpInicial);
-    vgDataFinal = DataDoCampo(CpFinal);
-    vgSituacaoFiltro = TextoDoCampo(CpSituacao);
+    LePeriodo(CpInicial, CpFinal, CpSituacao);
 }
 
 QString ReceberPorData::ChecaProprios() {
-    if (Vazio(vgDataInicial)) return Exige(CpInicial, QStringLiteral("Data inicial não pode ser vazio!"));
-    if (Vazio(vgDataFinal)) return Exige(CpFinal, QStringLiteral("Data final não pode ser vazio!"));
-    if (Vazio(vgSituacaoFiltro)) return Exige(CpSituacao, QStringLiteral("Situação não pode ser vazio!"));
-    return {};
+    return ChecaPeriodo(CpInicial, CpFinal, CpSituacao);
 }
 
 void ReceberPorData::IniciaProprios() {
@@ -71,13 +64,7 @@ void ReceberPorData::IniciaProprios() {
 }
 
 void ReceberPorData::CampoProprioFocado(int indice) {
-    const QDate hoje = Hoje();
-    if (indice == CpInicial)
-        PreencheVazio(indice, QVariant::fromValue(VbDate::DeData(hoje)));
-    else if (indice == CpFinal)
-        PreencheVazio(indice, QVariant::fromValue(VbDate::DeData(hoje.addDays(30))));
-    else if (indice == CpSituacao)
-        PreencheVazio(indice, QStringLiteral("ABERTO"));
+    PeriodoPadrao(indice, CpInicial, 0, CpFinal, 30, CpSituacao);
 }
 
 const BandasFinanceiras& ReceberPorData::Bandas() const {

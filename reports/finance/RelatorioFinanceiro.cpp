@@ -127,6 +127,31 @@ QString RelatorioFinanceiro::Exige(int indice, const QString& mensagem) {
     return mensagem;
 }
 
+void RelatorioFinanceiro::LePeriodo(int inicial, int final, int situacao) {
+    vgDataInicial = DataDoCampo(inicial);
+    vgDataFinal = DataDoCampo(final);
+    if (situacao > 0) vgSituacaoFiltro = TextoDoCampo(situacao);
+}
+
+QString RelatorioFinanceiro::ChecaPeriodo(int inicial, int final, int situacao) {
+    if (Vazio(vgDataInicial)) return Exige(inicial, QStringLiteral("Data inicial não pode ser vazio!"));
+    if (Vazio(vgDataFinal)) return Exige(final, QStringLiteral("Data final não pode ser vazio!"));
+    if (situacao > 0 && Vazio(vgSituacaoFiltro))
+        return Exige(situacao, QStringLiteral("Situação não pode ser vazio!"));
+    return {};
+}
+
+void RelatorioFinanceiro::PeriodoPadrao(int indice, int inicial, int diasInicial, int final, int diasFinal,
+                                        int situacao) {
+    const QDate hoje = Hoje();
+    if (indice == inicial)
+        PreencheVazio(indice, QVariant::fromValue(VbDate::DeData(hoje.addDays(diasInicial))));
+    else if (indice == final)
+        PreencheVazio(indice, QVariant::fromValue(VbDate::DeData(hoje.addDays(diasFinal))));
+    else if (situacao > 0 && indice == situacao)
+        PreencheVazio(indice, QStringLiteral("ABERTO"));
+}
+
 QString RelatorioFinanceiro::CondicaoPeriodo(const QString& coluna) const {
     const std::optional<VbDate> ini = DataDoVariant(vgDataInicial), fim = DataDoVariant(vgDataFinal);
     // The window refuses to run without both dates; a statement without them selects nothing.
@@ -190,6 +215,45 @@ QVariant RelatorioFinanceiro::Valor(const QString& origem) {
     if (origem.startsWith(QLatin1String("sub:"))) return Subtotal(origem.mid(4).toInt()).ParaDouble();
     if (origem.startsWith(QLatin1String("tot:"))) return TotalGeral(origem.mid(4).toInt()).ParaDouble();
     return RelatorioTabelado::Valor(origem);
+}
+
+const TabelasFinanceiras& RelatorioFinanceiro::Tabelas() const {
+    static const TabelasFinanceiras nenhuma;
+    return nenhuma;
+}
+
+QList<QVariant> RelatorioFinanceiro::ValoresLinha() {
+    return {RsPrincipal()->FieldValue(QStringLiteral("Valor"))};
+}
+
+void RelatorioFinanceiro::DesenhaCabecalhoPagina() {
+    const TabelasFinanceiras& t = Tabelas();
+    DesenhaTabela(t.colunas);
+    Regua(0, 20.94, 197, 20.94);
+    DesenhaTabela(t.pagina);
+    Regua(0, t.reguaCabecalho, 197, t.reguaCabecalho);
+    DesenhaTabela(t.filtro);
+}
+
+void RelatorioFinanceiro::DesenhaCabecalhoGrupo() {
+    DesenhaTabela(Tabelas().grupo, vgPosLin);
+}
+
+void RelatorioFinanceiro::DesenhaLinhaConta(double y) {
+    DesenhaTabela(Tabelas().conta, y);
+}
+
+void RelatorioFinanceiro::DesenhaRodapeGrupo() {
+    const TabelasFinanceiras& t = Tabelas();
+    DesenhaTabela(t.rodape, vgPosLin);
+    Regua(t.reguaRodapeX1, vgPosLin, t.reguaRodapeX2, vgPosLin);
+    if (t.faixaRodape > 0) Regua(0, vgPosLin + t.faixaRodape, 198.67, vgPosLin + t.faixaRodape, kCinzaClaro);
+}
+
+void RelatorioFinanceiro::DesenhaFechamento() {
+    vgPosLin += AjustaLinhaTexto(1.58);
+    DesenhaTabela(Tabelas().fechamento, vgPosLin);
+    vgPosLin += AjustaLinhaTexto(3.43);
 }
 
 void RelatorioFinanceiro::DesenhaMoldura() {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QVariant>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "CamposFiltroFinanceiro.h"
@@ -29,6 +30,22 @@ struct BandasFinanceiras {
     double alturaFechamento = 5.02; // the closing band: y > B - A(h) breaks
     // Above 0: the heading and the group's first row are one band this high, with no gap after it.
     double bandaComPrimeira = 0;
+};
+
+// The layout tables of a listing drawn the common way; an empty table draws nothing.
+struct TabelasFinanceiras {
+    // The page heading: the column headings, a black rule at 20.94 mm, the page's own pieces,
+    // a black rule at reguaCabecalho and the filter line.
+    std::span<const ElementoLayout> colunas{}, pagina{}, filtro{};
+    double reguaCabecalho = 27.38;
+    // The group heading at y and the account line.
+    std::span<const ElementoLayout> grupo{}, conta{};
+    // The group footer at y: its table, a short black rule at y and, when faixaRodape is above
+    // 0, the light grey rule across the page that far below y.
+    std::span<const ElementoLayout> rodape{};
+    double reguaRodapeX1 = 174.25, reguaRodapeX2 = 194.88, faixaRodape = 0;
+    // The closing band: A(1.58) down, its table, A(3.43) down.
+    std::span<const ElementoLayout> fechamento{};
 };
 
 // The financial listings' shared pattern: a row test, groups whose start and end are read
@@ -64,6 +81,8 @@ public:
 
 protected:
     virtual const BandasFinanceiras& Bandas() const = 0;
+    // The tables the drawing hooks below draw by default.
+    virtual const TabelasFinanceiras& Tabelas() const;
     // The grand totals carried from page to page (and the subtotals beside them).
     virtual int NumeroTotais() const { return 1; }
     // The group key of the current row; a listing without groups answers nothing.
@@ -71,16 +90,16 @@ protected:
     virtual QVariant ChaveGrupo() { return {}; }
     // The row test of the current row.
     virtual bool LinhaPassa() { return true; }
-    // What the current row adds to each total (in the totals' order).
-    virtual QList<QVariant> ValoresLinha() = 0;
-    virtual void DesenhaCabecalhoPagina() = 0;
-    virtual void DesenhaCabecalhoGrupo() = 0;
+    // What the current row adds to each total (in the totals' order): its amount due.
+    virtual QList<QVariant> ValoresLinha();
+    virtual void DesenhaCabecalhoPagina();
+    virtual void DesenhaCabecalhoGrupo();
     // The row's columns on the line at y.
-    virtual void DesenhaLinhaConta(double y) = 0;
+    virtual void DesenhaLinhaConta(double y);
     // What follows a row's own line, before its gap (the settlements of a receivable).
     virtual void DesenhaSubBanda() {}
-    virtual void DesenhaRodapeGrupo() = 0;
-    virtual void DesenhaFechamento() = 0;
+    virtual void DesenhaRodapeGrupo();
+    virtual void DesenhaFechamento();
     // The room the closing band needs below y.
     virtual double EspacoFechamento() { return AjustaLinhaTexto(Bandas().alturaFechamento); }
     // The window's own filter fields (CampoData, CampoSituacao...), added with AdicionaCampo.
@@ -95,6 +114,13 @@ protected:
     bool PreencheVazio(int indice, const QVariant& valor);
     // The message of a required field found empty, with the focus put on it.
     QString Exige(int indice, const QString& mensagem);
+    // The period (and, with a situation field, the situation) read from those fields, and
+    // their checks in that order.
+    void LePeriodo(int inicial, int final, int situacao = 0);
+    QString ChecaPeriodo(int inicial, int final, int situacao = 0);
+    // The default an empty period field takes as the focus reaches it: today moved by that
+    // many days for the dates, "ABERTO" for the situation.
+    void PeriodoPadrao(int indice, int inicial, int diasInicial, int final, int diasFinal, int situacao = 0);
     // "([col] >= CONVERT(VARCHAR, 'ini', 120)) AND [col] <= CONVERT(VARCHAR, 'fim', 120)", the
     // dates written by the literal routine.
     QString CondicaoPeriodo(const QString& coluna) const;

@@ -4,8 +4,6 @@
 #include "GErro.h"
 #include "GRecordSet.h"
 #include "Recursos.h"
-#include "Relogio.h"
-#include "VbDate.h"
 
 namespace zorv {
 
@@ -47,7 +45,7 @@ const ElementoLayout kConta[] = {
     {109.78, 0, "L=48", nullptr, nullptr, "doc:Descrição da conta"},
     {159.61, 0, "L=18", "99/99/9999", nullptr, "doc:Data emissão"},
     {194.51, 0, "L=17|JD", "9.999.999,99", nullptr, "doc:Valor"},
-    {17.98, 0, "L=67", nullptr, nullptr, "forn:Nome fantasia/nome"},
+    {17.98, 0, "L=67", nullptr, nullptr, "fornecedor"},
 };
 const ElementoLayout kRotuloRodape[] = {{138.44, 1.58, "W=700|L=34", nullptr, "Total do Vencimento:"}};
 const ElementoLayout kValorRodape[] = {{194.72, 1.58, "W=700|L=21|JD", "9.999.999,99", nullptr, "sub:0"}};
@@ -61,6 +59,9 @@ const BandasFinanceiras kBandas = [] {
     b.alturaComCabecalho = 8.73;
     return b;
 }();
+
+const TabelasFinanceiras kTabelas{
+    .colunas = kCabecalho, .pagina = kPagina, .filtro = kFiltro, .grupo = kGrupo, .conta = kConta};
 
 } // namespace
 
@@ -92,26 +93,15 @@ void frmRelcp1::DefineCamposProprios() {
 }
 
 void frmRelcp1::LeControlesProprios() {
-    vgDataInicial = DataDoCampo(CpInicial);
-    vgDataFinal = DataDoCampo(CpFinal);
-    vgSituacaoFiltro = TextoDoCampo(CpSituacao);
+    LePeriodo(CpInicial, CpFinal, CpSituacao);
 }
 
 QString frmRelcp1::ChecaProprios() {
-    if (Vazio(vgDataInicial)) return Exige(CpInicial, QStringLiteral("Data inicial não pode ser vazio!"));
-    if (Vazio(vgDataFinal)) return Exige(CpFinal, QStringLiteral("Data final não pode ser vazio!"));
-    if (Vazio(vgSituacaoFiltro)) return Exige(CpSituacao, QStringLiteral("Situação não pode ser vazio!"));
-    return {};
+    return ChecaPeriodo(CpInicial, CpFinal, CpSituacao);
 }
 
 void frmRelcp1::CampoProprioFocado(int indice) {
-    const QDate hoje = Hoje();
-    if (indice == CpInicial)
-        PreencheVazio(indice, QVariant::fromValue(VbDate::DeData(hoje)));
-    else if (indice == CpFinal)
-        PreencheVazio(indice, QVariant::fromValue(VbDate::DeData(hoje.addDays(30))));
-    else if (indice == CpSituacao)
-        PreencheVazio(indice, QStringLiteral("ABERTO"));
+    PeriodoPadrao(indice, CpInicial, 0, CpFinal, 30, CpSituacao);
 }
 
 void frmRelcp1::CampoProprioMudou(int indice) {
@@ -119,30 +109,54 @@ void frmRelcp1::CampoProprioMudou(int indice) {
 }
 
 void frmRelcp1::PosicionaRelacoes() {
-    fornecedorAchado_ = false;
+    nomeFornecedor_ = QVariant();
     GRecordSet* rs = RsPrincipal();
     if (!rs || rs->Eof() || rs->Bof()) return;
     try {
+        const QVariant codigo = rs->FieldValue(QStringLiteral("Código do fornecedor"));
+        if (Vazio(codigo)) return;
+        const QString chave = codigo.toString();
+        if (const auto lido = nomesLidos_.constFind(chave); lido != nomesLidos_.cend()) {
+            nomeFornecedor_ = *lido;
+            return;
+        }
         if (!fornecedores_) {
             fornecedores_ = std::make_unique<GRecordSet>();
             fornecedores_->SetDataBase(BancoDados());
             fornecedores_->SetSource(QStringLiteral("Fornecedores"));
         }
-        const QVariant codigo = rs->FieldValue(QStringLiteral("Código do fornecedor"));
-        if (Vazio(codigo)) return;
-        fornecedorAchado_ = fornecedores_->PTab(QStringLiteral("Código do fornecedor"), {codigo});
+        QVariant nome;
+        if (fornecedores_->PTab(QStringLiteral("Código do fornecedor"), {codigo})) {
+            try {
+                nome = fornecedores_->FieldValue(QStringLiteral("Nome fantasia/nome"));
+            } catch (const GErro&) {
+                // A name that cannot be read is left out of the row, as a missing supplier.
+            }
+        }
+        nomesLidos_.insert(chave, nome);
+        nomeFornecedor_ = nome;
     } catch (const GErro&) {
         // No current row (3021) or a lookup that fails: the row prints without the name.
     }
 }
 
-GRecordSet* frmRelcp1::Fonte(const QString& prefixo) {
-    if (prefixo == QLatin1String("forn")) return fornecedorAchado_ ? fornecedores_.get() : nullptr;
-    return RelatorioFinanceiro::Fonte(prefixo);
+QVariant frmRelcp1::Valor(const QString& origem) {
+    if (origem == QLatin1String("fornecedor")) return nomeFornecedor_;
+    return RelatorioFinanceiro::Valor(origem);
+}
+
+void frmRelcp1::IniciaContinuacao() {
+    RelatorioFinanceiro::IniciaContinuacao();
+    // Every run reads the suppliers afresh.
+    nomesLidos_.clear();
 }
 
 const BandasFinanceiras& frmRelcp1::Bandas() const {
     return kBandas;
+}
+
+const TabelasFinanceiras& frmRelcp1::Tabelas() const {
+    return kTabelas;
 }
 
 QVariant frmRelcp1::ChaveGrupo() {
@@ -151,26 +165,6 @@ QVariant frmRelcp1::ChaveGrupo() {
 
 bool frmRelcp1::LinhaPassa() {
     return SituacaoPassa(RsPrincipal()->FieldValue(QStringLiteral("Situação pg")), vgSituacaoFiltro);
-}
-
-QList<QVariant> frmRelcp1::ValoresLinha() {
-    return {RsPrincipal()->FieldValue(QStringLiteral("Valor"))};
-}
-
-void frmRelcp1::DesenhaCabecalhoPagina() {
-    DesenhaTabela(kCabecalho);
-    Regua(0, 20.94, 197, 20.94);
-    DesenhaTabela(kPagina);
-    Regua(0, 27.38, 197, 27.38);
-    DesenhaTabela(kFiltro);
-}
-
-void frmRelcp1::DesenhaCabecalhoGrupo() {
-    DesenhaTabela(kGrupo, vgPosLin);
-}
-
-void frmRelcp1::DesenhaLinhaConta(double y) {
-    DesenhaTabela(kConta, y);
 }
 
 void frmRelcp1::DesenhaRodapeGrupo() {

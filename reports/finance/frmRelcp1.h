@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <memory>
 
 #include "RelatorioFinanceiro.h"
@@ -22,7 +23,8 @@ protected:
     QString SQLBase() const override;
     QString SQLCarga() const override;
     void PosicionaRelacoes() override;
-    GRecordSet* Fonte(const QString& prefixo) override;
+    QVariant Valor(const QString& origem) override;
+    void IniciaContinuacao() override;
 
     void DefineCamposProprios() override;
     void LeControlesProprios() override;
@@ -31,18 +33,18 @@ protected:
     void CampoProprioMudou(int indice) override;
 
     const BandasFinanceiras& Bandas() const override;
+    const TabelasFinanceiras& Tabelas() const override;
     QVariant ChaveGrupo() override;
     bool LinhaPassa() override;
-    QList<QVariant> ValoresLinha() override;
-    void DesenhaCabecalhoPagina() override;
-    void DesenhaCabecalhoGrupo() override;
-    void DesenhaLinhaConta(double y) override;
     void DesenhaRodapeGrupo() override;
     void DesenhaFechamento() override;
 
 private:
     std::unique_ptr<GRecordSet> fornecedores_;
-    bool fornecedorAchado_ = false;
+    // The current row's supplier name (invalid when none was found), and the names already
+    // read in this run by supplier code: a run repeats a few suppliers over many rows.
+    QVariant nomeFornecedor_;
+    QHash<QString, QVariant> nomesLidos_;
 };
 
 } // namespace zorv

@@ -61,6 +61,15 @@ const BandasFinanceiras kBandas = [] {
     return b;
 }();
 
+const TabelasFinanceiras kTabelas{.colunas = kCabecalho,
+                                  .pagina = kPagina,
+                                  .filtro = kFiltro,
+                                  .grupo = kGrupo,
+                                  .conta = kConta,
+                                  .rodape = kRodape,
+                                  .faixaRodape = 7.4,
+                                  .fechamento = kFechamento};
+
 } // namespace
 
 frmRelcp2::frmRelcp2(QWidget* parent) : RelatorioFinanceiro(kRecurso, 597, parent) {
@@ -121,44 +130,16 @@ const BandasFinanceiras& frmRelcp2::Bandas() const {
     return kBandas;
 }
 
+const TabelasFinanceiras& frmRelcp2::Tabelas() const {
+    return kTabelas;
+}
+
 QVariant frmRelcp2::ChaveGrupo() {
     return RsPrincipal()->FieldValue(QStringLiteral("Nome fantasia/nome"));
 }
 
 bool frmRelcp2::LinhaPassa() {
     return SituacaoPassa(RsPrincipal()->FieldValue(QStringLiteral("Situação pg")), vgSituacaoFiltro);
-}
-
-QList<QVariant> frmRelcp2::ValoresLinha() {
-    return {RsPrincipal()->FieldValue(QStringLiteral("Valor"))};
-}
-
-void frmRelcp2::DesenhaCabecalhoPagina() {
-    DesenhaTabela(kCabecalho);
-    Regua(0, 20.94, 197, 20.94);
-    DesenhaTabela(kPagina);
-    Regua(0, 27.38, 197, 27.38);
-    DesenhaTabela(kFiltro);
-}
-
-void frmRelcp2::DesenhaCabecalhoGrupo() {
-    DesenhaTabela(kGrupo, vgPosLin);
-}
-
-void frmRelcp2::DesenhaLinhaConta(double y) {
-    DesenhaTabela(kConta, y);
-}
-
-void frmRelcp2::DesenhaRodapeGrupo() {
-    DesenhaTabela(kRodape, vgPosLin);
-    Regua(174.25, vgPosLin, 194.88, vgPosLin);
-    Regua(0, vgPosLin + 7.4, 198.67, vgPosLin + 7.4, kCinzaClaro);
-}
-
-void frmRelcp2::DesenhaFechamento() {
-    vgPosLin += AjustaLinhaTexto(1.58);
-    DesenhaTabela(kFechamento, vgPosLin);
-    vgPosLin += AjustaLinhaTexto(3.43);
 }
 
 } // namespace zorv

@@ -22,14 +22,9 @@ protected:
     void CampoProprioFocado(int indice) override;
 
     const BandasFinanceiras& Bandas() const override;
+    const TabelasFinanceiras& Tabelas() const override;
     QVariant ChaveGrupo() override;
     bool LinhaPassa() override;
-    QList<QVariant> ValoresLinha() override;
-    void DesenhaCabecalhoPagina() override;
-    void DesenhaCabecalhoGrupo() override;
-    void DesenhaLinhaConta(double y) override;
-    void DesenhaRodapeGrupo() override;
-    void DesenhaFechamento() override;
 };
 
 } // namespace zorv

@@ -3,8 +3,6 @@
 #include "GRecordSet.h"
 #include "Numeros.h"
 #include "Recursos.h"
-#include "Relogio.h"
-#include "VbDate.h"
 
 namespace zorv {
 
@@ -78,6 +76,14 @@ const BandasFinanceiras kBandas = [] {
     return b;
 }();
 
+const TabelasFinanceiras kTabelas{.colunas = kCabecalho,
+                                  .pagina = kPagina,
+                                  .filtro = kFiltro,
+                                  .reguaCabecalho = 30.55,
+                                  .grupo = kGrupo,
+                                  .conta = kConta,
+                                  .fechamento = kFechamento};
+
 } // namespace
 
 frmRelcp3::frmRelcp3(QWidget* parent) : RelatorioFinanceiro(kRecurso, 598, parent) {
@@ -106,26 +112,23 @@ void frmRelcp3::DefineCamposProprios() {
 }
 
 void frmRelcp3::LeControlesProprios() {
-    vgDataInicial = DataDoCampo(CpInicial);
-    vgDataFinal = DataDoCampo(CpFinal);
+    LePeriodo(CpInicial, CpFinal);
 }
 
 QString frmRelcp3::ChecaProprios() {
-    if (Vazio(vgDataInicial)) return Exige(CpInicial, QStringLiteral("Data inicial não pode ser vazio!"));
-    if (Vazio(vgDataFinal)) return Exige(CpFinal, QStringLiteral("Data final não pode ser vazio!"));
-    return {};
+    return ChecaPeriodo(CpInicial, CpFinal);
 }
 
 void frmRelcp3::CampoProprioFocado(int indice) {
-    const QDate hoje = Hoje();
-    if (indice == CpInicial)
-        PreencheVazio(indice, QVariant::fromValue(VbDate::DeData(hoje.addDays(-30))));
-    else if (indice == CpFinal)
-        PreencheVazio(indice, QVariant::fromValue(VbDate::DeData(hoje)));
+    PeriodoPadrao(indice, CpInicial, -30, CpFinal, 0);
 }
 
 const BandasFinanceiras& frmRelcp3::Bandas() const {
     return kBandas;
+}
+
+const TabelasFinanceiras& frmRelcp3::Tabelas() const {
+    return kTabelas;
 }
 
 QVariant frmRelcp3::ChaveGrupo() {
@@ -136,32 +139,10 @@ QList<QVariant> frmRelcp3::ValoresLinha() {
     return {RsPrincipal()->FieldValue(QStringLiteral("Valor pago"))};
 }
 
-void frmRelcp3::DesenhaCabecalhoPagina() {
-    DesenhaTabela(kCabecalho);
-    Regua(0, 20.94, 197, 20.94);
-    DesenhaTabela(kPagina);
-    Regua(0, 30.55, 197, 30.55);
-    DesenhaTabela(kFiltro);
-}
-
-void frmRelcp3::DesenhaCabecalhoGrupo() {
-    DesenhaTabela(kGrupo, vgPosLin);
-}
-
-void frmRelcp3::DesenhaLinhaConta(double y) {
-    DesenhaTabela(kConta, y);
-}
-
 void frmRelcp3::DesenhaRodapeGrupo() {
     DesenhaTabela(kRodape, vgPosLin);
     Regua(174.16, vgPosLin, 195.59, vgPosLin);
     Regua(0, vgPosLin + 5.55, 197.61, vgPosLin + 5.55);
-}
-
-void frmRelcp3::DesenhaFechamento() {
-    vgPosLin += AjustaLinhaTexto(1.58);
-    DesenhaTabela(kFechamento, vgPosLin);
-    vgPosLin += AjustaLinhaTexto(3.43);
 }
 
 } // namespace zorv

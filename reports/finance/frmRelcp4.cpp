@@ -59,6 +59,15 @@ const BandasFinanceiras kBandas = [] {
     return b;
 }();
 
+const TabelasFinanceiras kTabelas{.colunas = kCabecalho,
+                                  .pagina = kPagina,
+                                  .filtro = kEmpresa,
+                                  .grupo = kGrupo,
+                                  .conta = kConta,
+                                  .rodape = kRodape,
+                                  .faixaRodape = 7.4,
+                                  .fechamento = kFechamento};
+
 } // namespace
 
 frmRelcp4::frmRelcp4(QWidget* parent) : RelatorioFinanceiro(23940, 599, parent) {
@@ -84,40 +93,12 @@ const BandasFinanceiras& frmRelcp4::Bandas() const {
     return kBandas;
 }
 
+const TabelasFinanceiras& frmRelcp4::Tabelas() const {
+    return kTabelas;
+}
+
 QVariant frmRelcp4::ChaveGrupo() {
     return RsPrincipal()->FieldValue(QStringLiteral("Data vencimento"));
-}
-
-QList<QVariant> frmRelcp4::ValoresLinha() {
-    return {RsPrincipal()->FieldValue(QStringLiteral("Valor"))};
-}
-
-void frmRelcp4::DesenhaCabecalhoPagina() {
-    DesenhaTabela(kCabecalho);
-    Regua(0, 20.94, 197, 20.94);
-    DesenhaTabela(kPagina);
-    Regua(0, 27.38, 197, 27.38);
-    DesenhaTabela(kEmpresa);
-}
-
-void frmRelcp4::DesenhaCabecalhoGrupo() {
-    DesenhaTabela(kGrupo, vgPosLin);
-}
-
-void frmRelcp4::DesenhaLinhaConta(double y) {
-    DesenhaTabela(kConta, y);
-}
-
-void frmRelcp4::DesenhaRodapeGrupo() {
-    DesenhaTabela(kRodape, vgPosLin);
-    Regua(174.25, vgPosLin, 194.88, vgPosLin);
-    Regua(0, vgPosLin + 7.4, 198.67, vgPosLin + 7.4, kCinzaClaro);
-}
-
-void frmRelcp4::DesenhaFechamento() {
-    vgPosLin += AjustaLinhaTexto(1.58);
-    DesenhaTabela(kFechamento, vgPosLin);
-    vgPosLin += AjustaLinhaTexto(3.43);
 }
 
 } // namespace zorv

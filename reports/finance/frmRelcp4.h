@@ -16,13 +16,8 @@ protected:
     QString SQLCarga() const override;
 
     const BandasFinanceiras& Bandas() const override;
+    const TabelasFinanceiras& Tabelas() const override;
     QVariant ChaveGrupo() override;
-    QList<QVariant> ValoresLinha() override;
-    void DesenhaCabecalhoPagina() override;
-    void DesenhaCabecalhoGrupo() override;
-    void DesenhaLinhaConta(double y) override;
-    void DesenhaRodapeGrupo() override;
-    void DesenhaFechamento() override;
 };
 
 } // namespace zorv
