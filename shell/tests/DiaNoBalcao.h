@@ -165,7 +165,7 @@ TEST_P(DiaNoBalcao, DISABLED_UmDiaPeloTecladoEPeloMouse) {
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
     EXPECT_EQ(Linhas("SELECT \"Nome do cliente\" || '/' || \"Tipo de pessoa\" || '/' || \"Cpf ou cnpj\" FROM "
                      "\"Clientes\""),
-              QStringList{QStringLiteral("JOÃO DA SILVA/FÍSICA/52998224725")});
+              QStringList{QStringLiteral("JOÃO DA SILVA/FÍSICA/529.982.247-25")});
     EXPECT_EQ(
         Linhas(
             "SELECT \"Placa ou chassi\" || '/' || \"Marca\" || '/' || \"Modelo\" || '/' || \"Ano\" || '/' || "
