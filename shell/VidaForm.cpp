@@ -30,9 +30,9 @@
 #include "Recursos.h"
 #include "RegistroForms.h"
 #include "SeletorOrdem.h"
-#include "TamanhoForm.h"
 #include "ServicosCadastro.h"
 #include "Sessao.h"
+#include "TamanhoForm.h"
 #include "Twips.h"
 #include "frmBrowse.h"
 #include "frmFiltra.h"
@@ -288,7 +288,8 @@ void DimensionaForm(QWidget* form) {
             // The window was sized before the logo's margin: it widens by what the margin took,
             // within its document area, so no row of the form is squeezed.
             auto* janela = qobject_cast<QMdiSubWindow*>(Abridores::Moldura(form));
-            if (janela && cresce > 0 && !janela->isMaximized() && form->width() < layout->totalSizeHint().width()) {
+            if (janela && cresce > 0 && !janela->isMaximized() &&
+                form->width() < layout->totalSizeHint().width()) {
                 int largura = janela->width() + cresce;
                 if (QMdiArea* area = janela->mdiArea()) largura = qMin(largura, area->viewport()->width());
                 janela->resize(largura, janela->height());

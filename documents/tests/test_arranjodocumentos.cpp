@@ -3,8 +3,8 @@
 // no grid column is narrower than its title; the order's net totals stand in the frame of what
 // they total, its payer field has its label; the parts form's field buttons show their faces and
 // the "Gerar" caption keeps clear of its picture.
-#include <QLayout>
 #include <QApplication>
+#include <QLayout>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabBar>

@@ -147,7 +147,8 @@ protected:
         auto* contas = Ativo<frmContasrc>();
         ASSERT_TRUE(contas);
         Clica(contas->Tabs()->tabBar(), contas->Tabs()->tabBar()->tabRect(frmContasrc::GradeBaixas).center());
-        LinhaNaGrade(contas->Grid().value(frmContasrc::GradeBaixas), {"15032024", "DINHEIRO", "", "", "30,00"});
+        LinhaNaGrade(contas->Grid().value(frmContasrc::GradeBaixas),
+                     {"15032024", "DINHEIRO", "", "", "30,00"});
         Fecha();
     }
 
