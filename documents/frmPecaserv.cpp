@@ -218,7 +218,8 @@ void frmPecaserv::DefineCampos() {
     par(precos, CampoVenda);
     MolduraCampos classificacao(painel, CarregaResString(kTextoMolduraClassificacao));
     par(classificacao, CampoGrupo);
-    par(classificacao, CampoSubgrupo);
+    // Each on its own row: the two long descriptions side by side are wider than the form.
+    par(classificacao.Linha(), CampoSubgrupo);
     inativo_ = new QCheckBox(CarregaResString(14769), painel);
     inativo_->setObjectName(QStringLiteral("ChkCp(0)"));
     inativo_->setToolTip(CarregaResString(14768));

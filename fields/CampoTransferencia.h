@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+class QWidget;
+
 namespace zorv {
 
 class FonteListaValores;
@@ -22,6 +24,8 @@ public:
     virtual void SetValue(const QVariant& valor) { SetText(valor.toString()); }
     virtual QString Mask() const { return {}; }
     virtual void SetFocus() {}
+    // The control the user types into, when the field has one.
+    virtual QWidget* WidgetDoCampo() const { return nullptr; }
     // The field's own handling of the loss of focus, run when a window it opened goes away.
     virtual void LostFocus() {}
     virtual void SetSel(int inicio, int tamanho) {

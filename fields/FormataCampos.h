@@ -210,6 +210,7 @@ public:
     void SetHeight(double h);
     void Move(double left, double top, double width, double height);
     void SetFocus() override;
+    QWidget* WidgetDoCampo() const override { return CtPriWidget(); }
     void ZOrder(int posicao = 0);
 
     // A recordset opened on the field's database with its default options.

@@ -688,6 +688,7 @@ bool GListV::CelulaLiberada(int linha, int coluna) {
 bool GListV::SetupCellEditor(QWidget* suporte) { return e_->SetupCellEditor(suporte); }
 QWidget* GListV::EditorCelula() const { return e_->EditorCelula(); }
 bool GListV::EditorPegaSeta(int vk, int shift) { return e_->EditorPegaSeta(vk, shift); }
+bool GListV::AbreListaDaCelula() { return e_->AbreLista(); }
 bool GListV::ValidateCell() { return e_->ValidateCell(); }
 bool GListV::EndRowEdit(bool salva, bool fecha) { return e_->EndRowEdit(salva, fecha); }
 void GListV::ToggleCheckCell() { e_->ToggleCheckCell(); }

@@ -259,6 +259,7 @@ public:
     bool SetupCellEditor(QWidget* suporte) override;
     QWidget* EditorCelula() const override;
     bool EditorPegaSeta(int vk, int shift) override;
+    bool AbreListaDaCelula() override;
     bool ValidateCell() override;
     bool EndRowEdit(bool salva, bool fecha) override;
     void ToggleCheckCell() override;

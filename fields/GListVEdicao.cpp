@@ -308,6 +308,13 @@ bool GListVEdicao::EditorPegaSeta(int vk, int shift) {
     return true;
 }
 
+bool GListVEdicao::AbreLista() {
+    QToolButton* lista = botoes_[2];
+    if (!lista || !lista->isVisible()) return false;
+    PressionaBotao(2);
+    return true;
+}
+
 void GListVEdicao::CommitEditor() {
     GListVDados& d = g_.Dados();
     if (!d.Existe(d.EditCol) || !EditorCelula() || !EditorCelula()->isVisible()) return;

@@ -35,6 +35,8 @@ public:
     void ComputeCellLock(int linha, int coluna, bool& habilitada, bool& travada);
     bool SetupCellEditor(QWidget* suporte);
     bool EditorPegaSeta(int vk, int shift);
+    // Opens the cell's list as its button does; false when the cell shows none.
+    bool AbreLista();
     void LoadRowValues(int linha);
     void NotifyStatus();
     // True: the current cell may not be left.

@@ -730,7 +730,10 @@ bool frmGMCale::TeclaDaGrade(QKeyEvent* evento) {
         CampoTransferencia* campo = CtTransfer();
         PegaSelecao(true);
         if (campo) campo->SetFocus();
-        if (QWidget* foco = QApplication::focusWidget(); foco && foco->window() != this) {
+        // The Tab goes to the field even while its window is not yet active again.
+        QWidget* foco = campo ? campo->WidgetDoCampo() : nullptr;
+        if (!foco) foco = QApplication::focusWidget();
+        if (foco && foco->window() != this) {
             QKeyEvent tab(QEvent::KeyPress, evento->key(), evento->modifiers());
             QApplication::sendEvent(foco, &tab);
         }

@@ -131,6 +131,8 @@ public:
     virtual QWidget* EditorCelula() const = 0;
     // Up or Down while the editor shows a lookup: true when the editor's list took the key.
     virtual bool EditorPegaSeta(int vk, int shift) = 0;
+    // F4 on the editor: true when the cell has a list and it opened.
+    virtual bool AbreListaDaCelula() { return false; }
     virtual bool ValidateCell() = 0;                     // true: the cell may not be left
     virtual bool EndRowEdit(bool salva, bool fecha) = 0; // true: the edit stays
     virtual void ToggleCheckCell() = 0;

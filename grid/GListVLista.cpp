@@ -99,9 +99,11 @@ GListVLista::GListVLista(QWidget* parent) : QAbstractScrollArea(parent) {
     setObjectName(QStringLiteral("GVirtListView"));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
+    // The viewport's focus proxy is the list, and a policy set on the viewport lands on the list:
+    // the list's own policy comes after it, or a click on a cell would give the focus to the form.
     viewport()->setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     ap_.Font = font();

@@ -295,6 +295,13 @@ bool GListVLista::HandleKeyDown(int& vk, int shift) {
         case 114:
             if (ap_.ShowFilterBar) FocaFiltro(col_);
             break;
+        case 115:
+            // F4 opens the cell's list, as on a form's field.
+            if (editando && shift == 0 && fonte_->AbreListaDaCelula()) {
+                swallowKey_ = vk;
+                consumida = true;
+            }
+            break;
         case 116:
             fonte_->ReBind();
             swallowKey_ = 116;

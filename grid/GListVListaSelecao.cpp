@@ -340,7 +340,8 @@ void GListVLista::FocoMudou(QWidget* antigo, QWidget* novo) {
     const bool agora = EhDaGrade(novo);
     if (!antes && agora)
         FocoEntrou();
-    else if (antes && !agora)
+    else if ((antes || temFoco_) && !agora)
+        // temFoco_ still holds when the focus passed through the form's own window first.
         FocoSaiu(novo);
 }
 
@@ -369,6 +370,9 @@ void GListVLista::FocoSaiu(QWidget* novo) {
             if (p && (p == w || p->isAncestorOf(w))) return true;
         return false;
     };
+    // A click on no control of the form hands the focus to the form or its window, which give
+    // it back to their last control: the row is not left for anything, so nothing is saved.
+    if (novo && novo->isAncestorOf(this)) return;
     if (fonte_) fonte_->FocoDaGrade(false);
     if (novo && formAtivo && ignorado(novo)) {
         // A registered button (save, cancel) acts on the grid's pending row: keep the focus here.

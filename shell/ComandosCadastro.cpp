@@ -305,6 +305,10 @@ void RegistraRotinasCadastro() {
     r.RegistraRotina(QStringLiteral("SalvaDados"), [](QWidget* form, const QVariantList& args) {
         short coluna = short(args.value(0).toInt());
         SalvaDados(form, coluna);
+        // A field the save disabled (one typed only on a new record) took the keyboard with it:
+        // the form's first field takes it, so the next key reaches the form.
+        if (form && form->isVisible() && !QApplication::focusWidget() && form->window()->isActiveWindow())
+            FocaPrimeiroCampo(form);
         return int(coluna);
     });
     r.RegistraRotina(QStringLiteral("CancelaAlteracoes"), [](QWidget* form, const QVariantList&) {

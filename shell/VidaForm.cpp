@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -31,6 +32,7 @@
 #include "SeletorOrdem.h"
 #include "ServicosCadastro.h"
 #include "Sessao.h"
+#include "TamanhoForm.h"
 #include "Twips.h"
 #include "frmBrowse.h"
 #include "frmFiltra.h"
@@ -280,8 +282,19 @@ void DimensionaForm(QWidget* form) {
         // A laid-out form keeps its controls right of the logo through its layout's margin.
         QMargins margens = layout->contentsMargins();
         if (logo > 0 && margens.left() != logo + kFolgaLogo) {
+            const int cresce = logo + kFolgaLogo - margens.left();
             margens.setLeft(logo + kFolgaLogo);
             layout->setContentsMargins(margens);
+            // The window was sized before the logo's margin: it widens by what the margin took,
+            // within its document area, so no row of the form is squeezed.
+            auto* janela = qobject_cast<QMdiSubWindow*>(Abridores::Moldura(form));
+            if (janela && cresce > 0 && !janela->isMaximized() &&
+                form->width() < layout->totalSizeHint().width()) {
+                int largura = janela->width() + cresce;
+                if (QMdiArea* area = janela->mdiArea()) largura = qMin(largura, area->viewport()->width());
+                janela->resize(largura, janela->height());
+                MantemNaArea(janela);
+            }
         }
     } else if (QWidget* painel = f->Painel0())
         painel->setGeometry(logo, 0, form->width() - logo, form->height());

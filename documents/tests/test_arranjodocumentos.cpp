@@ -4,6 +4,7 @@
 // they total, its payer field has its label; the parts form's field buttons show their faces and
 // the "Gerar" caption keeps clear of its picture.
 #include <QApplication>
+#include <QLayout>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabBar>
@@ -85,6 +86,8 @@ TEST_P(ArranjoDocumentos, TotaisLiquidosDaOrdemJuntoDoQueTotalizam) {
 TEST_P(ArranjoDocumentos, BotoesDosCamposDaPecaMostramSuaFace) {
     auto* pecas = Abre<frmPecaserv>("Menu_309(7)");
     ASSERT_TRUE(pecas);
+    // The window widened by the side logo's margin: no row is squeezed.
+    EXPECT_GE(pecas->width(), pecas->layout()->totalSizeHint().width());
     const struct {
         const char* botao;
         const char* campo;
@@ -99,7 +102,7 @@ TEST_P(ArranjoDocumentos, BotoesDosCamposDaPecaMostramSuaFace) {
         EXPECT_TRUE(b->isVisible()) << c.botao;
         EXPECT_FALSE(b->icon().isNull() && b->text().isEmpty()) << c.botao;
         const QRect campo = NaJanela(Campo(pecas, c.campo), pecas), botao = NaJanela(b, pecas);
-        EXPECT_GE(botao.left(), campo.right() - 2) << c.botao;
+        EXPECT_GT(botao.left(), campo.right()) << c.botao << " overlaps its field";
         EXPECT_LE(botao.left() - campo.right(), 12) << c.botao;
         EXPECT_TRUE(botao.center().y() >= campo.top() && botao.center().y() <= campo.bottom()) << c.botao;
     }

@@ -139,7 +139,7 @@ protected:
         ASSERT_NE(relatorio, nullptr) << Todas().toStdString();
         Clica(relatorio->opcFrame0Cp[DestImpressora],
               QPoint(6, relatorio->opcFrame0Cp[DestImpressora]->height() / 2));
-        Tecla(Qt::Key_Return);
+        Clica(relatorio->botOk);
         Fecha();
 
         // Part of the order's receivable settled from the receivables form.
@@ -147,7 +147,8 @@ protected:
         auto* contas = Ativo<frmContasrc>();
         ASSERT_TRUE(contas);
         Clica(contas->Tabs()->tabBar(), contas->Tabs()->tabBar()->tabRect(frmContasrc::GradeBaixas).center());
-        LinhaNaGrade(contas->Grid().value(frmContasrc::GradeBaixas), {"", "DINHEIRO", "", "", "30,00"});
+        LinhaNaGrade(contas->Grid().value(frmContasrc::GradeBaixas),
+                     {"15032024", "DINHEIRO", "", "", "30,00"});
         Fecha();
     }
 
@@ -157,15 +158,13 @@ protected:
 };
 
 // Every row the day stored, once, at the end; no message the day did not ask for.
-// Disabled: offscreen the day loses the keyboard focus while the customer is typed and then
-// ends in the grid's focus recursion the look-up cells' test meets; it is not yet a working day.
-TEST_P(DiaNoBalcao, DISABLED_UmDiaPeloTecladoEPeloMouse) {
+TEST_P(DiaNoBalcao, UmDiaPeloTecladoEPeloMouse) {
     Dia();
     if (HasFatalFailure()) return;
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
     EXPECT_EQ(Linhas("SELECT \"Nome do cliente\" || '/' || \"Tipo de pessoa\" || '/' || \"Cpf ou cnpj\" FROM "
                      "\"Clientes\""),
-              QStringList{QStringLiteral("JOÃO DA SILVA/FÍSICA/52998224725")});
+              QStringList{QStringLiteral("JOÃO DA SILVA/FÍSICA/529.982.247-25")});
     EXPECT_EQ(
         Linhas(
             "SELECT \"Placa ou chassi\" || '/' || \"Marca\" || '/' || \"Modelo\" || '/' || \"Ano\" || '/' || "

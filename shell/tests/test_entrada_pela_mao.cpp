@@ -191,9 +191,7 @@ TEST_P(Mao, DigitarNaCelulaGuardaCadaTecla) {
 
 // Entering look-up and list cells checks nothing: a click or a double-click on each of them on a
 // row being typed raises no message; leaving the row checks it.
-// Disabled: offscreen, the first click into a look-up cell of a row being typed sends the focus
-// back and forth between the grid and a widget of the form until the stack ends.
-TEST_P(Mao, DISABLED_CelulasDeListaNaoReclamamAoEntrar) {
+TEST_P(Mao, CelulasDeListaNaoReclamamAoEntrar) {
     Insere("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\", \"Tipo de pessoa\") VALUES "
            "('00000001', 'ANA', 'FÍSICA')");
     frmClientes* f = Clientes();
@@ -210,6 +208,66 @@ TEST_P(Mao, DISABLED_CelulasDeListaNaoReclamamAoEntrar) {
             mensagens.clear();
             caixas.clear();
         }
+}
+
+// An open look-up list of a cell, by keys only: F4 opens it, the arrows move its highlight, Enter
+// and Tab pick the highlighted row (Tab goes on to the next cell), Esc closes it and the cell
+// keeps its value; the row stored holds the picks.
+TEST_P(Mao, ListaAbertaNaCelulaPelasTeclas) {
+    Insere("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\", \"Tipo de pessoa\") VALUES "
+           "('00000001', 'ANA', 'FÍSICA')");
+    Insere("INSERT INTO \"Marca do veiculo\" (\"Descrição da marca\") VALUES ('VOLKSWAGEN')");
+    frmClientes* f = Clientes();
+    ASSERT_TRUE(f);
+    GListV* g = f->Grid().value(clientes::GradeVeiculos);
+    ClicaCelula(g, g->ItemCount() - 1, 1);
+    Escreve(QStringLiteral("ABC1234"));
+    Tecla(Qt::Key_Tab);
+    ASSERT_EQ(g->Col(), 2);
+    frmGMCale* lista = g->Edicao().Editor().vgfrmGMCale();
+    auto celula = [g] {
+        auto* e = qobject_cast<QLineEdit*>(g->EditorCelula());
+        return e ? e->text() : QString();
+    };
+    struct Passo {
+        const char* nome;
+        std::vector<Qt::Key> teclas; // after F4 opened the list
+        const char* celula;          // the cell's text after them
+        int coluna;                  // the grid's column after them
+    };
+    const Passo passos[] = {
+        {"Down, Down, Enter", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, "VOLKSWAGEN", 2},
+        {"Up, Esc", {Qt::Key_Up, Qt::Key_Escape}, "VOLKSWAGEN", 2},
+        {"Up, Tab", {Qt::Key_Up, Qt::Key_Tab}, "FIAT", 3},
+    };
+    for (const Passo& p : passos) {
+        SCOPED_TRACE(p.nome);
+        Tecla(Qt::Key_F4);
+        lista = g->Edicao().Editor().vgfrmGMCale();
+        ASSERT_TRUE(lista && lista->isVisible()) << "F4 opens the list";
+        for (Qt::Key k : p.teclas) {
+            const int antes = lista->LinhaSelecionada();
+            Tecla(k);
+            if (k == Qt::Key_Down || k == Qt::Key_Up) {
+                EXPECT_TRUE(lista->isVisible());
+                EXPECT_EQ(lista->LinhaSelecionada(),
+                          k == Qt::Key_Down ? std::min(antes + 1, 1) : std::max(antes - 1, 0));
+            }
+        }
+        EXPECT_FALSE(lista->isVisible());
+        EXPECT_EQ(g->Col(), p.coluna);
+        if (p.coluna == 2) EXPECT_EQ(celula(), QString::fromUtf8(p.celula));
+    }
+    Escreve(QStringLiteral("UNO"));
+    for (const char* resto : {"2010", "2011", "AZUL", "1000", "GNV"}) {
+        Tecla(Qt::Key_Tab);
+        Escreve(QString::fromUtf8(resto));
+    }
+    Tecla(Qt::Key_Return);
+    Tecla(Qt::Key_Down);
+    EXPECT_TRUE(Todas().isEmpty()) << Todas().toStdString();
+    EXPECT_EQ(Linhas("SELECT \"Marca\" || '/' || \"Modelo\" FROM \"Veiculos do cliente\""),
+              QStringList{QStringLiteral("FIAT/UNO")});
 }
 
 // A date field that fills itself with today on entry, entered by a click, has its text selected:
