@@ -6,6 +6,7 @@
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
+#include "DeflateParalelo.h"
 #include "Numeros.h"
 #include "Win1252.h"
 
@@ -149,12 +150,18 @@ void ZipZLib::AdicionaArquivoZip(void* zipVoid, const QString& caminho, const QS
     const bool aberto = arquivo.open(QIODevice::ReadOnly);
     const qint64 tamanho = aberto ? arquivo.size() : 0;
 
+    // The entry is opened raw: the deflate stream and its CRC-32 are made here, on several cores.
     zip_fileinfo info = InfoEntrada(caminho);
-    if (zipOpenNewFileInZip64(zip, ParaWin1252(nome).constData(), &info, nullptr, 0, nullptr, 0, nullptr,
-                              Z_DEFLATED, nivel_, tamanho >= kLimiteZip64 ? 1 : 0) != ZIP_OK) {
+    if (zipOpenNewFileInZip3_64(zip, ParaWin1252(nome).constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                Z_DEFLATED, nivel_, 1, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr,
+                                0, tamanho >= kLimiteZip64 ? 1 : 0) != ZIP_OK) {
         resultado_ = ErroAdicao;
         return;
     }
+    DeflateParalelo deflate(nivel_, [zip](const QByteArray& pedaco) {
+        return zipWriteInFileInZip(zip, pedaco.constData(), unsigned(pedaco.size())) == ZIP_OK;
+    });
+    bool escrita = true;
     if (!aberto) {
         resultado_ = ErroLeitura;
     } else {
@@ -162,7 +169,6 @@ void ZipZLib::AdicionaArquivoZip(void* zipVoid, const QString& caminho, const QS
         const qint64 n = tamanho / kBloco;
         const qint64 r = tamanho % kBloco;
         double doArquivo = 0;
-        int escrita = ZIP_OK;
         for (qint64 i = 1; i <= n + 1; ++i) {
             const qint64 passo = i <= n ? kBloco : r;
             // A file that shrank or failed under us must not pass as whole.
@@ -172,7 +178,7 @@ void ZipZLib::AdicionaArquivoZip(void* zipVoid, const QString& caminho, const QS
             }
             bytesEscritos_ += double(passo);
             doArquivo += double(passo);
-            escrita = zipWriteInFileInZip(zip, bloco.constData(), unsigned(passo));
+            escrita = deflate.Acrescenta(bloco.constData(), passo);
             if (progresso_) {
                 std::optional<double> geral;
                 std::optional<QString> proprio;
@@ -180,12 +186,16 @@ void ZipZLib::AdicionaArquivoZip(void* zipVoid, const QString& caminho, const QS
                 if (tamanho != 0) proprio = caminho + kFim + CStr(doArquivo * 100 / double(tamanho));
                 progresso_(geral, proprio);
             }
-            if (escrita != ZIP_OK || resultado_ != SemErros) break;
+            if (!escrita || resultado_ != SemErros) break;
         }
         arquivo.close();
-        if (escrita != ZIP_OK && resultado_ == SemErros) resultado_ = ErroEscrita;
     }
-    if (zipCloseFileInZip(zip) != ZIP_OK && resultado_ == SemErros) resultado_ = ErroEscrita;
+    // A cancelled or failed entry still ends as a whole stream of what was read.
+    escrita = escrita && deflate.Termina();
+    if (!escrita && resultado_ == SemErros) resultado_ = ErroEscrita;
+    if (zipCloseFileInZipRaw64(zip, ZPOS64_T(deflate.Tamanho()), deflate.Crc()) != ZIP_OK &&
+        resultado_ == SemErros)
+        resultado_ = ErroEscrita;
 }
 
 } // namespace zorv

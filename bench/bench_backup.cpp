@@ -120,7 +120,8 @@ void Zip5(benchmark::State& estado) {
         1024);
 }
 
-// Our side alone, as the job does it: the copy in a work folder beside the archive, then the zip.
+// Our side alone, as the job does it: the copy in a work folder beside the archive, the zip, then
+// the check of the written archive.
 int LadoNosso(const QString& banco, const QString& zip) {
     QTemporaryDir trabalho(QFileInfo(zip).absolutePath() + QStringLiteral("/.trabalho-XXXXXX"));
     const QString copia = trabalho.filePath(QStringLiteral("copia.tmp"));
@@ -129,7 +130,8 @@ int LadoNosso(const QString& banco, const QString& zip) {
     z.ZipFileName(zip);
     z.ZipAddFile(copia, QFileInfo(banco).fileName());
     z.Zip();
-    return z.Codigo() == ZipZLib::SemErros ? 0 : 2;
+    // The job reads the central directory back before the archive takes its slot.
+    return z.Codigo() == ZipZLib::SemErros && z.Confere() ? 0 : 2;
 }
 
 } // namespace

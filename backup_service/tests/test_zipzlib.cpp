@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "ApoioTeste.h"
+#include "DeflateParalelo.h"
 #include "ZipZLib.h"
 
 using namespace zorv;
@@ -112,20 +113,28 @@ TEST_F(Zip, EntradasIntegrasNomesETamanhosDeBloco) {
     const Caso casos[] = {{"vazio.dat", 0, "vazio.dat"},
                           {"dois_blocos.dat", 2 * 16384, "DADOS.db"},
                           {"impar.dat", 3 * 16384 + 77, ""},
+                          {"pedacos.dat", 3 * DeflateParalelo::kPedaco + 77, "pedacos.dat"},
                           {"texto.dat", 200000, "t.txt"}};
     ZipZLib z;
     z.ZipFileName(Caminho("a.zip"));
     QList<QByteArray> conteudos;
     for (const Caso& c : casos) {
-        // Text compresses, random bytes do not: both paths of deflate are walked.
-        conteudos.push_back(c.tamanho == 200000 ? QByteArray(c.tamanho, 'a') : Aleatorio(c.tamanho, 7));
+        // Text compresses, random bytes do not: both paths of deflate are walked. A random run
+        // repeated over several pieces is matched across their borders, through the dictionary.
+        if (c.tamanho == 200000)
+            conteudos.push_back(QByteArray(c.tamanho, 'a'));
+        else if (c.tamanho > DeflateParalelo::kPedaco)
+            conteudos.push_back(Aleatorio(1000, 9).repeated(c.tamanho / 1000 + 1).left(c.tamanho));
+        else
+            conteudos.push_back(Aleatorio(c.tamanho, 7));
         ASSERT_TRUE(teste::GravaBytes(Caminho(c.arquivo), conteudos.back()));
         z.ZipAddFile(Caminho(c.arquivo), c.nome);
     }
     EXPECT_EQ(z.ListaArquivos(), Caminho("vazio.dat") + QChar(1) + "vazio.dat" + QChar(0) +
                                      Caminho("dois_blocos.dat") + QChar(1) + "DADOS.db" + QChar(0) +
-                                     Caminho("impar.dat") + QChar(0) + Caminho("texto.dat") + QChar(1) +
-                                     "t.txt" + QChar(0));
+                                     Caminho("impar.dat") + QChar(0) + Caminho("pedacos.dat") + QChar(1) +
+                                     "pedacos.dat" + QChar(0) + Caminho("texto.dat") + QChar(1) + "t.txt" +
+                                     QChar(0));
     std::optional<double> ultimoGeral;
     QStringList porArquivo;
     z.ZipParent([&](std::optional<double> geral, std::optional<QString> proprio) {
@@ -136,8 +145,9 @@ TEST_F(Zip, EntradasIntegrasNomesETamanhosDeBloco) {
     ASSERT_EQ(z.ZipLastError(), "0");
     EXPECT_EQ(Unzip({"-tq", Caminho("a.zip")}).first, 0);
     const QString impar = Caminho("impar.dat");
-    EXPECT_EQ(Entradas(Caminho("a.zip")), QStringList({"vazio.dat", "DADOS.db", impar, "t.txt"}));
-    for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(Entradas(Caminho("a.zip")),
+              QStringList({"vazio.dat", "DADOS.db", impar, "pedacos.dat", "t.txt"}));
+    for (int i = 0; i < 5; ++i) {
         const QString nome = QString::fromUtf8(casos[i].nome).isEmpty() ? impar : casos[i].nome;
         EXPECT_EQ(Unzip({"-p", Caminho("a.zip"), nome}).second, conteudos[i]) << casos[i].arquivo;
     }
