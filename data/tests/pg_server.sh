@@ -33,8 +33,9 @@ start)
     echo "PostgreSQL de teste em $dir"
     ;;
 stop)
+    # The cluster is thrown away: no checkpoint to wait for.
     if [ -f "$dir/data/postmaster.pid" ]; then
-        como_postgres "$bin/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null || true
+        como_postgres "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null || true
     fi
     rm -rf "$dir"
     ;;
