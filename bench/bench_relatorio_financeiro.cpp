@@ -107,6 +107,14 @@ QString Arquivo(QTemporaryDir& dir, const char* nome) {
     return dir.filePath(QString::fromLatin1(nome));
 }
 
+// The peers' printer: a whole A4 page into a PDF file.
+void PreparaPdf(QPrinter& printer, const QString& arquivo) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(arquivo);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setFullPage(true);
+}
+
 void NossoPdf(benchmark::State& estado) {
     QTemporaryDir dir;
     ImpressoraPrograma().setOutputFormat(QPrinter::PdfFormat);
@@ -162,10 +170,7 @@ void QPainterSqlite3Pdf(benchmark::State& estado) {
             db, "SELECT \"Nome fantasia/nome\" FROM \"Fornecedores\" WHERE \"Código do fornecedor\" = ?", -1,
             &forn, nullptr);
         QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(Arquivo(dir, "par.pdf"));
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        printer.setFullPage(true);
+        PreparaPdf(printer, Arquivo(dir, "par.pdf"));
         QPainter p(&printer);
         Pintor d{p, printer.logicalDpiX() / 25.4, {}, {}, {}, {}};
         FonteSaida base;
@@ -410,10 +415,7 @@ void QPainterSqlite3Folha(benchmark::State& estado) {
             "FROM \"Dados da baixa cr\" WHERE \"Código conta receber\" = ? ORDER BY \"Lançamento\"",
             -1, &bx, nullptr);
         QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(Arquivo(dir, "par_folha.pdf"));
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        printer.setFullPage(true);
+        PreparaPdf(printer, Arquivo(dir, "par_folha.pdf"));
         QPainter p(&printer);
         Pintor d{p, printer.logicalDpiX() / 25.4, {}, {}, {}, {}};
         FonteSaida base;

@@ -508,17 +508,21 @@ public:
     std::vector<ElementoRecebido> elementos;
 };
 
-inline void ComparaGolden(const QString& obtido, const QString& nome) {
+inline void ComparaGolden(const QByteArray& obtido, const QString& nome) {
     const QString caminho =
         qEnvironmentVariable("ZORV_SOURCE_DIR") + QStringLiteral("/reports/finance/tests/golden/") + nome;
     QFile f(caminho);
     if (qEnvironmentVariable("ZORV_GRAVA_GOLDEN") == QLatin1String("1")) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << caminho.toStdString();
-        f.write(obtido.toUtf8());
+        f.write(obtido);
         return;
     }
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
-    EXPECT_EQ(obtido.toStdString(), QString::fromUtf8(f.readAll()).toStdString()) << nome.toStdString();
+    EXPECT_EQ(obtido.toStdString(), f.readAll().toStdString()) << nome.toStdString();
+}
+
+inline void ComparaGolden(const QString& obtido, const QString& nome) {
+    ComparaGolden(obtido.toUtf8(), nome);
 }
 
 inline QStringList Lista(std::initializer_list<const char*> codigos) {

@@ -596,16 +596,7 @@ TEST_P(ListagensReceber, ExportacaoHtml) {
     if (GetParam() != Motor::SQLite) GTEST_SKIP() << "one engine writes the stored file";
     auto f = Prepara({"frmRelcr4", {{5, QStringLiteral("TODOS")}}});
     const QByteArray html = Exporta(*f, QStringLiteral("Html"), QStringLiteral("folha.html"));
-    const QString caminho = qEnvironmentVariable("ZORV_SOURCE_DIR") +
-                            QStringLiteral("/reports/finance/tests/golden/frmRelcr4.html");
-    QFile g(caminho);
-    if (qEnvironmentVariable("ZORV_GRAVA_GOLDEN") == QLatin1String("1")) {
-        ASSERT_TRUE(g.open(QIODevice::WriteOnly)) << caminho.toStdString();
-        g.write(html);
-        return;
-    }
-    ASSERT_TRUE(g.open(QIODevice::ReadOnly)) << caminho.toStdString();
-    EXPECT_EQ(QString::fromLatin1(html).toStdString(), QString::fromLatin1(g.readAll()).toStdString());
+    ComparaGolden(html, QStringLiteral("frmRelcr4.html"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, ListagensReceber, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),

@@ -349,16 +349,7 @@ TEST_P(RelatoriosFinanceiros, ExportacaoHtml) {
     if (GetParam() != Motor::SQLite) GTEST_SKIP() << "one engine writes the stored file";
     auto f = Prepara({"frmRelcp3", {{5, Data(3, 1)}, {6, Data(3, 31)}}});
     const QByteArray html = Exporta(*f, QStringLiteral("Html"), QStringLiteral("pagas.html"));
-    const QString caminho = qEnvironmentVariable("ZORV_SOURCE_DIR") +
-                            QStringLiteral("/reports/finance/tests/golden/frmRelcp3.html");
-    QFile g(caminho);
-    if (qEnvironmentVariable("ZORV_GRAVA_GOLDEN") == QLatin1String("1")) {
-        ASSERT_TRUE(g.open(QIODevice::WriteOnly)) << caminho.toStdString();
-        g.write(html);
-        return;
-    }
-    ASSERT_TRUE(g.open(QIODevice::ReadOnly)) << caminho.toStdString();
-    EXPECT_EQ(QString::fromLatin1(html).toStdString(), QString::fromLatin1(g.readAll()).toStdString());
+    ComparaGolden(html, QStringLiteral("frmRelcp3.html"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, RelatoriosFinanceiros, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
