@@ -33,8 +33,8 @@ namespace zorv {
 
 namespace {
 
-const QString kOrigem = QStringLiteral("frmRadeva.ExecutaRadevacao");
-const QString kFimLinha = QStringLiteral("\r\n");
+const QString kOrigemRadevacao = QStringLiteral("frmRadeva.ExecutaRadevacao");
+const QString kFimLinhaRadevacao = QStringLiteral("\r\n");
 const QString kSequencial = QStringLiteral("SYS~Sequencial");
 const QString kMarcador = QStringLiteral("SYS~BD~Radevado");
 const QString kErroAcesso = QStringLiteral("Arquivo ou diretório não pode ser acessado. Falta permissão ou "
@@ -106,7 +106,7 @@ void Radevacao::Passo(const QString& nome) const {
 
 void Radevacao::Aviso(const QString& caminho) {
     QApplication::beep();
-    decisoes_.Mensagem(QStringLiteral("Arquivo não existe no diretório informado!") + kFimLinha +
+    decisoes_.Mensagem(QStringLiteral("Arquivo não existe no diretório informado!") + kFimLinhaRadevacao +
                            QLatin1Char('(') + caminho + QLatin1Char(')'),
                        CAIXA_EXCLAMACAO, titulo_);
 }
@@ -124,7 +124,7 @@ Radevacao::Resultado Radevacao::Falha(const QString& descricao, long numero) {
         : numero == kErroArquivoEmUso
             ? QStringLiteral("O banco de dados está aberto em outro programa. Feche-o e execute a "
                              "adaptação novamente.")
-            : QStringLiteral("Erro indeterminado!") + kFimLinha + descricao;
+            : QStringLiteral("Erro indeterminado!") + kFimLinhaRadevacao + descricao;
     decisoes_.Mensagem(texto, CAIXA_PARE, titulo_);
     return Resultado::Falhou;
 }
@@ -133,10 +133,10 @@ QString Radevacao::MensagemFinal(const QStringList& naoCriadas) const {
     QString texto = QStringLiteral("Radevação terminada. O BD original foi renomeado para ") +
                     (cfg_.Tipo == BANCO_POSTGRESQL ? QStringLiteral("ANT") : nomes_.Ant);
     if (!antAnterior_.isEmpty())
-        texto += kFimLinha + QStringLiteral("O ANT de uma adaptação anterior foi renomeado para ") +
+        texto += kFimLinhaRadevacao + QStringLiteral("O ANT de uma adaptação anterior foi renomeado para ") +
                  antAnterior_ + QLatin1Char('.');
     if (!naoCriadas.isEmpty())
-        texto += kFimLinha + QStringLiteral("Consultas não criadas: ") +
+        texto += kFimLinhaRadevacao + QStringLiteral("Consultas não criadas: ") +
                  naoCriadas.join(QStringLiteral(", ")) + QLatin1Char('.');
     return texto;
 }
@@ -202,7 +202,7 @@ void Radevacao::LacoDeTabelas(Execucao& e) {
             QSqlQuery conta(e.antigo);
             if (!conta.exec(QStringLiteral("SELECT count(*) FROM ") + noEsquema(antiga->Nome)) ||
                 !conta.next())
-                throw ErroDoBanco(conta.lastError(), kErroFalhaGenerica, kOrigem);
+                throw ErroDoBanco(conta.lastError(), kErroFalhaGenerica, kOrigemRadevacao);
             if (conta.value(0).toLongLong() == 0) continue;
         }
 
@@ -236,7 +236,7 @@ void Radevacao::CriaLog(Execucao& e) {
         decisoes_.Mensagem(
             QStringLiteral("ERRO DE INTEGRIDADE ao apendar registro. Erros desse tipo serão gravados "
                            "no arquivo abaixo para consulta posterior.") +
-                kFimLinha + QLatin1Char('(') + nomes_.Log + QLatin1Char(')'),
+                kFimLinhaRadevacao + QLatin1Char('(') + nomes_.Log + QLatin1Char(')'),
             CAIXA_INFORMACAO, titulo_);
     });
 }
@@ -268,7 +268,7 @@ bool Radevacao::PerguntaConsultas(const QString& consultas) {
     if (!ExisteArquivoRadeva(consultas)) return false;
     QApplication::beep();
     return decisoes_.Mensagem(
-               QStringLiteral("Apagar o arquivo de configurações .INI?") + kFimLinha +
+               QStringLiteral("Apagar o arquivo de configurações .INI?") + kFimLinhaRadevacao +
                    QStringLiteral("Se SIM as consultas definidas pela opção 'Construção de consultas' se "
                                   "perderão. Se o arquivo não for apagado essas consultas poderão "
                                   "apresentar algum tipo de problema."),
@@ -295,10 +295,11 @@ void Radevacao::FinalDoLog(Execucao& e) {
     if (!e.log || !e.log->Criado()) return;
     e.log->Fecha();
     QApplication::beep();
-    const int r = decisoes_.Mensagem(QStringLiteral("Ocorreram erros de integridade! O arquivo abaixo contém "
-                                                    "os detalhes. Deseja visualizá-lo agora?") +
-                                         kFimLinha + QLatin1Char('(') + e.log->Caminho() + QLatin1Char(')'),
-                                     CAIXA_SIM_NAO + CAIXA_INFORMACAO, titulo_);
+    const int r =
+        decisoes_.Mensagem(QStringLiteral("Ocorreram erros de integridade! O arquivo abaixo contém "
+                                          "os detalhes. Deseja visualizá-lo agora?") +
+                               kFimLinhaRadevacao + QLatin1Char('(') + e.log->Caminho() + QLatin1Char(')'),
+                           CAIXA_SIM_NAO + CAIXA_INFORMACAO, titulo_);
     if (r == RESPOSTA_SIM) decisoes_.MostraLog(e.log->Caminho());
 }
 
@@ -338,7 +339,7 @@ Radevacao::Resultado Radevacao::ExecutaSQLite() {
     try {
         // Held alone for the whole run: no other program may write while its copy is taken,
         // nor open it before it is replaced.
-        e.alvo = std::make_unique<ConexaoSQLiteCrua>(nomes_.Alvo, kEsperaMs, kOrigem);
+        e.alvo = std::make_unique<ConexaoSQLiteCrua>(nomes_.Alvo, kEsperaMs, kOrigemRadevacao);
         e.alvo->Trava();
     } catch (const GErro& erro) {
         e.alvo.reset();
@@ -350,7 +351,7 @@ Radevacao::Resultado Radevacao::ExecutaSQLite() {
         RemoveArquivoBanco(nomes_.AntNovo);
         RemoveArquivoBanco(nomes_.Pak);
         if (ExisteArquivoRadeva(nomes_.Log) && !QFile::remove(nomes_.Log))
-            throw GErro(kErroCaminhoArquivo, kOrigem,
+            throw GErro(kErroCaminhoArquivo, kOrigemRadevacao,
                         QStringLiteral("Não foi possível apagar ") + nomes_.Log);
 
         if (!ArquivoAusente(nomes_.Ant)) {
@@ -359,7 +360,7 @@ Radevacao::Resultado Radevacao::ExecutaSQLite() {
                             QFile::encodeName(antAnterior_).constData()) != 0) {
                 const QString nome = antAnterior_;
                 antAnterior_.clear();
-                throw GErro(kErroCaminhoArquivo, kOrigem,
+                throw GErro(kErroCaminhoArquivo, kOrigemRadevacao,
                             QStringLiteral("Não foi possível renomear ") + nomes_.Ant +
                                 QStringLiteral(" para ") + nome);
             }
@@ -368,7 +369,7 @@ Radevacao::Resultado Radevacao::ExecutaSQLite() {
         e.alvo->CopiaIntegral(nomes_.AntNovo, kEsperaMs);
         if (std::rename(QFile::encodeName(nomes_.AntNovo).constData(),
                         QFile::encodeName(nomes_.Ant).constData()) != 0)
-            throw GErro(kErroCaminhoArquivo, kOrigem,
+            throw GErro(kErroCaminhoArquivo, kOrigemRadevacao,
                         QStringLiteral("Não foi possível renomear ") + nomes_.AntNovo);
         antRenomeado = true;
         SincronizaPasta(QFileInfo(nomes_.Alvo).absolutePath());
@@ -378,7 +379,7 @@ Radevacao::Resultado Radevacao::ExecutaSQLite() {
         e.antigo = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), e.nomeAntigo->Nome());
         e.antigo.setDatabaseName(nomes_.Ant);
         e.antigo.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!e.antigo.open()) throw ErroDoBanco(e.antigo.lastError(), kErroFalhaGenerica, kOrigem);
+        if (!e.antigo.open()) throw ErroDoBanco(e.antigo.lastError(), kErroFalhaGenerica, kOrigemRadevacao);
         RegistraFuncoesSQLite(MotorSQLite::Handle(e.antigo));
 
         // The new database, under its work name in the chosen folder.
@@ -413,14 +414,14 @@ Radevacao::Resultado Radevacao::ExecutaSQLite() {
 
         Passo(QStringLiteral("compacta"));
         {
-            ConexaoSQLiteCrua novo(nomes_.Novo, kEsperaMs, kOrigem);
+            ConexaoSQLiteCrua novo(nomes_.Novo, kEsperaMs, kOrigemRadevacao);
             novo.Trava();
             novo.CopiaCompactada(nomes_.Pak, kEsperaMs);
         }
         Passo(QStringLiteral("substitui"));
         foraDoWal = true;
         e.alvo->SaiDoModoWal();
-        SubstituiArquivo(nomes_.Pak, nomes_.Alvo, kOrigem);
+        SubstituiArquivo(nomes_.Pak, nomes_.Alvo, kOrigemRadevacao);
         foraDoWal = false;
         e.alvo.reset();
         RemoveArquivoBanco(nomes_.Novo);
@@ -463,7 +464,7 @@ Radevacao::Resultado Radevacao::ExecutaPostgreSQL() {
     };
     try {
         if (ExisteArquivoRadeva(nomes_.Log) && !QFile::remove(nomes_.Log))
-            throw GErro(kErroCaminhoArquivo, kOrigem,
+            throw GErro(kErroCaminhoArquivo, kOrigemRadevacao,
                         QStringLiteral("Não foi possível apagar ") + nomes_.Log);
         ctx().ArquivoEstrutura = estrutura_;
         antigo = e.conexaoAntiga.Add(QStringLiteral("DADOS"));
@@ -473,7 +474,7 @@ Radevacao::Resultado Radevacao::ExecutaPostgreSQL() {
         {
             QSqlQuery q = executa(QStringLiteral("SELECT current_schema()"));
             if (!q.next() || q.value(0).toString().isEmpty())
-                throw GErro(kErroFalhaGenerica, kOrigem,
+                throw GErro(kErroFalhaGenerica, kOrigemRadevacao,
                             QStringLiteral("O banco de dados não tem esquema atual."));
             e.esquemaAntigo = q.value(0).toString();
         }

@@ -27,7 +27,7 @@ namespace zorv {
 
 namespace {
 
-std::function<void(frmAdaptbd&)>& Exibicao() {
+std::function<void(frmAdaptbd&)>& ExibicaoAdaptbd() {
     static std::function<void(frmAdaptbd&)> f;
     return f;
 }
@@ -142,7 +142,7 @@ QLabel* frmAdaptbd::Rotulo(const QString& texto) {
 }
 
 void frmAdaptbd::DefineExibicao(std::function<void(frmAdaptbd&)> exibe) {
-    Exibicao() = std::move(exibe);
+    ExibicaoAdaptbd() = std::move(exibe);
 }
 
 void frmAdaptbd::DefineEscolhaPasta(std::function<QString(const QString&, const QString&)> escolhe) {
@@ -167,8 +167,8 @@ int frmAdaptbd::Iniciaform(int vgParaQue) {
     } catch (const GErro&) {
         return 0;
     }
-    if (Exibicao())
-        Exibicao()(*this);
+    if (ExibicaoAdaptbd())
+        ExibicaoAdaptbd()(*this);
     else
         exec();
     return cancelado_ ? 0 : -1;

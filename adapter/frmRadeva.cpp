@@ -27,12 +27,12 @@ namespace zorv {
 
 namespace {
 
-std::function<QString(const QString&, const QString&)>& EscolhaPasta() {
+std::function<QString(const QString&, const QString&)>& EscolhaPastaRadeva() {
     static std::function<QString(const QString&, const QString&)> f;
     return f;
 }
 
-QRect Tw(int x, int y, int l, int a) {
+QRect TwRadeva(int x, int y, int l, int a) {
     return RetanguloEmPixels(QRect(x, y, l, a));
 }
 
@@ -49,32 +49,32 @@ frmRadeva::frmRadeva(QWidget* parent) : QWidget(parent) {
     QFont negrito = labTitulo->font();
     negrito.setBold(true);
     labTitulo->setFont(negrito);
-    labTitulo->setGeometry(Tw(60, 60, 4875, 195));
+    labTitulo->setGeometry(TwRadeva(60, 60, 4875, 195));
 
     fraDEF = new QGroupBox(this);
-    fraDEF->setGeometry(Tw(60, 750, 3825, 855));
+    fraDEF->setGeometry(TwRadeva(60, 750, 3825, 855));
     labDEF = new QLabel(fraDEF);
-    labDEF->setGeometry(Tw(90, 240, 2715, 195));
+    labDEF->setGeometry(TwRadeva(90, 240, 2715, 195));
     txtDir = new QLineEdit(fraDEF);
-    txtDir->setGeometry(Tw(90, 480, 3345, 285));
+    txtDir->setGeometry(TwRadeva(90, 480, 3345, 285));
     botDir = new QToolButton(fraDEF);
     botDir->setText(QStringLiteral("..."));
-    botDir->setGeometry(Tw(3450, 480, 315, 285));
+    botDir->setGeometry(TwRadeva(3450, 480, 315, 285));
 
     botOk = new QPushButton(QStringLiteral("&Ok"), this);
-    botOk->setGeometry(Tw(3960, 330, 975, 315));
+    botOk->setGeometry(TwRadeva(3960, 330, 975, 315));
     botOk->setEnabled(false);
     botCancela = new QPushButton(QStringLiteral("&Cancela  "), this);
-    botCancela->setGeometry(Tw(3960, 660, 975, 315));
+    botCancela->setGeometry(TwRadeva(3960, 660, 975, 315));
 
     labGauge = new QLabel(this);
     labGauge->setAlignment(Qt::AlignCenter);
     labGauge->setFrameShape(QFrame::Box);
-    labGauge->setGeometry(Tw(4110, 1080, 675, 255));
+    labGauge->setGeometry(TwRadeva(4110, 1080, 675, 255));
     labGauge->hide();
 
     chkSempreVisivel = new QCheckBox(QStringLiteral("Sempre visível"), this);
-    chkSempreVisivel->setGeometry(Tw(120, 1680, 1935, 255));
+    chkSempreVisivel->setGeometry(TwRadeva(120, 1680, 1935, 255));
     chkSempreVisivel->setChecked(true);
 
     connect(txtDir, &QLineEdit::textChanged, this,
@@ -89,7 +89,7 @@ frmRadeva::frmRadeva(QWidget* parent) : QWidget(parent) {
 frmRadeva::~frmRadeva() = default;
 
 void frmRadeva::DefineEscolhaPasta(std::function<QString(const QString&, const QString&)> escolhe) {
-    EscolhaPasta() = std::move(escolhe);
+    EscolhaPastaRadeva() = std::move(escolhe);
 }
 
 bool frmRadeva::Carrega() {
@@ -139,8 +139,8 @@ void frmRadeva::RestauraTopo() {
 
 void frmRadeva::botDir_Click() {
     SempreVisivel(this, false);
-    const QString pasta = EscolhaPasta()
-                              ? EscolhaPasta()(labDEF->text(), txtDir->text())
+    const QString pasta = EscolhaPastaRadeva()
+                              ? EscolhaPastaRadeva()(labDEF->text(), txtDir->text())
                               : QFileDialog::getExistingDirectory(this, labDEF->text(), txtDir->text());
     RestauraTopo();
     if (pasta.isEmpty()) return;

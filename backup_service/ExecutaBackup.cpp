@@ -28,7 +28,7 @@ namespace zorv {
 
 namespace {
 
-QString U(const char* s) {
+QString UExecutaBackup(const char* s) {
     return QString::fromUtf8(s);
 }
 
@@ -43,7 +43,7 @@ QString Tres(int n) {
 
 // A failure of the file system in the middle of the job: the trap at its end takes it.
 [[noreturn]] void Falha(long numero, const QString& descricao) {
-    throw GErro(numero, U("ExecutaBackup"), descricao);
+    throw GErro(numero, UExecutaBackup("ExecutaBackup"), descricao);
 }
 
 // One periodic kind: its word, the letter of its slots and the keys of its count and switch.
@@ -120,7 +120,7 @@ RelatorioBackup Execucao::Executa() {
             GravaLog(QStringLiteral("Vai sair.. pode ser erro, err: ") + QString::number(numeroErro));
             GravaLog(QStringLiteral("msgerro: ") + descricaoErro);
         } else {
-            GravaLog(U("Processo concluído"));
+            GravaLog(UExecutaBackup("Processo concluído"));
         }
         if (r_.sucesso) GravaContadores();
     } catch (const std::exception& e) {
@@ -143,8 +143,8 @@ void Execucao::LeTarefa() {
     QString recusa;
     t_ = LeTarefaServico(arquivo_, recusa);
     if (!recusa.isEmpty()) {
-        GravaLog(U("Arquivo de configuração recusado: ") + recusa);
-        r_.erro = U("Arquivo de configuração recusado: ") + recusa;
+        GravaLog(UExecutaBackup("Arquivo de configuração recusado: ") + recusa);
+        r_.erro = UExecutaBackup("Arquivo de configuração recusado: ") + recusa;
         Falha(13, r_.erro);
     }
     r_.sistema = t_.nomeSistema;
@@ -172,9 +172,11 @@ void Execucao::LeTarefa() {
 bool Execucao::PastasValidas() {
     auto Invalida = [&](const QString& pasta, const char* nome, const char* chave) {
         if (!pasta.isEmpty() && QDir::isAbsolutePath(pasta)) return false;
-        GravaLog(U("Erro, ") + U(nome) + U(" inválido: '") + pasta + QLatin1Char('\''));
-        r_.erro = U("O ") + U(nome) + U(" não foi informado como caminho completo (\"") + U(chave) +
-                  U("\"). Verifique as configurações definidas para realização do backup.");
+        GravaLog(UExecutaBackup("Erro, ") + UExecutaBackup(nome) + UExecutaBackup(" inválido: '") + pasta +
+                 QLatin1Char('\''));
+        r_.erro = UExecutaBackup("O ") + UExecutaBackup(nome) +
+                  UExecutaBackup(" não foi informado como caminho completo (\"") + UExecutaBackup(chave) +
+                  UExecutaBackup("\"). Verifique as configurações definidas para realização do backup.");
         return true;
     };
     if (Invalida(r_.dirBackup, "diretório para backup", "Diretório para backup")) return false;
@@ -189,9 +191,10 @@ void Execucao::Trabalha() {
 
     const QString banco = ComBarra(t_.dirBanco) + t_.nomeBanco;
     if (!ArquivoPresente(banco)) {
-        GravaLog(U("Erro, banco não encontrado em ") + banco);
-        r_.erro = U("O banco de dados não foi encontrado no local especificado! Verifique as configurações "
-                    "definidas para realização do backup.");
+        GravaLog(UExecutaBackup("Erro, banco não encontrado em ") + banco);
+        r_.erro = UExecutaBackup(
+            "O banco de dados não foi encontrado no local especificado! Verifique as configurações "
+            "definidas para realização do backup.");
         return;
     }
     GravaLog(QStringLiteral("banco encontrado"));
@@ -202,12 +205,12 @@ void Execucao::Trabalha() {
     GravaLog(QStringLiteral("vai copiar de: ") + banco + QStringLiteral(" para: ") + bdTemp_);
     const QString erroCopia = CopiaBancoSQLite(banco, bdTemp_);
     if (!erroCopia.isEmpty()) {
-        GravaLog(U("Erro na cópia do banco de dados: ") + erroCopia);
+        GravaLog(UExecutaBackup("Erro na cópia do banco de dados: ") + erroCopia);
         return;
     }
     GravaLog(QStringLiteral("copiou de: ") + banco + QStringLiteral(" para: ") + bdTemp_);
     if (!ArquivoPresente(bdTemp_)) {
-        GravaLog(U("não encontrado vgBDTemp$: ") + bdTemp_);
+        GravaLog(UExecutaBackup("não encontrado vgBDTemp$: ") + bdTemp_);
         return;
     }
     // The archive's entry carries the database's own date, not the copy's.
@@ -223,7 +226,8 @@ void Execucao::Trabalha() {
     QString parteSlot;
     QString antigo;
     if (diarios_ > 0) {
-        slotDiario_ = InteiroPerfil(LeIni(secaoContadores_, U("Último backup diário"), modulo().vgArqIni), 0);
+        slotDiario_ = InteiroPerfil(
+            LeIni(secaoContadores_, UExecutaBackup("Último backup diário"), modulo().vgArqIni), 0);
         if (slotDiario_ >= diarios_ || slotDiario_ < 0) slotDiario_ = 0;
         ++slotDiario_;
         parteSlot = QStringLiteral("-D") + Tres(slotDiario_);
@@ -245,18 +249,20 @@ void Execucao::Trabalha() {
     QString resto = bdTemp_;
     zip.ZipAddFile(bdTemp_, ProximoToken(resto, QStringLiteral("$$"), 2));
     zip.Zip();
-    GravaLog(U("Acabou a compactação"));
+    GravaLog(UExecutaBackup("Acabou a compactação"));
     GravaLog(QStringLiteral("Retorno: ") + zip.ZipLastError());
     if (zip.Codigo() != ZipZLib::SemErros) return;
     if (!zip.Confere()) {
         GravaLog(QStringLiteral("Arquivo compactado ilegível: ") + zipTemp);
-        r_.erro = U("Erro ao gravar o arquivo de backup '") + r_.arquivoBackup + U("'.");
+        r_.erro =
+            UExecutaBackup("Erro ao gravar o arquivo de backup '") + r_.arquivoBackup + UExecutaBackup("'.");
         return;
     }
     if (!antigo.isEmpty()) GravaLog(QStringLiteral("vai copiar..."));
-    if (!Coloca(zipTemp, nomeZip, antigo, U("diário"), slotDiario_)) {
+    if (!Coloca(zipTemp, nomeZip, antigo, UExecutaBackup("diário"), slotDiario_)) {
         GravaLog(QStringLiteral("Erro ao colocar o arquivo compactado em ") + r_.arquivoBackup);
-        r_.erro = U("Erro ao gravar o arquivo de backup '") + r_.arquivoBackup + U("'.");
+        r_.erro =
+            UExecutaBackup("Erro ao gravar o arquivo de backup '") + r_.arquivoBackup + UExecutaBackup("'.");
         return;
     }
 
@@ -265,10 +271,11 @@ void Execucao::Trabalha() {
     GravaLog(QStringLiteral("Sem erros...."));
     r_.sucesso = true;
     if (diarios_ < 1)
-        r_.acoes +=
-            U("Realizado backup programado, arquivo de backup gerado: '") + r_.arquivoBackup + U("'.|");
+        r_.acoes += UExecutaBackup("Realizado backup programado, arquivo de backup gerado: '") +
+                    r_.arquivoBackup + UExecutaBackup("'.|");
     else
-        r_.acoes += U("Realizado backup diário, arquivo de backup gerado: '") + r_.arquivoBackup + U("'.|");
+        r_.acoes += UExecutaBackup("Realizado backup diário, arquivo de backup gerado: '") +
+                    r_.arquivoBackup + UExecutaBackup("'.|");
     CopiasPeriodicas();
 }
 
@@ -289,8 +296,8 @@ bool Execucao::CriaTrabalho() {
     RemoveTrabalhosAbandonados(r_.dirBackup);
     trabalho_ = std::make_unique<QTemporaryDir>(r_.dirBackup + PrefixoTrabalho() + QStringLiteral("XXXXXX"));
     dirTemp_ = trabalho_->isValid() ? ComBarra(trabalho_->path()) : r_.dirBackup;
-    r_.erro =
-        U("Erro ao fazer a cópia temporária do banco de dados para o diretório: '") + dirTemp_ + U("'.");
+    r_.erro = UExecutaBackup("Erro ao fazer a cópia temporária do banco de dados para o diretório: '") +
+              dirTemp_ + UExecutaBackup("'.");
     if (trabalho_->isValid()) {
         dono_ = std::make_unique<QLockFile>(dirTemp_ + NomeTravaTrabalho());
         if (dono_->tryLock(0)) return true;
@@ -319,35 +326,42 @@ bool Execucao::Coloca(const QString& pronto, const QString& destino, const QStri
         if (outro)
             Exclui(antigo, palavra, slot);
         else
-            r_.acoes += U("Excluído arquivo de backup ") + palavra + U(" antigo denominado ") + antigo +
-                        U(" do diretório '") + r_.dirBackup + U("'.|");
+            r_.acoes += UExecutaBackup("Excluído arquivo de backup ") + palavra +
+                        UExecutaBackup(" antigo denominado ") + antigo + UExecutaBackup(" do diretório '") +
+                        r_.dirBackup + UExecutaBackup("'.|");
     }
     return true;
 }
 
 void Execucao::Exclui(const QString& nome, const QString& palavra, int slot) {
     if (!QFile::remove(r_.dirBackup + nome)) {
-        r_.errosPassos += U("Erro ao excluir o antigo backup ") + palavra + U(" número ") +
-                          QString::number(slot) + U(" do diretório '") + r_.dirBackup + U("'.|");
+        r_.errosPassos += UExecutaBackup("Erro ao excluir o antigo backup ") + palavra +
+                          UExecutaBackup(" número ") + QString::number(slot) +
+                          UExecutaBackup(" do diretório '") + r_.dirBackup + UExecutaBackup("'.|");
         return;
     }
     GravaLog(QStringLiteral("move arquivo vgDirBackup$ + z$, vgDirTemp$ + z$ "));
-    r_.acoes += U("Excluído arquivo de backup ") + palavra + U(" antigo denominado ") + nome +
-                U(" do diretório '") + r_.dirBackup + U("'.|");
+    r_.acoes += UExecutaBackup("Excluído arquivo de backup ") + palavra +
+                UExecutaBackup(" antigo denominado ") + nome + UExecutaBackup(" do diretório '") +
+                r_.dirBackup + UExecutaBackup("'.|");
 }
 
 void Execucao::Desloca(const QString& nome, const QString& palavra) {
     const QString guardados = r_.errosPassos;
     const QString origem = r_.dirBackup + nome;
     const QString alvo = dirHist_ + nome;
-    r_.errosPassos += U("Erro ao mover o arquivo de backup ") + palavra + QLatin1Char(' ') + nome +
-                      U(" do diretório '") + r_.dirBackup + U("' para o diretório '") + dirHist_ + U("'.|");
-    if (QFileInfo::exists(alvo) && !QFile::remove(alvo)) Falha(75, U("Não foi possível excluir ") + alvo);
+    r_.errosPassos += UExecutaBackup("Erro ao mover o arquivo de backup ") + palavra + QLatin1Char(' ') +
+                      nome + UExecutaBackup(" do diretório '") + r_.dirBackup +
+                      UExecutaBackup("' para o diretório '") + dirHist_ + UExecutaBackup("'.|");
+    if (QFileInfo::exists(alvo) && !QFile::remove(alvo))
+        Falha(75, UExecutaBackup("Não foi possível excluir ") + alvo);
     // QFile::rename copies when the history folder lies on another file system.
-    if (!QFile::rename(origem, alvo)) Falha(75, U("Não foi possível mover ") + origem + U(" para ") + alvo);
+    if (!QFile::rename(origem, alvo))
+        Falha(75, UExecutaBackup("Não foi possível mover ") + origem + UExecutaBackup(" para ") + alvo);
     GravaLog(QStringLiteral("move arquivo vgDirBackup$ + z$, vgDirHist$ + z$  (2)"));
-    r_.acoes += U("Arquivo de backup ") + palavra + U(" antigo denominado ") + nome + U(" do diretório '") +
-                r_.dirBackup + U("' movido para o diretório de histórico.|");
+    r_.acoes += UExecutaBackup("Arquivo de backup ") + palavra + UExecutaBackup(" antigo denominado ") +
+                nome + UExecutaBackup(" do diretório '") + r_.dirBackup +
+                UExecutaBackup("' movido para o diretório de histórico.|");
     lugarAntigo_ = origem;
     lugarNovo_ = alvo;
     deslocado_ = true;
@@ -361,7 +375,7 @@ void Execucao::CopiasPeriodicas() {
     const QString semana = SemanaDoMes(hoje);
     for (int k = 0; k < 3; ++k) {
         if (periodicos_[k] <= 0) continue;
-        const QString palavra = U(kPeriodos[k].palavra);
+        const QString palavra = UExecutaBackup(kPeriodos[k].palavra);
         auto Parte = [&](int s) { return QLatin1Char('-') + palavra.left(1).toUpper() + Tres(s); };
         auto Alvo = [&](int s) {
             const QString base = t_.nomeBackup + Parte(s);
@@ -372,7 +386,8 @@ void Execucao::CopiasPeriodicas() {
                 return base + QStringLiteral("-MES-") + mm + QLatin1Char('-') + yyyy + QStringLiteral(".zip");
             return base + QStringLiteral("-ANO-") + yyyy + QStringLiteral(".zip");
         };
-        int s = InteiroPerfil(LeIni(secaoContadores_, U("Último backup ") + palavra, modulo().vgArqIni), 1);
+        int s = InteiroPerfil(
+            LeIni(secaoContadores_, UExecutaBackup("Último backup ") + palavra, modulo().vgArqIni), 1);
         if (s == 0) s = 1;
         slotsPeriodicos_[k] = s;
         QString existente = PrimeiroDoSlot(Parte(s));
@@ -395,22 +410,26 @@ void Execucao::Copia(const QString& palavra, const QString& alvo, const QString&
     const QString temp = dirTemp_ + QStringLiteral(".copia-") + alvo;
     const bool ok = QFile::copy(r_.arquivoBackup, temp) && Coloca(temp, alvo, antigo, palavra, slot);
     if (ok) {
-        r_.acoes += U("Realizado backup ") + palavra + U(", arquivo de backup gerado: '") + alvo + U("'.|");
+        r_.acoes += UExecutaBackup("Realizado backup ") + palavra +
+                    UExecutaBackup(", arquivo de backup gerado: '") + alvo + UExecutaBackup("'.|");
     } else {
         QFile::remove(temp);
-        r_.errosPassos += U("Erro ao realizar o backup ") + palavra + U(" em: '") + alvo + U("'.|");
+        r_.errosPassos += UExecutaBackup("Erro ao realizar o backup ") + palavra + UExecutaBackup(" em: '") +
+                          alvo + UExecutaBackup("'.|");
     }
 }
 
 void Execucao::GravaContadores() {
     const QString& ini = modulo().vgArqIni;
-    if (diarios_ > 0 &&
-        !GravaIni(secaoContadores_, U("Último backup diário"), QString::number(slotDiario_), ini))
-        Falha(75, U("Não foi possível gravar ") + ini);
+    if (diarios_ > 0 && !GravaIni(secaoContadores_, UExecutaBackup("Último backup diário"),
+                                  QString::number(slotDiario_), ini))
+        Falha(75, UExecutaBackup("Não foi possível gravar ") + ini);
     for (int k = 0; k < 3; ++k)
-        if (periodicos_[k] > 0 && !GravaIni(secaoContadores_, U("Último backup ") + U(kPeriodos[k].palavra),
-                                            QString::number(slotsPeriodicos_[k]), ini))
-            Falha(75, U("Não foi possível gravar ") + ini);
+        if (periodicos_[k] > 0 &&
+            !GravaIni(secaoContadores_,
+                      UExecutaBackup("Último backup ") + UExecutaBackup(kPeriodos[k].palavra),
+                      QString::number(slotsPeriodicos_[k]), ini))
+            Falha(75, UExecutaBackup("Não foi possível gravar ") + ini);
 }
 
 void Execucao::DevolveDeslocado() {
@@ -482,38 +501,40 @@ QStringList CorpoEmailBackup(const RelatorioBackup& r) {
         QStringLiteral("<HTML><HEAD>"),
         QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"),
         QStringLiteral("<STYLE></STYLE>"), QStringLiteral("</HEAD>"), QStringLiteral("<BODY scroll=yes>")};
-    l << (r.sucesso ? U("<p align=\"center\"><font color=black size=+2>Backup do dia realizado com "
-                        "sucesso!</font></p>")
-                    : U("<p align=\"center\"><font color=red size=+2>Erro ao realizar o backup do "
-                        "dia!</font></p>"));
-    l << QStringLiteral("<br>") << U("<font color=black size=+1>Informações sobre o backup</font>")
+    l << (r.sucesso
+              ? UExecutaBackup("<p align=\"center\"><font color=black size=+2>Backup do dia realizado com "
+                               "sucesso!</font></p>")
+              : UExecutaBackup("<p align=\"center\"><font color=red size=+2>Erro ao realizar o backup do "
+                               "dia!</font></p>"));
+    l << QStringLiteral("<br>")
+      << UExecutaBackup("<font color=black size=+1>Informações sobre o backup</font>")
       << QStringLiteral("<hr>");
     QString dia = NomeDiaSemana(r.data).trimmed();
-    if (dia != U("Domingo") && dia != U("Sábado") && dia != QStringLiteral("***"))
+    if (dia != UExecutaBackup("Domingo") && dia != UExecutaBackup("Sábado") && dia != QStringLiteral("***"))
         dia += QStringLiteral("-feira");
-    l << QStringLiteral("Backup de ") + Html(dia) + U(", do horário: ") + Azul(r.hora);
-    l << U("<br>Responsável: ") + Azul(r.responsavel);
+    l << QStringLiteral("Backup de ") + Html(dia) + UExecutaBackup(", do horário: ") + Azul(r.hora);
+    l << UExecutaBackup("<br>Responsável: ") + Azul(r.responsavel);
     l << QStringLiteral("<br>Complemento: ") + Azul(r.complemento);
     l << QStringLiteral("<p>Sistema: ") + Azul(r.sistema);
     l << QStringLiteral("<br>Nome do banco de dados: ") + Azul(r.nomeBanco);
     l << QStringLiteral("<br>Caminho do banco de dados: ") + Azul(r.dirBanco);
     l << QStringLiteral("<br>");
     if (r.sucesso) {
-        l << U("<br>Diretório para backup: ") + Azul(r.dirBackup);
+        l << UExecutaBackup("<br>Diretório para backup: ") + Azul(r.dirBackup);
         l << QStringLiteral("<br>Nome do arquivo de backup: ") + Azul(QFileInfo(r.arquivoBackup).fileName());
     }
     l << QStringLiteral("</p>");
     if (r.sucesso) {
         l << QStringLiteral("<p>Backup iniciado em: ") +
                  Azul(r.inicioData + QStringLiteral(" - ") + r.inicioHora);
-        l << U("<br>Backup concluído em: ") + Azul(r.fimData + QStringLiteral(" - ") + r.fimHora) +
-                 QStringLiteral("</p>");
+        l << UExecutaBackup("<br>Backup concluído em: ") +
+                 Azul(r.fimData + QStringLiteral(" - ") + r.fimHora) + QStringLiteral("</p>");
     }
     if (!r.mensagemAdicional.trimmed().isEmpty())
         l << QStringLiteral("<p>Mensagem adicional: ") + Azul(r.mensagemAdicional.trimmed()) +
                  QStringLiteral("</p>");
     if (!r.acoes.isEmpty()) {
-        l << QStringLiteral("<br>") << U("<font color=blue size=+1>Ações realizadas</font>")
+        l << QStringLiteral("<br>") << UExecutaBackup("<font color=blue size=+1>Ações realizadas</font>")
           << QStringLiteral("<hr><br>");
         for (const QString& peca : r.acoes.split(QLatin1Char('|'), Qt::SkipEmptyParts))
             l << QStringLiteral("<li><p><font color=black>") + Html(peca) +

@@ -22,7 +22,7 @@
 namespace zorv {
 namespace {
 
-QString U(const char* s) {
+QString UQuorvel(const char* s) {
     return QString::fromUtf8(s);
 }
 
@@ -80,16 +80,17 @@ int Informa(bool sucesso, const QString& texto) {
 }
 
 QString TextoAjuda() {
-    return U("Uso:\n"
-             "  quorvel [--dir PASTA] -I [--conta USUÁRIO]  instala o serviço, que roda sob a conta USUÁRIO\n"
-             "                                             (sem --conta: quem pediu a instalação por pkexec\n"
-             "                                             ou sudo; nunca root)\n"
-             "  quorvel [--dir PASTA] -U                   remove o serviço\n"
-             "  quorvel [--dir PASTA] --servico            roda o serviço (assim o inicia o gerenciador de\n"
-             "                                             serviços, ou quem o roda como processo comum)\n"
-             "  quorvel -h | --help                        mostra esta ajuda\n"
-             "--dir PASTA: a pasta do serviço, com os arquivos de tarefa (*.cfg), o log (Quorvel.Log) e os\n"
-             "contadores (Quorvel.ini); sem --dir, a pasta do programa.");
+    return UQuorvel(
+        "Uso:\n"
+        "  quorvel [--dir PASTA] -I [--conta USUÁRIO]  instala o serviço, que roda sob a conta USUÁRIO\n"
+        "                                             (sem --conta: quem pediu a instalação por pkexec\n"
+        "                                             ou sudo; nunca root)\n"
+        "  quorvel [--dir PASTA] -U                   remove o serviço\n"
+        "  quorvel [--dir PASTA] --servico            roda o serviço (assim o inicia o gerenciador de\n"
+        "                                             serviços, ou quem o roda como processo comum)\n"
+        "  quorvel -h | --help                        mostra esta ajuda\n"
+        "--dir PASTA: a pasta do serviço, com os arquivos de tarefa (*.cfg), o log (Quorvel.Log) e os\n"
+        "contadores (Quorvel.ini); sem --dir, a pasta do programa.");
 }
 
 // The service never runs as root: a backup job copies files wherever its job file says. The
@@ -113,8 +114,8 @@ int ExecutaQuorvel(const QStringList& argumentos) {
                                  linha.conta.isEmpty() ? ContaSolicitante() : linha.conta};
         const std::unique_ptr<ControleServico> controle = ControleServicoPadrao(modulo().vgDirServico);
         if (ContaRecusada(linha, dados.conta, *controle))
-            return Informa(false,
-                           U("O serviço não pode rodar como root: informe a conta com --conta USUÁRIO."));
+            return Informa(
+                false, UQuorvel("O serviço não pode rodar como root: informe a conta com --conta USUÁRIO."));
         if (controle->Instala(dados) == SERVICO_OK)
             return Informa(true, QStringLiteral("Backup service instalado com sucesso!"));
         return Informa(false, QStringLiteral("Ocorreu um erro ao realizar a instalação do serviço!"));
@@ -131,7 +132,8 @@ int ExecutaQuorvel(const QStringList& argumentos) {
     QLockFile instancia(modulo().vgDirServico + QStringLiteral(".quorvel.lock"));
     if (!instancia.tryLock(0)) return 0;
     if (modulo().vgLogAtivo) QFile::remove(modulo().vgArqLog); // each run's log starts empty
-    GravaLog(U("Início do Quorvel.exe em: ") + Agora().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+    GravaLog(UQuorvel("Início do Quorvel.exe em: ") +
+             Agora().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
     RemoveTrabalhosDasTarefas();
 
     // Tests point the mail at their own server on a loopback port; an installed service has no

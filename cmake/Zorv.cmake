@@ -19,6 +19,7 @@ if(CCACHE_PROGRAM AND NOT DEFINED ENV{CCACHE_DISABLE})
 else()
     set(_zorv_pch_padrao ON)
 endif()
+option(ZORV_UNITY "Compile each library's sources in groups of eight" ON)
 option(ZORV_PCH "Precompiled headers shared by the libraries and tests" ${_zorv_pch_padrao})
 if(ZORV_PCH AND CCACHE_PROGRAM)
     set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
@@ -33,13 +34,14 @@ set(ZORV_PCH_Widgets <QApplication> <QCheckBox> <QComboBox> <QLabel> <QLineEdit>
 set(ZORV_PCH_Sql <QSqlDatabase> <QSqlError> <QSqlQuery> <QSqlRecord>)
 set(ZORV_PCH_GTest <gtest/gtest.h>)
 
-# The target reuses the holder of the Qt modules (and test framework) it compiles with: those
-# of its own links and, through each linked library's public links, theirs. Qt Test stays out:
-# its headers depend on each folder's own test-data definitions.
-function(_zorv_pch alvo)
-    if(NOT ZORV_PCH OR ZORV_FUZZ)
-        return()
-    endif()
+# Test code (the test programs and their support library) is compiled without optimisation and
+# with line tables only: it runs once per test, and most of a build's time went on optimising and
+# describing it. The code under test keeps the build type's flags.
+set(ZORV_OPCOES_TESTE -O0 -g1)
+
+# The Qt modules (and test framework) a target compiles with: those of its own links and,
+# through each linked library's public links, theirs.
+function(_zorv_modulos alvo saida)
     get_target_property(_pend ${alvo} LINK_LIBRARIES)
     set(_vistos)
     set(_mods)
@@ -60,10 +62,22 @@ function(_zorv_pch alvo)
             list(APPEND _pend ${_l})
         endif()
     endwhile()
-    if(NOT "Core" IN_LIST _mods)
+    list(REMOVE_DUPLICATES _mods)
+    list(SORT _mods)
+    set(${saida} ${_mods} PARENT_SCOPE)
+endfunction()
+
+# Compile settings of a library or test target: test code's options for what links the test
+# framework, and the precompiled header of its set of Qt modules. Qt Test stays out of the
+# precompiled headers: its headers depend on each folder's own test-data definitions.
+function(_zorv_compilacao alvo)
+    _zorv_modulos(${alvo} _mods)
+    if("GTest" IN_LIST _mods)
+        target_compile_options(${alvo} PRIVATE ${ZORV_OPCOES_TESTE})
+    endif()
+    if(NOT ZORV_PCH OR ZORV_FUZZ OR NOT "Core" IN_LIST _mods)
         return()
     endif()
-    list(SORT _mods)
     list(JOIN _mods _ _chave)
     set(_dono zorv_pch_${_chave})
     if(NOT TARGET ${_dono})
@@ -81,6 +95,9 @@ function(_zorv_pch alvo)
         add_library(${_dono} OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
         set_target_properties(${_dono} PROPERTIES AUTOMOC OFF EXCLUDE_FROM_ALL ON)
         target_link_libraries(${_dono} PRIVATE ${_links})
+        if("GTest" IN_LIST _mods)
+            target_compile_options(${_dono} PRIVATE ${ZORV_OPCOES_TESTE})
+        endif()
         target_precompile_headers(${_dono} PRIVATE ${_cabecalhos})
     endif()
     target_precompile_headers(${alvo} REUSE_FROM ${_dono})
@@ -96,7 +113,11 @@ function(zorv_library name)
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
     target_compile_options(${name} PRIVATE -Wall -Wextra)
-    _zorv_pch(${name})
+    # A library compiles as a few files that each include several of its sources: the headers
+    # they share are read once per group instead of once per source. Names private to a source
+    # file must therefore differ from those of the other sources of its folder.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${ZORV_UNITY} UNITY_BUILD_BATCH_SIZE 8)
+    _zorv_compilacao(${name})
     if(ZORV_TESTS AND NOT ZORV_FUZZ AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
         zorv_tests(${name})
     endif()
@@ -111,7 +132,12 @@ function(zorv_tests lib)
         set(_exe ${lib}_${_n})
         add_executable(${_exe} ${_t})
         target_link_libraries(${_exe} PRIVATE ${lib} zorv_testsupport)
-        _zorv_pch(${_exe})
+        _zorv_compilacao(${_exe})
+        # Only a test that declares a Qt object needs the meta-object compiler.
+        file(STRINGS ${_t} _qobjeto REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+        if(NOT _qobjeto)
+            set_target_properties(${_exe} PROPERTIES AUTOMOC OFF)
+        endif()
         add_dependencies(${_exe} zorv_resources)
         set_target_properties(${_exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
         add_test(NAME ${_exe} COMMAND ${_exe})

@@ -13,11 +13,11 @@
 namespace zorv {
 namespace {
 
-const char kOrigem[] = "GCpMM";
+const char kOrigemMidiaArmazenada[] = "GCpMM";
 constexpr int kMaxNome = 255;
 
 [[noreturn]] void ErroColuna(const char* porque) {
-    throw GErro(5, QString::fromLatin1(kOrigem), QString::fromUtf8(porque));
+    throw GErro(5, QString::fromLatin1(kOrigemMidiaArmazenada), QString::fromUtf8(porque));
 }
 
 // The trim of the name-prefixed layout removes blanks only, as the old runtime's Trim did.
@@ -50,7 +50,7 @@ int TipoMidia(const QString& caminho) {
 QList<qint64> PedacosMidia(qint64 tamanho) {
     const qint64 inteiros = tamanho / kPedacoMidia;
     if (inteiros > 32767)
-        throw GErro(6, QString::fromLatin1(kOrigem), QStringLiteral("Estouro de capacidade"));
+        throw GErro(6, QString::fromLatin1(kOrigemMidiaArmazenada), QStringLiteral("Estouro de capacidade"));
     QList<qint64> r;
     if (tamanho % kPedacoMidia) r.append(tamanho % kPedacoMidia);
     for (qint64 i = 0; i < inteiros; ++i)
@@ -85,7 +85,8 @@ void CodificaMidia(const QString& caminho, qint64 tamanho,
     for (qint64 p : pedacos) {
         const QByteArray bytes = le(inicio, p);
         if (bytes.size() != p)
-            throw GErro(62, QString::fromLatin1(kOrigem), QStringLiteral("Leitura além do fim do arquivo"));
+            throw GErro(62, QString::fromLatin1(kOrigemMidiaArmazenada),
+                        QStringLiteral("Leitura além do fim do arquivo"));
         anexa(bytes);
         inicio += p;
     }
@@ -219,7 +220,8 @@ void GravaMidiaEmArquivo(const QByteArray& coluna, const QString& destino, bool 
             numero = 76;
         else if ((info.exists() && !info.isWritable()) || !QFileInfo(info.absolutePath()).isWritable())
             numero = 70;
-        throw GErro(numero, QString::fromLatin1(kOrigem), descricao + QStringLiteral(": ") + destino);
+        throw GErro(numero, QString::fromLatin1(kOrigemMidiaArmazenada),
+                    descricao + QStringLiteral(": ") + destino);
     };
     const auto grava = [&](QFileDevice& f) {
         for (qint64 pos = 0; pos < m.Tamanho; pos += kPedacoMidia) {

@@ -14,7 +14,7 @@ namespace {
 int Resto(int a, int b) {
     return ((a % b) + b) % b;
 }
-int Arredonda(double v) {
+int ArredondaCPicTile(double v) {
     return static_cast<int>(std::nearbyint(v));
 }
 
@@ -70,8 +70,8 @@ void cPicTile::TileArea(QPainter& hdc, int x, int y, int width, int height) cons
         hdc.drawImage(QRect(xDest_, yDest_, width - xDest_, height - yDest_), textura_);
         return;
     case 2: {
-        const int cx = xDest_ + Arredonda((width - xDest_ - bw) / 2.0);
-        const int cy = yDest_ + Arredonda((height - yDest_ - bh) / 2.0);
+        const int cx = xDest_ + ArredondaCPicTile((width - xDest_ - bw) / 2.0);
+        const int cy = yDest_ + ArredondaCPicTile((height - yDest_ - bh) / 2.0);
         hdc.drawImage(QPoint(cx, cy), textura_,
                       QRect(xOrigem_, yOrigem_, bw, bh).intersected(textura_.rect()));
         return;
@@ -104,8 +104,8 @@ void cPicTile::TileArea(QPainter& hdc, int x, int y, int width, int height) cons
 void cPicTile::TransPaint(QPainter& hdc, int width, int height) const {
     const int tw = marca_.width(), th = marca_.height();
     if (tw == 0 || th == 0) return;
-    const int x = xDest_ + Arredonda((width - xDest_ - tw) / 2.0);
-    const int y = yDest_ + Arredonda((height - yDest_ - th) / 2.0);
+    const int x = xDest_ + ArredondaCPicTile((width - xDest_ - tw) / 2.0);
+    const int y = yDest_ + ArredondaCPicTile((height - yDest_ - th) / 2.0);
     hdc.drawImage(QPoint(x, y), marca_);
 }
 

@@ -15,7 +15,7 @@
 namespace zorv {
 
 namespace {
-const QString kOrigem = QStringLiteral("GDataBase-ReparaBD");
+const QString kOrigemCompactacaoSQLite = QStringLiteral("GDataBase-ReparaBD");
 } // namespace
 
 ConexaoSQLiteCrua::ConexaoSQLiteCrua(const QString& caminho, int esperaMs, const QString& origem,
@@ -161,12 +161,12 @@ void CompactaSQLite(const QString& caminho, int esperaMs, const InterrupcaoCompa
         if (interrompe) interrompe(p);
     };
     if (ArquivoAusente(caminho))
-        throw GErro(kErroArquivoAusente, kOrigem,
+        throw GErro(kErroArquivoAusente, kOrigemCompactacaoSQLite,
                     QStringLiteral("O arquivo do banco de dados não existe: ") + caminho);
     const NomesCompactacao nomes = NomesDeCompactacao(caminho);
     RemoveArquivoBanco(nomes.Pak);
     try {
-        ConexaoSQLiteCrua db(caminho, esperaMs, kOrigem);
+        ConexaoSQLiteCrua db(caminho, esperaMs, kOrigemCompactacaoSQLite);
 
         passo(PassoCompactacao::Trava);
         try {
@@ -174,7 +174,7 @@ void CompactaSQLite(const QString& caminho, int esperaMs, const InterrupcaoCompa
         } catch (const GErro& e) {
             if (e.Numero() != kErroArquivoEmUso) throw;
             throw GErro(
-                kErroArquivoEmUso, kOrigem,
+                kErroArquivoEmUso, kOrigemCompactacaoSQLite,
                 QStringLiteral("O banco de dados está em uso por outra conexão e não pode ser compactado: ") +
                     caminho);
         }
@@ -192,7 +192,7 @@ void CompactaSQLite(const QString& caminho, int esperaMs, const InterrupcaoCompa
         db.Executa(QStringLiteral("PRAGMA journal_mode=DELETE"));
 
         passo(PassoCompactacao::Renomeia);
-        SubstituiArquivo(nomes.Pak, caminho, kOrigem);
+        SubstituiArquivo(nomes.Pak, caminho, kOrigemCompactacaoSQLite);
     } catch (...) {
         RemoveArquivoBanco(nomes.Pak);
         throw;

@@ -14,7 +14,7 @@ namespace zorv {
 namespace {
 
 const QString kCRLF = QStringLiteral("\r\n");
-const QString kDelimitadores = QStringLiteral("!(),.+-*/<>= ");
+const QString kDelimitadoresDialetoSQL = QStringLiteral("!(),.+-*/<>= ");
 
 QString ApenasBrancos(const QString& s) {
     qsizetype i = 0, f = s.size();
@@ -138,9 +138,9 @@ QString GetFieldNameShort(const QString& vgFieldName) {
 QString TrocaValores(const QString& vgAlvo, const QString& vgOque, const QString& vgPeloQue) {
     QString r = vgAlvo;
     if (vgOque.isEmpty() || !ContemSemCaixa(r, vgOque)) return r;
-    for (const QChar d1 : kDelimitadores) {
+    for (const QChar d1 : kDelimitadoresDialetoSQL) {
         if (!ContemSemCaixa(r, d1 + vgOque)) continue;
-        for (const QChar d2 : kDelimitadores) {
+        for (const QChar d2 : kDelimitadoresDialetoSQL) {
             const QString de = d1 + vgOque + d2, para = d1 + vgPeloQue + d2;
             // Neighbours share their delimiter ("(a)(a)"), so a pass can leave new hits; a
             // replacement that brings the pattern back would never end, hence the count.

@@ -14,7 +14,7 @@ namespace zorv {
 
 namespace {
 
-const QString kOrigem = QStringLiteral("GDataBase.LoadSchemaXml");
+const QString kOrigemEstruturaXml = QStringLiteral("GDataBase.LoadSchemaXml");
 
 QString Atributo(const QDomElement& e, const char* nome) {
     return e.attribute(QLatin1String(nome));
@@ -32,7 +32,7 @@ double Numero(const QDomElement& e, const char* nome) {
 qint64 Inteiro(const QDomElement& e, const char* nome, qint64 minimo, qint64 maximo) {
     const double r = std::nearbyint(Val(Atributo(e, nome)));
     if (!(r >= double(minimo) && r <= double(maximo)))
-        throw GErro(6, kOrigem,
+        throw GErro(6, kOrigemEstruturaXml,
                     QStringLiteral("Overflow no atributo %1 de %2 \"%3\".")
                         .arg(QLatin1String(nome), e.tagName(), Atributo(e, "NOME")));
     return qint64(r);
@@ -51,7 +51,7 @@ template <class F> void ParaCada(const QDomElement& pai, const char* tag, F f) {
 }
 
 [[noreturn]] void NaoDefinido(const QString& oque) {
-    throw GErro(91, kOrigem, QStringLiteral("Objeto não definido: ") + oque);
+    throw GErro(91, kOrigemEstruturaXml, QStringLiteral("Objeto não definido: ") + oque);
 }
 
 std::unique_ptr<GTable> CopiaTabela(GObjeto* banco, const GTables& tabelas, const QString& nome) {
@@ -157,12 +157,13 @@ void GDataBase::LoadSchemaXml() {
     const QString arquivo = ctx().ArquivoEstrutura;
     QFile f(arquivo);
     if (arquivo.isEmpty() || !f.open(QIODevice::ReadOnly))
-        throw GErro(53, kOrigem, QStringLiteral("Arquivo de estrutura não encontrado: ") + arquivo);
+        throw GErro(53, kOrigemEstruturaXml,
+                    QStringLiteral("Arquivo de estrutura não encontrado: ") + arquivo);
     QDomDocument doc;
     QString mensagem;
     int linha = 0, coluna = 0;
     if (!doc.setContent(&f, &mensagem, &linha, &coluna))
-        throw GErro(321, kOrigem,
+        throw GErro(321, kOrigemEstruturaXml,
                     QStringLiteral("Arquivo de estrutura inválido: %1 (linha %2, coluna %3): %4")
                         .arg(arquivo)
                         .arg(linha)
@@ -170,7 +171,8 @@ void GDataBase::LoadSchemaXml() {
                         .arg(mensagem));
     const QDomElement raiz = doc.documentElement();
     if (raiz.tagName() != QLatin1String("PROJETO"))
-        throw GErro(91, kOrigem, QStringLiteral("O arquivo de estrutura não começa por PROJETO: ") + arquivo);
+        throw GErro(91, kOrigemEstruturaXml,
+                    QStringLiteral("O arquivo de estrutura não começa por PROJETO: ") + arquivo);
     bool achou = false;
     ParaCada(raiz, "BANCO", [&](const QDomElement& eb) {
         if (Atributo(eb, "NOME").toUpper() != name_.toUpper()) return;
@@ -178,7 +180,7 @@ void GDataBase::LoadSchemaXml() {
         CarregaBanco(*this, eb, *tabelas, *consultas, *relacoes);
     });
     if (!achou || tabelas->Count() == 0)
-        throw GErro(321, kOrigem,
+        throw GErro(321, kOrigemEstruturaXml,
                     QStringLiteral("O arquivo de estrutura %1 não descreve as tabelas do banco \"%2\".")
                         .arg(arquivo, name_));
     reescrita_.reset();

@@ -14,20 +14,20 @@ namespace zorv {
 
 namespace {
 
-const QString kOrigem = QStringLiteral("GRecordSet.Filter");
+const QString kOrigemFiltroRecordset = QStringLiteral("GRecordSet.Filter");
 
-struct Token {
+struct TokenFiltroRecordset {
     enum Tipo { Fim, AbreP, FechaP, Operador, Nome, Texto, Data, Numero, Palavra } tipo = Fim;
     QString texto;
 };
 
 [[noreturn]] void ErroSintaxe(const QString& expressao, const QString& detalhe) {
-    throw GErro(3001, kOrigem,
+    throw GErro(3001, kOrigemFiltroRecordset,
                 QStringLiteral("A expressão do filtro não é válida (%1): %2").arg(detalhe, expressao));
 }
 
 // A date literal between "#": month first as Jet writes it, or the stored form.
-std::optional<VbDate> DataJet(const QString& t) {
+std::optional<VbDate> DataJetFiltroRecordset(const QString& t) {
     const QString s = t.trimmed();
     if (auto d = VbDate::DeTexto(s)) return d;
     static const QRegularExpression re(
@@ -85,19 +85,19 @@ public:
 
     int Expressao() {
         int esq = Termo();
-        while (tok_.tipo == Token::Palavra && tok_.texto == QLatin1String("OR")) {
+        while (tok_.tipo == TokenFiltroRecordset::Palavra && tok_.texto == QLatin1String("OR")) {
             Avanca();
             esq = Junta(No::OU, esq, Termo());
         }
         return esq;
     }
 
-    bool NoFim() const { return tok_.tipo == Token::Fim; }
+    bool NoFim() const { return tok_.tipo == TokenFiltroRecordset::Fim; }
 
 private:
     int Termo() {
         int esq = Fator();
-        while (tok_.tipo == Token::Palavra && tok_.texto == QLatin1String("AND")) {
+        while (tok_.tipo == TokenFiltroRecordset::Palavra && tok_.texto == QLatin1String("AND")) {
             Avanca();
             esq = Junta(No::E, esq, Fator());
         }
@@ -105,10 +105,10 @@ private:
     }
 
     int Fator() {
-        if (tok_.tipo == Token::AbreP) {
+        if (tok_.tipo == TokenFiltroRecordset::AbreP) {
             Avanca();
             const int n = Expressao();
-            if (tok_.tipo != Token::FechaP) ErroSintaxe(s_, QStringLiteral("falta \")\""));
+            if (tok_.tipo != TokenFiltroRecordset::FechaP) ErroSintaxe(s_, QStringLiteral("falta \")\""));
             Avanca();
             return n;
         }
@@ -125,18 +125,18 @@ private:
     }
 
     int Comparacao() {
-        if (tok_.tipo != Token::Nome && tok_.tipo != Token::Palavra)
+        if (tok_.tipo != TokenFiltroRecordset::Nome && tok_.tipo != TokenFiltroRecordset::Palavra)
             ErroSintaxe(s_, QStringLiteral("esperava o nome de um campo"));
         No no;
         const QString nome = tok_.texto;
         if (!resolve_(nome, no.campo, no.tipoCampo)) {
             const qsizetype ponto = nome.lastIndexOf(u'.');
             if (ponto < 0 || !resolve_(nome.mid(ponto + 1), no.campo, no.tipoCampo))
-                throw GErro(3265, kOrigem,
+                throw GErro(3265, kOrigemFiltroRecordset,
                             QStringLiteral("O campo do filtro não existe no recordset: ") + nome);
         }
         Avanca();
-        if (tok_.tipo == Token::Operador) {
+        if (tok_.tipo == TokenFiltroRecordset::Operador) {
             const QString o = tok_.texto;
             if (o == QLatin1String("="))
                 no.op = Op::Igual;
@@ -150,7 +150,7 @@ private:
                 no.op = Op::MenorIgual;
             else
                 no.op = Op::MaiorIgual;
-        } else if (tok_.tipo == Token::Palavra && tok_.texto == QLatin1String("LIKE")) {
+        } else if (tok_.tipo == TokenFiltroRecordset::Palavra && tok_.texto == QLatin1String("LIKE")) {
             no.op = Op::Como;
         } else {
             ErroSintaxe(s_, QStringLiteral("esperava um operador depois de ") + nome);
@@ -163,15 +163,16 @@ private:
     }
 
     void Valor(No& no) {
-        const Token t = tok_;
-        if (t.tipo == Token::Palavra && t.texto == QLatin1String("NULL")) {
+        const TokenFiltroRecordset t = tok_;
+        if (t.tipo == TokenFiltroRecordset::Palavra && t.texto == QLatin1String("NULL")) {
             if (no.op != Op::Igual && no.op != Op::Diferente)
                 ErroSintaxe(s_, QStringLiteral("NULL só se compara com = ou <>"));
             no.nulo = true;
             return;
         }
-        if (t.tipo != Token::Texto && t.tipo != Token::Data && t.tipo != Token::Numero &&
-            !(t.tipo == Token::Palavra &&
+        if (t.tipo != TokenFiltroRecordset::Texto && t.tipo != TokenFiltroRecordset::Data &&
+            t.tipo != TokenFiltroRecordset::Numero &&
+            !(t.tipo == TokenFiltroRecordset::Palavra &&
               (t.texto == QLatin1String("TRUE") || t.texto == QLatin1String("FALSE"))))
             ErroSintaxe(s_, QStringLiteral("esperava um valor"));
         if (no.op == Op::Como) {
@@ -180,8 +181,8 @@ private:
         }
         switch (no.tipoCampo) {
         case TIPO_DATA: {
-            const auto d = t.tipo == Token::Data ? DataJet(t.texto)
-                           : t.tipo == Token::Numero
+            const auto d = t.tipo == TokenFiltroRecordset::Data ? DataJetFiltroRecordset(t.texto)
+                           : t.tipo == TokenFiltroRecordset::Numero
                                ? std::optional<VbDate>(VbDate(Val(t.texto)))
                                : (VbDate::DeTexto(t.texto.trimmed()) ? VbDate::DeTexto(t.texto.trimmed())
                                                                      : CDate(t.texto));
@@ -190,9 +191,9 @@ private:
             break;
         }
         case TIPO_NUMERICO:
-            if (t.tipo == Token::Palavra)
+            if (t.tipo == TokenFiltroRecordset::Palavra)
                 no.valor = t.texto == QLatin1String("TRUE") ? -1.0 : 0.0;
-            else if (t.tipo == Token::Numero)
+            else if (t.tipo == TokenFiltroRecordset::Numero)
                 no.valor = Val(t.texto);
             else
                 no.valor = ValorNumerico(t.texto);
@@ -209,17 +210,17 @@ private:
     void Avanca() {
         while (p_ < s_.size() && s_.at(p_).isSpace())
             ++p_;
-        tok_ = Token();
+        tok_ = TokenFiltroRecordset();
         if (p_ >= s_.size()) return;
         const QChar c = s_.at(p_);
         if (c == u'(') {
-            tok_.tipo = Token::AbreP;
+            tok_.tipo = TokenFiltroRecordset::AbreP;
             ++p_;
         } else if (c == u')') {
-            tok_.tipo = Token::FechaP;
+            tok_.tipo = TokenFiltroRecordset::FechaP;
             ++p_;
         } else if (c == u'<' || c == u'>' || c == u'=' || c == u'!') {
-            tok_.tipo = Token::Operador;
+            tok_.tipo = TokenFiltroRecordset::Operador;
             tok_.texto = c;
             ++p_;
             if (p_ < s_.size() && (s_.at(p_) == u'=' || (c == u'<' && s_.at(p_) == u'>')))
@@ -229,7 +230,7 @@ private:
             const QChar fecho = c == u'[' ? u']' : u'"';
             const qsizetype f = s_.indexOf(fecho, p_ + 1);
             if (f < 0) ErroSintaxe(s_, QStringLiteral("nome sem fechamento"));
-            tok_.tipo = Token::Nome;
+            tok_.tipo = TokenFiltroRecordset::Nome;
             tok_.texto = s_.mid(p_ + 1, f - p_ - 1);
             p_ = f + 1;
             // A qualified name: [Tabela].[Campo] or [Tabela].Campo.
@@ -237,10 +238,10 @@ private:
                 ++p_;
                 const qsizetype antes = p_;
                 Avanca();
-                if (tok_.tipo != Token::Nome && tok_.tipo != Token::Palavra)
+                if (tok_.tipo != TokenFiltroRecordset::Nome && tok_.tipo != TokenFiltroRecordset::Palavra)
                     ErroSintaxe(s_,
                                 QStringLiteral("nome incompleto perto da posição ") + QString::number(antes));
-                tok_.tipo = Token::Nome;
+                tok_.tipo = TokenFiltroRecordset::Nome;
             }
         } else if (c == u'\'') {
             QString t;
@@ -258,12 +259,12 @@ private:
                 }
                 t += s_.at(p_++);
             }
-            tok_.tipo = Token::Texto;
+            tok_.tipo = TokenFiltroRecordset::Texto;
             tok_.texto = t;
         } else if (c == u'#') {
             const qsizetype f = s_.indexOf(u'#', p_ + 1);
             if (f < 0) ErroSintaxe(s_, QStringLiteral("data sem \"#\" final"));
-            tok_.tipo = Token::Data;
+            tok_.tipo = TokenFiltroRecordset::Data;
             tok_.texto = s_.mid(p_ + 1, f - p_ - 1);
             p_ = f + 1;
         } else if (c.isDigit() || ((c == u'-' || c == u'+' || c == u'.') && p_ + 1 < s_.size() &&
@@ -274,7 +275,7 @@ private:
                     ((s_.at(p_) == u'-' || s_.at(p_) == u'+') &&
                      (s_.at(p_ - 1) == u'E' || s_.at(p_ - 1) == u'e'))))
                 ++p_;
-            tok_.tipo = Token::Numero;
+            tok_.tipo = TokenFiltroRecordset::Numero;
             tok_.texto = s_.mid(i, p_ - i);
         } else {
             const qsizetype i = p_;
@@ -285,10 +286,10 @@ private:
             const QString u = tok_.texto.toUpper();
             if (u == QLatin1String("AND") || u == QLatin1String("OR") || u == QLatin1String("LIKE") ||
                 u == QLatin1String("NULL") || u == QLatin1String("TRUE") || u == QLatin1String("FALSE")) {
-                tok_.tipo = Token::Palavra;
+                tok_.tipo = TokenFiltroRecordset::Palavra;
                 tok_.texto = u;
             } else {
-                tok_.tipo = Token::Nome;
+                tok_.tipo = TokenFiltroRecordset::Nome;
             }
         }
     }
@@ -297,7 +298,7 @@ private:
     FiltroRecordset& f_;
     const Resolvedor& resolve_;
     qsizetype p_ = 0;
-    Token tok_;
+    TokenFiltroRecordset tok_;
 };
 
 FiltroRecordset::FiltroRecordset(const QString& expressao, const Resolvedor& resolve) : texto_(expressao) {

@@ -23,7 +23,7 @@ bool TipoNumerico(const QVariant& tipo, double& valor) {
     return true;
 }
 
-QString TextoDoValor(const QVariant& v) {
+QString TextoDoValorGColumn(const QVariant& v) {
     if (EhVazioVariant(v) || EhNulo(v)) return QString();
     return CStr(v);
 }
@@ -49,7 +49,7 @@ GColumn::GColumn(GObjeto* parent, const DadosColuna& d, qint32 posicao)
 }
 
 void GColumn::SetValue(const QVariant& v) {
-    if (TextoDoValor(v) != TextoDoValor(value_)) hasChange_ = true;
+    if (TextoDoValorGColumn(v) != TextoDoValorGColumn(value_)) hasChange_ = true;
     value_ = v;
 }
 

@@ -21,8 +21,8 @@ namespace zorv {
 
 namespace {
 
-const QString kOrigemAbre = QStringLiteral("GDataBase.OpenConnection");
-const QString kOrigemCria = QStringLiteral("GDataBase-CreateMDBDataBase");
+const QString kOrigemAbreMotorSQLite = QStringLiteral("GDataBase.OpenConnection");
+const QString kOrigemCriaMotorSQLite = QStringLiteral("GDataBase-CreateMDBDataBase");
 
 } // namespace
 
@@ -140,28 +140,29 @@ QSqlDatabase MotorSQLite::AbreArquivo(const QString& caminho, const QString& nom
     };
     if (!db.open()) {
         if (ArquivoAusente(caminho))
-            throw falha(GErro(kErroArquivoAusente, kOrigemAbre,
+            throw falha(GErro(kErroArquivoAusente, kOrigemAbreMotorSQLite,
                               QStringLiteral("O arquivo do banco de dados não existe: ") + caminho));
-        throw falha(Erro(db.lastError(), kOrigemAbre));
+        throw falha(Erro(db.lastError(), kOrigemAbreMotorSQLite));
     }
     sqlite3* h = Handle(db);
     if (!h)
-        throw falha(GErro(kErroFalhaGenerica, kOrigemAbre,
+        throw falha(GErro(kErroFalhaGenerica, kOrigemAbreMotorSQLite,
                           QStringLiteral("O driver SQLite não deu o acesso nativo.")));
     sqlite3_extended_result_codes(h, 1);
     const int rc = RegistraFuncoesSQLite(h);
     if (rc != SQLITE_OK)
-        throw falha(GErro(kErroFalhaGenerica, kOrigemAbre,
+        throw falha(GErro(kErroFalhaGenerica, kOrigemAbreMotorSQLite,
                           QStringLiteral("Não foi possível registrar as funções: ") +
                               QString::fromUtf8(sqlite3_errstr(rc))));
     try {
         Executa(db,
                 chavesEstrangeiras ? QStringLiteral("PRAGMA foreign_keys=ON")
                                    : QStringLiteral("PRAGMA foreign_keys=OFF"),
-                {}, nullptr, kOrigemAbre);
-        QSqlQuery modo = Executa(db, QStringLiteral("PRAGMA journal_mode=WAL"), {}, nullptr, kOrigemAbre);
+                {}, nullptr, kOrigemAbreMotorSQLite);
+        QSqlQuery modo =
+            Executa(db, QStringLiteral("PRAGMA journal_mode=WAL"), {}, nullptr, kOrigemAbreMotorSQLite);
         if (!modo.next() || modo.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
-            throw GErro(kErroFalhaGenerica, kOrigemAbre,
+            throw GErro(kErroFalhaGenerica, kOrigemAbreMotorSQLite,
                         QStringLiteral("O banco de dados não aceitou o modo WAL: ") + caminho);
     } catch (const GErro& e) {
         throw falha(e);
@@ -173,7 +174,7 @@ QSqlDatabase MotorSQLite::Abre(const GDataBase& banco, const QString& nomeConexa
                                bool) const {
     const QString caminho = banco.CaminhoArquivo();
     if (ArquivoAusente(caminho))
-        throw GErro(kErroArquivoAusente, kOrigemAbre,
+        throw GErro(kErroArquivoAusente, kOrigemAbreMotorSQLite,
                     QStringLiteral("O arquivo do banco de dados não existe: ") + caminho);
     return AbreArquivo(caminho, nomeConexao, banco.TempoEsperaBloqueio(), !banco.Adapting());
 }
@@ -273,10 +274,12 @@ QStringList MotorSQLite::NumeracaoAutomatica(const QString& tabela, const QStrin
 void MotorSQLite::CriaBanco(GDataBase& banco) const {
     const QString caminho = banco.CaminhoArquivo();
     if (!ArquivoAusente(caminho))
-        throw GErro(kErroBancoExiste, kOrigemCria, QStringLiteral("O banco de dados já existe: ") + caminho);
+        throw GErro(kErroBancoExiste, kOrigemCriaMotorSQLite,
+                    QStringLiteral("O banco de dados já existe: ") + caminho);
     const QString pasta = QFileInfo(caminho).absolutePath();
     if (!QFileInfo(pasta).isDir())
-        throw GErro(kErroCaminhoInvalido, kOrigemCria, QStringLiteral("Caminho inválido: ") + pasta);
+        throw GErro(kErroCaminhoInvalido, kOrigemCriaMotorSQLite,
+                    QStringLiteral("Caminho inválido: ") + pasta);
 
     const ScriptEstrutura script = GeraScriptEstrutura(banco, *this);
 
@@ -286,7 +289,7 @@ void MotorSQLite::CriaBanco(GDataBase& banco) const {
                            QStringLiteral(".novo-XXXXXX"));
     reserva.setAutoRemove(false);
     if (!reserva.open())
-        throw GErro(kErroCaminhoInvalido, kOrigemCria,
+        throw GErro(kErroCaminhoInvalido, kOrigemCriaMotorSQLite,
                     QStringLiteral("Não foi possível criar um arquivo em ") + pasta + QStringLiteral(": ") +
                         reserva.errorString());
     const QString temporario = reserva.fileName();
@@ -297,13 +300,13 @@ void MotorSQLite::CriaBanco(GDataBase& banco) const {
         {
             ConexaoTemporaria conexao("zorv-sqlite-criacao");
             QSqlDatabase db = AbreArquivo(temporario, conexao.Nome(), banco.TempoEsperaBloqueio());
-            Executa(db, QStringLiteral("BEGIN IMMEDIATE"), {}, nullptr, kOrigemCria);
+            Executa(db, QStringLiteral("BEGIN IMMEDIATE"), {}, nullptr, kOrigemCriaMotorSQLite);
             ExecutaListas(
                 db,
                 {&script.Preparacao, &script.Tabelas, &script.Indices, &script.Numeracao, &script.Relacoes},
-                kOrigemCria);
-            if (!banco.Adapting()) naoCriadas = CriaConsultas(db, script, kOrigemCria);
-            Executa(db, QStringLiteral("COMMIT"), {}, nullptr, kOrigemCria);
+                kOrigemCriaMotorSQLite);
+            if (!banco.Adapting()) naoCriadas = CriaConsultas(db, script, kOrigemCriaMotorSQLite);
+            Executa(db, QStringLiteral("COMMIT"), {}, nullptr, kOrigemCriaMotorSQLite);
         }
         SincronizaArquivo(temporario);
         PublicaArquivo(temporario, caminho);
@@ -359,14 +362,15 @@ QSqlDatabase MotorSQLite::AbreLeitura(const GDataBase& banco, const QString& nom
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1")
                              .arg(banco.TempoEsperaBloqueio()));
     if (!db.open()) {
-        const GErro e = Erro(db.lastError(), kOrigemAbre);
+        const GErro e = Erro(db.lastError(), kOrigemAbreMotorSQLite);
         Descarta(db, nomeConexao);
         throw e;
     }
     sqlite3* h = Handle(db);
     if (!h || RegistraFuncoesSQLite(h) != SQLITE_OK) {
         Descarta(db, nomeConexao);
-        throw GErro(kErroFalhaGenerica, kOrigemAbre, QStringLiteral("Não foi possível preparar a conexão de leitura."));
+        throw GErro(kErroFalhaGenerica, kOrigemAbreMotorSQLite,
+                    QStringLiteral("Não foi possível preparar a conexão de leitura."));
     }
     sqlite3_extended_result_codes(h, 1);
     return db;

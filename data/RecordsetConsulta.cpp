@@ -9,9 +9,9 @@ namespace zorv {
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
+const QString kCRLFRecordsetConsulta = QStringLiteral("\r\n");
 
-QString SemQuebras(QString s) {
+QString SemQuebrasRecordsetConsulta(QString s) {
     s.replace(u'\r', u' ');
     s.replace(u'\n', u' ');
     return s;
@@ -115,7 +115,7 @@ QString NomeDoFrom(const QString& from) {
 
 QString ListaCamposSelect(const QString& lista, bool pulaExpressoes, bool comPosicoes, const GTable* tabela,
                           const GDataBase& banco) {
-    QString texto = SemQuebras(lista).trimmed();
+    QString texto = SemQuebrasRecordsetConsulta(lista).trimmed();
     texto.replace(u'[', u'"');
     texto.replace(u']', u'"');
     texto = RetiraTop(texto);
@@ -296,17 +296,18 @@ QString MontaSQLRelacoes(const QString& sql, const QStringList& relacoes, GDataB
                        QStringLiteral(" AS ") +
                        ColocaColchetes(
                            banco.GetFieldNameShort(SemDelimitadores(x) + QLatin1Char('_') + tabela), true);
-        s = selecao + QStringLiteral(" FROM ") + kCRLF + QLatin1Char('(') + kCRLF +
-            AparaCaracteres(s, QStringLiteral("\r\n")) + kCRLF + QStringLiteral(") AS ") + apelido + kCRLF +
-            QStringLiteral("LEFT JOIN ") + ColocaColchetes(tabela) + kCRLF + QStringLiteral("ON ") + on;
+        s = selecao + QStringLiteral(" FROM ") + kCRLFRecordsetConsulta + QLatin1Char('(') +
+            kCRLFRecordsetConsulta + AparaCaracteres(s, QStringLiteral("\r\n")) + kCRLFRecordsetConsulta +
+            QStringLiteral(") AS ") + apelido + kCRLFRecordsetConsulta + QStringLiteral("LEFT JOIN ") +
+            ColocaColchetes(tabela) + kCRLFRecordsetConsulta + QStringLiteral("ON ") + on;
     }
-    s = QStringLiteral("SELECT T.* FROM ") + kCRLF + QLatin1Char('(') + kCRLF + s + kCRLF +
-        QStringLiteral(") AS T");
+    s = QStringLiteral("SELECT T.* FROM ") + kCRLFRecordsetConsulta + QLatin1Char('(') +
+        kCRLFRecordsetConsulta + s + kCRLFRecordsetConsulta + QStringLiteral(") AS T");
     return banco.TrataSQL(s, QString(), -1, QString(), QString());
 }
 
 QString ExpressaoSelect(const QString& rsSource, int vgCp, const QStringList& campos) {
-    const QString texto = SemQuebras(rsSource);
+    const QString texto = SemQuebrasRecordsetConsulta(rsSource);
     const QString maius = Maiusculas(texto);
     const qsizetype s = maius.indexOf(QLatin1String("SELECT "));
     if (s < 0) return QString();

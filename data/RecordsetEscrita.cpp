@@ -25,12 +25,12 @@ constexpr long kErroNenhumaAtualizada = -2147217864;
 constexpr long kErroLinhaExcluida = -2147217885;
 constexpr long kErroVariasLinhas = 3600;
 
-QString Texto(const QVariant& v) {
+QString TextoRecordsetEscrita(const QVariant& v) {
     if (v.typeId() == QMetaType::QString) return v.toString();
     return CStr(v);
 }
 
-qint32 Logico(const QVariant& v) {
+qint32 LogicoRecordsetEscrita(const QVariant& v) {
     if (v.typeId() == QMetaType::Bool) return v.toBool() ? -1 : 0;
     if (v.typeId() == QMetaType::QString) {
         const QString t = v.toString().trimmed().toUpper();
@@ -64,7 +64,7 @@ QVariant RecordsetEscrita::ValorParaColuna(const QVariant& valor, qint32 tipoCol
     switch (tipoColuna) {
     case TIPO_TEXTO:
     case TIPO_MEMO:
-        return Texto(valor);
+        return TextoRecordsetEscrita(valor);
     case TIPO_NUMERICO:
         if (valor.typeId() == QMetaType::QString) return ValorNumerico(valor.toString());
         if (valor.typeId() == QMetaType::Bool) return valor.toBool() ? -1 : 0;
@@ -72,18 +72,18 @@ QVariant RecordsetEscrita::ValorParaColuna(const QVariant& valor, qint32 tipoCol
     case TIPO_DATA: {
         std::optional<VbDate> d = DataDoVariant(valor);
         if (!d) {
-            const QString t = Texto(valor).trimmed();
+            const QString t = TextoRecordsetEscrita(valor).trimmed();
             if (t.isEmpty()) return QVariant();
             d = VbDate::DeTexto(t);
             if (!d) d = CDate(t);
         }
         if (!d)
             throw GErro(13, QStringLiteral("GRecordSet.Update"),
-                        QStringLiteral("Tipo incompatível: ") + Texto(valor));
+                        QStringLiteral("Tipo incompatível: ") + TextoRecordsetEscrita(valor));
         return QVariant::fromValue(*d);
     }
     case TIPO_LOGICO:
-        return Logico(valor);
+        return LogicoRecordsetEscrita(valor);
     default:
         return valor;
     }

@@ -11,7 +11,7 @@ namespace zorv {
 
 namespace {
 
-QString SemAcento(const QString& dobrado) {
+QString SemAcentoRecordsetOrdem(const QString& dobrado) {
     QString s = dobrado.normalized(QString::NormalizationForm_D);
     s.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
     return s;
@@ -31,7 +31,8 @@ template <class T> int Sinal(T a, T b) {
 int ComparaTextoJet(const QString& a, const QString& b) {
     const QString fa = a.toCaseFolded();
     const QString fb = b.toCaseFolded();
-    const int r = QString::compare(SemAcento(fa), SemAcento(fb), Qt::CaseSensitive);
+    const int r =
+        QString::compare(SemAcentoRecordsetOrdem(fa), SemAcentoRecordsetOrdem(fb), Qt::CaseSensitive);
     if (r != 0) return r;
     return QString::compare(fa, fb, Qt::CaseSensitive);
 }
@@ -39,7 +40,7 @@ int ComparaTextoJet(const QString& a, const QString& b) {
 QString ChaveTextoJet(const QString& texto) {
     // The plain key, a separator below every character, then the folded text as tie-break.
     const QString f = texto.toCaseFolded();
-    return SemAcento(f) + QChar(0) + f;
+    return SemAcentoRecordsetOrdem(f) + QChar(0) + f;
 }
 
 bool ValorNulo(const QVariant& v) {

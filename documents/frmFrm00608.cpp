@@ -44,7 +44,7 @@ constexpr int kTextoMoldura = 12381;
 constexpr int kTextoGerar = 12384;
 constexpr int kTextoMolduraNota = 19540;
 constexpr int kTextoMolduraTotais = 19502;
-constexpr int kTextoContaPaga = 13043;
+constexpr int kTextoContaPagaFrm00608 = 13043;
 constexpr quint32 kCorCinza = 0xE0E0E0;
 const QString kPesquisaFornecedor = QStringLiteral(
     "SELECT Fornecedores.[Nome fantasia/nome], Fornecedores.[Razão social], Fornecedores.[Cpf ou cnpj], "
@@ -435,7 +435,7 @@ QString frmFrm00608::ExecutaCodigo(int codigo, short& coluna) {
             QSqlQuery q = banco->Execute(QStringLiteral("SELECT Count(*) FROM [%1] WHERE [Código da entrada] = ?").arg(tabela),
                                          {v_.codigo});
             if (q.next() && q.value(0).toLongLong() > 0)
-                throw GErro(3201, objectName(), CarregaResString(kTextoContaPaga));
+                throw GErro(3201, objectName(), CarregaResString(kTextoContaPagaFrm00608));
         }
         return {};
     }

@@ -22,7 +22,7 @@ namespace zorv {
 
 namespace {
 
-const QString kChave = QStringLiteral("Código da entrada");
+const QString kChaveFrm00608Grades = QStringLiteral("Código da entrada");
 constexpr quint32 kCorVerde = 0xC0FFC0; // blue-green-red
 constexpr int kStatusIncluindo = 2;
 const QString kFiltroPeca = QStringLiteral("Tipo = 'PEÇA'");
@@ -123,18 +123,19 @@ QVariant frmFrm00608::NumeroPadrao(int grade, const QString& tabela, const QStri
     (void)grade;
     (void)inicial;
     if (atual.toInt() != 0) return atual;
-    return ReservaChaveGrade(tabela, campo, {TextoDaLinha(kChave)});
+    return ReservaChaveGrade(tabela, campo, {TextoDaLinha(kChaveFrm00608Grades)});
 }
 
 void frmFrm00608::DevolveNumero(int grade, const QString& tabela, const QString& campo) {
     GListV* g = Grid().value(grade);
-    if (g && g->Status() == kStatusIncluindo && ChaveReservada()) DevolveChaveGrade(tabela, campo, {TextoDaLinha(kChave)});
+    if (g && g->Status() == kStatusIncluindo && ChaveReservada())
+        DevolveChaveGrade(tabela, campo, {TextoDaLinha(kChaveFrm00608Grades)});
 }
 
 QVariant frmFrm00608::TrataGradeItensNota(const QVariantList& Columns, int op, int Row, int Column, bool& ok,
                                           int& coluna, QString& mensagem) {
     GRecordSet* rs = RecordsetDaGrade(0);
-    const QString codigo = TextoDaLinha(kChave);
+    const QString codigo = TextoDaLinha(kChaveFrm00608Grades);
     const QString tabela = QString::fromUtf8(ItensNotaEntrada::kTabela);
     const auto editado = [&] {
         ItemNota i;
@@ -163,7 +164,7 @@ QVariant frmFrm00608::TrataGradeItensNota(const QVariantList& Columns, int op, i
         return {};
     }
     case RETORNO_BEFORE_UPDATE:
-        if (rs) rs->SetFieldValue(kChave, codigo);
+        if (rs) rs->SetFieldValue(kChaveFrm00608Grades, codigo);
         return {};
     case RETORNO_GET_COLUMN_VALUE: {
         (void)Row;
@@ -199,7 +200,7 @@ QVariant frmFrm00608::TrataGradePagamentosNota(const QVariantList& Columns, int 
                                                int& coluna, QString& mensagem) {
     (void)Row;
     GRecordSet* rs = RecordsetDaGrade(1);
-    const QString codigo = TextoDaLinha(kChave);
+    const QString codigo = TextoDaLinha(kChaveFrm00608Grades);
     const QString tabela = QString::fromUtf8(ParcelasNotaEntrada::kTabela);
     const auto editado = [&] {
         ParcelaNota p;
@@ -233,7 +234,7 @@ QVariant frmFrm00608::TrataGradePagamentosNota(const QVariantList& Columns, int 
         return {};
     }
     case RETORNO_BEFORE_UPDATE:
-        if (rs) rs->SetFieldValue(kChave, codigo);
+        if (rs) rs->SetFieldValue(kChaveFrm00608Grades, codigo);
         return {};
     case RETORNO_CANCEL_EDIT:
         DevolveNumero(1, tabela, QStringLiteral("Parcela"));

@@ -40,45 +40,49 @@ namespace zorv {
 
 namespace {
 
-const QString kTabela = QStringLiteral("Orçamento");
+const QString kTabelaFrm00615 = QStringLiteral("Orçamento");
 const QString kItens = QStringLiteral("Itens do orçamento");
-const QString kChave = QStringLiteral("Código do orçamento");
+const QString kChaveFrm00615 = QStringLiteral("Código do orçamento");
 const QString kSituacao = QStringLiteral("Situação do orçameto");
 const QString kRelatorio = QStringLiteral("frmRel00618");
-constexpr int kTextoTitulo = 12720;
-constexpr int kTextoMoldura = 12735;
+constexpr int kTextoTituloFrm00615 = 12720;
+constexpr int kTextoMolduraFrm00615 = 12735;
 constexpr int kTextoSemRelatorio = 13044;
 constexpr int kFiguraImprime = 4225;
 constexpr int kTextoMolduraOrcamento = 19541;
-constexpr quint32 kCorCinza = 0xE0E0E0;
+constexpr quint32 kCorCinzaFrm00615 = 0xE0E0E0;
 constexpr quint32 kCorAmarela = 0xC0FFFF;
-constexpr quint32 kCorVerde = 0xC0FFC0; // blue-green-red
-constexpr int kStatusIncluindo = 2;
+constexpr quint32 kCorVerdeFrm00615 = 0xC0FFC0; // blue-green-red
+constexpr int kStatusIncluindoFrm00615 = 2;
 constexpr int kStatusEditando = 3;
 const QString kPesquisaCliente = QStringLiteral(
     "SELECT Clientes.[Nome do cliente], Clientes.[Cpf ou cnpj], Clientes.[Código do cliente] FROM Clientes ORDER BY "
     "Clientes.[Nome do cliente]");
-const QString kPesquisaPeca = QStringLiteral(
-    "SELECT [Peças ou serviços].[Código de barras], [Peças ou serviços].Descrição, [Peças ou serviços].[Código da "
-    "peça], [Peças ou serviços].Grupo, [Peças ou serviços].[Preço de venda], [Peças ou serviços].[Estoque atual] "
-    "FROM [Peças ou serviços] ORDER BY [Peças ou serviços].Descrição");
+const QString kPesquisaPecaFrm00615 =
+    QStringLiteral("SELECT [Peças ou serviços].[Código de barras], [Peças ou serviços].Descrição, [Peças ou "
+                   "serviços].[Código da "
+                   "peça], [Peças ou serviços].Grupo, [Peças ou serviços].[Preço de venda], [Peças ou "
+                   "serviços].[Estoque atual] "
+                   "FROM [Peças ou serviços] ORDER BY [Peças ou serviços].Descrição");
 
 // txtCp number, column, label and tooltip texts.
-struct DefCampo {
+struct DefCampoFrm00615 {
     int indice;
     const char* coluna;
     int rotulo;
     int dica;
 };
-const DefCampo kCampos[] = {
-    {0, "Código do orçamento", 12725, 12726}, {1, "Código do cliente", 12727, 12728}, {2, "Data", 12730, 12731},
-    {3, "Total", 12732, 12733},               {4, "Obs", 12744, 12745},
+const DefCampoFrm00615 kCamposFrm00615[] = {
+    {0, "Código do orçamento", 12725, 12726},
+    {1, "Código do cliente", 12727, 12728},
+    {2, "Data", 12730, 12731},
+    {3, "Total", 12732, 12733},
+    {4, "Obs", 12744, 12745},
 };
 // The status options: caption and tooltip.
 const int kOpcoes[][2] = {{12737, 12736}, {12739, 12738}, {12741, 12740}, {12743, 12742}};
 
-
-GDataBase& Banco() {
+GDataBase& BancoFrm00615() {
     GDataBase* b = BancoAplicacao();
     if (!b) throw GErro(91, QStringLiteral("frmFrm00615"), QStringLiteral("Sem conexão com o banco de dados."));
     return *b;
@@ -89,17 +93,17 @@ GDataBase& Banco() {
 frmFrm00615::frmFrm00615(QWidget* parent) : ModeloCadastro(parent) {
     setObjectName(QStringLiteral("frmFrm00615"));
     vgFormID_ = kFormId;
-    vgIdentTab_ = kTabela;
-    vgIndDefault_ = kChave;
+    vgIdentTab_ = kTabelaFrm00615;
+    vgIndDefault_ = kChaveFrm00615;
     vgRepeticao_ = kIndisponivel;
     vgUltimoTabIndex_ = 7;
-    textoTitulo_ = kTextoTitulo;
+    textoTitulo_ = kTextoTituloFrm00615;
     abertura_ = AbreUltimo;
-    chaveContada_ = kChave;
+    chaveContada_ = kChaveFrm00615;
     logotipo_ = QStringLiteral("Orçamento");
     eventosTransacao_ = true;
     MontaControles();
-    UsaTabela(kTabela);
+    UsaTabela(kTabelaFrm00615);
     CarregaForm();
 }
 
@@ -114,8 +118,8 @@ void frmFrm00615::MontaControles() {
     QMap<int, QLabel*> rotulos;
 
     GDataBase* banco = BancoAplicacao();
-    const GTable* tabela = banco ? banco->Tables().Item(kTabela) : nullptr;
-    for (const DefCampo& d : kCampos) {
+    const GTable* tabela = banco ? banco->Tables().Item(kTabelaFrm00615) : nullptr;
+    for (const DefCampoFrm00615& d : kCamposFrm00615) {
         const GColumn* c = tabela ? tabela->Columns().Item(QString::fromUtf8(d.coluna)) : nullptr;
         QWidget* controle = d.indice == 4 ? static_cast<QWidget*>(new QPlainTextEdit(painel)) : new QLineEdit(painel);
         controle->setObjectName(QStringLiteral("txtCp(%1)").arg(d.indice));
@@ -127,7 +131,7 @@ void frmFrm00615::MontaControles() {
         case 0:
             campo->Editable = false;
             campo->SetMaxLength(8);
-            campo->SetBackColor(kCorCinza);
+            campo->SetBackColor(kCorCinzaFrm00615);
             break;
         case 1:
             campo->SetSource(QStringLiteral("Clientes"));
@@ -157,7 +161,7 @@ void frmFrm00615::MontaControles() {
     }
 
     // The status: four options whose value is their number, kept in the hidden label's caption.
-    auto* moldura = new QGroupBox(CarregaResString(kTextoMoldura), painel);
+    auto* moldura = new QGroupBox(CarregaResString(kTextoMolduraFrm00615), painel);
     moldura->setObjectName(QStringLiteral("Frame(0)"));
     auto* layMoldura = new QHBoxLayout(moldura);
     labSituacao_ = new QLabel(QStringLiteral("0"), moldura);
@@ -243,7 +247,13 @@ void frmFrm00615::ColunasDaGrade(int indice, GListV& grade) {
     grade.AddColumn(coluna("Código da peça"), nullptr, o);
     grade.AddColumn(coluna("Quantidade"), nullptr, {.vgTitulo = QStringLiteral("Quantidade"), .vgTipo = 1, .vgMask = QStringLiteral("9.999,999"), .vgColumnWidth = 900});
     grade.AddColumn(coluna("Valor unitário"), nullptr, {.vgTitulo = QStringLiteral("Valor unitário"), .vgTipo = 1, .vgMask = QStringLiteral("99.999,99"), .vgColumnWidth = 990});
-    grade.AddColumn(coluna("Total"), nullptr, {.vgTitulo = QStringLiteral("Total"), .vgTipo = 1, .vgMask = QStringLiteral("9.999.999,99"), .vgColumnLocked = true, .vgColumnWidth = 1125, .vgColumnBackColor = kCorVerde});
+    grade.AddColumn(coluna("Total"), nullptr,
+                    {.vgTitulo = QStringLiteral("Total"),
+                     .vgTipo = 1,
+                     .vgMask = QStringLiteral("9.999.999,99"),
+                     .vgColumnLocked = true,
+                     .vgColumnWidth = 1125,
+                     .vgColumnBackColor = kCorVerdeFrm00615});
     grade.AddColumn(coluna("Seq"), nullptr, {.vgTitulo = QStringLiteral("Seq"), .vgTipo = 1, .vgMask = QStringLiteral("999"), .vgColumnLocked = true, .vgColumnWidth = 420});
 }
 
@@ -264,7 +274,7 @@ void frmFrm00615::CarregaVariaveis(int origem) {
     }
     GRecordSet* tb = vgTb();
     if (!TemLinhaAtual(tb)) return;
-    v_.codigo = TextoDaLinha(kChave);
+    v_.codigo = TextoDaLinha(kChaveFrm00615);
     v_.codigoCliente = TextoDaLinha(QStringLiteral("Código do cliente"));
     v_.nomeCliente = TextoDaLinha(QStringLiteral("Nome do cliente"));
     v_.data = tb->FieldValue(QStringLiteral("Data"));
@@ -274,14 +284,16 @@ void frmFrm00615::CarregaVariaveis(int origem) {
 }
 
 QString frmFrm00615::NomeDoCliente() const {
-    QSqlQuery q = Banco().Execute(QStringLiteral("SELECT [Nome do cliente] FROM Clientes WHERE [Código do cliente] = ?"),
-                                  {v_.codigoCliente});
+    QSqlQuery q = BancoFrm00615().Execute(
+        QStringLiteral("SELECT [Nome do cliente] FROM Clientes WHERE [Código do cliente] = ?"),
+        {v_.codigoCliente});
     return q.next() ? q.value(0).toString() : QString();
 }
 
 QString frmFrm00615::Valida(short& coluna) {
-    QSqlQuery q = Banco().Execute(QStringLiteral("SELECT [Código do cliente] FROM Clientes WHERE [Código do cliente] = ?"),
-                                  {v_.codigoCliente});
+    QSqlQuery q = BancoFrm00615().Execute(
+        QStringLiteral("SELECT [Código do cliente] FROM Clientes WHERE [Código do cliente] = ?"),
+        {v_.codigoCliente});
     if (!q.next()) return QStringLiteral("Clientes não cadastrado");
     if (Vazio(v_.codigoCliente)) {
         coluna = 2;
@@ -431,7 +443,7 @@ QVariant frmFrm00615::TrataGradeItensOrcamento(const QVariantList& Columns, int 
                                                int& coluna, QString& mensagem) {
     (void)Row;
     GRecordSet* rs = RecordsetDaGrade(0);
-    const QString codigo = TextoDaLinha(kChave);
+    const QString codigo = TextoDaLinha(kChaveFrm00615);
     const auto editado = [&] {
         return ItemOrcamento{codigo, Columns.value(4).toInt(), CodigoCelula(Columns.value(0)),
                              QuantidadeCelula(Columns.value(1)), NumeroCelula(Columns.value(2))};
@@ -447,7 +459,7 @@ QVariant frmFrm00615::TrataGradeItensOrcamento(const QVariantList& Columns, int 
     };
     switch (op) {
     case RETORNO_VALIDATE_DATA: {
-        const RecusaLinha r = RegrasOrcamento(Banco()).Valida(editado(), Column < 1 ? -1 : Column);
+        const RecusaLinha r = RegrasOrcamento(BancoFrm00615()).Valida(editado(), Column < 1 ? -1 : Column);
         if (!r.Aceita()) {
             ok = false;
             mensagem = r.mensagem;
@@ -464,9 +476,10 @@ QVariant frmFrm00615::TrataGradeItensOrcamento(const QVariantList& Columns, int 
         case 2:
             return itens_->Col() == 2 ? QVariant(1) : QVariant();
         case 3:
-            return itens_->Col() == 3
-                       ? QVariant(ItensOrdemServico(Banco()).LePeca(CodigoCelula(Columns.value(0))).precoVenda.ParaDouble())
-                       : QVariant();
+            return itens_->Col() == 3 ? QVariant(ItensOrdemServico(BancoFrm00615())
+                                                     .LePeca(CodigoCelula(Columns.value(0)))
+                                                     .precoVenda.ParaDouble())
+                                      : QVariant();
         case 5:
             if (Columns.value(4).toInt() != 0) return Columns.value(4).toInt();
             return ReservaChaveGrade(kItens, QStringLiteral("Seq"), {codigo});
@@ -474,22 +487,22 @@ QVariant frmFrm00615::TrataGradeItensOrcamento(const QVariantList& Columns, int 
             return {};
         }
     case RETORNO_SQL_SEARCH:
-        return Column == 1 ? QVariant(kPesquisaPeca) : QVariant();
+        return Column == 1 ? QVariant(kPesquisaPecaFrm00615) : QVariant();
     case RETORNO_BEFORE_EDIT:
     case RETORNO_BEFORE_DELETE:
-        RegrasOrcamento(Banco()).Desfaz(gravado());
+        RegrasOrcamento(BancoFrm00615()).Desfaz(gravado());
         return {};
     case RETORNO_AFTER_UPDATE: {
-        const bool novo = itens_->Status() == kStatusIncluindo;
-        RegrasOrcamento(Banco()).Aplica(gravado());
+        const bool novo = itens_->Status() == kStatusIncluindoFrm00615;
+        RegrasOrcamento(BancoFrm00615()).Aplica(gravado());
         if (novo && ChaveReservada()) ConfirmaChaveGrade(kItens, QStringLiteral("Seq"), {codigo});
         return {};
     }
     case RETORNO_BEFORE_UPDATE:
-        if (rs) rs->SetFieldValue(kChave, codigo);
+        if (rs) rs->SetFieldValue(kChaveFrm00615, codigo);
         return {};
     case RETORNO_CANCEL_EDIT:
-        if (itens_->Status() == kStatusIncluindo && ChaveReservada())
+        if (itens_->Status() == kStatusIncluindoFrm00615 && ChaveReservada())
             DevolveChaveGrade(kItens, QStringLiteral("Seq"), {codigo});
         return {};
     case RETORNO_SQL_DETALHE:

@@ -29,7 +29,7 @@ namespace zorv {
 
 namespace {
 
-constexpr int kTextoTitulo = 13080;
+constexpr int kTextoTituloFrm00638 = 13080;
 constexpr int kTextoDicaOk = 13085;
 constexpr int kTextoDicaCancela = 13086;
 constexpr int kTextoRotulo = 13087;
@@ -40,7 +40,7 @@ constexpr int kFiguraCancela = 520;
 
 } // namespace
 
-frmFrm00638::frmFrm00638(QWidget* parent) : ModeloTarefa(kFormId, kTextoTitulo, parent) {
+frmFrm00638::frmFrm00638(QWidget* parent) : ModeloTarefa(kFormId, kTextoTituloFrm00638, parent) {
     setObjectName(QStringLiteral("frmFrm00638"));
     auto* grade = new QGridLayout(this);
     auto* rotulo = new QLabel(QStringLiteral("Nº Orçamento"), this);

@@ -21,12 +21,12 @@ namespace zorv {
 namespace {
 
 constexpr int kFormId = 651;
-constexpr int kTextoTitulo = 25330;
+constexpr int kTextoTituloFrm00651 = 25330;
 constexpr int kTextoConcluido = 25332;
 
 } // namespace
 
-frmFrm00651::frmFrm00651(QWidget* parent) : ModeloTarefa(kFormId, kTextoTitulo, parent) {
+frmFrm00651::frmFrm00651(QWidget* parent) : ModeloTarefa(kFormId, kTextoTituloFrm00651, parent) {
     setObjectName(QStringLiteral("frmFrm00651"));
     resize(PixelsX(5880), PixelsY(3480));
     auto* layout = new QVBoxLayout(this);

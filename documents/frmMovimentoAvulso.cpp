@@ -34,12 +34,12 @@ namespace zorv {
 namespace {
 
 // Column, label offset and tooltip offset from the form's first text (-1: no label).
-struct DefCampo {
+struct DefCampoMovimentoAvulso {
     const char* coluna;
     int rotulo;
     int dica;
 };
-constexpr DefCampo kDefCampos[frmMovimentoAvulso::kCampos] = {
+constexpr DefCampoMovimentoAvulso kDefCampos[frmMovimentoAvulso::kCampos] = {
     {"Data", 0, 1},       {"Código da peça", 2, 3}, {"Descrição", -1, 4},
     {"Quantidade", 5, 6}, {"Motivo", 7, 8},         {"Usuário", 9, 10},
 };
@@ -90,7 +90,7 @@ void frmMovimentoAvulso::DefineCampos() {
     const GTable* tabela = banco ? banco->Tables().Item(vgIdentTab_) : nullptr;
     int rotulos = 0;
     for (int i = 0; i < kCampos; ++i) {
-        const DefCampo& d = kDefCampos[i];
+        const DefCampoMovimentoAvulso& d = kDefCampos[i];
         auto* texto = new QLineEdit(painel);
         texto->setObjectName(QStringLiteral("txtCp(%1)").arg(i));
         texto->setProperty("DataField", QString::fromUtf8(d.coluna));

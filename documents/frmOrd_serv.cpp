@@ -44,17 +44,17 @@ namespace zorv {
 
 namespace {
 
-const QString kTabela = QStringLiteral("Ordem de serviço");
-constexpr int kFormId = 309;
-constexpr int kTextoTitulo = 12000;
+const QString kTabelaOrd_serv = QStringLiteral("Ordem de serviço");
+constexpr int kFormIdOrd_serv = 309;
+constexpr int kTextoTituloOrd_serv = 12000;
 constexpr int kTextoLogo = 12001;
-constexpr int kTextoMoldura = 12002;
+constexpr int kTextoMolduraOrd_serv = 12002;
 constexpr int kTextoAVista = 12003;
 constexpr int kTextoDescontoPerc = 12004;
-constexpr int kTextoGerar = 12028;
+constexpr int kTextoGerarOrd_serv = 12028;
 constexpr int kTextoMolduraVeiculo = 19500;
 constexpr int kTextoMolduraEntrada = 19501;
-constexpr int kTextoMolduraTotais = 19502;
+constexpr int kTextoMolduraTotaisOrd_serv = 19502;
 constexpr int kFiguraLista = 3;
 const QString kSituacoes = QStringLiteral("ABERTA|FECHADA|AGUARDANDO PEÇAS|PENDENTE");
 const QString kPesquisaPlaca = QStringLiteral(
@@ -64,31 +64,40 @@ const QString kPesquisaPlaca = QStringLiteral(
     "cliente].[Placa ou chassi]");
 
 // The header's fields: txtCp number, column ("" for an unbound one), editable, label and tooltip texts.
-struct DefCampo {
+struct DefCampoOrd_serv {
     int indice;
     const char* coluna;
     bool editavel;
     int rotulo; // 0: no label
     int dica;
 };
-const DefCampo kCampos[] = {
-    {0, "Código da os", false, 12008, 12009},     {1, "Placa ou chassi", true, 12010, 12011},
-    {2, "", false, 12039, 12040},                 {3, "Defeito reclamado", true, 12024, 12025},
-    {4, "Informações adicionais", true, 12026, 12027}, {5, "Valor total peças", false, 12029, 12030},
-    {6, "Valor total", false, 12031, 12032},      {7, "Km atual", true, 12012, 12013},
-    {8, "", false, 12041, 12042},                 {9, "", false, 12039, 12040},
-    {10, "Nome do cliente", false, 0, 0},         {11, "", true, 12043, 12044},
-    {12, "", true, 12045, 12046},                 {13, "Data entrada", true, 12016, 12017},
-    {14, "Hora entrada", true, 12018, 12019},     {15, "Data saída", true, 12020, 12021},
-    {16, "Hora saída", true, 12022, 12023},       {17, "Situação da os", true, 12014, 12015},
-    {18, "Código do cliente", false, 0, 0},       {19, "Desconto", true, 12035, 12036},
+const DefCampoOrd_serv kCamposOrd_serv[] = {
+    {0, "Código da os", false, 12008, 12009},
+    {1, "Placa ou chassi", true, 12010, 12011},
+    {2, "", false, 12039, 12040},
+    {3, "Defeito reclamado", true, 12024, 12025},
+    {4, "Informações adicionais", true, 12026, 12027},
+    {5, "Valor total peças", false, 12029, 12030},
+    {6, "Valor total", false, 12031, 12032},
+    {7, "Km atual", true, 12012, 12013},
+    {8, "", false, 12041, 12042},
+    {9, "", false, 12039, 12040},
+    {10, "Nome do cliente", false, 0, 0},
+    {11, "", true, 12043, 12044},
+    {12, "", true, 12045, 12046},
+    {13, "Data entrada", true, 12016, 12017},
+    {14, "Hora entrada", true, 12018, 12019},
+    {15, "Data saída", true, 12020, 12021},
+    {16, "Hora saída", true, 12022, 12023},
+    {17, "Situação da os", true, 12014, 12015},
+    {18, "Código do cliente", false, 0, 0},
+    {19, "Desconto", true, 12035, 12036},
     {20, "Valor total liq", false, 12037, 12038},
 };
 constexpr int kCampoChkDesc = 21; // ChkCp(1), bound to "Desc por perc"
 constexpr int kCampoChkAVista = 22; // ChkCp(0)
 
-
-QVariant Texto(const QVariant& v) {
+QVariant TextoOrd_serv(const QVariant& v) {
     return v.isNull() ? QVariant(QString()) : v;
 }
 
@@ -96,17 +105,17 @@ QVariant Texto(const QVariant& v) {
 
 frmOrd_serv::frmOrd_serv(QWidget* parent) : ModeloCadastro(parent) {
     setObjectName(QStringLiteral("frmOrd_serv"));
-    vgFormID_ = kFormId;
-    vgIdentTab_ = kTabela;
+    vgFormID_ = kFormIdOrd_serv;
+    vgIdentTab_ = kTabelaOrd_serv;
     vgIndDefault_ = QStringLiteral("Código da os");
     vgUltimoTabIndex_ = 28;
-    textoTitulo_ = kTextoTitulo;
+    textoTitulo_ = kTextoTituloOrd_serv;
     abertura_ = AbreUltimo;
     chaveContada_ = QStringLiteral("Código da os");
     logotipo_ = CarregaResString(kTextoLogo);
     eventosTransacao_ = true;
     MontaControles();
-    UsaTabela(kTabela);
+    UsaTabela(kTabelaOrd_serv);
     CarregaForm();
 }
 
@@ -127,7 +136,7 @@ void frmOrd_serv::MontaControles() {
     raiz->addWidget(painel, 0, 0);
 
     GDataBase* banco = BancoAplicacao();
-    const GTable* tabela = banco ? banco->Tables().Item(kTabela) : nullptr;
+    const GTable* tabela = banco ? banco->Tables().Item(kTabelaOrd_serv) : nullptr;
     abas_ = new QTabWidget(painel);
     abas_->setObjectName(QStringLiteral("Tab1"));
     auto* abaItens = new QWidget(abas_);
@@ -139,7 +148,7 @@ void frmOrd_serv::MontaControles() {
 
     QMap<int, QWidget*> controles;
     QMap<int, QLabel*> rotulos;
-    for (const DefCampo& d : kCampos) {
+    for (const DefCampoOrd_serv& d : kCamposOrd_serv) {
         const QString nomeColuna = QString::fromUtf8(d.coluna);
         const GColumn* c = tabela && !nomeColuna.isEmpty() ? tabela->Columns().Item(nomeColuna) : nullptr;
         const bool memo = d.indice == 3 || d.indice == 4;
@@ -229,7 +238,7 @@ void frmOrd_serv::MontaControles() {
             }
         });
     }
-    botoes_[0]->SetCaption(CarregaResString(kTextoGerar));
+    botoes_[0]->SetCaption(CarregaResString(kTextoGerarOrd_serv));
     botoes_[0]->SetCaptionAlign(4); // the caption right of the picture
     botoes_[0]->SetCaptionOffset(60);
     botoes_[0]->SetPicture(GFigura::DeRecurso(3505));
@@ -262,7 +271,7 @@ void frmOrd_serv::MontaControles() {
     par(entrada.Linha(), 15);
     par(entrada, 16);
     par(entrada, 17);
-    MolduraCampos totais(painel, CarregaResString(kTextoMolduraTotais));
+    MolduraCampos totais(painel, CarregaResString(kTextoMolduraTotaisOrd_serv));
     par(totais, 5);
     par(totais, 6);
     par(totais.Linha(), 19);
@@ -292,7 +301,7 @@ void frmOrd_serv::MontaControles() {
     layItens->addWidget(itens_);
     pagamentos_ = new GListV(abaPagamentos);
     pagamentos_->setObjectName(QStringLiteral("Grid(1)"));
-    MolduraCampos parcelas(abaPagamentos, CarregaResString(kTextoMoldura));
+    MolduraCampos parcelas(abaPagamentos, CarregaResString(kTextoMolduraOrd_serv));
     parcelas.Caixa()->setObjectName(QStringLiteral("Frame1"));
     par(parcelas, 11);
     par(parcelas.Linha(), 12);
@@ -343,25 +352,25 @@ void frmOrd_serv::CarregaVariaveis(int origem) {
             FormataCampos* c = txtCampoTab(i);
             return c ? c->Value() : QVariant();
         }
-        const DefCampo& d = kCampos[i];
+        const DefCampoOrd_serv& d = kCamposOrd_serv[i];
         GRecordSet* tb = vgTb();
         if (!*d.coluna || !TemLinhaAtual(tb)) return {};
         return tb->FieldValue(QString::fromUtf8(d.coluna));
     };
-    v_.codigo = Texto(campo(0)).toString();
-    v_.placa = Texto(campo(1)).toString();
-    v_.defeito = Texto(campo(3)).toString();
-    v_.informacoes = Texto(campo(4)).toString();
+    v_.codigo = TextoOrd_serv(campo(0)).toString();
+    v_.placa = TextoOrd_serv(campo(1)).toString();
+    v_.defeito = TextoOrd_serv(campo(3)).toString();
+    v_.informacoes = TextoOrd_serv(campo(4)).toString();
     v_.totalPecas = DinheiroDe(campo(5));
-    v_.nomeCliente = Texto(campo(10)).toString();
+    v_.nomeCliente = TextoOrd_serv(campo(10)).toString();
     v_.km = campo(7).toInt();
     v_.total = DinheiroDe(campo(6));
-    v_.codigoCliente = Texto(campo(18)).toString();
+    v_.codigoCliente = TextoOrd_serv(campo(18)).toString();
     v_.dataEntrada = campo(13);
     v_.horaEntrada = campo(14);
     v_.dataSaida = campo(15);
     v_.horaSaida = campo(16);
-    v_.situacao = Texto(campo(17)).toString();
+    v_.situacao = TextoOrd_serv(campo(17)).toString();
     v_.desconto = DinheiroDe(campo(19));
     v_.totalLiquido = DinheiroDe(campo(20));
     if (origem == 1) {

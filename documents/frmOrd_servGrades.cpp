@@ -23,16 +23,18 @@ namespace zorv {
 
 namespace {
 
-const QString kItens = QStringLiteral("Itens da os");
+const QString kItensOrd_servGrades = QStringLiteral("Itens da os");
 const QString kPagamentos = QStringLiteral("Pagamentos");
 constexpr quint32 kCorServico = 0xC0FFC0; // &HC0FFC0, blue-green-red
-constexpr int kStatusIncluindo = 2;
-const QString kPesquisaPeca = QStringLiteral(
-    "SELECT [Peças ou serviços].[Código de barras], [Peças ou serviços].Descrição, [Peças ou serviços].[Código da "
-    "peça], [Peças ou serviços].Grupo, [Peças ou serviços].[Preço de venda], [Peças ou serviços].[Estoque atual] "
-    "FROM [Peças ou serviços] ORDER BY [Peças ou serviços].Descrição");
+constexpr int kStatusIncluindoOrd_servGrades = 2;
+const QString kPesquisaPecaOrd_servGrades =
+    QStringLiteral("SELECT [Peças ou serviços].[Código de barras], [Peças ou serviços].Descrição, [Peças ou "
+                   "serviços].[Código da "
+                   "peça], [Peças ou serviços].Grupo, [Peças ou serviços].[Preço de venda], [Peças ou "
+                   "serviços].[Estoque atual] "
+                   "FROM [Peças ou serviços] ORDER BY [Peças ou serviços].Descrição");
 
-ItemOS ItemGravado(GRecordSet* rs, const QString& codigoOS) {
+ItemOS ItemGravadoOrd_servGrades(GRecordSet* rs, const QString& codigoOS) {
     ItemOS i;
     if (!rs || rs->RecordCount() == 0 || rs->Eof() || rs->Bof()) return i;
     i.codigoOS = codigoOS;
@@ -57,7 +59,7 @@ PagamentoOrdem PagamentoGravado(GRecordSet* rs, const QString& codigoOS) {
     return p;
 }
 
-GDataBase& Banco() {
+GDataBase& BancoOrd_servGrades() {
     GDataBase* b = BancoAplicacao();
     if (!b) throw GErro(91, QStringLiteral("frmOrd_serv"), QStringLiteral("Sem conexão com o banco de dados."));
     return *b;
@@ -67,7 +69,8 @@ GDataBase& Banco() {
 
 void frmOrd_serv::ColunasDaGrade(int indice, GListV& grade) {
     GDataBase* banco = BancoAplicacao();
-    const GTable* t = banco ? banco->Tables().Item(indice == 0 ? kItens : kPagamentos) : nullptr;
+    const GTable* t =
+        banco ? banco->Tables().Item(indice == 0 ? kItensOrd_servGrades : kPagamentos) : nullptr;
     if (!t) return;
     grade.ClearColumns();
     const auto coluna = [&](const char* nome) { return const_cast<GColumn*>(t->Columns().Item(QString::fromUtf8(nome))); };
@@ -119,7 +122,7 @@ QVariant frmOrd_serv::SeqPadrao(int grade, const QString& tabela, const QVariant
 
 void frmOrd_serv::DevolveSeq(int grade, const QString& tabela) {
     GListV* g = Grid().value(grade);
-    if (g && g->Status() == kStatusIncluindo && ChaveReservada())
+    if (g && g->Status() == kStatusIncluindoOrd_servGrades && ChaveReservada())
         DevolveChaveGrade(tabela, QStringLiteral("Seq"), {TextoDaLinha(QStringLiteral("Código da os"))});
 }
 
@@ -140,8 +143,8 @@ QVariant frmOrd_serv::TrataGradeItens(const QVariantList& Columns, int op, int R
     };
     switch (op) {
     case RETORNO_VALIDATE_DATA: {
-        ItensOrdemServico regras(Banco());
-        const ItemOS gravado = ItemGravado(rs, codigoOS);
+        ItensOrdemServico regras(BancoOrd_servGrades());
+        const ItemOS gravado = ItemGravadoOrd_servGrades(rs, codigoOS);
         const bool editando = itens_->Status() == 3;
         const RecusaLinha r = regras.Valida(editado(), editando ? &gravado : nullptr, Column < 1 ? -1 : Column);
         if (!r.Aceita()) {
@@ -152,16 +155,17 @@ QVariant frmOrd_serv::TrataGradeItens(const QVariantList& Columns, int op, int R
         return {};
     }
     case RETORNO_BEFORE_DELETE:
-        ItensOrdemServico(Banco()).Exclui(ItemGravado(rs, codigoOS));
+        ItensOrdemServico(BancoOrd_servGrades()).Exclui(ItemGravadoOrd_servGrades(rs, codigoOS));
         return {};
     case RETORNO_BEFORE_EDIT:
-        ItensOrdemServico(Banco()).Desfaz(ItemGravado(rs, codigoOS));
+        ItensOrdemServico(BancoOrd_servGrades()).Desfaz(ItemGravadoOrd_servGrades(rs, codigoOS));
         return {};
     case RETORNO_AFTER_UPDATE: {
-        const bool novo = itens_->Status() == kStatusIncluindo;
-        const ItemOS item = ItemGravado(rs, codigoOS);
-        ItensOrdemServico(Banco()).Aplica(item, novo);
-        if (novo && ChaveReservada()) ConfirmaChaveGrade(kItens, QStringLiteral("Seq"), {codigoOS});
+        const bool novo = itens_->Status() == kStatusIncluindoOrd_servGrades;
+        const ItemOS item = ItemGravadoOrd_servGrades(rs, codigoOS);
+        ItensOrdemServico(BancoOrd_servGrades()).Aplica(item, novo);
+        if (novo && ChaveReservada())
+            ConfirmaChaveGrade(kItensOrd_servGrades, QStringLiteral("Seq"), {codigoOS});
         return {};
     }
     case RETORNO_BEFORE_UPDATE:
@@ -169,16 +173,17 @@ QVariant frmOrd_serv::TrataGradeItens(const QVariantList& Columns, int op, int R
         return {};
     case RETORNO_GET_COLUMN_VALUE: {
         // Remembers the row's kind for its colour.
-        const QString peca = itens_->Status() != 1 && Row == -1 ? CodigoCelula(Columns.value(0))
-                                                                 : ItemGravado(rs, codigoOS).codigoPeca;
-        tipoDaLinha_.insert(Row, ItensOrdemServico(Banco()).LePeca(peca).tipo);
+        const QString peca = itens_->Status() != 1 && Row == -1
+                                 ? CodigoCelula(Columns.value(0))
+                                 : ItemGravadoOrd_servGrades(rs, codigoOS).codigoPeca;
+        tipoDaLinha_.insert(Row, ItensOrdemServico(BancoOrd_servGrades()).LePeca(peca).tipo);
         return {};
     }
     case RETORNO_CANCEL_EDIT:
-        DevolveSeq(0, kItens);
+        DevolveSeq(0, kItensOrd_servGrades);
         return {};
     case RETORNO_DEFAULT_VALUE: {
-        ItensOrdemServico regras(Banco());
+        ItensOrdemServico regras(BancoOrd_servGrades());
         const ItemOS i = editado();
         switch (Column) {
         case 2:
@@ -190,7 +195,7 @@ QVariant frmOrd_serv::TrataGradeItens(const QVariantList& Columns, int op, int R
         case 5:
             return SubtotalItem(i.quantidade, i.preco, {v_.descPerc, v_.desconto}).ParaDouble();
         case 6:
-            return SeqPadrao(0, kItens, Columns.value(5));
+            return SeqPadrao(0, kItensOrd_servGrades, Columns.value(5));
         default:
             return {};
         }
@@ -200,7 +205,7 @@ QVariant frmOrd_serv::TrataGradeItens(const QVariantList& Columns, int op, int R
     case RETORNO_SQL_DETALHE:
         return QStringLiteral("SELECT * FROM [Itens da os] WHERE [Código da os] = ") + LiteralTexto(codigoOS);
     case RETORNO_SQL_SEARCH:
-        return Column == 1 ? QVariant(kPesquisaPeca) : QVariant();
+        return Column == 1 ? QVariant(kPesquisaPecaOrd_servGrades) : QVariant();
     default:
         return {};
     }
@@ -222,7 +227,8 @@ QVariant frmOrd_serv::TrataGradePagamentos(const QVariantList& Columns, int op, 
     };
     switch (op) {
     case RETORNO_VALIDATE_DATA: {
-        const RecusaLinha r = PagamentosOrdemServico(Banco()).Valida(editado(), Column < 1 ? -1 : Column);
+        const RecusaLinha r =
+            PagamentosOrdemServico(BancoOrd_servGrades()).Valida(editado(), Column < 1 ? -1 : Column);
         if (!r.Aceita()) {
             ok = false;
             mensagem = r.mensagem;
@@ -232,7 +238,7 @@ QVariant frmOrd_serv::TrataGradePagamentos(const QVariantList& Columns, int op, 
     }
     case RETORNO_BEFORE_DELETE:
     case RETORNO_BEFORE_EDIT: {
-        PagamentosOrdemServico regras(Banco());
+        PagamentosOrdemServico regras(BancoOrd_servGrades());
         const PagamentoOrdem gravado = PagamentoGravado(rs, codigoOS);
         const QString recusa = op == RETORNO_BEFORE_DELETE ? regras.AntesDeExcluir(gravado)
                                                            : regras.AntesDeEditar(gravado, editado().forma);
@@ -243,8 +249,8 @@ QVariant frmOrd_serv::TrataGradePagamentos(const QVariantList& Columns, int op, 
         return {};
     }
     case RETORNO_AFTER_UPDATE: {
-        const bool novo = pagamentos_->Status() == kStatusIncluindo;
-        PagamentosOrdemServico(Banco()).Aplica(PagamentoGravado(rs, codigoOS), novo);
+        const bool novo = pagamentos_->Status() == kStatusIncluindoOrd_servGrades;
+        PagamentosOrdemServico(BancoOrd_servGrades()).Aplica(PagamentoGravado(rs, codigoOS), novo);
         if (novo && ChaveReservada()) ConfirmaChaveGrade(kPagamentos, QStringLiteral("Seq"), {codigoOS});
         return {};
     }

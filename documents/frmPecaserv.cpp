@@ -45,7 +45,7 @@ namespace {
 
 const QString kPeca = QStringLiteral("PEÇA");
 constexpr int kTextoQuestao = 82;
-constexpr quint32 kCinza = 0x00E0E0E0;
+constexpr quint32 kCinzaPecaserv = 0x00E0E0E0;
 constexpr quint32 kVerdeClaro = 0x00C0FFC0;
 constexpr int kTextoMolduraIdentificacao = 19510;
 constexpr int kTextoMolduraPrecos = 19520;
@@ -53,13 +53,13 @@ constexpr int kTextoMolduraClassificacao = 19521;
 
 // Control, column, label text (its tooltip is the next one) and what the field allows.
 enum class Edita { Sempre, Nunca, SoPeca, SoInclusao };
-struct DefCampo {
+struct DefCampoPecaserv {
     const char* controle;
     const char* coluna;
     int texto;
     Edita edita;
 };
-constexpr DefCampo kDefCampos[frmPecaserv::kCampos] = {
+constexpr DefCampoPecaserv kDefCamposPecaserv[frmPecaserv::kCampos] = {
     {"txtCp(0)", "Código da peça", 14735, Edita::Nunca},
     {"txtCp(1)", "Tipo", 14737, Edita::Sempre},
     {"txtCp(2)", "Descrição", 14739, Edita::Sempre},
@@ -152,7 +152,7 @@ void frmPecaserv::DefineCampos() {
     const GTable* tabela = banco ? banco->Tables().Item(vgIdentTab_) : nullptr;
     QList<QLineEdit*> textos;
     for (int i = 0; i < kCampos; ++i) {
-        const DefCampo& d = kDefCampos[i];
+        const DefCampoPecaserv& d = kDefCamposPecaserv[i];
         const bool noEstoque = i >= CampoInicial;
         QWidget* dono = noEstoque ? static_cast<QWidget*>(estoque_) : painel;
         auto* texto = new QLineEdit(dono);
@@ -173,8 +173,8 @@ void frmPecaserv::DefineCampos() {
     }
     FormataCampos* codigo = txtCampoTab(CampoCodigo);
     codigo->StuffChar = QStringLiteral("0");
-    codigo->SetBackColor(kCinza);
-    codigo->SetColorNoFocus(kCinza);
+    codigo->SetBackColor(kCinzaPecaserv);
+    codigo->SetColorNoFocus(kCinzaPecaserv);
     txtCampoTab(CampoBarras)->StuffChar = QStringLiteral("0");
     txtCampoTab(CampoTipo)->SetListFields(QStringLiteral("PEÇA|SERVIÇO"));
     for (const auto& [campo, tabelaLista, coluna] :

@@ -26,10 +26,10 @@ namespace zorv {
 
 namespace {
 
-int Px(int twips) {
+int PxGMCale(int twips) {
     return twips / TwipsPorPixelX();
 }
-int Py(int twips) {
+int PyGMCale(int twips) {
     return twips / TwipsPorPixelY();
 }
 
@@ -70,14 +70,14 @@ int TipoDoDicionario(const QString& nome) {
     return 0;
 }
 
-QString SemColchetes(QString nome) {
+QString SemColchetesGMCale(QString nome) {
     nome = nome.trimmed();
     if (nome.startsWith(QLatin1Char('[')) && nome.endsWith(QLatin1Char(']')))
         nome = nome.mid(1, nome.size() - 2);
     return nome;
 }
 
-QStringList Nomes(const QString& lista) {
+QStringList NomesGMCale(const QString& lista) {
     QStringList r;
     for (const QString& n : lista.split(QLatin1Char(';')))
         if (!n.trimmed().isEmpty()) r << n.trimmed();
@@ -93,14 +93,14 @@ frmGMCale::frmGMCale(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Frameless
     setFont(fonte);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    resize(Px(1720), Py(1545)); // the size a field gives it before placing it
+    resize(PxGMCale(1720), PyGMCale(1545)); // the size a field gives it before placing it
 
     grdListaG = new QTableWidget(this);
     grdListaG->setObjectName(QStringLiteral("grdListaG"));
     grdListaG->verticalHeader()->hide();
-    grdListaG->verticalHeader()->setDefaultSectionSize(Py(300));
+    grdListaG->verticalHeader()->setDefaultSectionSize(PyGMCale(300));
     grdListaG->horizontalHeader()->setHighlightSections(false);
-    grdListaG->horizontalHeader()->setFixedHeight(Py(30));
+    grdListaG->horizontalHeader()->setFixedHeight(PyGMCale(30));
     grdListaG->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdListaG->setSelectionMode(QAbstractItemView::SingleSelection);
     grdListaG->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -139,7 +139,7 @@ void frmGMCale::SetCtTransfer(CampoTransferencia* campo) {
 
 void frmGMCale::SetOrder(const QString& NewOrder) {
     QStringList partes;
-    for (const QString& nome : Nomes(NewOrder)) {
+    for (const QString& nome : NomesGMCale(NewOrder)) {
         if (nome.endsWith(QLatin1Char('-')))
             partes << ColocaColchetes(nome.chopped(1).trimmed()) + QStringLiteral(" DESC");
         else
@@ -179,7 +179,7 @@ void frmGMCale::IniciaCale(int modo) {
         grdListaG->setShowGrid(true);
         grdListaG->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     } else if (modo == kListaSimples || modo == kListaCodigo) {
-        grdListaG->horizontalHeader()->setFixedHeight(Py(modo == kListaCodigo ? 255 : 30));
+        grdListaG->horizontalHeader()->setFixedHeight(PyGMCale(modo == kListaCodigo ? 255 : 30));
         grdListaG->setShowGrid(true);
         grdListaG->setFrameShape(QFrame::Box);
         grdListaG->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -251,7 +251,7 @@ void frmGMCale::Le(const ConsultaLista& consulta, const QVariant& chave) {
     if (restrita_) {
         // One key while a record loads: the rest of the list is read when it drops down.
         const QString cond =
-            QStringLiteral("[") + SemColchetes(campo->BoundColumn()) + QStringLiteral("] = ?");
+            QStringLiteral("[") + SemColchetesGMCale(campo->BoundColumn()) + QStringLiteral("] = ?");
         aberta_.Where = consulta.Where.isEmpty()
                             ? cond
                             : QStringLiteral("(") + consulta.Where + QStringLiteral(") AND ") + cond;
@@ -273,7 +273,7 @@ void frmGMCale::Le(const ConsultaLista& consulta, const QVariant& chave) {
 }
 
 int frmGMCale::IndiceColuna(const QString& nome) const {
-    const QString n = SemColchetes(nome);
+    const QString n = SemColchetesGMCale(nome);
     for (qsizetype i = 0; i < colunasLidas_.size(); ++i)
         if (QString::compare(colunasLidas_.at(i), n, Qt::CaseInsensitive) == 0) return int(i);
     // Columns the engine named otherwise are found by their place in the select list.
@@ -329,11 +329,11 @@ QString frmGMCale::TextoMostrado(int linha) const {
     const CampoTransferencia* campo = CtTransfer();
     if (!campo) return {};
     QStringList partes;
-    for (const QString& nome : Nomes(campo->ShowFields())) {
-        Coluna coluna{SemColchetes(nome),
+    for (const QString& nome : NomesGMCale(campo->ShowFields())) {
+        Coluna coluna{SemColchetesGMCale(nome),
                       {},
-                      TipoDoDicionario(SemColchetes(nome)),
-                      TituloDoCampo(SemColchetes(nome), 1),
+                      TipoDoDicionario(SemColchetesGMCale(nome)),
+                      TituloDoCampo(SemColchetesGMCale(nome), 1),
                       false};
         for (const Coluna& c : campos_)
             if (QString::compare(c.nome, coluna.nome, Qt::CaseInsensitive) == 0) coluna = c;
@@ -345,7 +345,7 @@ QString frmGMCale::TextoMostrado(int linha) const {
 // --- Fields of the list ---------------------------------------------------------------------
 
 void frmGMCale::AddField(const QString& vgFieldName, bool vgHideField) {
-    const QString nome = SemColchetes(vgFieldName);
+    const QString nome = SemColchetesGMCale(vgFieldName);
     campos_.push_back({nome, nome, TipoDoDicionario(nome), TituloDoCampo(nome, 1), vgHideField});
     if (!selectList_.isEmpty()) selectList_ += QStringLiteral(", ");
     selectList_ += ColocaColchetes(nome);
@@ -365,7 +365,7 @@ void frmGMCale::ClearFields() {
 void frmGMCale::UpdateFieldsAlias() {
     const CampoTransferencia* campo = CtTransfer();
     if (!campo || selectList_.isEmpty() || campo->Source().isEmpty() || !campo->DataBase()) return;
-    const QString tabela = SemColchetes(ClausulaSQL(campo->Source(), SQL_FROM));
+    const QString tabela = SemColchetesGMCale(ClausulaSQL(campo->Source(), SQL_FROM));
     for (size_t i = 0; i < campos_.size(); ++i) {
         const QString titulo = campo->DataBase()->TituloColuna(tabela, campos_[i].nome);
         if (titulo.isEmpty()) continue;
@@ -619,7 +619,7 @@ void frmGMCale::PintaCalendario(int qMes, int qAno) {
     const QFontMetrics fm(font());
     h_ = std::max(fm.height(), height() / 8);
     w_ = std::max(fm.horizontalAdvance(QLatin1Char('M')), width() / 7);
-    resize(7 * w_ + Px(15), 8 * h_ + Py(15));
+    resize(7 * w_ + PxGMCale(15), 8 * h_ + PyGMCale(15));
     ultimoDia_ = QDate(ano_, mes_, 1).daysInMonth();
     escolhida_ = QDate(ano_, mes_, 1);
     update();
@@ -846,7 +846,7 @@ void frmGMCale::resizeEvent(QResizeEvent* evento) {
 }
 
 Qt::CursorShape frmGMCale::CursorDaBorda(const QPoint& p) const {
-    const bool direita = p.x() >= width() - Px(30), baixo = p.y() >= height() - Py(30);
+    const bool direita = p.x() >= width() - PxGMCale(30), baixo = p.y() >= height() - PyGMCale(30);
     if (direita && baixo) return Qt::SizeFDiagCursor;
     if (direita) return Qt::SizeHorCursor;
     if (baixo) return Qt::SizeVerCursor;

@@ -17,8 +17,8 @@ const QString kFormasPagamento = QStringLiteral("DINHEIRO|CHEQUE|CHEQUE TERCEIRO
 
 namespace {
 
-const QString kTabela = QStringLiteral("Contas a pagar");
-const QString kCodigo = QStringLiteral("Código conta pagar");
+const QString kTabelaEfetuaBaixa = QStringLiteral("Contas a pagar");
+const QString kCodigoEfetuaBaixa = QStringLiteral("Código conta pagar");
 const QString kParcial = QStringLiteral("PARCIAL");
 const QString kCheque = QStringLiteral("CHEQUE");
 const QString kChequeTerceiros = QStringLiteral("CHEQUE TERCEIROS");
@@ -39,7 +39,7 @@ std::optional<QDate> DataDe(const QVariant& v) {
     return d->Data();
 }
 
-Dinheiro DinheiroDe(const QVariant& v) {
+Dinheiro DinheiroDeEfetuaBaixa(const QVariant& v) {
     return SemValor(v) ? Dinheiro() : Dinheiro::DeDouble(v.toDouble());
 }
 
@@ -59,7 +59,7 @@ bool TemDireito(int bit) {
     ServicosCadastro* s = Cadastro();
     if (!s) return true;
     try {
-        return (s->Permissao(kTabela, 0) & bit) != 0;
+        return (s->Permissao(kTabelaEfetuaBaixa, 0) & bit) != 0;
     } catch (const GErro&) {
         return false;
     }
@@ -88,10 +88,10 @@ std::optional<ContaPagar> LeContaPagar(GDataBase& banco, const QString& codigo) 
     c.fornecedor = texto(3);
     c.nome = texto(4);
     c.descricao = texto(5);
-    c.valor = DinheiroDe(q.value(6));
-    c.multa = DinheiroDe(q.value(7));
+    c.valor = DinheiroDeEfetuaBaixa(q.value(6));
+    c.multa = DinheiroDeEfetuaBaixa(q.value(7));
     c.multaPercentual = !SemValor(q.value(8)) && q.value(8).toInt() != 0;
-    c.juros = DinheiroDe(q.value(9));
+    c.juros = DinheiroDeEfetuaBaixa(q.value(9));
     c.jurosPercentual = !SemValor(q.value(10)) && q.value(10).toInt() != 0;
     c.emissao = q.value(11);
     c.vencimento = q.value(12);
@@ -161,7 +161,8 @@ RecusaBaixa EfetuaBaixa::Executa(const DadosBaixa& d) {
                         "TOTAL."),
                     BxTipo};
         // Reserved inside the transaction: a rollback undoes the reservation with the rest.
-        const QVariant chave = ProximoSequencial(banco_, kTabela, kCodigo, QVariant(), 1, {});
+        const QVariant chave =
+            ProximoSequencial(banco_, kTabelaEfetuaBaixa, kCodigoEfetuaBaixa, QVariant(), 1, {});
         banco_
             .Execute(QStringLiteral(
                          "INSERT INTO [Contas a pagar] ([Código conta pagar], [Número conta pagar], "

@@ -14,7 +14,7 @@ namespace {
 
 constexpr qint64 kDiasMes = 30;
 constexpr qint64 kCem = 100;
-constexpr qint64 kDezMilesimosPorCentavo = 100;
+constexpr qint64 kDezMilesimosPorCentavoJurosAtraso = 100;
 
 using Inteiro = __int128;
 
@@ -78,13 +78,14 @@ std::optional<Dinheiro> JurosAtraso::Calcula(const ContaEmAtraso& conta, const Q
     if (percentual) {
         // taxa x dias / 30 x dívida / 100, both amounts in ten-thousandths, into cents.
         const Inteiro n = Inteiro(taxa.DezMilesimos()) * contados * conta.divida.DezMilesimos();
-        const Inteiro d = Inteiro(kDiasMes) * kCem * 10000 * kDezMilesimosPorCentavo;
+        const Inteiro d = Inteiro(kDiasMes) * kCem * 10000 * kDezMilesimosPorCentavoJurosAtraso;
         centavos = DivideMeioParaPar(n, d);
     } else {
         const qint64 periodos = contados == 0 ? 0 : (contados + kDiasMes) / kDiasMes;
-        centavos = DivideMeioParaPar(Inteiro(taxa.DezMilesimos()) * periodos, kDezMilesimosPorCentavo);
+        centavos =
+            DivideMeioParaPar(Inteiro(taxa.DezMilesimos()) * periodos, kDezMilesimosPorCentavoJurosAtraso);
     }
-    return Dinheiro::DeDezMilesimos(qint64(centavos * kDezMilesimosPorCentavo));
+    return Dinheiro::DeDezMilesimos(qint64(centavos * kDezMilesimosPorCentavoJurosAtraso));
 }
 
 QString JurosAtraso::Texto(Dinheiro juros) {

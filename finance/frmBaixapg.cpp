@@ -59,7 +59,7 @@ enum Campo : int {
     CpOutrosCreditos = 15,
 };
 
-enum Tipo { Texto, Numero, Data };
+enum Tipo { Texto, Numero, DataBaixapg };
 enum Botao { SemBotao, BotaoZero, BotaoLista, BotaoPesquisa };
 
 const QString kTiposPg = QStringLiteral("TOTAL|PARCIAL");
@@ -81,14 +81,14 @@ const DefinicaoCampo kCampos[frmBaixapg::NumCampos] = {
     {"Juros", Numero, "9.999.999,99", 0, false, nullptr, SemBotao, false, 0},
     {"Desconto", Numero, "9.999.999,99", 0, false, nullptr, BotaoZero, false, 18700},
     {"Valor Pago", Numero, "9.999.999,99", 0, false, nullptr, BotaoZero, false, 18701},
-    {"Data PG", Data, "", 0, false, nullptr, BotaoZero, false, 18702},
+    {"Data PG", DataBaixapg, "", 0, false, nullptr, BotaoZero, false, 18702},
     {"Tipo de PG", Texto, "", 0, false, &kTiposPg, BotaoLista, false, 18703},
     {"Forma", Texto, "", 0, false, &kFormasPagamento, BotaoLista, false, 18704},
     {"C. C.", Texto, "", 15, false, nullptr, SemBotao, true, 18705},
     {"Nº Cheque", Texto, "99999999", 8, true, nullptr, SemBotao, true, 18706},
     {"Favorecido", Texto, "@!", 40, false, nullptr, SemBotao, true, 18707},
     {"Titular", Texto, "@!", 40, false, nullptr, SemBotao, true, 18708},
-    {"Data cheque", Data, "99/99/9999", 0, false, nullptr, BotaoZero, true, 18709},
+    {"Data cheque", DataBaixapg, "99/99/9999", 0, false, nullptr, BotaoZero, true, 18709},
     {"Agência", Texto, "", 10, false, nullptr, SemBotao, true, 18710},
     {"Banco", Texto, "999", 3, true, nullptr, SemBotao, true, 18711},
     {"Outras desp.", Numero, "9.999.999,99", 0, false, nullptr, BotaoZero, false, 18717},
@@ -228,9 +228,9 @@ void frmBaixapg::DefineControles() {
             c->SetCtPri(findChild<QWidget*>(QStringLiteral("txtCp(%1)").arg(i)));
             auto* rotulo = findChild<QLabel*>(QStringLiteral("labtxtCampo%1").arg(i));
             c->SetCtTit(rotulo);
-            c->SetDataType(d.tipo == Numero ? FormataCampos::Numero
-                           : d.tipo == Data ? FormataCampos::Data
-                                            : FormataCampos::Texto);
+            c->SetDataType(d.tipo == Numero        ? FormataCampos::Numero
+                           : d.tipo == DataBaixapg ? FormataCampos::Data
+                                                   : FormataCampos::Texto);
             if (*d.mascara) c->SetMask(QString::fromUtf8(d.mascara));
             if (d.largura) c->SetMaxLength(d.largura);
             if (d.zeros) c->StuffChar = QStringLiteral("0");
@@ -296,7 +296,7 @@ void frmBaixapg::CarregaVariaveis() {
     for (int i = 0; i < campos_.size(); ++i)
         Ignora([&] {
             FormataCampos* c = campos_[i];
-            var_[size_t(i)] = kCampos[i].tipo == Data ? DataDoCampo(c) : c->Value();
+            var_[size_t(i)] = kCampos[i].tipo == DataBaixapg ? DataDoCampo(c) : c->Value();
         });
 }
 

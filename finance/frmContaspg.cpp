@@ -35,64 +35,64 @@ namespace zorv {
 
 namespace {
 
-constexpr int kFiguraBotao = 3;
+constexpr int kFiguraBotaoContaspg = 3;
 constexpr quint32 kAmareloClaro = 0x00C0FFFF;
 constexpr int kNumRotulos = 28;
 
-const QString kTabela = QStringLiteral("Contas a pagar");
-const QString kCodigo = QStringLiteral("Código conta pagar");
+const QString kTabelaContaspg = QStringLiteral("Contas a pagar");
+const QString kCodigoContaspg = QStringLiteral("Código conta pagar");
 const QString kNomeFornecedor = QStringLiteral("Nome fantasia/nome");
 const QString kSituacoes = QStringLiteral("ABERTO|PAGO|PAGO PARCIAL|CANCELADO");
-const QString kCheque = QStringLiteral("CHEQUE");
-const QString kChequeTerceiros = QStringLiteral("CHEQUE TERCEIROS");
+const QString kChequeContaspg = QStringLiteral("CHEQUE");
+const QString kChequeTerceirosContaspg = QStringLiteral("CHEQUE TERCEIROS");
 const QString kPesquisaFornecedor = QStringLiteral(
     "SELECT Fornecedores.[Nome fantasia/nome], Fornecedores.[Razão social], Fornecedores.[Cpf ou cnpj], "
     "Fornecedores.[Código do fornecedor] FROM Fornecedores ORDER BY Fornecedores.[Nome fantasia/nome]");
 
-enum Botao { SemBotao, BotaoZero, BotaoLista, BotaoPesquisa };
+enum BotaoContaspg { SemBotaoContaspg, BotaoZeroContaspg, BotaoListaContaspg, BotaoPesquisaContaspg };
 
 // A bound text field: its column, the mask and width the form gives it (empty, 0: the
 // column's), "0" filling, value list, buttons, the page it sits on, its label (-1: none) with
 // the label's text, and its tooltip.
-struct DefinicaoCampo {
+struct DefinicaoCampoContaspg {
     const char* coluna;
     const char* mascara;
     int largura;
     bool zeros;
     const QString* lista;
-    Botao botao;
+    BotaoContaspg botao;
     int aba;
     int rotulo;
     int texto;
     int dica;
 };
 
-const DefinicaoCampo kCampos[frmContaspg::ChkMultaPerc] = {
-    {"Código conta pagar", "99999999", 8, true, nullptr, SemBotao, 0, 0, 18305, 18306},
-    {"Número conta pagar", "@!", 12, false, nullptr, SemBotao, 0, 1, 18307, 18308},
-    {"Situação pg", "", 0, false, &kSituacoes, BotaoLista, 0, 2, 18309, 18310},
-    {"Código do fornecedor", "9999999", 0, true, nullptr, BotaoPesquisa, 0, 3, 18311, 18312},
-    {"Descrição da conta", "@!", 40, false, nullptr, SemBotao, 0, 4, 18313, 18314},
-    {"Data emissão", "99/99/9999", 0, false, nullptr, BotaoZero, 0, 27, 18363, 18315},
-    {"Data vencimento", "99/99/9999", 0, false, nullptr, BotaoZero, 0, 5, 18316, 18317},
-    {"Valor", "9.999.999,99", 0, false, nullptr, BotaoZero, 0, 6, 18318, 18319},
-    {"Última ocorrência", "@!", 40, false, nullptr, SemBotao, 1, 8, 18323, 18324},
-    {"Data da baixa", "99/99/9999", 0, false, nullptr, BotaoZero, 1, 9, 18325, 18326},
-    {"Valor pago", "9.999.999,99", 0, false, nullptr, BotaoZero, 1, 10, 18327, 18328},
-    {"Descontos", "9.999.999,99", 0, false, nullptr, BotaoZero, 1, 11, 18330, 18329},
-    {"Juros pagos", "9.999.999,99", 0, false, nullptr, BotaoZero, 1, 12, 18332, 18331},
-    {"Outras despesas", "9.999.999,99", 0, false, nullptr, BotaoZero, 1, 13, 18333, 18334},
-    {"Número do cheque", "99999999", 8, true, nullptr, SemBotao, 1, 14, 18335, 18337},
-    {"Favorecido", "@!", 40, false, nullptr, SemBotao, 1, 16, 18338, 18339},
-    {"Agência", "@!", 10, false, nullptr, SemBotao, 1, 17, 18340, 18341},
-    {"Conta corrente", "@!", 15, false, nullptr, SemBotao, 1, 18, 18342, 18343},
-    {"Titular", "@!", 40, false, nullptr, SemBotao, 1, 19, 18344, 18345},
-    {"Data do cheque", "99/99/9999", 0, false, nullptr, BotaoZero, 1, 20, 18346, 18347},
-    {"Número do banco", "999", 3, true, nullptr, SemBotao, 1, 21, 18350, 18348},
-    {"Forma de pagamento cp", "", 0, false, &kFormasPagamento, BotaoLista, 1, 15, 18336, 18349},
-    {"Outros créditos", "9.999.999,99", 0, false, nullptr, BotaoZero, 1, 22, 18351, 18352},
-    {"Mora/multa", "9.999.999,99", 0, false, nullptr, BotaoZero, 0, 23, 18353, 18354},
-    {"Juros", "9.999.999,99", 0, false, nullptr, BotaoZero, 0, 24, 18357, 18358},
+const DefinicaoCampoContaspg kCamposContaspg[frmContaspg::ChkMultaPerc] = {
+    {"Código conta pagar", "99999999", 8, true, nullptr, SemBotaoContaspg, 0, 0, 18305, 18306},
+    {"Número conta pagar", "@!", 12, false, nullptr, SemBotaoContaspg, 0, 1, 18307, 18308},
+    {"Situação pg", "", 0, false, &kSituacoes, BotaoListaContaspg, 0, 2, 18309, 18310},
+    {"Código do fornecedor", "9999999", 0, true, nullptr, BotaoPesquisaContaspg, 0, 3, 18311, 18312},
+    {"Descrição da conta", "@!", 40, false, nullptr, SemBotaoContaspg, 0, 4, 18313, 18314},
+    {"Data emissão", "99/99/9999", 0, false, nullptr, BotaoZeroContaspg, 0, 27, 18363, 18315},
+    {"Data vencimento", "99/99/9999", 0, false, nullptr, BotaoZeroContaspg, 0, 5, 18316, 18317},
+    {"Valor", "9.999.999,99", 0, false, nullptr, BotaoZeroContaspg, 0, 6, 18318, 18319},
+    {"Última ocorrência", "@!", 40, false, nullptr, SemBotaoContaspg, 1, 8, 18323, 18324},
+    {"Data da baixa", "99/99/9999", 0, false, nullptr, BotaoZeroContaspg, 1, 9, 18325, 18326},
+    {"Valor pago", "9.999.999,99", 0, false, nullptr, BotaoZeroContaspg, 1, 10, 18327, 18328},
+    {"Descontos", "9.999.999,99", 0, false, nullptr, BotaoZeroContaspg, 1, 11, 18330, 18329},
+    {"Juros pagos", "9.999.999,99", 0, false, nullptr, BotaoZeroContaspg, 1, 12, 18332, 18331},
+    {"Outras despesas", "9.999.999,99", 0, false, nullptr, BotaoZeroContaspg, 1, 13, 18333, 18334},
+    {"Número do cheque", "99999999", 8, true, nullptr, SemBotaoContaspg, 1, 14, 18335, 18337},
+    {"Favorecido", "@!", 40, false, nullptr, SemBotaoContaspg, 1, 16, 18338, 18339},
+    {"Agência", "@!", 10, false, nullptr, SemBotaoContaspg, 1, 17, 18340, 18341},
+    {"Conta corrente", "@!", 15, false, nullptr, SemBotaoContaspg, 1, 18, 18342, 18343},
+    {"Titular", "@!", 40, false, nullptr, SemBotaoContaspg, 1, 19, 18344, 18345},
+    {"Data do cheque", "99/99/9999", 0, false, nullptr, BotaoZeroContaspg, 1, 20, 18346, 18347},
+    {"Número do banco", "999", 3, true, nullptr, SemBotaoContaspg, 1, 21, 18350, 18348},
+    {"Forma de pagamento cp", "", 0, false, &kFormasPagamento, BotaoListaContaspg, 1, 15, 18336, 18349},
+    {"Outros créditos", "9.999.999,99", 0, false, nullptr, BotaoZeroContaspg, 1, 22, 18351, 18352},
+    {"Mora/multa", "9.999.999,99", 0, false, nullptr, BotaoZeroContaspg, 0, 23, 18353, 18354},
+    {"Juros", "9.999.999,99", 0, false, nullptr, BotaoZeroContaspg, 0, 24, 18357, 18358},
 };
 
 // The check boxes: column, design caption, tooltip.
@@ -155,12 +155,12 @@ frmContaspg::frmContaspg(QWidget* parent) : ModeloCadastro(parent) {
     setObjectName(QStringLiteral("frmContaspg"));
     textoTitulo_ = 18300;
     vgFormID_ = 584;
-    vgIdentTab_ = kTabela;
-    vgIndDefault_ = kCodigo;
+    vgIdentTab_ = kTabelaContaspg;
+    vgIndDefault_ = kCodigoContaspg;
     vgRepeticao_ = kFalso;
     vgUltimoTabIndex_ = 27;
     abertura_ = AbreUltimo;
-    chaveContada_ = kCodigo;
+    chaveContada_ = kCodigoContaspg;
     logotipo_ = QStringLiteral("Contas a Pagar");
     ativacaoLimpaPriVez_ = true;
     SetVgFiltroEmUso(kVerdadeiro);
@@ -195,7 +195,7 @@ frmContaspg::frmContaspg(QWidget* parent) : ModeloCadastro(parent) {
             controles[size_t(i)] = checks_[size_t(i - ChkMultaPerc)];
             return;
         }
-        const DefinicaoCampo& d = kCampos[i];
+        const DefinicaoCampoContaspg& d = kCamposContaspg[i];
         auto* texto = new QLineEdit(pagina);
         texto->setObjectName(QStringLiteral("txtCp(%1)").arg(i));
         texto->setProperty("DataField", QString::fromUtf8(d.coluna));
@@ -210,14 +210,14 @@ frmContaspg::frmContaspg(QWidget* parent) : ModeloCadastro(parent) {
             if (legendaP)
                 b->SetCaption(QStringLiteral("P"));
             else
-                b->SetPicture(GFigura::DeRecurso(kFiguraBotao));
+                b->SetPicture(GFigura::DeRecurso(kFiguraBotaoContaspg));
             b->setFixedSize(18, 22);
             b->ModoExecucao();
             botoes[size_t(i)] << b;
         };
-        if (d.botao == BotaoZero) botao(0, false);
-        if (d.botao == BotaoPesquisa) botao(1, true);
-        if (d.botao == BotaoLista || d.botao == BotaoPesquisa) botao(2, false);
+        if (d.botao == BotaoZeroContaspg) botao(0, false);
+        if (d.botao == BotaoPesquisaContaspg) botao(1, true);
+        if (d.botao == BotaoListaContaspg || d.botao == BotaoPesquisaContaspg) botao(2, false);
     };
     QList<QWidget*> ordem;
     for (int i : kOrdemAbaConta) cria(paginaConta, i), ordem << controles[size_t(i)];
@@ -267,12 +267,12 @@ QLabel* frmContaspg::Label(int i) const {
 
 void frmContaspg::DefineCampos() {
     GDataBase* banco = BancoAplicacao();
-    const GTable* tabela = banco ? banco->Tables().Item(kTabela) : nullptr;
+    const GTable* tabela = banco ? banco->Tables().Item(kTabelaContaspg) : nullptr;
     const auto coluna = [&](const char* nome) -> const GColumn* {
         return tabela ? tabela->Columns().Item(QString::fromUtf8(nome)) : nullptr;
     };
     for (int i = 0; i < ChkMultaPerc; ++i) {
-        const DefinicaoCampo& d = kCampos[i];
+        const DefinicaoCampoContaspg& d = kCamposContaspg[i];
         auto* controle = findChild<QWidget*>(QStringLiteral("txtCp(%1)").arg(i));
         auto* c = new FormataCampos(this);
         c->SetCtPri(controle);
@@ -282,7 +282,7 @@ void frmContaspg::DefineCampos() {
         if (d.zeros) c->StuffChar = QStringLiteral("0");
         if (d.lista) c->SetListFields(*d.lista);
         if (i != CpMulta && i != CpJuros) c->SetCtTit(rotulos_[d.rotulo]);
-        if (d.botao != SemBotao) {
+        if (d.botao != SemBotaoContaspg) {
             c->CriaCtFdo(i);
             for (int b : {0, 1, 2})
                 if (auto* w = findChild<QWidget*>(QStringLiteral("bottxtCampo%1(%2)").arg(i).arg(b)))
@@ -324,13 +324,13 @@ void frmContaspg::DefineControles() {
     ModeloCadastro::DefineControles();
     GListV* b = grdBrowse();
     GDataBase* banco = BancoAplicacao();
-    const GTable* tabela = banco ? banco->Tables().Item(kTabela) : nullptr;
+    const GTable* tabela = banco ? banco->Tables().Item(kTabelaContaspg) : nullptr;
     if (!b || !tabela) return;
     // The grid's own menu offers neither saving its bars nor its stripes.
     if (GListVLista* l = b->Lista()) l->SpecialPopupDisabled(6);
     b->ClearColumns();
     for (int n : kOrdemGrdBrowse) {
-        const char* nome = n >= ChkMultaPerc ? kChecks[n - ChkMultaPerc].coluna : kCampos[n].coluna;
+        const char* nome = n >= ChkMultaPerc ? kChecks[n - ChkMultaPerc].coluna : kCamposContaspg[n].coluna;
         if (GColumn* coluna = tabela->Columns().Item(QString::fromUtf8(nome)))
             b->AddColumn(coluna, txtCampoTab(n));
     }
@@ -347,8 +347,8 @@ void frmContaspg::CarregaVariaveis(int origem) {
         }
         if (!TemRegistroAtual()) return;
         for (int i = 0; i < NumCampos; ++i) {
-            const QString coluna =
-                QString::fromUtf8(i >= ChkMultaPerc ? kChecks[i - ChkMultaPerc].coluna : kCampos[i].coluna);
+            const QString coluna = QString::fromUtf8(i >= ChkMultaPerc ? kChecks[i - ChkMultaPerc].coluna
+                                                                       : kCamposContaspg[i].coluna);
             const QVariant v = vgTb()->FieldValue(coluna);
             if (EhCampoData(i))
                 var_[size_t(i)] = v;
@@ -426,11 +426,11 @@ bool frmContaspg::MantidoNaRepeticao(int i) const {
 void frmContaspg::MostraCamposCheque() {
     Ignora([&] {
         const QString forma = var_[CpForma].toString();
-        const bool cheque = forma == kCheque || forma == kChequeTerceiros;
+        const bool cheque = forma == kChequeContaspg || forma == kChequeTerceirosContaspg;
         for (int i : {int(CpCheque), int(CpAgencia), int(CpContaCorrente), int(CpDataCheque), int(CpBanco)})
             txtCampoTab(i)->SetVisible(cheque);
-        txtCampoTab(CpFavorecido)->SetVisible(forma == kCheque);
-        txtCampoTab(CpTitular)->SetVisible(forma == kChequeTerceiros);
+        txtCampoTab(CpFavorecido)->SetVisible(forma == kChequeContaspg);
+        txtCampoTab(CpTitular)->SetVisible(forma == kChequeTerceirosContaspg);
         const bool multaPerc = Ligado(var_[ChkMultaPerc]);
         const bool jurosPerc = Ligado(var_[ChkJurosPerc]);
         rotulos_[23]->setVisible(!multaPerc);

@@ -42,20 +42,20 @@ namespace zorv {
 
 namespace {
 
-constexpr int kFiguraBotao = 3;
+constexpr int kFiguraBotaoContasrc = 3;
 constexpr int kTextoMolduraConta = 19530;
 constexpr int kTextoMolduraValores = 19531;
 constexpr int kTextoSemDireitoBaixas = 17310;
 constexpr int kDireitoExclusao = 16;
 constexpr int kGradeIncluindo = 2;
-constexpr quint32 kCinza = 0x00E0E0E0;
+constexpr quint32 kCinzaContasrc = 0x00E0E0E0;
 
-const QString kTabela = QStringLiteral("Contas a receber");
+const QString kTabelaContasrc = QStringLiteral("Contas a receber");
 const QString kTabelaBaixas = QStringLiteral("Dados da baixa cr");
-const QString kCodigo = QStringLiteral("Código conta receber");
-const QString kDivida = QStringLiteral("Dívida da conta");
+const QString kCodigoContasrc = QStringLiteral("Código conta receber");
+const QString kDividaContasrc = QStringLiteral("Dívida da conta");
 const QString kLancamento = QStringLiteral("Lançamento");
-const QString kSituacoes = QStringLiteral("ABERTO|RECEBIDO|PREJUIZO");
+const QString kSituacoesContasrc = QStringLiteral("ABERTO|RECEBIDO|PREJUIZO");
 const QString kFormasBaixa = QStringLiteral("DINHEIRO|CHEQUE|DEP. BANCÁRIO|CARTÃO");
 const QString kPesquisaCliente = QStringLiteral(
     "SELECT Clientes.[Nome do cliente], Clientes.[Cpf ou cnpj], Clientes.[Código do cliente] FROM "
@@ -63,7 +63,7 @@ const QString kPesquisaCliente = QStringLiteral(
 
 // A bound field: column, type, mask, width, value list, editable, the button's index (-1 none),
 // its label's object number and the label's and tooltip's texts.
-struct DefinicaoCampo {
+struct DefinicaoCampoContasrc {
     const char* coluna;
     int tipo;
     const char* mascara;
@@ -76,7 +76,7 @@ struct DefinicaoCampo {
     int dica;
 };
 
-const DefinicaoCampo kCampos[frmContasrc::NumCampos] = {
+const DefinicaoCampoContasrc kCamposContasrc[frmContasrc::NumCampos] = {
     {"Código conta receber", TIPO_TEXTO, "99999999", 8, nullptr, false, -1, 0, 17287, 17288},
     {"Número conta receber", TIPO_TEXTO, "@!", 12, nullptr, true, -1, 1, 17289, 17290},
     {"Descrição da conta", TIPO_TEXTO, "@!", 40, nullptr, true, -1, 8, 17304, 17292},
@@ -85,7 +85,7 @@ const DefinicaoCampo kCampos[frmContasrc::NumCampos] = {
     {"Valor", TIPO_NUMERICO, "9.999.999,99", 0, nullptr, true, 0, 5, 17297, 17298},
     {"Dívida da conta", TIPO_NUMERICO, "9.999.999,99", 0, nullptr, true, -1, 6, 17299, 17300},
     {"Data última baixa", TIPO_DATA, "99/99/9999", 0, nullptr, false, -1, 7, 17301, 17302},
-    {"Situação da conta", TIPO_TEXTO, "", 0, &kSituacoes, true, 2, 2, 17291, 17303},
+    {"Situação da conta", TIPO_TEXTO, "", 0, &kSituacoesContasrc, true, 2, 2, 17291, 17303},
     {"Código do cliente", TIPO_TEXTO, "99999999", 8, nullptr, true, 2, 9, 17305, 17306},
 };
 
@@ -142,15 +142,14 @@ template <size_t N> void AdicionaColunas(GListV& grade, const ColunaGrade (&colu
     }
 }
 
-
-Dinheiro Numero(const QVariant& v) {
+Dinheiro NumeroContasrc(const QVariant& v) {
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
         return Dinheiro::DeDouble(v.toDouble());
     if (Vazio(v)) return {};
     return Dinheiro::DeDouble(ValorNumerico(v.toString()));
 }
 
-QDate DataDe(const QVariant& v) {
+QDate DataDeContasrc(const QVariant& v) {
     if (const auto d = DataDoVariant(v)) return d->Data();
     if (const auto d = CDate(v.toString())) return d->Data();
     return {};
@@ -178,7 +177,7 @@ template <typename F> void NaConta(F&& passo) {
     try {
         passo();
     } catch (const GErro& e) {
-        throw GErro(e.Numero(), kTabela + QStringLiteral("=>") + e.Origem(), e.Descricao());
+        throw GErro(e.Numero(), kTabelaContasrc + QStringLiteral("=>") + e.Origem(), e.Descricao());
     }
 }
 
@@ -188,11 +187,11 @@ frmContasrc::frmContasrc(QWidget* parent) : ModeloCadastro(parent) {
     setObjectName(QStringLiteral("frmContasrc"));
     textoTitulo_ = 17280;
     vgFormID_ = 580;
-    vgIdentTab_ = kTabela;
-    vgIndDefault_ = kCodigo;
+    vgIdentTab_ = kTabelaContasrc;
+    vgIndDefault_ = kCodigoContasrc;
     vgRepeticao_ = kIndisponivel;
     abertura_ = AbreUltimo;
-    chaveContada_ = kCodigo;
+    chaveContada_ = kCodigoContasrc;
     logotipo_ = QStringLiteral("Contas a Receber");
     eventosTransacao_ = true;
     SetVgFiltroEmUso(kVerdadeiro);
@@ -209,7 +208,7 @@ frmContasrc::frmContasrc(QWidget* parent) : ModeloCadastro(parent) {
     std::array<QWidget*, NumCampos> controles{};
     std::array<QList<QWidget*>, NumCampos> botoes{};
     for (int i = 0; i < NumCampos; ++i) {
-        const DefinicaoCampo& d = kCampos[i];
+        const DefinicaoCampoContasrc& d = kCamposContasrc[i];
         auto* controle = new QLineEdit(aba0);
         controle->setObjectName(QStringLiteral("txtCp(%1)").arg(i));
         controle->setProperty("DataField", QString::fromUtf8(d.coluna));
@@ -227,7 +226,7 @@ frmContasrc::frmContasrc(QWidget* parent) : ModeloCadastro(parent) {
         if (d.botao >= 0) {
             auto* botao = new GBotao(aba0);
             botao->setObjectName(QStringLiteral("bottxtCampo%1(%2)").arg(i).arg(d.botao));
-            botao->SetPicture(GFigura::DeRecurso(kFiguraBotao));
+            botao->SetPicture(GFigura::DeRecurso(kFiguraBotaoContasrc));
             botao->setFixedSize(18, 22);
             botao->ModoExecucao();
             botoes[size_t(i)] << botao;
@@ -277,11 +276,11 @@ frmContasrc::frmContasrc(QWidget* parent) : ModeloCadastro(parent) {
     DeclaraGrade(baixas, kTabelaBaixas,
                  [this](int, const QVariantList& c, int op, int, int col, bool& ok, int& saida,
                         QString& msg) { return TrataGradeBaixas(c, op, col, ok, saida, msg); });
-    DeclaraGrade(atrasadas, kTabela,
+    DeclaraGrade(atrasadas, kTabelaContasrc,
                  [this](int, const QVariantList&, int op, int, int col, bool&, int& saida, QString&) {
                      return TrataGradeAtrasadas(op, col, saida);
                  });
-    UsaTabela(kTabela);
+    UsaTabela(kTabelaContasrc);
     resize(PixelsX(9600), PixelsY(7200));
     CarregaForm();
     // The overdue list is only shown, whatever the rights.
@@ -294,9 +293,9 @@ frmContasrc::~frmContasrc() = default;
 
 void frmContasrc::DefineCampos() {
     GDataBase* banco = BancoAplicacao();
-    const GTable* tabela = banco ? banco->Tables().Item(kTabela) : nullptr;
+    const GTable* tabela = banco ? banco->Tables().Item(kTabelaContasrc) : nullptr;
     for (int i = 0; i < NumCampos; ++i) {
-        const DefinicaoCampo& d = kCampos[i];
+        const DefinicaoCampoContasrc& d = kCamposContasrc[i];
         auto* controle = findChild<QWidget*>(QStringLiteral("txtCp(%1)").arg(i));
         auto* c = new FormataCampos(this);
         c->SetCtPri(controle);
@@ -316,7 +315,7 @@ void frmContasrc::DefineCampos() {
         if (!d.editavel) {
             c->Editable = false;
             c->SetLocked(true);
-            c->SetBackColor(kCinza);
+            c->SetBackColor(kCinzaContasrc);
         }
         if (i == CpCliente) {
             c->SetDataBase(banco);
@@ -373,11 +372,11 @@ void frmContasrc::CarregaVariaveis(int origem) {
     }
     if (!TemLinhaAtual(vgTb())) return;
     for (int i = 0; i < NumCampos; ++i) {
-        const QString coluna = QString::fromUtf8(kCampos[i].coluna);
+        const QString coluna = QString::fromUtf8(kCamposContasrc[i].coluna);
         const QVariant v = vgTb()->FieldValue(coluna);
-        if (kCampos[i].tipo == TIPO_TEXTO)
+        if (kCamposContasrc[i].tipo == TIPO_TEXTO)
             var_[size_t(i)] = v.isNull() ? QString() : v.toString();
-        else if (kCampos[i].tipo == TIPO_NUMERICO)
+        else if (kCamposContasrc[i].tipo == TIPO_NUMERICO)
             var_[size_t(i)] = v.isNull() ? 0.0 : v.toDouble();
         else
             var_[size_t(i)] = v;
@@ -389,7 +388,7 @@ QVariantList frmContasrc::ChaveDoRegistro() const {
 }
 
 QString frmContasrc::CodigoConta() const {
-    return TextoDaLinha(kCodigo);
+    return TextoDaLinha(kCodigoContasrc);
 }
 
 QString frmContasrc::Valida(short& coluna) {
@@ -408,7 +407,7 @@ QString frmContasrc::Valida(short& coluna) {
         {!achou, "Clientes não cadastrado", -1},
         {semData(var_[CpEmissao]), "Data de emissão não pode ser vazio.", 4},
         {semData(var_[CpVencimento]), "Data de vencimento não pode ser vazio.", 5},
-        {Numero(var_[CpValor]) <= Dinheiro(), "Valor inválido!", 6},
+        {NumeroContasrc(var_[CpValor]) <= Dinheiro(), "Valor inválido!", 6},
         {Vazio(var_[CpSituacao]), "Situação da conta não pode ser vazio!", 9},
         {cliente.isEmpty(), "Cliente não pode ser vazio!", 10},
     };
@@ -498,7 +497,7 @@ void frmContasrc::PadraoAoEntrar(int indice) {
                 padrao = QVariant::fromValue(VbDate::DeData(Hoje()));
             break;
         case CpDivida:
-            if (Numero(c->Value()) == Dinheiro()) padrao = Numero(var_[CpValor]).ParaDouble();
+            if (NumeroContasrc(c->Value()) == Dinheiro()) padrao = NumeroContasrc(var_[CpValor]).ParaDouble();
             break;
         case CpSituacao:
             if (Vazio(c->Value())) padrao = QStringLiteral("ABERTO");
@@ -541,11 +540,11 @@ QVariant frmContasrc::TrataGradeBaixas(const QVariantList& Columns, int op, int 
             errColumn = coluna;
             errorMessage = QString::fromUtf8(mensagem);
         };
-        if (Vazio(Columns.value(0)) || !DataDe(Columns.value(0)).isValid())
+        if (Vazio(Columns.value(0)) || !DataDeContasrc(Columns.value(0)).isValid())
             recusa(1, "Data da baixa inválida.");
-        else if (Column < 1 && Numero(Columns.value(4)) <= Dinheiro())
+        else if (Column < 1 && NumeroContasrc(Columns.value(4)) <= Dinheiro())
             recusa(5, "Valor pago invalido.");
-        else if (Column < 1 && Numero(Columns.value(5)) <= Dinheiro())
+        else if (Column < 1 && NumeroContasrc(Columns.value(5)) <= Dinheiro())
             recusa(6, "Vr. dívida antes inválido.");
         return {};
     }
@@ -561,13 +560,14 @@ QVariant frmContasrc::TrataGradeBaixas(const QVariantList& Columns, int op, int 
         if (grade && grade->Status() == kGradeIncluindo)
             rs->SetFieldValue(kLancamento,
                               ProximoSequencial(Banco(vgTb()), kTabelaBaixas, kLancamento, 0, 1, {conta}));
-        rs->SetFieldValue(kCodigo, conta);
+        rs->SetFieldValue(kCodigoContasrc, conta);
         return {};
     }
     case RETORNO_AFTER_UPDATE: {
-        const Dinheiro valor = BaixaContaReceber::ValorDaLinha(
-            Numero(Columns.value(4)), Numero(Columns.value(2)), Numero(Columns.value(3)));
-        const QDate data = DataDe(Columns.value(0));
+        const Dinheiro valor = BaixaContaReceber::ValorDaLinha(NumeroContasrc(Columns.value(4)),
+                                                               NumeroContasrc(Columns.value(2)),
+                                                               NumeroContasrc(Columns.value(3)));
+        const QDate data = DataDeContasrc(Columns.value(0));
         const QString conta = CodigoConta();
         NaConta([&] { BaixaContaReceber(Banco(vgTb())).Aplica(conta, valor, data); });
         return {};
@@ -576,7 +576,9 @@ QVariant frmContasrc::TrataGradeBaixas(const QVariantList& Columns, int op, int 
         if (!grade || grade->Col() != Column) return {};
         const Dinheiro divida = BaixaContaReceber(Banco(vgTb())).Divida(CodigoConta());
         if (Column == 1) return QVariant::fromValue(VbDate::DeData(Hoje()));
-        if (Column == 5) return (divida + Numero(Columns.value(2)) - Numero(Columns.value(3))).ParaDouble();
+        if (Column == 5)
+            return (divida + NumeroContasrc(Columns.value(2)) - NumeroContasrc(Columns.value(3)))
+                .ParaDouble();
         if (Column == 6) return divida.ParaDouble();
         return {};
     }
@@ -594,9 +596,9 @@ QVariant frmContasrc::TrataGradeAtrasadas(int op, int Column, int& errColumn) {
         if (Column != kColunaJuros && Column != kColunaTotal) return {};
         GRecordSet* rs = RecordsetDaGrade(GradeAtrasadas);
         if (!TemLinhaAtual(rs)) return {};
-        const ContaEmAtraso conta{DataDe(rs->FieldValue(QStringLiteral("Data vencimento"))),
-                                  DataDe(rs->FieldValue(QStringLiteral("Data última baixa"))),
-                                  DinheiroDe(rs->FieldValue(kDivida))};
+        const ContaEmAtraso conta{DataDeContasrc(rs->FieldValue(QStringLiteral("Data vencimento"))),
+                                  DataDeContasrc(rs->FieldValue(QStringLiteral("Data última baixa"))),
+                                  DinheiroDe(rs->FieldValue(kDividaContasrc))};
         const auto juros = JurosAtraso(ParametrosJuros::DoSistema()).Calcula(conta, Hoje());
         errColumn = kVerdadeiro;
         // Without a rate the cells stay empty.

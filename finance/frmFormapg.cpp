@@ -25,7 +25,7 @@ namespace zorv {
 
 namespace {
 
-const QString kTabela = QStringLiteral("Formas de pagamento");
+const QString kTabelaFormapg = QStringLiteral("Formas de pagamento");
 const QString kDescricao = QStringLiteral("Descrição da forma");
 const char* const kFlags[] = {"Gerar conta a receber", "Gerar contas a pagar"};
 const char* const kTitulosFlags[] = {"Gerar conta a receber?", "Gerar contas a pagar?"};
@@ -43,7 +43,7 @@ frmFormapg::frmFormapg(QWidget* parent) : ModeloCadastro(parent) {
     setObjectName(QStringLiteral("frmFormapg"));
     textoTitulo_ = 16330;
     vgFormID_ = 601;
-    vgIdentTab_ = kTabela;
+    vgIdentTab_ = kTabelaFormapg;
     vgIndDefault_ = kDescricao;
     vgRepeticao_ = kIndisponivel;
     vgUltimoTabIndex_ = 2;
@@ -88,7 +88,7 @@ frmFormapg::frmFormapg(QWidget* parent) : ModeloCadastro(parent) {
     auto* raiz = new QGridLayout(this);
     raiz->addWidget(painel, 0, 0);
     raiz->addWidget(browse, 0, 0);
-    UsaTabela(kTabela);
+    UsaTabela(kTabelaFormapg);
     resize(PixelsX(5400), PixelsY(2000));
     CarregaForm();
 }
@@ -97,7 +97,7 @@ frmFormapg::~frmFormapg() = default;
 
 void frmFormapg::DefineCampos() {
     GDataBase* banco = BancoAplicacao();
-    const GTable* tabela = banco ? banco->Tables().Item(kTabela) : nullptr;
+    const GTable* tabela = banco ? banco->Tables().Item(kTabelaFormapg) : nullptr;
     auto* c = new FormataCampos(this);
     c->SetCtPri(findChild<QWidget*>(QStringLiteral("txtCp(0)")));
     if (tabela)

@@ -41,15 +41,15 @@ namespace {
 
 constexpr int kFormID = 604;
 constexpr int kTitulo = 17560;
-constexpr int kFiguraBotao = 3;
+constexpr int kFiguraBotaoFrm00604 = 3;
 constexpr int kTextoPergunta = 82;
-constexpr int kTextoTitulo = 1040;
+constexpr int kTextoTituloFrm00604 = 1040;
 constexpr int kTextoSemDireito = 17311;
 constexpr int kTextoNadaBaixado = 17312;
 constexpr int kTextoSemParametro = 17313;
 constexpr int kDireitoInclusao = 4;
 constexpr int kDireitoAlteracao = 8;
-constexpr quint32 kAmareloClaro = 0x00C0FFFF;
+constexpr quint32 kAmareloClaroFrm00604 = 0x00C0FFFF;
 constexpr int kPapelCodigo = Qt::UserRole;
 constexpr int kPapelDivida = Qt::UserRole + 1;
 constexpr int kPapelJuros = Qt::UserRole + 2;
@@ -62,7 +62,7 @@ const QString kDataBaixaVazia = QStringLiteral("Data da baixa não pode ser vazi
 const QString kFormaVazia = QStringLiteral("Forma de pagamento não pode ser vazio.");
 const QString kAtencao = QStringLiteral("Atencão");
 const QString kAtencaoAcento = QStringLiteral("Atenção");
-const QString kPesquisaCliente = QStringLiteral(
+const QString kPesquisaClienteFrm00604 = QStringLiteral(
     "SELECT Clientes.[Nome do cliente], Clientes.[Cpf ou cnpj], Clientes.[Código do cliente] FROM "
     "Clientes ORDER BY Clientes.[Nome do cliente]");
 
@@ -74,7 +74,7 @@ struct DefCampo {
     int botao;
     int rotulo;
 };
-const DefCampo kCampos[frmFrm00604::NumCampos] = {
+const DefCampo kCamposFrm00604[frmFrm00604::NumCampos] = {
     {"Cliente", TIPO_TEXTO, "", 2, 17569},
     {"Data da Baixa", TIPO_DATA, "99/99/9999", 0, 17570},
     {"Desconto", TIPO_NUMERICO, "9.999.999,99", 0, 17571},
@@ -98,19 +98,19 @@ const DefColuna kColunas[] = {
     {"Valor Div.", 1000, Qt::AlignRight},
 };
 
-GDataBase& Banco() {
+GDataBase& BancoFrm00604() {
     GDataBase* b = BancoAplicacao();
     if (!b)
         throw GErro(91, QStringLiteral("frmFrm00604"), QStringLiteral("Sem conexão com o banco de dados."));
     return *b;
 }
 
-QDate DataDe(GDataBase& banco, const QVariant& v) {
+QDate DataDeFrm00604(GDataBase& banco, const QVariant& v) {
     const auto d = DataDoVariant(banco.MotorDoBanco().ValorDoBanco(v, TIPO_DATA));
     return d && d->Data().year() > 100 ? d->Data() : QDate();
 }
 
-Dinheiro ValorDe(const QVariant& v) {
+Dinheiro ValorDeFrm00604(const QVariant& v) {
     if (Vazio(v)) return {};
     return Dinheiro::DeDouble(v.toDouble());
 }
@@ -127,7 +127,7 @@ frmFrm00604::frmFrm00604(QWidget* parent) : ModeloTarefa(kFormID, kTitulo, paren
     raiz->setContentsMargins(40, 4, 4, 4);
     int linha = 0;
     for (int i : kOrdemCampos) {
-        const DefCampo& d = kCampos[i];
+        const DefCampo& d = kCamposFrm00604[i];
         rotulos_[size_t(i)] = new QLabel(QString::fromUtf8(d.titulo), this);
         rotulos_[size_t(i)]->setObjectName(QStringLiteral("labtxtCampo%1").arg(i));
         textos_[size_t(i)] = new QLineEdit(this);
@@ -145,7 +145,7 @@ frmFrm00604::frmFrm00604(QWidget* parent) : ModeloTarefa(kFormID, kTitulo, paren
         if (d.botao >= 0) {
             auto* botao = new GBotao(this);
             botao->setObjectName(QStringLiteral("bottxtCampo%1(%2)").arg(i).arg(d.botao));
-            botao->SetPicture(GFigura::DeRecurso(kFiguraBotao));
+            botao->SetPicture(GFigura::DeRecurso(kFiguraBotaoFrm00604));
             botao->setFixedSize(18, 22);
             botao->ModoExecucao();
             raiz->addWidget(botao, linha, 3);
@@ -183,7 +183,7 @@ void frmFrm00604::Inicia() {
     todos_->SetPicture(GFigura::DeRecurso(9065));
     GDataBase* banco = BancoAplicacao();
     for (int i = 0; i < NumCampos; ++i) {
-        const DefCampo& d = kCampos[i];
+        const DefCampo& d = kCamposFrm00604[i];
         auto* c = new FormataCampos(this);
         c->SetCtPri(textos_[size_t(i)]);
         c->SetCtTit(rotulos_[size_t(i)]);
@@ -208,7 +208,7 @@ void frmFrm00604::Inicia() {
         if (i == CpTotalSelecionado) {
             c->Editable = false;
             c->SetLocked(true);
-            c->SetBackColor(kAmareloClaro);
+            c->SetBackColor(kAmareloClaroFrm00604);
         }
         // The dialog's own events run after the controller's.
         textos_[size_t(i)]->setProperty("zorvCampo", i);
@@ -269,11 +269,11 @@ void frmFrm00604::LeCampos() {
     vgCodCliente = valor(CpCliente).toString().trimmed();
     const QVariant data = valor(CpDataBaixa);
     vgDataBaixa = EhData(data) && !Vazio(data) ? DataDoVariant(data)->Data() : QDate();
-    vgDesconto = ValorDe(valor(CpDesconto));
-    vgJuros = ValorDe(valor(CpJuros));
-    vgValorTotal = ValorDe(valor(CpTotal));
+    vgDesconto = ValorDeFrm00604(valor(CpDesconto));
+    vgJuros = ValorDeFrm00604(valor(CpJuros));
+    vgValorTotal = ValorDeFrm00604(valor(CpTotal));
     vgFormaPg = valor(CpFormaPg).toString().trimmed();
-    vgTotalSelecionado = ValorDe(valor(CpTotalSelecionado));
+    vgTotalSelecionado = ValorDeFrm00604(valor(CpTotalSelecionado));
 }
 
 QString frmFrm00604::Executar(int codigo, short* vgColumn) {
@@ -284,7 +284,7 @@ QString frmFrm00604::Executar(int codigo, short* vgColumn) {
         bool achou = false;
         try {
             RepeticaoPasso(BancoAplicacao()).Executa([&] {
-                QSqlQuery q = Banco().Execute(
+                QSqlQuery q = BancoFrm00604().Execute(
                     QStringLiteral("SELECT [Código do cliente] FROM Clientes WHERE [Código do cliente] = ?"),
                     {vgCodCliente});
                 achou = !vgCodCliente.isEmpty() && q.next();
@@ -343,10 +343,10 @@ bool frmFrm00604::Valida(int campo) {
     if (!destino || !isAncestorOf(destino)) return true;
     textos_[size_t(campo)]->setFocus();
     QApplication::beep();
-    const int resposta =
-        CaixaMensagem((campo == CpDataBaixa ? kDataBaixaVazia : kFormaVazia) + QStringLiteral("\r\n\r\n") +
-                          CarregaResString(kTextoPergunta),
-                      CAIXA_SIM_NAO | CAIXA_PARE | CAIXA_SEGUNDO_PADRAO, CarregaResString(kTextoTitulo));
+    const int resposta = CaixaMensagem((campo == CpDataBaixa ? kDataBaixaVazia : kFormaVazia) +
+                                           QStringLiteral("\r\n\r\n") + CarregaResString(kTextoPergunta),
+                                       CAIXA_SIM_NAO | CAIXA_PARE | CAIXA_SEGUNDO_PADRAO,
+                                       CarregaResString(kTextoTituloFrm00604));
     if (resposta != RESPOSTA_SIM || !destino) return false;
     liberaSaida_ = true;
     destino->setFocus(Qt::OtherFocusReason);
@@ -356,7 +356,7 @@ bool frmFrm00604::Valida(int campo) {
 
 void frmFrm00604::CarregaContasAbertas() {
     if (vgCodCliente.isEmpty()) return;
-    GDataBase& banco = Banco();
+    GDataBase& banco = BancoFrm00604();
     QSqlQuery q =
         banco.Execute(QStringLiteral("SELECT [Código conta receber], [Número conta receber], [Data "
                                      "vencimento], [Data última baixa], [Dívida da conta] FROM [Contas a "
@@ -370,9 +370,9 @@ void frmFrm00604::CarregaContasAbertas() {
     const QDate hoje = Hoje();
     while (q.next()) {
         auto* item = new QTreeWidgetItem;
-        const QDate vencimento = DataDe(banco, q.value(2));
-        const QDate ultima = DataDe(banco, q.value(3));
-        const Dinheiro divida = ValorDe(q.value(4));
+        const QDate vencimento = DataDeFrm00604(banco, q.value(2));
+        const QDate ultima = DataDeFrm00604(banco, q.value(3));
+        const Dinheiro divida = ValorDeFrm00604(q.value(4));
         item->setText(ColNumero, QStringLiteral("%1").arg(++n, 3, 10, QLatin1Char('0')));
         item->setText(ColCodigo, q.value(0).toString());
         item->setText(ColNumeroConta, q.value(1).toString());
@@ -513,7 +513,7 @@ void frmFrm00604::Confirma() {
         BaixaParcelas();
     } else if (!mensagem.contains(u'|')) {
         QApplication::beep();
-        CaixaMensagem(mensagem, CAIXA_PARE, CarregaResString(kTextoTitulo));
+        CaixaMensagem(mensagem, CAIXA_PARE, CarregaResString(kTextoTituloFrm00604));
     } else {
         const QStringList partes = mensagem.split(u'|');
         DBox& caixa = DBox::Instancia();
@@ -554,7 +554,7 @@ void frmFrm00604::BaixaParcelas() {
         return;
     ResultadoBaixa r;
     try {
-        r = zorv::BaixaParcelas(Banco()).Executa(pedido);
+        r = zorv::BaixaParcelas(BancoFrm00604()).Executa(pedido);
     } catch (const GErro& e) {
         CaixaMensagem(QStringLiteral("Erro nº: ") + QString::number(e.Numero()) + QStringLiteral(" - ") +
                       e.Descricao());
@@ -562,7 +562,7 @@ void frmFrm00604::BaixaParcelas() {
     }
     if (r.troco > Dinheiro())
         CaixaMensagem(QStringLiteral("Troco de ") + Formata(r.troco.ParaDouble(), kPadraoValor),
-                      CAIXA_EXCLAMACAO, CarregaResString(kTextoTitulo));
+                      CAIXA_EXCLAMACAO, CarregaResString(kTextoTituloFrm00604));
     CarregaContasAbertas();
     if (r.linhas.empty())
         CaixaMensagem(CarregaResString(kTextoNadaBaixado), CAIXA_EXCLAMACAO, kAtencao);

@@ -39,7 +39,7 @@ namespace {
 constexpr int kTextoCabecalho = 64;
 constexpr int kTextoOrigem = 96;
 constexpr int kTextoRotina = 97;
-constexpr int kTextoJanela = 98;
+constexpr int kTextoJanelaMsgErros = 98;
 constexpr int kTextoNumero = 99;
 constexpr int kTextoUsuario = 101;
 constexpr int kTextoVersao = 102;
@@ -197,7 +197,7 @@ frmMsgErros::frmMsgErros(QWidget* parent) : QDialog(parent) {
     if (!caixa.FunctionName().isEmpty()) linhas << CarregaResString(kTextoRotina) + caixa.FunctionName();
     linhas << QString();
     if (const ServicosShell* shell = ctx().shell; shell && !shell->NomeFormAtivo().isEmpty())
-        linhas << CarregaResString(kTextoJanela) + shell->TituloFormAtivo() + QLatin1Char('(') +
+        linhas << CarregaResString(kTextoJanelaMsgErros) + shell->TituloFormAtivo() + QLatin1Char('(') +
                       shell->NomeFormAtivo() + QLatin1Char(')');
     linhas << CarregaResString(kTextoNumero) + QString::number(numero)
            << CarregaResString(kTextoUsuario) + ctx().UsuarioLogado

@@ -16,7 +16,7 @@ namespace zorv {
 
 namespace {
 
-constexpr quint32 kBranco = 0xFFFFFF;
+constexpr quint32 kBrancoGListVCabecalho = 0xFFFFFF;
 constexpr quint32 kAzul = 0xFF0000;
 
 } // namespace
@@ -125,7 +125,7 @@ void GListVCabecalho::paintEvent(QPaintEvent*) {
     const int lado = g_->LarguraBarraLateralPx();
     const int larguraVisivel = g_->LarguraVisivel();
     const QColor sombra = g_->ResolveColor(kSombraBotao);
-    const QColor branco = g_->ResolveColor(kBranco);
+    const QColor branco = g_->ResolveColor(kBrancoGListVCabecalho);
     p.fillRect(rect(), g_->ResolveColor(a.ColHeaderBackColor));
     FonteGrade* fonte = g_->Fonte();
     const int destino = SeparadorDeDestino();
@@ -254,7 +254,7 @@ void GListVCabecalho::PintaBotaoFechar(QPainter& p) {
     p.fillRect(caixa, g_->ResolveColor(a.CaptionBackColor));
     const bool quente = caixa.contains(mouse_);
     if (quente) {
-        const QColor claro = g_->ResolveColor(kBranco);
+        const QColor claro = g_->ResolveColor(kBrancoGListVCabecalho);
         const QColor escuro = g_->ResolveColor(kSombraBotao);
         const bool afundado = botaoFechar_ == 1;
         p.setPen(afundado ? escuro : claro);
@@ -271,7 +271,7 @@ void GListVCabecalho::PintaBotaoFechar(QPainter& p) {
         p.drawLine(x.topLeft() + QPoint(d, d), x.bottomRight() + QPoint(d, d));
         p.drawLine(x.topRight() + QPoint(d, d), x.bottomLeft() + QPoint(d, d));
     };
-    cruz(g_->ResolveColor(kBranco), 1);
+    cruz(g_->ResolveColor(kBrancoGListVCabecalho), 1);
     cruz(g_->ResolveColor(quente ? kTextoBotao : 0x404040), 0);
 }
 

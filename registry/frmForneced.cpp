@@ -48,29 +48,29 @@ using namespace fornecedores;
 
 namespace {
 
-constexpr int kFiguraLista = 3;
+constexpr int kFiguraListaForneced = 3;
 constexpr int kFiguraEndereco = 4;
 constexpr int kBotaoCalendario = 0;
-constexpr int kBotaoLista = 2;
+constexpr int kBotaoListaForneced = 2;
 constexpr quint32 kCinzaBloqueado = 0x00E0E0E0;
 constexpr int kSemRotulo = -1;
 constexpr int kRotuloNome = 13, kRotuloIdentidade = 14;
-constexpr int kTextosAbas[] = {14215, 14216, 14217};
-constexpr int kTextoMolduraIdentificacao = 19510;
-constexpr int kTextoMolduraEndereco = 19511;
+constexpr int kTextosAbasForneced[] = {14215, 14216, 14217};
+constexpr int kTextoMolduraIdentificacaoForneced = 19510;
+constexpr int kTextoMolduraEnderecoForneced = 19511;
 constexpr int kPrimeiraLinhaEndereco = 4; // the rows before it say who the supplier is
 constexpr QSize kTamanhoPic3D(7155, 540); // twips
 
-const QString kTabela = QStringLiteral("Fornecedores");
-const QString kCodigo = QStringLiteral("Código do fornecedor");
-const QString kUfs =
+const QString kTabelaForneced = QStringLiteral("Fornecedores");
+const QString kCodigoForneced = QStringLiteral("Código do fornecedor");
+const QString kUfsForneced =
     QStringLiteral("AC|AL|AP|AM|BA|CE|DF|ES|TO|GO|MA|MT|MS|MG|PA|PB|PR|PE|PI|RN|RS|RJ|RO|RR|SC|SP|SE");
-const QString kTiposPessoa = QStringLiteral("FÍSICA|JURÍDICA");
+const QString kTiposPessoaForneced = QStringLiteral("FÍSICA|JURÍDICA");
 
 // A bound field: its column, mask (empty: none), width, value list, label (index, caption and
 // tooltip texts), and where it sits: tab, row and half of the row; `botao` is the controller
 // button beside it (-1: none).
-struct DefinicaoCampo {
+struct DefinicaoCampoForneced {
     const char* coluna;
     const char* mascara;
     int largura;
@@ -80,7 +80,7 @@ struct DefinicaoCampo {
     int botao;
 };
 
-const DefinicaoCampo kCampos[frmForneced::NumCampos] = {
+const DefinicaoCampoForneced kCamposForneced[frmForneced::NumCampos] = {
     {"Código do fornecedor", "9999999", 7, nullptr, 0, 14218, 14219, 0, 0, 0, -1},
     {"Nome fantasia/nome", "@!", 40, nullptr, 1, 14220, 0, 0, 1, 0, -1},
     {"Insc est/identidade", "@!", 20, nullptr, 3, 14222, 14223, 0, 3, 0, -1},
@@ -88,13 +88,13 @@ const DefinicaoCampo kCampos[frmForneced::NumCampos] = {
     {"Endereço", "@!", 50, nullptr, 5, 14226, 14227, 0, 4, 0, -1},
     {"Bairro", "@!", 25, nullptr, 6, 14228, 14229, 0, 5, 0, -1},
     {"Cidade", "@!", 25, nullptr, 7, 14230, 14231, 0, 5, 1, -1},
-    {"Uf", "", 0, &kUfs, 8, 14232, 14233, 0, 6, 0, -1},
+    {"Uf", "", 0, &kUfsForneced, 8, 14232, 14233, 0, 6, 0, -1},
     {"Cep", "99999-999", 0, nullptr, 9, 14234, 14235, 0, 6, 1, -1},
     {"Caixa postal", "@!", 10, nullptr, 10, 14236, 14237, 0, 7, 0, -1},
     {"Fone", "(99)#999-9999", 13, nullptr, 11, 14238, 14239, 0, 8, 0, -1},
     {"Fax", "(99)#999-9999", 13, nullptr, 12, 14240, 14241, 0, 8, 1, -1},
     {"Razão social", "@!", 40, nullptr, 2, 14221, 14244, 0, 2, 0, -1},
-    {"Tipo de pessoa", "", 0, &kTiposPessoa, 15, 14245, 14246, 0, 0, 1, kBotaoLista},
+    {"Tipo de pessoa", "", 0, &kTiposPessoaForneced, 15, 14245, 14246, 0, 0, 1, kBotaoListaForneced},
     {"Celular", "(99)#999-9999", 13, nullptr, 16, 14247, 14248, 0, 9, 0, -1},
     {"Data fundação", "99/99/9999", 0, nullptr, 17, 14249, 14250, 1, 0, 0, kBotaoCalendario},
     {"Ramo atividade", "@!", 30, nullptr, 18, 14251, 14252, 1, 1, 0, -1},
@@ -111,7 +111,8 @@ constexpr RotuloExtra kRotulosFisica[] = {{kRotuloNome, 14242, frmForneced::CpNo
                                           {kRotuloIdentidade, 14243, frmForneced::CpInscricao}};
 
 // The grid view's columns: the company name after the trade name, the person type last.
-constexpr int kOrdemGrdBrowse[] = {0, 1, 12, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 15, 16, 17, 18, 19, 13};
+constexpr int kOrdemGrdBrowseForneced[] = {0, 1,  12, 2,  3,  4,  5,  6,  7,  8,
+                                           9, 10, 11, 14, 15, 16, 17, 18, 19, 13};
 
 const ColunaGrade kColunasContatos[] = {
     {"Nome", "Nome", TIPO_TEXTO, "@!", 50, "", "", "", 3600},
@@ -131,12 +132,12 @@ frmForneced::frmForneced(QWidget* parent) : ModeloCadastro(parent) {
     setObjectName(QStringLiteral("frmForneced"));
     textoTitulo_ = 14210;
     vgFormID_ = 582;
-    vgIdentTab_ = kTabela;
-    vgIndDefault_ = kCodigo;
+    vgIdentTab_ = kTabelaForneced;
+    vgIndDefault_ = kCodigoForneced;
     vgRepeticao_ = kFalso;
     vgUltimoTabIndex_ = 19;
     abertura_ = AbrePrimeiro;
-    chaveContada_ = kCodigo;
+    chaveContada_ = kCodigoForneced;
     logotipo_ = QStringLiteral("Fornecedores");
     travaPeloCampo_ = true;
     SetVgFiltroEmUso(kVerdadeiro);
@@ -161,23 +162,23 @@ frmForneced::frmForneced(QWidget* parent) : ModeloCadastro(parent) {
         tabs_->addTab(paginas[size_t(i)], QString());
     }
     // The first page: who the supplier is, then where to reach them; the second: the rest.
-    MolduraCampos identificacao(paginas[0], CarregaResString(kTextoMolduraIdentificacao));
-    MolduraCampos endereco(paginas[0], CarregaResString(kTextoMolduraEndereco));
+    MolduraCampos identificacao(paginas[0], CarregaResString(kTextoMolduraIdentificacaoForneced));
+    MolduraCampos endereco(paginas[0], CarregaResString(kTextoMolduraEnderecoForneced));
     MolduraCampos outros(paginas[1], QString());
-    const auto moldura = [&](const DefinicaoCampo& d) -> MolduraCampos& {
+    const auto moldura = [&](const DefinicaoCampoForneced& d) -> MolduraCampos& {
         return d.aba == 1 ? outros : d.linha < kPrimeiraLinhaEndereco ? identificacao : endereco;
     };
     // The fields by row and half, the reading order.
     std::array<int, NumCampos> ordem{};
     for (int i = 0; i < NumCampos; ++i) ordem[size_t(i)] = i;
     std::stable_sort(ordem.begin(), ordem.end(), [](int a, int b) {
-        const DefinicaoCampo &x = kCampos[a], &y = kCampos[b];
+        const DefinicaoCampoForneced &x = kCamposForneced[a], &y = kCamposForneced[b];
         return std::tie(x.aba, x.linha, x.metade) < std::tie(y.aba, y.linha, y.metade);
     });
     QList<QWidget*> tabulacao;
     int linhaAnterior = -1;
     for (int i : ordem) {
-        const DefinicaoCampo& d = kCampos[i];
+        const DefinicaoCampoForneced& d = kCamposForneced[i];
         QWidget* pagina = paginas[size_t(d.aba)];
         QWidget* controle;
         if (i == CpObs) {
@@ -207,7 +208,7 @@ frmForneced::frmForneced(QWidget* parent) : ModeloCadastro(parent) {
         if (d.botao >= 0 || i == CpEmail || i == CpHomePage) {
             botao = new GBotao(pagina);
             botao->setObjectName(QStringLiteral("bottxtCampo%1(%2)").arg(i).arg(d.botao >= 0 ? d.botao : 0));
-            botao->SetPicture(GFigura::DeRecurso(d.botao >= 0 ? kFiguraLista : kFiguraEndereco));
+            botao->SetPicture(GFigura::DeRecurso(d.botao >= 0 ? kFiguraListaForneced : kFiguraEndereco));
             botao->setFixedSize(18, 22);
             botao->ModoExecucao();
         }
@@ -257,9 +258,9 @@ frmForneced::~frmForneced() = default;
 
 void frmForneced::DefineCampos() {
     GDataBase* banco = BancoAplicacao();
-    const GTable* tabela = banco ? banco->Tables().Item(kTabela) : nullptr;
+    const GTable* tabela = banco ? banco->Tables().Item(kTabelaForneced) : nullptr;
     for (int i = 0; i < NumCampos; ++i) {
-        const DefinicaoCampo& d = kCampos[i];
+        const DefinicaoCampoForneced& d = kCamposForneced[i];
         auto* controle = findChild<QWidget*>(QStringLiteral("txtCp(%1)").arg(i));
         auto* c = new FormataCampos(this);
         c->SetCtPri(controle);
@@ -284,18 +285,18 @@ void frmForneced::DefineCampos() {
     for (const RotuloExtra& extra : kRotulosFisica)
         rotulos_[size_t(extra.rotulo)]->setText(CarregaResString(extra.texto));
     for (int i = 0; i < tabs_->count(); ++i)
-        tabs_->setTabText(i, CarregaResString(kTextosAbas[i]));
+        tabs_->setTabText(i, CarregaResString(kTextosAbasForneced[i]));
 }
 
 void frmForneced::DefineControles() {
     ModeloCadastro::DefineControles();
     GListV* b = grdBrowse();
     GDataBase* banco = BancoAplicacao();
-    const GTable* tabela = banco ? banco->Tables().Item(kTabela) : nullptr;
+    const GTable* tabela = banco ? banco->Tables().Item(kTabelaForneced) : nullptr;
     if (!b || !tabela) return;
     b->ClearColumns();
-    for (int n : kOrdemGrdBrowse)
-        if (GColumn* coluna = tabela->Columns().Item(QString::fromUtf8(kCampos[n].coluna)))
+    for (int n : kOrdemGrdBrowseForneced)
+        if (GColumn* coluna = tabela->Columns().Item(QString::fromUtf8(kCamposForneced[n].coluna)))
             b->AddColumn(coluna, txtCampoTab(n));
     if (GListVLista* l = b->Lista()) l->SpecialPopupDisabled(2);
 }
@@ -316,7 +317,7 @@ void frmForneced::CarregaVariaveis(int origem) {
     }
     if (!TemRegistroAtual()) return;
     for (int i = 0; i < NumCampos; ++i) {
-        const QString coluna = QString::fromUtf8(kCampos[i].coluna);
+        const QString coluna = QString::fromUtf8(kCamposForneced[i].coluna);
         var_[size_t(i)] = i == CpFundacao ? vgTb()->FieldValue(coluna) : QVariant(TextoDaLinha(coluna));
     }
 }
@@ -328,7 +329,7 @@ QString frmForneced::Valida(short& coluna) {
         ValidaFornecedor({var_[CpNome], Texto(CpTipoPessoa), Texto(CpCpfCnpj), var_[CpFundacao]});
     coluna = r.coluna;
     // The failing field takes the focus: its tab comes to the front first.
-    if (!r.Aceita() && !vgEmBrowse() && tabs_) tabs_->setCurrentIndex(kCampos[r.coluna - 1].aba);
+    if (!r.Aceita() && !vgEmBrowse() && tabs_) tabs_->setCurrentIndex(kCamposForneced[r.coluna - 1].aba);
     return r.mensagem;
 }
 
@@ -468,7 +469,7 @@ QString frmForneced::ExecutaCodigo(int codigo, short& coluna) {
     switch (codigo) {
     case ExDesfazGeradosExclusao: {
         GDataBase* banco = vgTb() ? vgTb()->DataBase() : BancoAplicacao();
-        return banco ? RecusaExclusaoFornecedor(*banco, TextoDaLinha(kCodigo)) : QString();
+        return banco ? RecusaExclusaoFornecedor(*banco, TextoDaLinha(kCodigoForneced)) : QString();
     }
     case ExBloqueiaCampos: {
         const QString r = ModeloCadastro::ExecutaCodigo(codigo, coluna);
@@ -488,10 +489,11 @@ QVariant frmForneced::TrataGradeContatos(const QVariantList& Columns, int op, in
         return {};
     }
     case RETORNO_BEFORE_UPDATE:
-        if (GRecordSet* rs = RecordsetDaGrade(0)) rs->SetFieldValue(kCodigo, TextoDaLinha(kCodigo));
+        if (GRecordSet* rs = RecordsetDaGrade(0))
+            rs->SetFieldValue(kCodigoForneced, TextoDaLinha(kCodigoForneced));
         return {};
     case RETORNO_SQL_DETALHE:
-        return SqlGradeContatos(TextoDaLinha(kCodigo));
+        return SqlGradeContatos(TextoDaLinha(kCodigoForneced));
     default:
         return {};
     }

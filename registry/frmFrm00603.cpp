@@ -22,7 +22,7 @@ const ColunaGrade kColunasModelos[] = {
 };
 
 // The pop-up options for saving columns, bars and stripes.
-constexpr int kSemSalvarColunasBarrasListras = 7;
+constexpr int kSemSalvarColunasBarrasListrasFrm00603 = 7;
 
 } // namespace
 
@@ -65,7 +65,7 @@ void frmFrm00603::ColunasDaGrade(int, GListV& grade) {
     if (GListVLista* l = grade.Lista()) {
         l->Define(PropGrade::HideCaption, false);
         l->Define(PropGrade::Caption, QStringLiteral("Modelos"));
-        l->SpecialPopupDisabled(kSemSalvarColunasBarrasListras);
+        l->SpecialPopupDisabled(kSemSalvarColunasBarrasListrasFrm00603);
     }
     AdicionaColunas(grade, kColunasModelos);
 }

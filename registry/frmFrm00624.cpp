@@ -23,18 +23,18 @@ namespace zorv {
 
 namespace {
 
-constexpr int kFiguraLista = 3;
-constexpr int kBotaoLista = 2;
-const QString kTabela = QStringLiteral("Modelo");
+constexpr int kFiguraListaFrm00624 = 3;
+constexpr int kBotaoListaFrm00624 = 2;
+const QString kTabelaFrm00624 = QStringLiteral("Modelo");
 const QString kTabelaMarcas = QStringLiteral("Marca do veiculo");
 const QString kColunaMarcas = QStringLiteral("Descrição da marca");
 
-struct DefinicaoCampo {
+struct DefinicaoCampoFrm00624 {
     const char* coluna;
     int textoRotulo, textoDica;
     const char* mensagemVazio;
 };
-const DefinicaoCampo kCampos[frmFrm00624::NumCampos] = {
+const DefinicaoCampoFrm00624 kCamposFrm00624[frmFrm00624::NumCampos] = {
     {"Marca", 15615, 15616, "Marca não pode ser vazio!"},
     {"Descrição do modelo", 15617, 15618, "Descrição do modelo não pode ser vazio!"},
 };
@@ -45,7 +45,7 @@ frmFrm00624::frmFrm00624(QWidget* parent) : ModeloCadastro(parent) {
     setObjectName(QStringLiteral("frmFrm00624"));
     textoTitulo_ = 15610;
     vgFormID_ = 624;
-    vgIdentTab_ = kTabela;
+    vgIdentTab_ = kTabelaFrm00624;
     vgIndDefault_ = QStringLiteral("Marca e modelo");
     vgRepeticao_ = kIndisponivel;
     vgUltimoTabIndex_ = 1;
@@ -61,12 +61,12 @@ frmFrm00624::frmFrm00624(QWidget* parent) : ModeloCadastro(parent) {
         rotulos_[size_t(i)] = rotulo;
         auto* texto = new QLineEdit(painel);
         texto->setObjectName(QStringLiteral("txtCp(%1)").arg(i));
-        texto->setProperty("DataField", QString::fromUtf8(kCampos[i].coluna));
+        texto->setProperty("DataField", QString::fromUtf8(kCamposFrm00624[i].coluna));
         textos[size_t(i)] = texto;
     }
     auto* botao = new GBotao(painel);
     botao->setObjectName(QStringLiteral("bottxtCampo0(2)"));
-    botao->SetPicture(GFigura::DeRecurso(kFiguraLista));
+    botao->SetPicture(GFigura::DeRecurso(kFiguraListaFrm00624));
     botao->setFixedSize(18, 22);
     botao->ModoExecucao();
     // The make first (picked from its list), then the model's name.
@@ -92,13 +92,13 @@ frmFrm00624::frmFrm00624(QWidget* parent) : ModeloCadastro(parent) {
 
 void frmFrm00624::DefineCampos() {
     GDataBase* banco = BancoAplicacao();
-    const GTable* tabela = banco ? banco->Tables().Item(kTabela) : nullptr;
+    const GTable* tabela = banco ? banco->Tables().Item(kTabelaFrm00624) : nullptr;
     for (int i = 0; i < NumCampos; ++i) {
         auto* c = new FormataCampos(this);
         QWidget* controle = findChild<QWidget*>(QStringLiteral("txtCp(%1)").arg(i));
         c->SetCtPri(controle);
         if (tabela)
-            if (const GColumn* coluna = tabela->Columns().Item(QString::fromUtf8(kCampos[i].coluna)))
+            if (const GColumn* coluna = tabela->Columns().Item(QString::fromUtf8(kCamposFrm00624[i].coluna)))
                 c->DefineColuna(*coluna);
         c->SetDataType(FormataCampos::Texto);
         c->SetMask(QStringLiteral("@!"));
@@ -113,16 +113,16 @@ void frmFrm00624::DefineCampos() {
             fundo->setObjectName(QStringLiteral("labFdo0"));
             fundo->lower();
             c->SetCtFdo(fundo);
-            c->SetCtBot(kBotaoLista, findChild<QWidget*>(QStringLiteral("bottxtCampo0(2)")));
+            c->SetCtBot(kBotaoListaFrm00624, findChild<QWidget*>(QStringLiteral("bottxtCampo0(2)")));
         }
         AdicionaCampo(c);
-        TextoDoCampo(i, rotulos_[size_t(i)], kCampos[i].textoRotulo, kCampos[i].textoDica);
+        TextoDoCampo(i, rotulos_[size_t(i)], kCamposFrm00624[i].textoRotulo, kCamposFrm00624[i].textoDica);
     }
 }
 
 void frmFrm00624::CarregaVariaveis(int origem) {
     for (int i = 0; i < NumCampos; ++i) {
-        const QString coluna = QString::fromUtf8(kCampos[i].coluna);
+        const QString coluna = QString::fromUtf8(kCamposFrm00624[i].coluna);
         if (origem == 1) {
             if (FormataCampos* c = txtCampoTab(i)) var_[size_t(i)] = c->Value().toString();
         } else if (TemRegistroAtual()) {
@@ -135,7 +135,7 @@ QString frmFrm00624::Valida(short& coluna) {
     for (int i = 0; i < NumCampos; ++i)
         if (Vazio(var_[size_t(i)])) {
             coluna = short(i + 1);
-            return QString::fromUtf8(kCampos[i].mensagemVazio);
+            return QString::fromUtf8(kCamposFrm00624[i].mensagemVazio);
         }
     return {};
 }

@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 # The compiler cache serves any clone of the tree on this machine.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 bash scripts/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+. scripts/configura.sh
+configura build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)" --target ZORV quorvel adapta
 exec build/out/ZORV "$@"

@@ -6,14 +6,15 @@ cd "$(dirname "$0")/.."
 # The compiler cache serves any clone of the tree on this machine.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 bash scripts/deps.sh
+. scripts/configura.sh
 
 jobs=$(nproc)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+configura build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 
 # Fuzzers: clang, AddressSanitizer and UBSan, a bounded number of inputs each.
-cmake -S . -B build-fuzz -DZORV_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+configura build-fuzz -DZORV_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 cmake --build build-fuzz -j"$jobs"
 for f in build-fuzz/fuzzers/fuzz_*; do
     [ -x "$f" ] || continue

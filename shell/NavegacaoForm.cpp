@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <cmath>
 
+#include "Ampulheta.h"
 #include "BarraFerramentas.h"
 #include "ComandosCadastro.h"
 #include "ConexaoAplicacao.h"
@@ -39,12 +40,6 @@ constexpr int kTextoOrdemPropria = 140;
 
 bool g_atualizando_posicao = false;
 int g_ultimo_valor_posicao = 0;
-
-// The hourglass for the length of a routine.
-struct Ampulheta {
-    Ampulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Ampulheta() { QApplication::restoreOverrideCursor(); }
-};
 
 void ArmaAlteracao(bool valor) {
     sessao().g_inicia_alteracao = valor;

@@ -28,8 +28,7 @@ constexpr int kMsgAlteradoPorOutro = 122;
 constexpr long kErroConcorrencia = 3600;
 constexpr long kErroConcorrenciaGrade = 3601;
 constexpr long kErroItemNaoEncontrado = 3265;
-constexpr long kErroLinhaExcluida = -2147217885;
-
+constexpr long kErroLinhaExcluidaRecordForm = -2147217885;
 
 } // namespace
 
@@ -145,7 +144,7 @@ QString RecordForm::Executar(int codigo, short* vgColumn) {
         resposta = ExecutaCodigo(codigo, coluna);
     } catch (const GErro& e) {
         resposta = TriploDoErro(e);
-        if (e.Numero() == kErroLinhaExcluida) {
+        if (e.Numero() == kErroLinhaExcluidaRecordForm) {
             vgPriVez_ = priVez;
             Navega(this, 4);
             AtualizaBotoesForm(this, vgSituacao_);

@@ -69,7 +69,7 @@ bool IniciaAlteracaoArmada() {
     return sessao().g_inicia_alteracao;
 }
 
-void ArmaAlteracao(bool valor) {
+void ArmaAlteracaoVidaForm(bool valor) {
     sessao().g_inicia_alteracao = valor;
 }
 
@@ -225,10 +225,10 @@ void AbreRecordsetForm(QWidget* form, bool atualizaPosicao) {
     auto* f = dynamic_cast<FormContract*>(form);
     if (!f) return;
     const bool armada = IniciaAlteracaoArmada();
-    ArmaAlteracao(false);
+    ArmaAlteracaoVidaForm(false);
     struct Restaura {
         bool valor;
-        ~Restaura() { ArmaAlteracao(valor); }
+        ~Restaura() { ArmaAlteracaoVidaForm(valor); }
     } restaura{armada};
 
     const QString fonte = f->vgIdentTab();
@@ -305,7 +305,7 @@ void DimensionaForm(QWidget* form) {
 void IniciaAlteracao(QWidget* form) {
     auto* f = dynamic_cast<FormContract*>(form);
     if (!f || !IniciaAlteracaoArmada()) return;
-    ArmaAlteracao(false);
+    ArmaAlteracaoVidaForm(false);
     AtualizaBotoesForm(form, f->vgSituacao() == SitIncluindo ? SitIncluindo : SitAlterando);
 }
 

@@ -42,10 +42,10 @@ namespace zorv {
 namespace {
 
 constexpr int kTitulo = 16910;
-constexpr int kMsgAlteradoPorOutro = 122;
+constexpr int kMsgAlteradoPorOutroParametr = 122;
 constexpr int kListaUf = 1160;
-constexpr int kFiguraLista = 3;
-constexpr long kErroConcorrencia = 3600;
+constexpr int kFiguraListaParametr = 3;
+constexpr long kErroConcorrenciaParametr = 3600;
 constexpr int kRepeticoesFalhaGenerica = 10;
 constexpr quint32 kAmareloClaro = 0x00C0FFFF;
 constexpr int kAlinhaDireita = 1;
@@ -105,7 +105,9 @@ void Poe(QWidget* w, int x, int y, int largura, int altura) {
     w->setGeometry(RetanguloEmPixels(QRect(x, y, largura, altura)));
 }
 
-QString Texto(int id) { return CarregaResString(id); }
+QString TextoParametr(int id) {
+    return CarregaResString(id);
+}
 
 bool Numerica(int tipo) {
     return tipo == FormataCampos::Numero || tipo == FormataCampos::NumeroRolagem;
@@ -133,7 +135,7 @@ bool MesmaMidia(const QVariant& a, const QVariant& b) {
 frmParametr::frmParametr(QWidget* parent) : RecordForm(parent) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setObjectName(QStringLiteral("frmParametr"));
-    setWindowTitle(Texto(kTitulo));
+    setWindowTitle(TextoParametr(kTitulo));
     vgTipo_ = TipoParametros;
     vgFormID_ = FormIdParametros;
     vgCaracteristica_ = CaracRegistro;
@@ -174,7 +176,7 @@ void frmParametr::CriaControles() {
     DefinePainel0(painel);
 
     for (const CaixaParametro& c : kCaixas) {
-        auto* rotulo = new QLabel(Texto(c.rotulo), painel);
+        auto* rotulo = new QLabel(TextoParametr(c.rotulo), painel);
         rotulo->setObjectName(QStringLiteral("Label(%1)").arg(c.indice));
         Poe(rotulo, c.rotuloX, c.y + 30, c.x - c.rotuloX - 60, 240);
         QWidget* caixa = c.tipo == FormataCampos::Memo ? static_cast<QWidget*>(new QPlainTextEdit(painel))
@@ -195,7 +197,7 @@ void frmParametr::CriaControles() {
     }
     auto* lista = new QPushButton(painel);
     lista->setObjectName(QStringLiteral("bottxtCampo4(2)"));
-    lista->setIcon(QIcon(CarregaResPicture(kFiguraLista)));
+    lista->setIcon(QIcon(CarregaResPicture(kFiguraListaParametr)));
     lista->setFocusPolicy(Qt::NoFocus);
     const QRect uf = caixas_[CxUf]->geometry();
     lista->setGeometry(uf.right() + 1, uf.top(), PixelsX(255), uf.height());
@@ -208,7 +210,7 @@ void frmParametr::CriaControles() {
     mmCampo_->setObjectName(QStringLiteral("mmCampo(0)"));
     mmCampo_->SetDataField(QString::fromUtf8(kLogo));
     Poe(mmCampo_, 6360, 120, 2100, 2100);
-    botao_ = new QPushButton(Texto(16931), painel);
+    botao_ = new QPushButton(TextoParametr(16931), painel);
     botao_->setObjectName(QStringLiteral("Botao(0)"));
     Poe(botao_, 6360, 2280, 2100, 330);
     connect(botao_, &QPushButton::clicked, this, [this] {
@@ -224,7 +226,7 @@ void frmParametr::CriaControles() {
 
     for (int g = 0; g < 2; ++g) {
         const GrupoParametro& d = kGrupos[g];
-        auto* moldura = new QGroupBox(Texto(d.moldura), painel);
+        auto* moldura = new QGroupBox(TextoParametr(d.moldura), painel);
         moldura->setObjectName(QStringLiteral("Frame(%1)").arg(g));
         Poe(moldura, 120, d.y, 3600, 900);
         valoresOpcao_[size_t(g)] = new QLabel(moldura);
@@ -233,7 +235,7 @@ void frmParametr::CriaControles() {
         valoresOpcao_[size_t(g)]->hide();
         grupos_[size_t(g)] = new QButtonGroup(this);
         for (int i = 0; i < 2; ++i) {
-            auto* o = new QRadioButton(Texto(d.opcao[size_t(i)]), moldura);
+            auto* o = new QRadioButton(TextoParametr(d.opcao[size_t(i)]), moldura);
             o->setObjectName(QStringLiteral("opcFrame%1Cp(%2)").arg(g).arg(i));
             Poe(o, 150, 270 + 270 * i, 2700, 240);
             o->installEventFilter(this);
@@ -247,7 +249,7 @@ void frmParametr::CriaControles() {
             CarregaVariaveis(1);
         });
     }
-    chkCp_ = new QCheckBox(Texto(16953), painel);
+    chkCp_ = new QCheckBox(TextoParametr(16953), painel);
     chkCp_->setObjectName(QStringLiteral("ChkCp(0)"));
     chkCp_->setProperty("DataField", QString::fromUtf8(kControlaEstoque));
     Poe(chkCp_, kMarcasX, 4960, 3000, 300);
@@ -287,7 +289,7 @@ void frmParametr::DefineControles() {
 
     FormataCampos* uf = Caixa(CxUf);
     uf->SetCtBot(2, Painel0()->findChild<QPushButton*>(QStringLiteral("bottxtCampo4(2)")));
-    uf->SetListFields(Texto(kListaUf));
+    uf->SetListFields(TextoParametr(kListaUf));
 
     FormataCampos* carencia = Caixa(CxCarencia);
     if (auto* rolagem = Painel0()->findChild<QScrollBar*>(QStringLiteral("scrVtxtCampo9"))) {
@@ -319,14 +321,16 @@ void frmParametr::DefineControles() {
     cTooltips* dicas = vgTooltips();
     if (!dicas) return;
     dicas->Create();
-    for (const CaixaParametro& c : kCaixas) dicas->AddTool(caixas_[size_t(c.indice)], 0, Texto(c.dica));
-    dicas->AddTool(mmCampo_, 0, Texto(16929));
-    dicas->AddTool(botao_, 0, Texto(16930));
+    for (const CaixaParametro& c : kCaixas)
+        dicas->AddTool(caixas_[size_t(c.indice)], 0, TextoParametr(c.dica));
+    dicas->AddTool(mmCampo_, 0, TextoParametr(16929));
+    dicas->AddTool(botao_, 0, TextoParametr(16930));
     for (int g = 0; g < 2; ++g) {
-        dicas->AddTool(opcoes_[size_t(g)][0]->parentWidget(), 0, Texto(kGrupos[g].dicaMoldura));
-        for (int i = 0; i < 2; ++i) dicas->AddTool(opcoes_[size_t(g)][size_t(i)], 0, Texto(kGrupos[g].dicaOpcao[size_t(i)]));
+        dicas->AddTool(opcoes_[size_t(g)][0]->parentWidget(), 0, TextoParametr(kGrupos[g].dicaMoldura));
+        for (int i = 0; i < 2; ++i)
+            dicas->AddTool(opcoes_[size_t(g)][size_t(i)], 0, TextoParametr(kGrupos[g].dicaOpcao[size_t(i)]));
     }
-    dicas->AddTool(chkCp_, 0, Texto(16952));
+    dicas->AddTool(chkCp_, 0, TextoParametr(16952));
 }
 
 QWidget* frmParametr::picLogotipo() const { return picLogotipo_; }
@@ -467,8 +471,8 @@ QString frmParametr::ExecutaUmaVez(int codigo, short& coluna) {
         if (!TemLinhaAtual(tb)) return {};
         QString resposta = RecordForm::ExecutaCodigo(codigo, coluna);
         if (RecarregaMarcasMudadas() && resposta.isEmpty())
-            resposta = windowTitle() + u'|' + QString::number(kErroConcorrencia) + u'|' +
-                       Texto(kMsgAlteradoPorOutro);
+            resposta = windowTitle() + u'|' + QString::number(kErroConcorrenciaParametr) + u'|' +
+                       TextoParametr(kMsgAlteradoPorOutroParametr);
         return resposta;
     }
     case ExBloqueiaCampos: {

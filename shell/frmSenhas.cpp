@@ -38,9 +38,9 @@ namespace zorv {
 namespace {
 
 constexpr int kTamanhoCampo = 25;
-constexpr int kTentativas = 10;
+constexpr int kTentativasSenhas = 10;
 constexpr int kPapelChave = Qt::UserRole;
-const QColor kAzul(0, 0, 255);
+const QColor kAzulSenhas(0, 0, 255);
 const QChar kSeparadorChave(QLatin1Char('|'));
 
 GDataBase& Banco() {
@@ -49,15 +49,15 @@ GDataBase& Banco() {
     return *b;
 }
 
-QString Texto(int id) { return CarregaResString(id); }
+QString TextoSenhas(int id) {
+    return CarregaResString(id);
+}
 
 bool ErroDeBloqueio(long n) {
     for (long b : {3046L, 3158L, 3186L, 3187L, 3188L, 3189L, 3218L, 3260L})
         if (n == b) return true;
     return false;
 }
-
-void Bipe() { QApplication::beep(); }
 
 // The users' tree: Qt's internal move, with the window deciding what a drop does.
 class ArvoreUsuarios : public QTreeWidget {
@@ -99,21 +99,21 @@ private:
 
 frmSenhas::frmSenhas(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmSenhas"));
-    setWindowTitle(Texto(11000));
+    setWindowTitle(TextoSenhas(11000));
     auto* raiz = new QHBoxLayout(this);
 
     auto* esquerda = new QVBoxLayout;
     trvUsuarios = new ArvoreUsuarios(this, this);
     trvUsuarios->setObjectName(QStringLiteral("trvUsuarios"));
     trvUsuarios->setHeaderHidden(true);
-    trvUsuarios->setToolTip(Texto(11176));
+    trvUsuarios->setToolTip(TextoSenhas(11176));
     esquerda->addWidget(trvUsuarios);
     auto* lblNovoGrupo = new QLabel(QStringLiteral("Novo grupo"), this);
     lblNovoGrupo->setObjectName(QStringLiteral("lblNovoGrupo"));
     cpNovoGrupo = new QLineEdit(this);
     cpNovoGrupo->setObjectName(QStringLiteral("cpNovoGrupo"));
     cpNovoGrupo->setMaxLength(kTamanhoCampo);
-    cpNovoGrupo->setToolTip(Texto(11183));
+    cpNovoGrupo->setToolTip(TextoSenhas(11183));
     esquerda->addWidget(lblNovoGrupo);
     esquerda->addWidget(cpNovoGrupo);
     raiz->addLayout(esquerda, 1);
@@ -125,7 +125,7 @@ frmSenhas::frmSenhas(QWidget* parent) : QDialog(parent) {
     auto* grade = new QGridLayout(abaUsuarios);
     cboGrupos = new QComboBox(abaUsuarios);
     cboGrupos->setObjectName(QStringLiteral("cboGrupos"));
-    cboGrupos->setToolTip(Texto(11174));
+    cboGrupos->setToolTip(TextoSenhas(11174));
     grade->addWidget(new QLabel(QStringLiteral("Grupos"), abaUsuarios), 0, 0);
     grade->addWidget(cboGrupos, 0, 1);
     const char* rotulos[] = {"Usuário", "Senha anterior", "Senha", "Redigite senha", "Observações"};
@@ -136,7 +136,7 @@ frmSenhas::frmSenhas(QWidget* parent) : QDialog(parent) {
         auto* campo = new QLineEdit(abaUsuarios);
         campo->setObjectName(QStringLiteral("txtCampo(%1)").arg(n));
         campo->setMaxLength(kTamanhoCampo);
-        campo->setToolTip(Texto(dicas[n]));
+        campo->setToolTip(TextoSenhas(dicas[n]));
         if (n >= 1 && n <= 3) campo->setEchoMode(QLineEdit::Password);
         campo->installEventFilter(this);
         connect(campo, &QLineEdit::textEdited, this, [this, n] { CampoEditado(n); });
@@ -148,20 +148,20 @@ frmSenhas::frmSenhas(QWidget* parent) : QDialog(parent) {
     trvMenu = new QTreeWidget;
     trvMenu->setObjectName(QStringLiteral("trvMenu"));
     trvMenu->setHeaderHidden(true);
-    trvMenu->setToolTip(Texto(11205));
+    trvMenu->setToolTip(TextoSenhas(11205));
     tabPermis->addTab(trvMenu, QStringLiteral("Menus"));
     auto* abaTabelas = new QWidget;
     auto* colTabelas = new QVBoxLayout(abaTabelas);
     trvEstrutura = new QTreeWidget(abaTabelas);
     trvEstrutura->setObjectName(QStringLiteral("trvEstrutura"));
     trvEstrutura->setHeaderHidden(true);
-    trvEstrutura->setToolTip(Texto(11175));
+    trvEstrutura->setToolTip(TextoSenhas(11175));
     colTabelas->addWidget(trvEstrutura);
     auto* caixas = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {
-        auto* c = new QCheckBox(Texto(11150 + i), abaTabelas);
+        auto* c = new QCheckBox(TextoSenhas(11150 + i), abaTabelas);
         c->setObjectName(QStringLiteral("chkPermis(%1)").arg(i));
-        c->setToolTip(Texto(11160 + i));
+        c->setToolTip(TextoSenhas(11160 + i));
         connect(c, &QCheckBox::clicked, this, [this, i] { PermissaoClicada(i); });
         chkPermis[size_t(i)] = c;
         caixas->addWidget(c);
@@ -174,8 +174,8 @@ frmSenhas::frmSenhas(QWidget* parent) : QDialog(parent) {
     const auto botao = [&](GBotao*& b, const char* nome, int texto, void (frmSenhas::*acao)()) {
         b = new GBotao(this);
         b->setObjectName(QString::fromLatin1(nome));
-        b->SetCaption(Texto(texto));
-        b->setToolTip(Texto(texto));
+        b->SetCaption(TextoSenhas(texto));
+        b->setToolTip(TextoSenhas(texto));
         b->setMinimumSize(90, 28);
         connect(b, &GBotao::Click, this, acao);
         botoes->addWidget(b);
@@ -278,7 +278,7 @@ void frmSenhas::PreencheUsuarios(int situacao) {
             if (!pai) continue;
             auto* no = new QTreeWidgetItem(pai, QStringList{nome});
             no->setData(0, kPapelChave, nome + kSeparadorChave + grupo);
-            no->setForeground(0, kAzul);
+            no->setForeground(0, kAzulSenhas);
             no->setFlags(no->flags() & ~Qt::ItemIsDropEnabled);
             trvUsuarios->expandItem(pai);
         }
@@ -364,14 +364,14 @@ void frmSenhas::MostraTabelas() {
             QFont negrito = noBanco->font(0);
             negrito.setBold(true);
             noBanco->setFont(0, negrito);
-            auto* tabelas = new QTreeWidgetItem(noBanco, QStringList{Texto(11140)});
+            auto* tabelas = new QTreeWidgetItem(noBanco, QStringList{TextoSenhas(11140)});
             tabelas->setData(0, kPapelChave, d + QStringLiteral("|TABS"));
             tabelas->setFont(0, negrito);
             for (const GTable* t : banco->Tables()) {
                 if (t->Name().contains(QLatin1Char('~'))) continue;
                 auto* no = new QTreeWidgetItem(tabelas, QStringList{t->Name()});
                 no->setData(0, kPapelChave, d + QStringLiteral("|TAB=") + t->Name());
-                no->setForeground(0, kAzul);
+                no->setForeground(0, kAzulSenhas);
             }
         }
         trvEstrutura->expandAll();
@@ -502,12 +502,12 @@ void frmSenhas::SoltaUsuario(QTreeWidgetItem* usuario, QTreeWidgetItem* grupo) {
     const QString antigo = chave.section(kSeparadorChave, 1);
     const QString novo = grupo->text(0);
     if (antigo == novo) return;
-    if (CaixaMensagem(Texto(11290), CAIXA_SIM_NAO | CAIXA_PERGUNTA) != RESPOSTA_SIM) return;
+    if (CaixaMensagem(TextoSenhas(11290), CAIXA_SIM_NAO | CAIXA_PERGUNTA) != RESPOSTA_SIM) return;
     try {
         qint32 afetadas = 0;
         Banco().Execute(QStringLiteral("UPDATE [PW~Usuarios] SET [PW~Grupo] = ? WHERE [PW~Nome] = ? AND [PW~Grupo] = ?"),
                         {CodificaTexto(novo), CodificaTexto(nome), CodificaTexto(antigo)}, false, &afetadas);
-        if (afetadas == 0) CaixaMensagem(Texto(11291), CAIXA_EXCLAMACAO);
+        if (afetadas == 0) CaixaMensagem(TextoSenhas(11291), CAIXA_EXCLAMACAO);
     } catch (const GErro& e) {
         DBox& box = DBox::Instancia();
         box.FunctionName(QStringLiteral("frmSenhas.trvUsuarios_OLEDragDrop"));
@@ -523,11 +523,11 @@ void frmSenhas::Remove() {
     const bool usuario = EhUsuario(no);
     const QString grupo = GrupoEscolhido();
     if (usuario) {
-        if (CaixaMensagem(Texto(11265), CAIXA_SIM_NAO | CAIXA_EXCLAMACAO | CAIXA_SEGUNDO_PADRAO, ctx().g_titulo) !=
-            RESPOSTA_SIM)
+        if (CaixaMensagem(TextoSenhas(11265), CAIXA_SIM_NAO | CAIXA_EXCLAMACAO | CAIXA_SEGUNDO_PADRAO,
+                          ctx().g_titulo) != RESPOSTA_SIM)
             return;
     } else if (no->childCount() > 0) {
-        CaixaMensagem(Texto(11289), CAIXA_EXCLAMACAO);
+        CaixaMensagem(TextoSenhas(11289), CAIXA_EXCLAMACAO);
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -546,7 +546,7 @@ void frmSenhas::Remove() {
             guarda.Confirma();
             break;
         } catch (const GErro& e) {
-            if (ErroDeBloqueio(e.Numero()) && tentativa < kTentativas) {
+            if (ErroDeBloqueio(e.Numero()) && tentativa < kTentativasSenhas) {
                 Espera(0.5);
                 continue;
             }
@@ -597,7 +597,7 @@ void frmSenhas::Grava() {
 void frmSenhas::CriaGrupo() {
     const QString nome = cpNovoGrupo->text();
     if (nome.contains(kSeparadorChave)) {
-        CaixaMensagem(Texto(11293), CAIXA_EXCLAMACAO);
+        CaixaMensagem(TextoSenhas(11293), CAIXA_EXCLAMACAO);
         return;
     }
     try {
@@ -607,7 +607,7 @@ void frmSenhas::CriaGrupo() {
         const bool existe = q.next();
         q.finish();
         if (existe) {
-            CaixaMensagem(Texto(11250), CAIXA_EXCLAMACAO);
+            CaixaMensagem(TextoSenhas(11250), CAIXA_EXCLAMACAO);
         } else {
             // A new group starts with every right, whatever an old group of that name left.
             GuardaTransacao guarda(b);
@@ -628,16 +628,16 @@ void frmSenhas::GravaUsuario() {
     const QString nome = txtCampo[0]->text().trimmed();
     const QString senha = txtCampo[2]->text();
     if (nome.isEmpty()) {
-        CaixaMensagem(Texto(11288), CAIXA_EXCLAMACAO);
+        CaixaMensagem(TextoSenhas(11288), CAIXA_EXCLAMACAO);
         return;
     }
     if (nome.contains(kSeparadorChave)) {
-        CaixaMensagem(Texto(11293), CAIXA_EXCLAMACAO);
+        CaixaMensagem(TextoSenhas(11293), CAIXA_EXCLAMACAO);
         return;
     }
     if (!sup && txtCampo[1]->text() != s.g_senha) {
-        Bipe();
-        CaixaMensagem(Texto(11200), CAIXA_EXCLAMACAO, ctx().g_titulo);
+        QApplication::beep();
+        CaixaMensagem(TextoSenhas(11200), CAIXA_EXCLAMACAO, ctx().g_titulo);
         txtCampo[1]->setFocus();
         NoClicado(NoAtual());
         PreencheUsuarios(situacao_);
@@ -646,8 +646,8 @@ void frmSenhas::GravaUsuario() {
     }
     // A new user needs a password: without one it could never log in.
     if (senha != txtCampo[3]->text() || ((!sup || situacao_ == SitIncluindo) && Vazio(senha))) {
-        Bipe();
-        CaixaMensagem(Texto(11210), CAIXA_EXCLAMACAO, ctx().g_titulo);
+        QApplication::beep();
+        CaixaMensagem(TextoSenhas(11210), CAIXA_EXCLAMACAO, ctx().g_titulo);
         txtCampo[2]->clear();
         txtCampo[3]->clear();
         txtCampo[2]->setFocus();
@@ -681,10 +681,10 @@ void frmSenhas::GravaUsuario() {
                                      "WHERE [PW~Nome] = ?"),
                       {CodificaTexto(grupo), HashSenha(senha), CodificaTexto(obs), CodificaTexto(nome)}, false,
                       &afetadas);
-        if (afetadas == 0) throw GErro(3167, QStringLiteral("frmSenhas.botGrava_Click"), Texto(57));
+        if (afetadas == 0) throw GErro(3167, QStringLiteral("frmSenhas.botGrava_Click"), TextoSenhas(57));
         if (nome == s.g_usuario && !senha.isEmpty()) s.g_senha = senha;
     });
-    if (recusado) CaixaMensagem(Texto(11292), CAIXA_EXCLAMACAO);
+    if (recusado) CaixaMensagem(TextoSenhas(11292), CAIXA_EXCLAMACAO);
 }
 
 void frmSenhas::ExecutaGravacao(const std::function<void(GDataBase&)>& passo) {
@@ -698,16 +698,16 @@ void frmSenhas::ExecutaGravacao(const std::function<void(GDataBase&)>& passo) {
             break;
         } catch (const GErro& e) {
             const long n = e.Numero();
-            if (ErroDeBloqueio(n) && tentativa < kTentativas) {
+            if (ErroDeBloqueio(n) && tentativa < kTentativasSenhas) {
                 Espera(0.5);
                 continue;
             }
             QApplication::restoreOverrideCursor();
             if (ErroDeBloqueio(n) || n == 3167 || n == 3197) {
-                Bipe();
-                const QString texto = ErroDeBloqueio(n) ? Texto(56)
-                                      : n == 3167       ? Texto(57)
-                                                        : Texto(58) + QLatin1Char('\n') + Texto(59);
+                QApplication::beep();
+                const QString texto = ErroDeBloqueio(n) ? TextoSenhas(56)
+                                      : n == 3167       ? TextoSenhas(57)
+                                                  : TextoSenhas(58) + QLatin1Char('\n') + TextoSenhas(59);
                 CaixaMensagem(texto, CAIXA_PARE, ctx().g_titulo);
                 Cancela();
             } else {

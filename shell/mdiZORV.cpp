@@ -51,11 +51,11 @@ namespace zorv {
 
 namespace {
 
-constexpr int kNomeSistema = 1020;
+constexpr int kNomeSistemaMdiZORV = 1020;
 constexpr int kMsgSemSelecao = 1536;
 constexpr int kMargemTela = 40;
 constexpr int kFiguraPrograma = 1; // the program's own icon
-const QChar kEspacoDuro(0xA0);
+const QChar kEspacoDuroMdiZORV(0xA0);
 
 // Forms the shell itself provides.
 void RegistraFormsProprios() {
@@ -82,7 +82,7 @@ void RegistraFormsProprios() {
     InstalaCadastroPrograma();
 }
 
-int Rotina(const char* nome, QWidget* form, const QVariantList& args = {}, int padrao = 0) {
+int RotinaMdiZORV(const char* nome, QWidget* form, const QVariantList& args = {}, int padrao = 0) {
     return RegistroForms::Instancia().Executa(QString::fromLatin1(nome), form, args, padrao);
 }
 
@@ -145,22 +145,21 @@ mdiZORV::mdiZORV(QWidget* parent) : QMainWindow(parent), abridores_(nullptr) {
     });
     connect(barra_->Navegacao(), &QScrollBar::valueChanged, this, [](int valor) { MudaPosicao(valor); });
     LigaMenuPropGrades();
-    connect(barra_->TimerRefresh(), &QTimer::timeout, this, [this] {
-        despacho_->Executa([this] { Rotina("RefreshForms", FormAtivoWidget()); });
-    });
+    connect(barra_->TimerRefresh(), &QTimer::timeout, this,
+            [this] { despacho_->Executa([this] { RotinaMdiZORV("RefreshForms", FormAtivoWidget()); }); });
 
     barra_->TimerRefresh()->setInterval(LeTempoRefresh() * 1000);
     const QRect trabalho = screen() ? screen()->availableGeometry() : QRect();
     if (trabalho.isValid())
         resize(trabalho.right() + 1 - kMargemTela, trabalho.bottom() + 1 - kMargemTela);
-    setWindowTitle(CarregaResString(kNomeSistema) + kEspacoDuro);
+    setWindowTitle(CarregaResString(kNomeSistemaMdiZORV) + kEspacoDuroMdiZORV);
     logo_ = std::make_unique<LogoLateral>();
     logo_->SetPicLogo(picLogotipo_);
     logo_->SetLogotipo(QStringLiteral("ZORV - Controle de Serviços"));
     logo_->SetCorIni(0x80000002);
     logo_->SetCorFim(0x8000000F);
     CentralizaForm(this);
-    Rotina("RestauraEstadoForm", this);
+    RotinaMdiZORV("RestauraEstadoForm", this);
     if (LeJanelaMaximizada()) setWindowState(Qt::WindowMaximized);
     menus_.value(QStringLiteral("Menu_Ajuda"))->setChecked(ctx().g_ajuda_ativa);
     PoeTiraBarra();
@@ -210,7 +209,7 @@ void mdiZORV::AtualizaBotoes(QWidget* form, int situacao, bool preencheOrdens) {
     estado_ = CalculaBotoes(LeEstadoForm(contrato, situacao, true));
     const int tipo = contrato ? contrato->vgTipo() : TipoPrincipal;
     const bool comDados = contrato && (tipo == TipoRegistro || tipo == TipoParametros) && !contrato->vgSemVincDados();
-    if (comDados) Rotina("MarcaCamposEditaveis", form, {estado_.camposEditaveis ? 0 : -1});
+    if (comDados) RotinaMdiZORV("MarcaCamposEditaveis", form, {estado_.camposEditaveis ? 0 : -1});
     vgPriVez_ = true;
     for (int c = 0; c < NumComandos; ++c) {
         if (!estado_.tocado[size_t(c)]) continue;
@@ -219,7 +218,7 @@ void mdiZORV::AtualizaBotoes(QWidget* form, int situacao, bool preencheOrdens) {
         if (a->isCheckable()) a->setChecked(estado_.pressionado[size_t(c)]);
     }
     barra_->Seletor()->SetEnabled(estado_.seletorOrdem);
-    if (preencheOrdens && estado_.preencheOrdens) Rotina("PreencheOrdens", form);
+    if (preencheOrdens && estado_.preencheOrdens) RotinaMdiZORV("PreencheOrdens", form);
     vgPriVez_ = false;
     sessao().g_inicia_alteracao = situacao == SitVendo;
     if (contrato) contrato->SetVgSituacao(situacao);
@@ -291,12 +290,12 @@ void mdiZORV::LigaMenuPropGrades() {
             despacho_->Executa([this, &faz] { faz(FormAtivoWidget()); });
         });
     };
-    liga(entradas.at(0), [](QWidget* form) { Rotina("ApagaColunas", form); });
-    liga(entradas.at(1), [](QWidget* form) { Rotina("FiltraRegistros", form, {0, 0}); });
-    liga(entradas.at(2), [](QWidget* form) { Rotina("GrafaSelecao", form); });
-    liga(entradas.at(3), [](QWidget* form) { Rotina("ImprimeForm", form); });
+    liga(entradas.at(0), [](QWidget* form) { RotinaMdiZORV("ApagaColunas", form); });
+    liga(entradas.at(1), [](QWidget* form) { RotinaMdiZORV("FiltraRegistros", form, {0, 0}); });
+    liga(entradas.at(2), [](QWidget* form) { RotinaMdiZORV("GrafaSelecao", form); });
+    liga(entradas.at(3), [](QWidget* form) { RotinaMdiZORV("ImprimeForm", form); });
     liga(entradas.at(4), [this](QWidget*) { abridores_.AbreModal(QStringLiteral("frmProcura")); });
-    liga(entradas.at(5), [](QWidget* form) { Rotina("RemontaGrade", form); });
+    liga(entradas.at(5), [](QWidget* form) { RotinaMdiZORV("RemontaGrade", form); });
 }
 
 void mdiZORV::AplicaOrdem() {
@@ -311,7 +310,7 @@ void mdiZORV::AplicaOrdem() {
         if (s->Text().isEmpty() && s->ListCount() > 0) s->SetListIndex(0);
         const int indice = s->ListIndex();
         f->SetVgIndEmUso(short(indice));
-        Rotina("AbreRecordsetForm", FormAtivoWidget(), {true, f->vgUltimaOrdem().isEmpty()});
+        RotinaMdiZORV("AbreRecordsetForm", FormAtivoWidget(), {true, f->vgUltimaOrdem().isEmpty()});
         if (f->vgEmBrowse() && f->grdBrowse()) {
             f->grdBrowse()->SetRecordSet(f->vgTb());
             if (indice != 0) f->grdBrowse()->ClearOrderAllColumns();
@@ -322,14 +321,20 @@ void mdiZORV::AplicaOrdem() {
 }
 
 void mdiZORV::AtualizaForm(QWidget* form) {
-    if (Rotina("AtualizaForm", form, {}, -1) != -1) return;
+    if (RotinaMdiZORV("AtualizaForm", form, {}, -1) != -1) return;
     if (form && form == FormAtivoWidget())
         if (auto* f = dynamic_cast<FormContract*>(form)) AtualizaBotoes(form, f->vgSituacao());
 }
 
-void mdiZORV::AjustaForm(QWidget* form) { Rotina("AjustaForm", form); }
-void mdiZORV::FinalizaForm(QWidget* form) { Rotina("FinalizaForm", form); }
-void mdiZORV::RemontaForm(QWidget* form) { Rotina("RemontaForm", form); }
+void mdiZORV::AjustaForm(QWidget* form) {
+    RotinaMdiZORV("AjustaForm", form);
+}
+void mdiZORV::FinalizaForm(QWidget* form) {
+    RotinaMdiZORV("FinalizaForm", form);
+}
+void mdiZORV::RemontaForm(QWidget* form) {
+    RotinaMdiZORV("RemontaForm", form);
+}
 
 QList<QWidget*> mdiZORV::BotoesSalvaCancela() const { return {barra_->Botao(CmdSalva), barra_->Botao(CmdCancela)}; }
 
@@ -350,23 +355,37 @@ void mdiZORV::ExecutaComando(int comando) {
     }
     QWidget* form = FormAtivoWidget();
     switch (comando) {
-    case CmdSalva: Rotina("SalvaDados", form, {0}); break;
+    case CmdSalva:
+        RotinaMdiZORV("SalvaDados", form, {0});
+        break;
     case CmdCancela:
         if (ConfirmaDescarte(form)) {
-            Rotina("CancelaAlteracoes", form);
+            RotinaMdiZORV("CancelaAlteracoes", form);
         } else if (FormContract* f = ContratoAtivo(); f && f->vgSituacao() == SitCancelandoGrade) {
             // No: the grid row the button's press marked as cancelled goes on being edited.
             f->SetVgSituacao(situacaoAntesDoCancela_);
         }
         break;
-    case CmdInclui: Rotina("IncluiRegistro", form); break;
+    case CmdInclui:
+        RotinaMdiZORV("IncluiRegistro", form);
+        break;
     case CmdExclui: ExcluiRegistro(); break;
-    case CmdApagaCol: Rotina("ApagaColunas", form); break;
+    case CmdApagaCol:
+        RotinaMdiZORV("ApagaColunas", form);
+        break;
     case CmdProcura: abridores_.AbreModal(QStringLiteral("frmProcura")); break;
-    case CmdFiltra: Rotina("FiltraRegistros", form, {0, 0}); break;
-    case CmdBrowse: Rotina("AlternaBrowse", form); break;
-    case CmdGrafa: Rotina("GrafaSelecao", form); break;
-    case CmdImprime: Rotina("ImprimeForm", form); break;
+    case CmdFiltra:
+        RotinaMdiZORV("FiltraRegistros", form, {0, 0});
+        break;
+    case CmdBrowse:
+        RotinaMdiZORV("AlternaBrowse", form);
+        break;
+    case CmdGrafa:
+        RotinaMdiZORV("GrafaSelecao", form);
+        break;
+    case CmdImprime:
+        RotinaMdiZORV("ImprimeForm", form);
+        break;
     case CmdConfGraf: abridores_.AbreModal(QStringLiteral("frmConfGraf")); break;
     case CmdOrtog: CorrigeOrtografia(); break;
     case CmdRepeticao: LigaDesligaRepeticao(); break;
@@ -374,9 +393,13 @@ void mdiZORV::ExecutaComando(int comando) {
     case CmdPrimeiro:
     case CmdAnterior:
     case CmdSeguinte:
-    case CmdUltimo: Rotina("Navega", form, {comando - CmdPrimeiro}); break;
+    case CmdUltimo:
+        RotinaMdiZORV("Navega", form, {comando - CmdPrimeiro});
+        break;
     case CmdConsulta: abridores_.AbreFerramenta(QStringLiteral("frmSeleQueries")); break;
-    case CmdRepara: Rotina("ReparaBD", form); break;
+    case CmdRepara:
+        RotinaMdiZORV("ReparaBD", form);
+        break;
     case CmdInfo: abridores_.AbreFerramenta(QStringLiteral("frmInfoDB")); break;
     case CmdFim: close(); break;
     default: break;
@@ -395,7 +418,7 @@ void mdiZORV::ExcluiRegistro() {
         }
         return;
     }
-    Rotina("ExcluiRegistro", FormAtivoWidget());
+    RotinaMdiZORV("ExcluiRegistro", FormAtivoWidget());
 }
 
 void mdiZORV::Aciona(const ItemMenu& item) {
@@ -486,7 +509,7 @@ void mdiZORV::Ativacao() {
     if (!ativado_) {
         ativado_ = true;
         // The adapter's marker in the key counters asks for their rebuild once.
-        Rotina("VerificaMarcaAdaptador", this);
+        RotinaMdiZORV("VerificaMarcaAdaptador", this);
     }
     if (!FormAtivoWidget()) AtualizaBotoes(this, SitVendo);
     fundo_->AplicaFundosUsuario(ctx().UsuarioLogado);
@@ -502,7 +525,7 @@ void mdiZORV::closeEvent(QCloseEvent* evento) {
     if (!janelas.isEmpty() && isVisible()) {
         for (QMdiSubWindow* sub : janelas) {
             QWidget* form = sub->widget();
-            if (!form || Rotina("ConfirmaSaida", form) == 0) continue;
+            if (!form || RotinaMdiZORV("ConfirmaSaida", form) == 0) continue;
             Abridores::RestauraOuMostra(form);
             Abridores::Foca(form);
             if (auto* f = dynamic_cast<FormContract*>(form)) AtualizaBotoes(form, f->vgSituacao());
@@ -531,12 +554,12 @@ void mdiZORV::closeEvent(QCloseEvent* evento) {
 void mdiZORV::Finaliza() {
     if (finalizado_) return;
     finalizado_ = true;
-    Rotina("FinalizaForm", this);
+    RotinaMdiZORV("FinalizaForm", this);
     barra_->TimerRefresh()->stop();
     GravaConfiguracaoNumero(config::EstadoJanela, isMaximized() ? 2 : isMinimized() ? 1 : 0);
     for (QMdiSubWindow* sub : area_->subWindowList()) delete sub;
     barra_->Seletor()->Finaliza();
-    Rotina("FechaBancoDadosSilencioso", this);
+    RotinaMdiZORV("FechaBancoDadosSilencioso", this);
 }
 
 void mdiZORV::resizeEvent(QResizeEvent* evento) {

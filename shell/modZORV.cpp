@@ -6,21 +6,22 @@
 #include <QGuiApplication>
 #include <QSettings>
 
+#include "Ampulheta.h"
 #include "Arquivos.h"
 #include "CaixaMensagem.h"
 #include "ClausulasSQL.h"
-#include "FuncoesSQL.h"
 #include "ConexaoAplicacao.h"
 #include "Configuracoes.h"
 #include "Contexto.h"
 #include "DBox.h"
 #include "ErrosBanco.h"
+#include "FuncoesSQL.h"
 #include "GColumn.h"
 #include "GDataBase.h"
-#include "Permissoes.h"
 #include "GTable.h"
 #include "GaranteSupervisor.h"
 #include "NomeEstacao.h"
+#include "Permissoes.h"
 #include "Recursos.h"
 #include "Sessao.h"
 #include "frmControle.h"
@@ -32,22 +33,6 @@ namespace {
 const QString kChaveDados = QStringLiteral("DADOS");
 // Without a system printer the prints go to PDF files: the start-up says so.
 constexpr int kAvisoImpressaoPdf = 1086;
-
-// The hourglass of the steps that wait on the database, restored on every way out.
-class Ampulheta {
-public:
-    Ampulheta() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Ampulheta() { Restaura(); }
-    void Restaura() {
-        if (ativa_) QGuiApplication::restoreOverrideCursor();
-        ativa_ = false;
-    }
-
-private:
-    bool ativa_ = true;
-};
-
-void Bipe() { QApplication::beep(); }
 
 // The start-up messages shown before the program's own title is known.
 void AvisoSemTitulo(const QString& texto) {
@@ -247,18 +232,18 @@ bool Main(const QStringList& argumentos) {
     s.g_barra = LeConfiguracaoNumero(config::BarraFerramentas);
     ctx().g_palavras_sql = PalavrasSQLPadrao();
     if (!AbreBancoDados(false)) {
-        Bipe();
+        QApplication::beep();
         return false;
     }
     // 14: the main window loads now, hidden until a user logs in.
-    ampulheta.Restaura();
+    ampulheta.Solta();
     s.Principal = new mdiZORV();
     s.Principal->setWindowTitle(s.g_nome_sistema + QChar(0xA0));
     s.g_id_sessao = NovoIdSessao();
     // 15
     s.g_tem_impressora = ProbeImpressora();
     if (!s.g_tem_impressora) {
-        Bipe();
+        QApplication::beep();
         s.Principal->AtualizaBotoes(s.Principal, 0);
         CaixaMensagem(CarregaResString(kAvisoImpressaoPdf), CAIXA_EXCLAMACAO);
     }
@@ -267,7 +252,7 @@ bool Main(const QStringList& argumentos) {
     // 17
     if (!GaranteSupervisor(*s.Conexao.Item(1))) {
         FechaBancoDados();
-        Bipe();
+        QApplication::beep();
         CaixaMensagem(CarregaResString(1130), CAIXA_PARE);
         delete s.Principal.data();
         return false;

@@ -16,12 +16,12 @@
 namespace zorv {
 namespace {
 
-const QLatin1String kOrigem("GravadorRecursos");
+const QLatin1String kOrigemGravadorRecursos("GravadorRecursos");
 constexpr int kTamanhoSlot = 12;
 constexpr int kMaiorTexto = kBaseIdImagem - 1;
 
 [[noreturn]] void Recusa(const QString& motivo) {
-    throw GErro(5, kOrigem, motivo);
+    throw GErro(5, kOrigemGravadorRecursos, motivo);
 }
 
 bool Primo(int n) {
@@ -170,14 +170,14 @@ void GravadorRecursos::Grava(const QString& caminho) const {
     const QByteArray dados = Gera();
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(dados) != dados.size() || !arquivo.commit())
-        throw GErro(75, kOrigem,
+        throw GErro(75, kOrigemGravadorRecursos,
                     QStringLiteral("não foi possível gravar %1: %2").arg(caminho, arquivo.errorString()));
 }
 
 GravadorRecursos::FonteTextos GravadorRecursos::LeFonteTextos(const QString& caminho) {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
-        throw GErro(53, kOrigem,
+        throw GErro(53, kOrigemGravadorRecursos,
                     QStringLiteral("não foi possível ler %1: %2").arg(caminho, arquivo.errorString()));
     return LeFonteTextos(arquivo.readAll(), caminho);
 }

@@ -13,7 +13,7 @@
 namespace zorv {
 namespace {
 
-[[noreturn]] void Estouro(const char* origem) {
+[[noreturn]] void EstouroNumeros(const char* origem) {
     throw GErro(6, QString::fromLatin1(origem), QStringLiteral("Overflow"));
 }
 
@@ -37,7 +37,7 @@ double InteiroComBase(const QString& t, qsizetype i, int base) {
             d = c - u'a' + 10;
         if (d < 0 || d >= base) break;
         v = v * quint64(base) + quint64(d);
-        if (v > 0xFFFFFFFFull) Estouro("Val");
+        if (v > 0xFFFFFFFFull) EstouroNumeros("Val");
     }
     if (v <= 0xFFFF) return double(qint16(quint16(v)));
     return double(qint32(quint32(v)));
@@ -65,7 +65,7 @@ Cientifico Decompoe(double x, int digitos) {
 
 // Number to text with `digitos` significant digits (15 for a double, 7 for a single).
 QString TextoNumero(double v, int digitos) {
-    if (!std::isfinite(v)) Estouro("CStr");
+    if (!std::isfinite(v)) EstouroNumeros("CStr");
     if (v == 0) return QStringLiteral("0");
     Cientifico c = Decompoe(v, digitos);
     while (c.digitos.size() > 1 && c.digitos.endsWith(QLatin1Char('0')))
@@ -600,12 +600,12 @@ double Val(const QString& texto) {
     // Magnitude well outside the double range is decided without parsing.
     const long long magnitude = expoente + static_cast<long long>(digitos.size());
     if (magnitude < -400) return 0;
-    if (magnitude > 400) Estouro("Val");
+    if (magnitude > 400) EstouroNumeros("Val");
     const std::string s = digitos + "e" + std::to_string(expoente);
     double v = 0;
     const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     if (r.ec == std::errc::result_out_of_range) {
-        if (magnitude > 0) Estouro("Val");
+        if (magnitude > 0) EstouroNumeros("Val");
         return 0;
     }
     if (v == 0) return 0;

@@ -16,7 +16,7 @@
 namespace zorv {
 namespace {
 
-constexpr qint64 kTamanhoSlot = 12;
+constexpr qint64 kTamanhoSlotRecursos = 12;
 constexpr qint64 kPedaco = 32000;
 constexpr int kMaxReaberturas = 2;
 constexpr int kMaxTentativasImagem = 9;
@@ -59,9 +59,9 @@ bool CodigoChaveValido(unsigned char c) {
 
 Busca LeSlot(int s, Slot& slot) {
     Estado& e = estado();
-    char buf[kTamanhoSlot];
-    if (!e.arquivo.seek((static_cast<qint64>(s) - 1) * kTamanhoSlot)) return Busca::Falha;
-    if (e.arquivo.read(buf, kTamanhoSlot) != kTamanhoSlot) return Busca::Falha;
+    char buf[kTamanhoSlotRecursos];
+    if (!e.arquivo.seek((static_cast<qint64>(s) - 1) * kTamanhoSlotRecursos)) return Busca::Falha;
+    if (e.arquivo.read(buf, kTamanhoSlotRecursos) != kTamanhoSlotRecursos) return Busca::Falha;
     slot.tamanho = Int32LE(buf);
     slot.posicao = Int32LE(buf + 4);
     slot.id = Int32LE(buf + 8);
@@ -136,7 +136,7 @@ bool AbreArquivoRecursos() {
     e.arquivo.setFileName(ctx().ArquivoRecursos);
     if (ctx().ArquivoRecursos.isEmpty() || !e.arquivo.open(QIODevice::ReadOnly)) return false;
     e.tamanhoArquivo = e.arquivo.size();
-    const QByteArray cabecalho = e.arquivo.read(kTamanhoSlot);
+    const QByteArray cabecalho = e.arquivo.read(kTamanhoSlotRecursos);
     if (cabecalho.size() < 4) {
         e.arquivo.close();
         return false;

@@ -3,7 +3,7 @@
 namespace zorv {
 namespace {
 
-FonteRelogio& fonte() {
+FonteRelogio& fonteRelogio() {
     static FonteRelogio f;
     return f;
 }
@@ -11,7 +11,7 @@ FonteRelogio& fonte() {
 } // namespace
 
 QDateTime Agora() {
-    const FonteRelogio& f = fonte();
+    const FonteRelogio& f = fonteRelogio();
     return f ? f() : QDateTime::currentDateTime();
 }
 
@@ -20,8 +20,8 @@ QDate Hoje() {
 }
 
 FonteRelogio DefineRelogio(FonteRelogio nova) {
-    FonteRelogio anterior = std::move(fonte());
-    fonte() = std::move(nova);
+    FonteRelogio anterior = std::move(fonteRelogio());
+    fonteRelogio() = std::move(nova);
     return anterior;
 }
 

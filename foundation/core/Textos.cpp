@@ -9,22 +9,22 @@
 namespace zorv {
 namespace {
 
-bool EhBranco(QChar c) {
+bool EhBrancoTextos(QChar c) {
     return c == QLatin1Char(' ');
 }
 
 QString TiraBrancosEsquerda(const QString& s) {
     qsizetype i = 0;
-    while (i < s.size() && EhBranco(s.at(i)))
+    while (i < s.size() && EhBrancoTextos(s.at(i)))
         ++i;
     return s.mid(i);
 }
 
 QString TiraBrancos(const QString& s) {
     qsizetype i = 0, f = s.size();
-    while (i < f && EhBranco(s.at(i)))
+    while (i < f && EhBrancoTextos(s.at(i)))
         ++i;
-    while (f > i && EhBranco(s.at(f - 1)))
+    while (f > i && EhBrancoTextos(s.at(f - 1)))
         --f;
     return s.mid(i, f - i);
 }

@@ -41,7 +41,7 @@ const ElementoLayout kCabecalhoItens[] = {
     {71.95, 0, "W=700|S=12|L=42", nullptr, "Itens do orçamento"},
 };
 
-const ElementoLayout kLinhaItem[] = {
+const ElementoLayout kLinhaItemRel00618[] = {
     {4.23, 0, "L=16", nullptr, nullptr, "item:Código da peça"},
     {20.1, 0, "L=84", nullptr, nullptr, "item:Descrição"},
     {130.57, 0, "L=11|JD", "9.999,999", nullptr, "item:Quantidade"},
@@ -119,7 +119,7 @@ void frmRel00618::DesenhaRegistro() {
             };
             vgContinuacao[0] = qlonglong((Soma(vgContinuacao[0]) + le("Quantidade")).DezMilesimos());
             vgContinuacao[1] = qlonglong((Soma(vgContinuacao[1]) + le("Total")).DezMilesimos());
-            DesenhaTabela(kLinhaItem, vgPosLin);
+            DesenhaTabela(kLinhaItemRel00618, vgPosLin);
             vgPosLin += passo;
             folga = AjustaLinhaTexto(1);
             vgPosLin += folga;

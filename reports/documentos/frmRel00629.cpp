@@ -25,7 +25,7 @@ const ElementoLayout kTitulosColunas[] = {
 const ElementoLayout kTitulo[] = {
     {4.23, 10.58, "F=Times New Roman|W=700|S=15.75|L=66", nullptr, "Tabela de preço por Grupo"},
 };
-const ElementoLayout kCabecalhoPagina[] = {
+const ElementoLayout kCabecalhoPaginaRel00629[] = {
     {181.42, 4.23, "L=10|JD", nullptr, "Página:"},
     {188.16, 4.23, "L=6|JD", "9999", nullptr, "pagina"},
     {172.64, 9.52, "L=16", "99/99/9999", nullptr, "impressao"},
@@ -45,7 +45,7 @@ const ElementoLayout kLinhaProduto[] = {
     {123.8, 0, "L=43", nullptr, nullptr, "doc:Subgrupo"},
 };
 
-constexpr double kLimite = 286;
+constexpr double kLimiteRel00629 = 286;
 
 } // namespace
 
@@ -98,7 +98,7 @@ void frmRel00629::DesenhaMoldura() {
     Regua(0, 19.57, 196.98, 19.84);
     DesenhaTabela(kTitulo);
     Regua(0, 25.83, 196.98, 26.1);
-    DesenhaTabela(kCabecalhoPagina);
+    DesenhaTabela(kCabecalhoPaginaRel00629);
     cabecalhoGrupo_ = false;
 }
 
@@ -121,7 +121,7 @@ void frmRel00629::DesenhaRegistro() {
         return;
     }
     vgPosLin += AjustaLinhaTexto(2.38);
-    if (vgPosLin > kLimite) Linha(0, -1);
+    if (vgPosLin > kLimiteRel00629) Linha(0, -1);
     Regua(0, vgPosLin, 197.88, vgPosLin);
     vgPosLin += AjustaLinhaTexto(1);
 }

@@ -76,7 +76,7 @@ const ElementoDuasVias kCabecalho[] = {
 };
 const double kDivisoresTitulos[] = {16.17, 84.12, 99.13, 117.19, 160.28, 228.25, 243.15, 260.26};
 
-const ElementoDuasVias kLinhaItem[] = {
+const ElementoDuasVias kLinhaItemRel00639[] = {
     V("item:Código da peça", 1.02, 1.28, 1.05, 145, MS "14", MS "13", nullptr, "99999999"),
     V("item:Descrição", 1.02, 1.28, 17.98, 161.92, MS "63", MS "63", nullptr, "@!"),
     V("item:Quantidade", 1.02, 1.28, 98, 242.1, MS "13|JD", MS "13|JD", "9.999,999", "9.999,999"),
@@ -85,12 +85,18 @@ const ElementoDuasVias kLinhaItem[] = {
 };
 const double kDivisoresItem[] = {16.13, 84.12, 117.19, 99.13, 160.31, 228.3, 243.12, 260.31};
 
-const ElementoDuasVias kTotais[] = {
+const ElementoDuasVias kTotaisRel00639[] = {
     T("Peças:", 2.24, 2.51, 1.05, 145.23, MSW "28", MSW "12"),
-    V("doc:Valor total peças", 2.24, 2.51, 11.64, 156.87, MSW "21|JC=21.16", MSW "21|JC=21.16", "9.999.999,99",
+    V("doc:Valor total peças", 2.24, 2.51, 11.64, 156.87, MSW "21|JC=21.16", MSW "21|JC=21.16",
+      "9.999.999,99", "9.999.999,99"),
+    {{"M. de Obra:", "M. de obra:"},
+     nullptr,
+     {2.24, 2.51},
+     {34.92, 180.15},
+     {MSW "20", MSW "21"},
+     {nullptr, nullptr}},
+    V("mao_de_obra", 2.24, 2.51, 53.96, 198.14, MSW "21|JC=21.16", MSW "21|JC=21.16", "9.999.999,99",
       "9.999.999,99"),
-    {{"M. de Obra:", "M. de obra:"}, nullptr, {2.24, 2.51}, {34.92, 180.15}, {MSW "20", MSW "21"}, {nullptr, nullptr}},
-    V("mao_de_obra", 2.24, 2.51, 53.96, 198.14, MSW "21|JC=21.16", MSW "21|JC=21.16", "9.999.999,99", "9.999.999,99"),
     T("Desc.:", 2.24, 2.51, 77.24, 221.16, MSW "12", MSW "12"),
     V("desconto", 2.24, 2.51, 88.88, 232.8, MSW "16|JC=15.87", MSW "16|JC=15.87", "99.999,99", "99.999,99"),
     T("Total:", 2.24, 2.51, 107.4, 252.38, MSW "10", MSW "10"),
@@ -232,7 +238,7 @@ void frmRel00639::DesenhaRegistro() {
                 vgPosLin += AjustaLinhaTexto(0.03);
                 itensNaPagina_ = true;
             }
-            DesenhaDuasVias(kLinhaItem, vgPosLin);
+            DesenhaDuasVias(kLinhaItemRel00639, vgPosLin);
             for (double x : kDivisoresItem) Regua(x, vgPosLin, x, vgPosLin + 4.74);
             vgPosLin += passo;
             itens_->MoveNext();
@@ -241,7 +247,7 @@ void frmRel00639::DesenhaRegistro() {
     // The totals line comes from the order; it moves to a new page like a row.
     vgPosLin += AjustaLinhaTexto(0.37);
     if (vgPosLin > kLimite - AjustaLinhaTexto(7.14)) Continua();
-    DesenhaDuasVias(kTotais, vgPosLin);
+    DesenhaDuasVias(kTotaisRel00639, vgPosLin);
     DesenhaReguas(kReguasTotais, vgPosLin);
     vgPosLin += AjustaLinhaTexto(7.14);
 

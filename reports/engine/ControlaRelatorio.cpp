@@ -29,7 +29,7 @@ constexpr double kAlturaLinhaTexto = 235;     // twips of a "Texto" line on the 
 constexpr double kMargemEsquerdaFigura = 260; // twips of blank before a page picture
 constexpr double kMargemTopoFigura = 360;
 
-FonteSaida FonteGrade() {
+FonteSaida FonteDaGrade() {
     FonteSaida f;
     f.nome = QStringLiteral("Courier New");
     f.tamanho = 8;
@@ -194,7 +194,7 @@ void ReportEngine::MedeGrade(Elemento& e) {
         s.larguraCaractere = medidor_->Largura(fonteSaida, x, dispositivo);
     } else if (e.exporta == kExportaNenhum) {
         s.alturaLinha = kAlturaLinhaTexto;
-        s.larguraCaractere = medidor_->Largura(FonteGrade().ParaQFont(), x, dispositivo);
+        s.larguraCaractere = medidor_->Largura(FonteDaGrade().ParaQFont(), x, dispositivo);
     } else if (e.exporta == kExportaHtml) {
         s.alturaLinha = CLng(medidor_->Altura(fonteSaida, x, dispositivo) / e.f * e.f) / double(CLng(e.tpy));
         s.larguraCaractere = CLng(medidor_->Largura(fonteSaida, x, dispositivo) / e.f * e.f) / double(CLng(e.tpx));
@@ -272,8 +272,8 @@ void ReportEngine::GravaPagina(Elemento& e) {
 void ReportEngine::ImprimeGradeNaSaida(Elemento& e) {
     EstadoExportacao& s = estado_;
     QPainter& p = e.saida->Painter();
-    const QFont fonte = FonteGrade().ParaQFont();
-    e.saida->Fonte = FonteGrade();
+    const QFont fonte = FonteDaGrade().ParaQFont();
+    e.saida->Fonte = FonteDaGrade();
     e.saida->CurrentX = 0;
     e.saida->CurrentY = 0;
     p.setFont(fonte);

@@ -6,6 +6,7 @@
 #include "GErro.h"
 #include "Janelas.h"
 #include "Numeros.h"
+#include "ReportEngineInterno.h"
 #include "Win1252.h"
 
 namespace zorv {
@@ -27,12 +28,6 @@ constexpr Acento kAcentos[] = {
     {u'ê', u'e', u'^'},  {u'ô', u'o', u'^'},  {u'Ã', u'A', u'~'},  {u'Ñ', u'N', u'~'},  {u'Õ', u'O', u'~'},
     {u'ã', u'a', u'~'},  {u'ñ', u'n', u'~'},  {u'õ', u'o', u'~'},  {u'Ü', u'U', u'"'},  {u'ü', u'u', u'"'},
 };
-
-QString SemBrancosFinais(const QString& s) {
-    int n = int(s.size());
-    while (n > 0 && s[n - 1] == u' ') --n;
-    return s.left(n);
-}
 
 } // namespace
 
@@ -157,7 +152,8 @@ void ImprimeTexto::LimpaBuffer() {
 
 QString ImprimeTexto::MontaInfo() const {
     QString r;
-    for (const QString& linha : buffer_) r += ConverteAcentos(SemBrancosFinais(linha)) + QStringLiteral("\r\n");
+    for (const QString& linha : buffer_)
+        r += ConverteAcentos(SemBrancosFinais(linha)) + QStringLiteral("\r\n");
     while (r.endsWith(QLatin1String("\r\n"))) r.chop(2);
     return r + QChar(12);
 }

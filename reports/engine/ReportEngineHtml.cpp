@@ -11,7 +11,9 @@ namespace zorv {
 
 namespace {
 
-QString Aspas(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
+QString AspasReportEngineHtml(const QString& s) {
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
 
 int TamanhoHtml(double pontos) {
     if (pontos <= 9) return 1;
@@ -95,9 +97,10 @@ void ReportEngine::ExportaHtml(Elemento& e) {
 
     QString fonteTag;
     if (!e.regra)
-        fonteTag = QStringLiteral("<font face=") + Aspas(fonte.nome) + QStringLiteral(" size=") +
-                   Aspas(QString::number(TamanhoHtml(fonte.tamanho))) + QStringLiteral(" color=") +
-                   Aspas(CorHtml(e.saida->ForeColor)) + QLatin1Char('>');
+        fonteTag =
+            QStringLiteral("<font face=") + AspasReportEngineHtml(fonte.nome) + QStringLiteral(" size=") +
+            AspasReportEngineHtml(QString::number(TamanhoHtml(fonte.tamanho))) + QStringLiteral(" color=") +
+            AspasReportEngineHtml(CorHtml(e.saida->ForeColor)) + QLatin1Char('>');
 
     if (texto) {
         ElementoTabela t;
@@ -193,10 +196,12 @@ void ReportEngine::ExportaHtml(Elemento& e) {
         if (e.a.jd) left -= 1;
     }
 
-    QString div = QStringLiteral("<div id=") + Aspas(QStringLiteral("Div") + NumeroHtml(s.contadorElementos)) +
-                  QStringLiteral(" style=\"position:absolute; left:") + NumeroHtml(left) + QStringLiteral("px; top:") +
-                  NumeroHtml(top) + QStringLiteral("px; width:") + NumeroHtml(largura) +
-                  QStringLiteral("px; height:") + NumeroHtml(altura) + QStringLiteral("px");
+    QString div = QStringLiteral("<div id=") +
+                  AspasReportEngineHtml(QStringLiteral("Div") + NumeroHtml(s.contadorElementos)) +
+                  QStringLiteral(" style=\"position:absolute; left:") + NumeroHtml(left) +
+                  QStringLiteral("px; top:") + NumeroHtml(top) + QStringLiteral("px; width:") +
+                  NumeroHtml(largura) + QStringLiteral("px; height:") + NumeroHtml(altura) +
+                  QStringLiteral("px");
     if (e.figura)
         div += QStringLiteral("; background-image: url(") + url + QStringLiteral("); layer-background-image: url(") +
                url + QLatin1Char(')');
@@ -212,7 +217,8 @@ void ReportEngine::ExportaHtml(Elemento& e) {
     div += QStringLiteral("; z-index:2\">");
     if (e.regra) {
         div += QStringLiteral("<hr");
-        if (e.a.linCor != 0) div += QStringLiteral(" color=") + Aspas(CorHtml(quint32(e.a.linCor)));
+        if (e.a.linCor != 0)
+            div += QStringLiteral(" color=") + AspasReportEngineHtml(CorHtml(quint32(e.a.linCor)));
         div += QLatin1Char('>');
     } else {
         if (e.a.temJC) div += QStringLiteral("<p align=center>");

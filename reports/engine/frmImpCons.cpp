@@ -46,11 +46,11 @@ namespace {
 
 // The format list of the file field and each format's extension (vgExporta codes 0 to 5).
 const QString kFormatos = QStringLiteral("Html|Texto (ASCII)|Microsoft Word (Docx)|Jpg|Gif|Bitmap (Bmp)");
-const char* const kExtensoes[] = {"html", "txt", "docx", "jpg", "gif", "bmp"};
+const char* const kExtensoesImpCons[] = {"html", "txt", "docx", "jpg", "gif", "bmp"};
 constexpr int kFiguraLista = 3;
 constexpr int kBotaoLista = 2;
 
-QRect Tw(int x, int y, int w, int h) {
+QRect TwImpCons(int x, int y, int w, int h) {
     return RetanguloEmPixels(QRect(x, y, w, h));
 }
 
@@ -129,11 +129,11 @@ frmImpCons::~frmImpCons() {
 }
 
 void frmImpCons::CriaControles() {
-    setGeometry(Tw(0, 0, 7050, 4620).translated(pos()));
+    setGeometry(TwImpCons(0, 0, 7050, 4620).translated(pos()));
     resize(PixelsX(6060), PixelsY(3705));
     auto* painel = new QWidget(this);
     painel->setObjectName(QStringLiteral("Painel(0)"));
-    painel->setGeometry(Tw(30, 30, 5970, 3615));
+    painel->setGeometry(TwImpCons(30, 30, 5970, 3615));
 
     const auto grupo = [&](int i, const QRect& r) {
         Frame[i] = new QGroupBox(painel);
@@ -141,19 +141,19 @@ void frmImpCons::CriaControles() {
         Frame[i]->setGeometry(r);
         return Frame[i];
     };
-    grupo(0, Tw(90, 90, 2130, 1545));
+    grupo(0, TwImpCons(90, 90, 2130, 1545));
     const int topos0[] = {270, 555, 855, 1140};
     for (int i = 0; i < 4; ++i) {
         opcFrame0Cp[i] = new QRadioButton(Frame[0]);
         opcFrame0Cp[i]->setObjectName(QStringLiteral("opcFrame0Cp(%1)").arg(i));
-        opcFrame0Cp[i]->setGeometry(Tw(60, topos0[i], 2025, 255));
+        opcFrame0Cp[i]->setGeometry(TwImpCons(60, topos0[i], 2025, 255));
         opcFrame0Cp[i]->setText(Res(5302 + i));
         connect(opcFrame0Cp[i], &QRadioButton::clicked, this, [this, i] { OpcaoMudou(labopcFrame0, i); });
     }
     labopcFrame0 = new QLabel(QStringLiteral("0"), Frame[0]);
     labopcFrame0->hide();
 
-    grupo(1, Tw(2280, 90, 3645, 1545));
+    grupo(1, TwImpCons(2280, 90, 3645, 1545));
     for (int i = 2; i <= 3; ++i) {
         Label[i] = new QLabel(Res(5316 + i), Frame[1]);
         Label[i]->setObjectName(QStringLiteral("Label(%1)").arg(i));
@@ -161,9 +161,9 @@ void frmImpCons::CriaControles() {
     Label[2]->move(PixelsX(120), PixelsY(465));
     Label[3]->move(PixelsX(120), PixelsY(1020));
     labFdo0 = new QLabel(Frame[1]);
-    labFdo0->setGeometry(Tw(915, 405, 2580, 315));
+    labFdo0->setGeometry(TwImpCons(915, 405, 2580, 315));
     labFdo1 = new QLabel(Frame[1]);
-    labFdo1->setGeometry(Tw(915, 960, 2580, 315));
+    labFdo1->setGeometry(TwImpCons(915, 960, 2580, 315));
     for (QLabel* l : {labFdo0, labFdo1})
         l->setStyleSheet(QStringLiteral("background: white"));
 
@@ -172,27 +172,27 @@ void frmImpCons::CriaControles() {
         txtCp[i]->setObjectName(QStringLiteral("txtCp(%1)").arg(i));
         txtCp[i]->setGeometry(r);
     };
-    texto(0, Frame[1], Tw(945, 435, 2250, 255));
-    texto(1, Frame[1], Tw(945, 990, 2250, 255));
+    texto(0, Frame[1], TwImpCons(945, 435, 2250, 255));
+    texto(1, Frame[1], TwImpCons(945, 990, 2250, 255));
     txtCp[1]->setMaxLength(254);
     auto* lista = new GBotao(Frame[1]);
     lista->setObjectName(QStringLiteral("bottxtCampo0"));
     lista->SetPicture(GFigura::DeRecurso(kFiguraLista));
-    lista->setGeometry(Tw(3210, 435, 255, 255));
+    lista->setGeometry(TwImpCons(3210, 435, 255, 255));
     lista->ModoExecucao();
     bottxtCampo1 = new QPushButton(QStringLiteral("..."), Frame[1]);
     bottxtCampo1->setObjectName(QStringLiteral("bottxtCampo1"));
-    bottxtCampo1->setGeometry(Tw(3210, 990, 255, 255));
+    bottxtCampo1->setGeometry(TwImpCons(3210, 990, 255, 255));
     connect(bottxtCampo1, &QPushButton::clicked, this, [this] {
         if (!vgPriVez_) EscolheArquivoSaida();
     });
 
-    grupo(2, Tw(90, 1650, 3345, 1215));
+    grupo(2, TwImpCons(90, 1650, 3345, 1215));
     const int topos2[] = {270, 585, 900};
     for (int i = 0; i < 3; ++i) {
         opcFrame2Cp[i] = new QRadioButton(Res(5325 + i), Frame[2]);
         opcFrame2Cp[i]->setObjectName(QStringLiteral("opcFrame2Cp(%1)").arg(i));
-        opcFrame2Cp[i]->setGeometry(Tw(60, topos2[i], 1695, 195 + 60));
+        opcFrame2Cp[i]->setGeometry(TwImpCons(60, topos2[i], 1695, 195 + 60));
         connect(opcFrame2Cp[i], &QRadioButton::clicked, this, [this, i] { OpcaoMudou(labopcFrame2, i); });
     }
     labopcFrame2 = new QLabel(QStringLiteral("0"), Frame[2]);
@@ -202,10 +202,10 @@ void frmImpCons::CriaControles() {
         Label[i]->setObjectName(QStringLiteral("Label(%1)").arg(i));
         Label[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    Label[4]->setGeometry(Tw(1100, 450, 1700, 255));
-    Label[5]->setGeometry(Tw(1000, 840, 1800, 255));
-    texto(2, Frame[2], Tw(2835, 420, 390, 285));
-    texto(3, Frame[2], Tw(2835, 810, 390, 285));
+    Label[4]->setGeometry(TwImpCons(1100, 450, 1700, 255));
+    Label[5]->setGeometry(TwImpCons(1000, 840, 1800, 255));
+    texto(2, Frame[2], TwImpCons(2835, 420, 390, 285));
+    texto(3, Frame[2], TwImpCons(2835, 810, 390, 285));
     for (int i = 2; i <= 3; ++i) {
         QFont f = txtCp[i]->font();
         f.setBold(true);
@@ -214,10 +214,10 @@ void frmImpCons::CriaControles() {
 
     fraTotal = new QGroupBox(Res(5322), painel);
     fraTotal->setObjectName(QStringLiteral("fraTotal"));
-    fraTotal->setGeometry(Tw(3510, 1650, 2415, 1215));
+    fraTotal->setGeometry(TwImpCons(3510, 1650, 2415, 1215));
     lstTotal = new QListWidget(fraTotal);
     lstTotal->setObjectName(QStringLiteral("lstTotal"));
-    lstTotal->setGeometry(Tw(120, 270, 2175, 840));
+    lstTotal->setGeometry(TwImpCons(120, 270, 2175, 840));
     lstTotal->setSelectionMode(QAbstractItemView::MultiSelection);
 
     Label[0] = new QLabel(Res(5313), painel);
@@ -225,7 +225,7 @@ void frmImpCons::CriaControles() {
     Label[0]->move(PixelsX(60), PixelsY(2940));
     Label[1] = new QLabel(painel);
     Label[1]->setObjectName(QStringLiteral("Label(1)"));
-    Label[1]->setGeometry(Tw(60, 3180, 4275, 300));
+    Label[1]->setGeometry(TwImpCons(60, 3180, 4275, 300));
     Label[1]->setFrameShape(QFrame::Box);
     Label[1]->setStyleSheet(QStringLiteral("color: blue"));
     Label[1]->setText(ImpressoraPrograma().printerName());
@@ -236,7 +236,7 @@ void frmImpCons::CriaControles() {
     botCancela = Botao(painel, "botCancela", 661, QStyle::SP_DialogCancelButton);
     int x = 4440;
     for (QPushButton* b : {botConfImp, botQuebra, botOk, botCancela}) {
-        b->setGeometry(Tw(x, 3120, 360, 360));
+        b->setGeometry(TwImpCons(x, 3120, 360, 360));
         x += 360;
     }
     connect(botConfImp, &QPushButton::clicked, this, &frmImpCons::botConfImp_Click);
@@ -379,7 +379,7 @@ void frmImpCons::PadraoCampo(int indice) {
             LeControles();
         }
         if (formato_ < 0) break;
-        const QString ext = QString::fromLatin1(kExtensoes[formato_]);
+        const QString ext = QString::fromLatin1(kExtensoesImpCons[formato_]);
         QString nome = txtCampo[1]->Text();
         // The extension comparison ignores case.
         if (!nome.isEmpty() && !nome.endsWith(QLatin1Char('.') + ext, Qt::CaseInsensitive)) {
@@ -392,7 +392,7 @@ void frmImpCons::PadraoCampo(int indice) {
     }
     case 1:
         if (txtCp[1]->text().isEmpty()) {
-            const QString ext = QString::fromLatin1(kExtensoes[formato_ < 0 ? 0 : formato_]);
+            const QString ext = QString::fromLatin1(kExtensoesImpCons[formato_ < 0 ? 0 : formato_]);
             txtCampo[1]->SetText(QDir(ctx().g_dir_app).filePath(QStringLiteral("Temp.") + ext));
         }
         break;

@@ -31,9 +31,9 @@ namespace zorv {
 
 namespace {
 
-constexpr double kTwipsPorMm = 1440.0 / 25.4;
+constexpr double kTwipsPorMmImpConsExecucao = 1440.0 / 25.4;
 
-QString Num(double v) {
+QString NumImpConsExecucao(double v) {
     QString t = QString::number(v, 'f', 4);
     while (t.endsWith(u'0'))
         t.chop(1);
@@ -86,7 +86,7 @@ DefinicaoGrade frmImpCons::Definicao() const {
 
 void frmImpCons::PreparaPreview() {
     if (!vgFP_) return;
-    vgFP_->DefinePagina(larguraMm_ * kTwipsPorMm, alturaMm_ * kTwipsPorMm);
+    vgFP_->DefinePagina(larguraMm_ * kTwipsPorMmImpConsExecucao, alturaMm_ * kTwipsPorMmImpConsExecucao);
     vgFP_->setWindowTitle(CarregaResString(7505) + windowTitle());
 }
 
@@ -333,10 +333,10 @@ QString frmImpCons::ExecutaRelatorio(ReportSurface* saida, int exporta, const QS
     // Measured at screen resolution whatever the output, so every output lays out alike.
     const QFont qfonte = fonte.ParaQFont();
     const auto largura = [qfonte](const QString& t) {
-        return MotorRelatorio().Medidor().Largura(qfonte, t, nullptr) / kTwipsPorMm;
+        return MotorRelatorio().Medidor().Largura(qfonte, t, nullptr) / kTwipsPorMmImpConsExecucao;
     };
     const auto altura = [qfonte](const QString& t) {
-        return MotorRelatorio().Medidor().Altura(qfonte, t, nullptr) / kTwipsPorMm;
+        return MotorRelatorio().Medidor().Altura(qfonte, t, nullptr) / kTwipsPorMmImpConsExecucao;
     };
     if (doIndice)
         relatorio_->DefineElemento(item);
@@ -346,7 +346,7 @@ QString frmImpCons::ExecutaRelatorio(ReportSurface* saida, int exporta, const QS
         QPointer<frmPreview> fp = vgFP_;
         relatorio_->quebraMemo = [fp, qfonte](const QString& texto, double larguraMm) {
             if (!fp) return QStringList(texto);
-            fp->DefineMemo(0, larguraMm * kTwipsPorMm, qfonte);
+            fp->DefineMemo(0, larguraMm * kTwipsPorMmImpConsExecucao, qfonte);
             fp->DefineTextoMemo(0, texto);
             QStringList linhas;
             for (long n = 0; n <= fp->ContaLinhasMemo(0); ++n)
@@ -369,16 +369,17 @@ QString frmImpCons::ExecutaRelatorio(ReportSurface* saida, int exporta, const QS
         return frmGauge::Cancelado(vgFG);
     };
 
-    const double alturaTw = qRound(alturaMm_ * kTwipsPorMm), larguraTw = qRound(larguraMm_ * kTwipsPorMm);
+    const double alturaTw = qRound(alturaMm_ * kTwipsPorMmImpConsExecucao),
+                 larguraTw = qRound(larguraMm_ * kTwipsPorMmImpConsExecucao);
     comando(QStringLiteral("INICIOREL"),
             {{QStringLiteral("TITULO"), windowTitle()},
              {QStringLiteral("CABECALHO"), QStringLiteral("0")},
              {QStringLiteral("DESTINO"), arquivo},
              {QStringLiteral("FUNDO"), QStringLiteral("16750950")},
-             {QStringLiteral("ALTURA"), Num(alturaTw)},
-             {QStringLiteral("LARGURA"), Num(larguraTw)},
-             {QStringLiteral("PAPEL"),
-              Num(alturaMm_) + QLatin1Char('*') + Num(larguraMm_) + QStringLiteral("*1")},
+             {QStringLiteral("ALTURA"), NumImpConsExecucao(alturaTw)},
+             {QStringLiteral("LARGURA"), NumImpConsExecucao(larguraTw)},
+             {QStringLiteral("PAPEL"), NumImpConsExecucao(alturaMm_) + QLatin1Char('*') +
+                                           NumImpConsExecucao(larguraMm_) + QStringLiteral("*1")},
              {QStringLiteral("ENVIAEMAIL"), email ? QStringLiteral("-1") : QStringLiteral("0")}});
 
     InicioPagina inicio = relatorio_->Inicio();

@@ -69,7 +69,7 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0, 0, 0x80)); }
 };
 
-GBotao* Botao(QWidget* pai, const char* nome, int normal, int sobre, int desabilitado) {
+GBotao* BotaoPreview(QWidget* pai, const char* nome, int normal, int sobre, int desabilitado) {
     auto* b = new GBotao(pai);
     b->setObjectName(QLatin1String(nome));
     if (normal) b->SetPicture(GFigura::DeRecurso(normal));
@@ -103,18 +103,18 @@ void frmPreview::CriaControles() {
     picTools->setObjectName(QStringLiteral("picTools"));
     picTools->setAutoFillBackground(true);
 
-    botPrimeiro = Botao(picTools, "botPrimeiro", 601, 600, 602);
-    botVolta = Botao(picTools, "botVolta", 604, 603, 605);
-    botPara = Botao(picTools, "botPara", 607, 606, 608);
-    botMais = Botao(picTools, "botMais", 610, 609, 611);
-    botUltimo = Botao(picTools, "botUltimo", 613, 612, 614);
-    botImpFolha = Botao(picTools, "botImpFolha", 616, 615, 0);
-    botImprime = Botao(picTools, "botImprime", 618, 617, 0);
-    botTamaPg[0] = Botao(picTools, "botTamaPg0", 620, 619, 621);
-    botTamaPg[1] = Botao(picTools, "botTamaPg1", 623, 622, 624);
-    botTamaPg[2] = Botao(picTools, "botTamaPg2", 626, 625, 627);
-    botFecha = Botao(picTools, "botFecha", 629, 628, 0);
-    botPag = Botao(picTools, "botPag", 631, 630, 632);
+    botPrimeiro = BotaoPreview(picTools, "botPrimeiro", 601, 600, 602);
+    botVolta = BotaoPreview(picTools, "botVolta", 604, 603, 605);
+    botPara = BotaoPreview(picTools, "botPara", 607, 606, 608);
+    botMais = BotaoPreview(picTools, "botMais", 610, 609, 611);
+    botUltimo = BotaoPreview(picTools, "botUltimo", 613, 612, 614);
+    botImpFolha = BotaoPreview(picTools, "botImpFolha", 616, 615, 0);
+    botImprime = BotaoPreview(picTools, "botImprime", 618, 617, 0);
+    botTamaPg[0] = BotaoPreview(picTools, "botTamaPg0", 620, 619, 621);
+    botTamaPg[1] = BotaoPreview(picTools, "botTamaPg1", 623, 622, 624);
+    botTamaPg[2] = BotaoPreview(picTools, "botTamaPg2", 626, 625, 627);
+    botFecha = BotaoPreview(picTools, "botFecha", 629, 628, 0);
+    botPag = BotaoPreview(picTools, "botPag", 631, 630, 632);
     cboEscala = new QComboBox(picTools);
     cboEscala->setObjectName(QStringLiteral("cboEscala"));
     cboEscala->setEditable(true);

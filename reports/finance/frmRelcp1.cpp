@@ -10,7 +10,7 @@ namespace zorv {
 namespace {
 
 constexpr int kRecurso = 22830;
-enum Campos { CpInicial = 5, CpFinal = 6, CpSituacao = 7 };
+enum CamposRelcp1 { CpInicialRelcp1 = 5, CpFinalRelcp1 = 6, CpSituacaoRelcp1 = 7 };
 
 const ElementoLayout kCabecalho[] = {
     {1.94, 22.48, "W=700|L=15", nullptr, "Cód. Cta"},
@@ -54,7 +54,7 @@ const ElementoLayout kFechamento[] = {
     {195.19, 1.58, "W=700|L=22|JD", "9.999.999,99", nullptr, "tot:0"},
 };
 
-const BandasFinanceiras kBandas = [] {
+const BandasFinanceiras kBandasRelcp1 = [] {
     BandasFinanceiras b;
     b.alturaComCabecalho = 8.73;
     return b;
@@ -86,26 +86,27 @@ QString frmRelcp1::SQLCarga() const {
 void frmRelcp1::DefineCamposProprios() {
     QGroupBox* periodo = CriaMolduraFiltro(kRecurso + 25, QRect(60, 60, 5580, 1035));
     AdicionaCampo(
-        CampoData(periodo, CpInicial, CarregaResString(kRecurso + 26), QRect(1500, 255, 1230, 285)));
-    AdicionaCampo(CampoData(periodo, CpFinal, CarregaResString(kRecurso + 27), QRect(4230, 255, 1230, 285)));
-    AdicionaCampo(CampoSituacao(periodo, CpSituacao, CarregaResString(kRecurso + 28),
+        CampoData(periodo, CpInicialRelcp1, CarregaResString(kRecurso + 26), QRect(1500, 255, 1230, 285)));
+    AdicionaCampo(
+        CampoData(periodo, CpFinalRelcp1, CarregaResString(kRecurso + 27), QRect(4230, 255, 1230, 285)));
+    AdicionaCampo(CampoSituacao(periodo, CpSituacaoRelcp1, CarregaResString(kRecurso + 28),
                                 QRect(1500, 630, 2000, 285), kSituacoesPagar));
 }
 
 void frmRelcp1::LeControlesProprios() {
-    LePeriodo(CpInicial, CpFinal, CpSituacao);
+    LePeriodo(CpInicialRelcp1, CpFinalRelcp1, CpSituacaoRelcp1);
 }
 
 QString frmRelcp1::ChecaProprios() {
-    return ChecaPeriodo(CpInicial, CpFinal, CpSituacao);
+    return ChecaPeriodo(CpInicialRelcp1, CpFinalRelcp1, CpSituacaoRelcp1);
 }
 
 void frmRelcp1::CampoProprioFocado(int indice) {
-    PeriodoPadrao(indice, CpInicial, 0, CpFinal, 30, CpSituacao);
+    PeriodoPadrao(indice, CpInicialRelcp1, 0, CpFinalRelcp1, 30, CpSituacaoRelcp1);
 }
 
 void frmRelcp1::CampoProprioMudou(int indice) {
-    if (indice == CpSituacao) PosicionaRelacoes();
+    if (indice == CpSituacaoRelcp1) PosicionaRelacoes();
 }
 
 void frmRelcp1::PosicionaRelacoes() {
@@ -152,7 +153,7 @@ void frmRelcp1::IniciaContinuacao() {
 }
 
 const BandasFinanceiras& frmRelcp1::Bandas() const {
-    return kBandas;
+    return kBandasRelcp1;
 }
 
 const TabelasFinanceiras& frmRelcp1::Tabelas() const {

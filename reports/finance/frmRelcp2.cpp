@@ -9,10 +9,10 @@ namespace zorv {
 
 namespace {
 
-constexpr int kRecurso = 23210;
-enum Campos { CpFornecedorInicial = 5, CpSituacao = 6, CpFornecedorFinal = 7 };
+constexpr int kRecursoRelcp2 = 23210;
+enum CamposRelcp2 { CpFornecedorInicial = 5, CpSituacaoRelcp2 = 6, CpFornecedorFinal = 7 };
 
-const ElementoLayout kCabecalho[] = {
+const ElementoLayout kCabecalhoRelcp2[] = {
     {1.94, 22.48, "W=700|L=15", nullptr, "Cód. Cta"},
     {20.98, 22.48, "W=700|L=21", nullptr, "Nº da conta"},
     {48.5, 22.48, "W=700|L=25", nullptr, "Descrição"},
@@ -21,21 +21,21 @@ const ElementoLayout kCabecalho[] = {
     {194.53, 22.48, "W=700|L=9|JD", nullptr, "Valor"},
     {64.55, 8.46, "F=Times New Roman|W=700|S=14.25|I=-1|L=69", nullptr, "Contas a Pagar por Fornecedor"},
 };
-const ElementoLayout kPagina[] = {
+const ElementoLayout kPaginaRelcp2[] = {
     {187.6, 3.43, "L=10|JD", nullptr, "Página:"},
     {194.35, 3.43, "L=6|JD", "9999", nullptr, "pagina"},
     {178.83, 8.73, "L=16", "99/99/9999", nullptr, "impressao"},
 };
-const ElementoLayout kFiltro[] = {
+const ElementoLayout kFiltroRelcp2[] = {
     {77.07, 16.13, "W=700|C=&H80&|L=15", nullptr, "Situação"},
     {91.88, 16.13, "W=700|C=&H80&|L=25", nullptr, nullptr, "sit"},
     {47.61, 4.23, "W=700|L=106|JC=105.82", nullptr, nullptr, "par:Nome fantasia"},
 };
-const ElementoLayout kGrupo[] = {
+const ElementoLayout kGrupoRelcp2[] = {
     {26.19, 0, "F=Times New Roman|W=700|S=12|I=-1|C=&H800000&|L=87", nullptr, nullptr, "grupo"},
     {1.85, 0, "F=Times New Roman|W=700|S=12|I=-1|C=&H800000&|L=22", nullptr, "Fornecedor:"},
 };
-const ElementoLayout kConta[] = {
+const ElementoLayout kContaRelcp2[] = {
     {1.94, 0, "L=16", nullptr, nullptr, "doc:Código conta pagar"},
     {20.89, 0, "L=22", nullptr, nullptr, "doc:Número conta pagar"},
     {48.41, 0, "L=68", nullptr, nullptr, "doc:Descrição da conta"},
@@ -47,12 +47,12 @@ const ElementoLayout kRodape[] = {
     {138.44, 1.58, "W=700|L=34", nullptr, "Total do Vencimento:"},
     {194.72, 1.58, "W=700|L=21|JD", "9.999.999,99", nullptr, "sub:0"},
 };
-const ElementoLayout kFechamento[] = {
+const ElementoLayout kFechamentoRelcp2[] = {
     {138.44, 0, "W=700|L=21", nullptr, "Total Geral:"},
     {195.19, 0, "W=700|L=22|JD", "9.999.999,99", nullptr, "tot:0"},
 };
 
-const BandasFinanceiras kBandas = [] {
+const BandasFinanceiras kBandasRelcp2 = [] {
     BandasFinanceiras b;
     b.margemInicioGrupo = 5.02;
     b.alturaLinha = 5.02;
@@ -61,18 +61,18 @@ const BandasFinanceiras kBandas = [] {
     return b;
 }();
 
-const TabelasFinanceiras kTabelas{.colunas = kCabecalho,
-                                  .pagina = kPagina,
-                                  .filtro = kFiltro,
-                                  .grupo = kGrupo,
-                                  .conta = kConta,
-                                  .rodape = kRodape,
-                                  .faixaRodape = 7.4,
-                                  .fechamento = kFechamento};
+const TabelasFinanceiras kTabelasRelcp2{.colunas = kCabecalhoRelcp2,
+                                        .pagina = kPaginaRelcp2,
+                                        .filtro = kFiltroRelcp2,
+                                        .grupo = kGrupoRelcp2,
+                                        .conta = kContaRelcp2,
+                                        .rodape = kRodape,
+                                        .faixaRodape = 7.4,
+                                        .fechamento = kFechamentoRelcp2};
 
 } // namespace
 
-frmRelcp2::frmRelcp2(QWidget* parent) : RelatorioFinanceiro(kRecurso, 597, parent) {
+frmRelcp2::frmRelcp2(QWidget* parent) : RelatorioFinanceiro(kRecursoRelcp2, 597, parent) {
     setObjectName(QStringLiteral("frmRelcp2"));
     DeslocaOpcoes(1245);
     Carrega();
@@ -95,22 +95,23 @@ QString frmRelcp2::SQLCarga() const {
 
 void frmRelcp2::DefineCamposProprios() {
     QGroupBox* filtro = CriaMolduraFiltro(0, QRect(60, 60, 5580, 1125));
-    AdicionaCampo(CampoSituacao(filtro, CpSituacao, CarregaResString(kRecurso + 26),
+    AdicionaCampo(CampoSituacao(filtro, CpSituacaoRelcp2, CarregaResString(kRecursoRelcp2 + 26),
                                 QRect(1560, 165, 2000, 285), kSituacoesPagar));
-    AdicionaCampo(CampoFornecedor(filtro, CpFornecedorInicial, CarregaResString(kRecurso + 25),
+    AdicionaCampo(CampoFornecedor(filtro, CpFornecedorInicial, CarregaResString(kRecursoRelcp2 + 25),
                                   QRect(1560, 465, 3900, 285)));
-    AdicionaCampo(CampoFornecedor(filtro, CpFornecedorFinal, CarregaResString(kRecurso + 27),
+    AdicionaCampo(CampoFornecedor(filtro, CpFornecedorFinal, CarregaResString(kRecursoRelcp2 + 27),
                                   QRect(1560, 765, 3900, 285)));
 }
 
 void frmRelcp2::LeControlesProprios() {
     vgFornecedorInicial = TextoDoCampo(CpFornecedorInicial);
-    vgSituacaoFiltro = TextoDoCampo(CpSituacao);
+    vgSituacaoFiltro = TextoDoCampo(CpSituacaoRelcp2);
     vgFornecedorFinal = TextoDoCampo(CpFornecedorFinal);
 }
 
 QString frmRelcp2::ChecaProprios() {
-    if (Vazio(vgSituacaoFiltro)) return Exige(CpSituacao, QStringLiteral("Situação não pode ser vazio!"));
+    if (Vazio(vgSituacaoFiltro))
+        return Exige(CpSituacaoRelcp2, QStringLiteral("Situação não pode ser vazio!"));
     if (Vazio(vgFornecedorInicial))
         return Exige(CpFornecedorInicial, QStringLiteral("Fornecedor inicial não pode ser vazio!"));
     if (Vazio(vgFornecedorFinal))
@@ -119,19 +120,19 @@ QString frmRelcp2::ChecaProprios() {
 }
 
 void frmRelcp2::IniciaProprios() {
-    if (const CampoFiltro* c = Campo(CpSituacao)) c->controlador->SetValue(QStringLiteral("ABERTO"));
+    if (const CampoFiltro* c = Campo(CpSituacaoRelcp2)) c->controlador->SetValue(QStringLiteral("ABERTO"));
 }
 
 void frmRelcp2::CampoProprioFocado(int indice) {
-    if (indice == CpSituacao) PreencheVazio(indice, QStringLiteral("ABERTO"));
+    if (indice == CpSituacaoRelcp2) PreencheVazio(indice, QStringLiteral("ABERTO"));
 }
 
 const BandasFinanceiras& frmRelcp2::Bandas() const {
-    return kBandas;
+    return kBandasRelcp2;
 }
 
 const TabelasFinanceiras& frmRelcp2::Tabelas() const {
-    return kTabelas;
+    return kTabelasRelcp2;
 }
 
 QVariant frmRelcp2::ChaveGrupo() {

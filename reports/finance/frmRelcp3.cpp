@@ -8,10 +8,10 @@ namespace zorv {
 
 namespace {
 
-constexpr int kRecurso = 23590;
-enum Campos { CpInicial = 5, CpFinal = 6 };
+constexpr int kRecursoRelcp3 = 23590;
+enum CamposRelcp3 { CpInicialRelcp3 = 5, CpFinalRelcp3 = 6 };
 
-const ElementoLayout kCabecalho[] = {
+const ElementoLayout kCabecalhoRelcp3[] = {
     {159.61, 22.22, "W=700|L=19", nullptr, "Vencimento"},
     {2.99, 22.48, "W=700|L=15", nullptr, "Cód. Cta"},
     {83.24, 22.48, "W=700|L=21", nullptr, "Nº da conta"},
@@ -21,12 +21,12 @@ const ElementoLayout kCabecalho[] = {
     {194.71, 22.48, "W=700|L=9|JD", nullptr, "Valor"},
     {82.53, 8.46, "F=Times New Roman|W=700|S=14.25|I=-1|L=31", nullptr, "Contas Pagas"},
 };
-const ElementoLayout kPagina[] = {
+const ElementoLayout kPaginaRelcp3[] = {
     {187.42, 3.43, "L=10|JD", nullptr, "Página:"},
     {194.18, 3.43, "L=6|JD", "9999", nullptr, "pagina"},
     {178.65, 8.73, "L=16", "99/99/9999", nullptr, "impressao"},
 };
-const ElementoLayout kFiltro[] = {
+const ElementoLayout kFiltroRelcp3[] = {
     {67.9, 16.13, "W=700|C=&H80&|L=17", nullptr, "Período de"},
     {86.41, 16.13, "W=700|C=&H80&|L=19", "99/99/9999", nullptr, "ini"},
     {105.46, 16.13, "W=700|C=&H80&|L=2", nullptr, "a"},
@@ -38,11 +38,11 @@ const ElementoLayout kFiltro[] = {
     {2.99, 26.45, "W=700|L=24", nullptr, "Forma de pag."},
     {45.5, 3.17, "W=700|L=105|JC=104.76", nullptr, nullptr, "par:Nome fantasia"},
 };
-const ElementoLayout kGrupo[] = {
+const ElementoLayout kGrupoRelcp3[] = {
     {2.99, 0, "F=Times New Roman|W=700|S=12|I=-1|C=&H800000&|L=30", nullptr, "Data da Baixa:"},
     {31.56, 0, "F=Times New Roman|W=700|S=12|I=-1|C=&H800000&|L=22", "99/99/9999", nullptr, "grupo"},
 };
-const ElementoLayout kConta[] = {
+const ElementoLayout kContaRelcp3[] = {
     {2.99, 0, "L=16", nullptr, nullptr, "doc:Código conta pagar"},
     {83.33, 0, "L=25", nullptr, nullptr, "doc:Número conta pagar"},
     {17.72, 0, "L=63", nullptr, nullptr, "doc:Nome fantasia/nome"},
@@ -56,16 +56,16 @@ const ElementoLayout kConta[] = {
     {172.2, 3.96, "L=20|JD", "9.999.999,99", nullptr, "doc:Outros créditos"},
     {3.17, 3.96, "L=47", nullptr, nullptr, "doc:Forma de pagamento cp"},
 };
-const ElementoLayout kRodape[] = {
+const ElementoLayout kRodapeRelcp3[] = {
     {150.88, 0.52, "W=700|L=21", nullptr, "Total do dia:"},
     {194.54, 0.52, "W=700|L=21|JD", "9.999.999,99", nullptr, "sub:0"},
 };
-const ElementoLayout kFechamento[] = {
+const ElementoLayout kFechamentoRelcp3[] = {
     {150.97, 0, "W=700|L=21", nullptr, "Total Geral:"},
     {195.01, 0, "W=700|L=22|JD", "9.999.999,99", nullptr, "tot:0"},
 };
 
-const BandasFinanceiras kBandas = [] {
+const BandasFinanceiras kBandasRelcp3 = [] {
     BandasFinanceiras b;
     b.primeiraLinha = 32.01;
     b.alturaLinha = 7.4;
@@ -76,17 +76,17 @@ const BandasFinanceiras kBandas = [] {
     return b;
 }();
 
-const TabelasFinanceiras kTabelas{.colunas = kCabecalho,
-                                  .pagina = kPagina,
-                                  .filtro = kFiltro,
-                                  .reguaCabecalho = 30.55,
-                                  .grupo = kGrupo,
-                                  .conta = kConta,
-                                  .fechamento = kFechamento};
+const TabelasFinanceiras kTabelasRelcp3{.colunas = kCabecalhoRelcp3,
+                                        .pagina = kPaginaRelcp3,
+                                        .filtro = kFiltroRelcp3,
+                                        .reguaCabecalho = 30.55,
+                                        .grupo = kGrupoRelcp3,
+                                        .conta = kContaRelcp3,
+                                        .fechamento = kFechamentoRelcp3};
 
 } // namespace
 
-frmRelcp3::frmRelcp3(QWidget* parent) : RelatorioFinanceiro(kRecurso, 598, parent) {
+frmRelcp3::frmRelcp3(QWidget* parent) : RelatorioFinanceiro(kRecursoRelcp3, 598, parent) {
     setObjectName(QStringLiteral("frmRelcp3"));
     DeslocaOpcoes(720);
     Carrega();
@@ -105,30 +105,31 @@ QString frmRelcp3::SQLCarga() const {
 }
 
 void frmRelcp3::DefineCamposProprios() {
-    QGroupBox* periodo = CriaMolduraFiltro(kRecurso + 25, QRect(60, 60, 5580, 615));
-    AdicionaCampo(
-        CampoData(periodo, CpInicial, CarregaResString(kRecurso + 26), QRect(1500, 255, 1230, 285)));
-    AdicionaCampo(CampoData(periodo, CpFinal, CarregaResString(kRecurso + 27), QRect(4230, 255, 1230, 285)));
+    QGroupBox* periodo = CriaMolduraFiltro(kRecursoRelcp3 + 25, QRect(60, 60, 5580, 615));
+    AdicionaCampo(CampoData(periodo, CpInicialRelcp3, CarregaResString(kRecursoRelcp3 + 26),
+                            QRect(1500, 255, 1230, 285)));
+    AdicionaCampo(CampoData(periodo, CpFinalRelcp3, CarregaResString(kRecursoRelcp3 + 27),
+                            QRect(4230, 255, 1230, 285)));
 }
 
 void frmRelcp3::LeControlesProprios() {
-    LePeriodo(CpInicial, CpFinal);
+    LePeriodo(CpInicialRelcp3, CpFinalRelcp3);
 }
 
 QString frmRelcp3::ChecaProprios() {
-    return ChecaPeriodo(CpInicial, CpFinal);
+    return ChecaPeriodo(CpInicialRelcp3, CpFinalRelcp3);
 }
 
 void frmRelcp3::CampoProprioFocado(int indice) {
-    PeriodoPadrao(indice, CpInicial, -30, CpFinal, 0);
+    PeriodoPadrao(indice, CpInicialRelcp3, -30, CpFinalRelcp3, 0);
 }
 
 const BandasFinanceiras& frmRelcp3::Bandas() const {
-    return kBandas;
+    return kBandasRelcp3;
 }
 
 const TabelasFinanceiras& frmRelcp3::Tabelas() const {
-    return kTabelas;
+    return kTabelasRelcp3;
 }
 
 QVariant frmRelcp3::ChaveGrupo() {
@@ -140,7 +141,7 @@ QList<QVariant> frmRelcp3::ValoresLinha() {
 }
 
 void frmRelcp3::DesenhaRodapeGrupo() {
-    DesenhaTabela(kRodape, vgPosLin);
+    DesenhaTabela(kRodapeRelcp3, vgPosLin);
     Regua(174.16, vgPosLin, 195.59, vgPosLin);
     Regua(0, vgPosLin + 5.55, 197.61, vgPosLin + 5.55);
 }

@@ -9,7 +9,7 @@ namespace zorv {
 
 namespace {
 
-const ElementoLayout kCabecalho[] = {
+const ElementoLayout kCabecalhoRelcp4[] = {
     {1.94, 22.48, "W=700|L=15", nullptr, "Cód. Cta"},
     {84.47, 22.48, "W=700|L=21", nullptr, "Nº da conta"},
     // The heading of the supplier names, as the listing has it.
@@ -19,7 +19,7 @@ const ElementoLayout kCabecalho[] = {
     {194.53, 22.48, "W=700|L=9|JD", nullptr, "Valor"},
     {68.51, 8.73, "F=Times New Roman|W=700|S=14.25|I=-1|L=57", nullptr, "Contas a Pagar Atrazadas"},
 };
-const ElementoLayout kPagina[] = {
+const ElementoLayout kPaginaRelcp4[] = {
     {187.6, 3.43, "L=10|JD", nullptr, "Página:"},
     {194.35, 3.43, "L=6|JD", "9999", nullptr, "pagina"},
     {178.83, 8.73, "L=16", "99/99/9999", nullptr, "impressao"},
@@ -27,11 +27,11 @@ const ElementoLayout kPagina[] = {
 const ElementoLayout kEmpresa[] = {
     {46.56, 3.17, "W=700|L=104|JC=103.7", nullptr, nullptr, "par:Nome da empresa"},
 };
-const ElementoLayout kGrupo[] = {
+const ElementoLayout kGrupoRelcp4[] = {
     {1.94, 0, "F=Times New Roman|W=700|S=12|I=-1|C=&H800000&|L=23", nullptr, "Vencimento:"},
     {27.33, 0, "F=Times New Roman|W=700|S=12|I=-1|C=&H800000&|L=22", "99/99/9999", nullptr, "grupo"},
 };
-const ElementoLayout kConta[] = {
+const ElementoLayout kContaRelcp4[] = {
     {1.94, 0, "L=16", nullptr, nullptr, "doc:Código conta pagar"},
     {84.39, 0, "L=26", nullptr, nullptr, "doc:Número conta pagar"},
     {17.81, 0, "L=63", nullptr, nullptr, "doc:Nome fantasia/nome"},
@@ -39,16 +39,16 @@ const ElementoLayout kConta[] = {
     {160.58, 0, "L=18", "99/99/9999", nullptr, "doc:Data emissão"},
     {194.51, 0, "L=17|JD", "9.999.999,99", nullptr, "doc:Valor"},
 };
-const ElementoLayout kRodape[] = {
+const ElementoLayout kRodapeRelcp4[] = {
     {138.44, 1.58, "W=700|L=34", nullptr, "Total do Vencimento:"},
     {194.72, 1.58, "W=700|L=21|JD", "9.999.999,99", nullptr, "sub:0"},
 };
-const ElementoLayout kFechamento[] = {
+const ElementoLayout kFechamentoRelcp4[] = {
     {138.44, 0, "W=700|L=21", nullptr, "Total Geral:"},
     {195.19, 0, "W=700|L=22|JD", "9.999.999,99", nullptr, "tot:0"},
 };
 
-const BandasFinanceiras kBandas = [] {
+const BandasFinanceiras kBandasRelcp4 = [] {
     BandasFinanceiras b;
     b.margemInicioGrupo = 8.73;
     b.alturaLinha = 8.73;
@@ -59,14 +59,14 @@ const BandasFinanceiras kBandas = [] {
     return b;
 }();
 
-const TabelasFinanceiras kTabelas{.colunas = kCabecalho,
-                                  .pagina = kPagina,
-                                  .filtro = kEmpresa,
-                                  .grupo = kGrupo,
-                                  .conta = kConta,
-                                  .rodape = kRodape,
-                                  .faixaRodape = 7.4,
-                                  .fechamento = kFechamento};
+const TabelasFinanceiras kTabelasRelcp4{.colunas = kCabecalhoRelcp4,
+                                        .pagina = kPaginaRelcp4,
+                                        .filtro = kEmpresa,
+                                        .grupo = kGrupoRelcp4,
+                                        .conta = kContaRelcp4,
+                                        .rodape = kRodapeRelcp4,
+                                        .faixaRodape = 7.4,
+                                        .fechamento = kFechamentoRelcp4};
 
 } // namespace
 
@@ -90,11 +90,11 @@ QString frmRelcp4::SQLCarga() const {
 }
 
 const BandasFinanceiras& frmRelcp4::Bandas() const {
-    return kBandas;
+    return kBandasRelcp4;
 }
 
 const TabelasFinanceiras& frmRelcp4::Tabelas() const {
-    return kTabelas;
+    return kTabelasRelcp4;
 }
 
 QVariant frmRelcp4::ChaveGrupo() {

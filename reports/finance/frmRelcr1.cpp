@@ -13,13 +13,13 @@ const ElementoLayout kColunas[] = {
     {174.43, 22.48, "W=700|L=9|JD", nullptr, "Valor"},
     {79.18, 8.73, "F=Times New Roman|W=700|S=14.25|I=-1|L=38", nullptr, "Contas a Receber"},
 };
-const ElementoLayout kPagina[] = {
+const ElementoLayout kPaginaRelcr1[] = {
     {187.6, 3.43, "L=10|JD", nullptr, "Página:"},
     {194.35, 3.43, "L=6|JD", "9999", nullptr, "pagina"},
     {178.83, 8.73, "L=16", "99/99/9999", nullptr, "impressao"},
     {43.12, 3.43, "W=700|L=108|JC=108.2", nullptr, nullptr, "par:Nome fantasia"},
 };
-const ElementoLayout kGrupo[] = {
+const ElementoLayout kGrupoRelcr1[] = {
     {1.94, 0, "F=Times New Roman|W=700|S=12|I=-1|C=&H800000&|L=23", nullptr, "Vencimento:"},
     {27.33, 0, "F=Times New Roman|W=700|S=12|I=-1|C=&H800000&|L=24", "99/99/9999", nullptr, "grupo"},
 };
@@ -32,8 +32,8 @@ const ElementoLayout kLinha[] = {
     {174.49, 0, "L=17|JD", "9.999.999,99", nullptr, "doc:Valor"},
     {195.82, 0, "L=20|JD", "9.999.999,99", nullptr, "doc:Dívida da conta"},
 };
-const ElementoLayout kRotuloRodape[] = {{119.4, 1.58, "W=700|L=34", nullptr, "Total do Vencimento:"}};
-const ElementoLayout kFechamento[] = {
+const ElementoLayout kRotuloRodapeRelcr1[] = {{119.4, 1.58, "W=700|L=34", nullptr, "Total do Vencimento:"}};
+const ElementoLayout kFechamentoRelcr1[] = {
     {119.4, 0, "W=700|L=21", nullptr, "Total Geral:"},
     {175.26, 0, "W=700|L=22|JD", "9.999.999,99", nullptr, "tot:0"},
     {196.23, 0, "W=700|L=22|JD", "9.999.999,99", nullptr, "tot:1"},
@@ -43,7 +43,8 @@ const ElementoLayout kFechamento[] = {
 
 frmRelcr1::frmRelcr1(QWidget* parent)
     : ReceberPorData(20920, 590,
-                     {"Data vencimento", kColunas, kPagina, kGrupo, kLinha, kRotuloRodape, kFechamento},
+                     {"Data vencimento", kColunas, kPaginaRelcr1, kGrupoRelcr1, kLinha, kRotuloRodapeRelcr1,
+                      kFechamentoRelcr1},
                      parent) {
     setObjectName(QStringLiteral("frmRelcr1"));
     Carrega();

@@ -11,10 +11,10 @@ namespace zorv {
 
 namespace {
 
-constexpr int kRecurso = 22060;
-constexpr int CpSituacao = 5;
+constexpr int kRecursoRelcr4 = 22060;
+constexpr int CpSituacaoRelcr4 = 5;
 
-const ElementoLayout kCabecalho[] = {
+const ElementoLayout kCabecalhoRelcr4[] = {
     {2.91, 1.32, "W=700|L=123", nullptr, nullptr, "par:Nome fantasia"},
     {2.82, 5.55, "F=Times New Roman|W=700|S=14.25|I=-1|L=75", nullptr, "Dados completos da C.R."},
     {182.13, 1.32, "L=10|JD", nullptr, "Página:"},
@@ -68,7 +68,7 @@ const ElementoLayout kBaixa[] = {
     {130.05, 0, "L=20|JD", "9.999.999,99", nullptr, "bx:Descontos"},
     {155.44, 0, "L=20|JD", "9.999.999,99", nullptr, "bx:Valor pago"},
 };
-const ElementoLayout kFechamento[] = {
+const ElementoLayout kFechamentoRelcr4[] = {
     {51.03, 2.77, "L=17|JD", nullptr, "Total Aberto:"},
     {52.55, 2.77, "L=18", "9.999.999,99", nullptr, "tot:0"},
     {75.74, 2.77, "L=4|JC=3.96", nullptr, "+"},
@@ -81,7 +81,7 @@ const ElementoLayout kFechamento[] = {
 
 constexpr double kBaixo = 286;
 
-const BandasFinanceiras kBandas = [] {
+const BandasFinanceiras kBandasRelcr4 = [] {
     BandasFinanceiras b;
     b.primeiraLinha = 13.22;
     b.fundo = kBaixo;
@@ -94,7 +94,7 @@ const BandasFinanceiras kBandas = [] {
 
 } // namespace
 
-frmRelcr4::frmRelcr4(QWidget* parent) : RelatorioFinanceiro(kRecurso, 594, parent) {
+frmRelcr4::frmRelcr4(QWidget* parent) : RelatorioFinanceiro(kRecursoRelcr4, 594, parent) {
     setObjectName(QStringLiteral("frmRelcr4"));
     DeslocaOpcoes(600);
     Carrega();
@@ -116,23 +116,24 @@ QString frmRelcr4::SQLCarga() const {
 
 void frmRelcr4::DefineCamposProprios() {
     QGroupBox* filtro = CriaMolduraFiltro(0, QRect(60, 60, 5640, 480));
-    AdicionaCampo(CampoSituacao(filtro, CpSituacao, CarregaResString(kRecurso + 25),
+    AdicionaCampo(CampoSituacao(filtro, CpSituacaoRelcr4, CarregaResString(kRecursoRelcr4 + 25),
                                 QRect(1560, 105, 2300, 285), kSituacoesReceberCompleta));
 }
 
 void frmRelcr4::LeControlesProprios() {
-    vgSituacaoFiltro = TextoDoCampo(CpSituacao);
+    vgSituacaoFiltro = TextoDoCampo(CpSituacaoRelcr4);
 }
 
 QString frmRelcr4::ChecaProprios() {
-    if (Vazio(vgSituacaoFiltro)) return Exige(CpSituacao, QStringLiteral("Situação não pode ser vazio!"));
+    if (Vazio(vgSituacaoFiltro))
+        return Exige(CpSituacaoRelcr4, QStringLiteral("Situação não pode ser vazio!"));
     return {};
 }
 
 void frmRelcr4::IniciaProprios() {}
 
 void frmRelcr4::CampoProprioFocado(int indice) {
-    if (indice == CpSituacao) PreencheVazio(indice, QStringLiteral("ABERTO"));
+    if (indice == CpSituacaoRelcr4) PreencheVazio(indice, QStringLiteral("ABERTO"));
 }
 
 QString frmRelcr4::CalculaJurosAtraso() {
@@ -154,7 +155,7 @@ GRecordSet* frmRelcr4::Fonte(const QString& prefixo) {
 }
 
 const BandasFinanceiras& frmRelcr4::Bandas() const {
-    return kBandas;
+    return kBandasRelcr4;
 }
 
 QList<QVariant> frmRelcr4::ValoresLinha() {
@@ -166,7 +167,7 @@ QList<QVariant> frmRelcr4::ValoresLinha() {
 }
 
 void frmRelcr4::DesenhaCabecalhoPagina() {
-    DesenhaTabela(kCabecalho);
+    DesenhaTabela(kCabecalhoRelcr4);
 }
 
 void frmRelcr4::DesenhaLinhaConta(double y) {
@@ -253,7 +254,7 @@ double frmRelcr4::EspacoFechamento() {
 void frmRelcr4::DesenhaFechamento() {
     vgPosLin += AjustaLinhaTexto(26.58);
     Regua(0, vgPosLin, 197.08, vgPosLin + 0.26);
-    DesenhaTabela(kFechamento, vgPosLin);
+    DesenhaTabela(kFechamentoRelcr4, vgPosLin);
     vgPosLin += AjustaLinhaTexto(6.21);
 }
 

@@ -10,10 +10,10 @@ namespace zorv {
 
 namespace {
 
-constexpr int kRecurso = 22440;
-enum Campos { CpInicial = 5, CpFinal = 6 };
+constexpr int kRecursoRelcr5 = 22440;
+enum CamposRelcr5 { CpInicialRelcr5 = 5, CpFinalRelcr5 = 6 };
 
-const ElementoLayout kColunas[] = {
+const ElementoLayout kColunasRelcr5[] = {
     {4.23, 22.22, "W=700|L=19", nullptr, "Cód. conta"},
     {27.51, 22.22, "W=700|L=18", nullptr, "Data baixa"},
     {51.85, 22.22, "W=700|L=19", nullptr, "Forma de pg cr"},
@@ -22,7 +22,7 @@ const ElementoLayout kColunas[] = {
     {157.09, 22.22, "W=700|L=19|JD", nullptr, "Valor pago"},
 };
 const ElementoLayout kTitulo[] = {{78.3, 8.46, "W=700|S=13.5|L=29|JC=28.57", nullptr, "Recebidas"}};
-const ElementoLayout kPagina[] = {
+const ElementoLayout kPaginaRelcr5[] = {
     {181.42, 4.23, "L=10|JD", nullptr, "Página:"},
     {188.18, 4.23, "L=6|JD", "9999", nullptr, "pagina"},
     {172.66, 9.52, "L=16", "99/99/9999", nullptr, "impressao"},
@@ -32,7 +32,7 @@ const ElementoLayout kPagina[] = {
     {100.52, 15.87, "W=700|C=&H80&|L=4", nullptr, "a"},
     {103.7, 15.87, "W=700|C=&H80&|L=19", "99/99/9999", nullptr, "fim"},
 };
-const ElementoLayout kLinha[] = {
+const ElementoLayout kLinhaRelcr5[] = {
     {4.23, 0, "L=16", nullptr, nullptr, "doc:Código conta receber"},
     {27.51, 0, "L=18", "99/99/9999", nullptr, "doc:Data da baixa"},
     {51.85, 0, "L=23", nullptr, nullptr, "doc:Forma de pg cr"},
@@ -40,14 +40,14 @@ const ElementoLayout kLinha[] = {
     {127.93, 0, "L=20|JD", "9.999.999,99", nullptr, "doc:Descontos"},
     {156.5, 0, "L=20|JD", "9.999.999,99", nullptr, "doc:Valor pago"},
 };
-const ElementoLayout kFechamento[] = {
+const ElementoLayout kFechamentoRelcr5[] = {
     {60.31, 2.11, "W=700|C=&H800000&|L=19", nullptr, "TOTAL =>"},
     {156.97, 2.11, "W=700|C=&H800000&|L=21|JD", "9.999.999,99", nullptr, "tot:0"},
     {100.89, 2.11, "W=700|C=&H800000&|L=21|JD", "9.999.999,99", nullptr, "tot:1"},
     {128.29, 2.11, "W=700|C=&H800000&|L=23|JD", "9.999.999,99", nullptr, "tot:2"},
 };
 
-const BandasFinanceiras kBandas = [] {
+const BandasFinanceiras kBandasRelcr5 = [] {
     BandasFinanceiras b;
     b.primeiraLinha = 30.68;
     b.fundo = 280;
@@ -58,7 +58,7 @@ const BandasFinanceiras kBandas = [] {
 
 } // namespace
 
-frmRelcr5::frmRelcr5(QWidget* parent) : RelatorioFinanceiro(kRecurso, 592, parent) {
+frmRelcr5::frmRelcr5(QWidget* parent) : RelatorioFinanceiro(kRecursoRelcr5, 592, parent) {
     setObjectName(QStringLiteral("frmRelcr5"));
     DeslocaOpcoes(720);
     Carrega();
@@ -76,32 +76,35 @@ QString frmRelcr5::SQLCarga() const {
 }
 
 void frmRelcr5::DefineCamposProprios() {
-    QGroupBox* periodo = CriaMolduraFiltro(kRecurso + 25, QRect(60, 75, 5565, 630));
-    AdicionaCampo(CampoData(periodo, CpInicial, CarregaResString(kRecurso + 26), QRect(605, 255, 1270, 285)));
-    AdicionaCampo(CampoData(periodo, CpFinal, CarregaResString(kRecurso + 27), QRect(4010, 255, 1270, 285)));
+    QGroupBox* periodo = CriaMolduraFiltro(kRecursoRelcr5 + 25, QRect(60, 75, 5565, 630));
+    AdicionaCampo(CampoData(periodo, CpInicialRelcr5, CarregaResString(kRecursoRelcr5 + 26),
+                            QRect(605, 255, 1270, 285)));
+    AdicionaCampo(CampoData(periodo, CpFinalRelcr5, CarregaResString(kRecursoRelcr5 + 27),
+                            QRect(4010, 255, 1270, 285)));
 }
 
 void frmRelcr5::LeControlesProprios() {
-    vgDataInicial = DataDoCampo(CpInicial);
-    vgDataFinal = DataDoCampo(CpFinal);
+    vgDataInicial = DataDoCampo(CpInicialRelcr5);
+    vgDataFinal = DataDoCampo(CpFinalRelcr5);
 }
 
 QString frmRelcr5::ChecaProprios() {
-    if (Vazio(vgDataInicial)) return Exige(CpInicial, QStringLiteral("Data inicial não pode ser vazio!"));
-    if (Vazio(vgDataFinal)) return Exige(CpFinal, QStringLiteral("Data finall não pode ser vazio!"));
+    if (Vazio(vgDataInicial))
+        return Exige(CpInicialRelcr5, QStringLiteral("Data inicial não pode ser vazio!"));
+    if (Vazio(vgDataFinal)) return Exige(CpFinalRelcr5, QStringLiteral("Data finall não pode ser vazio!"));
     return {};
 }
 
 void frmRelcr5::CampoProprioFocado(int indice) {
     const QDate hoje = Hoje();
-    if (indice == CpInicial)
+    if (indice == CpInicialRelcr5)
         PreencheVazio(indice, QVariant::fromValue(VbDate::DeData(hoje.addDays(-30))));
-    else if (indice == CpFinal)
+    else if (indice == CpFinalRelcr5)
         PreencheVazio(indice, QVariant::fromValue(VbDate::DeData(hoje)));
 }
 
 const BandasFinanceiras& frmRelcr5::Bandas() const {
-    return kBandas;
+    return kBandasRelcr5;
 }
 
 QList<QVariant> frmRelcr5::ValoresLinha() {
@@ -111,22 +114,22 @@ QList<QVariant> frmRelcr5::ValoresLinha() {
 }
 
 void frmRelcr5::DesenhaCabecalhoPagina() {
-    DesenhaTabela(kColunas);
+    DesenhaTabela(kColunasRelcr5);
     Regua(-0.09, 20.63, 197, 20.89);
     DesenhaTabela(kTitulo);
     Regua(-0.09, 27.77, 197, 28.04);
-    DesenhaTabela(kPagina);
+    DesenhaTabela(kPaginaRelcr5);
 }
 
 void frmRelcr5::DesenhaLinhaConta(double y) {
-    DesenhaTabela(kLinha, y);
+    DesenhaTabela(kLinhaRelcr5, y);
 }
 
 void frmRelcr5::DesenhaFechamento() {
     vgPosLin += AjustaLinhaTexto(1.85);
     Regua(-0.09, vgPosLin, 197, vgPosLin);
     Regua(-0.09, vgPosLin + 0.79, 197, vgPosLin + 0.79);
-    DesenhaTabela(kFechamento, vgPosLin);
+    DesenhaTabela(kFechamentoRelcr5, vgPosLin);
     vgPosLin += AjustaLinhaTexto(5.55);
 }
 

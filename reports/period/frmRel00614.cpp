@@ -6,9 +6,9 @@ namespace zorv {
 
 namespace {
 
-constexpr double kFundo = 196;
+constexpr double kFundoRel00614 = 196;
 
-const ElementoLayout kCabecalho[] = {
+const ElementoLayout kCabecalhoRel00614[] = {
     {4.23, 22.22, "W=700|L=29", nullptr, "Cód. da entrada"},
     {55.02, 22.22, "W=700|L=28", nullptr, "Cód. fornecedor"},
     {32.8, 22.22, "W=700|L=22", nullptr, "Nº da nota"},
@@ -32,7 +32,7 @@ const ElementoLayout kCabecalhoDatas[] = {
     {135.44, 11.64, "W=700|S=9.75|L=4", nullptr, "a"},
     {139.68, 11.64, "W=700|S=9.75|L=22", "99/99/9999", nullptr, "final"},
 };
-const ElementoLayout kLinha[] = {
+const ElementoLayout kLinhaRel00614[] = {
     {4.23, 0, "L=16", nullptr, nullptr, "doc:Código da entrada"},
     {55.02, 0, "L=14", nullptr, nullptr, "doc:Código do fornecedor"},
     {32.8, 0, "L=16", nullptr, nullptr, "doc:Nº da nota"},
@@ -68,7 +68,7 @@ void frmRel00614::IniciaContinuacao() {
 void frmRel00614::DesenhaMoldura() {
     vgPosLin = AjustaLinhaTexto(29.62);
     folga_ = 0;
-    DesenhaTabela(kCabecalho);
+    DesenhaTabela(kCabecalhoRel00614);
     Regua(0, 19.57, 286.8, 19.84);
     DesenhaTabela(kCabecalhoPagina);
     Regua(0, 26.89, 286.8, 27.16);
@@ -77,14 +77,14 @@ void frmRel00614::DesenhaMoldura() {
 
 void frmRel00614::DesenhaRegistro() {
     // Every invoice may open a page that can be drawn alone.
-    Quebra(AjustaLinhaTexto(3.43), kFundo, true);
+    Quebra(AjustaLinhaTexto(3.43), kFundoRel00614, true);
     GRecordSet* rs = RsPrincipal();
     const auto le = [&](const char* coluna) { return Dinheiro_(rs->FieldValue(QString::fromUtf8(coluna))); };
     vgContinuacao[0] = Guarda(Soma(vgContinuacao[0]) + le("Total dos produtos"));
     vgContinuacao[1] = Guarda(Soma(vgContinuacao[1]) + le("Total desconto"));
     vgContinuacao[2] = Guarda(Soma(vgContinuacao[2]) + le("Total da nota"));
     vgContinuacao[3] = vgContinuacao[3].toLongLong() + 1;
-    DesenhaTabela(kLinha, vgPosLin);
+    DesenhaTabela(kLinhaRel00614, vgPosLin);
     vgPosLin += AjustaLinhaTexto(3.43);
     folga_ = AjustaLinhaTexto(1);
     vgPosLin += folga_;
@@ -93,7 +93,7 @@ void frmRel00614::DesenhaRegistro() {
 void frmRel00614::DesenhaFimDados() {
     vgPosLin -= folga_;
     folga_ = 0;
-    Quebra(AjustaLinhaTexto(6.08), kFundo, true);
+    Quebra(AjustaLinhaTexto(6.08), kFundoRel00614, true);
     vgPosLin += AjustaLinhaTexto(2.38);
     const double y = vgPosLin + 2.64;
     Regua(-0.5, vgPosLin, 286.8, vgPosLin);

@@ -7,10 +7,10 @@ namespace zorv {
 
 namespace {
 
-constexpr double kFundo = 286;
+constexpr double kFundoRel00622 = 286;
 const char* const kIndicePeca = "Código da peça";
 
-const ElementoLayout kCabecalho[] = {
+const ElementoLayout kCabecalhoRel00622[] = {
     {11.64, 17.98, "W=700|L=14", nullptr, "Código"},
     {162.26, 17.98, "W=700|L=21|JD", nullptr, "Quantidade"},
     {187.95, 17.98, "W=700|L=16|JD", nullptr, "Subtotal"},
@@ -18,13 +18,13 @@ const ElementoLayout kCabecalho[] = {
     {181.42, 4.23, "L=10|JD", nullptr, "Página:"},
     {188.18, 4.23, "L=6|JD", "9999", nullptr, "pagina"},
 };
-const ElementoLayout kCabecalho2[] = {
+const ElementoLayout kCabecalho2Rel00622[] = {
     {164.19, 9.52, "L=16", "99/99/9999", nullptr, "impressao"},
     {181.21, 9.52, "L=9", "99:99", nullptr, "impressao"},
     {30.68, 17.98, "W=700|L=18", nullptr, "Descrição"},
     {11.64, 2.11, "F=Times New Roman|W=700|S=12|L=132", nullptr, nullptr, "par:Nome fantasia"},
 };
-const ElementoLayout kCabecalho3[] = {
+const ElementoLayout kCabecalho3Rel00622[] = {
     {70.1, 8.73, "W=700|S=9.75|L=21", nullptr, "Período de"},
     {92.32, 8.73, "W=700|S=9.75|L=22", "99/99/9999", nullptr, "inicial"},
     {114.55, 8.73, "W=700|S=9.75|L=4", nullptr, "a"},
@@ -94,11 +94,11 @@ void frmRel00622::IniciaContinuacao() {
 
 void frmRel00622::DesenhaMoldura() {
     vgPosLin = AjustaLinhaTexto(25.39);
-    DesenhaTabela(kCabecalho);
+    DesenhaTabela(kCabecalhoRel00622);
     Regua(6.77, 23.8, 196.98, 24.07);
-    DesenhaTabela(kCabecalho2);
+    DesenhaTabela(kCabecalho2Rel00622);
     Regua(6.77, 16.4, 196.98, 16.66);
-    DesenhaTabela(kCabecalho3);
+    DesenhaTabela(kCabecalho3Rel00622);
 }
 
 void frmRel00622::DesenhaRegistro() {
@@ -114,10 +114,10 @@ void frmRel00622::DesenhaRegistro() {
         vgContinuacao[3] = qlonglong(0);
         linhaIniciada_ = false;
         // The only break that opens a page that can be drawn alone: before a new line.
-        Quebra(0, kFundo, true);
+        Quebra(0, kFundoRel00622, true);
     }
     // A line broken over a page shows its code and description again there.
-    if (Quebra(linhaIniciada_ ? 0 : AjustaLinhaTexto(3.43), kFundo, false)) linhaIniciada_ = false;
+    if (Quebra(linhaIniciada_ ? 0 : AjustaLinhaTexto(3.43), kFundoRel00622, false)) linhaIniciada_ = false;
     if (!linhaIniciada_) {
         DesenhaTabela(kInicioLinha, vgPosLin);
         linhaIniciada_ = true;
@@ -130,7 +130,7 @@ void frmRel00622::DesenhaRegistro() {
     vgContinuacao[3] = Guarda(Soma(vgContinuacao[3]) + subtotal);
     if (!fimLinha) return;
     // The line's sums go out while its last item is current.
-    Quebra(AjustaLinhaTexto(3.43), kFundo, false);
+    Quebra(AjustaLinhaTexto(3.43), kFundoRel00622, false);
     Item(vgContinuacao[2].toDouble(), 162.26, vgPosLin, QStringLiteral("L=12|JD"), QStringLiteral("99.999"));
     Item(Soma(vgContinuacao[3]).ParaDouble(), 187.89, vgPosLin, QStringLiteral("L=17|JD"),
          QStringLiteral("9.999.999,99"));
@@ -138,7 +138,7 @@ void frmRel00622::DesenhaRegistro() {
 }
 
 void frmRel00622::DesenhaFimDados() {
-    Quebra(AjustaLinhaTexto(5.02), kFundo, true);
+    Quebra(AjustaLinhaTexto(5.02), kFundoRel00622, true);
     vgPosLin += AjustaLinhaTexto(2.38);
     const double y = vgPosLin + 1.58;
     Item(QStringLiteral("TOTAL"), 11.64, y, QStringLiteral("W=700|L=12"));

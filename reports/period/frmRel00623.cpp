@@ -6,20 +6,20 @@ namespace zorv {
 
 namespace {
 
-constexpr double kFundo = 286;
+constexpr double kFundoRel00623 = 286;
 
-const ElementoLayout kCabecalho[] = {
+const ElementoLayout kCabecalhoRel00623[] = {
     {16.93, 22.22, "W=700|L=20", nullptr, "Código"},
     {37.03, 22.22, "W=700|L=25", nullptr, "Descrição"},
     {163.15, 22.22, "W=700|L=24|JD", nullptr, "Quantidade"},
     {190.95, 22.22, "W=700|L=19|JD", nullptr, "Subtotal"},
 };
-const ElementoLayout kCabecalho2[] = {
+const ElementoLayout kCabecalho2Rel00623[] = {
     {16.93, 10.58, "F=Times New Roman|W=700|S=15.75|L=75", nullptr, "Movimento de vendas p/grupo"},
     {184.6, 4.23, "L=10|JD", nullptr, "Página:"},
     {191.34, 4.23, "L=6|JD", "9999", nullptr, "pagina"},
 };
-const ElementoLayout kCabecalho3[] = {
+const ElementoLayout kCabecalho3Rel00623[] = {
     {175.82, 9.52, "L=16", "99/99/9999", nullptr, "impressao"},
     {16.93, 4.23, "F=Times New Roman|W=700|S=12|L=129", nullptr, nullptr, "par:Nome fantasia"},
     {92.06, 12.69, "W=700|S=9.75|L=21", nullptr, "Período de"},
@@ -31,7 +31,7 @@ const ElementoLayout kGrupo[] = {
     {16.93, 0, "W=700|L=13", nullptr, "Grupo:"},
     {31.74, 0, "W=700|L=63", nullptr, nullptr, "doc:Grupo"},
 };
-const ElementoLayout kInicioLinha[] = {
+const ElementoLayout kInicioLinhaRel00623[] = {
     {16.93, 0, "L=16", nullptr, nullptr, "doc:Código da peça"},
     {37.03, 0, "L=97", nullptr, nullptr, "doc:Descrição"},
 };
@@ -76,11 +76,11 @@ void frmRel00623::IniciaContinuacao() {
 
 void frmRel00623::DesenhaMoldura() {
     vgPosLin = AjustaLinhaTexto(28.57);
-    DesenhaTabela(kCabecalho);
+    DesenhaTabela(kCabecalhoRel00623);
     Regua(13.12, 19.57, 196.98, 19.84);
-    DesenhaTabela(kCabecalho2);
+    DesenhaTabela(kCabecalho2Rel00623);
     Regua(13.12, 26.71, 196.98, 26.98);
-    DesenhaTabela(kCabecalho3);
+    DesenhaTabela(kCabecalho3Rel00623);
 }
 
 void frmRel00623::DesenhaRegistro() {
@@ -97,17 +97,18 @@ void frmRel00623::DesenhaRegistro() {
         vgContinuacao[1] = qlonglong(0);
         cabecalhoGrupo_ = false;
         // The only break that opens a page that can be drawn alone: before a new group.
-        Quebra(0, kFundo, true);
+        Quebra(0, kFundoRel00623, true);
     }
     if (inicioLinha) {
         // The group's heading needs room for a line below it.
-        if (Quebra(cabecalhoGrupo_ ? 0 : AjustaLinhaTexto(8.73), kFundo, false)) cabecalhoGrupo_ = false;
+        if (Quebra(cabecalhoGrupo_ ? 0 : AjustaLinhaTexto(8.73), kFundoRel00623, false))
+            cabecalhoGrupo_ = false;
         quantidadeLinha_ = 0;
         subtotalLinha_ = {};
         linhaIniciada_ = false;
     }
     // A line broken over a page shows the group's heading, its code and description again.
-    if (Quebra(linhaIniciada_ ? 0 : AjustaLinhaTexto(3.43), kFundo, false)) {
+    if (Quebra(linhaIniciada_ ? 0 : AjustaLinhaTexto(3.43), kFundoRel00623, false)) {
         cabecalhoGrupo_ = false;
         linhaIniciada_ = false;
     }
@@ -117,7 +118,7 @@ void frmRel00623::DesenhaRegistro() {
         cabecalhoGrupo_ = true;
     }
     if (!linhaIniciada_) {
-        DesenhaTabela(kInicioLinha, vgPosLin);
+        DesenhaTabela(kInicioLinhaRel00623, vgPosLin);
         linhaIniciada_ = true;
     }
     const double quantidade = rs->FieldValue(QStringLiteral("Quantidade")).toDouble();
@@ -130,14 +131,14 @@ void frmRel00623::DesenhaRegistro() {
     vgContinuacao[3] = Guarda(Soma(vgContinuacao[3]) + subtotal);
     // The line's sums and the group's footer go out while their last item is current.
     if (fimLinha) {
-        Quebra(AjustaLinhaTexto(3.43), kFundo, false);
+        Quebra(AjustaLinhaTexto(3.43), kFundoRel00623, false);
         Item(quantidadeLinha_, 163.32, vgPosLin, QStringLiteral("L=12|JD"), QStringLiteral("99.999"));
         Item(subtotalLinha_.ParaDouble(), 190.01, vgPosLin, QStringLiteral("L=17|JD"),
              QStringLiteral("9.999.999,99"));
         vgPosLin += AjustaLinhaTexto(3.43);
     }
     if (!fimGrupo) return;
-    Quebra(AjustaLinhaTexto(13.49), kFundo, false);
+    Quebra(AjustaLinhaTexto(13.49), kFundoRel00623, false);
     const double y = vgPosLin;
     Regua(13.22, y, 196.82, y);
     Item(QStringLiteral("TOTAL DO GRUPO"), 16.93, y + 2.64, QStringLiteral("W=700|L=31"));
@@ -151,7 +152,7 @@ void frmRel00623::DesenhaRegistro() {
 }
 
 void frmRel00623::DesenhaFimDados() {
-    Quebra(AjustaLinhaTexto(13.49), kFundo, true);
+    Quebra(AjustaLinhaTexto(13.49), kFundoRel00623, true);
     // Up onto the line of the last footer's white ".".
     vgPosLin += AjustaLinhaTexto(-3.44);
     Item(QStringLiteral("TOTAL GERAL"), 16.66, vgPosLin, QStringLiteral("W=700|L=31"));

@@ -29,7 +29,7 @@ namespace zorv {
 
 namespace {
 
-GBotao* Botao(QWidget* pai, const char* nome, int figura, int desabilitada, int dica) {
+GBotao* BotaoSeleQueries(QWidget* pai, const char* nome, int figura, int desabilitada, int dica) {
     auto* b = new GBotao(pai);
     b->setObjectName(QLatin1String(nome));
     b->SetPicture(GFigura::DeRecurso(figura));
@@ -53,10 +53,10 @@ frmSeleQueries::frmSeleQueries(QWidget* parent)
     lstConsultas_->setSortingEnabled(false);
     lstConsultas_->setToolTip(CarregaResString(7050));
     lstConsultas_->installEventFilter(this);
-    botOk_ = Botao(this, "botOk", 200, 203, 7010);
-    botConstroi_ = Botao(this, "botConstroi", 210, 0, 7030);
-    botDel_ = Botao(this, "botDel", 215, 217, 7040);
-    botRetorna_ = Botao(this, "botRetorna", 205, 0, 7020);
+    botOk_ = BotaoSeleQueries(this, "botOk", 200, 203, 7010);
+    botConstroi_ = BotaoSeleQueries(this, "botConstroi", 210, 0, 7030);
+    botDel_ = BotaoSeleQueries(this, "botDel", 215, 217, 7040);
+    botRetorna_ = BotaoSeleQueries(this, "botRetorna", 205, 0, 7020);
     auto* botoes = new QVBoxLayout;
     for (GBotao* b : {botOk_, botConstroi_, botDel_, botRetorna_})
         botoes->addWidget(b);

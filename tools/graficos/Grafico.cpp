@@ -14,7 +14,7 @@ namespace zorv {
 
 namespace {
 
-constexpr int kMaxTitulo = 80;
+constexpr int kMaxTituloGrafico = 80;
 
 // Styles per kind index (pies, bars, bars with depth, horizontal bars, lines, logarithmic
 // lines, areas, points, polar lines, high-low-close).
@@ -143,7 +143,7 @@ void Grafico::SetGridStyle(int g) {
     grade_ = std::clamp(g, 0, 3);
 }
 void Grafico::SetGraphTitle(const QString& t) {
-    titulo_ = t.left(kMaxTitulo);
+    titulo_ = t.left(kMaxTituloGrafico);
 }
 
 void Grafico::SetDrawMode(int m) {

@@ -107,7 +107,7 @@ public:
     QFont fonte;
 };
 
-QString Numero(double v) {
+QString NumeroGraficoDesenho(double v) {
     if (std::fabs(v) >= 1e6 || (v != 0 && std::fabs(v) < 1e-3)) return QString::number(v, 'g', 4);
     return QString::number(v, 'f', std::fabs(v - std::round(v)) < 1e-9 ? 0 : 2);
 }
@@ -222,13 +222,13 @@ void DesenhaPizza(Pintor& g, const QRectF& area, bool funda) {
             t = pct;
             break;
         case 2:
-            t = Numero(v[size_t(i)]);
+            t = NumeroGraficoDesenho(v[size_t(i)]);
             break;
         case 3:
             t = d.legendas->value(i);
             break;
         default:
-            t = pct + QLatin1Char(' ') + Numero(v[size_t(i)]);
+            t = pct + QLatin1Char(' ') + NumeroGraficoDesenho(v[size_t(i)]);
         }
         if (t.isEmpty()) continue;
         const double meio = (f.inicio + f.varredura / 2) * kPi / 180;
@@ -354,7 +354,7 @@ public:
         if (r.isEmpty() && d.conjuntos == 1) r = d.legendas->value(pt - 1);
         return r.isEmpty() ? QString::number(pt) : r;
     }
-    QString TextoMarca(double t) const { return Numero(log ? std::pow(10.0, t) : t); }
+    QString TextoMarca(double t) const { return NumeroGraficoDesenho(log ? std::pow(10.0, t) : t); }
 
     void Escala() {
         if (log) {
@@ -547,7 +547,7 @@ public:
                 }
                 g.Retangulo(r, Cor(s, pt), contorno);
                 if (valores) {
-                    const QString texto = Numero(d.Valor(s, pt));
+                    const QString texto = NumeroGraficoDesenho(d.Valor(s, pt));
                     const double l = fm.horizontalAdvance(texto) + 2;
                     const QRectF caixa =
                         empilha
@@ -608,7 +608,7 @@ public:
                 const QPointF q = Ponto(pt - 1, valor(pt));
                 if (marcadores) g.Marcador(q, s - 1);
                 if (estilo == 5 && tipo != Pontos) {
-                    const QString texto = Numero(d.Valor(s, pt));
+                    const QString texto = NumeroGraficoDesenho(d.Valor(s, pt));
                     const double l = fm.horizontalAdvance(texto) + 2;
                     g.Texto(QRectF(q.x() - l / 2, q.y() - fm.height() - 2 * g.u, l, fm.height()),
                             Qt::AlignCenter, texto);

@@ -23,7 +23,7 @@ namespace zorv {
 
 namespace {
 
-constexpr int kMaxTitulo = 80;
+constexpr int kMaxTituloConfGraf = 80;
 constexpr int kCaption = 2670;
 constexpr int kNaoEGrafico = 2671;
 constexpr int kTipos = 2310;
@@ -175,7 +175,7 @@ void frmConfGraf::MontaControles() {
         l = new QLabel(CarregaResString(texto), this);
         em(l, 90, y, 3075, 210);
         e = new QLineEdit(this);
-        e->setMaxLength(kMaxTitulo);
+        e->setMaxLength(kMaxTituloConfGraf);
         e->setToolTip(CarregaResString(dica));
         em(e, 90, y + 210, 3075, 300);
         l->setBuddy(e);
@@ -322,7 +322,7 @@ void frmConfGraf::CaixaClicada(int indice, bool marcada) {
 
 void frmConfGraf::TituloDeixado(QLineEdit* caixa) {
     if (caixa == txtTitGraf)
-        gra1->SetGraphTitle(caixa->text().left(kMaxTitulo));
+        gra1->SetGraphTitle(caixa->text().left(kMaxTituloConfGraf));
     else if (caixa == txtTitFundo)
         gra1->SetBottomTitle(caixa->text());
     else
@@ -363,7 +363,7 @@ void frmConfGraf::Ok() {
     a.SetLegendStyle(gra1->LegendStyle());
     a.SetDrawStyle(gra1->DrawStyle());
     a.SetLabels(gra1->Labels());
-    a.SetGraphTitle(txtTitGraf->text().left(kMaxTitulo));
+    a.SetGraphTitle(txtTitGraf->text().left(kMaxTituloConfGraf));
     a.SetBottomTitle(txtTitFundo->text());
     a.SetLeftTitle(txtTitEsq->text());
     a.DataReset(3);
