@@ -19,7 +19,8 @@ if(CCACHE_PROGRAM AND NOT DEFINED ENV{CCACHE_DISABLE})
 else()
     set(_zorv_pch_padrao ON)
 endif()
-option(ZORV_UNITY "Compile each library's sources in groups of eight" ON)
+option(ZORV_UNITY "Compile each library's sources in groups" ON)
+set(ZORV_UNITY_LOTE 8 CACHE STRING "Sources per group of a library (0: the whole library in one)")
 option(ZORV_PCH "Precompiled headers shared by the libraries and tests" ${_zorv_pch_padrao})
 if(ZORV_PCH AND CCACHE_PROGRAM)
     set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
@@ -116,7 +117,7 @@ function(zorv_library name)
     # A library compiles as a few files that each include several of its sources: the headers
     # they share are read once per group instead of once per source. Names private to a source
     # file must therefore differ from those of the other sources of its folder.
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ${ZORV_UNITY} UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${ZORV_UNITY} UNITY_BUILD_BATCH_SIZE ${ZORV_UNITY_LOTE})
     _zorv_compilacao(${name})
     if(ZORV_TESTS AND NOT ZORV_FUZZ AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
         zorv_tests(${name})

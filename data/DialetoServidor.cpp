@@ -16,14 +16,16 @@
 
 namespace zorv {
 
-namespace {
+// A statement's pieces. They stand outside the anonymous namespace because the translator
+// below, a friend of the dialect and so not file-local, holds them.
+enum class TipoTokenServidor { Branco, Texto, Nome, Palavra, Numero, DataJet, Marcador, Simbolo };
 
-enum class TipoToken { Branco, Texto, Nome, Palavra, Numero, DataJet, Marcador, Simbolo };
-
-struct Token {
-    TipoToken tipo;
+struct TokenServidor {
+    TipoTokenServidor tipo;
     QString texto;
 };
+
+namespace {
 
 // Words that are SQL on the engines although the reserved-word list lacks them.
 const QStringList& PalavrasDosMotores() {
@@ -67,52 +69,52 @@ qsizetype Fechamento(const QString& s, qsizetype inicio, QChar fecha, bool dobra
     return -1;
 }
 
-std::vector<Token> Divide(const QString& s) {
+std::vector<TokenServidor> Divide(const QString& s) {
     static const QRegularExpression numero(QStringLiteral("\\G\\d+(\\.\\d+)?([eE][+-]?\\d+)?"));
     static const QRegularExpression marcador(QStringLiteral("\\G\\{\\d+\\}"));
-    std::vector<Token> r;
+    std::vector<TokenServidor> r;
     qsizetype i = 0;
     while (i < s.size()) {
         const QChar c = s.at(i);
         qsizetype f = i + 1;
-        TipoToken tipo = TipoToken::Simbolo;
+        TipoTokenServidor tipo = TipoTokenServidor::Simbolo;
         if (c == u' ' || c == u'\r' || c == u'\n' || c == u'\t') {
             while (f < s.size() && QStringLiteral(" \r\n\t").contains(s.at(f)))
                 ++f;
-            tipo = TipoToken::Branco;
+            tipo = TipoTokenServidor::Branco;
         } else if (c == u'\'' || c == u'"' || c == u'[' || c == u'#') {
             const QChar fecha = c == u'[' ? u']' : c;
             const qsizetype p = Fechamento(s, i, fecha, c == u'\'' || c == u'"');
             if (p < 0) ErroDeSintaxe(QStringLiteral("\"") + c + QStringLiteral("\" sem fechamento"), s);
             f = p + 1;
-            tipo = c == u'\'' ? TipoToken::Texto : c == u'#' ? TipoToken::DataJet : TipoToken::Nome;
+            tipo = c == u'\'' ? TipoTokenServidor::Texto : c == u'#' ? TipoTokenServidor::DataJet : TipoTokenServidor::Nome;
         } else if (c.isDigit()) {
             f = i + numero.match(s, i).capturedLength();
-            tipo = TipoToken::Numero;
+            tipo = TipoTokenServidor::Numero;
         } else if (c == u'{' && marcador.match(s, i).hasMatch()) {
             f = i + marcador.match(s, i).capturedLength();
-            tipo = TipoToken::Marcador;
+            tipo = TipoTokenServidor::Marcador;
         } else if (c.isLetter() || c == u'_') {
             while (f < s.size() && CaractereDeNome(s.at(f)))
                 ++f;
-            tipo = TipoToken::Palavra;
+            tipo = TipoTokenServidor::Palavra;
         } else if (i + 1 < s.size()) {
             const QString dois = s.mid(i, 2);
             if (dois == QStringLiteral("<>") || dois == QStringLiteral("<=") ||
                 dois == QStringLiteral(">=") || dois == QStringLiteral("!=") || dois == QStringLiteral("||"))
                 f = i + 2;
         }
-        r.push_back(Token{tipo, s.mid(i, f - i)});
+        r.push_back(TokenServidor{tipo, s.mid(i, f - i)});
         i = f;
     }
     return r;
 }
 
-bool EhComparacao(const Token& t) {
+bool EhComparacao(const TokenServidor& t) {
     static const QStringList ops = {QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("<"),
                                     QStringLiteral(">"), QStringLiteral("<="), QStringLiteral(">="),
                                     QStringLiteral("!=")};
-    return t.tipo == TipoToken::Simbolo && ops.contains(t.texto);
+    return t.tipo == TipoTokenServidor::Simbolo && ops.contains(t.texto);
 }
 
 // A date in the stored form, 'yyyy-mm-dd hh:mm:ss' (a time alone on 1899-12-30).
@@ -205,8 +207,8 @@ const QStringList& FuncoesPermitidasConsulta() {
 
 QStringList TokensDoComando(const QString& sql) {
     QStringList r;
-    for (const Token& t : Divide(sql))
-        if (t.tipo != TipoToken::Branco) r << t.texto;
+    for (const TokenServidor& t : Divide(sql))
+        if (t.tipo != TipoTokenServidor::Branco) r << t.texto;
     return r;
 }
 
@@ -221,21 +223,21 @@ QStringList FuncoesChamadas(const QString& sql) {
         QStringLiteral("SOME"),   QStringLiteral("UNION"),  QStringLiteral("DISTINCT"), QStringLiteral("HAVING"),
         QStringLiteral("BY"),     QStringLiteral("LIMIT"),  QStringLiteral("OFFSET"), QStringLiteral("VALUES"),
         QStringLiteral("ESCAPE"), QStringLiteral("END"),    QStringLiteral("DESC"),  QStringLiteral("ASC")};
-    std::vector<Token> t;
-    for (Token& k : Divide(sql))
-        if (k.tipo != TipoToken::Branco) t.push_back(std::move(k));
+    std::vector<TokenServidor> t;
+    for (TokenServidor& k : Divide(sql))
+        if (k.tipo != TipoTokenServidor::Branco) t.push_back(std::move(k));
     QStringList r;
     for (size_t i = 0; i + 1 < t.size(); ++i) {
-        if (t[i + 1].tipo != TipoToken::Simbolo || t[i + 1].texto != QLatin1String("(")) continue;
+        if (t[i + 1].tipo != TipoTokenServidor::Simbolo || t[i + 1].texto != QLatin1String("(")) continue;
         QString nome;
-        if (t[i].tipo == TipoToken::Palavra) {
+        if (t[i].tipo == TipoTokenServidor::Palavra) {
             nome = Maiusculas(t[i].texto);
             if (sintaxe.contains(nome)) continue;
             // The type that CONVERT takes first is no call.
             if (i >= 2 && t[i - 1].texto == QLatin1String("(") &&
                 Maiusculas(t[i - 2].texto) == QLatin1String("CONVERT"))
                 continue;
-        } else if (t[i].tipo == TipoToken::Nome) {
+        } else if (t[i].tipo == TipoTokenServidor::Nome) {
             // A quoted name called as a function on the engine.
             nome = Maiusculas(t[i].texto.mid(1, t[i].texto.size() - 2));
         } else {
@@ -267,23 +269,23 @@ public:
     QString Traduz() { return Emite(0, int(t_.size())); }
 
 private:
-    const Token& T(int i) const { return t_[size_t(i)]; }
+    const TokenServidor& T(int i) const { return t_[size_t(i)]; }
     bool Simbolo(int i, const char* s) const {
-        return i >= 0 && i < int(t_.size()) && T(i).tipo == TipoToken::Simbolo &&
+        return i >= 0 && i < int(t_.size()) && T(i).tipo == TipoTokenServidor::Simbolo &&
                T(i).texto == QLatin1String(s);
     }
     bool Palavra(int i, const char* p) const {
-        return i >= 0 && i < int(t_.size()) && T(i).tipo == TipoToken::Palavra &&
+        return i >= 0 && i < int(t_.size()) && T(i).tipo == TipoTokenServidor::Palavra &&
                T(i).texto.compare(QLatin1String(p), Qt::CaseInsensitive) == 0;
     }
     int Anterior(int i) const {
         for (--i; i >= 0; --i)
-            if (T(i).tipo != TipoToken::Branco) return i;
+            if (T(i).tipo != TipoTokenServidor::Branco) return i;
         return -1;
     }
     int Seguinte(int i) const {
         for (++i; i < int(t_.size()); ++i)
-            if (T(i).tipo != TipoToken::Branco) return i;
+            if (T(i).tipo != TipoTokenServidor::Branco) return i;
         return -1;
     }
 
@@ -303,9 +305,9 @@ private:
     // Names of the schema may be written in any case and are quoted; reserved words, the
     // engines' own words and the names of called functions are not.
     bool EhIdentificador(int i) const {
-        const Token& t = T(i);
-        if (t.tipo == TipoToken::Nome) return true;
-        if (t.tipo != TipoToken::Palavra) return false;
+        const TokenServidor& t = T(i);
+        if (t.tipo == TipoTokenServidor::Nome) return true;
+        if (t.tipo != TipoTokenServidor::Palavra) return false;
         if (i > 0 && Simbolo(i - 1, ":")) return false; // a named parameter or a cast
         const int antes = Anterior(i), depois = Seguinte(i);
         if (Simbolo(antes, ".") || Simbolo(depois, ".")) return true;
@@ -317,7 +319,7 @@ private:
 
     QString NomeDe(int i) const {
         const QString& t = T(i).texto;
-        if (T(i).tipo != TipoToken::Nome) return t;
+        if (T(i).tipo != TipoTokenServidor::Nome) return t;
         QString nome = t.mid(1, t.size() - 2);
         if (t.startsWith(u'"')) nome.replace(QStringLiteral("\"\""), QStringLiteral("\""));
         return nome;
@@ -335,7 +337,7 @@ private:
         if (Simbolo(q, ")")) {
             const int abre = par_[size_t(q)];
             const int f = abre >= 0 ? Anterior(abre) : -1;
-            if (f >= 0 && T(f).tipo == TipoToken::Palavra && !EhIdentificador(f))
+            if (f >= 0 && T(f).tipo == TipoTokenServidor::Palavra && !EhIdentificador(f))
                 return {Operando::Funcao, Maiusculas(T(f).texto)};
             return {Operando::Outro, {}};
         }
@@ -345,7 +347,7 @@ private:
 
     Operando DescreveInicio(int p) const {
         if (p < 0) return {};
-        if (T(p).tipo == TipoToken::Palavra && Simbolo(Seguinte(p), "(") && !EhIdentificador(p))
+        if (T(p).tipo == TipoTokenServidor::Palavra && Simbolo(Seguinte(p), "(") && !EhIdentificador(p))
             return {Operando::Funcao, Maiusculas(T(p).texto)};
         if (EhIdentificador(p)) {
             while (Simbolo(Seguinte(p), ".") && Seguinte(Seguinte(p)) >= 0 &&
@@ -360,7 +362,7 @@ private:
     int InicioDoOperando(int q) const {
         if (Simbolo(q, ")") && par_[size_t(q)] >= 0) {
             const int abre = par_[size_t(q)], f = Anterior(abre);
-            return f >= 0 && T(f).tipo == TipoToken::Palavra ? f : abre;
+            return f >= 0 && T(f).tipo == TipoTokenServidor::Palavra ? f : abre;
         }
         return q;
     }
@@ -404,7 +406,7 @@ private:
                 if (n == k) break;
                 ++n;
                 ultimo = -1;
-            } else if (T(j).tipo != TipoToken::Branco) {
+            } else if (T(j).tipo != TipoTokenServidor::Branco) {
                 ultimo = j;
             }
         }
@@ -461,7 +463,7 @@ private:
             if (Simbolo(i, ")")) --nivel;
             nivel_[size_t(i)] = nivel;
             if (Simbolo(i, "(")) ++nivel;
-            if (nivel_[size_t(i)] == 0 && T(i).tipo == TipoToken::Palavra &&
+            if (nivel_[size_t(i)] == 0 && T(i).tipo == TipoTokenServidor::Palavra &&
                 clausulas.contains(Maiusculas(T(i).texto)))
                 clausula = Maiusculas(T(i).texto);
             clausula_[size_t(i)] = clausula;
@@ -474,7 +476,7 @@ private:
             if (clausula_[size_t(i)] != QStringLiteral("WHERE") || !Simbolo(i, "=")) continue;
             const int n = Seguinte(i);
             if (Palavra(n, "NULL") ||
-                (n >= 0 && T(n).tipo == TipoToken::Texto &&
+                (n >= 0 && T(n).tipo == TipoTokenServidor::Texto &&
                  T(n).texto.compare(QStringLiteral("'NULL'"), Qt::CaseInsensitive) == 0)) {
                 troca_[size_t(i)] = QStringLiteral("IS");
                 troca_[size_t(n)] = QStringLiteral("NULL");
@@ -502,7 +504,7 @@ private:
         for (int i = 0; i < int(t_.size()); ++i) {
             if (!Palavra(i, "LIKE")) continue;
             const int padrao = Seguinte(i);
-            if (padrao >= 0 && (T(padrao).tipo == TipoToken::Texto || Simbolo(padrao, "?")) &&
+            if (padrao >= 0 && (T(padrao).tipo == TipoTokenServidor::Texto || Simbolo(padrao, "?")) &&
                 !Palavra(Seguinte(padrao), "ESCAPE")) {
                 escapaLike_[size_t(padrao)] = true;
                 sufixo_[size_t(padrao)] += QStringLiteral(" ESCAPE '\\'");
@@ -538,7 +540,7 @@ private:
                                            QStringLiteral("GROUP"), QStringLiteral("HAVING"),
                                            QStringLiteral("LIMIT"), QStringLiteral("UNION")};
         const auto palavraEm = [&](int i, const QStringList& lista) {
-            return i >= 0 && T(i).tipo == TipoToken::Palavra && lista.contains(Maiusculas(T(i).texto));
+            return i >= 0 && T(i).tipo == TipoTokenServidor::Palavra && lista.contains(Maiusculas(T(i).texto));
         };
         for (int i = 0; i < int(t_.size()); ++i) {
             if (!EhIdentificador(i) || Simbolo(Seguinte(i), ".") || nomes_.Tipo(NomeDe(i)) != TIPO_LOGICO)
@@ -569,9 +571,9 @@ private:
             QStringLiteral("GROUP"),  QStringLiteral("BY"),      QStringLiteral("SET"),
             QStringLiteral("VALUES"), QStringLiteral("LIMIT"),   QStringLiteral("UNION"),
             QStringLiteral("DESC"),   QStringLiteral("ASC")};
-        const Token& t = T(i);
-        if (t.tipo == TipoToken::Palavra) return palavras.contains(Maiusculas(t.texto));
-        return t.tipo == TipoToken::Simbolo &&
+        const TokenServidor& t = T(i);
+        if (t.tipo == TipoTokenServidor::Palavra) return palavras.contains(Maiusculas(t.texto));
+        return t.tipo == TipoTokenServidor::Simbolo &&
                (EhComparacao(t) || t.texto == QStringLiteral(",") || t.texto == QStringLiteral("&") ||
                 t.texto == QStringLiteral(";"));
     }
@@ -581,9 +583,9 @@ private:
     void MarcaConcatenacao() {
         std::vector<std::pair<int, int>> feitos;
         const auto envolve = [&](int de, int ate) {
-            while (de <= ate && T(de).tipo == TipoToken::Branco)
+            while (de <= ate && T(de).tipo == TipoTokenServidor::Branco)
                 ++de;
-            while (ate >= de && T(ate).tipo == TipoToken::Branco)
+            while (ate >= de && T(ate).tipo == TipoTokenServidor::Branco)
                 --ate;
             if (de > ate) return;
             for (const auto& f : feitos)
@@ -642,7 +644,7 @@ private:
                     if (n < 0) break;
                     if (n == 0 && (Simbolo(k, ",") || Palavra(k, "LIMIT") || Palavra(k, "OFFSET"))) break;
                     if (Palavra(k, "NULLS")) nulos = true;
-                    if (T(k).tipo != TipoToken::Branco) ultimo = k;
+                    if (T(k).tipo != TipoTokenServidor::Branco) ultimo = k;
                 }
                 if (ultimo >= 0 && !nulos)
                     sufixo_[size_t(ultimo)] = d_.OrdemDosNulos(Palavra(ultimo, "DESC"));
@@ -681,7 +683,7 @@ private:
                     ++k;
                     inicio = j + 1;
                     ultimo = -1;
-                } else if (T(j).tipo != TipoToken::Branco) {
+                } else if (T(j).tipo != TipoTokenServidor::Branco) {
                     if (ultimo < 0) inicio = j;
                     ultimo = j;
                 }
@@ -704,9 +706,9 @@ private:
                 for (; ate >= 0 && ate < int(t_.size()); ++ate) {
                     if (nivel_[size_t(ate)] == 0 &&
                         (Simbolo(ate, ",") ||
-                         (T(ate).tipo == TipoToken::Palavra && fimDoSet.contains(Maiusculas(T(ate).texto)))))
+                         (T(ate).tipo == TipoTokenServidor::Palavra && fimDoSet.contains(Maiusculas(T(ate).texto)))))
                         break;
-                    if (T(ate).tipo != TipoToken::Branco) ultimo = ate;
+                    if (T(ate).tipo != TipoTokenServidor::Branco) ultimo = ate;
                 }
                 if (ultimo >= 0) r.push_back({Seguinte(igual), ultimo, NomeDe(coluna)});
                 if (!Simbolo(ate, ",")) break;
@@ -722,7 +724,7 @@ private:
         int depois = Seguinte(t);
         if (Simbolo(depois, "(") && par_[size_t(depois)] > depois) {
             for (int j = depois + 1; j < par_[size_t(depois)]; ++j)
-                if (T(j).tipo == TipoToken::Nome || T(j).tipo == TipoToken::Palavra) {
+                if (T(j).tipo == TipoTokenServidor::Nome || T(j).tipo == TipoTokenServidor::Palavra) {
                     if (!Simbolo(Seguinte(j), ".")) colunas << NomeDe(j);
                 }
             depois = Seguinte(par_[size_t(depois)]);
@@ -847,7 +849,7 @@ private:
                                                QStringLiteral("||")};
         const int p = Anterior(i), n = Seguinte(i);
         const auto operador = [&](int k) {
-            return k >= 0 && T(k).tipo == TipoToken::Simbolo && aritmetica.contains(T(k).texto);
+            return k >= 0 && T(k).tipo == TipoTokenServidor::Simbolo && aritmetica.contains(T(k).texto);
         };
         if (operador(p) || operador(n)) return T(i).texto;
         const Operando outro = Contexto(i, i);
@@ -861,7 +863,7 @@ private:
     // written "* 1.0 /"; a division rewritten before is left as it is.
     bool JaDecimal(int barra) const {
         const int um = Anterior(barra);
-        return um >= 0 && T(um).tipo == TipoToken::Numero && T(um).texto == QStringLiteral("1.0") &&
+        return um >= 0 && T(um).tipo == TipoTokenServidor::Numero && T(um).texto == QStringLiteral("1.0") &&
                Simbolo(Anterior(um), "*");
     }
 
@@ -877,7 +879,7 @@ private:
             } else if (Simbolo(j, ",")) {
                 r.emplace_back(de, j);
                 de = j + 1;
-            } else if (T(j).tipo != TipoToken::Branco) {
+            } else if (T(j).tipo != TipoTokenServidor::Branco) {
                 algo = true;
             }
         }
@@ -889,8 +891,8 @@ private:
     int LiteralUnico(std::pair<int, int> arg) const {
         int achado = -1;
         for (int j = arg.first; j < arg.second; ++j) {
-            if (T(j).tipo == TipoToken::Branco) continue;
-            if (achado >= 0 || T(j).tipo != TipoToken::Texto) return -1;
+            if (T(j).tipo == TipoTokenServidor::Branco) continue;
+            if (achado >= 0 || T(j).tipo != TipoTokenServidor::Texto) return -1;
             achado = j;
         }
         return achado;
@@ -904,7 +906,7 @@ private:
             QStringLiteral("EXISTS"), QStringLiteral("NOT"), QStringLiteral("AND"), QStringLiteral("OR")};
         for (int j = arg.first; j < arg.second; ++j) {
             if (EhComparacao(T(j))) return true;
-            if (T(j).tipo == TipoToken::Palavra && palavras.contains(Maiusculas(T(j).texto))) return true;
+            if (T(j).tipo == TipoTokenServidor::Palavra && palavras.contains(Maiusculas(T(j).texto))) return true;
         }
         return false;
     }
@@ -1005,7 +1007,7 @@ private:
     QString Emite(int de, int ate, bool embrulha = true) {
         QString r;
         for (int i = de; i < ate; ++i) {
-            const Token& t = T(i);
+            const TokenServidor& t = T(i);
             int fim = i;
             r += prefixo_[size_t(i)];
             if (embrulha && embrulho_[size_t(i)] >= 0 && embrulho_[size_t(i)] < ate) {
@@ -1018,19 +1020,19 @@ private:
                 r += *troca_[size_t(i)];
             } else {
                 switch (t.tipo) {
-                case TipoToken::Texto:
+                case TipoTokenServidor::Texto:
                     r += EmiteTexto(i);
                     break;
-                case TipoToken::DataJet: {
+                case TipoTokenServidor::DataJet: {
                     const auto valor = DataJet(t.texto);
                     if (!valor) ErroDeSintaxe(QStringLiteral("data ") + t.texto, sql_);
                     r += Data(*valor);
                     break;
                 }
-                case TipoToken::Nome:
+                case TipoTokenServidor::Nome:
                     r += Identificador(i);
                     break;
-                case TipoToken::Palavra: {
+                case TipoTokenServidor::Palavra: {
                     const int abre = Seguinte(i);
                     if (Simbolo(abre, "(") && par_[size_t(abre)] > abre && par_[size_t(abre)] < ate &&
                         !EhIdentificador(i)) {
@@ -1051,7 +1053,7 @@ private:
                         r += t.texto;
                     break;
                 }
-                case TipoToken::Simbolo:
+                case TipoTokenServidor::Simbolo:
                     if (t.texto == QStringLiteral("&"))
                         r += QStringLiteral("||");
                     else if (t.texto == QStringLiteral("!"))
@@ -1061,7 +1063,7 @@ private:
                     else
                         r += t.texto;
                     break;
-                case TipoToken::Numero:
+                case TipoTokenServidor::Numero:
                     r += EmiteNumero(i);
                     break;
                 default:
@@ -1080,7 +1082,7 @@ private:
     const NomesDialeto& nomes_;
     DialetoSQL::Literais& literais_;
     const QString sql_;
-    std::vector<Token> t_;
+    std::vector<TokenServidor> t_;
     std::vector<int> par_;
     std::vector<QString> clausula_; // clause keyword each token belongs to
     std::vector<int> nivel_;        // parentheses open before each token

@@ -12,14 +12,16 @@
 
 namespace zorv {
 
-namespace {
-
-const QString kOrigemFiltroRecordset = QStringLiteral("GRecordSet.Filter");
-
+// A piece of a filter. It stands outside the anonymous namespace because the filter's reader,
+// a class of the filter's own, holds one.
 struct TokenFiltroRecordset {
     enum Tipo { Fim, AbreP, FechaP, Operador, Nome, Texto, Data, Numero, Palavra } tipo = Fim;
     QString texto;
 };
+
+namespace {
+
+const QString kOrigemFiltroRecordset = QStringLiteral("GRecordSet.Filter");
 
 [[noreturn]] void ErroSintaxe(const QString& expressao, const QString& detalhe) {
     throw GErro(3001, kOrigemFiltroRecordset,
