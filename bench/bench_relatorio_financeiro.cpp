@@ -130,9 +130,28 @@ void NossoPdf(benchmark::State& estado) {
 
 // The peer's page: the texts of the layout at their millimetre positions.
 struct Pintor {
+    // The listing's fonts: the default face, in bold, and the title's Times 14.25 bold italic; the
+    // group heading's differs per listing.
+    Pintor(QPainter& painter, const QPrinter& printer, const FonteSaida& fonteGrupo)
+        : p(painter), escala(printer.logicalDpiX() / 25.4), grupo(fonteGrupo.ParaQFont()) {
+        FonteSaida base;
+        normal = base.ParaQFont();
+        base.peso = 700;
+        negrito = base.ParaQFont();
+        titulo = Times(14.25).ParaQFont();
+    }
+    static FonteSaida Times(double tamanho) {
+        FonteSaida t;
+        t.nome = QStringLiteral("Times New Roman");
+        t.tamanho = tamanho;
+        t.peso = 700;
+        t.italico = true;
+        return t;
+    }
+
     QPainter& p;
     double escala; // device pixels per mm
-    QFont normal, negrito, titulo, grupo;
+    QFont grupo, normal, negrito, titulo;
 
     void Texto(const QString& t, double x, double y, const QFont& f, bool direita = false,
                QColor cor = Qt::black) {
@@ -172,19 +191,7 @@ void QPainterSqlite3Pdf(benchmark::State& estado) {
         QPrinter printer(QPrinter::HighResolution);
         PreparaPdf(printer, Arquivo(dir, "par.pdf"));
         QPainter p(&printer);
-        Pintor d{p, printer.logicalDpiX() / 25.4, {}, {}, {}, {}};
-        FonteSaida base;
-        d.normal = base.ParaQFont();
-        base.peso = 700;
-        d.negrito = base.ParaQFont();
-        FonteSaida t;
-        t.nome = QStringLiteral("Times New Roman");
-        t.tamanho = 14.25;
-        t.peso = 700;
-        t.italico = true;
-        d.titulo = t.ParaQFont();
-        t.tamanho = 12;
-        d.grupo = t.ParaQFont();
+        Pintor d(p, printer, Pintor::Times(12));
         const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
         int pagina = 0;
         double y = 0, gap = 0;
@@ -417,19 +424,10 @@ void QPainterSqlite3Folha(benchmark::State& estado) {
         QPrinter printer(QPrinter::HighResolution);
         PreparaPdf(printer, Arquivo(dir, "par_folha.pdf"));
         QPainter p(&printer);
-        Pintor d{p, printer.logicalDpiX() / 25.4, {}, {}, {}, {}};
-        FonteSaida base;
-        d.normal = base.ParaQFont();
-        base.peso = 700;
-        d.negrito = base.ParaQFont();
-        base.tamanho = 12;
-        d.grupo = base.ParaQFont();
-        FonteSaida t;
-        t.nome = QStringLiteral("Times New Roman");
-        t.tamanho = 14.25;
-        t.peso = 700;
-        t.italico = true;
-        d.titulo = t.ParaQFont();
+        FonteSaida grupo;
+        grupo.peso = 700;
+        grupo.tamanho = 12;
+        Pintor d(p, printer, grupo);
         const QDate hoje = QDate::currentDate();
         const QString textoHoje = hoje.toString(QStringLiteral("dd/MM/yyyy"));
         int pagina = 0;

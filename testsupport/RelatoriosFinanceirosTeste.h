@@ -14,13 +14,16 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
+#include <span>
 
 #include "BancoFormTeste.h"
 #include "FormataCampos.h"
 #include "GBotao.h"
 #include "GDataBase.h"
 #include "OrdemServicoTeste.h"
+#include "RelatorioFormTeste.h"
 #include "RelogioFixo.h"
 #include "ReportEngine.h"
 #include "Sessao.h"
@@ -160,14 +163,9 @@ inline void PreenchePagaveis(GDataBase& b) {
         InserePagavel(b, p);
 }
 
-// `quantos` payables due from kInicioMassa on, the k-th due date holding k + 1 accounts (so
-// groups of every size, some longer than a page), of five suppliers, two in three open and
-// the rest paid on their due date. Codes from 10000001 on.
-inline void PreenchePagaveisEmMassa(GDataBase& b, int quantos) {
-    using F = FinanceirosTeste;
-    for (int f = 1; f <= 5; ++f)
-        InsereFornecedorTeste(b, QStringLiteral("00001%1").arg(f, 2, 10, QLatin1Char('0')),
-                              QStringLiteral("FORNECEDOR EM MASSA %1").arg(f));
+// The bulks' rows in one transaction: row i (from 0) falls due on the k-th date from
+// kInicioMassa on, each date holding one row more than the one before.
+inline void EmMassa(GDataBase& b, int quantos, const std::function<void(int i, const QDate& venc)>& insere) {
     b.BeginTrans();
     int grupo = 0, noGrupo = 0;
     for (int i = 0; i < quantos; ++i) {
@@ -176,7 +174,19 @@ inline void PreenchePagaveisEmMassa(GDataBase& b, int quantos) {
             noGrupo = 0;
         }
         ++noGrupo;
-        const QDate venc = F::kInicioMassa.addDays(grupo);
+        insere(i, FinanceirosTeste::kInicioMassa.addDays(grupo));
+    }
+    b.CommitTrans();
+}
+
+// `quantos` payables due from kInicioMassa on, the k-th due date holding k + 1 accounts (so
+// groups of every size, some longer than a page), of five suppliers, two in three open and
+// the rest paid on their due date. Codes from 10000001 on.
+inline void PreenchePagaveisEmMassa(GDataBase& b, int quantos) {
+    for (int f = 1; f <= 5; ++f)
+        InsereFornecedorTeste(b, QStringLiteral("00001%1").arg(f, 2, 10, QLatin1Char('0')),
+                              QStringLiteral("FORNECEDOR EM MASSA %1").arg(f));
+    EmMassa(b, quantos, [&](int i, const QDate& venc) {
         const int f = 1 + i % 5;
         const bool paga = i % 3 == 2;
         PagavelTeste p{QStringLiteral("1%1").arg(i + 1, 7, 10, QLatin1Char('0')),
@@ -190,8 +200,7 @@ inline void PreenchePagaveisEmMassa(GDataBase& b, int quantos) {
             p.pago = p.valor;
         }
         InserePagavel(b, p);
-    }
-    b.CommitTrans();
+    });
 }
 
 // The receivables side: customers (one named with an apostrophe, one with SQL text, two of
@@ -310,19 +319,10 @@ inline void PreencheReceber(GDataBase& b) {
 // of "Lançamento"; the last settlement is the receivable's "Data última baixa". Codes from
 // 20000001 on.
 inline void PreencheReceberEmMassa(GDataBase& b, int quantos) {
-    using F = FinanceirosTeste;
     for (int c = 1; c <= 5; ++c)
         InsereClienteTeste(b, QStringLiteral("000001%1").arg(c, 2, 10, QLatin1Char('0')),
                            QStringLiteral("CLIENTE EM MASSA %1").arg(c));
-    b.BeginTrans();
-    int grupo = 0, noGrupo = 0;
-    for (int i = 0; i < quantos; ++i) {
-        if (noGrupo > grupo) {
-            ++grupo;
-            noGrupo = 0;
-        }
-        ++noGrupo;
-        const QDate venc = F::kInicioMassa.addDays(grupo);
+    EmMassa(b, quantos, [&](int i, const QDate& venc) {
         const int c = 1 + i % 5;
         const QString codigo = QStringLiteral("2%1").arg(i + 1, 7, 10, QLatin1Char('0'));
         const int baixas = i % 15 == 0 ? 12 : i % 5 == 0 ? 2 : 0;
@@ -336,8 +336,7 @@ inline void PreencheReceberEmMassa(GDataBase& b, int quantos) {
         for (int k = baixas; k >= 1; --k)
             InsereBaixaReceber(b, codigo, k, venc.addDays(k),
                                k % 2 ? QStringLiteral("DINHEIRO") : QStringLiteral("CHEQUE"), 2.5);
-    }
-    b.CommitTrans();
+    });
 }
 
 // The form-test set-up with the March payables written and the parameters row open as the
@@ -423,27 +422,16 @@ protected:
         return r;
     }
     QByteArray Exporta(ReportForm& f, const QString& formato, const QString& nome) {
-        const QString arquivo = casa.Dir() + nome;
-        f.opcFrame0Cp[DestArquivo]->click();
-        f.txtCampo[2]->setText(formato);
-        f.txtCampo[3]->setText(arquivo);
-        f.botOk_Click();
-        QFile a(arquivo);
-        return a.open(QIODevice::ReadOnly) ? a.readAll() : QByteArray();
+        return ExportaRelatorio(f, casa.Dir() + nome, formato);
     }
-    static QImage Pagina(ReportForm& f) { return f.vgFP()->picAux()->Imagem()->copy(); }
+    static QImage Pagina(ReportForm& f) { return PaginaRelatorio(f); }
 
     // Every page in sequence in the preview, then each drawn alone (by number downwards and
     // upwards, and by previous): the pages that differ (empty when all are the same).
+    void ConfereFluxos(std::span<const Pedido> pedidos);
+
     QList<int> SaltosDiferentes(ReportForm& f, int* paginas) {
-        f.opcFrame0Cp[DestJanela]->click();
-        f.SetVgVisivel(true);
-        f.botOk_Click();
-        QList<QImage> sequencia{Pagina(f)};
-        while (f.vgFP()->botMais->Enabled()) {
-            f.ProssegueExecucao(SaidaRelatorio::Pagina, PgProxima);
-            sequencia << Pagina(f);
-        }
+        const QList<QImage> sequencia = PaginasEmSequencia(f);
         *paginas = int(sequencia.size());
         QList<int> diferentes;
         f.ProssegueExecucao(SaidaRelatorio::Pagina, PgUltima);
@@ -509,20 +497,31 @@ public:
 };
 
 inline void ComparaGolden(const QByteArray& obtido, const QString& nome) {
-    const QString caminho =
-        qEnvironmentVariable("ZORV_SOURCE_DIR") + QStringLiteral("/reports/finance/tests/golden/") + nome;
-    QFile f(caminho);
-    if (qEnvironmentVariable("ZORV_GRAVA_GOLDEN") == QLatin1String("1")) {
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << caminho.toStdString();
-        f.write(obtido);
-        return;
-    }
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
-    EXPECT_EQ(obtido.toStdString(), f.readAll().toStdString()) << nome.toStdString();
+    ComparaGoldenEm(QStringLiteral("reports/finance/tests/golden"), obtido, nome);
 }
 
 inline void ComparaGolden(const QString& obtido, const QString& nome) {
     ComparaGolden(obtido.toUtf8(), nome);
+}
+
+// Each listing asked for one account, in the preview in both print types: one page, and the
+// element stream the engine received equal to the stored one.
+inline void ListagensFinanceirasTeste::ConfereFluxos(std::span<const Pedido> pedidos) {
+    for (const Pedido& p : pedidos) {
+        for (int tipo : {0, 1}) {
+            SCOPED_TRACE(std::string(p.form) + (tipo ? " texto" : " grafico"));
+            auto f = Prepara(p);
+            f->opcFrame0Cp[DestJanela]->click();
+            f->opcFrame3Cp[tipo]->click();
+            Fluxo fluxo;
+            f->botOk_Click();
+            ASSERT_EQ(f->vgFP()->vgContaPg, 1);
+            EXPECT_FALSE(f->vgFP()->botMais->Enabled());
+            ComparaGolden(fluxo.linhas.join(u'\n') + u'\n',
+                          QString::fromLatin1(p.form) +
+                              (tipo ? QStringLiteral("_texto.txt") : QStringLiteral("_grafico.txt")));
+        }
+    }
 }
 
 inline QStringList Lista(std::initializer_list<const char*> codigos) {

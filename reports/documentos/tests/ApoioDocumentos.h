@@ -10,6 +10,7 @@
 #include "DocumentosTeste.h"
 #include "GBotao.h"
 #include "LiteralSQL.h"
+#include "RelatorioFormTeste.h"
 #include "RelogioFixo.h"
 #include "ReportEngine.h"
 #include "ReportForm.h"
@@ -50,28 +51,14 @@ protected:
     }
     // A run to a file in a format of the options window, with a print type.
     QByteArray Exporta(ReportForm& f, const QString& formato, const QString& nome, bool texto = false) {
-        const QString arquivo = casa.Dir() + nome;
-        f.opcFrame0Cp[DestArquivo]->click();
-        f.txtCampo[2]->setText(formato);
-        f.txtCampo[3]->setText(arquivo);
-        f.opcFrame3Cp[texto ? 1 : 0]->click();
-        f.botOk_Click();
-        QFile a(arquivo);
-        return a.open(QIODevice::ReadOnly) ? a.readAll() : QByteArray();
+        return ExportaRelatorio(f, casa.Dir() + nome, formato, texto ? 1 : 0);
     }
-    static QImage Pagina(ReportForm& f) { return f.vgFP()->picAux()->Imagem()->copy(); }
+    static QImage Pagina(ReportForm& f) { return PaginaRelatorio(f); }
 
     // Every page in sequence in the preview, then each reached by a jump in a fresh run:
     // answers the pages that differ (empty when all are the same) and the page count.
     QList<int> SaltosDiferentes(ReportForm& f, int* paginas) {
-        f.opcFrame0Cp[DestJanela]->click();
-        f.SetVgVisivel(true);
-        f.botOk_Click();
-        QList<QImage> sequencia{Pagina(f)};
-        while (f.vgFP()->botMais->Enabled()) {
-            f.ProssegueExecucao(SaidaRelatorio::Pagina, PgProxima);
-            sequencia << Pagina(f);
-        }
+        const QList<QImage> sequencia = PaginasEmSequencia(f);
         *paginas = int(sequencia.size());
         f.SetVgVisivel(true);
         f.botOk_Click();

@@ -16,16 +16,7 @@ using namespace zorv::teste;
 namespace {
 
 void ComparaGolden(const QByteArray& obtido, const QString& nome) {
-    const QString caminho =
-        qEnvironmentVariable("ZORV_SOURCE_DIR") + QStringLiteral("/reports/documentos/tests/golden/") + nome;
-    QFile f(caminho);
-    if (qEnvironmentVariable("ZORV_GRAVA_GOLDEN") == QLatin1String("1")) {
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << caminho.toStdString();
-        f.write(obtido);
-        return;
-    }
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
-    EXPECT_EQ(QString::fromLatin1(obtido).toStdString(), QString::fromLatin1(f.readAll()).toStdString()) << nome.toStdString();
+    ComparaGoldenEm(QStringLiteral("reports/documentos/tests/golden"), obtido, nome);
 }
 
 class Golden : public Documentos {

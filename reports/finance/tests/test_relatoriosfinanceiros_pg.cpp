@@ -137,21 +137,7 @@ TEST_P(RelatoriosFinanceiros, FluxoDeUmaConta) {
         {"frmRelcp3", {{5, Data(3, 1)}, {6, Data(3, 31)}}, um},
         {"frmRelcp4", {}, QStringLiteral("[Código conta pagar] = '00000012'")},
     };
-    for (const Pedido& p : pedidos) {
-        for (int tipo : {0, 1}) {
-            SCOPED_TRACE(std::string(p.form) + (tipo ? " texto" : " grafico"));
-            auto f = Prepara(p);
-            f->opcFrame0Cp[DestJanela]->click();
-            f->opcFrame3Cp[tipo]->click();
-            Fluxo fluxo;
-            f->botOk_Click();
-            ASSERT_EQ(f->vgFP()->vgContaPg, 1);
-            EXPECT_FALSE(f->vgFP()->botMais->Enabled());
-            ComparaGolden(fluxo.linhas.join(u'\n') + u'\n',
-                          QString::fromLatin1(p.form) +
-                              (tipo ? QStringLiteral("_texto.txt") : QStringLiteral("_grafico.txt")));
-        }
-    }
+    ConfereFluxos(pedidos);
 }
 
 // Over a run of several pages: each group heading once (no repeat after a break inside a
