@@ -1,5 +1,10 @@
 #include "GAreaMDI.h"
 
+#include <QEvent>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+
 #include "Cores.h"
 
 namespace zorv {
@@ -13,6 +18,46 @@ GAreaMDI::GAreaMDI(QWidget* parent) : QMdiArea(parent) {
 // The painter lets go of the viewport before the viewport goes.
 GAreaMDI::~GAreaMDI() {
     fundo_.Destroy();
+}
+
+void GAreaMDI::MantemNaArea(QMdiSubWindow* janela) {
+    QMdiArea* mdi = janela ? janela->mdiArea() : nullptr;
+    if (!mdi || janela->isMaximized() || janela->isMinimized()) return;
+    const QRect area = mdi->viewport()->rect();
+    if (area.isEmpty()) return;
+    if (janela->width() > area.width() || janela->height() > area.height())
+        janela->resize(janela->size().boundedTo(area.size()));
+    QRect g = janela->geometry();
+    g.moveRight(qMin(g.right(), area.right()));
+    g.moveBottom(qMin(g.bottom(), area.bottom()));
+    g.moveLeft(qMax(g.left(), area.left()));
+    g.moveTop(qMax(g.top(), area.top()));
+    if (g.topLeft() != janela->pos()) janela->move(g.topLeft());
+}
+
+// QMdiArea watches each of its windows; this one also watches the form inside.
+bool GAreaMDI::eventFilter(QObject* objeto, QEvent* evento) {
+    const QEvent::Type tipo = evento->type();
+    if (auto* janela = qobject_cast<QMdiSubWindow*>(objeto); janela && janela->mdiArea() == this) {
+        if (tipo == QEvent::Show) {
+            if (QWidget* form = janela->widget()) form->installEventFilter(this);
+            // After the area has placed it.
+            QTimer::singleShot(0, janela, [janela] { MantemNaArea(janela); });
+        } else if (tipo == QEvent::ChildRemoved && !janela->widget() && janela->isVisible()) {
+            QTimer::singleShot(0, janela, [janela] {
+                if (!janela->widget()) janela->close();
+            });
+        }
+    } else if (tipo == QEvent::Close && objeto->isWidgetType()) {
+        auto* form = static_cast<QWidget*>(objeto);
+        if (auto* janela = qobject_cast<QMdiSubWindow*>(form->parentWidget()); janela && janela->widget() == form) {
+            // A form that closed itself and stays (not deleted) leaves no empty window behind.
+            QTimer::singleShot(0, janela, [janela, f = QPointer<QWidget>(form)] {
+                if (f && f->isHidden() && janela->isVisible() && !janela->isMinimized()) janela->hide();
+            });
+        }
+    }
+    return QMdiArea::eventFilter(objeto, evento);
 }
 
 } // namespace zorv

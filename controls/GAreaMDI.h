@@ -3,10 +3,14 @@
 
 #include "cFormBG.h"
 
+class QMdiSubWindow;
+
 namespace zorv {
 
 // The main window's client area, behind the child forms: the texture and watermark of its
-// background painter over the application-workspace colour.
+// background painter over the application-workspace colour. A document window lives as long as
+// its form and stays inside the area: when the form closes itself (its own button, Esc, the end
+// of its work) or goes away, its window closes too; a window shown lies inside the area.
 class GAreaMDI : public QMdiArea {
     Q_OBJECT
 public:
@@ -14,6 +18,13 @@ public:
     ~GAreaMDI() override;
 
     cFormBG& Fundo() { return fundo_; }
+
+    // The document window inside its area: moved in, and shrunk to the area when it is larger
+    // (never below its minimum size). Maximised and minimised windows are left as they are.
+    static void MantemNaArea(QMdiSubWindow* janela);
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     cFormBG fundo_;

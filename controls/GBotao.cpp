@@ -92,6 +92,8 @@ void GBotao::SetCaption(const QString& texto) {
     caption_ = texto;
     AplicaCaption();
     Layout();
+    // A layout that holds the button makes room for the new caption.
+    updateGeometry();
     update();
 }
 
@@ -108,6 +110,7 @@ void GBotao::SetMouseIcon(const GFigura& figura) {
 void GBotao::SetCaptionAlign(int valor) {
     captionAlign_ = valor;
     Layout();
+    updateGeometry();
 }
 
 void GBotao::SetButtonStyle(int valor) {
@@ -210,6 +213,7 @@ void GBotao::DefineFigura(int slot, const GFigura& figura) {
         s.rect.setHeight(std::min(figura.Altura() * TwipsPorPixelY(), kCaixa));
     }
     Layout();
+    if (slot == 0) updateGeometry();
     update();
 }
 
@@ -581,6 +585,8 @@ void GBotao::showEvent(QShowEvent*) {
     MostraSlotsPorEstado();
     mostrado_ = true;
     Layout();
+    // A caption or picture set while the button was hidden reached no layout: it does now.
+    updateGeometry();
 }
 
 void GBotao::changeEvent(QEvent* evento) {

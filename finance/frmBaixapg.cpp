@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "Abridores.h"
+#include "ArranjoForm.h"
 #include "CaixaMensagem.h"
 #include "ComandosCadastroInterno.h"
 #include "ConexaoAplicacao.h"
@@ -38,6 +39,9 @@ constexpr int kTextoTitulo = 18690;
 constexpr int kFiguraBotao = 3;
 constexpr int kFiguraOk = 500;
 constexpr int kFiguraCancela = 520;
+constexpr int kTextoPagamento = 26500;
+constexpr int kTextoValores = 26501;
+constexpr int kTextoCheque = 26502;
 constexpr quint32 kCinza = 0x00E0E0E0;
 
 enum Campo : int {
@@ -112,28 +116,17 @@ QVariant DataDoCampo(const FormataCampos* c) {
 
 frmBaixapg::frmBaixapg(QWidget* parent) : ModeloTarefa(kFormId, kTextoTitulo, parent) {
     setObjectName(QStringLiteral("frmBaixapg"));
-    resize(PixelsX(7800), PixelsY(5400));
-    auto* raiz = new QGridLayout(this);
-    raiz->setContentsMargins(40, 4, 4, 4);
-    auto* principal = new QGridLayout;
-    frame0_ = new QGroupBox(this);
-    frame0_->setObjectName(QStringLiteral("Frame(0)"));
-    auto* gradeCheque = new QGridLayout(frame0_);
-    for (int k = 0; k < NumCampos; ++k) {
-        const int i = kOrdem[k];
+    std::array<QLabel*, NumCampos> titulos{};
+    std::array<QLineEdit*, NumCampos> textos{};
+    std::array<QList<QWidget*>, NumCampos> botoes;
+    for (int i = 0; i < NumCampos; ++i) {
         const DefinicaoCampo& d = kCampos[i];
-        QWidget* pai = d.cheque ? static_cast<QWidget*>(frame0_) : this;
-        QGridLayout* grade = d.cheque ? gradeCheque : principal;
-        const int linha = grade->rowCount();
-        auto* rotulo = new QLabel(QString::fromUtf8(d.legenda), pai);
-        rotulo->setObjectName(QStringLiteral("labtxtCampo%1").arg(i));
-        auto* texto = new QLineEdit(pai);
-        texto->setObjectName(QStringLiteral("txtCp(%1)").arg(i));
-        grade->addWidget(rotulo, linha, 0);
-        grade->addWidget(texto, linha, 1);
-        int coluna = 2;
+        titulos[size_t(i)] = new QLabel(QString::fromUtf8(d.legenda), this);
+        titulos[size_t(i)]->setObjectName(QStringLiteral("labtxtCampo%1").arg(i));
+        textos[size_t(i)] = new QLineEdit(this);
+        textos[size_t(i)]->setObjectName(QStringLiteral("txtCp(%1)").arg(i));
         const auto botao = [&](int indice, bool legendaP) {
-            auto* b = new GBotao(pai);
+            auto* b = new GBotao(this);
             b->setObjectName(QStringLiteral("bottxtCampo%1(%2)").arg(i).arg(indice));
             if (legendaP)
                 b->SetCaption(QStringLiteral("P"));
@@ -141,43 +134,85 @@ frmBaixapg::frmBaixapg(QWidget* parent) : ModeloTarefa(kFormId, kTextoTitulo, pa
                 b->SetPicture(GFigura::DeRecurso(kFiguraBotao));
             b->setFixedSize(18, 22);
             b->ModoExecucao();
-            grade->addWidget(b, linha, coluna++);
+            botoes[size_t(i)] << b;
         };
         if (d.botao == BotaoZero) botao(0, false);
         if (d.botao == BotaoPesquisa) botao(1, true);
         if (d.botao == BotaoLista || d.botao == BotaoPesquisa) botao(2, false);
     }
-    frame1_ = new QGroupBox(this);
-    frame1_->setObjectName(QStringLiteral("Frame(1)"));
-    auto* gradeConta = new QGridLayout(frame1_);
+    // The chosen payable's data: captions, and values as wide as the longest each column holds.
     const char* const legendas[] = {"Descrição", "Data Emissão", "Data Vencimento", "Valor"};
+    const char* const modelos[] = {"MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM", "00/00/0000", "00/00/0000", "0.000.000,00"};
     for (int i = 0; i < 8; ++i) {
-        auto* l = new QLabel(i % 2 ? QString::fromUtf8(legendas[i / 2]) : QStringLiteral("Fórmula"), frame1_);
+        auto* l = new QLabel(i % 2 ? QString::fromUtf8(legendas[i / 2]) : QString(), this);
         l->setObjectName(QStringLiteral("Label(%1)").arg(i));
-        if (i % 2 == 0) l->setStyleSheet(QStringLiteral("color: #800000"));
+        if (i % 2 == 0) {
+            l->setStyleSheet(QStringLiteral("color: #800000"));
+            l->setFixedWidth(l->fontMetrics().horizontalAdvance(QString::fromLatin1(modelos[i / 2])) + 4);
+        }
         rotulos_ << l;
     }
-    for (int i = 0; i < 4; ++i) {
-        gradeConta->addWidget(rotulos_[2 * i + 1], i, 0);
-        gradeConta->addWidget(rotulos_[2 * i], i, 1);
+    const auto campo = [&](MolduraCampos& m, int i) -> MolduraCampos& {
+        return m.Campo(titulos[size_t(i)], textos[size_t(i)], botoes[size_t(i)]);
+    };
+    MolduraCampos conta(this, QString());
+    frame1_ = conta.Caixa();
+    frame1_->setObjectName(QStringLiteral("Frame(1)"));
+    campo(conta, CpConta).Linha().Campo(rotulos_[1], rotulos_[0]).Linha();
+    conta.Campo(rotulos_[3], rotulos_[2]).Campo(rotulos_[5], rotulos_[4]).Campo(rotulos_[7], rotulos_[6]);
+    MolduraCampos pagamento(this, CarregaResString(kTextoPagamento));
+    campo(campo(pagamento, CpDataPg), CpTipo).Linha();
+    campo(pagamento, CpForma);
+    MolduraCampos valores(this, CarregaResString(kTextoValores));
+    campo(campo(valores, CpJuros), CpOutrasDespesas).Linha();
+    campo(campo(valores, CpDesconto), CpOutrosCreditos).Linha();
+    campo(valores, CpValorPago);
+    MolduraCampos cheque(this, CarregaResString(kTextoCheque));
+    frame0_ = cheque.Caixa();
+    frame0_->setObjectName(QStringLiteral("Frame(0)"));
+    campo(campo(campo(cheque, CpBanco), CpAgencia), CpContaCorrente).Linha();
+    campo(campo(cheque, CpCheque), CpDataCheque).Linha();
+    campo(cheque, CpFavorecido).Linha();
+    campo(cheque, CpTitular);
+    // The cheque's fields keep their room while hidden: the window does not jump with the form of
+    // payment.
+    for (int i = 0; i < NumCampos; ++i) {
+        if (!kCampos[i].cheque) continue;
+        for (QWidget* w : QList<QWidget*>{titulos[size_t(i)], textos[size_t(i)]} + botoes[size_t(i)]) {
+            QSizePolicy politica = w->sizePolicy();
+            politica.setRetainSizeWhenHidden(true);
+            w->setSizePolicy(politica);
+        }
     }
+    QList<QWidget*> ordem;
+    for (int i : kOrdem) ordem << textos[size_t(i)];
+    OrdemDeTabulacao(ordem);
+
     botOk_ = new QPushButton(QStringLiteral("&Prossegue"), this);
     botOk_->setObjectName(QStringLiteral("botOk"));
     botCancela_ = new QPushButton(QStringLiteral("&Cancela"), this);
     botCancela_->setObjectName(QStringLiteral("botCancela"));
     connect(botOk_, &QPushButton::clicked, this, [this] { Prossegue(); });
     connect(botCancela_, &QPushButton::clicked, this, [this] { Abridores::Moldura(this)->close(); });
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    botoes->addWidget(botOk_);
-    botoes->addWidget(botCancela_);
-    raiz->addLayout(principal, 0, 0);
-    raiz->addWidget(frame1_, 0, 1);
-    raiz->addWidget(frame0_, 1, 0, 1, 2);
-    raiz->addLayout(botoes, 2, 0, 1, 2);
-    raiz->setRowStretch(3, 1);
+    auto* botoesForm = new QHBoxLayout;
+    botoesForm->addStretch(1);
+    botoesForm->addWidget(botOk_);
+    botoesForm->addWidget(botCancela_);
+
     picLogotipo_ = new QLabel(this);
     picLogotipo_->setObjectName(QStringLiteral("picLogotipo"));
+    picLogotipo_->setGeometry(0, 0, PixelsX(kLarguraLogoLateralTw), height());
+    auto* raiz = new QGridLayout(this);
+    // The side logo's strip stays clear of the frames.
+    raiz->setContentsMargins(picLogotipo_->width() + 8, 6, 8, 6);
+    raiz->addWidget(frame1_, 0, 0, 1, 2);
+    raiz->addWidget(pagamento.Caixa(), 1, 0);
+    raiz->addWidget(valores.Caixa(), 1, 1);
+    raiz->addWidget(frame0_, 2, 0, 1, 2);
+    raiz->addLayout(botoesForm, 3, 0, 1, 2);
+    raiz->setRowStretch(4, 1);
+    // Maximised, the frames keep their width at the top left.
+    raiz->setColumnStretch(2, 1);
     logo_ = std::make_unique<LogoLateral>();
     logo_->SetPicLogo(picLogotipo_);
     logo_->SetLogotipo(QStringLiteral("Baixa contas a pagar"));
@@ -259,6 +294,7 @@ void frmBaixapg::DefineControles() {
                 c->PesqModoAbertura = 2;
                 c->SetPesqFieldCapture(QStringLiteral("[Contas a pagar].[Código conta pagar]"));
             }
+            LarguraPelaMascara(*c);
             // Installed after the controller's own watcher, so it sees the focus first.
             c->CtPriWidget()->installEventFilter(this);
             connect(c, &FormataCampos::Alterado, this, [this, i] { Alterado(i); });

@@ -167,6 +167,9 @@ frmFrm00604::frmFrm00604(QWidget* parent) : ModeloTarefa(kFormID, kTitulo, paren
     todos_->setObjectName(QStringLiteral("Botao(0)"));
     auto* botoes = new QHBoxLayout;
     for (GBotao* b : {todos_, botOk_, botCancela_}) {
+        // Each caption right of its picture, never under it.
+        b->SetCaptionAlign(4);
+        b->SetCaptionOffset(60);
         b->ModoExecucao();
         botoes->addWidget(b);
     }
@@ -231,6 +234,7 @@ void frmFrm00604::Inicia() {
     botOk_->SetCaption(CarregaResString(17566));
     botCancela_->SetCaption(CarregaResString(17568));
     todos_->SetCaption(CarregaResString(17575));
+
     connect(botOk_, &GBotao::Click, this, &frmFrm00604::Confirma);
     connect(botCancela_, &GBotao::Click, this, [this] { close(); });
     connect(todos_, &GBotao::Click, this, [this] {

@@ -97,14 +97,17 @@ QWidget* Abridores::Carrega(const QString& nome, bool relataErro) {
         if (relataErro) RelataFormAusente(nome);
         return nullptr;
     }
-    if (!qobject_cast<QDialog*>(form)) {
-        // The size the form gave itself, before the window wraps it.
-        const QSize proprio = form->testAttribute(Qt::WA_Resized) ? form->size() : QSize();
-        QMdiSubWindow* sub = area_->addSubWindow(form);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        DimensionaJanela(sub, proprio);
-    }
+    if (!qobject_cast<QDialog*>(form)) PoeNaArea(area_, form);
     return form;
+}
+
+QMdiSubWindow* Abridores::PoeNaArea(QMdiArea* area, QWidget* form) {
+    // The size the form gave itself, before the window wraps it.
+    const QSize proprio = form->testAttribute(Qt::WA_Resized) ? form->size() : QSize();
+    QMdiSubWindow* sub = area->addSubWindow(form);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    DimensionaJanela(sub, proprio);
+    return sub;
 }
 
 QWidget* Abridores::AbreRegistro(const QString& nome) {

@@ -31,6 +31,8 @@ public:
     // before an opener shows it; a failure is reported when relataErro, else raised.
     QWidget* Carrega(const QString& nome, bool relataErro);
 
+    // Puts a form in a document window of the area, closed with it and sized to show it whole.
+    static QMdiSubWindow* PoeNaArea(QMdiArea* area, QWidget* form);
     static QMdiSubWindow* SubJanela(QWidget* form);
     // The frame the user moves and sizes: the document window around a form, else the form.
     static QWidget* Moldura(QWidget* form);

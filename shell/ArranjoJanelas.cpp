@@ -2,6 +2,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 
 namespace zorv {
 
@@ -21,6 +22,34 @@ int OrganizaIcones(QMdiArea* area, const QList<QMdiSubWindow*>& janelas) {
     return altura;
 }
 
+// Each window one title bar lower and to the right of the one before, at its own size (at most
+// the area's); a window that would pass the area's bottom or right edge starts a new run from
+// the top, so every window stays whole inside the area.
+void Cascata(QMdiArea* area, const QList<QMdiSubWindow*>& janelas) {
+    const QRect r = area->viewport()->rect();
+    int x0 = 0, x = 0, y = 0;
+    QMdiSubWindow* ultima = nullptr;
+    for (QMdiSubWindow* j : janelas) {
+        if (j->isMinimized()) continue;
+        if (j->isMaximized()) j->showNormal();
+        const int passo = j->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, j) +
+                          j->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, j);
+        j->resize(j->size().boundedTo(r.size()));
+        if (y + j->height() > r.height() || x + j->width() > r.width()) {
+            x0 += passo;
+            if (x0 + j->width() > r.width()) x0 = 0;
+            x = x0;
+            y = 0;
+        }
+        j->move(x, y);
+        j->raise();
+        ultima = j;
+        x += passo;
+        y += passo;
+    }
+    if (ultima) area->setActiveSubWindow(ultima);
+}
+
 } // namespace
 
 void ArrumaJanelas(QMdiArea* area, int codigo) {
@@ -29,7 +58,7 @@ void ArrumaJanelas(QMdiArea* area, int codigo) {
     for (QMdiSubWindow* j : todas)
         if (j->isVisible()) janelas << j;
     if (codigo == ArranjoCascata) {
-        area->cascadeSubWindows();
+        Cascata(area, janelas);
         return;
     }
     const int alturaIcones = OrganizaIcones(area, janelas);

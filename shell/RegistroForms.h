@@ -27,6 +27,8 @@ public:
 
     bool TemForm(const QString& nome) const { return forms_.contains(nome); }
     bool TemRotina(const QString& nome) const { return rotinas_.contains(nome); }
+    // The names of the registered forms, in no particular order.
+    QStringList Forms() const { return forms_.keys(); }
     // A new form, or null when none is registered under the name. The factory's exceptions
     // pass to the caller.
     QWidget* Cria(const QString& nome, QWidget* parent) const;

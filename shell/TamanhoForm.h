@@ -20,7 +20,15 @@ QSize TamanhoConteudo(const QWidget* form);
 // keeps that size as its minimum, so that arranging the windows never shrinks one below it.
 void DimensionaJanela(QMdiSubWindow* janela, QSize proprio);
 
-// A document window just shown lies inside its document area (moved, never shrunk).
+// A document window just shown lies inside its document area: moved in, and shrunk to the
+// area when it is larger (never below its minimum size).
 void MantemNaArea(QWidget* janela);
+
+// The frames a container places by hand keep their controls below their titles and inside their
+// borders, and every check box and option placed by hand is as wide as its caption: a frame's
+// controls move down by what its title takes, the frame grows to hold them, and what lies below
+// (or right of) a frame that grew moves with it; the container, and what holds it up to its
+// window, grows by what its content grew.
+void AcomodaMolduras(QWidget* container);
 
 } // namespace zorv

@@ -28,6 +28,7 @@
 #include "GListV.h"
 #include "GRecordSet.h"
 #include "Janelas.h"
+#include "JanelasNaTela.h"
 #include "LogoLateral.h"
 #include "NavegacaoForm.h"
 #include "OpcoesPrincipal.h"
@@ -160,6 +161,8 @@ mdiZORV::mdiZORV(QWidget* parent) : QMainWindow(parent), abridores_(nullptr) {
     logo_->SetCorFim(0x8000000F);
     CentralizaForm(this);
     RotinaMdiZORV("RestauraEstadoForm", this);
+    // A size or place kept from a larger screen is brought back onto this one when shown.
+    MantemJanelasNaTela();
     if (LeJanelaMaximizada()) setWindowState(Qt::WindowMaximized);
     menus_.value(QStringLiteral("Menu_Ajuda"))->setChecked(ctx().g_ajuda_ativa);
     PoeTiraBarra();

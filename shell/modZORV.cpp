@@ -20,6 +20,7 @@
 #include "GDataBase.h"
 #include "GTable.h"
 #include "GaranteSupervisor.h"
+#include "JanelasNaTela.h"
 #include "NomeEstacao.h"
 #include "Permissoes.h"
 #include "Recursos.h"
@@ -203,6 +204,7 @@ bool Main(const QStringList& argumentos) {
     Sessao& s = sessao();
     // 1-3: the home folder, the resource file and the texts read from it.
     IniciaContexto(argumentos);
+    MantemJanelasNaTela();
     if (!VerificaRecursos()) return false;
     CarregaTextosContexto();
     s.g_nome_sistema = CarregaResString(1020);

@@ -1,14 +1,31 @@
 #pragma once
 // Checks of a laid-out form as a person sees it: every visible field has a visible label on
 // its row (or just above it), every visible control lies inside the form, and every shown grid
-// column is at least as wide as its title. Each answers what fails, empty when all is well.
-// Header-only: a test that includes it links the grid's library.
+// column is at least as wide as its title; every caption fits its control and lies clear of the
+// other controls and of the side logo, a frame's controls stand inside it below its title, a
+// button's picture leaves its caption free, and a window lies on the screen. Each answers what
+// fails, empty when all is well.
+// Header-only: a test that includes it links the grid's and the controls' libraries.
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QTextDocument>
 #include <QWidget>
 
+#include "GBotao.h"
 #include "GColumn.h"
 #include "GColumns.h"
 #include "GListV.h"
@@ -65,6 +82,182 @@ inline QStringList ColunasCortadas(GListV& grade) {
         if (grade.ColumnWidth(i) < lista->TextWidth(c->Title())) cortadas << c->Title();
     }
     return cortadas;
+}
+
+// A widget inside a scrolled area's viewport (a cell editor, a scrolled page) may lie outside
+// its window: it is scrolled, not cut.
+inline bool NaRolagem(const QWidget* w, const QWidget* janela) {
+    for (const QWidget* p = w->parentWidget(); p && p != janela; p = p->parentWidget())
+        if (const auto* rolagem = qobject_cast<const QAbstractScrollArea*>(p->parentWidget()))
+            if (rolagem->viewport() == p) return true;
+    return false;
+}
+
+inline QString NomeDe(const QWidget* w) {
+    QString nome = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    if (const auto* l = qobject_cast<const QLabel*>(w); l && !l->text().isEmpty()) nome += QStringLiteral(" \"") + l->text() + u'"';
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w); b && !b->text().isEmpty())
+        nome += QStringLiteral(" \"") + b->text() + u'"';
+    if (const auto* g = qobject_cast<const GBotao*>(w); g && !g->Caption().isEmpty()) nome += QStringLiteral(" \"") + g->Caption() + u'"';
+    return nome;
+}
+
+// The text a caption shows, without its access-key mark.
+inline QString TextoVisivel(QString t) {
+    t.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    t.remove(u'&');
+    t.replace(u'\x01', u'&');
+    return t;
+}
+
+// The rectangle a label draws its text in, in its own coordinates; empty when it shows no text.
+inline QRect RetanguloDoTexto(const QLabel* l) {
+    if (l->text().trimmed().isEmpty()) return {};
+    const QRect dentro = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+    QSize texto = l->sizeHint() - QSize(l->width() - dentro.width(), l->height() - dentro.height());
+    if (l->wordWrap()) texto = QSize(dentro.width(), l->heightForWidth(l->width()) - (l->height() - dentro.height()));
+    texto = texto.boundedTo(dentro.size()).expandedTo(QSize(1, 1));
+    return QStyle::alignedRect(l->layoutDirection(), l->alignment(), texto, dentro);
+}
+
+// Captions that do not fit their control: a label's text, a check box's or option's text with
+// its mark, a button's text with its picture.
+inline QStringList LegendasCortadas(const QWidget* janela) {
+    QStringList cortadas;
+    for (const QWidget* w : janela->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->isWindow() || NaRolagem(w, janela)) continue;
+        QSize precisa;
+        if (const auto* l = qobject_cast<const QLabel*>(w)) {
+            if (l->text().trimmed().isEmpty()) continue;
+            precisa = l->wordWrap() ? QSize(l->width(), l->heightForWidth(l->width())) : l->sizeHint();
+            precisa.setHeight(std::min(precisa.height(), l->fontMetrics().height()));
+        } else if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
+            if (static_cast<const QAbstractButton*>(w)->text().isEmpty()) continue;
+            precisa = QSize(w->sizeHint().width(), w->fontMetrics().height());
+        } else if (const auto* b = qobject_cast<const QPushButton*>(w)) {
+            if (b->text().isEmpty()) continue;
+            const int figura = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+            precisa = QSize(b->fontMetrics().horizontalAdvance(TextoVisivel(b->text())) + figura + 6,
+                            b->fontMetrics().height());
+        } else {
+            continue;
+        }
+        if (precisa.width() > w->width() + 1 || precisa.height() > w->height() + 1)
+            cortadas << NomeDe(w) + QStringLiteral(" needs %1x%2, has %3x%4")
+                                        .arg(precisa.width())
+                                        .arg(precisa.height())
+                                        .arg(w->width())
+                                        .arg(w->height());
+    }
+    return cortadas;
+}
+
+// What a caption must stay clear of: the controls a person reads or uses, and the side logo.
+inline bool EhControle(const QWidget* w) {
+    if (w->objectName() == QLatin1String("picLogotipo")) return true;
+    if (const auto* l = qobject_cast<const QLabel*>(w)) return !l->text().trimmed().isEmpty();
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+           qobject_cast<const GBotao*>(w) || qobject_cast<const QAbstractScrollArea*>(w) ||
+           w->inherits("QComboBox") || w->inherits("QAbstractSpinBox") || w->inherits("GListV");
+}
+
+// Captions (labels' texts) lying over another control or the side logo.
+inline QStringList LegendasSobrepostas(const QWidget* janela) {
+    QList<const QWidget*> controles;
+    for (const QWidget* w : janela->findChildren<QWidget*>())
+        if (w->isVisible() && !w->isWindow() && !NaRolagem(w, janela) && EhControle(w)) controles << w;
+    QStringList sobrepostas;
+    for (const QWidget* w : controles) {
+        const auto* l = qobject_cast<const QLabel*>(w);
+        if (!l || w->objectName() == QLatin1String("picLogotipo")) continue;
+        const QRect texto = RetanguloDoTexto(l).translated(NaJanela(l, janela).topLeft());
+        if (texto.isEmpty()) continue;
+        for (const QWidget* outro : controles) {
+            if (outro == l || outro->isAncestorOf(l) || l->isAncestorOf(outro)) continue;
+            // A control drawn inside the label's own box (a button set into a field's caption
+            // place) is the label's business only when the label is not behind it.
+            if (NaJanela(outro, janela).intersects(texto))
+                sobrepostas << NomeDe(l) + QStringLiteral(" under ") + NomeDe(outro);
+        }
+    }
+    return sobrepostas;
+}
+
+// Controls of a frame that reach its title or its border.
+inline QStringList MoldurasInvadidas(const QWidget* janela) {
+    QStringList invadidas;
+    for (const QGroupBox* g : janela->findChildren<QGroupBox*>()) {
+        if (!g->isVisible() || NaRolagem(g, janela)) continue;
+        QStyleOptionGroupBox opcao;
+        opcao.initFrom(g);
+        opcao.text = g->title();
+        opcao.lineWidth = 1;
+        opcao.subControls = QStyle::SC_GroupBoxFrame | (g->title().isEmpty() ? QStyle::SC_None : QStyle::SC_GroupBoxLabel);
+        if (g->isCheckable()) opcao.subControls |= QStyle::SC_GroupBoxCheckBox;
+        if (g->isFlat()) opcao.features |= QStyleOptionFrame::Flat;
+        opcao.textAlignment = g->alignment();
+        const QRect dentro = g->style()->subControlRect(QStyle::CC_GroupBox, &opcao, QStyle::SC_GroupBoxContents, g);
+        for (const QWidget* w : g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible() && !w->isWindow() && EhControle(w) && !dentro.contains(w->geometry()))
+                invadidas << NomeDe(w) + QStringLiteral(" on the frame of ") + NomeDe(g);
+    }
+    return invadidas;
+}
+
+// Picture buttons whose picture lies over their caption, or whose caption leaves the button.
+inline QStringList FigurasSobreLegendas(const QWidget* janela) {
+    QStringList cobertas;
+    for (const GBotao* b : janela->findChildren<GBotao*>()) {
+        if (!b->isVisible() || b->Caption().isEmpty()) continue;
+        const QRect legenda = b->RetanguloCaption();
+        if (!b->rect().contains(legenda)) cobertas << NomeDe(b) + QStringLiteral(" caption out of the button");
+        if (!b->Picture().isNull() && b->RetanguloSlot(b->SlotVisivel()).intersects(legenda))
+            cobertas << NomeDe(b) + QStringLiteral(" picture over the caption");
+    }
+    return cobertas;
+}
+
+// Column heads of the lists (item views) narrower than their titles.
+inline QStringList CabecalhosCortados(const QWidget* janela) {
+    QStringList cortados;
+    for (const QHeaderView* h : janela->findChildren<QHeaderView*>()) {
+        if (!h->isVisible() || h->orientation() != Qt::Horizontal || !h->model()) continue;
+        for (int i = 0; i < h->count(); ++i) {
+            if (h->isSectionHidden(i) || h->sectionSize(i) <= 0) continue;
+            const QString titulo = h->model()->headerData(i, Qt::Horizontal).toString();
+            if (titulo.isEmpty()) continue;
+            // The header's margins beside the text.
+            if (h->sectionSize(i) < h->fontMetrics().horizontalAdvance(titulo) + 8) cortados << titulo;
+        }
+    }
+    return cortados;
+}
+
+// The window's frame outside the screen's available area, or a document window outside its
+// document area.
+inline QString ForaDaTela(const QWidget* janela) {
+    if (const auto* sub = qobject_cast<const QMdiSubWindow*>(janela)) {
+        const QRect area = sub->mdiArea() ? sub->mdiArea()->viewport()->rect() : QRect();
+        if (!area.contains(sub->geometry()))
+            return QStringLiteral("window %1,%2 %3x%4 outside its area %5x%6")
+                .arg(sub->x())
+                .arg(sub->y())
+                .arg(sub->width())
+                .arg(sub->height())
+                .arg(area.width())
+                .arg(area.height());
+        return ForaDaTela(sub->window());
+    }
+    const QRect tela = janela->screen()->availableGeometry();
+    const QRect moldura = janela->frameGeometry();
+    if (tela.contains(moldura)) return {};
+    return QStringLiteral("window %1,%2 %3x%4 outside the screen %5x%6")
+        .arg(moldura.x())
+        .arg(moldura.y())
+        .arg(moldura.width())
+        .arg(moldura.height())
+        .arg(tela.width())
+        .arg(tela.height());
 }
 
 } // namespace zorv::teste

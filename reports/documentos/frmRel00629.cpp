@@ -9,6 +9,7 @@
 #include "GErro.h"
 #include "GRecordSet.h"
 #include "Recursos.h"
+#include "TamanhoForm.h"
 #include "Twips.h"
 
 namespace zorv {
@@ -66,6 +67,7 @@ frmRel00629::frmRel00629(QWidget* parent) : RelatorioDocumento(25030, 629, paren
     lugar(txtCampo[2], 2325, 780, 3030, 255);
     lugar(bottxtCampo2, 5370, 780, 255, 255);
     lugar(Label[1], 2295, 1125, 3000, 255);
+    AcomodaMolduras(Painel0());
 }
 
 frmRel00629::~frmRel00629() = default;

@@ -7,6 +7,7 @@
 #include <QPrinter>
 
 #include "Ampulheta.h"
+#include "Abridores.h"
 #include "CaixaMensagem.h"
 #include "ConexaoAplicacao.h"
 #include "FormContract.h"
@@ -98,8 +99,7 @@ void AbreImpCons(QWidget* form, FormContract& contrato) {
             contrato.SetVgFrmImpCons(dialogo);
         // A child of the main window when the origin is one.
         if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
-            if (QMdiArea* area = sub->mdiArea())
-                area->addSubWindow(dialogo)->setAttribute(Qt::WA_DeleteOnClose);
+            if (QMdiArea* area = sub->mdiArea()) Abridores::PoeNaArea(area, dialogo);
     }
     dialogo->vgFrmOrigem = form;
     dialogo->show();

@@ -31,6 +31,7 @@
 #include "Twips.h"
 #include "cCommonDialog.h"
 #include "cTooltips.h"
+#include "TamanhoForm.h"
 #include "frmFiltra.h"
 #include "frmGauge.h"
 
@@ -284,6 +285,8 @@ void ReportForm::Carrega() {
         tooltips_ = new cTooltips(this);
         tooltips_->Create();
         AplicaTextos();
+        // Captions in the program's font take more room than the design gave them.
+        AcomodaMolduras(painel0_);
         fp_->setWindowTitle(CarregaResString(7505) + windowTitle());
         sql_ = rs_ ? rs_->Source() : SQLCarga();
         if (ctx().shell) ctx().shell->AjustaForm(this);

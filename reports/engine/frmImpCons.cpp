@@ -24,6 +24,7 @@
 #include "GErro.h"
 #include "GListV.h"
 #include "GradeDoForm.h"
+#include "TamanhoForm.h"
 #include "GListVAparencia.h"
 #include "GListVLista.h"
 #include "GTable.h"
@@ -87,6 +88,8 @@ frmImpCons::frmImpCons(QWidget* origem, QWidget* parent) : QWidget(parent), vgFr
     RegistroForms::Instancia().Executa(QStringLiteral("DesabilitaReparacao"), this);
 
     CriaControles();
+    // Captions in the program's font take more room than the design gave them.
+    if (auto* painel = findChild<QWidget*>(QStringLiteral("Painel(0)"))) AcomodaMolduras(painel);
     vgFP_ = new frmPreview;
     vgFP_->vgFormRel = this;
     vgFP_->vgContaPg = 0;

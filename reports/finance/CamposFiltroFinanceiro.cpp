@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "FormataCampos.h"
 #include "GBotao.h"
@@ -22,6 +23,7 @@ constexpr int kFiguraBotao = 3;
 constexpr int kLarguraBotao = 255;
 constexpr int kBorda = 15;
 constexpr int kLarguraTitulo = 1335;
+constexpr int kMargemTitulo = 60;
 
 // The controls of one field and its controller, with the kind of button (0 or 2).
 CampoFiltro Cria(QWidget* pai, int indice, const QString& titulo, const QRect& caixa, int tipoBotao,
@@ -31,8 +33,10 @@ CampoFiltro Cria(QWidget* pai, int indice, const QString& titulo, const QRect& c
     if (!titulo.isEmpty()) {
         c.titulo = new QLabel(titulo, pai);
         c.titulo->setObjectName(QStringLiteral("labtxtCampo%1").arg(indice));
+        // Right-aligned beside its field, never reaching out of the frame on the left.
+        const int esquerda = std::max(kMargemTitulo, caixa.left() - kLarguraTitulo - kMargemTitulo);
         c.titulo->setGeometry(RetanguloEmPixels(
-            QRect(caixa.left() - kLarguraTitulo - 60, caixa.top(), kLarguraTitulo, caixa.height())));
+            QRect(esquerda, caixa.top(), caixa.left() - kMargemTitulo - esquerda, caixa.height())));
         c.titulo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     c.texto = new QLineEdit(pai);

@@ -1,0 +1,84 @@
+#include "JanelasNaTela.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+
+namespace zorv {
+
+namespace {
+
+// How long after a window appears the window manager may still place it.
+constexpr qint64 kAssentamentoMs = 1500;
+const char* const kMostradaEm = "zorvMostradaEm";
+
+class VigiaTela : public QObject {
+public:
+    explicit VigiaTela(QObject* dono) : QObject(dono) { relogio_.start(); }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        const QEvent::Type tipo = evento->type();
+        if ((tipo != QEvent::Show && tipo != QEvent::Resize && tipo != QEvent::Move) || !objeto->isWidgetType())
+            return false;
+        auto* janela = static_cast<QWidget*>(objeto);
+        if (!janela->isWindow() || !Vigiada(janela)) return false;
+        if (tipo == QEvent::Show) janela->setProperty(kMostradaEm, relogio_.elapsed());
+        if (tipo == QEvent::Move) {
+            const QVariant quando = janela->property(kMostradaEm);
+            if (!quando.isValid() || relogio_.elapsed() - quando.toLongLong() > kAssentamentoMs) return false;
+        }
+        // Once the window manager has framed and placed the window.
+        QTimer::singleShot(0, janela, [j = QPointer<QWidget>(janela)] { PoeNaTela(j); });
+        return false;
+    }
+
+private:
+    static bool Vigiada(const QWidget* janela) {
+        switch (janela->windowType()) {
+        case Qt::Popup:
+        case Qt::ToolTip:
+        case Qt::SplashScreen:
+        case Qt::Desktop:
+            return false;
+        default:
+            return true;
+        }
+    }
+
+    QElapsedTimer relogio_;
+};
+
+} // namespace
+
+void PoeNaTela(QWidget* janela) {
+    if (!janela || !janela->isVisible() || !janela->isWindow()) return;
+    if (janela->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    QScreen* tela = janela->screen();
+    if (!tela) return;
+    const QRect area = tela->availableGeometry();
+    if (area.isEmpty()) return;
+    QRect moldura = janela->frameGeometry();
+    if (moldura.width() > area.width() || moldura.height() > area.height()) {
+        const QSize borda = moldura.size() - janela->size();
+        janela->resize((area.size() - borda).boundedTo(janela->size()).expandedTo(janela->minimumSize()));
+        moldura = janela->frameGeometry();
+    }
+    const int x = std::clamp(moldura.x(), area.left(), std::max(area.left(), area.right() + 1 - moldura.width()));
+    const int y = std::clamp(moldura.y(), area.top(), std::max(area.top(), area.bottom() + 1 - moldura.height()));
+    if (x != moldura.x() || y != moldura.y()) janela->move(x, y);
+}
+
+void MantemJanelasNaTela() {
+    static QPointer<VigiaTela> vigia;
+    if (vigia || !qApp) return;
+    vigia = new VigiaTela(qApp);
+    qApp->installEventFilter(vigia);
+}
+
+} // namespace zorv

@@ -1,0 +1,18 @@
+#pragma once
+
+class QWidget;
+
+namespace zorv {
+
+// Every window of the program opens wholly inside the available area of its screen (the
+// screen less the desktop's panels): a window just shown, resized by the program, or placed by
+// the window manager as it appears, whose frame reaches past that area is moved in and, when
+// larger than the area, shrunk to it (never below its minimum size). A window the user drags
+// later stays where it is put. Installed once for the whole program; calling again does nothing.
+void MantemJanelasNaTela();
+
+// One window's frame inside its screen's available area, as above. Minimised, maximised and
+// full-screen windows, and hidden ones, are left as they are.
+void PoeNaTela(QWidget* janela);
+
+} // namespace zorv
