@@ -141,9 +141,17 @@ function(zorv_tests lib)
         endif()
         add_dependencies(${_exe} zorv_resources)
         set_target_properties(${_exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-        add_test(NAME ${_exe} COMMAND ${_exe})
+        # A test named *_x11 needs the desktop's own services (a file opened in the browser): it
+        # runs on a private X server.
+        set(_plataforma offscreen)
+        if(_n MATCHES "_x11$")
+            set(_plataforma xcb)
+            add_test(NAME ${_exe} COMMAND xvfb-run -a $<TARGET_FILE:${_exe}>)
+        else()
+            add_test(NAME ${_exe} COMMAND ${_exe})
+        endif()
         set_tests_properties(${_exe} PROPERTIES
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZORV_SHARE_DIR=${ZORV_OUTPUT_DIR};ZORV_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+            ENVIRONMENT "QT_QPA_PLATFORM=${_plataforma};ZORV_SHARE_DIR=${ZORV_OUTPUT_DIR};ZORV_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
             TIMEOUT 600)
         if(_n MATCHES "_pg$")
             set_tests_properties(${_exe} PROPERTIES LABELS pg FIXTURES_REQUIRED zorv_pg)

@@ -463,6 +463,8 @@ void GListV::AddColumn(GColumn* vgCol, FormataCampos* txtCampo, const OpcoesColu
         const int x = lista_ ? std::max(1, lista_->TextWidth(QStringLiteral("X"))) : 8 * TwipsPorPixelX();
         largura = tamanho < 1 ? 117.0 * TwipsPorPixelX()
                               : std::max<double>(col->Title().size(), tamanho) * x;
+        // Never narrower than its title with the header's margins and a sort mark beside it.
+        if (lista_) largura = std::max<double>(largura, lista_->LarguraDoTitulo(col->Title()));
     }
     st.Position = st.InitialPosition = n;
     st.OrderDirection = st.OrderPrecedence = 0;

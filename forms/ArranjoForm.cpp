@@ -168,8 +168,7 @@ void ColunasComTituloInteiro(GListV& grade) {
     for (int i = 1; i <= grade.Columns().Count(); ++i) {
         const GColumn* c = grade.Columns().Item(i);
         if (!c || c->Hidden() || c->Title().isEmpty()) continue;
-        // The header's margins beside the text.
-        const int titulo = lista->TextWidth(c->Title()) + 8 * TwipsPorPixelX();
+        const int titulo = lista->LarguraDoTitulo(c->Title());
         if (grade.ColumnWidth(i) < titulo) grade.SetColumnWidth(i, titulo);
     }
 }

@@ -61,7 +61,7 @@ enum BotaoCampo { BotaoCampoCalculadora = 0, BotaoCampoProcura = 1, BotaoCampoLi
 QPushButton* BotaoDeCampo(QWidget* dono, const QString& nome, int indice, bool data = false);
 // The tab order in this order of controls (the reading order).
 void OrdemDeTabulacao(const QList<QWidget*>& controles);
-// Every shown column of the grid at least as wide as its title in the grid's font.
+// Every shown column of the grid wide enough for its whole title (LarguraDoTitulo).
 void ColunasComTituloInteiro(GListV& grade);
 // A memo tall enough for several lines of its font.
 void AlturaDeMemo(QWidget* memo, int linhas);

@@ -251,6 +251,9 @@ void ModeloCadastro::ConfiguraGrade(int indice, GListV& grade) {
     grade.SetAllowDelete(TemDireito(tabela, kDireitoExclusao));
     ColunasDaGrade(indice, grade);
     ColunasComTituloInteiro(grade);
+    // A grid without a caption shows no empty caption bar over its column titles.
+    if (GListVLista* l = grade.Lista(); l && l->Valor(PropGrade::Caption).toString().isEmpty())
+        l->Define(PropGrade::ShowGridCaption, false);
 }
 
 int ModeloCadastro::DeclaraGrade(GListV* grade, const QString& tabela, RetornoLinhaGrade retorno) {

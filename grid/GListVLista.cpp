@@ -267,6 +267,10 @@ int GListVLista::MinRowHeight() const {
 int GListVLista::TextWidth(const QString& texto) const {
     return QFontMetrics(ap_.Font).horizontalAdvance(texto) * TwX();
 }
+int GListVLista::LarguraDoTitulo(const QString& titulo) const {
+    constexpr int kMargens = 8, kMarcaOrdem = 12; // pixels
+    return TextWidth(titulo) + (kMargens + kMarcaOrdem) * TwX();
+}
 int GListVLista::TextHeight(const QString& texto) const {
     return QFontMetrics(ap_.Font).boundingRect(QRect(0, 0, 100000, 100000), 0, texto).height() * TwY();
 }

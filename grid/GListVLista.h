@@ -63,6 +63,9 @@ public:
     int AggregateBarHeight() const;
     int MinRowHeight() const;
     int TextWidth(const QString& texto) const;
+    // The width a column needs to show its title whole in the header: the separators and margins
+    // beside the text, and the sort mark with its number that a sorted column shows.
+    int LarguraDoTitulo(const QString& titulo) const;
     int TextHeight(const QString& texto) const;
     long ColumnLeft(int coluna) const;
     long ColumnRight(int coluna) const;

@@ -34,16 +34,20 @@ QString DiretorioCasa(const QStringList& argumentos) {
     return dir;
 }
 
-QString LocalizaArquivoInstalado(const QString& home, const QString& nome) {
+QStringList LugaresInstalacao(const QString& home) {
     QStringList lugares;
     if (!home.isEmpty()) lugares << home;
     const QString share = qEnvironmentVariable("ZORV_SHARE_DIR");
     if (!share.isEmpty()) lugares << share;
     if (QCoreApplication::instance()) {
         const QString exe = QCoreApplication::applicationDirPath();
-        lugares << exe + QStringLiteral("/../share/zorv") << exe;
+        lugares << QDir::cleanPath(exe + QStringLiteral("/../share/zorv")) << exe;
     }
-    for (const QString& lugar : lugares) {
+    return lugares;
+}
+
+QString LocalizaArquivoInstalado(const QString& home, const QString& nome) {
+    for (const QString& lugar : LugaresInstalacao(home)) {
         const QFileInfo fi(QDir(lugar).filePath(nome));
         if (fi.isFile()) return fi.absoluteFilePath();
     }

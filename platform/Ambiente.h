@@ -12,6 +12,8 @@ QString DiretorioCasa(const QStringList& argumentos);
 // ZORV_SHARE_DIR, then <prefix>/share/zorv beside the executable, then the executable's own
 // folder (a run from the build tree). Empty when none holds it.
 QString LocalizaArquivoInstalado(const QString& home, const QString& nome);
+// The folders LocalizaArquivoInstalado looks in, in its order.
+QStringList LugaresInstalacao(const QString& home);
 
 // The computer name (the workstation), as the system reports it.
 QString NomeComputador();

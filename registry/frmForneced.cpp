@@ -302,10 +302,7 @@ void frmForneced::DefineControles() {
 }
 
 void frmForneced::ColunasDaGrade(int, GListV& grade) {
-    if (GListVLista* l = grade.Lista()) {
-        l->Define(PropGrade::HideCaption, true);
-        l->SpecialPopupDisabled(kSemSalvarColunasBarrasListras);
-    }
+    if (GListVLista* l = grade.Lista()) l->SpecialPopupDisabled(kSemSalvarColunasBarrasListras);
     AdicionaColunas(grade, kColunasContatos);
 }
 

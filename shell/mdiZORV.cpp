@@ -28,7 +28,6 @@
 #include "GListV.h"
 #include "GRecordSet.h"
 #include "Janelas.h"
-#include "JanelasNaTela.h"
 #include "LogoLateral.h"
 #include "NavegacaoForm.h"
 #include "OpcoesPrincipal.h"
@@ -43,6 +42,7 @@
 #include "Twips.h"
 #include "cTooltips.h"
 #include "frmInfoDB.h"
+#include "modZORV.h"
 #include "frmParametr.h"
 #include "frmProcura.h"
 #include "frmSenhas.h"
@@ -74,6 +74,11 @@ void RegistraFormsProprios() {
     if (!r.TemRotina(QStringLiteral("ReparaBD")))
         r.RegistraRotina(QStringLiteral("ReparaBD"), [](QWidget*, const QVariantList&) {
             ReparaBD();
+            return 0;
+        });
+    if (!r.TemRotina(QStringLiteral("ArquivoAjuda")))
+        r.RegistraRotina(QStringLiteral("ArquivoAjuda"), [](QWidget*, const QVariantList&) {
+            ArquivoAjuda();
             return 0;
         });
     if (!r.TemRotina(QStringLiteral("VerificaMarcaAdaptador")))
@@ -161,8 +166,6 @@ mdiZORV::mdiZORV(QWidget* parent) : QMainWindow(parent), abridores_(nullptr) {
     logo_->SetCorFim(0x8000000F);
     CentralizaForm(this);
     RotinaMdiZORV("RestauraEstadoForm", this);
-    // A size or place kept from a larger screen is brought back onto this one when shown.
-    MantemJanelasNaTela();
     if (LeJanelaMaximizada()) setWindowState(Qt::WindowMaximized);
     menus_.value(QStringLiteral("Menu_Ajuda"))->setChecked(ctx().g_ajuda_ativa);
     PoeTiraBarra();

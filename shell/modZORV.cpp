@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QSettings>
 
+#include "Ambiente.h"
 #include "Ampulheta.h"
 #include "Arquivos.h"
 #include "CaixaMensagem.h"
@@ -20,7 +21,6 @@
 #include "GDataBase.h"
 #include "GTable.h"
 #include "GaranteSupervisor.h"
-#include "JanelasNaTela.h"
 #include "NomeEstacao.h"
 #include "Permissoes.h"
 #include "Recursos.h"
@@ -34,6 +34,8 @@ namespace {
 const QString kChaveDados = QStringLiteral("DADOS");
 // Without a system printer the prints go to PDF files: the start-up says so.
 constexpr int kAvisoImpressaoPdf = 1086;
+// The help guide was found nowhere: the folders looked in follow the text.
+constexpr int kTextoSemAjuda = 26503;
 
 // The start-up messages shown before the program's own title is known.
 void AvisoSemTitulo(const QString& texto) {
@@ -183,9 +185,19 @@ void MostraPrincipal() {
 }
 
 void ArquivoAjuda() {
-    const QString pastaAjuda = QDir(ctx().g_dir_app).filePath(QStringLiteral("Help/ZORV.chm"));
-    const bool naPasta = ExisteArquivo(pastaAjuda) != 0;
-    AbreArquivo(naPasta ? pastaAjuda : QDir(ctx().g_dir_app).filePath(QStringLiteral("ZORV.chm")));
+    const QString guia = QStringLiteral("ZORV.html");
+    QString arquivo = LocalizaArquivoInstalado(ctx().g_dir_app, QStringLiteral("Help/") + guia);
+    if (arquivo.isEmpty()) arquivo = LocalizaArquivoInstalado(ctx().g_dir_app, guia);
+    if (!arquivo.isEmpty()) {
+        AbreArquivo(arquivo);
+        return;
+    }
+    QStringList lugares;
+    for (const QString& lugar : LugaresInstalacao(ctx().g_dir_app))
+        lugares << QDir::toNativeSeparators(QDir(lugar).filePath(QStringLiteral("Help"))) << QDir::toNativeSeparators(lugar);
+    CaixaMensagem(CarregaResStringParam(kTextoSemAjuda, QStringList{guia}) + QStringLiteral("\n") +
+                      lugares.join(QLatin1Char('\n')),
+                  CAIXA_EXCLAMACAO);
 }
 
 void AtivaJanela(QWidget* janela) {
@@ -204,7 +216,6 @@ bool Main(const QStringList& argumentos) {
     Sessao& s = sessao();
     // 1-3: the home folder, the resource file and the texts read from it.
     IniciaContexto(argumentos);
-    MantemJanelasNaTela();
     if (!VerificaRecursos()) return false;
     CarregaTextosContexto();
     s.g_nome_sistema = CarregaResString(1020);

@@ -26,7 +26,10 @@ void FechaBancoDadosSilencioso();
 bool Login(int vgParaQue);
 void MostraPrincipal();
 
-// Opens the help file: "Help/ZORV.chm" under the home folder, else "ZORV.chm" in it.
+// Opens the help guide "ZORV.html" in the desktop's browser: from the "Help" folder where the
+// program's files are installed (the home folder first, then the install's share folder, then
+// the program's own folder), else from one of those folders itself. A guide found nowhere is
+// said in a message that names the folders looked in.
 void ArquivoAjuda();
 // Brings the window to the front, restoring it when minimised; null means the window the
 // program shows now (a dialog open at start-up, else the main window).

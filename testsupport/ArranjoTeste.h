@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -29,6 +30,7 @@
 #include "GColumn.h"
 #include "GColumns.h"
 #include "GListV.h"
+#include "GListVCabecalho.h"
 #include "GListVLista.h"
 #include "Twips.h"
 
@@ -71,7 +73,9 @@ inline QStringList ControlesForaDoForm(const QWidget* form) {
     return fora;
 }
 
-// Shown columns narrower than their title in the grid's font.
+// Shown columns narrower than their title in the header's font, with the room the header takes
+// beside it: its separators and margins (7 pixels) and, once the column is sorted, the sort mark
+// with its number (12 pixels).
 inline QStringList ColunasCortadas(GListV& grade) {
     QStringList cortadas;
     GListVLista* lista = grade.Lista();
@@ -79,17 +83,17 @@ inline QStringList ColunasCortadas(GListV& grade) {
     for (int i = 1; i <= grade.Columns().Count(); ++i) {
         const GColumn* c = grade.Columns().Item(i);
         if (!c || c->Hidden() || c->Title().isEmpty()) continue;
-        if (grade.ColumnWidth(i) < lista->TextWidth(c->Title())) cortadas << c->Title();
+        const int titulo = QFontMetrics(lista->Cabecalho()->font()).horizontalAdvance(c->Title());
+        if (grade.ColumnWidth(i) < (titulo + 7 + 12) * TwipsPorPixelX()) cortadas << c->Title();
     }
     return cortadas;
 }
 
-// A widget inside a scrolled area's viewport (a cell editor, a scrolled page) may lie outside
-// its window: it is scrolled, not cut.
+// A widget inside a scrolled area (a cell editor, a scrolled page, a grid's filter box beyond
+// its visible columns) may lie outside its window: it is scrolled, not cut.
 inline bool NaRolagem(const QWidget* w, const QWidget* janela) {
     for (const QWidget* p = w->parentWidget(); p && p != janela; p = p->parentWidget())
-        if (const auto* rolagem = qobject_cast<const QAbstractScrollArea*>(p->parentWidget()))
-            if (rolagem->viewport() == p) return true;
+        if (qobject_cast<const QAbstractScrollArea*>(p) || qobject_cast<const GListV*>(p)) return true;
     return false;
 }
 
@@ -215,6 +219,36 @@ inline QStringList FigurasSobreLegendas(const QWidget* janela) {
             cobertas << NomeDe(b) + QStringLiteral(" picture over the caption");
     }
     return cobertas;
+}
+
+// What the grid's header shows, read from its pixels: the titles of the shown columns whose
+// header cell holds no text, and how far below the header's top the first text stands (an empty
+// caption bar over the titles pushes them down).
+struct TitulosDaGrade {
+    QStringList semTexto;
+    int topoDoTexto = -1; // pixels; -1 when no text at all
+};
+inline TitulosDaGrade TitulosDesenhados(GListV& grade) {
+    TitulosDaGrade t;
+    GListVLista* lista = grade.Lista();
+    if (!lista || !lista->Cabecalho()) return t;
+    const QImage imagem = lista->Cabecalho()->grab().toImage();
+    for (int i = 1; i <= grade.Columns().Count(); ++i) {
+        const GColumn* c = grade.Columns().Item(i);
+        if (!c || c->Hidden() || c->Title().isEmpty() || !lista->ColunaVisivel(i)) continue;
+        const int esquerda = int(lista->ColumnLeft(i) / TwipsPorPixelX()) + 3;
+        const int direita = int(lista->ColumnRight(i) / TwipsPorPixelX()) - 3;
+        if (esquerda >= direita || direita >= imagem.width()) continue;
+        int topo = -1;
+        for (int y = 0; y < imagem.height() && topo < 0; ++y)
+            for (int x = esquerda; x < direita && topo < 0; ++x)
+                if (qGray(imagem.pixel(x, y)) < 90) topo = y;
+        if (topo < 0)
+            t.semTexto << c->Title();
+        else if (t.topoDoTexto < 0 || topo < t.topoDoTexto)
+            t.topoDoTexto = topo;
+    }
+    return t;
 }
 
 // Column heads of the lists (item views) narrower than their titles.

@@ -7,6 +7,7 @@
 
 #include "GrafaSelecao.h"
 #include "ImprimeForm.h"
+#include "JanelasNaTela.h"
 #include "RegistroCadastros.h"
 #include "RegistroConfiguracaoBackup.h"
 #include "RegistroConsultas.h"
@@ -55,6 +56,9 @@ void AparenciaPrograma(QApplication& app) {
     if (traducaoQt->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(traducaoQt);
+    // A size or place kept from a larger screen, or a dialog placed past the screen's edge, is
+    // brought back onto the screen when shown.
+    MantemJanelasNaTela();
 }
 
 } // namespace zorv

@@ -8,8 +8,8 @@ namespace zorv {
 // them.
 void RegistraJanelasPrograma();
 
-// The look the windows are laid out for: the program's font, and Qt's own captions (a line
-// edit's menu, the standard dialogs) in Portuguese.
+// The look the windows are laid out for: the program's font, Qt's own captions (a line edit's
+// menu, the standard dialogs) in Portuguese, and every window kept on the screen.
 void AparenciaPrograma(QApplication& app);
 
 } // namespace zorv

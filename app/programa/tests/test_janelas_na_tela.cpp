@@ -7,23 +7,21 @@
 // as its title, no control lies outside its window and the window lies inside the screen's
 // available area (a document window inside its document area).
 #include <QApplication>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPrintDialog>
+#include <QComboBox>
+#include <QDateTime>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
 #include "Abridores.h"
+#include "ArranjoTeste.h"
 #include "EstadoForm.h"
 #include "Ini.h"
-#include "ArranjoTeste.h"
-#include "GAreaMDI.h"
-#include "JanelaCadastroTeste.h"
 #include "MenusZORV.h"
-#include "RegistroForms.h"
-#include "RegistroPrograma.h"
+#include "ProgramaTeste.h"
+#include "ReportForm.h"
 #include "frmControle.h"
+#include "frmPreview.h"
 
 using namespace zorv;
 using namespace zorv::teste;
@@ -63,13 +61,10 @@ QStringList ProblemasDaJanela(QWidget* moldura, QWidget* conteudo) {
     return problemas;
 }
 
-class JanelasNaTela : public JanelaCadastroTeste {
+class JanelasNaTela : public ProgramaTeste {
 protected:
     void SetUp() override {
-        SessaoDoBalcao();
-        RegistraJanelasPrograma();
-        AparenciaPrograma(*qApp);
-        JanelaCadastroTeste::SetUp();
+        ProgramaTeste::SetUp();
         if (IsSkipped()) return;
         // The main window as the program shows it, with the place and size it kept on the larger
         // screen this workstation had before.
@@ -79,14 +74,15 @@ protected:
             GravaIni(secao, QString::fromLatin1(chave), QString::number(pixels * 15), ctx().g_ini);
         janela = std::make_unique<mdiZORV>();
         janela->Exibe();
+        janela->AtualizaEntradasRegistradas();
         QApplication::processEvents();
-        UsaConexaoDoPrograma();
-        GuardaMensagens(true);
     }
 
-    // Checks the window a step opens: a document window it leaves active or names, else the
-    // modal dialog it runs (looked at while it waits, then closed).
-    void Confere(const QString& nome, const std::function<void()>& abre, const QString& form = {}) {
+    // Checks the window a step opens: the modal dialog it runs (made ready by `prepara`, looked
+    // at while it waits, then closed), else the window `acha` finds (by default the active
+    // document window), closed after.
+    void Confere(const QString& nome, const std::function<void()>& abre, const std::function<QWidget*()>& acha = {},
+                 const std::function<void(QWidget*)>& prepara = {}) {
         QStringList problemas;
         bool viuModal = false;
         QTimer vigia;
@@ -96,6 +92,8 @@ protected:
             if (!modal || modal == janela.get()) return;
             vigia.stop();
             viuModal = true;
+            if (prepara) prepara(modal);
+            QApplication::processEvents();
             problemas = ProblemasDaJanela(modal, modal);
             modal->close();
         });
@@ -104,7 +102,7 @@ protected:
         QApplication::processEvents();
         vigia.stop();
         if (!viuModal) {
-            QWidget* aberto = form.isEmpty() ? janela->FormAtivoWidget() : janela->Abre().FormAberto(form);
+            QWidget* aberto = acha ? acha() : janela->FormAtivoWidget();
             if (!aberto) {
                 falhas << nome + QStringLiteral(": opened nothing ") + mensagens.join(u' ');
                 mensagens.clear();
@@ -114,8 +112,14 @@ protected:
             Abridores::Moldura(aberto)->close();
             QApplication::processEvents();
         }
+        Anota(nome, problemas);
+    }
+    void Anota(const QString& nome, const QStringList& problemas) {
         vistas << nome;
         for (const QString& p : problemas) falhas << nome + QStringLiteral(": ") + p;
+    }
+    std::function<QWidget*()> Aberto(const QString& form) {
+        return [this, form] { return janela->Abre().FormAberto(form); };
     }
 
     QStringList vistas;
@@ -125,47 +129,57 @@ INSTANTIATE_TEST_SUITE_P(SQLite, JanelasNaTela, ::testing::Values(Motor::SQLite)
 
 TEST_P(JanelasNaTela, CadaJanelaInteiraELegivelNaTela) {
     if (const QString fora = ForaDaTela(janela.get()); !fora.isEmpty()) falhas << QStringLiteral("main window: ") + fora;
-    QSet<QString> pelosMenus;
     for (const ItemMenu& item : TabelaMenus()) {
-        const QString nome = QString::fromLatin1(item.nome);
-        QAction* acao = janela->Menu(nome);
+        QAction* acao = janela->Menu(QString::fromLatin1(item.nome));
         if (!acao || !acao->isEnabled()) continue;
+        const QString nome = QString::fromUtf8(item.caption);
         switch (item.acao) {
         case AcaoMenu::Registro:
         case AcaoMenu::Relatorio:
-        case AcaoMenu::Ferramenta:
         case AcaoMenu::Modal:
-            pelosMenus << QString::fromLatin1(item.alvo);
-            Confere(QString::fromUtf8(item.caption), [acao] { acao->trigger(); },
-                    item.acao == AcaoMenu::Ferramenta ? QString::fromLatin1(item.alvo) : QString());
-            break;
         case AcaoMenu::ConfImpressora:
-            Confere(QString::fromUtf8(item.caption), [acao] { acao->trigger(); });
+            Confere(nome, [acao] { acao->trigger(); });
+            break;
+        case AcaoMenu::Ferramenta:
+            Confere(nome, [acao] { acao->trigger(); }, Aberto(QString::fromLatin1(item.alvo)));
             break;
         default:
             break;
         }
     }
     // The tool windows behind the toolbar.
-    for (const auto& [nome, comando] : {std::pair{"frmSeleQueries", CmdConsulta}, {"frmInfoDB", CmdInfo}}) {
-        pelosMenus << QString::fromLatin1(nome);
-        Confere(QString::fromLatin1(nome), [this, c = comando] { Comando(c); });
-    }
-    // The dialogs a record form brings up: search, filter, and the grid print of its grid view.
-    QAction* clientes = janela->Menu(QStringLiteral("Menu_309(4)"));
-    clientes->trigger();
+    for (const auto& [nome, comando] : {std::pair{"frmSeleQueries", CmdConsulta}, {"frmInfoDB", CmdInfo}})
+        Confere(QString::fromLatin1(nome), [this, c = comando] { Comando(c); }, Aberto(QString::fromLatin1(nome)));
+    // What a record form brings up: search, filter, its grid view and the grid print of it.
+    janela->Menu(QStringLiteral("Menu_309(4)"))->trigger();
     QApplication::processEvents();
-    pelosMenus << QStringLiteral("frmProcura");
     Confere(QStringLiteral("Procurar"), [this] { Comando(CmdProcura); });
     Confere(QStringLiteral("Filtrar"), [this] { Comando(CmdFiltra); });
     Comando(CmdBrowse);
-    Confere(QStringLiteral("Imprimir a grade"), [this] { Comando(CmdImprime); }, QStringLiteral("frmImpCons"));
-    // The settings and login dialog in its modes.
+    QWidget* clientes = janela->FormAtivoWidget();
+    Anota(QStringLiteral("Clientes em grade"), ProblemasDaJanela(Abridores::Moldura(clientes), clientes));
+    Confere(QStringLiteral("Imprimir a grade"), [this] { Comando(CmdImprime); }, Aberto(QStringLiteral("frmImpCons")));
+    Abridores::Moldura(clientes)->close();
+    // A report shown in its preview window.
+    Sql(QStringLiteral("INSERT INTO \"Contas a pagar\" (\"Código conta pagar\", \"Número conta pagar\", "
+                       "\"Situação pg\", \"Nome fantasia/nome\", \"Data vencimento\", \"Valor\") "
+                       "VALUES ('00000001', '1', 'ABERTO', 'OFICINA', ?, 100)"),
+        {QDateTime(QDate::currentDate(), QTime(0, 0))});
+    janela->Menu(QStringLiteral("Menu_596(0)"))->trigger();
+    QApplication::processEvents();
+    auto* relatorio = dynamic_cast<ReportForm*>(janela->FormAtivoWidget());
+    ASSERT_NE(relatorio, nullptr);
+    Confere(QStringLiteral("Visualização"), [relatorio] { QTest::mouseClick(relatorio->botOk, Qt::LeftButton); },
+            [relatorio] { return relatorio->vgFP(); });
+    // The settings and login dialog in its modes, the database settings for each kind of database.
     for (const int modo : {int(frmControle::MODO_BANCO), int(frmControle::MODO_ESTACAO), int(frmControle::MODO_CONSULTAS),
                            int(frmControle::MODO_RELOGIN)})
         Confere(QStringLiteral("frmControle %1").arg(modo), [modo] { frmControle::Executa(modo); });
-    for (const QString& nome : RegistroForms::Instancia().Forms())
-        if (!pelosMenus.contains(nome)) std::cout << "not looked at: " << nome.toStdString() << '\n';
+    Confere(QStringLiteral("frmControle PostgreSQL"), [] { frmControle::Executa(frmControle::MODO_BANCO); }, {},
+            [](QWidget* dialogo) {
+                // The second kind of the list, picked by the keyboard.
+                QTest::keyClick(dialogo->findChild<QComboBox*>(QStringLiteral("cboTipoDb")), Qt::Key_Down);
+            });
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
     std::cout << "looked at " << vistas.size() << " windows\n";
 }
