@@ -272,7 +272,7 @@ bool Radevacao::PerguntaConsultas(const QString& consultas) {
                    QStringLiteral("Se SIM as consultas definidas pela opção 'Construção de consultas' se "
                                   "perderão. Se o arquivo não for apagado essas consultas poderão "
                                   "apresentar algum tipo de problema."),
-               CAIXA_SIM_NAO + CAIXA_PERGUNTA, titulo_) == RESPOSTA_SIM;
+               CAIXA_SIM_NAO + CAIXA_PERGUNTA + CAIXA_SEGUNDO_PADRAO, titulo_) == RESPOSTA_SIM;
 }
 
 Radevacao::Resultado Radevacao::EncerraComFalha(Execucao& e, const std::function<void()>& desfaz,

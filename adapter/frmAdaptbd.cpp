@@ -97,7 +97,7 @@ frmAdaptbd::frmAdaptbd(ConfiguracaoBanco& cfg, QWidget* parent) : QDialog(parent
     labSenhaDb = Rotulo(QStringLiteral("Senha"));
     txtStrConn = new QPlainTextEdit(this);
     txtStrConn->setTabChangesFocus(true);
-    labStrConn = Rotulo(QStringLiteral("String Connection"));
+    labStrConn = Rotulo(QStringLiteral("String de conexão"));
 
     const auto dica = [](QWidget* w, const char* marca) {
         w->setToolTip(QStringLiteral("Pode ser utilizando em String Connection como ") +
@@ -244,7 +244,8 @@ void frmAdaptbd::cboTipoDb_Click() {
     txtServidor->setText(cfg_.Servidor);
     txtUsuarioDb->setText(cfg_.Usuario);
     chkTrusted->setChecked(cfg_.Trusted);
-    txtSenhaDb->setText(cfg_.Senha);
+    // A stored password is never shown: it stays as it is unless another is typed.
+    txtSenhaDb->clear();
     txtStrConn->setPlainText(cfg_.StringConnection);
     if (cboTipoDb->isVisible()) cboTipoDb->setFocus();
     if (cboProvider->count() == 1) cboProvider->setCurrentIndex(0);
@@ -281,7 +282,7 @@ void frmAdaptbd::botOk_Click() {
         cfg_.Servidor = txtServidor->text();
         cfg_.Usuario = txtUsuarioDb->text();
         cfg_.Trusted = chkTrusted->isChecked();
-        cfg_.Senha = txtSenhaDb->text();
+        if (!txtSenhaDb->text().isEmpty()) cfg_.Senha = txtSenhaDb->text();
         cfg_.Provider = cboProvider->currentText();
         cfg_.Driver = cboDriver->currentText();
         cfg_.StringConnection = txtStrConn->toPlainText();

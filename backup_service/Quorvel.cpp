@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <cstdio>
 #include <unistd.h>
@@ -132,8 +133,9 @@ int ExecutaQuorvel(const QStringList& argumentos) {
     QLockFile instancia(modulo().vgDirServico + QStringLiteral(".quorvel.lock"));
     if (!instancia.tryLock(0)) return 0;
     if (modulo().vgLogAtivo) QFile::remove(modulo().vgArqLog); // each run's log starts empty
-    GravaLog(UQuorvel("Início do Quorvel.exe em: ") +
-             Agora().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+    // The log names the program as it runs here.
+    GravaLog(UQuorvel("Início do ") + QFileInfo(QCoreApplication::applicationFilePath()).fileName() +
+             UQuorvel(" em: ") + Agora().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
     RemoveTrabalhosDasTarefas();
 
     // Tests point the mail at their own server on a loopback port; an installed service has no

@@ -79,6 +79,11 @@ void LarguraDoTitulo(QMessageBox& caixa) {
 void DefineRespostaCaixa(RespondeCaixa r) { resposta() = std::move(r); }
 
 int CaixaMensagem(const QString& texto, int estilo, const QString& titulo, QWidget* dono) {
+    return CaixaMensagemComDetalhes(texto, QString(), estilo, titulo, dono);
+}
+
+int CaixaMensagemComDetalhes(const QString& texto, const QString& detalhes, int estilo, const QString& titulo,
+                             QWidget* dono) {
     const QString t = titulo.isEmpty() ? ctx().g_titulo : titulo;
     if (resposta())
         return resposta()(texto, estilo, t);
@@ -98,6 +103,7 @@ int CaixaMensagem(const QString& texto, int estilo, const QString& titulo, QWidg
         if (b.botao == QMessageBox::Cancel)
             escape = b.botao;
     caixa.setEscapeButton(escape);
+    if (!detalhes.isEmpty()) caixa.setDetailedText(detalhes);
     LarguraDoTitulo(caixa);
     caixa.exec();
     QAbstractButton* clicado = caixa.clickedButton();

@@ -42,6 +42,11 @@ enum RespostaCaixa : int {
 int CaixaMensagem(const QString& texto, int estilo = CAIXA_OK, const QString& titulo = {},
                   QWidget* dono = nullptr);
 
+// As CaixaMensagem, with a details part under the text that the user opens to read (the system's
+// own words about a failure). A test that answers message boxes sees the text alone.
+int CaixaMensagemComDetalhes(const QString& texto, const QString& detalhes, int estilo = CAIXA_OK,
+                             const QString& titulo = {}, QWidget* dono = nullptr);
+
 // Tests answer message boxes without showing them: while set, CaixaMensagem hands it the
 // text, style and title and returns what it returns.
 using RespondeCaixa = std::function<int(const QString& texto, int estilo, const QString& titulo)>;

@@ -1,6 +1,7 @@
 #include "Janelas.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -11,6 +12,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QThread>
@@ -82,6 +84,8 @@ RelogioEspera* g_relogio = nullptr;
 
 constexpr int kTextoImpressaoPdf = 1086;
 constexpr int kTituloArquivoPdf = 1087;
+constexpr int kTituloConfiguraImpressora = 26504;
+constexpr int kBotaoConfiguraImpressora = 26505;
 
 PerguntaArquivoPdf& PerguntaPdf() {
     static PerguntaArquivoPdf p;
@@ -152,6 +156,10 @@ void ConfiguraImpressora() {
     QPrinter& impressora = ImpressoraPrograma();
     QPrintDialog dialogo(&impressora, Dono());
     dialogo.setOptions(QAbstractPrintDialog::PrintDialogOptions());
+    // The dialog sets the printer up, it prints nothing: its title and its button say so.
+    dialogo.setWindowTitle(CarregaResString(kTituloConfiguraImpressora));
+    if (auto* botoes = dialogo.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = botoes->button(QDialogButtonBox::Ok)) ok->setText(CarregaResString(kBotaoConfiguraImpressora));
     if (!g_executa(dialogo) || TemImpressora()) return;
     // Without a system printer the file is named when a job starts, never once for all.
     impressora.setOutputFormat(QPrinter::PdfFormat);

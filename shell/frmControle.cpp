@@ -133,7 +133,7 @@ frmControle::frmControle(QWidget* parent) : QDialog(parent) {
     txtStrConn = new QPlainTextEdit(this);
     txtStrConn->setObjectName(QStringLiteral("txtStrConn"));
     txtStrConn->setTabChangesFocus(true);
-    Rotulo(QStringLiteral("String Connection"), txtStrConn);
+    Rotulo(QStringLiteral("String de conexão"), txtStrConn);
     txtEstacao = NovoTexto(this, "txtEstacao", 25);
     Rotulo(QStringLiteral("Estação"), txtEstacao);
     txtDirConsultas = NovoTexto(this, "txtDirConsultas");
@@ -356,7 +356,9 @@ void frmControle::cboTipoDb_Click() {
     txtServidor->setText(s.Banco.Servidor);
     txtUsuarioDb->setText(s.Banco.Usuario);
     chkTrusted->setChecked(s.Banco.Trusted);
-    txtSenhaDb->setText(s.Banco.Senha);
+    // A stored password is never shown: it stays as it is unless another is typed.
+    senhaGuardada_ = s.Banco.Senha;
+    txtSenhaDb->clear();
     txtStrConn->setPlainText(s.Banco.StringConnection);
     DispoeControles();
     cboTipoDb->setFocus();
@@ -437,8 +439,9 @@ void frmControle::botOk_Click() {
     }
     switch (modo_) {
     case MODO_BANCO: {
+        const QString senha = txtSenhaDb->text().isEmpty() ? senhaGuardada_ : txtSenhaDb->text();
         try {
-            VerificaTextoCodificavel(txtSenhaDb->text());
+            VerificaTextoCodificavel(senha);
         } catch (const GErro& e) {
             CaixaMensagem(e.Descricao(), CAIXA_EXCLAMACAO, {}, this);
             txtSenhaDb->setFocus();
@@ -451,7 +454,7 @@ void frmControle::botOk_Click() {
         b.Servidor = txtServidor->text().trimmed();
         b.Usuario = txtUsuarioDb->text().trimmed();
         b.Trusted = chkTrusted->isChecked();
-        b.Senha = txtSenhaDb->text();
+        b.Senha = senha;
         b.Provider = cboProvider->currentText();
         b.Driver = cboDriver->currentText();
         b.StringConnection = txtStrConn->toPlainText().trimmed();

@@ -86,6 +86,7 @@ private:
     int falhas_ = 0;
     bool automatico_ = false;
     bool cancelou_ = false;
+    QString senhaGuardada_; // the database password kept while its field stays empty
     QList<QPair<QWidget*, QLabel*>> rotulos_;
 };
 

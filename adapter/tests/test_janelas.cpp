@@ -6,12 +6,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -341,11 +343,10 @@ TEST_F(Janelas, TablePickNeedsAChoice) {
 }
 
 // A whole run from the start window, steered through the mapping dialogs as a user would.
-TEST_F(Janelas, RunSteeredThroughTheDialogs) {
-    ConfiguracaoSQLite(casa.Dir());
-    CriaBancoAntigo(casa.Dir());
-    QStringList vistas;
-    frmAdapDif::DefineExibicao([&](frmAdapDif& d) {
+// Steers the mapping dialogs of a run over the old database: the colours table taken from
+// "Cores", the renamed fields typed into their source boxes; each dialog's message kept.
+void ConduzMapeamento(QStringList& vistas) {
+    frmAdapDif::DefineExibicao([&vistas](frmAdapDif& d) {
         vistas << d.labMsg->text();
         if (!d.lstTabelas->isHidden()) {
             const auto itens = d.lstTabelas->findItems(QStringLiteral("Cores"), Qt::MatchExactly);
@@ -371,6 +372,13 @@ TEST_F(Janelas, RunSteeredThroughTheDialogs) {
         }
         d.botOk->click();
     });
+}
+
+TEST_F(Janelas, RunSteeredThroughTheDialogs) {
+    ConfiguracaoSQLite(casa.Dir());
+    CriaBancoAntigo(casa.Dir());
+    QStringList vistas;
+    ConduzMapeamento(vistas);
     frmRadeva f;
     janela = &f;
     ASSERT_TRUE(f.Carrega());
@@ -408,6 +416,41 @@ TEST_F(Janelas, RunSteeredThroughTheDialogs) {
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("confere"));
     janela = nullptr;
+}
+
+// The question whose yes deletes the stored queries, in the real message box: Enter takes its
+// default answer, No, and the stored queries' file is still there after the run.
+TEST_F(Janelas, ApagarConsultasTemNaoComoPadrao) {
+    ConfiguracaoSQLite(casa.Dir());
+    CriaBancoAntigo(casa.Dir());
+    const QString consultas = casa.Arquivo(QStringLiteral("ZORV VIEW.INI"));
+    GravaIni(QStringLiteral("Consultas"), QStringLiteral("1"), QStringLiteral("CLIENTES"), consultas);
+    QStringList vistas, perguntas;
+    ConduzMapeamento(vistas);
+    DefineRespostaCaixa({});
+    QTimer vigia;
+    vigia.setInterval(20);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!caixa || !caixa->isVisible()) return;
+        perguntas << caixa->text();
+        if (caixa->text().contains(QStringLiteral(".INI?")))
+            QTest::keyClick(caixa, Qt::Key_Return);
+        else if (QAbstractButton* nao = caixa->button(QMessageBox::No))
+            nao->click();
+        else
+            QTest::keyClick(caixa, Qt::Key_Return);
+    });
+    vigia.start();
+    frmRadeva f;
+    janela = &f;
+    ASSERT_TRUE(f.Carrega());
+    f.show();
+    f.botOk->click();
+    vigia.stop();
+    janela = nullptr;
+    EXPECT_EQ(perguntas.filter(QStringLiteral(".INI?")).size(), 1) << perguntas.join(u'|').toStdString();
+    EXPECT_TRUE(QFile::exists(consultas));
 }
 
 } // namespace

@@ -132,7 +132,7 @@ TEST(QuorvelBackup, ServicoSegueMarcadoresRodaPedidoImediatoEMandaOAviso) {
 
     // The first pass looks at the clock and plans from the job files; the old log is gone.
     QTRY_VERIFY_WITH_TIMEOUT(svc.Log().contains("Achou arquivo de backup: loja.cfg"), 15000);
-    EXPECT_TRUE(svc.Log().mid(11).startsWith(QString::fromUtf8("Início do Quorvel.exe em: ")));
+    EXPECT_TRUE(svc.Log().mid(11).startsWith(QString::fromUtf8("Início do quorvel em: ")));
     EXPECT_FALSE(svc.Log().contains("linha de outra vez"));
 
     // A new job file with its refresh marker, and an immediate request. The service may look for
@@ -174,7 +174,7 @@ TEST(QuorvelBackup, InstanciaUnicaELinhasDoRegistroDeEventos) {
     segundo.start(Quorvel(), {"--servico", "--dir", svc.Dir()});
     ASSERT_TRUE(segundo.waitForFinished(15000));
     EXPECT_EQ(segundo.exitCode(), 0);
-    EXPECT_EQ(svc.Log().count(QString::fromUtf8("Início do Quorvel.exe em: ")), 1);
+    EXPECT_EQ(svc.Log().count(QString::fromUtf8("Início do quorvel em: ")), 1);
     EXPECT_TRUE(svc.Log().contains("Achou arquivo de backup: loja.cfg"));
 
     ::kill(static_cast<pid_t>(p.processId()), SIGTERM);

@@ -11,9 +11,11 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "CasaTemporaria.h"
 #include "Contexto.h"
 #include "ServicosShell.h"
 #include "Janelas.h"
+#include "Recursos.h"
 
 using namespace zorv;
 
@@ -189,6 +191,9 @@ TEST(Janelas, EsperaNoRelogioMonotonico) {
 }
 
 TEST(Janelas, ConfiguraImpressoraUsaAImpressoraDoPrograma) {
+    // The dialog's title and button come from the resource file.
+    teste::CasaTemporaria casa;
+    ASSERT_TRUE(AbreArquivoRecursos());
     QPrinter& impressora = ImpressoraPrograma();
     EXPECT_EQ(&impressora, &ImpressoraPrograma());
     impressora.setPageOrientation(QPageLayout::Landscape);
@@ -202,4 +207,5 @@ TEST(Janelas, ConfiguraImpressoraUsaAImpressoraDoPrograma) {
     DefineDialogoImpressora(anterior);
     EXPECT_EQ(vista, &impressora);
     EXPECT_EQ(impressora.pageLayout().orientation(), QPageLayout::Landscape);
+    FechaArquivoRecursos();
 }

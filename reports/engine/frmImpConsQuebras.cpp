@@ -134,7 +134,7 @@ void frmImpCons::botExclui_Click() {
     if (selecionado == nivel || nivel->childCount() == 1) alvo = nivel;
     const QString qual = alvo == nivel ? QStringLiteral("a quebra") : QStringLiteral("o campo");
     if (CaixaMensagem(CarregaResString(7630) + QStringLiteral("\r\n") + qual + QLatin1Char('?'),
-                      CAIXA_SIM_NAO | CAIXA_PERGUNTA) != RESPOSTA_SIM)
+                      CAIXA_SIM_NAO | CAIXA_PERGUNTA | CAIXA_SEGUNDO_PADRAO) != RESPOSTA_SIM)
         return;
     delete alvo;
     // Levels are numbered again, so the next level's key is free.

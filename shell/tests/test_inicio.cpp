@@ -1,10 +1,12 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 
 #include "ConexaoAplicacao.h"
+#include "ConfiguracaoBanco.h"
 #include "Embaralha.h"
 #include "InicioTeste.h"
 #include "SenhasUsuario.h"
@@ -206,12 +208,13 @@ TEST_F(Inicio, EscolherOTipoTrocaModeloNomeESenhaPelosPadroes) {
         EXPECT_EQ(f.txtNomeDb->text(), QStringLiteral("DADOS.db"));
         EXPECT_EQ(f.txtStrConn->toPlainText(), QStringLiteral("Data Source=[PATH][DATABASE]"));
         EXPECT_EQ(QDir::fromNativeSeparators(f.txtDirDb->text()), casa.Dir());
-        // PostgreSQL: the folder is hidden, so an empty one passes; the password is its default.
+        // PostgreSQL: the folder is hidden, so an empty one passes; the password (its default) is
+        // kept out of sight.
         f.cboTipoDb->setCurrentIndex(1);
         emit f.cboTipoDb->activated(1);
         EXPECT_FALSE(f.txtDirDb->isVisible());
         EXPECT_TRUE(f.txtServidor->isVisible());
-        EXPECT_EQ(f.txtSenhaDb->text(), QStringLiteral("731946"));
+        EXPECT_TRUE(f.txtSenhaDb->text().isEmpty());
         // Back to SQLite, with a folder typed without its final separator.
         f.cboTipoDb->setCurrentIndex(0);
         emit f.cboTipoDb->activated(0);
@@ -222,6 +225,35 @@ TEST_F(Inicio, EscolherOTipoTrocaModeloNomeESenhaPelosPadroes) {
     EXPECT_EQ(modos.first(), int(frmControle::MODO_BANCO));
     EXPECT_EQ(Ini(QStringLiteral("Diretório de DADOS")), casa.Dir() + QStringLiteral("sub/"));
     EXPECT_EQ(Ini(QStringLiteral("Tipo de DADOS")), QStringLiteral("8"));
+}
+
+// The database settings for PostgreSQL chosen by the keyboard: the password field shows nothing,
+// not even the default password's length; left empty, the password kept is stored; typed, the
+// typed one is.
+TEST_F(Inicio, SenhaDoBancoNaoApareceEFicaAteOutraSerDigitada) {
+    const struct {
+        const char* digitada;
+        QString guardada;
+    } casos[] = {{"", SenhaPadraoBanco()}, {"nova senha", QStringLiteral("nova senha")}};
+    for (const auto& c : casos) {
+        QFile::remove(casa.Arquivo(QStringLiteral("ZORV.INI")));
+        passos = {[&](frmControle& f) {
+            auto* rotulo = f.findChild<QLabel*>(QStringLiteral("labStrConn"));
+            ASSERT_NE(rotulo, nullptr);
+            EXPECT_EQ(rotulo->text(), QString::fromUtf8("String de conexão"));
+            f.cboTipoDb->setFocus();
+            QTest::keyClick(f.cboTipoDb, Qt::Key_Down);
+            ASSERT_TRUE(f.txtSenhaDb->isVisible());
+            EXPECT_TRUE(f.txtSenhaDb->text().isEmpty()) << c.digitada;
+            QTest::mouseClick(f.txtSenhaDb, Qt::LeftButton);
+            QTest::keyClicks(f.txtSenhaDb, QString::fromUtf8(c.digitada));
+            Clica(f.botOk);
+        }};
+        Inicia(); // no server answers here: the start ends after the settings are stored
+        Encerra();
+        EXPECT_EQ(Ini(QStringLiteral("Tipo de DADOS")), QString::number(BANCO_POSTGRESQL)) << c.digitada;
+        EXPECT_EQ(DecodificaTexto(Ini(QStringLiteral("Senha de DADOS"))), c.guardada) << c.digitada;
+    }
 }
 
 TEST_F(Inicio, PastaVaziaNaoPassaQuandoVisivel) {

@@ -151,7 +151,7 @@ void frmConfBak::ExcluiItem() {
     QTreeWidgetItem* item =
         lstHorarios->selectedItems().isEmpty() ? nullptr : lstHorarios->selectedItems().first();
     if (item &&
-        CaixaMensagem(CarregaResString(10129), CAIXA_SIM_NAO | CAIXA_PERGUNTA, {}, this) == RESPOSTA_SIM) {
+        CaixaMensagem(CarregaResString(10129), CAIXA_SIM_NAO | CAIXA_PERGUNTA | CAIXA_SEGUNDO_PADRAO, {}, this) == RESPOSTA_SIM) {
         MarcaAlteracao(true);
         const int posicao = lstHorarios->indexOfTopLevelItem(item);
         priVez_ = true;

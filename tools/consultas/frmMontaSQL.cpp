@@ -599,7 +599,7 @@ void frmMontaSQL::Concatena() {
 
 void frmMontaSQL::TiraFiltro() {
     QApplication::beep();
-    if (CaixaMensagem(CarregaResString(4155), CAIXA_SIM_NAO | CAIXA_PERGUNTA) == RESPOSTA_SIM)
+    if (CaixaMensagem(CarregaResString(4155), CAIXA_SIM_NAO | CAIXA_PERGUNTA | CAIXA_SEGUNDO_PADRAO) == RESPOSTA_SIM)
         Monta(SQL_WHERE, {});
 }
 

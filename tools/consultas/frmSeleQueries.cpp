@@ -161,7 +161,7 @@ void frmSeleQueries::Apaga() {
     QListWidgetItem* item = lstConsultas_->currentItem();
     if (!item) return;
     QApplication::beep();
-    if (CaixaMensagem(CarregaResString(7060), CAIXA_SIM_NAO | CAIXA_PERGUNTA) != RESPOSTA_SIM) return;
+    if (CaixaMensagem(CarregaResString(7060), CAIXA_SIM_NAO | CAIXA_PERGUNTA | CAIXA_SEGUNDO_PADRAO) != RESPOSTA_SIM) return;
     switch (armazem_.Apaga(item->text())) {
     case ArmazemConsultas::Resultado::Ok:
         break;

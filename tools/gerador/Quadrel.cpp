@@ -7,6 +7,7 @@
 #include "CaixaMensagem.h"
 #include "Contexto.h"
 #include "QuadrelAbi.h"
+#include "Recursos.h"
 #include "Sessao.h"
 #include "Win1252.h"
 
@@ -38,7 +39,11 @@ private:
 struct Falha {
     int numero = 0;
     QString descricao;
+    QString detalhes; // the loader's own words, shown apart from the message
 };
+
+constexpr int kTextoArquivoAusente = 1251;
+constexpr int kTextoRotinaAusente = 26506;
 
 // The library, loaded by name on first use. Only the loader's search finds it.
 QLibrary& Biblioteca() {
@@ -49,11 +54,11 @@ QLibrary& Biblioteca() {
 template <typename F> F Rotina(const char* nome, Falha& falha) {
     QLibrary& b = Biblioteca();
     if (!b.isLoaded() && !b.load()) {
-        falha = {kErroArquivoAusente, b.errorString()};
+        falha = {kErroArquivoAusente, CarregaResString(kTextoArquivoAusente), b.errorString()};
         return nullptr;
     }
     auto f = reinterpret_cast<F>(b.resolve(nome));
-    if (!f) falha = {kErroRotinaAusente, b.errorString()};
+    if (!f) falha = {kErroRotinaAusente, CarregaResString(kTextoRotinaAusente), b.errorString()};
     return f;
 }
 
@@ -72,10 +77,10 @@ void Executa(const char* wrapper, const char* rotina, Chamada chamada) {
         if (falha.numero != 0 && falha.descricao.isEmpty()) falha.descricao = descricao.Texto();
     }
     if (falha.numero == 0) return;
-    CaixaMensagem(QStringLiteral("Erro %1 (%2) na função %3 de Módulo Quadrel")
-                      .arg(falha.numero)
-                      .arg(falha.descricao, QString::fromLatin1(wrapper)),
-                  CAIXA_OK, ctx().g_titulo);
+    CaixaMensagemComDetalhes(QStringLiteral("Erro %1 (%2) na função %3 de Módulo Quadrel")
+                                 .arg(falha.numero)
+                                 .arg(falha.descricao, QString::fromLatin1(wrapper)),
+                             falha.detalhes, CAIXA_PARE, ctx().g_titulo);
 }
 
 QString GrupoOuDoUsuario(const QString& grupo) {

@@ -59,7 +59,7 @@ TEST_F(Quadrel, RotinaQueFalhaMostraAMensagem) {
         caixas.clear();
         qputenv("ZORV_QUADREL_FALHA", rotinas[i]);
         Entrada(i);
-        EXPECT_EQ(caixas, QStringList{QString::fromUtf8("0 ZORV Erro 1234 (falha de teste) na função ") +
+        EXPECT_EQ(caixas, QStringList{QString::fromUtf8("16 ZORV Erro 1234 (falha de teste) na função ") +
                                       kWrappers[i] + QString::fromUtf8(" de Módulo Quadrel")});
     }
     // A failure to point the library at the folder stops before the routine.
@@ -69,7 +69,7 @@ TEST_F(Quadrel, RotinaQueFalhaMostraAMensagem) {
     Entrada(2);
     EXPECT_EQ(Chamadas().size(), 1);
     EXPECT_EQ(caixas, QStringList{QString::fromUtf8(
-                          "0 ZORV Erro 1234 (falha de teste) na função TR_AbreGerador de Módulo Quadrel")});
+                          "16 ZORV Erro 1234 (falha de teste) na função TR_AbreGerador de Módulo Quadrel")});
 }
 
 } // namespace

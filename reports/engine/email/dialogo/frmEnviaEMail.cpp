@@ -383,7 +383,7 @@ void frmEnviaEMail::botCancela_Click() {
 }
 
 void frmEnviaEMail::botExclui_Click() {
-    if (CaixaMensagem(Texto(9216), CAIXA_SIM_NAO | CAIXA_PERGUNTA, {}, this) != RESPOSTA_SIM) return;
+    if (CaixaMensagem(Texto(9216), CAIXA_SIM_NAO | CAIXA_PERGUNTA | CAIXA_SEGUNDO_PADRAO, {}, this) != RESPOSTA_SIM) return;
     delete lstDest->currentItem();
     if (lstDest->topLevelItemCount() > 0) lstDest->setCurrentItem(lstDest->topLevelItem(0));
     botCancela_Click();
