@@ -177,7 +177,8 @@ TEST_F(FrmEnviaEMail, RecipientEditingMovesThroughItsThreeStates) {
     EXPECT_EQ(dlg->lstDest->topLevelItemCount(), 2);
     ASSERT_EQ(caixas.size(), 1);
     EXPECT_EQ(caixas[0].texto, CarregaResString(9216));
-    EXPECT_EQ(caixas[0].estilo, 36);
+    // A question, with No as its default: yes deletes the recipient.
+    EXPECT_EQ(caixas[0].estilo, CAIXA_SIM_NAO | CAIXA_PERGUNTA | CAIXA_SEGUNDO_PADRAO);
     resposta = RESPOSTA_SIM;
     dlg->botExclui->click();
     ASSERT_EQ(dlg->lstDest->topLevelItemCount(), 1);
