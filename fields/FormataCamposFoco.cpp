@@ -22,6 +22,9 @@ namespace zorv {
 
 namespace {
 
+// The most rows a drop-down list shows at once; more scroll.
+constexpr int kLinhasDaLista = 8;
+
 double Px() {
     return TwipsPorPixelX();
 }
@@ -217,7 +220,8 @@ void FormataCampos::MostraLista(QWidget* ancora, bool) {
     if (linhas <= 0) return;
 
     // Under its own field (above it when the screen ends first), at least as wide as the field
-    // and its list button and as wide as every column's widest text, all of it on the screen.
+    // and its list button and as wide as every column's widest text, up to eight rows whole, all
+    // of it on the screen. The grid fills the window but its last pixel row and column.
     QTableWidget* g = dd->grdListaG;
     const QRect tela = ancora->screen() ? ancora->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
     const QPoint origem = ancora->mapToGlobal(QPoint(0, 0));
@@ -225,19 +229,19 @@ void FormataCampos::MostraLista(QWidget* ancora, bool) {
     if (ancora == CtPriWidget() && ctBot_[2])
         if (QWidget* b = ctBot_[2]->Widget(); b && b->isVisible())
             largura = std::max(largura, b->mapToGlobal(QPoint(b->width(), 0)).x() - origem.x());
-    const int barraV = linhas > 10 ? g->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
-    const int bordas = 2 * g->frameWidth() + 4;
+    const int barraV = linhas > kLinhasDaLista ? g->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    const int bordas = 2 * g->frameWidth() + 1;
     g->resizeColumnsToContents();
     const int colunas = int(std::ceil(FimDasColunas(g) / Px()));
     largura = std::min(std::max(largura, colunas + barraV + bordas), tela.width());
     if (!codigo) g->setColumnWidth(0, std::max(1, largura - barraV - bordas));
-    const int mostradas = std::min(linhas, 10);
-    const int cabecalho = g->horizontalHeader()->height();
+    int linhasMostradas = 0;
+    for (int r = 0; r < std::min(linhas, kLinhasDaLista); ++r) linhasMostradas += g->rowHeight(r);
+    const int cabecalho = g->horizontalHeader()->isHidden() ? 0 : g->horizontalHeader()->height();
     // Columns wider than the screen leave a horizontal scroll bar under the rows.
     const int barraH =
         largura < colunas + barraV + bordas ? g->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
-    const int altura =
-        std::min(mostradas * g->verticalHeader()->defaultSectionSize() + cabecalho + 4 + barraH, tela.height());
+    const int altura = std::min(linhasMostradas + cabecalho + bordas + barraH, tela.height());
     int x = std::min(origem.x(), tela.right() + 1 - largura);
     int y = origem.y() + ancora->height();
     if (y + altura > tela.bottom() + 1) y = origem.y() - altura;

@@ -192,15 +192,17 @@ TEST_F(Foco, ValueListOpensWithF4UnderTheFieldOrAboveNearTheBottom) {
     EXPECT_LT(lista->geometry().bottom(), edit->mapToGlobal(QPoint(0, 0)).y()) << "above the field";
 }
 
-TEST_F(Foco, ValueListShowsAtMostTenRows) {
+TEST_F(Foco, ValueListShowsAtMostEightRowsWhole) {
     FormataCampos* tipo = Campo("Tipo");
     tipo->SetListFields(QStringLiteral("A|B|C|D|E|F|G|H|I|J|K|L"));
     form_->Botao(QStringLiteral("Tipo"), 2)->click();
     frmGMCale* lista = tipo->vgfrmGMCale();
     ASSERT_TRUE(lista && lista->isVisible());
     const QTableWidget* g = lista->grdListaG;
-    EXPECT_EQ(lista->height(),
-              10 * g->verticalHeader()->defaultSectionSize() + g->horizontalHeader()->height() + 4);
+    int inteiras = 0;
+    for (int r = 0; r < g->rowCount(); ++r)
+        if (g->viewport()->rect().contains(g->visualItemRect(g->item(r, 0)))) ++inteiras;
+    EXPECT_EQ(inteiras, 8);
 }
 
 TEST_F(Foco, CodeFieldWithoutRowsOpensNothing) {
