@@ -16,6 +16,9 @@ namespace {
 // How long after a window appears the window manager may still place it.
 constexpr qint64 kAssentamentoMs = 1500;
 const char* const kMostradaEm = "zorvMostradaEm";
+const char* const kEspera = "zorvEsperaNaTela";
+// How long a window keeps still before it is looked at again.
+constexpr int kQuietoMs = 150;
 
 class VigiaTela : public QObject {
 public:
@@ -27,14 +30,26 @@ protected:
         if ((tipo != QEvent::Show && tipo != QEvent::Resize && tipo != QEvent::Move) || !objeto->isWidgetType())
             return false;
         auto* janela = static_cast<QWidget*>(objeto);
-        if (!janela->isWindow() || !Vigiada(janela)) return false;
-        if (tipo == QEvent::Show) janela->setProperty(kMostradaEm, relogio_.elapsed());
-        if (tipo == QEvent::Move) {
+        if (!janela->isWindow() || !janela->isVisible() || !Vigiada(janela)) return false;
+        if (tipo == QEvent::Show) {
+            janela->setProperty(kMostradaEm, relogio_.elapsed());
+            // Where the program put it, at once.
+            QTimer::singleShot(0, janela, [j = QPointer<QWidget>(janela)] { PoeNaTela(j); });
+        } else if (tipo == QEvent::Move) {
             const QVariant quando = janela->property(kMostradaEm);
             if (!quando.isValid() || relogio_.elapsed() - quando.toLongLong() > kAssentamentoMs) return false;
         }
-        // Once the window manager has framed and placed the window.
-        QTimer::singleShot(0, janela, [j = QPointer<QWidget>(janela)] { PoeNaTela(j); });
+        // And where the window manager leaves it: its framing passes through passing positions,
+        // so the window is looked at once they have stopped.
+        auto* espera = janela->findChild<QTimer*>(QLatin1String(kEspera), Qt::FindDirectChildrenOnly);
+        if (!espera) {
+            espera = new QTimer(janela);
+            espera->setObjectName(QLatin1String(kEspera));
+            espera->setSingleShot(true);
+            espera->setInterval(kQuietoMs);
+            QObject::connect(espera, &QTimer::timeout, janela, [janela] { PoeNaTela(janela); });
+        }
+        espera->start();
         return false;
     }
 
