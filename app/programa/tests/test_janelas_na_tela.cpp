@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QMdiSubWindow>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include "Abridores.h"
 #include "ArranjoTeste.h"
 #include "EstadoForm.h"
+#include "GAreaMDI.h"
 #include "Ini.h"
 #include "MenusZORV.h"
 #include "ProgramaTeste.h"
@@ -182,6 +184,27 @@ TEST_P(JanelasNaTela, CadaJanelaInteiraELegivelNaTela) {
             });
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
     std::cout << "looked at " << vistas.size() << " windows\n";
+}
+
+// Many document windows cascaded from the "Janela" menu: every one stays whole inside the
+// document area, the run starting again from the top where the next would pass its bottom.
+TEST_P(JanelasNaTela, CascataMantemCadaJanelaInteiraNaArea) {
+    const char* const entradas[] = {"Menu_309(0)", "Menu_309(1)", "Menu_309(2)", "Menu_309(4)", "Menu_309(5)",
+                                    "Menu_309(7)", "Menu_580(0)", "Menu_580(3)", "Menu_309(8)", "Menu_309(9)",
+                                    "Menu_580(1)", "Menu_580(4)"};
+    for (const char* e : entradas) janela->Menu(QString::fromLatin1(e))->trigger();
+    QApplication::processEvents();
+    janela->Menu(QStringLiteral("Menu_Cascata"))->trigger();
+    QApplication::processEvents();
+    const QRect area = janela->AreaMDI()->viewport()->rect();
+    int abertas = 0;
+    for (QMdiSubWindow* sub : janela->AreaMDI()->subWindowList()) {
+        if (!sub->isVisible()) continue;
+        ++abertas;
+        EXPECT_TRUE(area.contains(sub->geometry())) << sub->windowTitle().toStdString() << " at " << sub->y()
+                                                    << ", " << sub->height() << " tall, in " << area.height();
+    }
+    EXPECT_EQ(abertas, int(std::size(entradas)));
 }
 
 } // namespace
