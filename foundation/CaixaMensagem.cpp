@@ -1,21 +1,17 @@
 #include "CaixaMensagem.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QSpacerItem>
 #include <QMessageBox>
 
 #include "Contexto.h"
+#include "Janelas.h"
 #include "ServicosShell.h"
 
 namespace zorv {
 
 namespace {
-
-// The title bar's icon and buttons, beside the title.
-constexpr int kFolgaTitulo = 120;
 
 RespondeCaixa& resposta() {
     static RespondeCaixa r;
@@ -64,14 +60,11 @@ QMessageBox::Icon IconeDoEstilo(int estilo) {
 }
 
 // The window's title bar is drawn around the box: a short message must not cut its title.
-void LarguraDoTitulo(QMessageBox& caixa) {
+void AlargaAoTitulo(QMessageBox& caixa) {
     auto* grade = qobject_cast<QGridLayout*>(caixa.layout());
     if (!grade) return;
-    QFont fonte = QApplication::font();
-    fonte.setBold(true);
-    const int largura = QFontMetrics(fonte).horizontalAdvance(caixa.windowTitle()) + kFolgaTitulo;
-    grade->addItem(new QSpacerItem(largura, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grade->rowCount(), 0, 1,
-                   grade->columnCount());
+    grade->addItem(new QSpacerItem(LarguraDoTitulo(caixa.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                   grade->rowCount(), 0, 1, grade->columnCount());
 }
 
 } // namespace
@@ -104,7 +97,7 @@ int CaixaMensagemComDetalhes(const QString& texto, const QString& detalhes, int 
             escape = b.botao;
     caixa.setEscapeButton(escape);
     if (!detalhes.isEmpty()) caixa.setDetailedText(detalhes);
-    LarguraDoTitulo(caixa);
+    AlargaAoTitulo(caixa);
     caixa.exec();
     QAbstractButton* clicado = caixa.clickedButton();
     const auto escolhido = clicado ? caixa.standardButton(clicado) : escape;

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -125,6 +126,14 @@ void CentralizaForm(QWidget* form) {
     alvo->move(r.x() + (r.width() - t.width()) / 2, r.y() + (r.height() - t.height()) / 2);
 }
 
+int LarguraDoTitulo(const QString& titulo) {
+    // The title bar's icon and buttons, beside the title.
+    constexpr int kFolgaTitulo = 120;
+    QFont fonte = QApplication::font();
+    fonte.setBold(true);
+    return QFontMetrics(fonte).horizontalAdvance(titulo) + kFolgaTitulo;
+}
+
 void PressionaTecla(int codigoTecla, bool comShift) {
     if (codigoTecla != 9) return;
     QWidget* foco = QApplication::focusWidget();
@@ -158,6 +167,7 @@ void ConfiguraImpressora() {
     dialogo.setOptions(QAbstractPrintDialog::PrintDialogOptions());
     // The dialog sets the printer up, it prints nothing: its title and its button say so.
     dialogo.setWindowTitle(CarregaResString(kTituloConfiguraImpressora));
+    dialogo.setMinimumWidth(LarguraDoTitulo(dialogo.windowTitle()));
     if (auto* botoes = dialogo.findChild<QDialogButtonBox*>())
         if (QPushButton* ok = botoes->button(QDialogButtonBox::Ok)) ok->setText(CarregaResString(kBotaoConfiguraImpressora));
     if (!g_executa(dialogo) || TemImpressora()) return;

@@ -1,6 +1,7 @@
 // "Configuração impressora" sets the printer up: the dialog it opens says so in its title and on
 // its button, neither of which says "Imprimir".
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -17,6 +18,7 @@ INSTANTIATE_TEST_SUITE_P(SQLite, ConfiguraImpressora, ::testing::Values(Motor::S
 
 TEST_P(ConfiguraImpressora, DialogoDizQueConfiguraENaoQueImprime) {
     QString titulo, botao;
+    int largura = 0;
     QTimer vigia;
     vigia.setInterval(20);
     QObject::connect(&vigia, &QTimer::timeout, [&] {
@@ -24,6 +26,7 @@ TEST_P(ConfiguraImpressora, DialogoDizQueConfiguraENaoQueImprime) {
         if (!dialogo) return;
         vigia.stop();
         titulo = dialogo->windowTitle();
+        largura = dialogo->width();
         if (auto* botoes = dialogo->findChild<QDialogButtonBox*>())
             if (QPushButton* ok = botoes->button(QDialogButtonBox::Ok)) botao = ok->text();
         QTest::keyClick(dialogo, Qt::Key_Escape);
@@ -33,6 +36,10 @@ TEST_P(ConfiguraImpressora, DialogoDizQueConfiguraENaoQueImprime) {
     QApplication::processEvents();
     EXPECT_EQ(titulo, QString::fromUtf8("Configuração da impressora"));
     EXPECT_EQ(botao, QStringLiteral("&Confirma"));
+    // The title bar shows its title whole: the dialog is at least as wide as the title in bold.
+    QFont negrito = QApplication::font();
+    negrito.setBold(true);
+    EXPECT_GE(largura, QFontMetrics(negrito).horizontalAdvance(titulo));
     EXPECT_FALSE(titulo.contains(QStringLiteral("Imprimir")) || botao.contains(QStringLiteral("Imprimir")));
 }
 
