@@ -13,10 +13,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "ArquivoAtomico.h"
 #include "CopiaBanco.h"
 #include "EMail.h"
 #include "GErro.h"
 #include "Ini.h"
+#include "MascaraCriacao.h"
 #include "ModuloBackup.h"
 #include "Relogio.h"
 #include "RotinasServico.h"
@@ -198,6 +200,8 @@ void Execucao::Trabalha() {
         return;
     }
     GravaLog(QStringLiteral("banco encontrado"));
+    // Every file of the job (work copy, archive, periodic copies) is as private as the database.
+    const MascaraCriacao mascara(ModoDaCopia(banco));
 
     if (!CriaTrabalho()) return;
     bdTemp_ = dirTemp_ + t_.nomeBackup + QStringLiteral("$$") + t_.nomeBanco + QStringLiteral("$$") +
@@ -421,12 +425,12 @@ void Execucao::Copia(const QString& palavra, const QString& alvo, const QString&
 
 void Execucao::GravaContadores() {
     const QString& ini = modulo().vgArqIni;
-    if (diarios_ > 0 && !GravaIni(secaoContadores_, UExecutaBackup("Último backup diário"),
+    if (diarios_ > 0 && !GravaIniServico(secaoContadores_, UExecutaBackup("Último backup diário"),
                                   QString::number(slotDiario_), ini))
         Falha(75, UExecutaBackup("Não foi possível gravar ") + ini);
     for (int k = 0; k < 3; ++k)
         if (periodicos_[k] > 0 &&
-            !GravaIni(secaoContadores_,
+            !GravaIniServico(secaoContadores_,
                       UExecutaBackup("Último backup ") + UExecutaBackup(kPeriodos[k].palavra),
                       QString::number(slotsPeriodicos_[k]), ini))
             Falha(75, UExecutaBackup("Não foi possível gravar ") + ini);

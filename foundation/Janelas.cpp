@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -22,6 +21,7 @@
 
 #include "CaixaMensagem.h"
 #include "Contexto.h"
+#include "DialogoArquivo.h"
 #include "Recursos.h"
 #include "ServicosShell.h"
 
@@ -152,7 +152,10 @@ void ConfiguraImpressora() {
     QPrinter& impressora = ImpressoraPrograma();
     QPrintDialog dialogo(&impressora, Dono());
     dialogo.setOptions(QAbstractPrintDialog::PrintDialogOptions());
-    if (!g_executa(dialogo) || TemImpressora()) return;
+    if (!g_executa(dialogo)) return;
+    // Printing to a file the program holds open (its database) would destroy it.
+    if (DialogoArquivo::RecusaEmUso(impressora.outputFileName(), Dono())) impressora.setOutputFileName(QString());
+    if (TemImpressora()) return;
     // Without a system printer the file is named when a job starts, never once for all.
     impressora.setOutputFormat(QPrinter::PdfFormat);
     impressora.setOutputFileName(QString());
@@ -168,8 +171,8 @@ TrabalhoImpressao::TrabalhoImpressao(const QString& titulo) {
     const QString pasta = ctx().g_dir_app.isEmpty() ? QDir::homePath() + u'/' : ctx().g_dir_app;
     const QString sugestao = pasta + nome + QStringLiteral(".pdf");
     arquivo_ = PerguntaPdf() ? PerguntaPdf()(sugestao)
-                             : QFileDialog::getSaveFileName(Dono(), CarregaResString(kTituloArquivoPdf),
-                                                            sugestao, QStringLiteral("PDF (*.pdf)"));
+                             : DialogoArquivo::Grava(Dono(), CarregaResString(kTituloArquivoPdf), sugestao,
+                                                     QStringLiteral("PDF (*.pdf)"));
     if (arquivo_.isEmpty()) {
         iniciado_ = false;
         return;

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,6 +25,7 @@
 #include "ConexaoAplicacao.h"
 #include "Configuracoes.h"
 #include "Contexto.h"
+#include "DialogoArquivo.h"
 #include "Embaralha.h"
 #include "EstadoForm.h"
 #include "GBotao.h"
@@ -554,8 +554,7 @@ void frmConfBak::HabilitaControles() {
 }
 
 void frmConfBak::PegaDiretorio(int i) {
-    QString pasta =
-        QFileDialog::getExistingDirectory(this, TituloPasta(i), QString(), QFileDialog::ShowDirsOnly);
+    QString pasta = DialogoArquivo::Pasta(this, TituloPasta(i));
     if (!pasta.isEmpty()) {
         pasta = ComBarra(pasta);
         if (i == 0)
