@@ -2,8 +2,11 @@
 // What a person does in the modal windows a routine opens while it blocks in them: steps taken
 // in order, each once its window is there and ready (a list done loading, say). Each step runs
 // from the event loop on its own, so a window it opens (a message over a dialog) gets its own
-// loop in which the next steps run.
+// loop in which the next steps run. A step that never comes within half a minute closes the
+// windows left open, so the routine returns and the test fails instead of hanging.
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -17,6 +20,7 @@ class RoteiroModal {
 public:
     RoteiroModal() {
         relogio_.setInterval(10);
+        desde_.start();
         QObject::connect(&relogio_, &QTimer::timeout, [this] { Avanca(); });
         relogio_.start();
     }
@@ -50,9 +54,14 @@ private:
     };
 
     void Avanca() {
-        if (emCurso_ || passos_.isEmpty()) return;
+        if (emCurso_) return;
         QWidget* w = QApplication::activeModalWidget();
-        if (!w || !passos_.first().pronto(w)) return;
+        if (!w || passos_.isEmpty() || !passos_.first().pronto(w)) {
+            if (desde_.elapsed() > 30000)
+                if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+            return;
+        }
+        desde_.restart();
         const Passo p = passos_.takeFirst();
         emCurso_ = true;
         QPointer<QWidget> alvo(w);
@@ -67,6 +76,7 @@ private:
     }
 
     QTimer relogio_;
+    QElapsedTimer desde_;
     QList<Passo> passos_;
     bool emCurso_ = false;
 };

@@ -13,6 +13,7 @@
 #include "ApoioAdaptador.h"
 #include "ApoioTeste.h"
 #include "CasaTemporaria.h"
+#include "ClausulasSQL.h"
 #include "CompactacaoSQLite.h"
 #include "ExecutaBackup.h"
 #include "GRecordSet.h"
@@ -73,15 +74,8 @@ struct Caso {
 
 class ModoDasCopias : public ::testing::Test {
 protected:
-    void SetUp() override {
-        mascara_ = ::umask(022);
-        AbreArquivoRecursos();
-        CarregaTextosContexto();
-    }
-    void TearDown() override {
-        FechaArquivoRecursos();
-        ::umask(mascara_);
-    }
+    void SetUp() override { mascara_ = ::umask(022); }
+    void TearDown() override { ::umask(mascara_); }
     mode_t mascara_ = 0;
     RelogioFixo relogio{QDateTime(QDate(2026, 3, 9), QTime(10, 0))};
 };
@@ -169,6 +163,8 @@ TEST_F(ModoDasCopias, EveryCopyHasTheDatabasesModeFromItsFirstByte) {
         for (const mode_t modo : {mode_t(0600), mode_t(0640)}) {
             SCOPED_TRACE(std::string(c.nome) + " " + Modo(modo).toStdString());
             CasaTemporaria casa;
+            AbreArquivoRecursos();
+            CarregaTextosContexto();
             ctx().g_palavras_sql = PalavrasSQLPadrao();
             c.prepara(casa.Dir(), modo);
             QStringList pastas{casa.Dir().chopped(1)};
@@ -186,12 +182,14 @@ TEST_F(ModoDasCopias, EveryCopyHasTheDatabasesModeFromItsFirstByte) {
                     }
                 EXPECT_EQ(achadas, 1) << copia.toStdString();
             }
-            if (c.pastaToda.isEmpty()) continue;
-            const QString dentro = casa.Arquivo(c.pastaToda) + QLatin1Char('/');
-            for (auto i = modos.begin(); i != modos.end(); ++i)
-                if (i.key().startsWith(dentro))
-                    for (const mode_t m : i.value())
-                        EXPECT_EQ(m & ~modo, 0u) << i.key().toStdString() << " had " << Modo(m).toStdString();
+            if (!c.pastaToda.isEmpty()) {
+                const QString dentro = casa.Arquivo(c.pastaToda) + QLatin1Char('/');
+                for (auto i = modos.begin(); i != modos.end(); ++i)
+                    if (i.key().startsWith(dentro))
+                        for (const mode_t m : i.value())
+                            EXPECT_EQ(m & ~modo, 0u) << i.key().toStdString() << " had " << Modo(m).toStdString();
+            }
+            FechaArquivoRecursos();
         }
 }
 

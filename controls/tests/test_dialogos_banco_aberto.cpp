@@ -2,11 +2,16 @@
 // by a person's clicks, leaves the database to SQLite: the program keeps its locks, so another
 // program that opens, reads and closes the database meanwhile still sees it in use, and what
 // the program saves next reaches every reader.
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QImage>
 #include <QLineEdit>
+#include <QListView>
+#include <QTreeView>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -17,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "CasaTemporaria.h"
+#include "ApoioTeste.h"
 #include "ClausulasSQL.h"
 #include "Contexto.h"
 #include "DialogoArquivo.h"
@@ -69,6 +75,34 @@ void Digita(QWidget* pai, const char* nome, const QString& texto) {
     QTest::mouseClick(e, Qt::LeftButton);
     e->selectAll();
     QTest::keyClicks(e, texto);
+    // The list of completions a person dismisses before clicking elsewhere.
+    if (e->completer() && e->completer()->popup()->isVisible())
+        QTest::keyClick(e->completer()->popup(), Qt::Key_Escape);
+}
+
+// The list or the detail view, whichever the dialog shows, and the file's entry in it.
+QAbstractItemView* Lista(QFileDialog* d) {
+    QAbstractItemView* lista = d->findChild<QListView*>(QStringLiteral("listView"));
+    if (!lista || !lista->isVisible()) lista = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+    return lista && lista->isVisible() ? lista : nullptr;
+}
+QModelIndex Item(QFileDialog* d, const QString& nome) {
+    QAbstractItemView* lista = Lista(d);
+    if (!lista) return {};
+    const QAbstractItemModel* m = lista->model();
+    for (int i = 0; i < m->rowCount(lista->rootIndex()); ++i)
+        if (m->index(i, 0, lista->rootIndex()).data().toString() == nome) return m->index(i, 0, lista->rootIndex());
+    return {};
+}
+
+// A click on the file's entry in the dialog's list, where it shows.
+void ClicaItem(QFileDialog* d, const QString& nome) {
+    const QModelIndex item = Item(d, nome);
+    ASSERT_TRUE(item.isValid()) << nome.toStdString();
+    QAbstractItemView* lista = Lista(d);
+    const QRect onde = lista->visualRect(item);
+    ASSERT_TRUE(lista->viewport()->rect().contains(onde.center())) << nome.toStdString();
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, onde.center());
 }
 
 class DialogosComBancoAberto : public ::testing::Test {
@@ -83,7 +117,7 @@ public:
         QDir(casa_.Dir()).mkdir(QStringLiteral("sub"));
         QImage foto(8, 8, QImage::Format_RGB32);
         foto.fill(Qt::blue);
-        ASSERT_TRUE(foto.save(casa_.Arquivo(QStringLiteral("foto.png"))));
+        ASSERT_TRUE(foto.save(casa_.Arquivo(QStringLiteral("foto.bmp"))));
         banco_ = conexao_.Add(QStringLiteral("DADOS"));
         banco_->SetDataBaseType(BANCO_SQLITE);
         banco_->SetDataBaseDir(casa_.Dir());
@@ -159,7 +193,7 @@ TEST_F(DialogosComBancoAberto, EveryFileDialogClosedByCancelOrOkKeepsTheDatabase
              cd.Filter(QStringLiteral("Todos (*.*)|*.*"));
              cd.ShowOpen();
          },
-         "foto.png"},
+         "foto.bmp"},
         {"gravar",
          [](DialogosComBancoAberto& t) {
              cCommonDialog cd;
@@ -228,16 +262,25 @@ TEST_F(DialogosComBancoAberto, MediaFieldRefusesTheLiveDatabaseFiles) {
     for (const char* nome : {"DADOS.db", "DADOS.db-wal", "DADOS.db-shm"}) {
         const QString caso = QStringLiteral("mídia ") + QLatin1String(nome);
         RoteiroModal roteiro;
-        // The field's dialog opens elsewhere: the person types the database's folder first.
+        // The field's dialog shows pictures from wherever it opens: the person asks for every
+        // file and types the database's folder.
         roteiro.Quando<QFileDialog>(QStringLiteral("vai à pasta"), [pasta](QFileDialog* d) {
+            auto* tipo = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            ASSERT_NE(tipo, nullptr);
+            QTest::mouseClick(tipo, Qt::LeftButton);
+            QTest::keyClick(tipo->view(), Qt::Key_End);
+            QTest::keyClick(tipo->view(), Qt::Key_Return);
+            ASSERT_EQ(tipo->currentIndex(), tipo->count() - 1) << tipo->currentText().toStdString();
             Digita(d, "fileNameEdit", pasta);
             QTest::keyClick(d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
         });
         roteiro.Quando<QFileDialog>(
             QStringLiteral("escolhe o banco"),
-            [pasta](QFileDialog* d) { return Listou(d->findChild<QFileSystemModel*>(), pasta); },
+            [pasta, nome](QFileDialog* d) {
+                return Listou(d->findChild<QFileSystemModel*>(), pasta) && Item(d, QLatin1String(nome)).isValid();
+            },
             [nome](QFileDialog* d) {
-                Digita(d, "fileNameEdit", QLatin1String(nome));
+                ClicaItem(d, QLatin1String(nome));
                 Clica(Botao(d, true));
             });
         QString aviso;
@@ -255,7 +298,7 @@ TEST_F(DialogosComBancoAberto, MediaFieldRefusesTheLiveDatabaseFiles) {
     }
     // A picture the person picks is loaded as before.
     RoteiroModal roteiro;
-    NaPasta(roteiro, QStringLiteral("mídia foto"), true, casa_.Arquivo(QStringLiteral("foto.png")));
+    NaPasta(roteiro, QStringLiteral("mídia foto"), true, casa_.Arquivo(QStringLiteral("foto.bmp")));
     Clica(campo.BotaoMM(2));
     EXPECT_EQ(roteiro.Faltam(), QStringList());
     EXPECT_FALSE(campo.Picture().isNull());
