@@ -255,8 +255,8 @@ void frmAdaptbd::cboTipoDb_Click() {
 void frmAdaptbd::botDir_Click() {
     const QString titulo = CarregaResString(5027) + QStringLiteral(" (ZORV VIEW.INI).");
     const QString inicio = txtDirDb->text().isEmpty() ? ctx().g_dir_app : txtDirDb->text();
-    const QString pasta = EscolhaPasta() ? EscolhaPasta()(titulo, inicio)
-                                         : DialogoArquivo::Pasta(this, titulo, inicio);
+    const QString pasta =
+        EscolhaPasta() ? EscolhaPasta()(titulo, inicio) : DialogoArquivo::Pasta(this, titulo, inicio);
     if (modo_ == MODO_BANCO) {
         if (!pasta.isEmpty()) txtDirDb->setText(pasta);
         txtDirDb->setFocus();

@@ -139,9 +139,8 @@ void frmRadeva::RestauraTopo() {
 
 void frmRadeva::botDir_Click() {
     SempreVisivel(this, false);
-    const QString pasta = EscolhaPastaRadeva()
-                              ? EscolhaPastaRadeva()(labDEF->text(), txtDir->text())
-                              : DialogoArquivo::Pasta(this, labDEF->text(), txtDir->text());
+    const QString pasta = EscolhaPastaRadeva() ? EscolhaPastaRadeva()(labDEF->text(), txtDir->text())
+                                               : DialogoArquivo::Pasta(this, labDEF->text(), txtDir->text());
     RestauraTopo();
     if (pasta.isEmpty()) return;
     txtDir->setText(pasta);

@@ -426,13 +426,13 @@ void Execucao::Copia(const QString& palavra, const QString& alvo, const QString&
 void Execucao::GravaContadores() {
     const QString& ini = modulo().vgArqIni;
     if (diarios_ > 0 && !GravaIniServico(secaoContadores_, UExecutaBackup("Último backup diário"),
-                                  QString::number(slotDiario_), ini))
+                                         QString::number(slotDiario_), ini))
         Falha(75, UExecutaBackup("Não foi possível gravar ") + ini);
     for (int k = 0; k < 3; ++k)
         if (periodicos_[k] > 0 &&
             !GravaIniServico(secaoContadores_,
-                      UExecutaBackup("Último backup ") + UExecutaBackup(kPeriodos[k].palavra),
-                      QString::number(slotsPeriodicos_[k]), ini))
+                             UExecutaBackup("Último backup ") + UExecutaBackup(kPeriodos[k].palavra),
+                             QString::number(slotsPeriodicos_[k]), ini))
             Falha(75, UExecutaBackup("Não foi possível gravar ") + ini);
 }
 

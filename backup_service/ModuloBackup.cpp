@@ -35,10 +35,10 @@ void GravaLog(const QString& mensagem) {
     const ModuloBackup& m = modulo();
     if (!m.vgLogAtivo) return;
     // Never through a link planted at the log's name.
-    AnexaArquivo(m.vgArqLog,
-                 ParaWin1252(Agora().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(" - ") + mensagem) +
-                     "\r\n",
-                 0666);
+    AnexaArquivo(
+        m.vgArqLog,
+        ParaWin1252(Agora().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(" - ") + mensagem) + "\r\n",
+        0666);
 }
 
 } // namespace zorv

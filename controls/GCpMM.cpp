@@ -87,9 +87,7 @@ InteracaoMidia InteracaoMidia::Padrao() {
     r.EscolheArquivo = [](QWidget* dono, const QString& titulo, const QString& filtro) {
         return DialogoArquivo::Abre(dono, titulo, QString(), FiltroQt(filtro), QFileDialog::ReadOnly);
     };
-    r.EscolhePasta = [](QWidget* dono, const QString& titulo) {
-        return DialogoArquivo::Pasta(dono, titulo);
-    };
+    r.EscolhePasta = [](QWidget* dono, const QString& titulo) { return DialogoArquivo::Pasta(dono, titulo); };
     r.Pergunta = [](QWidget* dono, const QString& texto, const QString& titulo) {
         return QMessageBox::question(dono, titulo, texto, QMessageBox::Yes | QMessageBox::No) ==
                QMessageBox::Yes;

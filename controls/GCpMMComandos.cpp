@@ -112,7 +112,8 @@ void GCpMM::ExecutaOpcao(int indice) {
         }
     } catch (const GErro& e) {
         if (vivo && e.Numero() == 481) Avisa(1221, kIconeInformacao);
-        if (vivo && e.Numero() == kErroArquivoEmUsoMidia) interacao_.Aviso(this, e.Descricao(), TituloAviso(), kIconeExclamacao);
+        if (vivo && e.Numero() == kErroArquivoEmUsoMidia)
+            interacao_.Aviso(this, e.Descricao(), TituloAviso(), kIconeExclamacao);
     }
     if (vivo) AtualizaMenus();
 }

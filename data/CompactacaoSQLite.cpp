@@ -82,8 +82,8 @@ void ConexaoSQLiteCrua::Trava() {
     }
 }
 
-void ConexaoSQLiteCrua::CopiaCompactada(const QString& destino, int esperaMs, const InterrupcaoCompactacao& interrompe,
-                                        const QString& modelo) {
+void ConexaoSQLiteCrua::CopiaCompactada(const QString& destino, int esperaMs,
+                                        const InterrupcaoCompactacao& interrompe, const QString& modelo) {
     const auto passo = [&](PassoCompactacao p) {
         if (interrompe) interrompe(p);
     };
@@ -110,8 +110,8 @@ void ConexaoSQLiteCrua::CopiaIntegral(const QString& destino, int esperaMs) {
         throw GErro(kErroBancoExiste, origem_, QStringLiteral("O arquivo já existe: ") + destino);
     sqlite3* alvo = nullptr;
     const QByteArray uri = UriCopia(destino, caminho_).toUtf8();
-    int rc = sqlite3_open_v2(uri.constData(), &alvo, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
-                             nullptr);
+    int rc = sqlite3_open_v2(uri.constData(), &alvo,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
     const auto fecha = qScopeGuard([&] { sqlite3_close_v2(alvo); });
     const auto falhaAlvo = [&](int codigo) {
         const QString texto = QString::fromUtf8(alvo ? sqlite3_errmsg(alvo) : sqlite3_errstr(codigo));

@@ -21,7 +21,8 @@ QString Escolhido(DialogoArquivo& dlg) {
 
 } // namespace
 
-DialogoArquivo::DialogoArquivo(QWidget* dono, const QString& titulo, const QString& inicio, const QString& filtro)
+DialogoArquivo::DialogoArquivo(QWidget* dono, const QString& titulo, const QString& inicio,
+                               const QString& filtro)
     : QFileDialog(dono, titulo) {
     // The widget dialog, so that its list is ours to make safe, before it lists anything.
     setOption(DontUseNativeDialog);
@@ -39,7 +40,8 @@ DialogoArquivo::DialogoArquivo(QWidget* dono, const QString& titulo, const QStri
 
 bool DialogoArquivo::RecusaEmUso(const QString& arquivo, QWidget* dono) {
     if (!ArquivoAbertoPeloProcesso(arquivo)) return false;
-    CaixaMensagem(CarregaResStringParam(kTextoArquivoEmUso, QStringList{arquivo}), CAIXA_EXCLAMACAO, {}, dono);
+    CaixaMensagem(CarregaResStringParam(kTextoArquivoEmUso, QStringList{arquivo}), CAIXA_EXCLAMACAO, {},
+                  dono);
     return true;
 }
 
@@ -49,8 +51,8 @@ void DialogoArquivo::accept() {
     QFileDialog::accept();
 }
 
-QString DialogoArquivo::Abre(QWidget* dono, const QString& titulo, const QString& inicio, const QString& filtro,
-                             Options opcoes) {
+QString DialogoArquivo::Abre(QWidget* dono, const QString& titulo, const QString& inicio,
+                             const QString& filtro, Options opcoes) {
     DialogoArquivo dlg(dono, titulo, inicio, filtro);
     dlg.setOptions(dlg.options() | opcoes);
     dlg.setAcceptMode(AcceptOpen);
@@ -58,8 +60,8 @@ QString DialogoArquivo::Abre(QWidget* dono, const QString& titulo, const QString
     return Escolhido(dlg);
 }
 
-QString DialogoArquivo::Grava(QWidget* dono, const QString& titulo, const QString& inicio, const QString& filtro,
-                              Options opcoes) {
+QString DialogoArquivo::Grava(QWidget* dono, const QString& titulo, const QString& inicio,
+                              const QString& filtro, Options opcoes) {
     DialogoArquivo dlg(dono, titulo, inicio, filtro);
     dlg.setOptions(dlg.options() | opcoes);
     dlg.setAcceptMode(AcceptSave);

@@ -10,7 +10,8 @@ namespace zorv {
 bool GuardaModelosArquivo::eventFilter(QObject* objeto, QEvent* evento) {
     // A window is polished as it is first shown, before its event loop lets a model list
     // anything.
-    if (evento->type() == QEvent::Polish && objeto->isWidgetType() && static_cast<QWidget*>(objeto)->isWindow())
+    if (evento->type() == QEvent::Polish && objeto->isWidgetType() &&
+        static_cast<QWidget*>(objeto)->isWindow())
         for (QFileSystemModel* modelo : objeto->findChildren<QFileSystemModel*>())
             ProvedorIconesPorNome::Protege(modelo);
     return false;

@@ -154,7 +154,8 @@ void ConfiguraImpressora() {
     dialogo.setOptions(QAbstractPrintDialog::PrintDialogOptions());
     if (!g_executa(dialogo)) return;
     // Printing to a file the program holds open (its database) would destroy it.
-    if (DialogoArquivo::RecusaEmUso(impressora.outputFileName(), Dono())) impressora.setOutputFileName(QString());
+    if (DialogoArquivo::RecusaEmUso(impressora.outputFileName(), Dono()))
+        impressora.setOutputFileName(QString());
     if (TemImpressora()) return;
     // Without a system printer the file is named when a job starts, never once for all.
     impressora.setOutputFormat(QPrinter::PdfFormat);

@@ -365,9 +365,8 @@ void frmControle::cboTipoDb_Click() {
 void frmControle::botDir_Click() {
     QLineEdit* campo = modo_ == MODO_BANCO ? txtDirDb : txtDirConsultas;
     const QString inicio = campo->text().isEmpty() ? ctx().g_dir_app : campo->text();
-    const QString escolhida =
-        escolhaPasta() ? escolhaPasta()(TituloPasta(), inicio)
-                       : DialogoArquivo::Pasta(this, TituloPasta(), inicio);
+    const QString escolhida = escolhaPasta() ? escolhaPasta()(TituloPasta(), inicio)
+                                             : DialogoArquivo::Pasta(this, TituloPasta(), inicio);
     if (!escolhida.isEmpty()) campo->setText(QDir::toNativeSeparators(escolhida));
     campo->setFocus();
 }

@@ -28,7 +28,8 @@ public:
     // When the active modal window is a T for which `pronto` holds, `faz` runs on it.
     template <class T>
     void Quando(const QString& nome, std::function<bool(T*)> pronto, std::function<void(T*)> faz) {
-        passos_.push_back({nome, [pronto](QWidget* w) {
+        passos_.push_back({nome,
+                           [pronto](QWidget* w) {
                                T* t = qobject_cast<T*>(w);
                                return t && t->isVisible() && (!pronto || pronto(t));
                            },

@@ -53,8 +53,8 @@ void CriaBanco(const QString& pasta, mode_t modo) {
     AplicaConfiguracao(cfg, *b);
     b->OpenConnection(true, false);
     for (const char* cor : {"AZUL", "VERDE", "CINZA"})
-        b->Execute(QStringLiteral("INSERT INTO \"Cor\" (\"Descrição da cor\") VALUES (?)"), {QString::fromUtf8(cor)},
-                   true)
+        b->Execute(QStringLiteral("INSERT INTO \"Cor\" (\"Descrição da cor\") VALUES (?)"),
+                   {QString::fromUtf8(cor)}, true)
             .finish();
     c.Clear();
     ::chmod(QFile::encodeName(pasta + QStringLiteral("DADOS.db")).constData(), modo);
@@ -82,9 +82,11 @@ protected:
 
 TEST_F(ModoDasCopias, EveryCopyHasTheDatabasesModeFromItsFirstByte) {
     const Caso casos[] = {
-        {"reparação", [](const QString& casa, mode_t modo) { CriaBanco(casa, modo); },
+        {"reparação",
+         [](const QString& casa, mode_t modo) { CriaBanco(casa, modo); },
          [](const QString& casa) { CompactaSQLite(casa + QStringLiteral("DADOS.db"), 100); },
-         {QStringLiteral("DADOS.BAK"), QStringLiteral("DADOS.PAK"), QStringLiteral("DADOS.db")}, QString()},
+         {QStringLiteral("DADOS.BAK"), QStringLiteral("DADOS.PAK"), QStringLiteral("DADOS.db")},
+         QString()},
         {"adaptação",
          [](const QString& casa, mode_t modo) {
              ConfiguracaoSQLite(casa);
@@ -127,9 +129,8 @@ TEST_F(ModoDasCopias, EveryCopyHasTheDatabasesModeFromItsFirstByte) {
              ASSERT_TRUE(GravaTarefaBackup(m.vgDirServico + QStringLiteral("loja.cfg"), t));
          },
          [](const QString& casa) {
-             const RelatorioBackup r =
-                 ExecutaBackup(casa + QStringLiteral("servico/loja.cfg"), QStringLiteral("23:00"),
-                               QStringLiteral("09/03/2026"));
+             const RelatorioBackup r = ExecutaBackup(casa + QStringLiteral("servico/loja.cfg"),
+                                                     QStringLiteral("23:00"), QStringLiteral("09/03/2026"));
              ASSERT_TRUE(r.sucesso) << r.erro.toStdString();
          },
          {QStringLiteral("backup/Oficina-D001-*.zip"), QStringLiteral("backup/Oficina-S001-*.zip")},
@@ -157,7 +158,8 @@ TEST_F(ModoDasCopias, EveryCopyHasTheDatabasesModeFromItsFirstByte) {
                                          QStringLiteral(";"), QStringLiteral("\""), {}),
                        QString());
          },
-         {QStringLiteral("exportados/cores.txt")}, QStringLiteral("exportados")},
+         {QStringLiteral("exportados/cores.txt")},
+         QStringLiteral("exportados")},
     };
     for (const Caso& c : casos)
         for (const mode_t modo : {mode_t(0600), mode_t(0640)}) {
@@ -173,7 +175,8 @@ TEST_F(ModoDasCopias, EveryCopyHasTheDatabasesModeFromItsFirstByte) {
             c.executa(casa.Dir());
             const QMap<QString, QSet<mode_t>> modos = vigia.Para();
             for (const QString& copia : c.copias) {
-                const QRegularExpression nome(QRegularExpression::wildcardToRegularExpression(casa.Arquivo(copia)));
+                const QRegularExpression nome(
+                    QRegularExpression::wildcardToRegularExpression(casa.Arquivo(copia)));
                 int achadas = 0;
                 for (auto i = modos.begin(); i != modos.end(); ++i)
                     if (nome.match(i.key()).hasMatch()) {
@@ -187,7 +190,8 @@ TEST_F(ModoDasCopias, EveryCopyHasTheDatabasesModeFromItsFirstByte) {
                 for (auto i = modos.begin(); i != modos.end(); ++i)
                     if (i.key().startsWith(dentro))
                         for (const mode_t m : i.value())
-                            EXPECT_EQ(m & ~modo, 0u) << i.key().toStdString() << " had " << Modo(m).toStdString();
+                            EXPECT_EQ(m & ~modo, 0u)
+                                << i.key().toStdString() << " had " << Modo(m).toStdString();
             }
             FechaArquivoRecursos();
         }

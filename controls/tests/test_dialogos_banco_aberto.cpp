@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListView>
-#include <QTreeView>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -19,10 +18,11 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
-#include "CasaTemporaria.h"
 #include "ApoioTeste.h"
+#include "CasaTemporaria.h"
 #include "ClausulasSQL.h"
 #include "Contexto.h"
 #include "DialogoArquivo.h"
@@ -91,7 +91,8 @@ QModelIndex Item(QFileDialog* d, const QString& nome) {
     if (!lista) return {};
     const QAbstractItemModel* m = lista->model();
     for (int i = 0; i < m->rowCount(lista->rootIndex()); ++i)
-        if (m->index(i, 0, lista->rootIndex()).data().toString() == nome) return m->index(i, 0, lista->rootIndex());
+        if (m->index(i, 0, lista->rootIndex()).data().toString() == nome)
+            return m->index(i, 0, lista->rootIndex());
     return {};
 }
 
@@ -140,7 +141,9 @@ public:
 
     QString Banco() const { return casa_.Arquivo(QStringLiteral("DADOS.db")); }
     QString Pasta() const { return QFileInfo(Banco()).absolutePath(); }
-    void Sql(const QString& sql, const QVariantList& valores = {}) { banco_->Execute(sql, valores, true).finish(); }
+    void Sql(const QString& sql, const QVariantList& valores = {}) {
+        banco_->Execute(sql, valores, true).finish();
+    }
 
     // The steps a person takes in a file dialog on the database's folder: wait for the list,
     // then Cancel, or type `nome` (when given) and accept.
@@ -168,7 +171,8 @@ public:
         const QString cor = caso.left(20).toUpper();
         Sql(QStringLiteral("INSERT INTO \"Cor\" (\"Descrição da cor\") VALUES (?)"), {cor});
         const SaidaShell terceiro = Sqlite3(
-            Banco(), QStringLiteral("SELECT count(*) FROM \"Cor\" WHERE \"Descrição da cor\" = '%1'").arg(cor));
+            Banco(),
+            QStringLiteral("SELECT count(*) FROM \"Cor\" WHERE \"Descrição da cor\" = '%1'").arg(cor));
         EXPECT_EQ(terceiro.saida, QStringLiteral("1")) << terceiro.erro.toStdString();
     }
 
@@ -202,14 +206,19 @@ TEST_F(DialogosComBancoAberto, EveryFileDialogClosedByCancelOrOkKeepsTheDatabase
              cd.ShowSave();
          },
          "saida.txt"},
-        {"arquivo pdf", [](DialogosComBancoAberto&) { const TrabalhoImpressao trabalho(QStringLiteral("Relatorio")); },
+        {"arquivo pdf",
+         [](DialogosComBancoAberto&) { const TrabalhoImpressao trabalho(QStringLiteral("Relatorio")); },
          nullptr},
-        {"pasta", [](DialogosComBancoAberto& t) { DialogoArquivo::Pasta(nullptr, QStringLiteral("Pasta"), t.Pasta()); },
+        {"pasta",
+         [](DialogosComBancoAberto& t) {
+             DialogoArquivo::Pasta(nullptr, QStringLiteral("Pasta"), t.Pasta());
+         },
          nullptr},
     };
     for (const Caso& c : casos)
         for (const bool aceita : {false, true}) {
-            const QString caso = QString::fromLatin1(c.nome) + (aceita ? QStringLiteral(" ok") : QStringLiteral(" cancela"));
+            const QString caso =
+                QString::fromLatin1(c.nome) + (aceita ? QStringLiteral(" ok") : QStringLiteral(" cancela"));
             RoteiroModal roteiro;
             NaPasta(roteiro, caso, aceita, c.arquivo ? QString::fromLatin1(c.arquivo) : QString());
             c.abre(*this);
@@ -236,7 +245,9 @@ TEST_F(DialogosComBancoAberto, PrintDialogAndItsFileBrowserKeepTheDatabaseLocked
             Clica(caixa->button(aceita ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel));
         });
         // Without a system printer the program says its prints go to PDF files.
-        if (aceita) roteiro.Quando<QMessageBox>(QStringLiteral("aviso"), [](QMessageBox* m) { Clica(m->buttons().value(0)); });
+        if (aceita)
+            roteiro.Quando<QMessageBox>(QStringLiteral("aviso"),
+                                        [](QMessageBox* m) { Clica(m->buttons().value(0)); });
         ConfiguraImpressora();
         EXPECT_EQ(roteiro.Faltam(), QStringList()) << caso.toStdString();
         BancoSegueVivo(caso);
@@ -246,7 +257,8 @@ TEST_F(DialogosComBancoAberto, PrintDialogAndItsFileBrowserKeepTheDatabaseLocked
 // The media field loads what the person picks, never the live database's own files: the
 // dialog says why and stays open, and nothing is stored.
 TEST_F(DialogosComBancoAberto, MediaFieldRefusesTheLiveDatabaseFiles) {
-    Sql(QStringLiteral("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") VALUES ('00000001', 'ANA')"));
+    Sql(QStringLiteral(
+        "INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") VALUES ('00000001', 'ANA')"));
     GRecordSet rs;
     rs.SetDataBase(banco_);
     rs.SetSource(QStringLiteral("SELECT * FROM [Clientes]"));
@@ -277,7 +289,8 @@ TEST_F(DialogosComBancoAberto, MediaFieldRefusesTheLiveDatabaseFiles) {
         roteiro.Quando<QFileDialog>(
             QStringLiteral("escolhe o banco"),
             [pasta, nome](QFileDialog* d) {
-                return Listou(d->findChild<QFileSystemModel*>(), pasta) && Item(d, QLatin1String(nome)).isValid();
+                return Listou(d->findChild<QFileSystemModel*>(), pasta) &&
+                       Item(d, QLatin1String(nome)).isValid();
             },
             [nome](QFileDialog* d) {
                 ClicaItem(d, QLatin1String(nome));
@@ -288,7 +301,8 @@ TEST_F(DialogosComBancoAberto, MediaFieldRefusesTheLiveDatabaseFiles) {
             aviso = m->text();
             Clica(m->buttons().value(0));
         });
-        roteiro.Quando<QFileDialog>(QStringLiteral("desiste"), [](QFileDialog* d) { Clica(Botao(d, false)); });
+        roteiro.Quando<QFileDialog>(QStringLiteral("desiste"),
+                                    [](QFileDialog* d) { Clica(Botao(d, false)); });
         Clica(campo.BotaoMM(2));
         EXPECT_EQ(roteiro.Faltam(), QStringList()) << caso.toStdString();
         EXPECT_TRUE(aviso.contains(QLatin1String(nome))) << aviso.toStdString();

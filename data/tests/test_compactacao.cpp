@@ -11,7 +11,6 @@
 #include "ShellSqlite.h"
 #include "TravasPosix.h"
 
-
 using namespace zorv;
 
 namespace {
@@ -129,10 +128,9 @@ TEST_F(Compactacao, AnotherProgramWritingAtEveryStepLosesNothing) {
         ++lote;
         if (p != PassoCompactacao::Trava && teste::TravasPosix(Arquivo("DADOS.db")).isEmpty())
             semTrava << QString::number(int(p));
-        const teste::SaidaShell r =
-            teste::Sqlite3(Arquivo("DADOS.db"),
-                           QStringLiteral("INSERT INTO \"Espelho\" (\"Lote\", \"Itens\") VALUES (%1, 1)").arg(lote),
-                           true);
+        const teste::SaidaShell r = teste::Sqlite3(
+            Arquivo("DADOS.db"),
+            QStringLiteral("INSERT INTO \"Espelho\" (\"Lote\", \"Itens\") VALUES (%1, 1)").arg(lote), true);
         if (r.Ok()) aceitas << QString::number(lote);
     };
     CompactaSQLite(Arquivo("DADOS.db"), 100, outro);

@@ -83,9 +83,9 @@ bool ArquivoAtomico::Abre() {
     for (int tentativa = 0; tentativa < 100; ++tentativa) {
         const QString nome = base + QString::number(QRandomGenerator::global()->generate64(), 36);
         // Exclusive and without following a link: a name planted in advance is simply skipped.
-        const int fd = ::open(QFile::encodeName(nome).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                              modo_ == kModoDaMascara ? 0666 : modo_ & 07777);
+        const int fd =
+            ::open(QFile::encodeName(nome).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                   modo_ == kModoDaMascara ? 0666 : modo_ & 07777);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return Falha(QStringLiteral("Não foi possível criar um arquivo para"), errno);
@@ -151,8 +151,8 @@ bool GravaArquivoAtomico(const QString& destino, const QByteArray& bytes, mode_t
 bool AnexaArquivo(const QString& caminho, const QByteArray& bytes, mode_t modo, QString* erro) {
     const QByteArray nome = QFile::encodeName(caminho);
     // Non-blocking, so a pipe at the name fails at once instead of waiting for a reader.
-    const int fd = ::open(nome.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                          modo & 07777);
+    const int fd = ::open(nome.constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, modo & 07777);
     if (fd < 0) {
         const int e = errno;
         Registra(erro, e == ELOOP || e == ENXIO ? NaoComum(caminho)
@@ -169,7 +169,9 @@ bool AnexaArquivo(const QString& caminho, const QByteArray& bytes, mode_t modo, 
     const bool ok = EscreveTudo(fd, bytes);
     const int e = errno;
     ::close(fd);
-    if (!ok) Registra(erro, QStringLiteral("Não foi possível gravar ") + caminho + QStringLiteral(": ") + Sistema(e));
+    if (!ok)
+        Registra(erro,
+                 QStringLiteral("Não foi possível gravar ") + caminho + QStringLiteral(": ") + Sistema(e));
     return ok;
 }
 

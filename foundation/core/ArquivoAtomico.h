@@ -48,7 +48,8 @@ bool GravaArquivoAtomico(const QString& destino, const QByteArray& bytes, mode_t
 
 // Appends the bytes to a log-like file, creating it with the mode when missing; a link or
 // anything but a regular file at the name is refused, never followed.
-bool AnexaArquivo(const QString& caminho, const QByteArray& bytes, mode_t modo = 0600, QString* erro = nullptr);
+bool AnexaArquivo(const QString& caminho, const QByteArray& bytes, mode_t modo = 0600,
+                  QString* erro = nullptr);
 
 // The mode a copy of the file at `origem` is created with: that file's own read and write
 // bits (0600 when it cannot be looked at).

@@ -211,7 +211,8 @@ bool GravaTarefaBackup(const QString& arquivo, const TarefaBackup& t) {
     return GravaArquivoAtomico(arquivo, ini.Bytes(), ModoExistente(arquivo, 0600));
 }
 
-bool GravaIniServico(const QString& secao, const QString& chave, const QString& valor, const QString& arquivo) {
+bool GravaIniServico(const QString& secao, const QString& chave, const QString& valor,
+                     const QString& arquivo) {
     QByteArray bytes;
     QString motivo;
     if (!LeBytesLimitados(arquivo, bytes, motivo)) return false;

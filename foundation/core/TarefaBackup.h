@@ -56,10 +56,10 @@ bool NomeArquivoBackupValido(const QString& nome);
 // Empty for a valid archive name, else the refusal naming the job file, the key and the value.
 QString RecusaNomeBackup(const QString& arquivo, const QString& nome);
 
-// Reads the whole job file (never through a link); a missing or unreadable file reads as empty texts and no items.
-// Items stop at "Número", whatever item keys follow it. A file past kMaximoBytesTarefa, one that
-// is not a regular file or a count past its bound is refused: the job reads as empty and
-// *recusa (when given) names the file, the key and the value; otherwise *recusa is emptied.
+// Reads the whole job file (never through a link); a missing or unreadable file reads as empty texts and no
+// items. Items stop at "Número", whatever item keys follow it. A file past kMaximoBytesTarefa, one that is
+// not a regular file or a count past its bound is refused: the job reads as empty and *recusa (when given)
+// names the file, the key and the value; otherwise *recusa is emptied.
 TarefaBackup LeTarefaBackup(const QString& arquivo, QString* recusa = nullptr);
 // Writes every key in its order, the whole file in one step through ArquivoAtomico (a reader
 // sees the old job or the new one); a new file has mode 0600 from its first byte (it holds the
@@ -70,7 +70,8 @@ bool GravaTarefaBackup(const QString& arquivo, const TarefaBackup& tarefa);
 
 // Writes one key of an INI file of the service folder (the rotation counters) as GravaIni does,
 // but never through a link: one standing at the name is refused, its target untouched.
-bool GravaIniServico(const QString& secao, const QString& chave, const QString& valor, const QString& arquivo);
+bool GravaIniServico(const QString& secao, const QString& chave, const QString& valor,
+                     const QString& arquivo);
 
 // The job file the dialog proposes in a folder (ending with "/"): the database file's name
 // without its last extension (the whole name when it has none), then ".Cfg".

@@ -20,7 +20,8 @@ TEST(DialogoArquivo, NoFileDialogIsMadeAnyOtherWay) {
         R"(QFileDialog::get\w+\s*\(|new\s+(QFileDialog|QFileSystemModel)\b|\b(QFileDialog|QFileSystemModel)\s+\w+\s*[({;]|\b(QFileDialog|QFileSystemModel)\s*[({])"));
     QStringList achados;
     int lidos = 0;
-    QDirIterator it(raiz, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(raiz, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString arquivo = it.next();
         const QString relativo = arquivo.mid(raiz.size() + 1);

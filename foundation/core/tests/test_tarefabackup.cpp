@@ -256,7 +256,9 @@ TEST_F(ArquivoTarefa, LigacaoPlantadaNaPastaDoServicoNuncaESeguida) {
         {"loja.cfg", false, [](const QString& p) { return GravaTarefaBackup(p + "/loja.cfg", Exemplo()); }},
         {"Quorvel.Log", false, [](const QString& p) { return AnexaLinhaLogServico(p, "linha"); }},
         {"Quorvel.ini", false,
-         [](const QString& p) { return GravaIniServico("ZORV - DADOS.db", "Último backup diário", "2", p + "/Quorvel.ini"); }},
+         [](const QString& p) {
+             return GravaIniServico("ZORV - DADOS.db", "Último backup diário", "2", p + "/Quorvel.ini");
+         }},
         {"quorvel.servico", false,
          [](const QString& p) {
              return ServicoProcesso(p).Instala({"/usr/bin/true", p, "zorv"}) == SERVICO_OK;
