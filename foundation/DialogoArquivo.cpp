@@ -14,7 +14,13 @@ namespace {
 
 constexpr int kTextoArquivoEmUso = 26000;
 
-QString Escolhido(DialogoArquivo& dlg) {
+// The dialog run to its end: the first file or folder chosen, empty when cancelled.
+QString EscolhidoNoDialogo(QWidget* dono, const QString& titulo, const QString& inicio, const QString& filtro,
+                  QFileDialog::Options opcoes, QFileDialog::AcceptMode modo, QFileDialog::FileMode arquivos) {
+    DialogoArquivo dlg(dono, titulo, inicio, filtro);
+    dlg.setOptions(dlg.options() | opcoes);
+    dlg.setAcceptMode(modo);
+    dlg.setFileMode(arquivos);
     if (dlg.exec() != QDialog::Accepted) return QString();
     return dlg.selectedFiles().value(0);
 }
@@ -53,27 +59,16 @@ void DialogoArquivo::accept() {
 
 QString DialogoArquivo::Abre(QWidget* dono, const QString& titulo, const QString& inicio,
                              const QString& filtro, Options opcoes) {
-    DialogoArquivo dlg(dono, titulo, inicio, filtro);
-    dlg.setOptions(dlg.options() | opcoes);
-    dlg.setAcceptMode(AcceptOpen);
-    dlg.setFileMode(ExistingFile);
-    return Escolhido(dlg);
+    return EscolhidoNoDialogo(dono, titulo, inicio, filtro, opcoes, AcceptOpen, ExistingFile);
 }
 
 QString DialogoArquivo::Grava(QWidget* dono, const QString& titulo, const QString& inicio,
                               const QString& filtro, Options opcoes) {
-    DialogoArquivo dlg(dono, titulo, inicio, filtro);
-    dlg.setOptions(dlg.options() | opcoes);
-    dlg.setAcceptMode(AcceptSave);
-    dlg.setFileMode(AnyFile);
-    return Escolhido(dlg);
+    return EscolhidoNoDialogo(dono, titulo, inicio, filtro, opcoes, AcceptSave, AnyFile);
 }
 
 QString DialogoArquivo::Pasta(QWidget* dono, const QString& titulo, const QString& inicio) {
-    DialogoArquivo dlg(dono, titulo, inicio);
-    dlg.setOptions(dlg.options() | ShowDirsOnly);
-    dlg.setFileMode(Directory);
-    return Escolhido(dlg);
+    return EscolhidoNoDialogo(dono, titulo, inicio, QString(), ShowDirsOnly, AcceptOpen, Directory);
 }
 
 } // namespace zorv

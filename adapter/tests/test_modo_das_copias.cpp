@@ -46,11 +46,7 @@ QString Modos(const QSet<mode_t>& modos) {
 void CriaBanco(const QString& pasta, mode_t modo) {
     GConnection c;
     GDataBase* b = c.Add(QStringLiteral("DADOS"));
-    ConfiguracaoBanco cfg;
-    LeConfiguracaoBanco(BANCO_SQLITE, cfg);
-    cfg.Tipo = BANCO_SQLITE;
-    cfg.Diretorio = pasta;
-    AplicaConfiguracao(cfg, *b);
+    AplicaConfiguracao(ConfiguracaoSQLite(pasta), *b);
     b->OpenConnection(true, false);
     for (const char* cor : {"AZUL", "VERDE", "CINZA"})
         b->Execute(QStringLiteral("INSERT INTO \"Cor\" (\"Descrição da cor\") VALUES (?)"),
