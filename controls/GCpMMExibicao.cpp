@@ -361,8 +361,8 @@ void GCpMM::DisplayMidia(const QString& New_Name) {
     if (!QFileInfo(New_Name).isFile())
         throw GErro(53, QString::fromLatin1(kOrigem),
                     Texto(1251, QStringLiteral("Arquivo não encontrado")) + QStringLiteral(": ") + New_Name);
-    // Reading a file the program holds open (its database) would drop the program's locks on it.
-    if (ArquivoAbertoPeloProcesso(New_Name))
+    // Reading the live database (or a file of it) would drop the program's locks on it.
+    if (ArquivoTravadoPeloProcesso(New_Name))
         throw GErro(kErroArquivoEmUsoMidia, QString::fromLatin1(kOrigem),
                     CarregaResStringParam(kTextoArquivoEmUsoMidia, QStringList{New_Name}));
     if (!mediaFilter_.isEmpty() && !mediaFilter_.contains(New_Name.toUpper().right(3)))
@@ -394,7 +394,7 @@ void GCpMM::SaveMedia() {
     if (estado_ == 2) {
         f.GravaColuna(dataField_, QVariant(QMetaType::fromType<QByteArray>()));
     } else if (!caminho_.isEmpty() && QFileInfo(caminho_).isFile()) {
-        if (ArquivoAbertoPeloProcesso(caminho_))
+        if (ArquivoTravadoPeloProcesso(caminho_))
             throw GErro(kErroArquivoEmUsoMidia, QString::fromLatin1(kOrigem),
                         CarregaResStringParam(kTextoArquivoEmUsoMidia, QStringList{caminho_}));
         QFile arquivo(caminho_);

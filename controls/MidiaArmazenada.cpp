@@ -214,8 +214,8 @@ bool TipoExecutavel(const QString& caminho) {
 }
 
 void GravaMidiaEmArquivo(const QByteArray& coluna, const QString& destino, bool privado) {
-    // Written over a file the program holds open (its database), the stored media would destroy it.
-    if (ArquivoAbertoPeloProcesso(destino))
+    // Written over the live database (or a file of it), the stored media would destroy it.
+    if (ArquivoTravadoPeloProcesso(destino))
         throw GErro(70, QString::fromLatin1(kOrigemMidiaArmazenada),
                     CarregaResStringParam(26000, QStringList{destino}));
     const MidiaLida m = LeMidia(coluna);

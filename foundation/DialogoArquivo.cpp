@@ -45,7 +45,7 @@ DialogoArquivo::DialogoArquivo(QWidget* dono, const QString& titulo, const QStri
 }
 
 bool DialogoArquivo::RecusaEmUso(const QString& arquivo, QWidget* dono) {
-    if (!ArquivoAbertoPeloProcesso(arquivo)) return false;
+    if (!ArquivoTravadoPeloProcesso(arquivo)) return false;
     CaixaMensagem(CarregaResStringParam(kTextoArquivoEmUso, QStringList{arquivo}), CAIXA_EXCLAMACAO, {},
                   dono);
     return true;

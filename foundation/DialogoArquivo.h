@@ -5,8 +5,8 @@ namespace zorv {
 
 // Every file and folder dialog of the programs is made here. It is Qt's own widget dialog
 // (the same on every desktop) whose list never opens a file to learn its type (see
-// ProvedorIconesPorNome), and it will not take a file the program itself holds open (its live
-// database and the database's -wal and -shm files): reading one would drop the program's
+// ProvedorIconesPorNome), and it will not take a file the program itself holds locked (its live
+// database, the database's -wal and -shm files): reading one would drop the program's
 // SQLite locks, writing one would destroy the database.
 class DialogoArquivo : public QFileDialog {
     Q_OBJECT
@@ -16,7 +16,7 @@ public:
     DialogoArquivo(QWidget* dono, const QString& titulo, const QString& inicio = {},
                    const QString& filtro = {});
 
-    // Refuses, with a message, a choice that is a file the program holds open.
+    // Refuses, with a message, a choice that is a file the program holds locked.
     void accept() override;
 
     // A file to open, a file name to save to, a folder: what the user chose, empty when they
@@ -27,7 +27,7 @@ public:
                          const QString& filtro = {}, Options opcoes = {});
     static QString Pasta(QWidget* dono, const QString& titulo, const QString& inicio = {});
 
-    // True, after telling the user why, when `arquivo` is a file the program holds open: for
+    // True, after telling the user why, when `arquivo` is a file the program holds locked: for
     // the names chosen elsewhere (a print dialog's output file).
     static bool RecusaEmUso(const QString& arquivo, QWidget* dono);
 };

@@ -153,7 +153,7 @@ void ConfiguraImpressora() {
     QPrintDialog dialogo(&impressora, Dono());
     dialogo.setOptions(QAbstractPrintDialog::PrintDialogOptions());
     if (!g_executa(dialogo)) return;
-    // Printing to a file the program holds open (its database) would destroy it.
+    // Printing over the live database (or a file of it) would destroy it.
     if (DialogoArquivo::RecusaEmUso(impressora.outputFileName(), Dono()))
         impressora.setOutputFileName(QString());
     if (TemImpressora()) return;

@@ -282,7 +282,7 @@ QString cCommonDialog::ShowPrinter() {
         dlg.setOptions(opcoes);
         resposta = dlg.exec();
     }
-    // A print-to-file name that is a file the program holds open (its database) counts as a
+    // A print-to-file name that is the live database (or a file of it) counts as a
     // cancel: printing there would destroy it.
     if (resposta == QDialog::Accepted && DialogoArquivo::RecusaEmUso(impressora->outputFileName(), owner_)) {
         impressora->setOutputFileName(QString());

@@ -1,34 +1,42 @@
 #pragma once
-// The POSIX record locks a process holds on a file, as the kernel lists them in /proc/locks:
-// what another program (the sqlite3 shell, say) sees when it asks whether the file is in use.
+// The POSIX record locks this process holds on a file, as the kernel lists them (the lines of
+// /proc/locks, found through the process's own descriptors of the file in /proc/self/fdinfo,
+// so the file is matched as the file system shows it): what another program (the sqlite3
+// shell, say) relies on to see the file in use.
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
 
 namespace zorv::teste {
 
-// The locks ("READ 128-128", "WRITE 0-EOF") of process `pid` on the file at `caminho`.
-inline QStringList TravasPosix(const QString& caminho, qint64 pid = ::getpid()) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(caminho).constData(), &st) != 0) return {};
-    const QString arquivo = QStringLiteral("%1:%2:%3")
-                                .arg(major(st.st_dev), 2, 16, QLatin1Char('0'))
-                                .arg(minor(st.st_dev), 2, 16, QLatin1Char('0'))
-                                .arg(st.st_ino);
-    QFile f(QStringLiteral("/proc/locks"));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QStringList travas;
-    for (const QByteArray& linha : f.readAll().split('\n')) {
-        // "1: POSIX  ADVISORY  READ 1234 08:02:131090 128 128"; a waiter's line has "->" first.
-        const QStringList c = QString::fromLatin1(linha).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (c.size() != 8 || c[1] != QLatin1String("POSIX") || c[4].toLongLong() != pid) continue;
-        if (c[5].compare(arquivo, Qt::CaseInsensitive) != 0) continue;
-        travas << c[3] + QLatin1Char(' ') + c[6] + QLatin1Char('-') + c[7];
+// The locks ("READ 128 128", "WRITE 0 EOF") of this process on the file at `caminho`.
+inline QStringList TravasPosix(const QString& caminho) {
+    struct stat alvo {};
+    if (::stat(QFile::encodeName(caminho).constData(), &alvo) != 0) return {};
+    QSet<QString> travas;
+    const QStringList descritores = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::Files);
+    for (const QString& d : descritores) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(QStringLiteral("/proc/self/fd/") + d).constData(), &st) != 0 ||
+            st.st_dev != alvo.st_dev || st.st_ino != alvo.st_ino)
+            continue;
+        QFile info(QStringLiteral("/proc/self/fdinfo/") + d);
+        if (!info.open(QIODevice::ReadOnly)) continue;
+        // "lock:\t1: POSIX  ADVISORY  READ 1234 08:02:131090 128 128"
+        for (const QByteArray& linha : info.readAll().split('\n')) {
+            const QStringList c = QString::fromLatin1(linha).split(QRegularExpression(QStringLiteral("\\s+")),
+                                                                   Qt::SkipEmptyParts);
+            if (c.size() == 9 && c[0] == QLatin1String("lock:") && c[2] == QLatin1String("POSIX"))
+                travas << c[4] + QLatin1Char(' ') + c[7] + QLatin1Char(' ') + c[8];
+        }
     }
-    return travas;
+    QStringList r(travas.begin(), travas.end());
+    r.sort();
+    return r;
 }
 
 } // namespace zorv::teste

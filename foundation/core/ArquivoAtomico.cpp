@@ -73,9 +73,9 @@ bool ArquivoAtomico::Abre() {
         erro_ = NaoComum(destino_);
         return false;
     }
-    // Put over a file the program holds open (its live database), the new file would destroy it.
-    if (ArquivoAbertoPeloProcesso(destino_)) {
-        erro_ = destino_ + QStringLiteral(": o arquivo está aberto pelo programa");
+    // Put over the live database (or a file of it), the new file would destroy it.
+    if (ArquivoTravadoPeloProcesso(destino_)) {
+        erro_ = destino_ + QStringLiteral(": o arquivo está em uso pelo programa (banco de dados aberto)");
         return false;
     }
     const QFileInfo info(destino_);

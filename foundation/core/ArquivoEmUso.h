@@ -3,11 +3,13 @@
 
 namespace zorv {
 
-// True when this process already holds the file at `caminho` open (its live database, the
-// database's -wal and -shm files, a log it keeps open). Opening such a file a second time and
-// closing it would drop every POSIX lock the process holds on it, SQLite's among them, so no
-// other program would see the database in use: callers refuse such a file instead of reading
-// or writing it. Nothing is opened to answer; false for a name where no file stands.
-bool ArquivoAbertoPeloProcesso(const QString& caminho);
+// True when `caminho` is a file this process holds a POSIX lock on (its live SQLite database,
+// that database's -shm file, its ZORV.lock), or the -wal, -shm or -journal file of such a
+// database. Opening one of those by other means and closing it would drop every POSIX lock the
+// process holds on it, SQLite's among them, so no other program would see the database in use;
+// writing one would destroy the database. Callers refuse such a file. Nothing is opened to
+// answer (the kernel lists each descriptor's locks in /proc/self/fdinfo); false for a name where
+// no file stands.
+bool ArquivoTravadoPeloProcesso(const QString& caminho);
 
 } // namespace zorv
