@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileSystemModel>
+#include <QWidget>
 
 #include "ProvedorIconesPorNome.h"
 
