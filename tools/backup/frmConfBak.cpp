@@ -34,6 +34,7 @@
 #include "GFigura.h"
 #include "GravaConfiguracaoBackup.h"
 #include "Ini.h"
+#include "MotorPostgreSQL.h"
 #include "Recursos.h"
 #include "RecursosFigura.h"
 #include "ServicosShell.h"
@@ -56,6 +57,25 @@ QString DirBanco() {
     GDataBase* b = BancoAplicacao();
     const QString dir = b ? b->DataBaseDir() : QString();
     return dir.isEmpty() ? ctx().g_dir_app : dir;
+}
+
+// The database the job backs up: the workstation's own. A PostgreSQL one goes as the program
+// reaches it (server, port, database and login from its settings and template), the password
+// scrambled as ZORV.INI keeps it; an SQLite file by its folder and name.
+void BancoDaEstacao(TarefaBackup& t) {
+    GDataBase* b = BancoAplicacao();
+    if (!b || b->DataBaseType() != BANCO_POSTGRESQL) {
+        t.nomeBanco = NomeBanco();
+        t.dirBanco = DirBanco();
+        return;
+    }
+    const MotorPostgreSQL::Parametros p = MotorPostgreSQL::ParametrosDe(*b, b->PartesConexao(false));
+    t.tipoBanco = TipoBancoPostgreSQL();
+    t.nomeBanco = p.Banco;
+    t.servidorBanco = p.Host;
+    t.portaBanco = p.Porta > 0 ? QString::number(p.Porta) : QString();
+    t.usuarioBanco = p.Usuario;
+    t.senhaBanco = p.Senha.isEmpty() ? QString() : CodificaTexto(p.Senha);
 }
 
 // Every folder the dialog stores ends with "/": the service uses the history folder as a
@@ -405,8 +425,7 @@ void frmConfBak::CarregaConfiguracao() {
 TarefaBackup frmConfBak::TarefaDaTela() const {
     TarefaBackup t;
     t.nomeSistema = R(1020);
-    t.nomeBanco = NomeBanco();
-    t.dirBanco = DirBanco();
+    BancoDaEstacao(t);
     t.backupHabilitado = Marca(chkHabilitado->isChecked());
     t.responsavel = txtResponsavel->text();
     t.senha = txtSenha->text().isEmpty() ? QString() : CodificaTexto(txtSenha->text());

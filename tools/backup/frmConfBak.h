@@ -162,6 +162,7 @@ private:
     void IniciaOuPara();
     void BackupImediato();
     void MudouLog();
+    void SincronizaLog();
     void AbreLog();
     void MostraEstadoServico(bool instalado, int estado);
     void AtualizaListaTarefas();

@@ -203,6 +203,40 @@ TEST_F(ServicoBackup, ChaveDoLogCriaApagaEAoAbrirAnexaOutraLinha) {
     EXPECT_EQ(Le(log).count(" - Log Ativado pelo Quorvel Control.\r\n"), 2);
 }
 
+// Started by hand as the README says, with no install: the page sees the service running,
+// its log switch follows the log file the user creates, "Backup imediato" reaches the service
+// and "Parar serviço" ends it.
+TEST_F(ServicoBackup, ServicoIniciadoAMaoFicaSobControleDaPagina) {
+    QProcess servico;
+    servico.start(Quorvel(), {"--servico", "--dir", Dir()});
+    ASSERT_TRUE(servico.waitForStarted());
+    frmConfBak* f = Abre();
+    EsperaBotoes(kRodando);
+    EXPECT_FALSE(f->chkAtivarLog->isChecked());
+    QFile log(Arquivo("Quorvel.Log"));
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.close();
+    QTRY_VERIFY_WITH_TIMEOUT(f->chkAtivarLog->isChecked(), 5000);
+    EXPECT_TRUE(f->botLogAbrir->isEnabled());
+    EXPECT_EQ(Le(log.fileName()), ""); // following the file writes nothing
+
+    QTest::mouseClick(f->lstCFG->viewport(), Qt::LeftButton, {},
+                      f->lstCFG->visualItemRect(f->lstCFG->item(0)).center());
+    Clica(f->botImediato);
+    EXPECT_EQ(caixas, QStringList{QString::fromUtf8(
+                          "O evento foi registrado para o Quorvel para ser executado imediatamente.")});
+    QTRY_VERIFY_WITH_TIMEOUT(!QDir(casa.Arquivo("backup")).entryList(QDir::Files).isEmpty(), 30000);
+    EXPECT_TRUE(Le(log.fileName()).contains("Backup imediato solicitado"))
+        << Le(log.fileName()).toStdString();
+
+    Clica(f->botIniciar);
+    ASSERT_TRUE(servico.waitForFinished(30000));
+    EXPECT_EQ(servico.exitCode(), 0);
+    EsperaBotoes(kNaoInstalado);
+    EXPECT_TRUE(Le(log.fileName()).endsWith("Fim de backup service\r\n"));
+    EXPECT_EQ(caixas.size(), 1) << caixas.join('\n').toStdString();
+}
+
 // Stand-ins for pkexec and systemctl on the PATH: each records its arguments, one per line.
 class ServicoSystemd : public ServicoBackup {
 protected:
