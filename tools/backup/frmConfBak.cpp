@@ -85,6 +85,18 @@ QString ComBarra(const QString& pasta) {
     return p.isEmpty() || p.endsWith(QLatin1Char('/')) ? p : p + QLatin1Char('/');
 }
 
+// The database the job backs up, as the page "Geral" shows it.
+QString DescricaoBanco() {
+    TarefaBackup t;
+    BancoDaEstacao(t);
+    if (!EhTarefaPostgreSQL(t)) return ComBarra(t.dirBanco) + t.nomeBanco;
+    QString servidor = t.servidorBanco.isEmpty() ? CarregaResString(26102) : t.servidorBanco;
+    if (!t.portaBanco.isEmpty()) servidor += QLatin1Char(':') + t.portaBanco;
+    // Without a login of its own the service's account logs in.
+    if (t.usuarioBanco.isEmpty()) return CarregaResStringParam(26103, QStringList{t.nomeBanco, servidor});
+    return CarregaResStringParam(26101, QStringList{t.nomeBanco, servidor, t.usuarioBanco});
+}
+
 QString Marca(bool v) {
     return v ? QStringLiteral("1") : QStringLiteral("0");
 }
@@ -195,6 +207,10 @@ QWidget* frmConfBak::MontaGeral() {
         labConfigGeral[i] = Rotulo(p, QStringLiteral("labConfigGeral(%1)").arg(i), 10105 + i, i == 0);
     txtServico = Caixa(p, QStringLiteral("txtServico"));
     botPegaDir[0] = BotaoPasta(p, 0);
+    labBanco = Rotulo(p, QStringLiteral("labBanco"), 26100);
+    txtBanco = new QLabel(DescricaoBanco(), p);
+    txtBanco->setObjectName(QStringLiteral("txtBanco"));
+    txtBanco->setTextInteractionFlags(Qt::TextSelectableByMouse);
     chkHabilitado = new QCheckBox(R(10115), p);
     chkHabilitado->setObjectName(QStringLiteral("chkHabilitado"));
     txtResponsavel = Caixa(p, QStringLiteral("txtResponsavel"), 50);
@@ -206,13 +222,15 @@ QWidget* frmConfBak::MontaGeral() {
     g->addWidget(labConfigGeral[1], 1, 0);
     g->addWidget(txtServico, 1, 1);
     g->addWidget(botPegaDir[0], 1, 2);
-    g->addWidget(chkHabilitado, 2, 1, 1, 2);
-    g->addWidget(labConfigGeral[2], 3, 0);
-    g->addWidget(txtResponsavel, 3, 1, 1, 2);
-    g->addWidget(labConfigGeral[3], 4, 0);
-    g->addWidget(txtSenha, 4, 1, 1, 2);
-    g->addWidget(labConfigGeral[4], 5, 0, Qt::AlignTop);
-    g->addWidget(txtComplemento, 5, 1, 1, 2);
+    g->addWidget(labBanco, 2, 0);
+    g->addWidget(txtBanco, 2, 1, 1, 2);
+    g->addWidget(chkHabilitado, 3, 1, 1, 2);
+    g->addWidget(labConfigGeral[2], 4, 0);
+    g->addWidget(txtResponsavel, 4, 1, 1, 2);
+    g->addWidget(labConfigGeral[3], 5, 0);
+    g->addWidget(txtSenha, 5, 1, 1, 2);
+    g->addWidget(labConfigGeral[4], 6, 0, Qt::AlignTop);
+    g->addWidget(txtComplemento, 6, 1, 1, 2);
     return p;
 }
 

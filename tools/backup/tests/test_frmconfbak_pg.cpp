@@ -180,6 +180,10 @@ TEST_P(ConfBak, PropoePadraoEditaTodasAsPaginasEAplica) {
     frmConfBak* f = Abre();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->txtServico->text(), Padrao());
+    EXPECT_EQ(f->txtBanco->text(), GetParam() == Motor::SQLite
+                                       ? casa.Dir() + nomeBanco
+                                       : QString::fromUtf8("PostgreSQL \"%1\" em %2, usuário postgres")
+                                             .arg(nomeBanco, qEnvironmentVariable("ZORV_PG_SOCKET")));
     EXPECT_FALSE(f->botAplicar->Enabled());
     // A fresh job: the backup is off, so only the service page can be chosen.
     for (int i = 0; i < 4; ++i)
