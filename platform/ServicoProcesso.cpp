@@ -60,7 +60,9 @@ qint64 ServicoProcesso::PidVivo(const DadosServico& dados) const {
 }
 
 int ServicoProcesso::Instala(const DadosServico& dados) {
-    if (Instalado()) return ERRO_SERVICO_JA_INSTALADO;
+    // One started by hand may run meanwhile: the install records it from then on.
+    DadosServico registrado;
+    if (LeRegistro(registrado)) return ERRO_SERVICO_JA_INSTALADO;
     if (dados.programa.isEmpty() || dados.pastaServico.isEmpty()) return ERRO_NOME_INVALIDO;
     QDir().mkpath(pasta_);
     const QJsonObject o{{QLatin1String("programa"), QFileInfo(dados.programa).absoluteFilePath()},
