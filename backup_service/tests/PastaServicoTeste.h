@@ -2,7 +2,6 @@
 // The backup service's tests over the real `quorvel`: a service folder with one job, run once
 // per immediate request.
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -13,6 +12,7 @@
 #include <sqlite3.h>
 
 #include "ApoioTeste.h"
+#include "EsperaTeste.h"
 #include "TarefaBackup.h"
 #include "Win1252.h"
 
@@ -25,18 +25,6 @@ inline QString Quorvel() {
 inline QString Le(const QString& arquivo) {
     QFile f(arquivo);
     return f.open(QIODevice::ReadOnly) ? DeWin1252(f.readAll()) : QString();
-}
-
-// Waits, running events, until the condition holds; false when the time ran out. (QTRY_* only
-// returns from the test on a timeout, unseen by the test framework.)
-inline bool Ate(const std::function<bool()>& condicao, int ms) {
-    QElapsedTimer relogio;
-    relogio.start();
-    while (!condicao()) {
-        if (relogio.elapsed() > ms) return false;
-        QTest::qWait(20);
-    }
-    return true;
 }
 
 // A service folder with the log switch on (holding a line of an earlier run) and one job

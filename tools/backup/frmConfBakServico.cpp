@@ -229,6 +229,9 @@ void frmConfBak::HabilitaBotoesServico() {
     if (!instalado_) {
         botInstalar->setText(U(kInstalar));
         botInstalar->setEnabled(true);
+        // A service started by hand and gone leaves no "Parar serviço" behind: that caption
+        // is what lets "Backup imediato" through.
+        botIniciar->setText(U(kIniciar));
         botIniciar->setEnabled(false);
         return;
     }
