@@ -550,7 +550,8 @@ void frmConfBak::HabilitaControles() {
     tabBackup->setCurrentIndex(atual);
     for (QLabel* l : labConfigGeral)
         l->setEnabled(h);
-    for (QWidget* w : std::initializer_list<QWidget*>{txtServico, txtResponsavel, txtSenha, txtComplemento})
+    for (QWidget* w : std::initializer_list<QWidget*>{txtServico, labBanco, txtBanco, txtResponsavel,
+                                                      txtSenha, txtComplemento})
         w->setEnabled(h);
     int soma = 0;
     for (QLineEdit* e : txtNumBackup)
