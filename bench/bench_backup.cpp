@@ -132,6 +132,17 @@ bool Psql(const QString& banco, const QString& sql) {
     return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+// The size of a database on the server in MB; 0 when it cannot be read.
+double TamanhoPg(const QString& banco) {
+    QProcess p;
+    p.start(QStringLiteral("psql"),
+            {QStringLiteral("--no-psqlrc"), QStringLiteral("-tA"), QStringLiteral("-h"), g_servidor->Socket(),
+             QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-d"), banco,
+             QStringLiteral("-c"), QStringLiteral("SELECT pg_database_size(current_database())")});
+    p.waitForFinished(-1);
+    return p.readAllStandardOutput().trimmed().toDouble() / (1024.0 * 1024.0);
+}
+
 // The same kind of rows as the SQLite database's, on the server, made once per run. Empty when
 // there is no server.
 QString BancoPg(qint64 megabytes) {
@@ -151,8 +162,9 @@ QString BancoPg(qint64 megabytes) {
                  "timestamp '2013-05-01 10:00' + (i % 28) * interval '1 day', i % 13, i * 1.5, "
                  "decode(md5(i::text) || md5((-i)::text) || md5((i * 7)::text), 'hex') "
                  "FROM generate_series(1, %1) i;"
-                 "CREATE INDEX movimento_cod ON movimento(cod); VACUUM ANALYZE movimento")
-                 .arg(linhas));
+                 "CREATE INDEX movimento_cod ON movimento(cod)")
+                 .arg(linhas)) &&
+        Psql(banco, QStringLiteral("VACUUM ANALYZE movimento")); // not inside the statements' transaction
     if (!ok) Psql(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE IF EXISTS %1").arg(banco));
     return g_bancosPg[megabytes] = ok ? banco : QString();
 }
@@ -170,6 +182,7 @@ void BackupPg(benchmark::State& estado) {
                                Pasta().filePath("saida.zip")};
         },
         0);
+    estado.counters["banco_MB"] = TamanhoPg(banco);
 }
 
 void PgDumpZip5(benchmark::State& estado) {
