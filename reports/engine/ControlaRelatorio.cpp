@@ -138,6 +138,7 @@ void ReportEngine::InicioRel(Elemento& e) {
     s.falhaTexto.clear();
     s.elementos.clear();
     s.linhasPagina.clear();
+    s.regrasPagina.clear();
     s.dono = e.saida;
     if (e.exporta == kExportaHtml || e.exporta == kExportaTexto) {
         if (s.destino.isEmpty()) {
@@ -238,6 +239,7 @@ void ReportEngine::Pagina(Elemento& e) {
         if (e.exporta != kExportaHtml) {
             s.linhasPagina = QStringList();
             for (int i = 0; i <= s.linhasPorPagina; ++i) s.linhasPagina.append(QString());
+            s.regrasPagina.clear();
         }
         s.elementos.clear();
     }
@@ -254,6 +256,7 @@ void ReportEngine::Pagina(Elemento& e) {
 
 void ReportEngine::GravaPagina(Elemento& e) {
     EstadoExportacao& s = estado_;
+    AssentaRegras();
     if (e.exporta == kExportaTexto) {
         for (int i = 1; i <= s.linhasPorPagina && i < s.linhasPagina.size(); ++i)
             Escreve(SemBrancosFinais(s.linhasPagina[i]));

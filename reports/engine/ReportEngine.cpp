@@ -142,6 +142,15 @@ double ReportEngine::ImprimeItem(const QVariant& valor, double x, double y, QStr
                                                                         : valor.value<QPixmap>().toImage();
         e.regra = e.a.temLin;
         FormataValor(e, valor, mascara);
+        switch (valor.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float: e.numero = true; break;
+        default: break;
+        }
         if (!e.texto.isEmpty() && e.a.temL) LimitaLargura(e);
         if (!e.figura && !e.regra) Alinha(e);
         if (e.a.tem3D && e.tipo == kImpressaoGrafico && !e.procura &&
@@ -267,8 +276,11 @@ double ReportEngine::AlturaSaida(const Elemento& e, const QString& texto) const 
 }
 
 void ReportEngine::LimitaLargura(Elemento& e) {
-    const double limite = e.a.l;
-    while (!e.texto.isEmpty() && LarguraMedida(e, e.texto) > limite) e.texto.chop(1);
+    double limite = e.a.l;
+    // A right-aligned number keeps a blank free at its left inside its limit, so that columns
+    // side by side never run together.
+    if (e.numero && e.a.jd) limite -= LarguraSaida(e, QStringLiteral(" "));
+    while (!e.numero && !e.texto.isEmpty() && LarguraMedida(e, e.texto) > limite) e.texto.chop(1);
     FonteSaida& fonte = e.saida->Fonte;
     while (LarguraSaida(e, e.texto) > limite && fonte.tamanho > 1) fonte.tamanho -= 0.1;
 }

@@ -97,6 +97,7 @@ private:
     void Desenha3D(Elemento& e);
     void Desenha(Elemento& e);
     void ExportaGrade(Elemento& e);
+    void AssentaRegras();
     void ExportaTabela(Elemento& e);
     void ExportaHtml(Elemento& e);
     QImage RecortaFigura(Elemento& e);

@@ -275,7 +275,6 @@ void ReportForm::Carrega() {
         try {
             if (BancoDados()) {
                 rs_ = BancoDados()->OpenRecordSet(SQLCarga());
-                rsConsulta_ = SQLCarga();
             }
         } catch (const GErro& erro) {
             MostraErroCarga(erro);
@@ -287,7 +286,6 @@ void ReportForm::Carrega() {
         fp_->setWindowTitle(CarregaResString(7505) + windowTitle());
         sql_ = rs_ ? rs_->Source() : SQLCarga();
         if (ctx().shell) ctx().shell->AjustaForm(this);
-        filtroMudou_ = !filtro_.isEmpty() || !ordem_.isEmpty();
         Executar(QStringLiteral("4"));
         LeControles();
         PosicionaRelacoes();
@@ -547,7 +545,7 @@ void ReportForm::botOk_Click() {
 
 void ReportForm::botFiltra_Click() {
     if (priVez_) return;
-    if (frmFiltra::Filtra(this, rs_.get())) filtroMudou_ = true;
+    frmFiltra::Filtra(this, rs_.get());
     txtCriterio->setPlainText(filtroTit_);
 }
 
