@@ -10,6 +10,7 @@
 #include "ApoioTeste.h"
 #include "ComandosCadastro.h"
 #include "DocumentosEntradaTeste.h"
+#include "GAreaMDI.h"
 #include "GBotao.h"
 #include "GListV.h"
 #include "GRecordSet.h"
@@ -157,11 +158,11 @@ TEST_P(JanelaDocumentos, TotalDaLinhaAparecePelaGradeDepoisDeGravada) {
         int total; // the grid's computed column
         const char* quantidade;
         const char* alterada;
-        QStringList nova; // code, quantity, unit price
+        QStringList nova; // the start of the part's description, quantity, unit price
         const char* daNova;
     } casos[] = {
-        {"Menu_309(2)", 4, "3", "30,00", {"00000003", "2", "7,50"}, "15,00"},
-        {"Menu_309(1)", 5, "2", "18,50", {"00000002", "4", "2,50"}, "10,00"},
+        {"Menu_309(2)", 4, "3", "30,00", {"FILT", "2", "7,50"}, "15,00"},
+        {"Menu_309(1)", 5, "2", "18,50", {"PAST", "4", "2,50"}, "10,00"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.menu);
@@ -174,7 +175,7 @@ TEST_P(JanelaDocumentos, TotalDaLinhaAparecePelaGradeDepoisDeGravada) {
         for (int coluna = 1; coluna <= 3; ++coluna) DigitaCelula(g, linha, coluna, c.nova.at(coluna - 1));
         g->SaveEdit();
         QApplication::processEvents();
-        ASSERT_EQ(f->RecordsetDaGrade(0)->RecordCount(), 2) << caixas.join(u'\n').toStdString();
+        ASSERT_EQ(f->RecordsetDaGrade(0)->RecordCount(), 2) << (caixas + textosErro).join(u'\n').toStdString();
         EXPECT_EQ(g->TextoCelula(0, c.total), QString::fromLatin1(c.alterada));
         EXPECT_EQ(g->TextoCelula(1, c.total), QString::fromLatin1(c.daNova));
         EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();

@@ -63,10 +63,10 @@ protected:
 };
 
 TEST_P(ContasAtuais, AtrasadasSeguemAGravacaoEABaixa) {
-    Conta("00000001", "00000001", "2013-03-10", 100);
-    Conta("00000002", "00000002", "2013-04-10", 40);
+    Conta("90000001", "00000001", "2013-03-10", 100);
+    Conta("90000002", "00000002", "2013-04-10", 40);
     ASSERT_TRUE(Abre());
-    EXPECT_EQ(Atrasadas(), QStringList{"00000001"});
+    EXPECT_EQ(Atrasadas(), QStringList{"90000001"});
 
     // A new account past due, typed and saved in the form.
     Botao(CmdInclui);
@@ -82,26 +82,24 @@ TEST_P(ContasAtuais, AtrasadasSeguemAGravacaoEABaixa) {
     Botao(CmdSalva);
     ASSERT_EQ(form->vgSituacao(), SitVendo) << (caixas + mensagens).join(u'\n').toStdString();
     const QString nova = Texto(Campo(frmContasrc::CpCodigo))->text();
-    EXPECT_EQ(Atrasadas(), (QStringList{"00000001", nova}));
+    EXPECT_EQ(Atrasadas(), (QStringList{nova, "90000001"}));
 
-    // The first account settled whole in its settlement grid.
-    Botao(CmdPrimeiro);
-    ASSERT_EQ(Texto(Campo(frmContasrc::CpCodigo))->text(), "00000001");
+    // The new account settled whole in its settlement grid.
     GListV* baixas = form->Grid().value(frmContasrc::GradeBaixas);
     const int linha = baixas->ItemCount() - 1;
     DigitaCelula(baixas, linha, 1, QStringLiteral("20/03/2013"));
-    DigitaCelula(baixas, linha, 5, QStringLiteral("100,00"));
-    DigitaCelula(baixas, linha, 6, QStringLiteral("100,00"));
+    DigitaCelula(baixas, linha, 5, QStringLiteral("50,00"));
+    DigitaCelula(baixas, linha, 6, QStringLiteral("50,00"));
     baixas->SaveEdit();
     QApplication::processEvents();
-    ASSERT_EQ(Estado("00000001").section(u'|', 0, 0), "RECEBIDO") << mensagens.join(u'\n').toStdString();
-    EXPECT_EQ(Atrasadas(), QStringList{nova});
+    ASSERT_EQ(Estado(nova.toLatin1().constData()).section(u'|', 0, 0), "RECEBIDO") << mensagens.join(u'\n').toStdString();
+    EXPECT_EQ(Atrasadas(), QStringList{"90000001"});
 }
 
 TEST_P(ContasAtuais, GradeSegueAOrdemDoFiltro) {
-    Conta("00000001", "00000001", "2013-03-05", 10);
-    Conta("00000002", "00000001", "2013-03-25", 20);
-    Conta("00000003", "00000002", "2013-03-15", 30);
+    Conta("90000001", "00000001", "2013-03-05", 10);
+    Conta("90000002", "00000001", "2013-03-25", 20);
+    Conta("90000003", "00000002", "2013-03-15", 30);
     ASSERT_TRUE(Abre());
     Botao(CmdBrowse);
     ASSERT_TRUE(form->vgEmBrowse());
@@ -124,7 +122,7 @@ TEST_P(ContasAtuais, GradeSegueAOrdemDoFiltro) {
     Botao(CmdFiltra);
     EXPECT_TRUE(criterio.contains(QStringLiteral("Data vencimento DESC"))) << criterio.toStdString();
     EXPECT_EQ(Mostrados(form->grdBrowse(), QStringLiteral("Código conta receber")),
-              (QStringList{"00000002", "00000003", "00000001"}));
+              (QStringList{"90000002", "90000003", "90000001"}));
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
 }
 

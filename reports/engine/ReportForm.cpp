@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QToolButton>
 
 #include "CaixaMensagem.h"
@@ -60,6 +61,10 @@ QString ReportForm::TextoPaginaNaoEncontrada() {
 ReportForm::ReportForm(int recursoBase, int formId, QWidget* parent)
     : QWidget(parent), recursoBase_(recursoBase), formId_(formId) {
     CriaControles();
+    // Esc closes the window wherever the focus is in it: a field that takes the key for itself
+    // does not keep the window open.
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, [this] { FechaJanela(); });
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
 }
 
 ReportForm::~ReportForm() {

@@ -8,6 +8,7 @@
 
 #include "AtualizaBotoes.h"
 #include "BarraFerramentas.h"
+#include "GAreaMDI.h"
 #include "JanelaCadastroTeste.h"
 #include "RegistroFinanceiro.h"
 #include "RegistroReceber.h"
@@ -23,9 +24,11 @@ namespace {
 class ContadorJanelas : public JanelaCadastroTeste {
 protected:
     void SetUp() override {
+        SessaoDoBalcao();
         RegistraFormsReceber();
         JanelaCadastroTeste::SetUp();
         if (IsSkipped()) return;
+        UsaConexaoDoPrograma();
         ctx().g_sep_decimal = QStringLiteral(",");
         PreencheReceber(*banco);
         sessao().g_parametros = banco->OpenRecordSet(QStringLiteral("SELECT * FROM [Parâmetros]"));
@@ -68,7 +71,9 @@ TEST_P(ContadorJanelas, SegueAJanelaAtivaESomeSemJanela) {
     ficha->parentWidget()->close();
     Apagados();
     ASSERT_EQ(janela->FormAtivoWidget(), relatorio);
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : relatorio, Qt::Key_Escape);
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_TRUE(foco && relatorio->isAncestorOf(foco));
+    QTest::keyClick(foco, Qt::Key_Escape);
     Apagados();
     EXPECT_TRUE(janela->AreaMDI()->subWindowList().isEmpty()) << "Esc closes the report window";
     EXPECT_EQ(Mostrado(), QString());

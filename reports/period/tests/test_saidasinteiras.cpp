@@ -81,6 +81,12 @@ void PreencheFinanceiro(GDataBase& b) {
     PreencheReceber(b);
 }
 
+// Runs of blanks as one: justified lines are widened with blanks in either output.
+QString UmBrancoSo(QString texto) {
+    static const QRegularExpression kBrancos(QStringLiteral(" {2,}"));
+    return texto.replace(kBrancos, QStringLiteral(" "));
+}
+
 struct Caso {
     const char* nome;
     void (*prepara)(GDataBase&);
@@ -152,7 +158,7 @@ TEST_P(TextoInteiro, CadaTextoImpressoEstaInteiroNoArquivoTexto) {
         {"a pagar por vencimento", PreencheFinanceiro,
          Financeiro<frmRelcp1>({{5, Data(3, 1)}, {6, Data(3, 31)}, {7, todos}})},
         {"a pagar por fornecedor", PreencheFinanceiro,
-         Financeiro<frmRelcp2>({{5, QStringLiteral("A")}, {6, todos}, {7, QStringLiteral("ZZZ")}})},
+         Financeiro<frmRelcp2>({{5, FinanceirosTeste::kAlfa}, {6, todos}, {7, FinanceirosTeste::kZeta}})},
         {"contas pagas", PreencheFinanceiro, Financeiro<frmRelcp3>({{5, Data(3, 1)}, {6, Data(3, 31)}})},
         {"a pagar atrasadas", PreencheFinanceiro, Financeiro<frmRelcp4>({})},
         {"a receber por vencimento", PreencheFinanceiro,
@@ -160,7 +166,7 @@ TEST_P(TextoInteiro, CadaTextoImpressoEstaInteiroNoArquivoTexto) {
         {"a receber por emissão", PreencheFinanceiro,
          Financeiro<frmRelcr2>({{5, Data(1, 1)}, {6, Data(3, 31)}, {7, todos}})},
         {"a receber por cliente", PreencheFinanceiro,
-         Financeiro<frmRelcr3>({{6, todos}, {5, QStringLiteral("A")}, {7, QStringLiteral("ZZZ")}})},
+         Financeiro<frmRelcr3>({{6, todos}, {5, ReceberTeste::kJoao}, {7, ReceberTeste::kZelia}})},
         {"a receber em folha", PreencheFinanceiro, Financeiro<frmRelcr4>({{5, todos}})},
         {"recebidas", PreencheFinanceiro, Financeiro<frmRelcr5>({{5, Data(2, 1)}, {6, Data(3, 31)}})},
     };
@@ -171,8 +177,11 @@ TEST_P(TextoInteiro, CadaTextoImpressoEstaInteiroNoArquivoTexto) {
         // The graphic run to the printer, and what it prints.
         QStringList textos;
         MotorRelatorio().DefineObservador([&](const ElementoRecebido& e) {
-            if (e.procura || e.valor.typeId() != QMetaType::QString) return;
-            const QString t = e.valor.toString().trimmed();
+            // Text in the paper's colour is seen on no page.
+            if (e.procura || e.valor.typeId() != QMetaType::QString ||
+                e.atributos.contains(QLatin1String("C=&HFFFFFF&"), Qt::CaseInsensitive))
+                return;
+            const QString t = e.valor.toString().simplified();
             if (!t.isEmpty() && !textos.contains(t)) textos << t;
         });
         QFile::remove(pdf);
@@ -181,11 +190,11 @@ TEST_P(TextoInteiro, CadaTextoImpressoEstaInteiroNoArquivoTexto) {
         f->opcFrame3Cp[0]->click();
         f->botOk_Click();
         MotorRelatorio().DefineObservador(nullptr);
-        const QString impresso = PaginasDoPdf(pdf).join(u'\f');
+        const QString impresso = UmBrancoSo(PaginasDoPdf(pdf).join(u'\f'));
         ASSERT_FALSE(impresso.isEmpty()) << caixas.join(u'\n').toStdString();
         // The same report as a text file.
-        const QString texto =
-            DeWin1252(ExportaRelatorio(*f, casa.Dir() + QStringLiteral("texto.txt"), QStringLiteral("Texto (ASCII)")));
+        const QString texto = UmBrancoSo(
+            DeWin1252(ExportaRelatorio(*f, casa.Dir() + QStringLiteral("texto.txt"), QStringLiteral("Texto (ASCII)"))));
         ASSERT_FALSE(texto.isEmpty());
         QStringList perdidos;
         int conferidos = 0;
@@ -264,7 +273,7 @@ TEST_P(TextoInteiro, ValoresNoMaximoInteirosESeparados) {
         {"a pagar por vencimento", PreencheMaximosFinanceiro,
          Financeiro<frmRelcp1>({{5, Data(3, 1)}, {6, Data(3, 31)}, {7, todos}})},
         {"a pagar por fornecedor", PreencheMaximosFinanceiro,
-         Financeiro<frmRelcp2>({{5, QStringLiteral("A")}, {6, todos}, {7, QStringLiteral("ZZZ")}})},
+         Financeiro<frmRelcp2>({{5, QStringLiteral("FORNECEDOR")}, {6, todos}, {7, QStringLiteral("FORNECEDOR")}})},
         {"contas pagas", PreencheMaximosFinanceiro, Financeiro<frmRelcp3>({{5, Data(3, 1)}, {6, Data(3, 31)}})},
         {"a pagar atrasadas", PreencheMaximosFinanceiro, Financeiro<frmRelcp4>({})},
         {"a receber por vencimento", PreencheMaximosFinanceiro,
@@ -272,7 +281,7 @@ TEST_P(TextoInteiro, ValoresNoMaximoInteirosESeparados) {
         {"a receber por emissão", PreencheMaximosFinanceiro,
          Financeiro<frmRelcr2>({{5, Data(1, 1)}, {6, Data(3, 31)}, {7, todos}})},
         {"a receber por cliente", PreencheMaximosFinanceiro,
-         Financeiro<frmRelcr3>({{6, todos}, {5, QStringLiteral("A")}, {7, QStringLiteral("ZZZ")}})},
+         Financeiro<frmRelcr3>({{6, todos}, {5, QStringLiteral("CLIENTE")}, {7, QStringLiteral("CLIENTE")}})},
         {"a receber em folha", PreencheMaximosFinanceiro, Financeiro<frmRelcr4>({{5, todos}})},
         {"recebidas", PreencheMaximosFinanceiro, Financeiro<frmRelcr5>({{5, Data(2, 1)}, {6, Data(3, 31)}})},
     };
