@@ -280,6 +280,15 @@ void Regua(QPainter& p, double tp, double x1, double y1, double x2, double y2) {
                Qt::black);
 }
 
+// A page head: its texts and its two rules across [x1, x2] at the y's given (each 0.27 mm thick).
+void Cabecalho(QPainter& p, double tp, std::initializer_list<Texto> textos, double x1, double x2, double regra1,
+               double regra2) {
+    for (const Texto& t : textos)
+        DesenhaTexto(p, tp, t);
+    Regua(p, tp, x1, regra1, x2, regra1 + 0.27);
+    Regua(p, tp, x1, regra2, x2, regra2 + 0.27);
+}
+
 void QPainterSqlite3Pdf(benchmark::State& estado) {
     QTemporaryDir dir;
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
@@ -314,7 +323,7 @@ void QPainterSqlite3Pdf(benchmark::State& estado) {
         int pagina = 0, n = 0;
         auto cabecalho = [&] {
             if (pagina++) printer.newPage();
-            const Texto fixos[] = {
+            Cabecalho(p, tp, {
                 {4.23, 22.22, true, false, QStringLiteral("Cód. da entrada")},
                 {55.02, 22.22, true, false, QStringLiteral("Cód. fornecedor")},
                 {32.8, 22.22, true, false, QStringLiteral("Nº da nota")},
@@ -332,11 +341,7 @@ void QPainterSqlite3Pdf(benchmark::State& estado) {
                 {113.22, 11.64, true, false, QStringLiteral("01/02/2026"), 9.75},
                 {135.44, 11.64, true, false, QStringLiteral("a"), 9.75},
                 {139.68, 11.64, true, false, QStringLiteral("28/02/2026"), 9.75},
-            };
-            for (const Texto& t : fixos)
-                DesenhaTexto(p, tp, t);
-            Regua(p, tp, 0, 19.57, 286.8, 19.84);
-            Regua(p, tp, 0, 26.89, 286.8, 27.16);
+            }, 0, 286.8, 19.57, 26.89);
             y = 29.62;
         };
         auto texto = [&](int c) {
@@ -456,7 +461,7 @@ void QPainterJuncaoPdf(benchmark::State& estado, Base base) {
         int pagina = 0;
         auto cabecalho = [&] {
             if (pagina++) printer.newPage();
-            const Texto fixos[] = {
+            Cabecalho(p, tp, {
                 {16.93, 22.22, true, false, QStringLiteral("Código")},
                 {37.03, 22.22, true, false, QStringLiteral("Descrição")},
                 {163.15, 22.22, true, true, QStringLiteral("Quantidade")},
@@ -470,11 +475,7 @@ void QPainterJuncaoPdf(benchmark::State& estado, Base base) {
                 {114.28, 12.69, true, false, QStringLiteral("01/02/2026"), 9.75},
                 {136.5, 12.69, true, false, QStringLiteral("a"), 9.75},
                 {140.74, 12.69, true, false, QStringLiteral("28/02/2026"), 9.75},
-            };
-            for (const Texto& t : fixos)
-                DesenhaTexto(p, tp, t);
-            Regua(p, tp, 13.12, 19.57, 196.98, 19.84);
-            Regua(p, tp, 13.12, 26.71, 196.98, 26.98);
+            }, 13.12, 196.98, 19.57, 26.71);
             y = 28.57;
         };
         auto quebra = [&](double altura) {

@@ -294,7 +294,11 @@ void ReportEngine::ImprimeGradeNaImpressora([[maybe_unused]] Elemento& e) {
     EstadoExportacao& s = estado_;
     try {
         ImprimeTexto impressora(fabricaTexto_ ? fabricaTexto_() : nullptr);
-        impressora.SetLargLinha(s.colunasPorPagina);
+        // A line the grid let grow past the page's columns (texts kept whole) goes out whole.
+        int largura = s.colunasPorPagina;
+        for (const QString& l : std::as_const(s.linhasPagina))
+            largura = std::max(largura, int(ImprimeTexto::ConverteAcentos(SemBrancosFinais(l)).size()));
+        impressora.SetLargLinha(largura);
         impressora.SetMaxLinhas(std::clamp(s.linhasPorPagina, 1, 127));
         for (int i = 1; i <= s.linhasPorPagina && i < s.linhasPagina.size(); ++i)
             impressora.Imprime(SemBrancosFinais(s.linhasPagina[i]) + QStringLiteral("\r\n"));

@@ -89,6 +89,9 @@ private:
     void Prepara(Elemento& e);
     void FormataValor(Elemento& e, const QVariant& valor, const QString& mascara);
     double LarguraMedida(const Elemento& e, const QString& texto) const;
+    // The width the page gives a text: what a width limit shortens it by in every output.
+    double LarguraNaPagina(const Elemento& e, const QString& texto) const;
+    const QImage* Rascunho() const;
     double LarguraSaida(const Elemento& e, const QString& texto) const;
     double AlturaSaida(const Elemento& e, const QString& texto) const;
     void LimitaLargura(Elemento& e);

@@ -506,6 +506,7 @@ QString ReportForm::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int
     } else {
         c.saida->Fonte = FonteBase();
     }
+    c.saida->FontePagina = FonteBase();
     c.saida->ForeColor = 0;
 
     const bool paisagem = LarguraPaginaMm() > AlturaPaginaMm();

@@ -2,7 +2,7 @@
 // the data it lists. Every document and listing exported as "Texto (ASCII)" keeps whole every
 // caption and text that its graphic output prints: the element stream of a run to the printer
 // (a PDF) gives the texts, pdftotext tells which of them the PDF shows whole, and each of
-// those is in the text file. And every amount of the financial and period listings, at the
+// those is in the text file and in the pages of the "Texto" print type. And every amount of the financial and period listings, at the
 // largest value its column holds, prints whole and apart from its neighbours.
 #include <QFile>
 #include <QPrinter>
@@ -12,7 +12,9 @@
 
 #include "BancoFormTeste.h"
 #include "DocumentosTeste.h"
+#include "ImprimeTexto.h"
 #include "LiteralSQL.h"
+#include "RawPrintSink.h"
 #include "RelatorioFormTeste.h"
 #include "RelatoriosFinanceirosTeste.h"
 #include "RelatorioPeriodo.h"
@@ -196,16 +198,31 @@ TEST_P(TextoInteiro, CadaTextoImpressoEstaInteiroNoArquivoTexto) {
         const QString texto = UmBrancoSo(
             DeWin1252(ExportaRelatorio(*f, casa.Dir() + QStringLiteral("texto.txt"), QStringLiteral("Texto (ASCII)"))));
         ASSERT_FALSE(texto.isEmpty());
-        QStringList perdidos;
+        // And in the "Texto" print type, to the raw text printer (a file here).
+        const QString prn = casa.Dir() + QStringLiteral("texto.prn");
+        QFile::remove(prn);
+        MotorRelatorio().DefineImpressoraTexto([prn] { return RawPrintSink::Arquivo(prn); });
+        f->opcFrame0Cp[DestImpressora]->click();
+        f->opcFrame3Cp[1]->click();
+        f->botOk_Click();
+        f->opcFrame3Cp[0]->click();
+        MotorRelatorio().DefineImpressoraTexto(nullptr);
+        QFile arquivoPrn(prn);
+        ASSERT_TRUE(arquivoPrn.open(QIODevice::ReadOnly));
+        const QString impressoTexto = UmBrancoSo(QString::fromLatin1(arquivoPrn.readAll()));
+        QStringList perdidos, perdidosTexto;
         int conferidos = 0;
         for (const QString& t : std::as_const(textos)) {
             if (!impresso.contains(t)) continue;
             ++conferidos;
             if (!texto.contains(t)) perdidos << t;
+            if (!impressoTexto.contains(ImprimeTexto::ConverteAcentos(t))) perdidosTexto << t;
         }
         EXPECT_GT(conferidos, 3);
         EXPECT_TRUE(perdidos.isEmpty()) << perdidos.join(QStringLiteral(" | ")).toStdString() << "\n"
                                         << texto.toStdString();
+        EXPECT_TRUE(perdidosTexto.isEmpty()) << perdidosTexto.join(QStringLiteral(" | ")).toStdString() << "\n"
+                                             << impressoTexto.toStdString();
         EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
     }
 }
