@@ -122,9 +122,9 @@ void PreencheItens(BancoBench& banco, int itens = 20000) {
     Preenche(banco, pecas + QStringLiteral("SELECT lpad(i::text, 8, '0'), 'PEÇA ' || i, 'GRUPO ' || (i % 20) "
                                            "FROM generate_series(1, 5000) AS g(i)"));
     Preenche(banco, linhas + QStringLiteral("SELECT '9' || lpad((i / 999)::text, 7, '0'), i % 999 + 1, "
-                                           "lpad((1 + i % 5000)::text, 8, '0'), 'ITEM ' || (i / 3), "
-                                           "1 + i % 4, i * 0.5, timestamp '2026-02-01' + (i % 28) * "
-                                           "interval '1 day' FROM generate_series(0, 19999) AS g(i)"));
+                                            "lpad((1 + i % 5000)::text, 8, '0'), 'ITEM ' || (i / 3), "
+                                            "1 + i % 4, i * 0.5, timestamp '2026-02-01' + (i % 28) * "
+                                            "interval '1 day' FROM generate_series(0, 19999) AS g(i)"));
     Preenche(banco, QStringLiteral("ANALYZE"));
 }
 
@@ -281,8 +281,8 @@ void Regua(QPainter& p, double tp, double x1, double y1, double x2, double y2) {
 }
 
 // A page head: its texts and its two rules across [x1, x2] at the y's given (each 0.27 mm thick).
-void Cabecalho(QPainter& p, double tp, std::initializer_list<Texto> textos, double x1, double x2, double regra1,
-               double regra2) {
+void Cabecalho(QPainter& p, double tp, std::initializer_list<Texto> textos, double x1, double x2,
+               double regra1, double regra2) {
     for (const Texto& t : textos)
         DesenhaTexto(p, tp, t);
     Regua(p, tp, x1, regra1, x2, regra1 + 0.27);
@@ -323,25 +323,28 @@ void QPainterSqlite3Pdf(benchmark::State& estado) {
         int pagina = 0, n = 0;
         auto cabecalho = [&] {
             if (pagina++) printer.newPage();
-            Cabecalho(p, tp, {
-                {4.23, 22.22, true, false, QStringLiteral("Cód. da entrada")},
-                {55.02, 22.22, true, false, QStringLiteral("Cód. fornecedor")},
-                {32.8, 22.22, true, false, QStringLiteral("Nº da nota")},
-                {90.47, 22.22, true, false, QStringLiteral("Nome fantasia/Nome")},
-                {171.42, 22.22, true, false, QStringLiteral("Data")},
-                {223.12, 22.22, true, true, QStringLiteral("Total dos produtos")},
-                {247.8, 22.22, true, true, QStringLiteral("Total desconto")},
-                {275.43, 22.22, true, true, QStringLiteral("Total da nota")},
-                {270.31, 4.23, false, true, QStringLiteral("Página:")},
-                {277.99, 4.23, false, true, QString::number(pagina)},
-                {254, 9.52, false, false, hoje},
-                {270.89, 9.52, false, false, QStringLiteral("09:30")},
-                {4.23, 10.58, true, false, QStringLiteral("Entradas por período"), 15.75, "Times New Roman"},
-                {91, 11.64, true, false, QStringLiteral("Período de"), 9.75},
-                {113.22, 11.64, true, false, QStringLiteral("01/02/2026"), 9.75},
-                {135.44, 11.64, true, false, QStringLiteral("a"), 9.75},
-                {139.68, 11.64, true, false, QStringLiteral("28/02/2026"), 9.75},
-            }, 0, 286.8, 19.57, 26.89);
+            Cabecalho(p, tp,
+                      {
+                          {4.23, 22.22, true, false, QStringLiteral("Cód. da entrada")},
+                          {55.02, 22.22, true, false, QStringLiteral("Cód. fornecedor")},
+                          {32.8, 22.22, true, false, QStringLiteral("Nº da nota")},
+                          {90.47, 22.22, true, false, QStringLiteral("Nome fantasia/Nome")},
+                          {171.42, 22.22, true, false, QStringLiteral("Data")},
+                          {223.12, 22.22, true, true, QStringLiteral("Total dos produtos")},
+                          {247.8, 22.22, true, true, QStringLiteral("Total desconto")},
+                          {275.43, 22.22, true, true, QStringLiteral("Total da nota")},
+                          {270.31, 4.23, false, true, QStringLiteral("Página:")},
+                          {277.99, 4.23, false, true, QString::number(pagina)},
+                          {254, 9.52, false, false, hoje},
+                          {270.89, 9.52, false, false, QStringLiteral("09:30")},
+                          {4.23, 10.58, true, false, QStringLiteral("Entradas por período"), 15.75,
+                           "Times New Roman"},
+                          {91, 11.64, true, false, QStringLiteral("Período de"), 9.75},
+                          {113.22, 11.64, true, false, QStringLiteral("01/02/2026"), 9.75},
+                          {135.44, 11.64, true, false, QStringLiteral("a"), 9.75},
+                          {139.68, 11.64, true, false, QStringLiteral("28/02/2026"), 9.75},
+                      },
+                      0, 286.8, 19.57, 26.89);
             y = 29.62;
         };
         auto texto = [&](int c) {
@@ -397,7 +400,8 @@ struct LinhaGrupo {
     double quantidade = 0, subtotal = 0;
 };
 
-void LeJuncao(BancoBench& banco, bool postgresql, const QByteArray& sql, const std::function<void(const LinhaGrupo&)>& linha) {
+void LeJuncao(BancoBench& banco, bool postgresql, const QByteArray& sql,
+              const std::function<void(const LinhaGrupo&)>& linha) {
     LinhaGrupo l;
     if (!postgresql) {
         sqlite3* db = banco.AbreSqlite3(true);
@@ -461,21 +465,24 @@ void QPainterJuncaoPdf(benchmark::State& estado, Base base) {
         int pagina = 0;
         auto cabecalho = [&] {
             if (pagina++) printer.newPage();
-            Cabecalho(p, tp, {
-                {16.93, 22.22, true, false, QStringLiteral("Código")},
-                {37.03, 22.22, true, false, QStringLiteral("Descrição")},
-                {163.15, 22.22, true, true, QStringLiteral("Quantidade")},
-                {190.95, 22.22, true, true, QStringLiteral("Subtotal")},
-                {16.93, 10.58, true, false, QStringLiteral("Movimento de vendas p/grupo"), 15.75, "Times New Roman"},
-                {184.6, 4.23, false, true, QStringLiteral("Página:")},
-                {191.34, 4.23, false, true, QString::number(pagina)},
-                {175.82, 9.52, false, false, hoje},
-                {16.93, 4.23, true, false, QStringLiteral("AUTO CENTER"), 12, "Times New Roman"},
-                {92.06, 12.69, true, false, QStringLiteral("Período de"), 9.75},
-                {114.28, 12.69, true, false, QStringLiteral("01/02/2026"), 9.75},
-                {136.5, 12.69, true, false, QStringLiteral("a"), 9.75},
-                {140.74, 12.69, true, false, QStringLiteral("28/02/2026"), 9.75},
-            }, 13.12, 196.98, 19.57, 26.71);
+            Cabecalho(p, tp,
+                      {
+                          {16.93, 22.22, true, false, QStringLiteral("Código")},
+                          {37.03, 22.22, true, false, QStringLiteral("Descrição")},
+                          {163.15, 22.22, true, true, QStringLiteral("Quantidade")},
+                          {190.95, 22.22, true, true, QStringLiteral("Subtotal")},
+                          {16.93, 10.58, true, false, QStringLiteral("Movimento de vendas p/grupo"), 15.75,
+                           "Times New Roman"},
+                          {184.6, 4.23, false, true, QStringLiteral("Página:")},
+                          {191.34, 4.23, false, true, QString::number(pagina)},
+                          {175.82, 9.52, false, false, hoje},
+                          {16.93, 4.23, true, false, QStringLiteral("AUTO CENTER"), 12, "Times New Roman"},
+                          {92.06, 12.69, true, false, QStringLiteral("Período de"), 9.75},
+                          {114.28, 12.69, true, false, QStringLiteral("01/02/2026"), 9.75},
+                          {136.5, 12.69, true, false, QStringLiteral("a"), 9.75},
+                          {140.74, 12.69, true, false, QStringLiteral("28/02/2026"), 9.75},
+                      },
+                      13.12, 196.98, 19.57, 26.71);
             y = 28.57;
         };
         auto quebra = [&](double altura) {

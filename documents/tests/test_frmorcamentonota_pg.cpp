@@ -143,10 +143,12 @@ TEST_P(JanelaDocumentos, TotalDaLinhaAparecePelaGradeDepoisDeGravada) {
     InsereNota(*banco, nota, QStringLiteral("0000001"), QStringLiteral("00004567"), QDate(2024, 1, 31));
     {
         GuardaTransacao g(*banco);
-        Sql("INSERT INTO \"Itens da nota de entrada\" (\"Código da entrada\", \"Item\", \"Código da peça\", \"Quantidade\", "
+        Sql("INSERT INTO \"Itens da nota de entrada\" (\"Código da entrada\", \"Item\", \"Código da peça\", "
+            "\"Quantidade\", "
             "\"Valor unitário\", \"Valor do desconto\") VALUES (?, 1, '00000001', 3, 10, 1.5)",
             {nota});
-        ItemNota i{nota, 1, QStringLiteral("00000001"), 3000, Dinheiro::DeDouble(10), Dinheiro::DeDouble(1.5), 0};
+        ItemNota i{nota, 1, QStringLiteral("00000001"), 3000, Dinheiro::DeDouble(10), Dinheiro::DeDouble(1.5),
+                   0};
         i.intLan = Coluna("SELECT \"Int~lan\" FROM \"Itens da nota de entrada\"").value(0).toLongLong();
         ItensNotaEntrada(*banco).Aplica(i, true);
         g.Confirma();
@@ -172,10 +174,12 @@ TEST_P(JanelaDocumentos, TotalDaLinhaAparecePelaGradeDepoisDeGravada) {
         EditaCelula(g, 0, 2, QString::fromLatin1(c.quantidade));
         EXPECT_EQ(g->TextoCelula(0, c.total), QString::fromLatin1(c.alterada));
         const int linha = g->ItemCount() - 1;
-        for (int coluna = 1; coluna <= 3; ++coluna) DigitaCelula(g, linha, coluna, c.nova.at(coluna - 1));
+        for (int coluna = 1; coluna <= 3; ++coluna)
+            DigitaCelula(g, linha, coluna, c.nova.at(coluna - 1));
         g->SaveEdit();
         QApplication::processEvents();
-        ASSERT_EQ(f->RecordsetDaGrade(0)->RecordCount(), 2) << (caixas + textosErro).join(u'\n').toStdString();
+        ASSERT_EQ(f->RecordsetDaGrade(0)->RecordCount(), 2)
+            << (caixas + textosErro).join(u'\n').toStdString();
         EXPECT_EQ(g->TextoCelula(0, c.total), QString::fromLatin1(c.alterada));
         EXPECT_EQ(g->TextoCelula(1, c.total), QString::fromLatin1(c.daNova));
         EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();

@@ -83,8 +83,8 @@ TEST_F(Gauge, LargaOBastanteParaOTituloInteiro) {
     QFont negrito = QApplication::font();
     negrito.setBold(true);
     const int base = frmGauge().width();
-    for (const QString& titulo : {QStringLiteral("OS realizadas por período"), QStringLiteral("Movimento de vendas p/grupo"),
-                                  QString()}) {
+    for (const QString& titulo : {QStringLiteral("OS realizadas por período"),
+                                  QStringLiteral("Movimento de vendas p/grupo"), QString()}) {
         QPointer<frmGauge> g = Mostra(titulo);
         SCOPED_TRACE(g->windowTitle().toStdString());
         EXPECT_GT(g->width(), QFontMetrics(negrito).horizontalAdvance(g->windowTitle()));

@@ -53,7 +53,8 @@ protected:
     }
     QStringList Atrasadas() {
         Aba(form->Tabs(), 1);
-        QStringList r = Mostrados(form->Grid().value(frmContasrc::GradeAtrasadas), QStringLiteral("Código conta receber"));
+        QStringList r = Mostrados(form->Grid().value(frmContasrc::GradeAtrasadas),
+                                  QStringLiteral("Código conta receber"));
         r.sort();
         Aba(form->Tabs(), 0);
         return r;
@@ -74,7 +75,8 @@ TEST_P(ContasAtuais, AtrasadasSeguemAGravacaoEABaixa) {
     Texto(Campo(frmContasrc::CpCliente))->setFocus();
     Campo(frmContasrc::CpCliente)->SetValue(QStringLiteral("00000002"));
     Digita(frmContasrc::CpValor, QStringLiteral("50,00"));
-    for (int i : {frmContasrc::CpEmissao, frmContasrc::CpVencimento, frmContasrc::CpDivida, frmContasrc::CpSituacao})
+    for (int i :
+         {frmContasrc::CpEmissao, frmContasrc::CpVencimento, frmContasrc::CpDivida, frmContasrc::CpSituacao})
         Texto(Campo(i))->setFocus();
     Digita(frmContasrc::CpEmissao, QStringLiteral("01032013"));
     Digita(frmContasrc::CpVencimento, QStringLiteral("15032013"));
@@ -92,7 +94,8 @@ TEST_P(ContasAtuais, AtrasadasSeguemAGravacaoEABaixa) {
     DigitaCelula(baixas, linha, 6, QStringLiteral("50,00"));
     baixas->SaveEdit();
     QApplication::processEvents();
-    ASSERT_EQ(Estado(nova.toLatin1().constData()).section(u'|', 0, 0), "RECEBIDO") << mensagens.join(u'\n').toStdString();
+    ASSERT_EQ(Estado(nova.toLatin1().constData()).section(u'|', 0, 0), "RECEBIDO")
+        << mensagens.join(u'\n').toStdString();
     EXPECT_EQ(Atrasadas(), QStringList{"90000001"});
 }
 
@@ -126,6 +129,7 @@ TEST_P(ContasAtuais, GradeSegueAOrdemDoFiltro) {
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, ContasAtuais, ::testing::Values(Motor::SQLite, Motor::PostgreSQL), NomeMotorTeste);
+INSTANTIATE_TEST_SUITE_P(Motores, ContasAtuais, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
+                         NomeMotorTeste);
 
 } // namespace

@@ -151,8 +151,11 @@ double ReportEngine::ImprimeItem(const QVariant& valor, double x, double y, QStr
         case QMetaType::LongLong:
         case QMetaType::ULongLong:
         case QMetaType::Double:
-        case QMetaType::Float: e.numero = true; break;
-        default: break;
+        case QMetaType::Float:
+            e.numero = true;
+            break;
+        default:
+            break;
         }
         if (!e.texto.isEmpty() && e.a.temL) LimitaLargura(e);
         if (!e.figura && !e.regra) Alinha(e);
@@ -301,7 +304,8 @@ void ReportEngine::LimitaLargura(Elemento& e) {
     if (e.numero && e.a.jd) limite -= LarguraSaida(e, QStringLiteral(" "));
     // A text is shortened as the page shortens it, in its own font: the character grid of the
     // "Texto" print type then holds every caption the page shows, whole.
-    while (!e.numero && !e.texto.isEmpty() && LarguraNaPagina(e, e.texto) > limite) e.texto.chop(1);
+    while (!e.numero && !e.texto.isEmpty() && LarguraNaPagina(e, e.texto) > limite)
+        e.texto.chop(1);
     FonteSaida& fonte = e.saida->Fonte;
     while (LarguraSaida(e, e.texto) > limite && fonte.tamanho > 1) fonte.tamanho -= 0.1;
 }

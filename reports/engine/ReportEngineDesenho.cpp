@@ -144,7 +144,8 @@ void ReportEngine::ExportaGrade(Elemento& e) {
     if (linha >= s.linhasPagina.size()) return; // outside the page grid
     if (e.regra) {
         // Rules go onto the page when it is written, where they cover no text.
-        if (s.regrasPagina.size() < size_t(s.linhasPagina.size())) s.regrasPagina.resize(size_t(s.linhasPagina.size()));
+        if (s.regrasPagina.size() < size_t(s.linhasPagina.size()))
+            s.regrasPagina.resize(size_t(s.linhasPagina.size()));
         s.regrasPagina[size_t(linha)].push_back({coluna - 1, int(texto.size())});
         return;
     }
@@ -162,7 +163,8 @@ void ReportEngine::ExportaGrade(Elemento& e) {
         inicio = ultimoOcupado + 2;
     }
     if (inicio + texto.size() > l.size()) l = l.leftJustified(inicio + texto.size(), QLatin1Char(' '));
-    for (int i = 0; i < texto.size(); ++i) l[inicio + i] = texto[i];
+    for (int i = 0; i < texto.size(); ++i)
+        l[inicio + i] = texto[i];
 }
 
 void ReportEngine::AssentaRegras() {
@@ -187,7 +189,8 @@ void ReportEngine::AssentaRegras() {
             QString& l = s.linhasPagina[destino];
             const int fim = std::min(inicio + tamanho, int(s.colunasPorPagina));
             if (l.size() < fim) l = l.leftJustified(fim, QLatin1Char(' '));
-            for (int k = inicio; k < fim; ++k) l[k] = QLatin1Char('_');
+            for (int k = inicio; k < fim; ++k)
+                l[k] = QLatin1Char('_');
         }
     }
     s.regrasPagina.clear();

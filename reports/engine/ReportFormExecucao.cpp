@@ -136,7 +136,9 @@ bool ReportForm::PreparaDados() {
     // runs again; both bounded, then the error ends the call.
     RepeticaoPasso().Executa([&] {
         GDataBase* banco = BancoDados();
-        if (!banco) throw GErro(3024, QStringLiteral("ProssegueExecucao"), QStringLiteral("Nenhum banco de dados aberto"));
+        if (!banco)
+            throw GErro(3024, QStringLiteral("ProssegueExecucao"),
+                        QStringLiteral("Nenhum banco de dados aberto"));
         rs_.reset();
         rs_ = banco->OpenRecordSet(vgQueryAtual);
         if (rs_->Eof() && rs_->Bof()) return;

@@ -16,8 +16,8 @@
 
 #include "CaixaMensagem.h"
 #include "Contexto.h"
-#include "Janelas.h"
 #include "GBotao.h"
+#include "Janelas.h"
 #include "LinguagemRelatorio.h"
 #include "Numeros.h"
 #include "Recursos.h"
@@ -282,8 +282,8 @@ void frmPreview::ShowPreview(int vgOqFazer) {
     pagina.fill(Qt::white);
     {
         QPainter p(&pagina);
-        p.drawImage(PixelsX(int(std::lround(margens.left() * 56.7))), PixelsY(int(std::lround(margens.top() * 56.7))),
-                    aux);
+        p.drawImage(PixelsX(int(std::lround(margens.left() * 56.7))),
+                    PixelsY(int(std::lround(margens.top() * 56.7))), aux);
     }
     mostrada_ = pagina.scaled(picPreview->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     picPreview->update();

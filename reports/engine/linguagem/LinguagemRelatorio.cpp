@@ -204,8 +204,10 @@ QString DecodificaItemComando(const QString& valor) {
 QString NumeroLinguagem(double v) {
     QString t = QString::number(v, 'g', 15);
     // Between -1 and 1 the number goes without its leading zero: ".5", "-.09".
-    if (t.startsWith(QLatin1String("0."))) t.remove(0, 1);
-    else if (t.startsWith(QLatin1String("-0."))) t.remove(1, 1);
+    if (t.startsWith(QLatin1String("0.")))
+        t.remove(0, 1);
+    else if (t.startsWith(QLatin1String("-0.")))
+        t.remove(1, 1);
     return t;
 }
 

@@ -472,7 +472,8 @@ TEST_F(ImpCons, PaginaComecaNoCantoDaAreaImprimivel) {
             }
     // Back to millimetres of the page picture the preview scaled.
     const QImage* aux = p->picAux()->Imagem();
-    const double mmX = 15.0 / 56.7 * aux->width() / mostrada.width(), mmY = 15.0 / 56.7 * aux->height() / mostrada.height();
+    const double mmX = 15.0 / 56.7 * aux->width() / mostrada.width(),
+                 mmY = 15.0 / 56.7 * aux->height() / mostrada.height();
     // Its first ink (a rule, or the text) lies inside the printable area, not left of the text.
     EXPECT_GE(esquerda * mmX, margens.left() - 0.5);
     EXPECT_LE(esquerda * mmX, canto.x() + 1.0);

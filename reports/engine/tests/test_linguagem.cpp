@@ -78,7 +78,8 @@ TEST(LinguagemRelatorio, NumerosDasRegrasSemZeroAEsquerda) {
     const struct {
         double valor;
         const char* texto;
-    } casos[] = {{-0.5, "-.5"}, {-0.09, "-.09"}, {0.25, ".25"}, {0, "0"}, {22.66, "22.66"}, {-1, "-1"}, {286.8, "286.8"}};
+    } casos[] = {{-0.5, "-.5"},    {-0.09, "-.09"}, {0.25, ".25"},   {0, "0"},
+                 {22.66, "22.66"}, {-1, "-1"},      {286.8, "286.8"}};
     for (const auto& c : casos) {
         EXPECT_EQ(NumeroLinguagem(c.valor), QString::fromLatin1(c.texto)) << c.valor;
         EXPECT_DOUBLE_EQ(NumeroRelatorio(NumeroLinguagem(c.valor)), c.valor) << "read back as written";

@@ -322,11 +322,13 @@ TEST_P(Relatorio, OkDeNovoLeOsDadosComoEstaoAgora) {
     };
     const QString primeira = roda();
     ASSERT_TRUE(primeira.contains(QStringLiteral("00000005"))) << primeira.toStdString();
-    b->Sql(QStringLiteral("INSERT INTO \"Peças ou serviços\" (\"Código da peça\", \"Descrição\", \"Preço de venda\") "
-                          "VALUES ('00000101', 'NOVA PECA', 3)"));
+    b->Sql(QStringLiteral(
+        "INSERT INTO \"Peças ou serviços\" (\"Código da peça\", \"Descrição\", \"Preço de venda\") "
+        "VALUES ('00000101', 'NOVA PECA', 3)"));
     b->Sql(QStringLiteral("DELETE FROM \"Peças ou serviços\" WHERE \"Código da peça\" = '00000005'"));
     const QString segunda = roda();
-    EXPECT_TRUE(segunda.contains(QStringLiteral("NOVA PECA"))) << "the row stored since the last run is listed";
+    EXPECT_TRUE(segunda.contains(QStringLiteral("NOVA PECA")))
+        << "the row stored since the last run is listed";
     EXPECT_FALSE(segunda.contains(QStringLiteral("00000005"))) << "the row deleted since is not";
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 }

@@ -2,12 +2,12 @@
 // the data it lists. Every document and listing exported as "Texto (ASCII)" keeps whole every
 // caption and text that its graphic output prints: the element stream of a run to the printer
 // (a PDF) gives the texts, pdftotext tells which of them the PDF shows whole, and each of
-// those is in the text file and in the pages of the "Texto" print type. And every amount of the financial and period listings, at the
-// largest value its column holds, prints whole and apart from its neighbours.
+// those is in the text file and in the pages of the "Texto" print type. And every amount of the financial and
+// period listings, at the largest value its column holds, prints whole and apart from its neighbours.
 #include <QFile>
 #include <QPrinter>
-#include <QRegularExpression>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "BancoFormTeste.h"
@@ -16,8 +16,8 @@
 #include "LiteralSQL.h"
 #include "RawPrintSink.h"
 #include "RelatorioFormTeste.h"
-#include "RelatoriosFinanceirosTeste.h"
 #include "RelatorioPeriodo.h"
+#include "RelatoriosFinanceirosTeste.h"
 #include "RelogioFixo.h"
 #include "ReportEngine.h"
 #include "TextoPdf.h"
@@ -46,34 +46,47 @@ using namespace zorv::teste;
 
 namespace {
 
-void Sql(GDataBase& b, const QString& sql, const QVariantList& v = {}) { SqlNativo(b, sql, v); }
+void Sql(GDataBase& b, const QString& sql, const QVariantList& v = {}) {
+    SqlNativo(b, sql, v);
+}
 
-QString DataHora(int a, int m, int d) { return VbDate::DeData(QDate(a, m, d)).TextoDataHora(); }
+QString DataHora(int a, int m, int d) {
+    return VbDate::DeData(QDate(a, m, d)).TextoDataHora();
+}
 
 // What the period listings list: orders, incoming invoices and order items of February 2026.
 void PreenchePeriodo(GDataBase& b) {
     Sql(b, QStringLiteral("DELETE FROM \"Parâmetros\""));
-    Sql(b, QStringLiteral("INSERT INTO \"Parâmetros\" (\"Nome da empresa\", \"Nome fantasia\", \"Controlar estoque\") "
-                          "VALUES ('OFICINA TESTE LTDA', 'AUTO CENTER TESTE', 0)"));
-    const QString ordem = QStringLiteral(
-        "INSERT INTO \"Ordem de serviço\" (\"Código da os\", \"Data entrada\", \"Placa ou chassi\", \"Km atual\", "
-        "\"Código do cliente\", \"Nome do cliente\", \"Valor total peças\", \"Valor total\", \"Valor total liq\", "
-        "\"Desc por perc\", \"Desconto\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    Sql(b, ordem, {QStringLiteral("00000001"), DataHora(2026, 2, 3), QStringLiteral("ABC1234"), 123456,
-                   QStringLiteral("00000001"), QStringLiteral("JOSE"), 100, 150, 135, -1, 10});
-    Sql(b, ordem, {QStringLiteral("00000002"), DataHora(2026, 2, 15), QStringLiteral("XYZ9876"), 80000,
-                   QStringLiteral("00000002"), QStringLiteral("MARIA"), 40, 100, 95, 0, 5});
-    Sql(b, QStringLiteral("INSERT INTO \"Nota de entrada\" (\"Código da entrada\", \"Código do fornecedor\", \"Nº da nota\", "
-                          "\"Nome fantasia/nome\", \"Data\", \"Total dos produtos\", \"Total desconto\", \"Total da nota\") "
-                          "VALUES ('00000001', '0000007', 'NF0001', 'DISTRIBUIDORA', ?, 100, 10, 90)"),
+    Sql(b, QStringLiteral(
+               "INSERT INTO \"Parâmetros\" (\"Nome da empresa\", \"Nome fantasia\", \"Controlar estoque\") "
+               "VALUES ('OFICINA TESTE LTDA', 'AUTO CENTER TESTE', 0)"));
+    const QString ordem =
+        QStringLiteral("INSERT INTO \"Ordem de serviço\" (\"Código da os\", \"Data entrada\", \"Placa ou "
+                       "chassi\", \"Km atual\", "
+                       "\"Código do cliente\", \"Nome do cliente\", \"Valor total peças\", \"Valor total\", "
+                       "\"Valor total liq\", "
+                       "\"Desc por perc\", \"Desconto\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Sql(b, ordem,
+        {QStringLiteral("00000001"), DataHora(2026, 2, 3), QStringLiteral("ABC1234"), 123456,
+         QStringLiteral("00000001"), QStringLiteral("JOSE"), 100, 150, 135, -1, 10});
+    Sql(b, ordem,
+        {QStringLiteral("00000002"), DataHora(2026, 2, 15), QStringLiteral("XYZ9876"), 80000,
+         QStringLiteral("00000002"), QStringLiteral("MARIA"), 40, 100, 95, 0, 5});
+    Sql(b,
+        QStringLiteral("INSERT INTO \"Nota de entrada\" (\"Código da entrada\", \"Código do fornecedor\", "
+                       "\"Nº da nota\", "
+                       "\"Nome fantasia/nome\", \"Data\", \"Total dos produtos\", \"Total desconto\", "
+                       "\"Total da nota\") "
+                       "VALUES ('00000001', '0000007', 'NF0001', 'DISTRIBUIDORA', ?, 100, 10, 90)"),
         {DataHora(2026, 2, 10)});
-    const QString peca =
-        QStringLiteral("INSERT INTO \"Peças ou serviços\" (\"Código da peça\", \"Descrição\", \"Grupo\") VALUES (?, ?, ?)");
+    const QString peca = QStringLiteral(
+        "INSERT INTO \"Peças ou serviços\" (\"Código da peça\", \"Descrição\", \"Grupo\") VALUES (?, ?, ?)");
     Sql(b, peca, {QStringLiteral("00000001"), QStringLiteral("FILTRO DE OLEO"), QStringLiteral("FILTROS")});
     Sql(b, peca, {QStringLiteral("00000002"), QStringLiteral("PASTILHA"), QStringLiteral("FREIOS")});
-    const QString item = QStringLiteral(
-        "INSERT INTO \"Itens da os\" (\"Código da os\", \"Seq\", \"Código da peça\", \"Descrição\", \"Quantidade\", "
-        "\"Subtotal\", \"Data entrada\") VALUES ('00000001', ?, ?, ?, ?, ?, ?)");
+    const QString item =
+        QStringLiteral("INSERT INTO \"Itens da os\" (\"Código da os\", \"Seq\", \"Código da peça\", "
+                       "\"Descrição\", \"Quantidade\", "
+                       "\"Subtotal\", \"Data entrada\") VALUES ('00000001', ?, ?, ?, ?, ?, ?)");
     Sql(b, item, {1, QStringLiteral("00000001"), QStringLiteral("FILTRO A"), 2, 20, DataHora(2026, 2, 3)});
     Sql(b, item, {2, QStringLiteral("00000002"), QStringLiteral("PASTILHA X"), 4, 40, DataHora(2026, 2, 3)});
 }
@@ -116,7 +129,8 @@ template <typename R>
 std::function<std::unique_ptr<ReportForm>()> Financeiro(QList<QPair<int, QVariant>> campos) {
     return [campos] {
         auto r = std::make_unique<R>();
-        for (const auto& [indice, valor] : campos) r->Campo(indice)->controlador->SetValue(valor);
+        for (const auto& [indice, valor] : campos)
+            r->Campo(indice)->controlador->SetValue(valor);
         return std::unique_ptr<ReportForm>(std::move(r));
     };
 }
@@ -151,7 +165,8 @@ TEST_P(TextoInteiro, CadaTextoImpressoEstaInteiroNoArquivoTexto) {
          Documento<frmRel00313>(QStringLiteral("[Código da os] = '00000001'"))},
         {"ordem de serviço em duas vias", PreencheDocumentos,
          Documento<frmRel00639>(QStringLiteral("[Código da os] = '00000001'"))},
-        {"orçamento", PreencheDocumentos, Documento<frmRel00618>(QStringLiteral("[Código do orçamento] = '00000001'"))},
+        {"orçamento", PreencheDocumentos,
+         Documento<frmRel00618>(QStringLiteral("[Código do orçamento] = '00000001'"))},
         {"tabela de preço", PreencheDocumentos, Documento<frmRel00629>(QString())},
         {"OS realizadas por período", PreenchePeriodo, Periodo<frmRel00607>()},
         {"entradas por período", PreenchePeriodo, Periodo<frmRel00614>()},
@@ -195,8 +210,8 @@ TEST_P(TextoInteiro, CadaTextoImpressoEstaInteiroNoArquivoTexto) {
         const QString impresso = UmBrancoSo(PaginasDoPdf(pdf).join(u'\f'));
         ASSERT_FALSE(impresso.isEmpty()) << caixas.join(u'\n').toStdString();
         // The same report as a text file.
-        const QString texto = UmBrancoSo(
-            DeWin1252(ExportaRelatorio(*f, casa.Dir() + QStringLiteral("texto.txt"), QStringLiteral("Texto (ASCII)"))));
+        const QString texto = UmBrancoSo(DeWin1252(
+            ExportaRelatorio(*f, casa.Dir() + QStringLiteral("texto.txt"), QStringLiteral("Texto (ASCII)"))));
         ASSERT_FALSE(texto.isEmpty());
         // And in the "Texto" print type, to the raw text printer (a file here).
         const QString prn = casa.Dir() + QStringLiteral("texto.prn");
@@ -221,8 +236,9 @@ TEST_P(TextoInteiro, CadaTextoImpressoEstaInteiroNoArquivoTexto) {
         EXPECT_GT(conferidos, 3);
         EXPECT_TRUE(perdidos.isEmpty()) << perdidos.join(QStringLiteral(" | ")).toStdString() << "\n"
                                         << texto.toStdString();
-        EXPECT_TRUE(perdidosTexto.isEmpty()) << perdidosTexto.join(QStringLiteral(" | ")).toStdString() << "\n"
-                                             << impressoTexto.toStdString();
+        EXPECT_TRUE(perdidosTexto.isEmpty())
+            << perdidosTexto.join(QStringLiteral(" | ")).toStdString() << "\n"
+            << impressoTexto.toStdString();
         EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
     }
 }
@@ -233,11 +249,14 @@ constexpr double kMaximo = 9999999.99;
 
 void PreencheMaximosPeriodo(GDataBase& b) {
     PreenchePeriodo(b);
-    Sql(b, QStringLiteral("UPDATE \"Ordem de serviço\" SET \"Valor total peças\" = ?, \"Valor total\" = ?, "
-                          "\"Valor total liq\" = ?, \"Desconto\" = ?, \"Km atual\" = 999999, \"Desc por perc\" = 0"),
+    Sql(b,
+        QStringLiteral(
+            "UPDATE \"Ordem de serviço\" SET \"Valor total peças\" = ?, \"Valor total\" = ?, "
+            "\"Valor total liq\" = ?, \"Desconto\" = ?, \"Km atual\" = 999999, \"Desc por perc\" = 0"),
         {kMaximo, kMaximo, kMaximo, kMaximo});
-    Sql(b, QStringLiteral("UPDATE \"Nota de entrada\" SET \"Total dos produtos\" = ?, \"Total desconto\" = ?, "
-                          "\"Total da nota\" = ?"),
+    Sql(b,
+        QStringLiteral("UPDATE \"Nota de entrada\" SET \"Total dos produtos\" = ?, \"Total desconto\" = ?, "
+                       "\"Total da nota\" = ?"),
         {kMaximo, kMaximo, kMaximo});
     Sql(b, QStringLiteral("DELETE FROM \"Itens da os\" WHERE \"Seq\" = 2"));
     Sql(b, QStringLiteral("UPDATE \"Itens da os\" SET \"Quantidade\" = 99999, \"Subtotal\" = ?"), {kMaximo});
@@ -252,18 +271,22 @@ void PreencheMaximosFinanceiro(GDataBase& b) {
     InserePagavel(b, {QStringLiteral("00000001"), QStringLiteral("ABERTO"), QStringLiteral("0000001"),
                       QStringLiteral("FORNECEDOR"), QDate(2026, 3, 5), kMaximo});
     InserePagavel(b, {QStringLiteral("00000002"), QStringLiteral("PAGO"), QStringLiteral("0000001"),
-                      QStringLiteral("FORNECEDOR"), QDate(2026, 3, 10), kMaximo, QDateTime(QDate(2026, 3, 10), QTime(10, 0)),
-                      kMaximo});
-    Sql(b, QStringLiteral("UPDATE \"Contas a pagar\" SET \"Juros pagos\" = ?, \"Outras despesas\" = ?, "
-                          "\"Descontos\" = ?, \"Outros créditos\" = ? WHERE \"Código conta pagar\" = '00000002'"),
+                      QStringLiteral("FORNECEDOR"), QDate(2026, 3, 10), kMaximo,
+                      QDateTime(QDate(2026, 3, 10), QTime(10, 0)), kMaximo});
+    Sql(b,
+        QStringLiteral(
+            "UPDATE \"Contas a pagar\" SET \"Juros pagos\" = ?, \"Outras despesas\" = ?, "
+            "\"Descontos\" = ?, \"Outros créditos\" = ? WHERE \"Código conta pagar\" = '00000002'"),
         {kMaximo, kMaximo, kMaximo, kMaximo});
     InsereClienteTeste(b, QStringLiteral("00000001"), QStringLiteral("CLIENTE"));
     InsereReceber(b, QStringLiteral("00000001"), QStringLiteral("ABERTO"), QStringLiteral("00000001"),
                   QStringLiteral("CLIENTE"), QDate(2026, 2, 18), kMaximo, kMaximo);
     InsereReceber(b, QStringLiteral("00000002"), QStringLiteral("RECEBIDO"), QStringLiteral("00000001"),
                   QStringLiteral("CLIENTE"), QDate(2026, 3, 10), kMaximo, 0, QDate(2026, 3, 10));
-    InsereBaixaReceber(b, QStringLiteral("00000002"), 1, QDate(2026, 3, 10), QStringLiteral("DINHEIRO"), kMaximo);
-    Sql(b, QStringLiteral("UPDATE \"Dados da baixa cr\" SET \"Juros\" = ?, \"Descontos\" = ?"), {kMaximo, kMaximo});
+    InsereBaixaReceber(b, QStringLiteral("00000002"), 1, QDate(2026, 3, 10), QStringLiteral("DINHEIRO"),
+                       kMaximo);
+    Sql(b, QStringLiteral("UPDATE \"Dados da baixa cr\" SET \"Juros\" = ?, \"Descontos\" = ?"),
+        {kMaximo, kMaximo});
     DefineJurosTeste(b, 0, 1, 0);
 }
 
@@ -290,8 +313,10 @@ TEST_P(TextoInteiro, ValoresNoMaximoInteirosESeparados) {
         {"a pagar por vencimento", PreencheMaximosFinanceiro,
          Financeiro<frmRelcp1>({{5, Data(3, 1)}, {6, Data(3, 31)}, {7, todos}})},
         {"a pagar por fornecedor", PreencheMaximosFinanceiro,
-         Financeiro<frmRelcp2>({{5, QStringLiteral("FORNECEDOR")}, {6, todos}, {7, QStringLiteral("FORNECEDOR")}})},
-        {"contas pagas", PreencheMaximosFinanceiro, Financeiro<frmRelcp3>({{5, Data(3, 1)}, {6, Data(3, 31)}})},
+         Financeiro<frmRelcp2>(
+             {{5, QStringLiteral("FORNECEDOR")}, {6, todos}, {7, QStringLiteral("FORNECEDOR")}})},
+        {"contas pagas", PreencheMaximosFinanceiro,
+         Financeiro<frmRelcp3>({{5, Data(3, 1)}, {6, Data(3, 31)}})},
         {"a pagar atrasadas", PreencheMaximosFinanceiro, Financeiro<frmRelcp4>({})},
         {"a receber por vencimento", PreencheMaximosFinanceiro,
          Financeiro<frmRelcr1>({{5, Data(2, 1)}, {6, Data(3, 31)}, {7, todos}})},
