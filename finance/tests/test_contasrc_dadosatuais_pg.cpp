@@ -94,7 +94,9 @@ TEST_P(ContasAtuais, AtrasadasSeguemAGravacaoEABaixa) {
     DigitaCelula(baixas, linha, 6, QStringLiteral("50,00"));
     baixas->SaveEdit();
     QApplication::processEvents();
-    ASSERT_EQ(Estado(nova.toLatin1().constData()).section(u'|', 0, 0), "RECEBIDO")
+    ASSERT_EQ(Coluna(QStringLiteral("SELECT \"Situação da conta\" FROM \"Contas a receber\" WHERE \"Código conta receber\" = ?"),
+                     {nova}),
+              QStringList{"RECEBIDO"})
         << mensagens.join(u'\n').toStdString();
     EXPECT_EQ(Atrasadas(), QStringList{"90000001"});
 }
