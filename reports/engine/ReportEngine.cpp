@@ -237,8 +237,9 @@ double ReportEngine::LarguraMedida(const Elemento& e, const QString& texto) cons
 }
 
 double ReportEngine::LarguraNaPagina(const Elemento& e, const QString& texto) const {
-    if (!e.EmGrade()) return LarguraSaida(e, texto);
-    // The character grid is measured in its own font; the page draws the text in the
+    if (!(e.tipo == kImpressaoTexto && (e.exporta == kExportaNenhum || e.exporta >= kExportaJpg)))
+        return LarguraSaida(e, texto);
+    // The "Texto" print type measures its grid in Courier; the page draws the text in the
     // element's font over the page's default one.
     FonteSaida pagina = e.saida->FontePagina;
     AplicaFonte(pagina, e.a);
