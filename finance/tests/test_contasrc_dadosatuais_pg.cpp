@@ -94,10 +94,9 @@ TEST_P(ContasAtuais, AtrasadasSeguemAGravacaoEABaixa) {
     DigitaCelula(baixas, linha, 6, QStringLiteral("50,00"));
     baixas->SaveEdit();
     QApplication::processEvents();
-    ASSERT_EQ(Coluna(QStringLiteral("SELECT \"Situação da conta\" FROM \"Contas a receber\" WHERE \"Código conta receber\" = ?"),
-                     {nova}),
-              QStringList{"RECEBIDO"})
-        << mensagens.join(u'\n').toStdString();
+    const QString situacao = QStringLiteral(
+        "SELECT \"Situação da conta\" FROM \"Contas a receber\" WHERE \"Código conta receber\" = ?");
+    ASSERT_EQ(Coluna(situacao, {nova}), QStringList{"RECEBIDO"}) << mensagens.join(u'\n').toStdString();
     EXPECT_EQ(Atrasadas(), QStringList{"90000001"});
 }
 

@@ -69,7 +69,7 @@ TEST_F(GradeTexto, GradeDeCaracteres) {
     Texto(QStringLiteral("zero"), 0, QString());
     Texto(QStringLiteral("XY"), 2, QString()); // would cover "zero": starts one blank past it
     Texto(QStringLiteral("longo demais"), colunas - 4, QString()); // the line grows, the text stays whole
-    Texto(QStringLiteral("antes"), 2, QStringLiteral("JD")); // a column below 0 is 1, then past "XY"
+    Texto(QStringLiteral("antes"), 2, QStringLiteral("JD"));       // a column below 0 is 1, then past "XY"
     const QString linha = Linha();
     EXPECT_EQ(linha.size(), colunas + 7);
     EXPECT_TRUE(linha.startsWith(QStringLiteral("zero XY antes "))) << linha.toStdString();
@@ -83,7 +83,8 @@ TEST_F(GradeTexto, GradeDeCaracteres) {
     EXPECT_EQ(SemBrancosFinais(Linha(2)), QString()) << "not before the page is written";
     Item(QVariant(), 0, 0, QStringLiteral("EXPORTA=GRAVAPAGINA"), kExportaTexto);
     EXPECT_EQ(SemBrancosFinais(Linha(1)), QStringLiteral("texto"));
-    EXPECT_EQ(SemBrancosFinais(Linha(2)), QStringLiteral("________")) << "the rule of line 1 went below, over line 2's";
+    EXPECT_EQ(SemBrancosFinais(Linha(2)), QStringLiteral("________"))
+        << "the rule of line 1 went below, over line 2's";
 }
 
 TEST_F(GradeTexto, ProcuraDePaginaSoMedeAAltura) {
