@@ -499,7 +499,11 @@ QVariant frmFrm00615::TrataGradeItensOrcamento(const QVariantList& Columns, int 
         return {};
     }
     case RETORNO_BEFORE_UPDATE:
-        if (rs) rs->SetFieldValue(kChaveFrm00615, codigo);
+        if (rs) {
+            rs->SetFieldValue(kChaveFrm00615, codigo);
+            // The row keeps its computed total too, so the grid shows it once the row is stored.
+            rs->SetFieldValue(QStringLiteral("Total"), RegrasOrcamento::TotalLinha(editado()).ParaDouble());
+        }
         return {};
     case RETORNO_CANCEL_EDIT:
         if (itens_->Status() == kStatusIncluindoFrm00615 && ChaveReservada())
