@@ -62,6 +62,7 @@ void OrdemRegras(benchmark::State& estado) {
         if (!r.isEmpty()) estado.SkipWithError("installments refused");
         estado.ResumeTiming();
     }
+    estado.SetItemsProcessed(estado.iterations() * (kItens + kParcelas));
 }
 
 struct Comando {
@@ -190,6 +191,7 @@ void OrdemSqlite3(benchmark::State& estado) {
         }
         sqlite3_close(db);
     }
+    estado.SetItemsProcessed(estado.iterations() * (kItens + kParcelas));
 }
 
 } // namespace

@@ -95,6 +95,7 @@ void SalvaNoForm(benchmark::State& estado, bool comChave) {
         DefineConexaoAplicacao(nullptr);
         estado.ResumeTiming();
     }
+    estado.SetItemsProcessed(estado.iterations() * 2 * kRegistros);
 }
 
 void SalvaDadosForm(benchmark::State& estado) {
@@ -236,6 +237,7 @@ void SalvaNoSqlite3(benchmark::State& estado, bool comChave) {
             sqlite3_finalize(st);
         sqlite3_close(db);
     }
+    estado.SetItemsProcessed(estado.iterations() * 2 * kRegistros);
 }
 
 void SalvaDadosSqlite3(benchmark::State& estado) {
