@@ -78,6 +78,15 @@ QStringList MotorBanco::CriaConsultas(QSqlDatabase& db, const ScriptEstrutura& s
 }
 
 QVariant MotorBanco::ValorParaBanco(const QVariant& valor) const {
+    // Numbers, by far the most written, are never Null nor dates: they go as they are.
+    switch (valor.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return valor;
+    default:
+        break;
+    }
     if (EhVazioVariant(valor) || EhNulo(valor)) return QVariant();
     if (const auto d = DataDoVariant(valor)) return d->TextoDataHora();
     if (valor.typeId() == QMetaType::Bool) return valor.toBool() ? -1 : 0;

@@ -11,6 +11,7 @@
 #include "Contexto.h"
 #include "FuncoesSQLite.h"
 #include "GDataBase.h"
+#include "MotorSQLite.h"
 #include "StringConexao.h"
 
 namespace zorv {
@@ -75,6 +76,10 @@ sqlite3* BancoBench::AbreSqlite3(bool somenteLeitura) const {
         return db;
     sqlite3_close(db);
     return nullptr;
+}
+
+sqlite3* BancoBench::Sqlite3DaConexao() const {
+    return MotorSQLite::Handle(banco_->Connection());
 }
 
 QString BancoBench::ArquivoSQLite() const {

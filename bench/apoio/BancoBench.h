@@ -29,6 +29,10 @@ public:
     // The SQLite file opened through the engine's C interface with the program's SQL
     // functions registered, as the raw peers use it; null when it cannot be opened.
     sqlite3* AbreSqlite3(bool somenteLeitura = false) const;
+    // The engine's handle under the program's own connection (Dados()): a peer that writes
+    // through it shares the connection's settings, schema and page cache, as the same work
+    // done by hand would. Not to be closed.
+    sqlite3* Sqlite3DaConexao() const;
     // libpq's connection text for the same PostgreSQL database.
     QByteArray ConexaoLibpq() const;
 
