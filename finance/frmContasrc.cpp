@@ -367,7 +367,7 @@ void frmContasrc::DefinePesquisa(int indice) {
 void frmContasrc::CarregaVariaveis(int origem) {
     if (origem == 1) {
         for (int i = 0; i < NumCampos; ++i)
-            if (FormataCampos* c = txtCampoTab(i)) var_[size_t(i)] = c->Value();
+            if (FormataCampos* c = txtCampoTab(i)) var_[size_t(i)] = c->ValorDaTela();
         return;
     }
     if (!TemLinhaAtual(vgTb())) return;
@@ -493,7 +493,7 @@ void frmContasrc::PadraoAoEntrar(int indice) {
         switch (indice) {
         case CpEmissao:
         case CpVencimento:
-            if (Vazio(c->Value()) || !EhData(c->Value()))
+            if (Vazio(c->ValorDaTela()))
                 padrao = QVariant::fromValue(VbDate::DeData(Hoje()));
             break;
         case CpDivida:
