@@ -901,6 +901,8 @@ void GRecordSet::SetBookMark(const QVariant& marcador) {
                         marcador.toString());
     atualExcluida_ = false;
     pos_ = p;
+    // A move like any other: the row it lands on is found.
+    AtualizaNoMatch();
 }
 
 QVariant GRecordSet::LastModified() {

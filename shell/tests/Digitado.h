@@ -264,4 +264,48 @@ TEST_P(Digitado, PecaPeloCodigoNaGradeDeItens) {
     }
 }
 
+// A save refused because another station changed the record says so once, whether it came from
+// Ctrl+S or from leaving the last box; the next save stores the user's change over the other
+// station's.
+TEST_P(Digitado, SalvamentoRecusadoAvisaUmaVez) {
+    struct Caso {
+        const char* nome;
+        bool pelaCaixa; // the save comes from leaving the last box by Tab, else from Ctrl+S
+    };
+    const Caso casos[] = {{"PIX", false}, {"CHEQUE", true}};
+    auto* f = Abre<frmFormapg>("Menu_309(16)");
+    ASSERT_TRUE(f);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString nome = QString::fromUtf8(c.nome);
+        if (f->vgSituacao() != SitIncluindo) Inclui();
+        CampoTexto(f->txtCampoTab(0), nome);
+        Salva();
+        ASSERT_EQ(f->vgSituacao(), SitVendo) << Todas().toStdString();
+        if (f->vgAlterar() != kVerdadeiro) Lapis();
+        Clica(f->ChkCp(0), QPoint(6, f->ChkCp(0)->height() / 2));
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(Foco(), f->ChkCp(1));
+        Insere("UPDATE \"Formas de pagamento\" SET \"Gerar contas a pagar\" = -1 WHERE \"Descrição da forma\" = ?",
+               {nome});
+        mensagens.clear();
+        caixas.clear();
+        if (c.pelaCaixa)
+            Tecla(Qt::Key_Tab);
+        else
+            Salva();
+        ASSERT_EQ(mensagens.size(), 1) << Todas().toStdString();
+        EXPECT_TRUE(mensagens[0].startsWith(QStringLiteral("SalvaDados ") + CarregaResString(122))) << Todas().toStdString();
+        EXPECT_TRUE(caixas.isEmpty()) << Todas().toStdString();
+        EXPECT_EQ(f->vgSituacao(), SitAlterando);
+        mensagens.clear();
+        Salva();
+        EXPECT_TRUE(Todas().isEmpty()) << Todas().toStdString();
+        EXPECT_EQ(Linhas("SELECT \"Gerar conta a receber\" || '/' || \"Gerar contas a pagar\" FROM \"Formas de "
+                         "pagamento\" WHERE \"Descrição da forma\" = ?",
+                         {nome}),
+                  QStringList{QStringLiteral("-1/-1")});
+    }
+}
+
 } // namespace zorv::teste
