@@ -85,11 +85,9 @@ std::optional<quint32> AdaptadorCampo::BackColor() const {
 bool AdaptadorCampo::SetBackColor(quint32 cor) {
     if (!widget_) return false;
     QPalette p = widget_->palette();
-    // Kept for when the box is unlocked; until then it shows read-only.
-    if (widget_->backgroundRole() == QPalette::Base && widget_->property(kFundoEditavel).isValid()) {
+    // A colour the program gives a read-only box shows at once, and stays once it is unlocked.
+    if (widget_->backgroundRole() == QPalette::Base && widget_->property(kFundoEditavel).isValid())
         widget_->setProperty(kFundoEditavel, ResolveCor(cor, p));
-        return true;
-    }
     p.setColor(widget_->backgroundRole(), ResolveCor(cor, p));
     widget_->setPalette(p);
     return true;

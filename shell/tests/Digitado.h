@@ -19,7 +19,9 @@
 #include "frmContasrc.h"
 #include "frmForneced.h"
 #include "frmFormapg.h"
+#include "frmFrm00604.h"
 #include "frmFrm00608.h"
+#include "frmParametr.h"
 
 namespace zorv::teste {
 
@@ -306,6 +308,139 @@ TEST_P(Digitado, SalvamentoRecusadoAvisaUmaVez) {
                          {nome}),
                   QStringList{QStringLiteral("-1/-1")});
     }
+}
+
+// A filled field entered by a click has its whole text selected, as Tab leaves it: what is typed
+// replaces it and is what is stored; a second click places the caret.
+TEST_P(Digitado, CampoEntradoPeloMouseTrocaOTexto) {
+    PreparaCenario(*banco);
+    InsereOrdem(*banco, QStringLiteral("00000050"), QStringLiteral("ABC1234"), QStringLiteral("00000001"),
+                QStringLiteral("JOSÉ DA SILVA"), QDate(2024, 3, 15), false, 0, 1000);
+    SqlNativo(*banco,
+              QStringLiteral("INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Situação da conta\", "
+                             "\"Código do cliente\", \"Nome do cliente\", \"Descrição da conta\", \"Data emissão\", "
+                             "\"Data vencimento\", \"Valor\", \"Dívida da conta\") VALUES ('00000050', 'ABERTO', "
+                             "'00000001', 'JOSÉ DA SILVA', 'REVISAO', ?, ?, 100, 100)"),
+              {VbDate::DeData(QDate(2024, 3, 1)).TextoDataHora(), VbDate::DeData(QDate(2024, 3, 30)).TextoDataHora()});
+    struct Caso {
+        const char* nome;
+        const char* menu;
+        int campo;
+        const char* digitado;
+        const char* sql;
+        const char* gravado;
+    };
+    const Caso casos[] = {
+        {"order's km", "Menu_309(0)", 7, "1200", "SELECT \"Km atual\" FROM \"Ordem de serviço\"", "1200"},
+        {"order's entry date", "Menu_309(0)", 13, "14032024", "SELECT \"Data entrada\" FROM \"Ordem de serviço\"",
+         "2024-03-14"},
+        {"receivable's due date", "Menu_580(0)", frmContasrc::CpVencimento, "13042024",
+         "SELECT \"Data vencimento\" FROM \"Contas a receber\"", "2024-04-13"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto* f = Abre<ModeloCadastro>(c.menu);
+        ASSERT_TRUE(f);
+        ASSERT_EQ(f->vgSituacao(), SitVendo);
+        Lapis();
+        QLineEdit* campo = Linha(f->txtCampoTab(c.campo));
+        ASSERT_FALSE(campo->text().isEmpty());
+        ClicaCampo(f->txtCampoTab(c.campo));
+        EXPECT_EQ(campo->selectedText(), campo->text()) << "entered by a click, all of it selected";
+        ClicaCampo(f->txtCampoTab(c.campo));
+        EXPECT_FALSE(campo->hasSelectedText()) << "a second click places the caret";
+        // Out and in again by the mouse.
+        ClicaCampo(f->txtCampoTab(1));
+        ClicaCampo(f->txtCampoTab(c.campo));
+        Escreve(QString::fromUtf8(c.digitado));
+        Salva();
+        EXPECT_EQ(f->vgSituacao(), SitVendo) << Todas().toStdString();
+        EXPECT_TRUE(Linhas(c.sql).value(0).startsWith(QString::fromUtf8(c.gravado)))
+            << Linhas(c.sql).value(0).toStdString();
+        Fecha();
+    }
+}
+
+// Where no command claims Ctrl+A (the receivables' settlement window) it selects the field's
+// whole text, masked fields included, and the typing that follows replaces it.
+TEST_P(Digitado, CtrlASelecionaOTextoForaDosCadastros) {
+    Menu("Menu_580(1)");
+    auto* baixa = Ativo<frmFrm00604>();
+    ASSERT_NE(baixa, nullptr);
+    QLineEdit* data = Linha(baixa->Campo(1));
+    ClicaCampo(baixa->Campo(1));
+    Escreve(QStringLiteral("15032024"));
+    ASSERT_EQ(data->text(), QStringLiteral("15/03/2024"));
+    // A click in the field that has the keyboard puts the caret after the text.
+    Clica(data, QPoint(data->width() - 4, data->height() / 2));
+    ASSERT_FALSE(data->hasSelectedText());
+    Tecla(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(data->selectedText(), data->text());
+    Escreve(QStringLiteral("16032024"));
+    EXPECT_EQ(data->text(), QStringLiteral("16/03/2024"));
+    EXPECT_TRUE(Todas().isEmpty()) << Todas().toStdString();
+}
+
+// A form only being viewed shows its fields read-only, so typing that goes nowhere is no
+// surprise; the pencil's two states differ at a glance and its first press allows the typing,
+// which is stored. After a new order is saved its payment frame takes typing without the pencil.
+TEST_P(Digitado, VisualizacaoMostraSomenteLeituraEOLapisLiberaNaPrimeira) {
+    DefineControleEstoque(*banco, false);
+    Insere("UPDATE \"Parâmetros\" SET \"Nome fantasia\" = 'OFICINA', \"Endereço\" = 'RUA A', \"Bairro\" = 'CENTRO', "
+           "\"Cidade\" = 'CAMPINAS', \"Uf\" = 'SP'");
+    auto* f = Abre<frmParametr>("Menu_309(18)");
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->vgSituacao(), SitVendo);
+    QLineEdit* nome = Linha(f->Caixa(frmParametr::CxFantasia));
+    const auto pareceSomenteLeitura = [](QLineEdit* e) {
+        return e->palette().color(QPalette::Base) == e->palette().color(QPalette::Window);
+    };
+    GBotao* lapis = janela->findChild<GBotao*>(QStringLiteral("botPaltera"));
+    ASSERT_NE(lapis, nullptr);
+    const QImage desligado = lapis->grab().toImage();
+    EXPECT_TRUE(nome->isReadOnly());
+    EXPECT_TRUE(pareceSomenteLeitura(nome));
+    ClicaCampo(f->Caixa(frmParametr::CxFantasia));
+    Escreve(QStringLiteral("X"));
+    EXPECT_EQ(nome->text(), QStringLiteral("OFICINA"));
+
+    Lapis();
+    EXPECT_EQ(f->vgAlterar(), kVerdadeiro) << "the first press allows changes";
+    EXPECT_FALSE(nome->isReadOnly());
+    EXPECT_FALSE(pareceSomenteLeitura(nome));
+    const QImage ligado = lapis->grab().toImage();
+    ASSERT_EQ(ligado.size(), desligado.size());
+    int diferentes = 0;
+    for (int y = 0; y < ligado.height(); ++y)
+        for (int x = 0; x < ligado.width(); ++x)
+            diferentes += ligado.pixel(x, y) != desligado.pixel(x, y);
+    EXPECT_GT(diferentes, ligado.width() * ligado.height() / 5) << "the pencil's states differ at a glance";
+    ClicaCampo(f->Caixa(frmParametr::CxFantasia));
+    Escreve(QStringLiteral("AUTO CENTER"));
+    Salva();
+    EXPECT_EQ(Linhas("SELECT \"Nome fantasia\" FROM \"Parâmetros\""), QStringList{QStringLiteral("AUTO CENTER")})
+        << Todas().toStdString();
+    Fecha();
+
+    InsereCliente(*banco, QStringLiteral("00000099"), QStringLiteral("JOSE"));
+    InsereVeiculo(*banco, QStringLiteral("00000099"), QStringLiteral("ABC1234"), 1000);
+    InsereForma(*banco, QStringLiteral("BOLETO"), true);
+    auto* ordem = Abre<frmOrd_serv>("Menu_309(0)");
+    ASSERT_TRUE(ordem);
+    Inclui();
+    CampoTexto(ordem->txtCampoTab(1), QStringLiteral("ABC1234"));
+    CampoTexto(ordem->txtCampoTab(7), QStringLiteral("1500"));
+    ClicaCampo(ordem->txtCampoTab(13));
+    Salva();
+    ASSERT_EQ(ordem->vgSituacao(), SitVendo) << Todas().toStdString();
+    QLineEdit* forma = Linha(ordem->txtCampoTab(11));
+    EXPECT_FALSE(pareceSomenteLeitura(forma));
+    CampoTexto(ordem->txtCampoTab(11), QStringLiteral("BOL"));
+    EXPECT_EQ(forma->text(), QStringLiteral("BOLETO"));
+    EXPECT_TRUE(pareceSomenteLeitura(Linha(ordem->txtCampoTab(7))));
+    Lapis();
+    EXPECT_EQ(ordem->vgAlterar(), kVerdadeiro) << "the first press allows changes";
+    EXPECT_FALSE(pareceSomenteLeitura(Linha(ordem->txtCampoTab(7))));
 }
 
 } // namespace zorv::teste
