@@ -593,8 +593,10 @@ void frmOrd_serv::CampoEntrou(int indice) {
     FormataCampos* c = txtCampoTab(indice);
     if (!c) return;
     QVariant padrao;
-    if ((indice == 13 || indice == 15) && Vazio(c->ValorDaTela())) padrao = QVariant::fromValue(VbDate::DeData(Hoje()));
-    else if (indice == 14 && Vazio(c->ValorDaTela())) padrao = QVariant::fromValue(VbDate::DeHora(Agora().time()));
+    if ((indice == 13 || indice == 15) && Vazio(c->ValorDaTela()))
+        padrao = QVariant::fromValue(VbDate::DeData(Hoje()));
+    else if (indice == 14 && Vazio(c->ValorDaTela()))
+        padrao = QVariant::fromValue(VbDate::DeHora(Agora().time()));
     else if (indice == 17 && c->Value().toString().trimmed().isEmpty()) padrao = QStringLiteral("ABERTA");
     else if (indice == 12 && c->Value().toInt() == 0) padrao = 1;
     if (indice == 1) DefinePesquisaPlaca();

@@ -3,8 +3,8 @@
 #include <QLabel>
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "ConexaoAplicacao.h"
 #include "ClausulasSQL.h"

@@ -74,7 +74,8 @@ bool EmGrade(const QWidget* w) {
 } // namespace
 
 bool FormataCampos::SelecionaAoEntrar() const {
-    return dataType_ != Memo && dataType_ != Check && dataType_ != Opcao && dataType_ != Bruto && SelectOnFocus;
+    return dataType_ != Memo && dataType_ != Check && dataType_ != Opcao && dataType_ != Bruto &&
+           SelectOnFocus;
 }
 
 void FormataCampos::GotFocus() {

@@ -130,8 +130,10 @@ bool FormataCampos::TeclaDoControle(QKeyEvent* k) {
     // Ctrl+A reaches a field only where no command claims it (the record forms' cancel does):
     // it selects the whole text, which the mask would otherwise swallow as a control character.
     if (k->matches(QKeySequence::SelectAll)) {
-        if (auto* edit = qobject_cast<QLineEdit*>(CtPriWidget())) edit->selectAll();
-        else if (auto* memo = qobject_cast<QPlainTextEdit*>(CtPriWidget())) memo->selectAll();
+        if (auto* edit = qobject_cast<QLineEdit*>(CtPriWidget()))
+            edit->selectAll();
+        else if (auto* memo = qobject_cast<QPlainTextEdit*>(CtPriWidget()))
+            memo->selectAll();
         return true;
     }
     const short shift = short(ShiftVK(k->modifiers()));
@@ -260,7 +262,8 @@ void FormataCampos::KeyPress(short& KeyAscii) {
                 searchBuffer_ = QString();
             } else {
                 searchBuffer_ = dropDown_->SearchListBox(candidato, false);
-                if (searchBuffer_ != candidato && ComLstExt() && ProcuraCodigo(candidato)) searchBuffer_ = candidato;
+                if (searchBuffer_ != candidato && ComLstExt() && ProcuraCodigo(candidato))
+                    searchBuffer_ = candidato;
             }
             if (AllowAnyText && searchBuffer_ != candidato) {
                 const int pos = SelStart() + SelLength() + 1;

@@ -330,8 +330,7 @@ void frmContaspg::CarregaVariaveis(int origem) {
     Ignora([&] {
         if (origem == 1) {
             for (int i = 0; i < NumCampos; ++i)
-                if (FormataCampos* c = txtCampoTab(i))
-                    var_[size_t(i)] = c->ValorDaTela();
+                if (FormataCampos* c = txtCampoTab(i)) var_[size_t(i)] = c->ValorDaTela();
             if (vgSituacao() == SitIncluindo) nomeFornecedor_.clear();
             return;
         }

@@ -493,8 +493,7 @@ void frmContasrc::PadraoAoEntrar(int indice) {
         switch (indice) {
         case CpEmissao:
         case CpVencimento:
-            if (Vazio(c->ValorDaTela()))
-                padrao = QVariant::fromValue(VbDate::DeData(Hoje()));
+            if (Vazio(c->ValorDaTela())) padrao = QVariant::fromValue(VbDate::DeData(Hoje()));
             break;
         case CpDivida:
             if (NumeroContasrc(c->Value()) == Dinheiro()) padrao = NumeroContasrc(var_[CpValor]).ParaDouble();

@@ -370,8 +370,7 @@ void frmClientes::ColunasDaGrade(int indice, GListV& grade) {
 void frmClientes::CarregaVariaveis(int origem) {
     if (origem == 1) {
         for (int i = 0; i < NumCampos; ++i)
-            if (FormataCampos* c = txtCampoTab(i))
-                var_[size_t(i)] = c->ValorDaTela();
+            if (FormataCampos* c = txtCampoTab(i)) var_[size_t(i)] = c->ValorDaTela();
         return;
     }
     if (!TemLinhaAtual(vgTb())) return;

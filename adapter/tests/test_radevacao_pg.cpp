@@ -81,12 +81,14 @@ TEST_F(RadevacaoPostgreSQL, RowsMoveIntoTheNewStructureUnderTheOwnSchema) {
     // eleven digits taken.
     EXPECT_EQ(Coluna(QStringLiteral("SELECT \"Celular\" FROM \"Clientes\" ORDER BY \"Código do cliente\"")),
               (QStringList{"(19)9876-5432", "", "(11) 999-8888"}));
-    EXPECT_EQ(Coluna(QStringLiteral("SELECT count(*) FROM pg_constraint WHERE conrelid = '\"Clientes\"'::regclass "
-                                    "AND pg_get_constraintdef(oid) LIKE '%Celular%<= 14%'")),
-              QStringList{"1"});
-    EXPECT_EQ(Coluna(QStringLiteral("UPDATE \"Clientes\" SET \"Celular\" = '(19)98765-4321' WHERE \"Código do "
-                                    "cliente\" = '00000001' RETURNING \"Celular\"")),
-              QStringList{"(19)98765-4321"});
+    EXPECT_EQ(
+        Coluna(QStringLiteral("SELECT count(*) FROM pg_constraint WHERE conrelid = '\"Clientes\"'::regclass "
+                              "AND pg_get_constraintdef(oid) LIKE '%Celular%<= 14%'")),
+        QStringList{"1"});
+    EXPECT_EQ(
+        Coluna(QStringLiteral("UPDATE \"Clientes\" SET \"Celular\" = '(19)98765-4321' WHERE \"Código do "
+                              "cliente\" = '00000001' RETURNING \"Celular\"")),
+        QStringList{"(19)98765-4321"});
     EXPECT_EQ(Coluna(QStringLiteral("SELECT \"Valor\"::text FROM \"Contas a receber\" ORDER BY 1")),
               (QStringList{"-9999999.9999", "1234.5678"}));
     EXPECT_EQ(Coluna(QStringLiteral("SELECT \"SYS~Tabela\" FROM \"SYS~Sequencial\"")),

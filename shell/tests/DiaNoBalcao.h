@@ -87,7 +87,8 @@ protected:
         // The note is the last cell: Tab out of it stores the row (Enter breaks its line).
         GListV* veiculos = cliente->Grid().value(clientes::GradeVeiculos);
         ClicaCelula(veiculos, veiculos->ItemCount() - 1, 1);
-        for (const char* celula : {"abc1234", "FIAT", "UNO", "2010", "2011", "AZUL", "12000", "GNV", "TROCAR OLEO"}) {
+        for (const char* celula :
+             {"abc1234", "FIAT", "UNO", "2010", "2011", "AZUL", "12000", "GNV", "TROCAR OLEO"}) {
             if (veiculos->Col() > 1 || std::strcmp(celula, "abc1234") != 0) Tecla(Qt::Key_Tab);
             Escreve(QString::fromUtf8(celula));
         }
@@ -173,14 +174,15 @@ TEST_P(DiaNoBalcao, UmDiaPeloTecladoEPeloMouse) {
     Dia();
     if (HasFatalFailure()) return;
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
-    EXPECT_EQ(Linhas("SELECT \"Nome do cliente\" || '/' || \"Tipo de pessoa\" || '/' || \"Cpf ou cnpj\" || '/' || "
-                     "\"Celular\" FROM \"Clientes\""),
-              QStringList{QStringLiteral("JOÃO DA SILVA/FÍSICA/529.982.247-25/(19)98765-4321")});
+    EXPECT_EQ(
+        Linhas("SELECT \"Nome do cliente\" || '/' || \"Tipo de pessoa\" || '/' || \"Cpf ou cnpj\" || '/' || "
+               "\"Celular\" FROM \"Clientes\""),
+        QStringList{QStringLiteral("JOÃO DA SILVA/FÍSICA/529.982.247-25/(19)98765-4321")});
     EXPECT_EQ(
         Linhas(
             "SELECT \"Placa ou chassi\" || '/' || \"Marca\" || '/' || \"Modelo\" || '/' || \"Ano\" || '/' || "
-            "\"Modelo ano\" || '/' || \"Cor\" || '/' || \"Km\" || '/' || \"Combustível\" || '/' || \"Obs\" FROM "
-            "\"Veiculos do cliente\""),
+            "\"Modelo ano\" || '/' || \"Cor\" || '/' || \"Km\" || '/' || \"Combustível\" || '/' || \"Obs\" "
+            "FROM \"Veiculos do cliente\""),
         QStringList{QStringLiteral("ABC1234/FIAT/UNO/2010/2011/AZUL/12500/GNV/TROCAR OLEO")});
     EXPECT_EQ(
         Linhas(
@@ -197,10 +199,11 @@ TEST_P(DiaNoBalcao, UmDiaPeloTecladoEPeloMouse) {
                      "FROM \"Ordem de serviço\" WHERE \"Código da os\" = ?",
                      {codigoOrdem}),
               QStringList{QStringLiteral("ABC1234/JOÃO DA SILVA/100")});
-    EXPECT_EQ(Linhas("SELECT \"Data saída\" FROM \"Ordem de serviço\" WHERE \"Código da os\" = ?", {codigoOrdem})
-                  .value(0)
-                  .left(10),
-              QStringLiteral("2024-03-16"));
+    EXPECT_EQ(
+        Linhas("SELECT \"Data saída\" FROM \"Ordem de serviço\" WHERE \"Código da os\" = ?", {codigoOrdem})
+            .value(0)
+            .left(10),
+        QStringLiteral("2024-03-16"));
     EXPECT_EQ(Linhas("SELECT \"Código da peça\" || '/' || CAST(\"Quantidade\" AS INTEGER) FROM \"Itens da "
                      "os\" ORDER BY "
                      "\"Seq\""),

@@ -17,8 +17,8 @@
 #include "OrdemServicoTeste.h"
 #include "frmClientes.h"
 #include "frmContasrc.h"
-#include "frmForneced.h"
 #include "frmFormapg.h"
+#include "frmForneced.h"
 #include "frmFrm00604.h"
 #include "frmFrm00608.h"
 #include "frmParametr.h"
@@ -111,7 +111,8 @@ TEST_P(Digitado, DataImpossivelNaOrdemEhRecusadaENaoApagada) {
         ASSERT_EQ(avisos.size(), 1) << Todas().toStdString();
         EXPECT_TRUE(avisos[0].contains(QString::fromUtf8(c.mensagem))) << avisos[0].toStdString();
         EXPECT_EQ(f->vgSituacao(), SitIncluindo);
-        EXPECT_EQ(Linha(f->txtCampoTab(c.campo))->text(), QString::fromUtf8(c.mostrado)) << "kept on the screen";
+        EXPECT_EQ(Linha(f->txtCampoTab(c.campo))->text(), QString::fromUtf8(c.mostrado))
+            << "kept on the screen";
         EXPECT_EQ(Linhas("SELECT COUNT(*) FROM \"Ordem de serviço\""), QStringList{QStringLiteral("0")});
         // The refusal leaves the keyboard in the field with its text selected: typing mends it.
         EXPECT_EQ(Foco(), Linha(f->txtCampoTab(c.campo)));
@@ -120,7 +121,8 @@ TEST_P(Digitado, DataImpossivelNaOrdemEhRecusadaENaoApagada) {
     mensagens.clear();
     Salva();
     EXPECT_EQ(f->vgSituacao(), SitVendo) << Todas().toStdString();
-    const QStringList gravado = Linhas("SELECT \"Data saída\" || '/' || \"Hora saída\" FROM \"Ordem de serviço\"");
+    const QStringList gravado =
+        Linhas("SELECT \"Data saída\" || '/' || \"Hora saída\" FROM \"Ordem de serviço\"");
     ASSERT_EQ(gravado.size(), 1);
     EXPECT_TRUE(gravado[0].startsWith(QStringLiteral("2024-03-16"))) << gravado[0].toStdString();
     EXPECT_TRUE(gravado[0].contains(QStringLiteral("17:30"))) << gravado[0].toStdString();
@@ -181,7 +183,8 @@ TEST_P(Digitado, ObsDoVeiculoTomaODigitado) {
     GListV* g = c->Grid().value(clientes::GradeVeiculos);
     // Tab out of the last cell stores the row (Enter in a note breaks its line).
     ClicaCelula(g, g->ItemCount() - 1, 1);
-    for (const char* celula : {"abc1234", "FIAT", "UNO", "2010", "2011", "AZUL", "12000", "GNV", "TROCAR OLEO"}) {
+    for (const char* celula :
+         {"abc1234", "FIAT", "UNO", "2010", "2011", "AZUL", "12000", "GNV", "TROCAR OLEO"}) {
         if (g->Col() > 1 || QString::fromUtf8(celula) != QStringLiteral("abc1234")) Tecla(Qt::Key_Tab);
         Escreve(QString::fromUtf8(celula));
     }
@@ -203,12 +206,14 @@ TEST_P(Digitado, ObsDoVeiculoTomaODigitado) {
     };
     const Abertura aberturas[] = {
         {"typed over", vaiAObs, "FREIO", "FREIO"},
-        {"F4", [vaiAObs] {
+        {"F4",
+         [vaiAObs] {
              vaiAObs();
              Tecla(Qt::Key_F4);
          },
          "PNEU", "PNEU"},
-        {"double-click, End", [g, vaiAObs] {
+        {"double-click, End",
+         [g, vaiAObs] {
              vaiAObs();
              ClicaCelula(g, 0, 8);
              DuploCliqueNaCelula(g, 0, 9);
@@ -222,7 +227,8 @@ TEST_P(Digitado, ObsDoVeiculoTomaODigitado) {
         Escreve(QString::fromUtf8(a.digitado));
         Tecla(Qt::Key_Tab);
         EXPECT_TRUE(Todas().isEmpty()) << Todas().toStdString();
-        EXPECT_EQ(Linhas("SELECT \"Obs\" FROM \"Veiculos do cliente\""), QStringList{QString::fromUtf8(a.gravado)});
+        EXPECT_EQ(Linhas("SELECT \"Obs\" FROM \"Veiculos do cliente\""),
+                  QStringList{QString::fromUtf8(a.gravado)});
         mensagens.clear();
         caixas.clear();
     }
@@ -234,34 +240,56 @@ TEST_P(Digitado, PecaPeloCodigoNaGradeDeItens) {
     PreparaCenario(*banco);
     InsereOrdem(*banco, QStringLiteral("00000050"), QStringLiteral("ABC1234"), QStringLiteral("00000001"),
                 QStringLiteral("JOSÉ DA SILVA"), QDate(2024, 3, 15));
-    SqlNativo(*banco, QStringLiteral("INSERT INTO \"Fornecedores\" (\"Código do fornecedor\", \"Nome fantasia/nome\") "
-                                     "VALUES ('0000001', 'DISTRIBUIDORA')"));
-    SqlNativo(*banco,
-              QStringLiteral("INSERT INTO \"Nota de entrada\" (\"Código da entrada\", \"Código do fornecedor\", \"Nº da "
-                             "nota\", \"Data\", \"Total dos produtos\", \"Total desconto\", \"Total da nota\", "
-                             "\"Atualiza preço\", \"Nome fantasia/nome\") VALUES ('00000050', '0000001', '123', ?, 0, 0, 0, "
-                             "0, 'DISTRIBUIDORA')"),
-              {VbDate::DeData(QDate(2024, 3, 15)).TextoDataHora()});
+    SqlNativo(*banco, QStringLiteral(
+                          "INSERT INTO \"Fornecedores\" (\"Código do fornecedor\", \"Nome fantasia/nome\") "
+                          "VALUES ('0000001', 'DISTRIBUIDORA')"));
+    SqlNativo(
+        *banco,
+        QStringLiteral(
+            "INSERT INTO \"Nota de entrada\" (\"Código da entrada\", \"Código do fornecedor\", \"Nº da "
+            "nota\", \"Data\", \"Total dos produtos\", \"Total desconto\", \"Total da nota\", "
+            "\"Atualiza preço\", \"Nome fantasia/nome\") VALUES ('00000050', '0000001', '123', ?, 0, 0, 0, "
+            "0, 'DISTRIBUIDORA')"),
+        {VbDate::DeData(QDate(2024, 3, 15)).TextoDataHora()});
     struct Caso {
         const char* nome;
         const char* menu;
-        QStringList celulas;
+        bool pelaLista;    // the part picked from the list F4 opens (Down, Enter), else its code typed
+        QStringList resto; // the cells after the part, Tab between them
         const char* sql;
         const char* gravado;
     };
+    const char* const itensOs =
+        "SELECT \"Código da peça\" || '/' || CAST(\"Quantidade\" AS INTEGER) FROM \"Itens da os\"";
+    const char* const itensNota = "SELECT \"Código da peça\" || '/' || CAST(\"Quantidade\" AS INTEGER) FROM "
+                                  "\"Itens da nota de entrada\" ORDER BY "
+                                  "\"Item\"";
     const Caso casos[] = {
-        {"order", "Menu_309(0)", {"00000002", "", "2"},
-         "SELECT \"Código da peça\" || '/' || CAST(\"Quantidade\" AS INTEGER) FROM \"Itens da os\"", "00000002/2"},
-        {"invoice", "Menu_309(1)", {"00000002", "3", "4,00"},
-         "SELECT \"Código da peça\" || '/' || CAST(\"Quantidade\" AS INTEGER) FROM \"Itens da nota de entrada\"", "00000002/3"},
+        {"order, code", "Menu_309(0)", false, {"", "2"}, itensOs, "00000002/2"},
+        {"invoice, code", "Menu_309(1)", false, {"3", "4,00"}, itensNota, "00000002/3"},
+        {"invoice, list", "Menu_309(1)", true, {"5", "4,00"}, itensNota, "00000002/3|00000001/5"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         auto* f = Abre<ModeloCadastro>(c.menu);
         ASSERT_TRUE(f);
-        LinhaNaGrade(f->Grid().value(0), c.celulas);
+        GListV* g = f->Grid().value(0);
+        ClicaCelula(g, g->ItemCount() - 1, 1);
+        if (c.pelaLista) {
+            Tecla(Qt::Key_F4);
+            Tecla(Qt::Key_Down);
+            Tecla(Qt::Key_Return);
+        } else {
+            Escreve(QStringLiteral("00000002"));
+        }
+        for (const QString& celula : c.resto) {
+            Tecla(Qt::Key_Tab);
+            Escreve(celula);
+        }
+        Tecla(Qt::Key_Return);
+        Tecla(Qt::Key_Down);
         EXPECT_TRUE(Todas().isEmpty()) << Todas().toStdString();
-        EXPECT_EQ(Linhas(c.sql), QStringList{QString::fromUtf8(c.gravado)});
+        EXPECT_EQ(Linhas(c.sql).join(u'|'), QString::fromUtf8(c.gravado));
         Fecha();
     }
 }
@@ -288,7 +316,8 @@ TEST_P(Digitado, SalvamentoRecusadoAvisaUmaVez) {
         Clica(f->ChkCp(0), QPoint(6, f->ChkCp(0)->height() / 2));
         Tecla(Qt::Key_Tab);
         ASSERT_EQ(Foco(), f->ChkCp(1));
-        Insere("UPDATE \"Formas de pagamento\" SET \"Gerar contas a pagar\" = -1 WHERE \"Descrição da forma\" = ?",
+        Insere("UPDATE \"Formas de pagamento\" SET \"Gerar contas a pagar\" = -1 WHERE \"Descrição da "
+               "forma\" = ?",
                {nome});
         mensagens.clear();
         caixas.clear();
@@ -297,16 +326,18 @@ TEST_P(Digitado, SalvamentoRecusadoAvisaUmaVez) {
         else
             Salva();
         ASSERT_EQ(mensagens.size(), 1) << Todas().toStdString();
-        EXPECT_TRUE(mensagens[0].startsWith(QStringLiteral("SalvaDados ") + CarregaResString(122))) << Todas().toStdString();
+        EXPECT_TRUE(mensagens[0].startsWith(QStringLiteral("SalvaDados ") + CarregaResString(122)))
+            << Todas().toStdString();
         EXPECT_TRUE(caixas.isEmpty()) << Todas().toStdString();
         EXPECT_EQ(f->vgSituacao(), SitAlterando);
         mensagens.clear();
         Salva();
         EXPECT_TRUE(Todas().isEmpty()) << Todas().toStdString();
-        EXPECT_EQ(Linhas("SELECT \"Gerar conta a receber\" || '/' || \"Gerar contas a pagar\" FROM \"Formas de "
-                         "pagamento\" WHERE \"Descrição da forma\" = ?",
-                         {nome}),
-                  QStringList{QStringLiteral("-1/-1")});
+        EXPECT_EQ(
+            Linhas("SELECT \"Gerar conta a receber\" || '/' || \"Gerar contas a pagar\" FROM \"Formas de "
+                   "pagamento\" WHERE \"Descrição da forma\" = ?",
+                   {nome}),
+            QStringList{QStringLiteral("-1/-1")});
     }
 }
 
@@ -317,11 +348,13 @@ TEST_P(Digitado, CampoEntradoPeloMouseTrocaOTexto) {
     InsereOrdem(*banco, QStringLiteral("00000050"), QStringLiteral("ABC1234"), QStringLiteral("00000001"),
                 QStringLiteral("JOSÉ DA SILVA"), QDate(2024, 3, 15), false, 0, 1000);
     SqlNativo(*banco,
-              QStringLiteral("INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Situação da conta\", "
-                             "\"Código do cliente\", \"Nome do cliente\", \"Descrição da conta\", \"Data emissão\", "
-                             "\"Data vencimento\", \"Valor\", \"Dívida da conta\") VALUES ('00000050', 'ABERTO', "
-                             "'00000001', 'JOSÉ DA SILVA', 'REVISAO', ?, ?, 100, 100)"),
-              {VbDate::DeData(QDate(2024, 3, 1)).TextoDataHora(), VbDate::DeData(QDate(2024, 3, 30)).TextoDataHora()});
+              QStringLiteral(
+                  "INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Situação da conta\", "
+                  "\"Código do cliente\", \"Nome do cliente\", \"Descrição da conta\", \"Data emissão\", "
+                  "\"Data vencimento\", \"Valor\", \"Dívida da conta\") VALUES ('00000050', 'ABERTO', "
+                  "'00000001', 'JOSÉ DA SILVA', 'REVISAO', ?, ?, 100, 100)"),
+              {VbDate::DeData(QDate(2024, 3, 1)).TextoDataHora(),
+               VbDate::DeData(QDate(2024, 3, 30)).TextoDataHora()});
     struct Caso {
         const char* nome;
         const char* menu;
@@ -332,8 +365,8 @@ TEST_P(Digitado, CampoEntradoPeloMouseTrocaOTexto) {
     };
     const Caso casos[] = {
         {"order's km", "Menu_309(0)", 7, "1200", "SELECT \"Km atual\" FROM \"Ordem de serviço\"", "1200"},
-        {"order's entry date", "Menu_309(0)", 13, "14032024", "SELECT \"Data entrada\" FROM \"Ordem de serviço\"",
-         "2024-03-14"},
+        {"order's entry date", "Menu_309(0)", 13, "14032024",
+         "SELECT \"Data entrada\" FROM \"Ordem de serviço\"", "2024-03-14"},
         {"receivable's due date", "Menu_580(0)", frmContasrc::CpVencimento, "13042024",
          "SELECT \"Data vencimento\" FROM \"Contas a receber\"", "2024-04-13"},
     };
@@ -386,7 +419,8 @@ TEST_P(Digitado, CtrlASelecionaOTextoForaDosCadastros) {
 // which is stored. After a new order is saved its payment frame takes typing without the pencil.
 TEST_P(Digitado, VisualizacaoMostraSomenteLeituraEOLapisLiberaNaPrimeira) {
     DefineControleEstoque(*banco, false);
-    Insere("UPDATE \"Parâmetros\" SET \"Nome fantasia\" = 'OFICINA', \"Endereço\" = 'RUA A', \"Bairro\" = 'CENTRO', "
+    Insere("UPDATE \"Parâmetros\" SET \"Nome fantasia\" = 'OFICINA', \"Endereço\" = 'RUA A', \"Bairro\" = "
+           "'CENTRO', "
            "\"Cidade\" = 'CAMPINAS', \"Uf\" = 'SP'");
     auto* f = Abre<frmParametr>("Menu_309(18)");
     ASSERT_TRUE(f);
@@ -418,7 +452,8 @@ TEST_P(Digitado, VisualizacaoMostraSomenteLeituraEOLapisLiberaNaPrimeira) {
     ClicaCampo(f->Caixa(frmParametr::CxFantasia));
     Escreve(QStringLiteral("AUTO CENTER"));
     Salva();
-    EXPECT_EQ(Linhas("SELECT \"Nome fantasia\" FROM \"Parâmetros\""), QStringList{QStringLiteral("AUTO CENTER")})
+    EXPECT_EQ(Linhas("SELECT \"Nome fantasia\" FROM \"Parâmetros\""),
+              QStringList{QStringLiteral("AUTO CENTER")})
         << Todas().toStdString();
     Fecha();
 
