@@ -30,9 +30,7 @@ protected:
     void SetUp() override {
         BalcaoTeste::SetUp();
         if (IsSkipped()) return;
-        Insere("INSERT INTO \"Marca do veiculo\" (\"Descrição da marca\") VALUES ('FIAT')");
-        Insere("INSERT INTO \"Modelo\" (\"Marca\", \"Descrição do modelo\") VALUES ('FIAT', 'UNO')");
-        Insere("INSERT INTO \"Cor\" (\"Descrição da cor\") VALUES ('AZUL')");
+        CatalogoDoVeiculo();
     }
     template <typename T> T* Abre(const char* menu) {
         Menu(menu);
