@@ -901,8 +901,6 @@ void GRecordSet::SetBookMark(const QVariant& marcador) {
                         marcador.toString());
     atualExcluida_ = false;
     pos_ = p;
-    // A move like any other: the row it lands on is found.
-    AtualizaNoMatch();
 }
 
 QVariant GRecordSet::LastModified() {

@@ -66,7 +66,7 @@ const ElementoDuasVias kCabecalho[] = {
     V("cli:Cidade", 22.22, 22.22, 1.05, 144.97, MS "75", MS "74", nullptr, "@!"),
     V("cli:Uf", 22.22, 22.22, 81.48, 226.45, MS "6", MS "6", nullptr, "!!"),
     V("cli:Fone", 22.22, 22.22, 88.88, 233.86, MS "23", MS "23", nullptr, "(99)#9999-9999"),
-    V("cli:Celular", 22.22, 22.22, 112.16, 257.14, MS "23", MS "23", nullptr, "(99)#9999-9999"),
+    V("cli:Celular", 22.22, 22.22, 112.16, 257.14, MS "25", MS "25", nullptr, "(99)#9999-9999"),
     V("veiculo", 29.04, 29.1, 1.05, 144.97, MS "42", MS "46", "@!", "@!"),
     V("vei:Cor", 29.04, 29.1, 46.56, 192.85, MS "28", MS "24", nullptr, "@!"),
     V("doc:Placa ou chassi", 29.04, 29.04, 76.19, 220.1, MS "14", MS "14", nullptr, "@!"),
