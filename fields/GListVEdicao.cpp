@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QToolButton>
 #include <optional>
 
@@ -119,6 +120,8 @@ void GListVEdicao::CriaEditores(QWidget* suporte) {
     txtEditMult_ = new QPlainTextEdit(suporte);
     txtEditMult_->setFrameShape(QFrame::NoFrame);
     txtEditMult_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A row is one line high: the note's first line shows whole in it.
+    txtEditMult_->document()->setDocumentMargin(0);
     txtEditMult_->hide();
     txtEdit_->installEventFilter(this);
     txtEditMult_->viewport()->installEventFilter(this);
