@@ -381,7 +381,7 @@ void frmContasrc::DefinePesquisa(int indice) {
 void frmContasrc::CarregaVariaveis(int origem) {
     if (origem == 1) {
         for (int i = 0; i < NumCampos; ++i)
-            if (FormataCampos* c = txtCampoTab(i)) var_[size_t(i)] = c->Value();
+            if (FormataCampos* c = txtCampoTab(i)) var_[size_t(i)] = c->ValorDaTela();
         return;
     }
     if (!TemLinhaAtual(vgTb())) return;
@@ -507,8 +507,7 @@ void frmContasrc::PadraoAoEntrar(int indice) {
         switch (indice) {
         case CpEmissao:
         case CpVencimento:
-            if (Vazio(c->Value()) || !EhData(c->Value()))
-                padrao = QVariant::fromValue(VbDate::DeData(Hoje()));
+            if (Vazio(c->ValorDaTela())) padrao = QVariant::fromValue(VbDate::DeData(Hoje()));
             break;
         case CpDivida:
             if (NumeroContasrc(c->Value()) == Dinheiro()) padrao = NumeroContasrc(var_[CpValor]).ParaDouble();
