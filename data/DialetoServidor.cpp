@@ -88,7 +88,7 @@ std::vector<TokenServidor> Divide(const QString& s) {
             if (p < 0) ErroDeSintaxe(QStringLiteral("\"") + c + QStringLiteral("\" sem fechamento"), s);
             f = p + 1;
             tipo = c == u'\'' ? TipoTokenServidor::Texto : c == u'#' ? TipoTokenServidor::DataJet : TipoTokenServidor::Nome;
-        } else if (c.isDigit()) {
+        } else if (c >= u'0' && c <= u'9') {
             f = i + numero.match(s, i).capturedLength();
             tipo = TipoTokenServidor::Numero;
         } else if (c == u'{' && marcador.match(s, i).hasMatch()) {
@@ -181,72 +181,6 @@ struct Operando {
 };
 
 } // namespace
-
-const QStringList& FuncoesJetTraduzidas() {
-    static const QStringList nomes = {
-        QStringLiteral("DATE"),  QStringLiteral("NOW"),   QStringLiteral("CDATE"), QStringLiteral("CONVERT"),
-        QStringLiteral("FORMAT"), QStringLiteral("IIF"),  QStringLiteral("DAY"),   QStringLiteral("MONTH"),
-        QStringLiteral("YEAR"),  QStringLiteral("UCASE"), QStringLiteral("LCASE"), QStringLiteral("LEN"),
-        QStringLiteral("MID"),   QStringLiteral("LEFT"),  QStringLiteral("RIGHT"), QStringLiteral("NZ"),
-        QStringLiteral("STDEV"), QStringLiteral("STDEVP"), QStringLiteral("VAR"),  QStringLiteral("VARP")};
-    return nomes;
-}
-
-const QStringList& FuncoesPermitidasConsulta() {
-    static const QStringList nomes = [] {
-        QStringList r = {QStringLiteral("COUNT"), QStringLiteral("SUM"),  QStringLiteral("AVG"),
-                         QStringLiteral("MIN"),   QStringLiteral("MAX"),  QStringLiteral("ABS"),
-                         QStringLiteral("ROUND"), QStringLiteral("TRIM"), QStringLiteral("LTRIM"),
-                         QStringLiteral("RTRIM")};
-        r += FuncoesJetTraduzidas();
-        r.removeDuplicates();
-        return r;
-    }();
-    return nomes;
-}
-
-QStringList TokensDoComando(const QString& sql) {
-    QStringList r;
-    for (const TokenServidor& t : Divide(sql))
-        if (t.tipo != TipoTokenServidor::Branco) r << t.texto;
-    return r;
-}
-
-QStringList FuncoesChamadas(const QString& sql) {
-    // Words of the language that a "(" may follow without being called.
-    static const QStringList sintaxe = {
-        QStringLiteral("IN"),     QStringLiteral("EXISTS"), QStringLiteral("NOT"),   QStringLiteral("AND"),
-        QStringLiteral("OR"),     QStringLiteral("SELECT"), QStringLiteral("FROM"),  QStringLiteral("WHERE"),
-        QStringLiteral("ON"),     QStringLiteral("AS"),     QStringLiteral("JOIN"),  QStringLiteral("BETWEEN"),
-        QStringLiteral("LIKE"),   QStringLiteral("IS"),     QStringLiteral("WHEN"),  QStringLiteral("THEN"),
-        QStringLiteral("ELSE"),   QStringLiteral("CASE"),   QStringLiteral("ALL"),   QStringLiteral("ANY"),
-        QStringLiteral("SOME"),   QStringLiteral("UNION"),  QStringLiteral("DISTINCT"), QStringLiteral("HAVING"),
-        QStringLiteral("BY"),     QStringLiteral("LIMIT"),  QStringLiteral("OFFSET"), QStringLiteral("VALUES"),
-        QStringLiteral("ESCAPE"), QStringLiteral("END"),    QStringLiteral("DESC"),  QStringLiteral("ASC")};
-    std::vector<TokenServidor> t;
-    for (TokenServidor& k : Divide(sql))
-        if (k.tipo != TipoTokenServidor::Branco) t.push_back(std::move(k));
-    QStringList r;
-    for (size_t i = 0; i + 1 < t.size(); ++i) {
-        if (t[i + 1].tipo != TipoTokenServidor::Simbolo || t[i + 1].texto != QLatin1String("(")) continue;
-        QString nome;
-        if (t[i].tipo == TipoTokenServidor::Palavra) {
-            nome = Maiusculas(t[i].texto);
-            if (sintaxe.contains(nome)) continue;
-            // The type that CONVERT takes first is no call.
-            if (i >= 2 && t[i - 1].texto == QLatin1String("(") &&
-                Maiusculas(t[i - 2].texto) == QLatin1String("CONVERT"))
-                continue;
-        } else if (t[i].tipo == TipoTokenServidor::Nome) {
-            // A quoted name called as a function on the engine.
-            nome = Maiusculas(t[i].texto.mid(1, t[i].texto.size() - 2));
-        } else {
-            continue;
-        }
-        r << nome;
-    }
-    return r;
-}
 
 // Rewrites one statement token by token; a new object per statement.
 class TradutorServidor {

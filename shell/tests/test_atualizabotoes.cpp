@@ -172,6 +172,13 @@ const Caso kCasos[] = {
     {"grafico sem impressora", Com([](EstadoForm& f) { f = Tipo(TipoGrafico); f.temImpressora = false; }),
      {CmdSalva, CmdConfGraf, CmdConsulta}, {}, false},
     {"janela de consulta com linhas", Tipo(TipoBrowse, SitVendo, true),
+     {CmdFiltra, CmdGrafa, CmdApagaCol, CmdImprime, CmdPrimeiro, CmdAnterior, CmdSeguinte, CmdUltimo, CmdConsulta},
+     {},
+     false},
+    {"janela de consulta com uma linha", Com([](EstadoForm& f) {
+         f = Tipo(TipoBrowse, SitVendo, true);
+         f.linhas = 1;
+     }),
      {CmdFiltra, CmdGrafa, CmdApagaCol, CmdImprime, CmdConsulta}, {}, false},
     {"janela de consulta vazia", Tipo(TipoBrowse), {CmdFiltra, CmdConsulta}, {}, false},
     {"janela de consulta editando", Tipo(TipoBrowse, SitAlterando, true),

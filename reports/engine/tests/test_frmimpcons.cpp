@@ -102,7 +102,7 @@ TEST_F(ImpCons, RelatorioComZeroUmaEDuasQuebrasSomaCertoNoPdf) {
         const QString texto = Imprime();
         ASSERT_FALSE(texto.isEmpty())
             << mensagens.join(u'|').toStdString() << falhas.join(u'|').toStdString() << dialogo->EstadoExec()
-            << " linhas " << browse->grdBrowse->ItemCount() << " cps " << dialogo->lstCps->count();
+            << " linhas " << browse->grdBrowse()->ItemCount() << " cps " << dialogo->lstCps->count();
         for (const QString& e : c.esperados)
             EXPECT_TRUE(texto.contains(e)) << e.toStdString() << "\n" << texto.toStdString();
         for (const QString& e : c.ausentes)
@@ -450,8 +450,8 @@ TEST_F(ImpCons, PaginaPorSaltoIgualAPaginaEmSequencia) {
 TEST_F(ImpCons, ImpressaoNaoMoveALinhaDaOrigem) {
     Contas();
     Abre();
-    browse->grdBrowse->Lista()->SelectRow(2, true);
-    GRecordSet* rs = browse->grdBrowse->RecordSet();
+    browse->grdBrowse()->Lista()->SelectRow(2, true);
+    GRecordSet* rs = browse->grdBrowse()->RecordSet();
     const QVariant marca = rs->BookMark();
     const QVariant codigo = rs->FieldValue(QStringLiteral("Código conta receber"));
     EXPECT_TRUE(Imprime().contains(QStringLiteral("00000006")));

@@ -108,6 +108,33 @@ TEST_P(Janela, ImprimeNaImpressoraDoPrograma) {
     EXPECT_TRUE(paginas.at(0).contains(QStringLiteral("Peças por valor"))) << paginas.at(0).toStdString();
 }
 
+// A pie of 25 points names every one in its legend on the printed page, as on the screen.
+TEST_P(Janela, ImpressoMostraTodasAsLegendas) {
+    QList<Item> itens;
+    QList<QByteArray> nomes;
+    for (int i = 1; i <= 25; ++i)
+        nomes << QStringLiteral("PECA%1X").arg(i, 2, 10, QLatin1Char('0')).toLatin1();
+    for (const QByteArray& n : nomes)
+        itens.append({n.constData(), 1, 10});
+    InsereItens(QStringLiteral("00000002"), itens);
+    FormGradeTeste* f = AbreForm(QStringLiteral("00000002"));
+    Seleciona(f, {kDescricao, kSubtotal});
+    frmGrafico* g = GrafaSelecao(f);
+    ASSERT_NE(g, nullptr);
+    g->Chart()->SetGraphType(1);
+    const QString pdf = casa.Arquivo(QStringLiteral("legendas.pdf"));
+    QPrinter& impressora = ImpressoraPrograma();
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setOutputFileName(pdf);
+    resposta = RESPOSTA_SIM;
+    ImprimeForm(g);
+    impressora.setOutputFileName(QString());
+    const QStringList paginas = PaginasDoPdf(pdf);
+    ASSERT_EQ(paginas.size(), 1);
+    for (const QByteArray& n : nomes)
+        EXPECT_TRUE(paginas.at(0).contains(QString::fromLatin1(n))) << n.constData();
+}
+
 TEST_P(Janela, GravaBmpESvgEMostraAFalha) {
     frmGrafico* g = Grafa({kDescricao, kSubtotal}, {0, 1, 2});
     ASSERT_NE(g, nullptr);

@@ -1,0 +1,146 @@
+// A stored query over a 100,000-row table run as the list of queries runs it: the statement
+// checked, its results window opened on the check's read-only connection (under the query
+// tools' role, in a READ ONLY transaction, on PostgreSQL) and taken to its last row; against
+// QTableView over QSqlQueryModel on the same statement, on the station's connection, fetched
+// to its last row and scrolled there. Both painted offscreen at the same size, on SQLite and on
+// PostgreSQL (the server of ZORV_PG_SOCKET, or a private one, as the tests start theirs). The
+// ratio (ours over the model) must stay at most 1.5.
+#include <QApplication>
+#include <QLayout>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+#include "Ambiente.h"
+#include "BancoBench.h"
+#include "ClausulasSQL.h"
+#include "ConexaoAplicacao.h"
+#include "Contexto.h"
+#include "GDataBase.h"
+#include "GListV.h"
+#include "GListVLista.h"
+#include "GRecordSet.h"
+#include "RelatorBench.h"
+#include "Twips.h"
+#include "VerificaConsulta.h"
+#include "frmBrowse.h"
+
+namespace {
+
+using namespace zorv;
+
+constexpr int kLinhas = 100000;
+constexpr int kLargura = 800;
+constexpr int kAltura = 600;
+
+// The stored statement, as the query builder writes it.
+const QString kArmazenada = QStringLiteral("SELECT * FROM [Movimentação do estoque]");
+
+std::unique_ptr<BancoBench> g_sqlite;
+std::unique_ptr<BancoBench> g_postgresql;
+std::unique_ptr<ServidorPgBench> g_servidor;
+
+BancoBench& SQLite() {
+    if (!g_sqlite) {
+        g_sqlite = BancoBench::SQLite();
+        g_sqlite->PreencheMovimentos(kLinhas);
+    }
+    return *g_sqlite;
+}
+
+BancoBench* PostgreSQL() {
+    if (!g_servidor) g_servidor = std::make_unique<ServidorPgBench>();
+    if (!g_postgresql && !g_servidor->Socket().isEmpty()) {
+        g_postgresql = BancoBench::PostgreSQL(g_servidor->Socket());
+        g_postgresql->PreencheMovimentos(kLinhas);
+    }
+    return g_postgresql.get();
+}
+
+BancoBench* Banco(bool pg, benchmark::State& estado) {
+    BancoBench* b = pg ? PostgreSQL() : &SQLite();
+    if (!b) estado.SkipWithError(qPrintable(g_servidor->Motivo()));
+    return b;
+}
+
+void Consulta(benchmark::State& estado, bool pg) {
+    BancoBench* b = Banco(pg, estado);
+    if (!b) return;
+    DefineConexaoAplicacao(&b->Conexao());
+    // The list of queries holds its check, and its connection, before any run.
+    auto verifica = std::make_shared<VerificaConsulta>(b->Dados(), [](const QString&) { return true; });
+    for (auto _ : estado) {
+        if (!verifica->Verifica(kArmazenada).Aceita) {
+            estado.SkipWithError("a consulta foi recusada");
+            break;
+        }
+        ctx().g_query_atual = kArmazenada;
+        frmBrowse janela;
+        janela.resize(kLargura, kAltura);
+        janela.grdBrowse()->SetLeitura(verifica);
+        janela.vgTitConsulta = QStringLiteral("Movimentos");
+        janela.Carrega();
+        janela.show();
+        QApplication::processEvents();
+        janela.grdBrowse()->SelectLastItem();
+        janela.grdBrowse()->Lista()->viewport()->repaint();
+        if (janela.grdBrowse()->ListCount() != kLinhas) estado.SkipWithError("a janela não chegou ao fim");
+    }
+    DefineConexaoAplicacao(nullptr);
+}
+
+void Modelo(benchmark::State& estado, bool pg) {
+    BancoBench* b = Banco(pg, estado);
+    if (!b) return;
+    const QString sql = b->Dados().TrataSQL(kArmazenada);
+    for (auto _ : estado) {
+        QWidget janela;
+        janela.resize(kLargura, kAltura);
+        QTableView tabela(&janela);
+        tabela.setGeometry(0, 0, kLargura, kAltura);
+        QSqlQueryModel modelo;
+        tabela.setModel(&modelo);
+        janela.show();
+        QApplication::processEvents();
+        modelo.setQuery(QSqlQuery(sql, b->Dados().Connection()));
+        while (modelo.canFetchMore())
+            modelo.fetchMore();
+        tabela.scrollToBottom();
+        tabela.viewport()->repaint();
+        if (modelo.rowCount() != kLinhas) estado.SkipWithError("o modelo não chegou ao fim");
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    FixaRegional(QStringLiteral(","), OrdemData::DMY);
+    FixaTwipsPorPixel(15);
+    ctx().g_palavras_sql = PalavrasSQLPadrao();
+    for (const bool pg : {false, true}) {
+        const QString motor = pg ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
+        benchmark::RegisterBenchmark(qPrintable(QStringLiteral("ConsultaArmazenada_") + motor),
+                                     [pg](benchmark::State& e) { Consulta(e, pg); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(qPrintable(QStringLiteral("QSqlQueryModel_") + motor),
+                                     [pg](benchmark::State& e) { Modelo(e, pg); })
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    int r;
+    {
+        RelatorBench relator;
+        r = relator.Executa({{QStringLiteral("ConsultaArmazenada_SQLite"), QStringLiteral("QSqlQueryModel_SQLite")},
+                             {QStringLiteral("ConsultaArmazenada_PostgreSQL"),
+                              QStringLiteral("QSqlQueryModel_PostgreSQL")}});
+    }
+    g_sqlite.reset();
+    g_postgresql.reset();
+    g_servidor.reset();
+    benchmark::Shutdown();
+    return r;
+}
