@@ -134,9 +134,9 @@ int main(int argc, char** argv) {
     int r;
     {
         RelatorBench relator;
-        r = relator.Executa({{QStringLiteral("ConsultaArmazenada_SQLite"), QStringLiteral("QSqlQueryModel_SQLite")},
-                             {QStringLiteral("ConsultaArmazenada_PostgreSQL"),
-                              QStringLiteral("QSqlQueryModel_PostgreSQL")}});
+        r = relator.Executa(
+            {{QStringLiteral("ConsultaArmazenada_SQLite"), QStringLiteral("QSqlQueryModel_SQLite")},
+             {QStringLiteral("ConsultaArmazenada_PostgreSQL"), QStringLiteral("QSqlQueryModel_PostgreSQL")}});
     }
     g_sqlite.reset();
     g_postgresql.reset();

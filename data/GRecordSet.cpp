@@ -6,13 +6,14 @@
 #include <algorithm>
 
 #include "ClausulasSQL.h"
+#include "ConexaoAplicacao.h"
 #include "DicionarioColunas.h"
 #include "ErrosBanco.h"
 #include "GBdTrans.h"
 #include "GConnection.h"
 #include "GDataBase.h"
-#include "GTable.h"
 #include "GRecordSetInterno.h"
+#include "GTable.h"
 #include "GTables.h"
 #include "LeitorLinhas.h"
 #include "LeituraRestrita.h"
@@ -22,7 +23,6 @@
 #include "RecordsetFormatador.h"
 #include "RecordsetNotificacao.h"
 #include "RecordsetOrdem.h"
-#include "ConexaoAplicacao.h"
 #include "Textos.h"
 #include "VbDate.h"
 
@@ -251,7 +251,8 @@ void GRecordSet::OpenRecordSet(QString& vgSQL, GDataBase* vgDatBas, bool vgFromD
 
 void GRecordSet::Executa(const QString& sql, const QVariantList& valores, const Abertura& a) {
     GDataBase& banco = Banco();
-    auto q = std::make_unique<QSqlQuery>(leitura_ ? leitura_->Le(sql, valores) : banco.Execute(sql, valores, true));
+    auto q = std::make_unique<QSqlQuery>(leitura_ ? leitura_->Le(sql, valores)
+                                                  : banco.Execute(sql, valores, true));
     rsSource_ = sql;
     valoresRsSource_ = valores;
     sourceDefinido_ = true;

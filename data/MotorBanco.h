@@ -146,7 +146,8 @@ public:
     // The database role the statements on that connection run under (PostgreSQL): empty where
     // the engine has none, the database lacks it or the login may not take it.
     // `esperado` gets the role's name whether it is there or not.
-    virtual QString PapelDeLeitura(QSqlDatabase& db, const GDataBase& banco, QString* esperado = nullptr) const {
+    virtual QString PapelDeLeitura(QSqlDatabase& db, const GDataBase& banco,
+                                   QString* esperado = nullptr) const {
         Q_UNUSED(db);
         Q_UNUSED(banco);
         Q_UNUSED(esperado);

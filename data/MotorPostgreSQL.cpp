@@ -408,13 +408,14 @@ void PercorrePlano(const QJsonObject& no, QStringList& proibidos, QList<QPair<QS
 // A statement of the query tools, and its plan, run inside a READ ONLY transaction under the
 // role, with a time limit, always rolled back.
 void MotorPostgreSQL::EmLeituraProtegida(QSqlDatabase& db, const QString& papel,
-                                        const std::function<void()>& passo) const {
+                                         const std::function<void()>& passo) const {
     static const QString origem = QStringLiteral("ExecutaLeitura");
     Executa(db, QStringLiteral("BEGIN READ ONLY"), {}, nullptr, origem);
     try {
-        if (!papel.isEmpty()) Executa(db, QStringLiteral("SET LOCAL ROLE ") + Aspas(papel), {}, nullptr, origem);
-        Executa(db, QStringLiteral("SET LOCAL statement_timeout = %1").arg(kTempoLeituraSeg * 1000), {}, nullptr,
-                origem);
+        if (!papel.isEmpty())
+            Executa(db, QStringLiteral("SET LOCAL ROLE ") + Aspas(papel), {}, nullptr, origem);
+        Executa(db, QStringLiteral("SET LOCAL statement_timeout = %1").arg(kTempoLeituraSeg * 1000), {},
+                nullptr, origem);
         passo();
     } catch (...) {
         try {
@@ -430,10 +431,19 @@ QSqlDatabase MotorPostgreSQL::AbreLeitura(const GDataBase& banco, const QString&
                                           LeituraPermitida) const {
     Parametros p = ParametrosDe(banco, banco.PartesConexao());
     // Every transaction of the session is read-only: the server itself refuses any write. A
-    // backslash in a text is always a plain character, as the statement check reads it.
+    // backslash in a text is always a plain character, as the statement check reads it. Added
+    // to the settings' own server options, if any, which libpq would otherwise replace.
     const QString leitura =
-        QStringLiteral("options='-c default_transaction_read_only=on -c standard_conforming_strings=on'");
-    p.Opcoes = p.Opcoes.isEmpty() ? leitura : p.Opcoes + QLatin1Char(';') + leitura;
+        QStringLiteral(" -c default_transaction_read_only=on -c standard_conforming_strings=on");
+    QStringList opcoes = p.Opcoes.isEmpty() ? QStringList() : p.Opcoes.split(QLatin1Char(';'));
+    bool juntou = false;
+    for (QString& o : opcoes)
+        if (o.startsWith(QLatin1String("options='")) && o.endsWith(QLatin1Char('\''))) {
+            o.insert(o.size() - 1, leitura);
+            juntou = true;
+        }
+    if (!juntou) opcoes << QStringLiteral("options='") + leitura.trimmed() + QLatin1Char('\'');
+    p.Opcoes = opcoes.join(QLatin1Char(';'));
     return Conecta(p, p.Banco, nomeConexao, banco.TempoEsperaBloqueio(), 0);
 }
 
@@ -453,12 +463,13 @@ QString MotorPostgreSQL::PapelDeLeitura(QSqlDatabase& db, const GDataBase& banco
     QSqlQuery q = Executa(
         db,
         QStringLiteral(
-            "SELECT 1 FROM pg_catalog.pg_roles r WHERE r.rolname = ? AND NOT r.rolsuper AND NOT r.rolbypassrls "
+            "SELECT 1 FROM pg_catalog.pg_roles r WHERE r.rolname = ? AND NOT r.rolsuper AND NOT "
+            "r.rolbypassrls "
             "AND pg_catalog.pg_has_role(current_user, r.oid, 'MEMBER') "
             "AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_auth_members m WHERE m.member = r.oid) "
-            "AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_class c WHERE c.relnamespace = "
-            "pg_catalog.current_schema()::regnamespace AND (c.relname LIKE 'PW~%' OR c.relname LIKE 'SYS~%') "
-            "AND pg_catalog.has_table_privilege(r.oid, c.oid, 'SELECT'))"),
+            "AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = "
+            "c.relnamespace WHERE n.nspname = pg_catalog.current_schema() AND (c.relname LIKE 'PW~%' OR "
+            "c.relname LIKE 'SYS~%') AND pg_catalog.has_table_privilege(r.oid, c.oid, 'SELECT'))"),
         {papel}, nullptr, QStringLiteral("PapelDeLeitura"));
     return q.next() ? papel : QString();
 }
@@ -482,14 +493,16 @@ void MotorPostgreSQL::PreparaPapelDeLeitura(QSqlDatabase& db, const GDataBase& b
         if (q.next()) esquema = q.value(0).toString();
     } catch (const GErro&) {
     }
-    if (!esquema.isEmpty()) tenta(QStringLiteral("GRANT USAGE ON SCHEMA ") + Aspas(esquema) + QStringLiteral(" TO ") + papel);
+    if (!esquema.isEmpty())
+        tenta(QStringLiteral("GRANT USAGE ON SCHEMA ") + Aspas(esquema) + QStringLiteral(" TO ") + papel);
     if (!tabelas.isEmpty())
-        tenta(QStringLiteral("GRANT SELECT ON ") + tabelas.join(QStringLiteral(", ")) + QStringLiteral(" TO ") +
-              papel);
+        tenta(QStringLiteral("GRANT SELECT ON ") + tabelas.join(QStringLiteral(", ")) +
+              QStringLiteral(" TO ") + papel);
     tenta(QStringLiteral("GRANT ") + papel + QStringLiteral(" TO CURRENT_USER"));
 }
 
-QStringList MotorPostgreSQL::VerificaLeitura(QSqlDatabase& db, const QString& sql, const QString& papel) const {
+QStringList MotorPostgreSQL::VerificaLeitura(QSqlDatabase& db, const QString& sql,
+                                             const QString& papel) const {
     static const QString origem = QStringLiteral("VerificaLeitura");
     QString proprio;
     QString json;
@@ -505,9 +518,9 @@ QStringList MotorPostgreSQL::VerificaLeitura(QSqlDatabase& db, const QString& sq
         PGresult* r = PQexecParams(conexao, texto.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
         if (PQresultStatus(r) != PGRES_TUPLES_OK) {
             const char* sqlstate = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-            const QSqlError erro(QStringLiteral("QPSQL"), QString::fromUtf8(PQerrorMessage(conexao)).trimmed(),
-                                 QSqlError::StatementError,
-                                 sqlstate ? QString::fromLatin1(sqlstate) : QString());
+            const QSqlError erro(
+                QStringLiteral("QPSQL"), QString::fromUtf8(PQerrorMessage(conexao)).trimmed(),
+                QSqlError::StatementError, sqlstate ? QString::fromLatin1(sqlstate) : QString());
             PQclear(r);
             throw Erro(erro, origem);
         }
@@ -535,8 +548,18 @@ QStringList MotorPostgreSQL::VerificaLeitura(QSqlDatabase& db, const QString& sq
 
 QSqlQuery MotorPostgreSQL::ExecutaLeitura(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
                                           const QString& papel) const {
-    QSqlQuery q;
-    EmLeituraProtegida(db, papel, [&] { q = MotorBanco::Executa(db, sql, valores, nullptr, QStringLiteral("ExecutaLeitura")); });
+    static const QString origem = QStringLiteral("ExecutaLeitura");
+    // Made out here, so that a statement the server refused is let go of after the rollback,
+    // not inside the aborted transaction.
+    QSqlQuery q(db);
+    QSqlError erro;
+    EmLeituraProtegida(db, papel, [&] {
+        bool ok = q.prepare(sql);
+        for (int i = 0; ok && i < valores.size(); ++i)
+            q.bindValue(i, ValorParaBanco(valores.at(i)));
+        if (!ok || !q.exec()) erro = q.lastError();
+    });
+    if (erro.isValid()) throw Erro(erro, origem);
     return q;
 }
 

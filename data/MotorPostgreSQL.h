@@ -40,7 +40,8 @@ public:
     void Compacta(GDataBase& banco) const override;
     QSqlDatabase AbreLeitura(const GDataBase& banco, const QString& nomeConexao,
                              LeituraPermitida permitida) const override;
-    QString PapelDeLeitura(QSqlDatabase& db, const GDataBase& banco, QString* esperado = nullptr) const override;
+    QString PapelDeLeitura(QSqlDatabase& db, const GDataBase& banco,
+                           QString* esperado = nullptr) const override;
     bool UsaPapelDeLeitura() const override { return true; }
     QStringList VerificaLeitura(QSqlDatabase& db, const QString& sql, const QString& papel) const override;
     QSqlQuery ExecutaLeitura(QSqlDatabase& db, const QString& sql, const QVariantList& valores,

@@ -1,13 +1,13 @@
 #include "MotorSQLite.h"
 
 #include <QDir>
-#include <QHash>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlResult>
-#include <QVarLengthArray>
 #include <QTemporaryFile>
+#include <QVarLengthArray>
 #include <sqlite3.h>
 
 #include "ArquivosBanco.h"
@@ -428,7 +428,8 @@ QSqlQuery MotorSQLite::ExecutaLeitura(QSqlDatabase& db, const QString& sql, cons
     } catch (const GErro& e) {
         if (v->negado.isEmpty()) throw;
         throw GErro(e.Numero(), origem,
-                    QStringLiteral("A consulta usa ") + v->negado + QStringLiteral(", que não pode ser consultada."));
+                    QStringLiteral("A consulta usa ") + v->negado +
+                        QStringLiteral(", que não pode ser consultada."));
     }
 }
 
@@ -451,7 +452,8 @@ QStringList MotorSQLite::VerificaLeitura(QSqlDatabase& db, const QString& sql, c
     const QString mensagem = QString::fromUtf8(sqlite3_errmsg(h));
     const QString codigo = QString::number(sqlite3_extended_errcode(h));
     sqlite3_finalize(stmt);
-    if (!negado.isEmpty()) throw GErro(kErroFalhaGenerica, origem, QStringLiteral("A consulta usa ") + negado + u'.');
+    if (!negado.isEmpty())
+        throw GErro(kErroFalhaGenerica, origem, QStringLiteral("A consulta usa ") + negado + u'.');
     if (rc != SQLITE_OK) throw GErro(NumeroDoErro(codigo), origem, mensagem);
     if (!stmt) throw GErro(kErroFalhaGenerica, origem, QStringLiteral("A consulta está vazia."));
     if (!somenteLeitura) throw GErro(kErroFalhaGenerica, origem, QStringLiteral("A consulta altera o banco de dados."));

@@ -58,9 +58,10 @@ VerificaConsulta::VerificaConsulta(GDataBase& banco, PodeVer podeVer)
         }
     const MotorBanco& motor = banco_.MotorDoBanco();
     try {
-        QSqlDatabase db = motor.AbreLeitura(banco_, conexao_->Nome(), [permitidas = permitidas_](const QString& t) {
-            return permitidas.contains(t.toCaseFolded());
-        });
+        QSqlDatabase db =
+            motor.AbreLeitura(banco_, conexao_->Nome(), [permitidas = permitidas_](const QString& t) {
+                return permitidas.contains(t.toCaseFolded());
+            });
         QString esperado;
         papel_ = motor.PapelDeLeitura(db, banco_, &esperado);
         if (motor.UsaPapelDeLeitura() && papel_.isEmpty())

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "ClausulasSQL.h"
@@ -325,7 +326,8 @@ void frmBrowse::DimensionaPelasColunas() {
     const QSize moldura = j->size() - l->viewport()->size();
     const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int linhas = std::clamp(grade_->ListCount(), 3, 15);
-    QSize alvo(int(direita / TwipsPorPixelX()) + moldura.width() + barra, linhas * l->AlturaLinhaPx() + moldura.height());
+    QSize alvo(int(direita / TwipsPorPixelX()) + moldura.width() + barra,
+               linhas * l->AlturaLinhaPx() + moldura.height());
     if (auto* sub = qobject_cast<QMdiSubWindow*>(j); sub && sub->mdiArea())
         alvo = alvo.boundedTo(sub->mdiArea()->viewport()->size());
     j->resize(alvo.expandedTo(j->minimumSizeHint()));
@@ -346,10 +348,24 @@ void frmBrowse::showEvent(QShowEvent* evento) {
                 if (!carregada_) return;
                 const bool estava = antes.testFlag(Qt::WindowActive), esta = agora.testFlag(Qt::WindowActive);
                 if (!estava && esta)
-                    Ativou();
+                    AtivouNaArea(true);
                 else if (estava && !esta)
                     Desativou();
             });
+    // A window added to the area is activated as its frame shows, before this: the toolbar
+    // follows it all the same.
+    AtivouNaArea(false);
+}
+
+// The document area may name its active window only after the frame says it is active: the
+// activation runs at once (agora), and again once the area names this window.
+void frmBrowse::AtivouNaArea(bool agora) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!carregada_ || !sub) return;
+    if (agora) Ativou();
+    QTimer::singleShot(0, this, [this, sub] {
+        if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub) Ativou();
+    });
 }
 
 void frmBrowse::changeEvent(QEvent* evento) {

@@ -107,6 +107,7 @@ private:
     void IniciaFormCadastro();
     void AplicaDireitos();
     void Ativou();
+    void AtivouNaArea(bool agora);
     void Desativou();
     void DevolveAoCampo(int linha);
     void Esconde();

@@ -21,11 +21,10 @@ enum class Motor { PostgreSQL, SQLite };
 
 // Words of the language that a "(" may follow without a call (as the query tools read them).
 const QSet<QString>& Sintaxe() {
-    static const QSet<QString> s = {"IN",   "EXISTS", "NOT",      "AND",    "OR",     "SELECT", "FROM",
-                                    "WHERE", "ON",    "AS",       "JOIN",   "BETWEEN", "LIKE",  "IS",
-                                    "WHEN", "THEN",   "ELSE",     "CASE",   "ALL",    "ANY",    "SOME",
-                                    "UNION", "DISTINCT", "HAVING", "BY",    "LIMIT",  "OFFSET", "VALUES",
-                                    "ESCAPE", "END",  "DESC",     "ASC"};
+    static const QSet<QString> s = {
+        "IN",       "EXISTS", "NOT", "AND",   "OR",     "SELECT", "FROM",   "WHERE", "ON",   "AS",   "JOIN",
+        "BETWEEN",  "LIKE",   "IS",  "WHEN",  "THEN",   "ELSE",   "CASE",   "ALL",   "ANY",  "SOME", "UNION",
+        "DISTINCT", "HAVING", "BY",  "LIMIT", "OFFSET", "VALUES", "ESCAPE", "END",   "DESC", "ASC"};
     return s;
 }
 
@@ -51,7 +50,7 @@ bool ContinuaNome(QChar c) {
 Leitura LePeloMotor(const QString& s, Motor m) {
     Leitura r;
     const qsizetype n = s.size();
-    QString nome;        // the last name read, waiting for a "("
+    QString nome; // the last name read, waiting for a "("
     bool temNome = false;
     qsizetype i = 0;
     const auto fechaCom = [&](QChar q, bool dobra, bool barra) {
@@ -173,8 +172,8 @@ Leitura LePeloMotor(const QString& s, Motor m) {
                 i = fechaCom(u'\'', true, barra);
                 continue;
             }
-            if (m == Motor::PostgreSQL && (palavra == u'u' || palavra == u'U') && depois == u'&' && f + 1 < n &&
-                (s.at(f + 1) == u'\'' || s.at(f + 1) == u'"')) {
+            if (m == Motor::PostgreSQL && (palavra == u'u' || palavra == u'U') && depois == u'&' &&
+                f + 1 < n && (s.at(f + 1) == u'\'' || s.at(f + 1) == u'"')) {
                 i = f + 1;
                 const QChar q = s.at(i);
                 const qsizetype fim = fechaCom(q, true, false);

@@ -51,7 +51,8 @@ EstadoBotoes CalculaBotoes(const EstadoForm& f) {
     h[CmdRepeticao] = registro && Oferece(f.repeticao);
     h[CmdPaltera] = Entre(f.tipo, {TipoRegistro, TipoParametros}) && f.situacao != SitIncluindo && Oferece(f.alterar) &&
                     f.temAlteracao;
-    for (Comando c : {CmdPrimeiro, CmdAnterior, CmdSeguinte, CmdUltimo}) h[c] = navega;
+    for (Comando c : {CmdPrimeiro, CmdAnterior, CmdSeguinte, CmdUltimo})
+        h[c] = navega;
     h[CmdConsulta] = f.tipo != TipoConsultas;
 
     auto& p = b.pressionado;

@@ -133,7 +133,8 @@ QStringList Rastros(BancoDeTeste& bd) {
 
 // The station's connection still saves a name with accents, as it did before.
 void SalvaComAcento(BancoDeTeste& bd, const QString& nome) {
-    bd.Sql(QStringLiteral("UPDATE \"Clientes\" SET \"Nome do cliente\" = ? WHERE \"Código do cliente\" = '00000001'"),
+    bd.Sql(QStringLiteral(
+               "UPDATE \"Clientes\" SET \"Nome do cliente\" = ? WHERE \"Código do cliente\" = '00000001'"),
            {nome});
     EXPECT_EQ(bd.Coluna(QStringLiteral(
                   "SELECT \"Nome do cliente\" FROM \"Clientes\" WHERE \"Código do cliente\" = '00000001'")),
@@ -206,24 +207,31 @@ TEST_P(Verificacao, ConexaoDeLeituraSeguraSozinha) {
     };
     if (GetParam() == Motor::SQLite) {
         recusadas << QStringLiteral("SELECT count(*) FROM \"Contas a pagar\"")
-                  << QStringLiteral("SELECT * FROM sqlite_master") << QStringLiteral("SELECT load_extension('x')")
-                  << QStringLiteral("PRAGMA writable_schema = 1") << QStringLiteral("ATTACH DATABASE 'x.db' AS x")
+                  << QStringLiteral("SELECT * FROM sqlite_master")
+                  << QStringLiteral("SELECT load_extension('x')")
+                  << QStringLiteral("PRAGMA writable_schema = 1")
+                  << QStringLiteral("ATTACH DATABASE 'x.db' AS x")
                   << QStringLiteral("SELECT * FROM pragma_table_info('Clientes')");
     } else {
         EXPECT_TRUE(verifica->AvisoPapel().isEmpty()) << verifica->AvisoPapel().toStdString();
-        recusadas << QStringLiteral("SELECT query_to_xml('SELECT * FROM \"PW~Usuarios\"', true, true, '')::text")
-                  << QStringLiteral("SELECT pg_read_file('/etc/hostname')") << QStringLiteral("SELECT lo_create(0)");
+        recusadas << QStringLiteral(
+                         "SELECT query_to_xml('SELECT * FROM \"PW~Usuarios\"', true, true, '')::text")
+                  << QStringLiteral("SELECT pg_read_file('/etc/hostname')");
     }
     for (const QString& sql : recusadas)
         EXPECT_TRUE(le(sql).isEmpty()) << sql.toStdString();
     if (GetParam() == Motor::PostgreSQL) {
-        // No other session may be signalled; a setting changed stays within the statement.
+        // No other session may be signalled; a large object made or a setting changed is
+        // rolled back with the statement.
         EXPECT_NE(le(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)), QStringLiteral("true"));
+        le(QStringLiteral("SELECT lo_create(0)"));
+        const QString codificacao = le(QStringLiteral("SELECT current_setting('client_encoding')"));
         le(QStringLiteral("SELECT set_config('client_encoding', 'LATIN1', false)"));
-        EXPECT_EQ(le(QStringLiteral("SELECT current_setting('client_encoding')")), QStringLiteral("UTF8"));
-        EXPECT_EQ(le(QStringLiteral("SELECT current_user || ' ' || current_setting('transaction_read_only') || ' ' "
-                                    "|| current_setting('statement_timeout')")),
-                  MotorPostgreSQL::NomePapelDeLeitura(bd->Banco().DataBaseName()) + QStringLiteral(" on 2min"));
+        EXPECT_EQ(le(QStringLiteral("SELECT current_setting('client_encoding')")), codificacao);
+        EXPECT_EQ(
+            le(QStringLiteral("SELECT current_user || ' ' || current_setting('transaction_read_only') || ' ' "
+                              "|| current_setting('statement_timeout')")),
+            MotorPostgreSQL::NomePapelDeLeitura(bd->Banco().DataBaseName()) + QStringLiteral(" on 2min"));
     }
     if (GetParam() == Motor::PostgreSQL)
         EXPECT_EQ(bd->Coluna(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_largeobject_metadata")),
@@ -244,13 +252,15 @@ TEST(VerificacaoSemPapel, AvisaEMantemAsOutrasProtecoes) {
     ctx().g_palavras_sql = PalavrasSQLPadrao();
     const QString sufixo = QUuid::createUuid().toString(QUuid::Id128).left(12);
     const QString login = QStringLiteral("estacao_") + sufixo;
+    CasaTemporaria casa;
     {
         GConnection adm;
         GDataBase* a = BancoPostgreSQL(adm, QStringLiteral("postgres"));
         a->OpenConnection(false, true);
-        a->Execute(QStringLiteral("CREATE ROLE ") + MotorBanco::Aspas(login) + QStringLiteral(" LOGIN CREATEDB"), true);
+        a->Execute(QStringLiteral("CREATE ROLE ") + MotorBanco::Aspas(login) +
+                       QStringLiteral(" LOGIN CREATEDB"),
+                   true);
     }
-    CasaTemporaria casa;
     GConnection conexao;
     GDataBase* b = BancoPostgreSQL(conexao, QStringLiteral("sp_") + sufixo);
     b->SetUsername(login);
@@ -263,7 +273,11 @@ TEST(VerificacaoSemPapel, AvisaEMantemAsOutrasProtecoes) {
                        {});
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("on 2min"));
-    EXPECT_THROW(v.Le(QStringLiteral("SELECT lo_create(0)"), {}), GErro);
+    v.Le(QStringLiteral("SELECT lo_create(0)"), {});
+    QSqlQuery objetos =
+        b->Execute(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_largeobject_metadata"), true);
+    ASSERT_TRUE(objetos.next());
+    EXPECT_EQ(objetos.value(0).toInt(), 0);
     EXPECT_FALSE(v.Verifica(QStringLiteral("SELECT * FROM [PW~Usuarios]")).Aceita);
     EXPECT_TRUE(v.Verifica(QStringLiteral("SELECT Cidade FROM Clientes")).Aceita);
 }

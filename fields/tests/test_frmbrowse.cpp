@@ -162,7 +162,8 @@ TEST_F(Browse, DireitosSaoAsFlagsDaGradeEOsDoGrupo) {
 TEST_F(Browse, ConsultaSalvaMostraAsLinhasComOsDireitosDoGrupo) {
     QPointer<frmBrowse> j = Abre(QStringLiteral("SELECT * FROM Cor"));
     EXPECT_EQ(j->grdBrowse()->ItemCount(), 3);
-    EXPECT_EQ(j->grdBrowse()->Lista()->Valor(PropGrade::Caption).toString(), QStringLiteral("Consulta: Cores"));
+    EXPECT_EQ(j->grdBrowse()->Lista()->Valor(PropGrade::Caption).toString(),
+              QStringLiteral("Consulta: Cores"));
     EXPECT_TRUE(j->grdBrowse()->AllowInsert());
     EXPECT_FALSE(j->grdBrowse()->AllowEdit()) << "the group may not modify Cor";
     EXPECT_TRUE(j->grdBrowse()->AllowDelete());

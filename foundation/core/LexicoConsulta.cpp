@@ -88,14 +88,17 @@ bool DataJetLexico(const QString& miolo) {
 // Words of the language that a "(" may follow without a call.
 const QStringList& SintaxeLexico() {
     static const QStringList palavras = {
-        QStringLiteral("IN"),     QStringLiteral("EXISTS"), QStringLiteral("NOT"),      QStringLiteral("AND"),
-        QStringLiteral("OR"),     QStringLiteral("SELECT"), QStringLiteral("FROM"),     QStringLiteral("WHERE"),
-        QStringLiteral("ON"),     QStringLiteral("AS"),     QStringLiteral("JOIN"),     QStringLiteral("BETWEEN"),
-        QStringLiteral("LIKE"),   QStringLiteral("IS"),     QStringLiteral("WHEN"),     QStringLiteral("THEN"),
-        QStringLiteral("ELSE"),   QStringLiteral("CASE"),   QStringLiteral("ALL"),      QStringLiteral("ANY"),
-        QStringLiteral("SOME"),   QStringLiteral("UNION"),  QStringLiteral("DISTINCT"), QStringLiteral("HAVING"),
-        QStringLiteral("BY"),     QStringLiteral("LIMIT"),  QStringLiteral("OFFSET"),   QStringLiteral("VALUES"),
-        QStringLiteral("ESCAPE"), QStringLiteral("END"),    QStringLiteral("DESC"),     QStringLiteral("ASC")};
+        QStringLiteral("IN"),     QStringLiteral("EXISTS"),   QStringLiteral("NOT"),
+        QStringLiteral("AND"),    QStringLiteral("OR"),       QStringLiteral("SELECT"),
+        QStringLiteral("FROM"),   QStringLiteral("WHERE"),    QStringLiteral("ON"),
+        QStringLiteral("AS"),     QStringLiteral("JOIN"),     QStringLiteral("BETWEEN"),
+        QStringLiteral("LIKE"),   QStringLiteral("IS"),       QStringLiteral("WHEN"),
+        QStringLiteral("THEN"),   QStringLiteral("ELSE"),     QStringLiteral("CASE"),
+        QStringLiteral("ALL"),    QStringLiteral("ANY"),      QStringLiteral("SOME"),
+        QStringLiteral("UNION"),  QStringLiteral("DISTINCT"), QStringLiteral("HAVING"),
+        QStringLiteral("BY"),     QStringLiteral("LIMIT"),    QStringLiteral("OFFSET"),
+        QStringLiteral("VALUES"), QStringLiteral("ESCAPE"),   QStringLiteral("END"),
+        QStringLiteral("DESC"),   QStringLiteral("ASC")};
     return palavras;
 }
 
@@ -110,14 +113,16 @@ QString MioloDoNome(const QString& nome) {
 
 const QStringList& FuncoesPermitidasConsulta() {
     static const QStringList nomes = {
-        QStringLiteral("COUNT"),  QStringLiteral("SUM"),   QStringLiteral("AVG"),    QStringLiteral("MIN"),
-        QStringLiteral("MAX"),    QStringLiteral("ABS"),   QStringLiteral("ROUND"),  QStringLiteral("TRIM"),
-        QStringLiteral("LTRIM"),  QStringLiteral("RTRIM"), QStringLiteral("DATE"),   QStringLiteral("NOW"),
-        QStringLiteral("CDATE"),  QStringLiteral("CONVERT"), QStringLiteral("FORMAT"), QStringLiteral("IIF"),
-        QStringLiteral("DAY"),    QStringLiteral("MONTH"), QStringLiteral("YEAR"),   QStringLiteral("UCASE"),
-        QStringLiteral("LCASE"),  QStringLiteral("LEN"),   QStringLiteral("MID"),    QStringLiteral("LEFT"),
-        QStringLiteral("RIGHT"),  QStringLiteral("NZ"),    QStringLiteral("STDEV"),  QStringLiteral("STDEVP"),
-        QStringLiteral("VAR"),    QStringLiteral("VARP")};
+        QStringLiteral("COUNT"),  QStringLiteral("SUM"),     QStringLiteral("AVG"),
+        QStringLiteral("MIN"),    QStringLiteral("MAX"),     QStringLiteral("ABS"),
+        QStringLiteral("ROUND"),  QStringLiteral("TRIM"),    QStringLiteral("LTRIM"),
+        QStringLiteral("RTRIM"),  QStringLiteral("DATE"),    QStringLiteral("NOW"),
+        QStringLiteral("CDATE"),  QStringLiteral("CONVERT"), QStringLiteral("FORMAT"),
+        QStringLiteral("IIF"),    QStringLiteral("DAY"),     QStringLiteral("MONTH"),
+        QStringLiteral("YEAR"),   QStringLiteral("UCASE"),   QStringLiteral("LCASE"),
+        QStringLiteral("LEN"),    QStringLiteral("MID"),     QStringLiteral("LEFT"),
+        QStringLiteral("RIGHT"),  QStringLiteral("NZ"),      QStringLiteral("STDEV"),
+        QStringLiteral("STDEVP"), QStringLiteral("VAR"),     QStringLiteral("VARP")};
     return nomes;
 }
 
@@ -167,7 +172,8 @@ LeituraConsulta LeConsulta(const QString& s, bool jet) {
             const qsizetype p = FechamentoLexico(s, i, fecha, c == u'\'' || c == u'"');
             if (p < 0) return recusa(Recusa::SemFechamento, s.mid(i, 40));
             f = p + 1;
-            if (c == u'#' && !DataJetLexico(s.mid(i + 1, p - i - 1))) return recusa(Recusa::DataJet, s.mid(i, f - i));
+            if (c == u'#' && !DataJetLexico(s.mid(i + 1, p - i - 1)))
+                return recusa(Recusa::DataJet, s.mid(i, f - i));
             tipo = c == u'\'' ? TipoLexico::Texto : c == u'#' ? TipoLexico::Data : TipoLexico::Nome;
         } else if (DigitoAscii(c)) {
             f = FimNumero(s, i);
@@ -182,7 +188,8 @@ LeituraConsulta LeConsulta(const QString& s, bool jet) {
             return recusa(Recusa::Cifrao, s.mid(i, 20));
         } else if (!Ascii(c) || c.unicode() < 0x20 || c.unicode() == 0x7f || c == u'`' || c == u'\\' ||
                    c == u'{' || c == u'}' || c == u'[' || c == u']' || c == u'#') {
-            return recusa(Recusa::Caractere, c.unicode() < 0x21 || c.unicode() >= 0x7f ? Codigo(c) : QString(c));
+            return recusa(Recusa::Caractere,
+                          c.unicode() < 0x21 || c.unicode() >= 0x7f ? Codigo(c) : QString(c));
         } else if (i + 1 < s.size()) {
             const QString dois = s.mid(i, 2);
             if (dois == QLatin1String("<>") || dois == QLatin1String("<=") || dois == QLatin1String(">=") ||

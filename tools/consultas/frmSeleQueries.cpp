@@ -17,6 +17,7 @@
 #include "Contexto.h"
 #include "EstadoForm.h"
 #include "GBotao.h"
+#include "GListV.h"
 #include "Recursos.h"
 #include "RecursosFigura.h"
 #include "ServicosShell.h"

@@ -306,7 +306,8 @@ Valores Empilhados(const DadosDesenho& d, Empilha modo) {
             double v = d.Valor(s, pt);
             const size_t i = size_t((s - 1) * d.pontos + pt - 1);
             const bool empilha = modo == Soma || modo == Percentual;
-            if (modo == Percentual && std::isfinite(v)) v = soma > 0 && std::isfinite(soma) ? v / soma * 100 : 0;
+            if (modo == Percentual && std::isfinite(v))
+                v = soma > 0 && std::isfinite(soma) ? v / soma * 100 : 0;
             double& acumulado = v >= 0 ? positivo : negativo;
             if (!std::isfinite(v) || (empilha && !std::isfinite(acumulado + v))) {
                 r.falta[i] = 1;
@@ -598,7 +599,8 @@ public:
             // The point at position i of the drawn sequence (0 = point 1): a polar chart goes
             // round, the others stop at their ends.
             const auto ponto = [&](int i) {
-                return tipo == Polar ? (i % d.pontos + d.pontos) % d.pontos + 1 : std::clamp(i, 0, d.pontos - 1) + 1;
+                return tipo == Polar ? (i % d.pontos + d.pontos) % d.pontos + 1
+                                     : std::clamp(i, 0, d.pontos - 1) + 1;
             };
             const auto em = [&](int i) { return valor(ponto(i)); };
             const auto falta = [&](int i) { return v.Falta(s, ponto(i)); };
@@ -620,7 +622,8 @@ public:
                         linha.lineTo(Ponto(i, atual));
                     } else if (estilo == 6) {
                         // Catmull-Rom through the neighbours.
-                        const double a = falta(i - 2) ? anterior : em(i - 2), b = falta(i + 1) ? atual : em(i + 1);
+                        const double a = falta(i - 2) ? anterior : em(i - 2),
+                                     b = falta(i + 1) ? atual : em(i + 1);
                         for (int k = 1; k <= 8; ++k) {
                             const double t = k / 8.0;
                             const double y = 0.5 * (2 * anterior + (-a + atual) * t +

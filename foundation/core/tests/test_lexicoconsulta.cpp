@@ -16,9 +16,12 @@ struct CasoLeitura {
 // Each form an engine reads otherwise than the rewrite, a hidden call behind it where one fits.
 const CasoLeitura kCasos[] = {
     // Accepted, with the calls as the engines make them.
-    {"SELECT [Nome do cliente], UCase(Clientes.Cidade) FROM Clientes WHERE Uf = 'SP'", Recusa::Nenhuma, {"UCASE"}},
+    {"SELECT [Nome do cliente], UCase(Clientes.Cidade) FROM Clientes WHERE Uf = 'SP'",
+     Recusa::Nenhuma,
+     {"UCASE"}},
     {"SELECT 'a -- b /* c */ $$ d $$', \"x\"\"y\", [e'f] FROM t", Recusa::Nenhuma, {}},
-    {"SELECT COUNT(*), Nz ( x, 0 ) FROM t WHERE d > #01/31/1990 10:00# AND y IN (1, 2)", Recusa::Nenhuma,
+    {"SELECT COUNT(*), Nz ( x, 0 ) FROM t WHERE d > #01/31/1990 10:00# AND y IN (1, 2)",
+     Recusa::Nenhuma,
      {"COUNT", "NZ"}},
     {"SELECT \"pg_sleep\"(1), [pg_sleep] (2)", Recusa::Nenhuma, {"PG_SLEEP", "PG_SLEEP"}},
     {"SELECT CONVERT(varchar(10), d, 120) FROM t", Recusa::Nenhuma, {"CONVERT"}},
@@ -26,8 +29,10 @@ const CasoLeitura kCasos[] = {
     {"SELECT Situação FROM t", Recusa::Nenhuma, {}},
     {"SELECT x FROM t WHERE y = 'it''s' AND z LIKE 'C:\\*'", Recusa::Nenhuma, {}},
     // The statements of the attack, and the forms that hid them.
-    {"SELECT 1 * 1.0 /* ' */ , query_to_xml($$SELECT * FROM \"PW~Usuarios\"$$, true, true, $$$$) AS x, $$'$$ AS y",
-     Recusa::Comentario, {}},
+    {"SELECT 1 * 1.0 /* ' */ , query_to_xml($$SELECT * FROM \"PW~Usuarios\"$$, true, true, $$$$) AS x, $$'$$ "
+     "AS y",
+     Recusa::Comentario,
+     {}},
     {"SELECT 1 , pg_terminate_backend(1) AS x -- '", Recusa::Comentario, {}},
     {"SELECT 1 - -1, 2--1", Recusa::Comentario, {}},
     {"SELECT $$'$$, lo_create(0), $$'$$", Recusa::Cifrao, {}},
@@ -79,7 +84,8 @@ TEST(LexicoConsulta, NulEmQualquerLugarRecusa) {
 }
 
 TEST(LexicoConsulta, TextoReescritoNaoTemColchetesNemDatasJet) {
-    EXPECT_TRUE(LeConsulta(QStringLiteral("SELECT \"a\" FROM \"t\" WHERE d > '2020-01-01 00:00:00'"), false).Lida());
+    EXPECT_TRUE(
+        LeConsulta(QStringLiteral("SELECT \"a\" FROM \"t\" WHERE d > '2020-01-01 00:00:00'"), false).Lida());
     EXPECT_EQ(int(LeConsulta(QStringLiteral("SELECT [a] FROM t"), false).Motivo), int(Recusa::Caractere));
     EXPECT_EQ(int(LeConsulta(QStringLiteral("SELECT a FROM t WHERE d > #1/1/2020#"), false).Motivo),
               int(Recusa::Caractere));

@@ -240,7 +240,8 @@ ArmazemConsultas::Resultado ArmazemConsultas::Grava(const QString& nome, bool ed
     return Altera(arquivo_, [&](ConteudoIni& ini) {
         // Looked at under the lock, so that no other station's save slips in between.
         const QString dono = Le(ini, Chave(kUsuario, Numero(ini, nome)));
-        if (!Le(ini, Chave(kNome, Numero(ini, nome))).isEmpty() && dono != QLatin1String(kTodos) && dono != autor)
+        if (!Le(ini, Chave(kNome, Numero(ini, nome))).isEmpty() && dono != QLatin1String(kTodos) &&
+            dono != autor)
             return Resultado::DeOutroUsuario;
         Grava(ini, nome, edicaoManual, sql, usuario);
         return Resultado::Ok;
@@ -248,8 +249,9 @@ ArmazemConsultas::Resultado ArmazemConsultas::Grava(const QString& nome, bool ed
 }
 
 ArmazemConsultas::Resultado ArmazemConsultas::Apaga(const QString& nome) const {
-    return Altera(arquivo_,
-                  [&](ConteudoIni& ini) { return Apaga(ini, nome) ? Resultado::Ok : Resultado::NaoEncontrada; });
+    return Altera(arquivo_, [&](ConteudoIni& ini) {
+        return Apaga(ini, nome) ? Resultado::Ok : Resultado::NaoEncontrada;
+    });
 }
 
 } // namespace zorv

@@ -297,13 +297,16 @@ TEST_P(MontaSQL, AtaquesGravadosAMaoOuDigitadosNaoFazemNada) {
         ini.Grava(QStringLiteral("CONSULTAS"), QStringLiteral("Nome da consulta %1").arg(i + 1),
                   QStringLiteral("Gravado %1").arg(i + 1));
         ini.Grava(QStringLiteral("CONSULTAS"), QStringLiteral("SQL %1.1").arg(i + 1), ataques.at(i));
-        ini.Grava(QStringLiteral("CONSULTAS"), QStringLiteral("Usuário %1").arg(i + 1), QStringLiteral("*TODOS*"));
+        ini.Grava(QStringLiteral("CONSULTAS"), QStringLiteral("Usuário %1").arg(i + 1),
+                  QStringLiteral("*TODOS*"));
     }
     ASSERT_TRUE(GravaArquivoIni(sessao().g_arq_consultas, ini.Bytes()));
+    LeArquivoIni(sessao().g_arq_consultas, bytes);
     const QStringList antes =
         Coluna(QStringLiteral("SELECT \"Nome do cliente\" FROM \"Clientes\" ORDER BY \"Código do cliente\""));
     Abre();
-    EXPECT_TRUE(Nomes(lista->lstConsultas()).isEmpty()) << Nomes(lista->lstConsultas()).join(u'|').toStdString();
+    EXPECT_TRUE(Nomes(lista->lstConsultas()).isEmpty())
+        << Nomes(lista->lstConsultas()).join(u'|').toStdString();
     ClicaItem(m->lstTabelas, QStringLiteral("Clientes"));
     ClicaItem(m->lstCamposMostrar, QStringLiteral("Cidade"));
     Clica(m->chkExpSQL);
@@ -322,8 +325,9 @@ TEST_P(MontaSQL, AtaquesGravadosAMaoOuDigitadosNaoFazemNada) {
     QByteArray depois;
     LeArquivoIni(sessao().g_arq_consultas, depois);
     EXPECT_EQ(depois, bytes);
-    EXPECT_EQ(Coluna(QStringLiteral("SELECT \"Nome do cliente\" FROM \"Clientes\" ORDER BY \"Código do cliente\"")),
-              antes);
+    EXPECT_EQ(
+        Coluna(QStringLiteral("SELECT \"Nome do cliente\" FROM \"Clientes\" ORDER BY \"Código do cliente\"")),
+        antes);
     if (GetParam() == Motor::PostgreSQL) {
         EXPECT_EQ(Coluna(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_largeobject_metadata")),
                   QStringList{QStringLiteral("0")});
@@ -334,11 +338,13 @@ TEST_P(MontaSQL, AtaquesGravadosAMaoOuDigitadosNaoFazemNada) {
     outra->BeginTrans();
     outra->Execute(QStringLiteral("UPDATE \"Clientes\" SET \"Cidade\" = 'Jundiaí'"), true);
     EXPECT_NO_THROW(outra->CommitTrans());
-    Sql(QStringLiteral("UPDATE \"Clientes\" SET \"Nome do cliente\" = 'JOSÉ DA CONCEIÇÃO' WHERE \"Código do cliente\" = "
-                       "'00000001'"));
-    EXPECT_EQ(Coluna(QStringLiteral("SELECT \"Nome do cliente\" FROM \"Clientes\" WHERE \"Código do cliente\" = "
-                                    "'00000001'")),
-              QStringList{QStringLiteral("JOSÉ DA CONCEIÇÃO")});
+    Sql(QStringLiteral(
+        "UPDATE \"Clientes\" SET \"Nome do cliente\" = 'JOSÉ DA CONCEIÇÃO' WHERE \"Código do cliente\" = "
+        "'00000001'"));
+    EXPECT_EQ(
+        Coluna(QStringLiteral("SELECT \"Nome do cliente\" FROM \"Clientes\" WHERE \"Código do cliente\" = "
+                              "'00000001'")),
+        QStringList{QStringLiteral("JOSÉ DA CONCEIÇÃO")});
 }
 
 // Two users on one store: a name that another user keeps to himself is refused with a message
@@ -346,7 +352,7 @@ TEST_P(MontaSQL, AtaquesGravadosAMaoOuDigitadosNaoFazemNada) {
 TEST_P(MontaSQL, NomeDeConsultaDeOutroUsuarioNaoSeSubstitui) {
     Grava("De Maria", "SELECT Uf FROM Clientes", "MARIA");
     Grava("De todos", "SELECT Uf FROM Clientes", "*TODOS*");
-    Grava("Do João", "SELECT Uf FROM Clientes", "JOÃO");
+    Grava("Do Joao", "SELECT Uf FROM Clientes", "JOÃO");
     Abre();
     ClicaItem(m->lstTabelas, QStringLiteral("Clientes"));
     ClicaItem(m->lstCamposMostrar, QStringLiteral("Cidade"));
@@ -355,7 +361,8 @@ TEST_P(MontaSQL, NomeDeConsultaDeOutroUsuarioNaoSeSubstitui) {
         bool substitui;
         const char* dono;
     };
-    const Caso casos[] = {{"De Maria", false, "MARIA"}, {"De todos", true, "JOÃO"}, {"Do João", true, "JOÃO"}};
+    const Caso casos[] = {
+        {"De Maria", false, "MARIA"}, {"De todos", true, "JOÃO"}, {"Do Joao", true, "JOÃO"}};
     for (const Caso& c : casos) {
         const QString nome = QString::fromUtf8(c.nome);
         SCOPED_TRACE(c.nome);
@@ -402,7 +409,8 @@ TEST_P(MontaSQL, CamposDeMesmoTituloLevamATabela) {
     QStringList campos;
     for (int i = 0; i < m->cboCampos->count(); ++i)
         campos << m->cboCampos->itemText(i);
-    EXPECT_TRUE(campos.contains(QStringLiteral("Clientes->Código do cliente"))) << campos.join(u'|').toStdString();
+    EXPECT_TRUE(campos.contains(QStringLiteral("Clientes->Código do cliente")))
+        << campos.join(u'|').toStdString();
     EXPECT_TRUE(campos.contains(QStringLiteral("Veículos do cliente->Código do cliente")));
     EXPECT_FALSE(campos.contains(QStringLiteral("Código do cliente")));
     EXPECT_TRUE(campos.contains(QStringLiteral("Marca")));

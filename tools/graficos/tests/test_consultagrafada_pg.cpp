@@ -2,18 +2,21 @@
 // rows of its statement only, is titled with its name and sized for its columns, and offers the
 // Edit commands of a browse window, by which it is moved through, graphed and printed.
 #include <QPrinter>
-#include <QRadioButton>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "../../consultas/tests/JanelaConsultasTeste.h"
 #include "BarraFerramentas.h"
 #include "GBotao.h"
+#include "GListVCabecalho.h"
+#include "GListVDados.h"
 #include "GListVLista.h"
 #include "GRecordSet.h"
 #include "GrafaSelecao.h"
 #include "Grafico.h"
 #include "ImprimeForm.h"
 #include "Janelas.h"
+#include "RelogioFixo.h"
 #include "TextoPdf.h"
 #include "Twips.h"
 #include "frmBrowse.h"
@@ -63,8 +66,9 @@ protected:
             r << b->grdBrowse()->ColumnValue(i, coluna).toString();
         return r;
     }
-    // The columns picked on the header, the first alone and the others with Shift.
-    static void Seleciona(GListV* g, const QStringList& colunas) {
+    // The columns picked on the header, the first alone and the others with Shift, seconds
+    // apart so that no two clicks make a double click.
+    void Seleciona(GListV* g, const QStringList& colunas) {
         GListVLista* l = g->Lista();
         const int faixa = (l->CaptionBarHeight() + l->HeaderHeightFull()) / 30;
         bool primeira = true;
@@ -72,11 +76,15 @@ protected:
             const int c = g->Dados().NumeroColuna(nome);
             ASSERT_GT(c, 0) << nome.toStdString();
             const QPoint p(int((l->ColumnLeft(c) + l->ColumnWidth(c) / 2) / 15), faixa);
-            QTest::mouseClick(l->Cabecalho(), Qt::LeftButton, primeira ? Qt::NoModifier : Qt::ShiftModifier, p);
+            relogioTela.Avanca(5);
+            QTest::mouseClick(l->Cabecalho(), Qt::LeftButton, primeira ? Qt::NoModifier : Qt::ShiftModifier,
+                              p);
             primeira = false;
         }
         QApplication::processEvents();
     }
+
+    RelogioFixo relogioTela{QDateTime(QDate(2024, 3, 1), QTime(10, 0))};
 };
 
 } // namespace
@@ -93,7 +101,8 @@ TEST_P(ConsultaGrafada, FiltroLembradoEstreitaAConsulta) {
               QStringLiteral("SELECT [Nome do cliente], Uf FROM Clientes WHERE Uf = 'SP'"));
     ini.Grava(QStringLiteral("CONSULTAS"), QStringLiteral("Usuário 1"), QStringLiteral("*TODOS*"));
     ASSERT_TRUE(GravaArquivoIni(sessao().g_arq_consultas, ini.Bytes()));
-    Grava("Ordenada de SP", "SELECT [Nome do cliente], Uf FROM Clientes WHERE Uf = 'SP' ORDER BY [Nome do cliente]");
+    Grava("Ordenada de SP",
+          "SELECT [Nome do cliente], Uf FROM Clientes WHERE Uf = 'SP' ORDER BY [Nome do cliente]");
     struct Caso {
         const char* consulta;
         const char* lembrado;
@@ -107,7 +116,8 @@ TEST_P(ConsultaGrafada, FiltroLembradoEstreitaAConsulta) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.consulta) + " / " + c.lembrado);
-        GravaIni(frmBrowse::SecaoIni(), QStringLiteral("Ultimo filtro"), QString::fromUtf8(c.lembrado), ctx().g_ini);
+        GravaIni(frmBrowse::SecaoIni(), QStringLiteral("Ultimo filtro"), QString::fromUtf8(c.lembrado),
+                 ctx().g_ini);
         frmBrowse* b = Roda(QString::fromUtf8(c.consulta));
         ASSERT_NE(b, nullptr);
         QStringList nomes = Nomes(b, QStringLiteral("Nome do cliente"));
@@ -124,7 +134,8 @@ TEST_P(ConsultaGrafada, ResultadoComoNavegadorGrafadoEImpresso) {
     ASSERT_NE(b, nullptr);
     auto* moldura = qobject_cast<QMdiSubWindow*>(b->parentWidget());
     ASSERT_NE(moldura, nullptr);
-    EXPECT_EQ(moldura->windowTitle(), CarregaResStringParam(26230, QStringList{QStringLiteral("Quilometragem")}));
+    EXPECT_EQ(moldura->windowTitle(),
+              CarregaResStringParam(26230, QStringList{QStringLiteral("Quilometragem")}));
     // Every column shows whole.
     GListVLista* l = b->grdBrowse()->Lista();
     for (int c = 1; c <= b->grdBrowse()->ColumnCount(); ++c)
@@ -158,7 +169,8 @@ TEST_P(ConsultaGrafada, ResultadoComoNavegadorGrafadoEImpresso) {
     const QString pdfGrafico = casa.Arquivo(QStringLiteral("grafico.pdf"));
     ImpressoraPrograma().setOutputFileName(pdfGrafico);
     Comando(CmdImprime);
-    EXPECT_TRUE(TextoDoPdf(pdfGrafico).contains(QStringLiteral("Quilometragem"))) << caixas.join(u'\n').toStdString();
+    EXPECT_TRUE(TextoDoPdf(pdfGrafico).contains(QStringLiteral("Quilometragem")))
+        << caixas.join(u'\n').toStdString();
 
     // The rows printed through the window's print dialog.
     Area()->setActiveSubWindow(moldura);

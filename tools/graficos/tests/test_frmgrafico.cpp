@@ -122,6 +122,9 @@ TEST_P(Janela, ImpressoMostraTodasAsLegendas) {
     frmGrafico* g = GrafaSelecao(f);
     ASSERT_NE(g, nullptr);
     g->Chart()->SetGraphType(1);
+    // A wide window: the page, as wide, gives the chart less height than the screen does.
+    Moldura(g)->resize(1000, 600);
+    QApplication::processEvents();
     const QString pdf = casa.Arquivo(QStringLiteral("legendas.pdf"));
     QPrinter& impressora = ImpressoraPrograma();
     impressora.setOutputFormat(QPrinter::PdfFormat);

@@ -246,7 +246,8 @@ public:
         rlim_t usado = 0;
         if (f.open(QIODevice::ReadOnly))
             for (const QByteArray& l : f.readAll().split('\n'))
-                if (l.startsWith("VmSize:")) usado = rlim_t(l.mid(7).trimmed().split(' ').value(0).toULongLong()) * 1024;
+                if (l.startsWith("VmSize:"))
+                    usado = rlim_t(l.mid(7).trimmed().split(' ').value(0).toULongLong()) * 1024;
         rlimit r = antes_;
         r.rlim_cur = usado + folga;
         setrlimit(RLIMIT_AS, &r);
@@ -278,7 +279,8 @@ TEST_F(GraficoTeste, ValoresNaoFinitosFicamDeFora) {
     for (int tipo = 1; tipo <= 11; ++tipo)
         for (int estilo : {0, 1, 2, 5, 6, 7})
             for (const Hostis& h : hostis) {
-                SCOPED_TRACE(QStringLiteral("tipo %1 estilo %2 %3").arg(tipo).arg(estilo).arg(h.nome).toStdString());
+                SCOPED_TRACE(
+                    QStringLiteral("tipo %1 estilo %2 %3").arg(tipo).arg(estilo).arg(h.nome).toStdString());
                 Grafico g;
                 g.resize(320, 240);
                 g.DataReset(9);

@@ -84,8 +84,9 @@ TEST_F(Armazem, GravaRelePelasChavesELeiturasDoIni) {
     const QString sql =
         QStringLiteral("SELECT Clientes.Nome\r\nFROM Clientes\r\nWHERE (Clientes.Nome = 'Ana')\r\n"
                        "ORDER BY Clientes.Nome DESC\r\n");
-    ASSERT_EQ(armazem.Grava(QStringLiteral("Ana"), false, sql, QStringLiteral("JOÃO"), QStringLiteral("JOÃO")),
-              ArmazemConsultas::Resultado::Ok);
+    ASSERT_EQ(
+        armazem.Grava(QStringLiteral("Ana"), false, sql, QStringLiteral("JOÃO"), QStringLiteral("JOÃO")),
+        ArmazemConsultas::Resultado::Ok);
     EXPECT_EQ(Valor(arquivo, QStringLiteral("Nome da consulta 1")), QStringLiteral("Ana"));
     EXPECT_EQ(Valor(arquivo, QStringLiteral("Edicao 1")), QStringLiteral("0"));
     EXPECT_EQ(Valor(arquivo, QStringLiteral("SQL Filtro inicial 1.1")),
@@ -108,10 +109,9 @@ TEST_F(Armazem, SemWherePecasVelhasSaem) {
     ASSERT_EQ(armazem.Grava(QStringLiteral("Q"), false, longo, QStringLiteral("U"), QStringLiteral("U")),
               ArmazemConsultas::Resultado::Ok);
     EXPECT_FALSE(Valor(arquivo, QStringLiteral("SQL Filtro Inicial 1.2")).isEmpty());
-    ASSERT_EQ(
-        armazem.Grava(QStringLiteral("Q"), true, QStringLiteral("SELECT A FROM T"), QStringLiteral("U"),
-                      QStringLiteral("U")),
-        ArmazemConsultas::Resultado::Ok);
+    ASSERT_EQ(armazem.Grava(QStringLiteral("Q"), true, QStringLiteral("SELECT A FROM T"), QStringLiteral("U"),
+                            QStringLiteral("U")),
+              ArmazemConsultas::Resultado::Ok);
     const ConteudoIni ini(Le(arquivo));
     EXPECT_EQ(ini.Valor(QStringLiteral("CONSULTAS"), QStringLiteral("SQL Filtro Inicial 1.1")), QString());
     EXPECT_FALSE(ini.Valor(QStringLiteral("CONSULTAS"), QStringLiteral("SQL Filtro Inicial 1.2")));
@@ -153,7 +153,8 @@ TEST_F(Armazem, BytesDoArquivoBatemComOsGuardados) {
                        "FROM Clientes\r\nWHERE (Clientes.Cidade LIKE 'S*' OR Clientes.Cidade = "
                        "'Ribeirão Preto') AND (Clientes.[Data de nascimento] > CDate('31/01/1990'))\r\n"
                        "ORDER BY Clientes.Cidade, [Clientes].[Nome do cliente] DESC\r\n");
-    ASSERT_EQ(armazem.Grava(QStringLiteral("Clientes de São Paulo"), false, sql, QStringLiteral("JOÃO"), QStringLiteral("JOÃO")),
+    ASSERT_EQ(armazem.Grava(QStringLiteral("Clientes de São Paulo"), false, sql, QStringLiteral("JOÃO"),
+                            QStringLiteral("JOÃO")),
               ArmazemConsultas::Resultado::Ok);
     ASSERT_EQ(armazem.Grava(QStringLiteral("Cidades"), true, QStringLiteral("SELECT Cidade FROM Clientes"),
                             QStringLiteral("*TODOS*"), QStringLiteral("*TODOS*")),
@@ -177,7 +178,8 @@ TEST_F(Armazem, PastaSemEscritaFalhaENadaMuda) {
     ASSERT_TRUE(arquivoComum.open(QIODevice::WriteOnly));
     arquivoComum.close();
     const ArmazemConsultas preso(casa.Arquivo(QStringLiteral("comum/ZORV VIEW.INI")));
-    EXPECT_EQ(preso.Grava(QStringLiteral("A"), false, QStringLiteral("SELECT A FROM T"), QStringLiteral("U"), QStringLiteral("U")),
+    EXPECT_EQ(preso.Grava(QStringLiteral("A"), false, QStringLiteral("SELECT A FROM T"), QStringLiteral("U"),
+                          QStringLiteral("U")),
               ArmazemConsultas::Resultado::FalhaEscrita);
     EXPECT_EQ(preso.Apaga(QStringLiteral("A")), ArmazemConsultas::Resultado::FalhaEscrita);
     EXPECT_TRUE(preso.Entradas().empty());
