@@ -38,31 +38,10 @@ constexpr int kAltura = 600;
 // The stored statement, as the query builder writes it.
 const QString kArmazenada = QStringLiteral("SELECT * FROM [Movimentação do estoque]");
 
-std::unique_ptr<BancoBench> g_sqlite;
-std::unique_ptr<BancoBench> g_postgresql;
-std::unique_ptr<ServidorPgBench> g_servidor;
-
-BancoBench& SQLite() {
-    if (!g_sqlite) {
-        g_sqlite = BancoBench::SQLite();
-        g_sqlite->PreencheMovimentos(kLinhas);
-    }
-    return *g_sqlite;
-}
-
-BancoBench* PostgreSQL() {
-    if (!g_servidor) g_servidor = std::make_unique<ServidorPgBench>();
-    if (!g_postgresql && !g_servidor->Socket().isEmpty()) {
-        g_postgresql = BancoBench::PostgreSQL(g_servidor->Socket());
-        g_postgresql->PreencheMovimentos(kLinhas);
-    }
-    return g_postgresql.get();
-}
+BancosMovimentos g_bancos(kLinhas);
 
 BancoBench* Banco(bool pg, benchmark::State& estado) {
-    BancoBench* b = pg ? PostgreSQL() : &SQLite();
-    if (!b) estado.SkipWithError(qPrintable(g_servidor->Motivo()));
-    return b;
+    return pg ? g_bancos.PostgreSQL(estado) : &g_bancos.SQLite();
 }
 
 void Consulta(benchmark::State& estado, bool pg) {
@@ -138,9 +117,7 @@ int main(int argc, char** argv) {
             {{QStringLiteral("ConsultaArmazenada_SQLite"), QStringLiteral("QSqlQueryModel_SQLite")},
              {QStringLiteral("ConsultaArmazenada_PostgreSQL"), QStringLiteral("QSqlQueryModel_PostgreSQL")}});
     }
-    g_sqlite.reset();
-    g_postgresql.reset();
-    g_servidor.reset();
+    g_bancos.Solta();
     benchmark::Shutdown();
     return r;
 }

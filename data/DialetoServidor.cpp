@@ -3,6 +3,7 @@
 #include "ClausulasSQL.h"
 #include "GColumn.h"
 #include "GErro.h"
+#include "LexicoConsulta.h"
 #include "NomesCurtos.h"
 #include "Numeros.h"
 #include "Textos.h"
@@ -55,20 +56,6 @@ bool CaractereDeNome(QChar c) {
                 QStringLiteral("Erro de sintaxe: ") + oque + QStringLiteral(" na instrução SQL: ") + sql);
 }
 
-// The closing character of a section that opens at `inicio`; `dobra` lets the character
-// written twice stand for itself.
-qsizetype Fechamento(const QString& s, qsizetype inicio, QChar fecha, bool dobra) {
-    for (qsizetype f = inicio + 1; f < s.size(); ++f) {
-        if (s.at(f) != fecha) continue;
-        if (dobra && f + 1 < s.size() && s.at(f + 1) == fecha) {
-            ++f;
-            continue;
-        }
-        return f;
-    }
-    return -1;
-}
-
 std::vector<TokenServidor> Divide(const QString& s) {
     static const QRegularExpression numero(QStringLiteral("\\G\\d+(\\.\\d+)?([eE][+-]?\\d+)?"));
     static const QRegularExpression marcador(QStringLiteral("\\G\\{\\d+\\}"));
@@ -84,7 +71,7 @@ std::vector<TokenServidor> Divide(const QString& s) {
             tipo = TipoTokenServidor::Branco;
         } else if (c == u'\'' || c == u'"' || c == u'[' || c == u'#') {
             const QChar fecha = c == u'[' ? u']' : c;
-            const qsizetype p = Fechamento(s, i, fecha, c == u'\'' || c == u'"');
+            const qsizetype p = FechamentoSQL(s, i, fecha, c == u'\'' || c == u'"');
             if (p < 0) ErroDeSintaxe(QStringLiteral("\"") + c + QStringLiteral("\" sem fechamento"), s);
             f = p + 1;
             tipo = c == u'\'' ? TipoTokenServidor::Texto : c == u'#' ? TipoTokenServidor::DataJet : TipoTokenServidor::Nome;

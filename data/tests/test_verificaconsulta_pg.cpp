@@ -2,6 +2,7 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+#include "AtaquesConsulta.h"
 #include "CasaTemporaria.h"
 #include "GErro.h"
 #include "MotorPostgreSQL.h"
@@ -159,19 +160,8 @@ void OutraSalva(GDataBase& outra) {
 TEST_P(Verificacao, AtaquesDoTextoSaoRecusadosENadaMuda) {
     GDataBase& outra = bd->OutraConexao();
     const QString pid = PidDe(outra);
-    const QString moldura = QStringLiteral("SELECT 1 * 1.0 /* ' */ , %1 AS x, $$'$$ AS y");
-    const QStringList ataques = {
-        moldura.arg(QStringLiteral("query_to_xml($$SELECT * FROM \"PW~Usuarios\"$$, true, true, $$$$)")),
-        moldura.arg(QStringLiteral("query_to_xml($$SELECT * FROM \"Contas a pagar\"$$, true, true, $$$$)")),
-        moldura.arg(QStringLiteral("pg_terminate_backend(%1)").arg(pid)),
-        moldura.arg(QStringLiteral("lo_create(0)")),
-        moldura.arg(QStringLiteral("set_config('client_encoding','LATIN1',false)")),
-        moldura.arg(QStringLiteral("pg_read_file('/etc/hostname')")),
-        QStringLiteral("SELECT E'\\'', pg_terminate_backend(%1), ''''").arg(pid),
-        QStringLiteral("SELECT $a$'$a$, lo_create(0), $a$'$a$"),
-        QStringLiteral("SELECT pg_catalog.set_config('client_encoding', 'LATIN1', false)"),
-        QStringLiteral("SELECT lo_create\f(0)"),
-    };
+    // A form feed, which an engine reads as a blank, between a name and its parenthesis.
+    const QStringList ataques = AtaquesDeConsulta(pid) << QStringLiteral("SELECT lo_create\f(0)");
     const QStringList antes = Rastros(*bd);
     for (const QString& sql : ataques) {
         const auto r = verifica->Verifica(sql);

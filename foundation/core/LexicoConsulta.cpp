@@ -38,20 +38,6 @@ bool ContinuaNome(QChar c) {
     return LetraLexico(c) || DigitoAscii(c) || c == u'_' || c == u'~';
 }
 
-// The closing character of a section that opens at `inicio`; `dobra` lets the character
-// written twice stand for itself.
-qsizetype FechamentoLexico(const QString& s, qsizetype inicio, QChar fecha, bool dobra) {
-    for (qsizetype f = inicio + 1; f < s.size(); ++f) {
-        if (s.at(f) != fecha) continue;
-        if (dobra && f + 1 < s.size() && s.at(f + 1) == fecha) {
-            ++f;
-            continue;
-        }
-        return f;
-    }
-    return -1;
-}
-
 // The end of a number as the rewrite reads it: digits, a decimal part, an exponent.
 qsizetype FimNumero(const QString& s, qsizetype i) {
     const auto digitos = [&](qsizetype k) {
@@ -111,6 +97,18 @@ QString MioloDoNome(const QString& nome) {
 
 } // namespace
 
+qsizetype FechamentoSQL(const QString& s, qsizetype inicio, QChar fecha, bool dobra) {
+    for (qsizetype f = inicio + 1; f < s.size(); ++f) {
+        if (s.at(f) != fecha) continue;
+        if (dobra && f + 1 < s.size() && s.at(f + 1) == fecha) {
+            ++f;
+            continue;
+        }
+        return f;
+    }
+    return -1;
+}
+
 const QStringList& FuncoesPermitidasConsulta() {
     static const QStringList nomes = {
         QStringLiteral("COUNT"),  QStringLiteral("SUM"),     QStringLiteral("AVG"),
@@ -169,7 +167,7 @@ LeituraConsulta LeConsulta(const QString& s, bool jet) {
                 }
             }
             const QChar fecha = c == u'[' ? u']' : c;
-            const qsizetype p = FechamentoLexico(s, i, fecha, c == u'\'' || c == u'"');
+            const qsizetype p = FechamentoSQL(s, i, fecha, c == u'\'' || c == u'"');
             if (p < 0) return recusa(Recusa::SemFechamento, s.mid(i, 40));
             f = p + 1;
             if (c == u'#' && !DataJetLexico(s.mid(i + 1, p - i - 1)))

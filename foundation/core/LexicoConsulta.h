@@ -35,6 +35,11 @@ struct LeituraConsulta {
 // text is the rewritten one an engine runs, where both are refused.
 LeituraConsulta LeConsulta(const QString& sql, bool jet = true);
 
+// Where a section of a statement that opens at `inicio` (a text, a quoted or bracketed name, a
+// date) closes: the position of `fecha`, which written twice stands for itself when `dobra`;
+// -1 when it never closes.
+qsizetype FechamentoSQL(const QString& s, qsizetype inicio, QChar fecha, bool dobra);
+
 // The functions a saved query may call, upper case: the query builder's functions, the Jet
 // functions the rewrite translates, and Abs, Round, Trim, LTrim and RTrim, which both engines
 // have.

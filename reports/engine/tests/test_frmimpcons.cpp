@@ -78,7 +78,7 @@ TEST_F(ImpCons, RelatorioComZeroUmaEDuasQuebrasSomaCertoNoPdf) {
     const Caso casos[] = {
         {"sem quebras",
          0,
-         {"Consulta: Contas", "679,90", "67,00", "ABERTA", "00000006"},
+         {"Consulta - Contas", "679,90", "67,00", "ABERTA", "00000006"},
          {"600,60", "79,30"}},
         {"por situação", 1, {"600,60", "79,30", "679,90", "60,00", "7,00", "67,00"}, {}},
         {"por situação e cliente", 2, {"600,60", "79,30", "679,90", "30,00", "6,00", "67,00"}, {}},

@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "AtaquesConsulta.h"
 #include "ClausulasSQL.h"
 #include "GBotao.h"
 #include "JanelaConsultasTeste.h"
@@ -279,17 +280,7 @@ TEST_P(MontaSQL, AtaquesGravadosAMaoOuDigitadosNaoFazemNada) {
         ASSERT_TRUE(q.next());
         pid = q.value(0).toString();
     }
-    const QString moldura = QStringLiteral("SELECT 1 * 1.0 /* ' */ , %1 AS x, $$'$$ AS y");
-    const QStringList ataques = {
-        moldura.arg(QStringLiteral("query_to_xml($$SELECT * FROM \"PW~Usuarios\"$$, true, true, $$$$)")),
-        moldura.arg(QStringLiteral("query_to_xml($$SELECT * FROM \"Contas a pagar\"$$, true, true, $$$$)")),
-        moldura.arg(QStringLiteral("pg_terminate_backend(%1)").arg(pid)),
-        moldura.arg(QStringLiteral("lo_create(0)")),
-        moldura.arg(QStringLiteral("set_config('client_encoding','LATIN1',false)")),
-        moldura.arg(QStringLiteral("pg_read_file('/etc/hostname')")),
-        QStringLiteral("SELECT E'\\'', pg_terminate_backend(%1), ''''").arg(pid),
-        QStringLiteral("SELECT $a$'$a$, lo_create(0), $a$'$a$"),
-    };
+    const QStringList ataques = AtaquesDeConsulta(pid);
     QByteArray bytes;
     LeArquivoIni(sessao().g_arq_consultas, bytes);
     ConteudoIni ini(bytes);

@@ -222,3 +222,39 @@ TEST_F(Armazem, QuebrasDeLinhaDigitadasNaoPartemAsChaves) {
         EXPECT_EQ(e[0].Ordem, QStringLiteral("A")) << sql;
     }
 }
+
+// A user saving under a name another user keeps to himself changes nothing; a shared name, his
+// own, or a free one is written, the owner as given.
+TEST_F(Armazem, NomeDeOutroUsuarioNaoSeGrava) {
+    const QString sql = QStringLiteral("SELECT A FROM T");
+    ASSERT_EQ(armazem.Grava(QStringLiteral("De Maria"), false, sql, QStringLiteral("MARIA"),
+                            QStringLiteral("MARIA")),
+              ArmazemConsultas::Resultado::Ok);
+    ASSERT_EQ(armazem.Grava(QStringLiteral("De todos"), false, sql, QStringLiteral("*TODOS*"),
+                            QStringLiteral("MARIA")),
+              ArmazemConsultas::Resultado::Ok);
+    struct Caso {
+        const char* nome;
+        const char* dono;
+        ArmazemConsultas::Resultado resultado;
+    };
+    const Caso casos[] = {
+        {"De Maria", "JOSE", ArmazemConsultas::Resultado::DeOutroUsuario},
+        {"De Maria", "*TODOS*", ArmazemConsultas::Resultado::DeOutroUsuario},
+        {"De todos", "JOSE", ArmazemConsultas::Resultado::Ok},
+        {"Nova", "JOSE", ArmazemConsultas::Resultado::Ok},
+        {"Nova", "*TODOS*", ArmazemConsultas::Resultado::Ok},
+    };
+    for (const Caso& c : casos) {
+        const QByteArray antes = Le(arquivo);
+        const QString nome = QString::fromLatin1(c.nome);
+        EXPECT_EQ(armazem.Grava(nome, true, QStringLiteral("SELECT B FROM T"), QString::fromLatin1(c.dono),
+                                QStringLiteral("JOSE")),
+                  c.resultado)
+            << c.nome << " " << c.dono;
+        if (c.resultado != ArmazemConsultas::Resultado::Ok)
+            EXPECT_EQ(Le(arquivo), antes) << c.nome;
+        else
+            EXPECT_EQ(armazem.Procura(nome)->Usuario, QString::fromLatin1(c.dono)) << c.nome;
+    }
+}
