@@ -22,6 +22,7 @@
 #include "GListV.h"
 #include "GListVLista.h"
 #include "GRecordSet.h"
+#include "Recursos.h"
 #include "RelatorBench.h"
 #include "Twips.h"
 #include "VerificaConsulta.h"
@@ -63,6 +64,9 @@ void Consulta(benchmark::State& estado, bool pg) {
         janela.Carrega();
         janela.show();
         QApplication::processEvents();
+        // The rows come in between events, as the user waits for them; then to the last one.
+        for (GRecordSet* rs = janela.grdBrowse()->RecordSet(); rs && !rs->AsyncComplete();)
+            QApplication::processEvents();
         janela.grdBrowse()->SelectLastItem();
         janela.grdBrowse()->Lista()->viewport()->repaint();
         if (janela.grdBrowse()->ListCount() != kLinhas) estado.SkipWithError("a janela não chegou ao fim");
@@ -100,6 +104,9 @@ int main(int argc, char** argv) {
     FixaRegional(QStringLiteral(","), OrdemData::DMY);
     FixaTwipsPorPixel(15);
     ctx().g_palavras_sql = PalavrasSQLPadrao();
+    // The window reads its texts from the built ZORV.RES.
+    ctx().ArquivoRecursos = QCoreApplication::applicationDirPath() + QStringLiteral("/../out/ZORV.RES");
+    AbreArquivoRecursos();
     for (const bool pg : {false, true}) {
         const QString motor = pg ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
         benchmark::RegisterBenchmark(qPrintable(QStringLiteral("ConsultaArmazenada_") + motor),

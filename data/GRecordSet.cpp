@@ -1,5 +1,6 @@
 #include "GRecordSet.h"
 
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -500,7 +501,12 @@ void GRecordSet::Notifica(void (RecordsetNotificacao::*doForm)(qint32), void (GR
 
 void GRecordSet::PassoBusca() {
     if (consulta_) {
-        BuscaLote(kLote);
+        // Batches follow one another for a slice of time before the owner is told (and the
+        // window repaints): a result the driver already holds comes in a few steps, not dozens.
+        QElapsedTimer fatia;
+        fatia.start();
+        while (BuscaLote(kLote) && fatia.elapsed() < kFatiaBuscaMs) {
+        }
         Notifica(&RecordsetNotificacao::FetchProgress, &GRecordSet::FetchProgress, buscados_);
         if (consulta_) {
             passo_.start();

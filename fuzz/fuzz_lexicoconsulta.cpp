@@ -115,7 +115,9 @@ Leitura LePeloMotor(const QString& s, Motor m) {
             i = f;
             continue;
         }
-        if (m == Motor::SQLite && c == u'[') {
+        // A bracketed name: SQLite's own, and the rewrite hands it to PostgreSQL in double
+        // quotes (a bracket left in the rewritten text is refused).
+        if (c == u'[') {
             qsizetype f = s.indexOf(u']', i);
             f = f < 0 ? n : f + 1;
             nome = s.mid(i + 1, f - i - 2);

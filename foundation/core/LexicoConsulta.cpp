@@ -155,14 +155,17 @@ LeituraConsulta LeConsulta(const QString& s, bool jet) {
         }
         if (c == u'\'' || c == u'"' || (jet && (c == u'[' || c == u'#'))) {
             if (c == u'\'' || c == u'"') {
-                // A letter or "U&" right before a quote makes another kind of text on the server.
+                // A letter or "U&" right before a quote makes another kind of text on the server,
+                // also after a "~", which ends a name there ("a~~E'...'" is a, ~~ and E'...').
                 const TokenLexico* a = juntoAnterior(i);
-                if (a && a->tipo == TipoLexico::Palavra && a->texto.size() == 1 && c == u'\'' &&
-                    QStringLiteral("EeBbXxNn").contains(a->texto))
+                const auto ultima = [](const TokenLexico* k) { return k->texto.section(u'~', -1); };
+                if (a && a->tipo == TipoLexico::Palavra && ultima(a).size() == 1 && c == u'\'' &&
+                    QStringLiteral("EeBbXxNn").contains(ultima(a)))
                     return recusa(Recusa::Prefixo, a->texto + s.mid(i, 20));
                 if (a && a->texto == QLatin1String("&")) {
                     const TokenLexico* u = juntoAnterior(a->inicio, 2);
-                    if (u && u->texto.compare(QLatin1String("U"), Qt::CaseInsensitive) == 0)
+                    if (u && u->tipo == TipoLexico::Palavra &&
+                        ultima(u).compare(QLatin1String("U"), Qt::CaseInsensitive) == 0)
                         return recusa(Recusa::Prefixo, u->texto + a->texto + s.mid(i, 20));
                 }
             }

@@ -43,6 +43,9 @@ const CasoLeitura kCasos[] = {
     {"SELECT N'x', B'1', X'41'", Recusa::Prefixo, {}},
     {"SELECT U&\"pg\\005fsleep\"(1)", Recusa::Prefixo, {}},
     {"SELECT u&'x'", Recusa::Prefixo, {}},
+    // "~" ends a name on the server: the letter after it opens an escape text there.
+    {"SELECT x~~E'\\'' , pg_sleep(1), ''''", Recusa::Prefixo, {}},
+    {"SELECT x~U&\"pg_sleep\"(1)", Recusa::Prefixo, {}},
     {"SELECT `x'`, pg_sleep(1), `'`", Recusa::Caractere, {}},
     {"SELECT pg_sleep\f(1)", Recusa::Caractere, {}},
     {"SELECT pg_sleep\v(1)", Recusa::Caractere, {}},
