@@ -45,55 +45,69 @@ BancoBench* Banco(bool pg, benchmark::State& estado) {
     return pg ? g_bancos.PostgreSQL(estado) : &g_bancos.SQLite();
 }
 
+// One run of the stored query through its results window, to its last row.
+bool RodaConsulta(const std::shared_ptr<VerificaConsulta>& verifica) {
+    if (!verifica->Verifica(kArmazenada).Aceita) return false;
+    ctx().g_query_atual = kArmazenada;
+    frmBrowse janela;
+    janela.resize(kLargura, kAltura);
+    janela.grdBrowse()->SetLeitura(verifica);
+    janela.vgTitConsulta = QStringLiteral("Movimentos");
+    janela.Carrega();
+    janela.show();
+    QApplication::processEvents();
+    // The rows come in between events, as the user waits for them; then to the last one.
+    for (GRecordSet* rs = janela.grdBrowse()->RecordSet(); rs && !rs->AsyncComplete();)
+        QApplication::processEvents();
+    janela.grdBrowse()->SelectLastItem();
+    janela.grdBrowse()->Lista()->viewport()->repaint();
+    return janela.grdBrowse()->ListCount() == kLinhas;
+}
+
 void Consulta(benchmark::State& estado, bool pg) {
     BancoBench* b = Banco(pg, estado);
     if (!b) return;
     DefineConexaoAplicacao(&b->Conexao());
-    // The list of queries holds its check, and its connection, before any run.
+    // The list of queries holds its check, and its connection, before any run; a first run
+    // outside the clock reads the fonts and warms the server, as for the peer.
     auto verifica = std::make_shared<VerificaConsulta>(b->Dados(), [](const QString&) { return true; });
-    for (auto _ : estado) {
-        if (!verifica->Verifica(kArmazenada).Aceita) {
-            estado.SkipWithError("a consulta foi recusada");
+    RodaConsulta(verifica);
+    for (auto _ : estado)
+        if (!RodaConsulta(verifica)) {
+            estado.SkipWithError("a janela não chegou ao fim");
             break;
         }
-        ctx().g_query_atual = kArmazenada;
-        frmBrowse janela;
-        janela.resize(kLargura, kAltura);
-        janela.grdBrowse()->SetLeitura(verifica);
-        janela.vgTitConsulta = QStringLiteral("Movimentos");
-        janela.Carrega();
-        janela.show();
-        QApplication::processEvents();
-        // The rows come in between events, as the user waits for them; then to the last one.
-        for (GRecordSet* rs = janela.grdBrowse()->RecordSet(); rs && !rs->AsyncComplete();)
-            QApplication::processEvents();
-        janela.grdBrowse()->SelectLastItem();
-        janela.grdBrowse()->Lista()->viewport()->repaint();
-        if (janela.grdBrowse()->ListCount() != kLinhas) estado.SkipWithError("a janela não chegou ao fim");
-    }
     DefineConexaoAplicacao(nullptr);
+}
+
+// One run of the same statement through QSqlQueryModel in a table view, to its last row.
+bool RodaModelo(GDataBase& banco, const QString& sql) {
+    QWidget janela;
+    janela.resize(kLargura, kAltura);
+    QTableView tabela(&janela);
+    tabela.setGeometry(0, 0, kLargura, kAltura);
+    QSqlQueryModel modelo;
+    tabela.setModel(&modelo);
+    janela.show();
+    QApplication::processEvents();
+    modelo.setQuery(QSqlQuery(sql, banco.Connection()));
+    while (modelo.canFetchMore())
+        modelo.fetchMore();
+    tabela.scrollToBottom();
+    tabela.viewport()->repaint();
+    return modelo.rowCount() == kLinhas;
 }
 
 void Modelo(benchmark::State& estado, bool pg) {
     BancoBench* b = Banco(pg, estado);
     if (!b) return;
     const QString sql = b->Dados().TrataSQL(kArmazenada);
-    for (auto _ : estado) {
-        QWidget janela;
-        janela.resize(kLargura, kAltura);
-        QTableView tabela(&janela);
-        tabela.setGeometry(0, 0, kLargura, kAltura);
-        QSqlQueryModel modelo;
-        tabela.setModel(&modelo);
-        janela.show();
-        QApplication::processEvents();
-        modelo.setQuery(QSqlQuery(sql, b->Dados().Connection()));
-        while (modelo.canFetchMore())
-            modelo.fetchMore();
-        tabela.scrollToBottom();
-        tabela.viewport()->repaint();
-        if (modelo.rowCount() != kLinhas) estado.SkipWithError("o modelo não chegou ao fim");
-    }
+    RodaModelo(b->Dados(), sql);
+    for (auto _ : estado)
+        if (!RodaModelo(b->Dados(), sql)) {
+            estado.SkipWithError("o modelo não chegou ao fim");
+            break;
+        }
 }
 
 } // namespace
@@ -111,10 +125,12 @@ int main(int argc, char** argv) {
         const QString motor = pg ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
         benchmark::RegisterBenchmark(qPrintable(QStringLiteral("ConsultaArmazenada_") + motor),
                                      [pg](benchmark::State& e) { Consulta(e, pg); })
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2);
         benchmark::RegisterBenchmark(qPrintable(QStringLiteral("QSqlQueryModel_") + motor),
                                      [pg](benchmark::State& e) { Modelo(e, pg); })
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2);
     }
     benchmark::Initialize(&argc, argv);
     int r;
