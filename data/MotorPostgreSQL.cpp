@@ -410,12 +410,20 @@ void PercorrePlano(const QJsonObject& no, QStringList& proibidos, QList<QPair<QS
 void MotorPostgreSQL::EmLeituraProtegida(QSqlDatabase& db, const QString& papel,
                                          const std::function<void()>& passo) const {
     static const QString origem = QStringLiteral("ExecutaLeitura");
-    Executa(db, QStringLiteral("BEGIN READ ONLY"), {}, nullptr, origem);
+    PGconn* conexao = Handle(db);
+    if (!conexao) throw GErro(kErroObjetoFechado, origem, QStringLiteral("A conexão de leitura está fechada."));
+    // The program's own three statements in one trip to the server.
+    QString inicio = QStringLiteral("BEGIN READ ONLY; ");
+    if (!papel.isEmpty()) inicio += QStringLiteral("SET LOCAL ROLE ") + Aspas(papel) + QStringLiteral("; ");
+    inicio += QStringLiteral("SET LOCAL statement_timeout = %1").arg(kTempoLeituraSeg * 1000);
     try {
-        if (!papel.isEmpty())
-            Executa(db, QStringLiteral("SET LOCAL ROLE ") + Aspas(papel), {}, nullptr, origem);
-        Executa(db, QStringLiteral("SET LOCAL statement_timeout = %1").arg(kTempoLeituraSeg * 1000), {},
-                nullptr, origem);
+        PGresult* r = PQexec(conexao, inicio.toUtf8().constData());
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        const char* sqlstate = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        const QSqlError erro(QStringLiteral("QPSQL"), QString::fromUtf8(PQerrorMessage(conexao)).trimmed(),
+                             QSqlError::StatementError, sqlstate ? QString::fromLatin1(sqlstate) : QString());
+        PQclear(r);
+        if (!ok) throw Erro(erro, origem);
         passo();
     } catch (...) {
         try {
