@@ -38,6 +38,12 @@ void MotorBanco::ExecutaPreparada(QSqlQuery& q, const QVariantList& valores, qin
     if (afetados) *afetados = q.numRowsAffected();
 }
 
+QSqlQuery MotorBanco::ExecutaLeitura(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
+                                     const QString& papel) const {
+    Q_UNUSED(papel);
+    return Executa(db, sql, valores, nullptr, QStringLiteral("ExecutaLeitura"));
+}
+
 bool MotorBanco::ExecutaGuardada(QSqlQuery& q, const QVariantList& valores, qint32* afetados,
                                  const QString& origem) const {
     ExecutaPreparada(q, valores, afetados, origem);

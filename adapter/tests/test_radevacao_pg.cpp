@@ -5,6 +5,7 @@
 
 #include "ApoioAdaptador.h"
 #include "CasaTemporaria.h"
+#include "MotorPostgreSQL.h"
 #include "Radevacao.h"
 
 using namespace zorv;
@@ -94,6 +95,13 @@ TEST_F(RadevacaoPostgreSQL, RowsMoveIntoTheNewStructureUnderTheOwnSchema) {
     EXPECT_EQ(Coluna(QStringLiteral("SELECT \"SYS~Tabela\" FROM \"SYS~Sequencial\"")),
               QStringList{"SYS~BD~Radevado"});
     EXPECT_EQ(Coluna(QStringLiteral("SELECT count(*) FROM \"PW~Usuarios\"")), QStringList{"1"});
+    // The query tools' role reads the new business tables and none of the users' tables.
+    const QString papel = MotorPostgreSQL::NomePapelDeLeitura(cfg.Nome);
+    EXPECT_EQ(
+        Coluna(QStringLiteral("SELECT has_table_privilege('%1', '\"Clientes\"', 'SELECT')::text || ' ' || "
+                              "has_table_privilege('%1', '\"PW~Usuarios\"', 'SELECT')::text")
+                   .arg(papel)),
+        QStringList{"true false"});
     // The old structure kept aside; no work schema left.
     EXPECT_EQ(Coluna(QStringLiteral("SELECT count(*) FROM \"ANT\".\"Cores\"")), QStringList{"3"});
     EXPECT_EQ(Coluna(QStringLiteral("SELECT nspname FROM pg_namespace WHERE nspname LIKE 'zorv%'")),

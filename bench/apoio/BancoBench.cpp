@@ -141,4 +141,28 @@ ServidorPgBench::~ServidorPgBench() {
                           {QStringLiteral(ZORV_PG_SERVER_SH), QStringLiteral("stop"), socket_});
 }
 
+BancoBench& BancosMovimentos::SQLite() {
+    if (!sqlite_) {
+        sqlite_ = BancoBench::SQLite();
+        sqlite_->PreencheMovimentos(linhas_);
+    }
+    return *sqlite_;
+}
+
+BancoBench* BancosMovimentos::PostgreSQL(benchmark::State& estado) {
+    if (!servidor_) servidor_ = std::make_unique<ServidorPgBench>();
+    if (!postgresql_ && !servidor_->Socket().isEmpty()) {
+        postgresql_ = BancoBench::PostgreSQL(servidor_->Socket());
+        postgresql_->PreencheMovimentos(linhas_);
+    }
+    if (!postgresql_) estado.SkipWithError(qPrintable(servidor_->Motivo()));
+    return postgresql_.get();
+}
+
+void BancosMovimentos::Solta() {
+    postgresql_.reset();
+    servidor_.reset();
+    sqlite_.reset();
+}
+
 } // namespace zorv

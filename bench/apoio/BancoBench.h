@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 #include <memory>
 
 #include "GConnection.h"
@@ -73,6 +74,26 @@ private:
     QString socket_;
     QString motivo_;
     bool proprio_ = false;
+};
+
+// The two databases of a benchmark over "Movimentação do estoque" filled with `linhas` rows,
+// each made at its first use and kept for all the runs: SQLite, and PostgreSQL on the server of
+// ServidorPgBench.
+class BancosMovimentos {
+public:
+    explicit BancosMovimentos(int linhas) : linhas_(linhas) {}
+    ~BancosMovimentos() { Solta(); }
+    BancoBench& SQLite();
+    // Null when no server could be had: the benchmark is then skipped with the reason.
+    BancoBench* PostgreSQL(benchmark::State& estado);
+    // Lets go of both, the server last (before the program's end, while Qt still runs).
+    void Solta();
+
+private:
+    int linhas_;
+    std::unique_ptr<BancoBench> sqlite_;
+    std::unique_ptr<BancoBench> postgresql_;
+    std::unique_ptr<ServidorPgBench> servidor_;
 };
 
 } // namespace zorv

@@ -78,7 +78,7 @@ TEST_F(ImpCons, RelatorioComZeroUmaEDuasQuebrasSomaCertoNoPdf) {
     const Caso casos[] = {
         {"sem quebras",
          0,
-         {"Consulta: Contas", "679,90", "67,00", "ABERTA", "00000006"},
+         {"Consulta - Contas", "679,90", "67,00", "ABERTA", "00000006"},
          {"600,60", "79,30"}},
         {"por situação", 1, {"600,60", "79,30", "679,90", "60,00", "7,00", "67,00"}, {}},
         {"por situação e cliente", 2, {"600,60", "79,30", "679,90", "30,00", "6,00", "67,00"}, {}},
@@ -102,7 +102,7 @@ TEST_F(ImpCons, RelatorioComZeroUmaEDuasQuebrasSomaCertoNoPdf) {
         const QString texto = Imprime();
         ASSERT_FALSE(texto.isEmpty())
             << mensagens.join(u'|').toStdString() << falhas.join(u'|').toStdString() << dialogo->EstadoExec()
-            << " linhas " << browse->grdBrowse->ItemCount() << " cps " << dialogo->lstCps->count();
+            << " linhas " << browse->grdBrowse()->ItemCount() << " cps " << dialogo->lstCps->count();
         for (const QString& e : c.esperados)
             EXPECT_TRUE(texto.contains(e)) << e.toStdString() << "\n" << texto.toStdString();
         for (const QString& e : c.ausentes)
@@ -485,8 +485,8 @@ TEST_F(ImpCons, PaginaComecaNoCantoDaAreaImprimivel) {
 TEST_F(ImpCons, ImpressaoNaoMoveALinhaDaOrigem) {
     Contas();
     Abre();
-    browse->grdBrowse->Lista()->SelectRow(2, true);
-    GRecordSet* rs = browse->grdBrowse->RecordSet();
+    browse->grdBrowse()->Lista()->SelectRow(2, true);
+    GRecordSet* rs = browse->grdBrowse()->RecordSet();
     const QVariant marca = rs->BookMark();
     const QVariant codigo = rs->FieldValue(QStringLiteral("Código conta receber"));
     EXPECT_TRUE(Imprime().contains(QStringLiteral("00000006")));
