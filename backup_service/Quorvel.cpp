@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <cstdio>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include "ServicoProcesso.h"
 #include "ServicoSistema.h"
 #include "TarefaBackup.h"
+#include "TravaPastaServico.h"
 
 namespace zorv {
 namespace {
@@ -128,12 +128,15 @@ int ExecutaQuorvel(const QStringList& argumentos) {
     if (!linha.servico)
         return Informa(false, QStringLiteral("Este programa deve ser iniciado como um serviço."));
 
-    // A second start neither empties the running instance's log nor runs.
-    QLockFile instancia(modulo().vgDirServico + QStringLiteral(".quorvel.lock"));
-    if (!instancia.tryLock(0)) return 0;
+    // A second start neither empties the running instance's log nor runs. The lock also tells
+    // the settings window that a service runs for this folder, however it was started.
+    TravaPastaServico instancia(modulo().vgDirServico);
+    if (!instancia.Toma()) return 0;
     if (modulo().vgLogAtivo) QFile::remove(modulo().vgArqLog); // each run's log starts empty
     GravaLog(UQuorvel("Início do Quorvel.exe em: ") +
              Agora().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+    if (!CarregaChaveSenhaServico())
+        GravaLog(UQuorvel("ZORV.RES não encontrado: senhas de banco PostgreSQL não podem ser lidas."));
     RemoveTrabalhosDasTarefas();
 
     // Tests point the mail at their own server on a loopback port; an installed service has no

@@ -137,6 +137,17 @@ void PressionaTecla(int codigoTecla, bool comShift) {
     }
 }
 
+QMarginsF MargensImpressao() {
+    // The printable area of the system's default printer; without one, a quarter inch all round.
+    static const QMarginsF margens = [] {
+        const QPrinterInfo padrao = QPrinterInfo::defaultPrinter();
+        if (padrao.isNull()) return QMarginsF(6.35, 6.35, 6.35, 6.35);
+        QPrinter impressora(padrao);
+        return impressora.pageLayout().margins(QPageLayout::Millimeter);
+    }();
+    return margens;
+}
+
 QPrinter& ImpressoraPrograma() {
     // Destroyed with the application: a printer outliving the print support would crash at exit.
     static std::unique_ptr<QPrinter> impressora;
@@ -145,6 +156,11 @@ QPrinter& ImpressoraPrograma() {
         if (!TemImpressora()) impressora->setOutputFormat(QPrinter::PdfFormat);
         qAddPostRoutine([] { impressora.reset(); });
     }
+    // A PDF file stands in for a printer: its drawing starts at the corner of a printer's
+    // printable area, not at the paper's edge, whatever set it to PDF since.
+    if (impressora->outputFormat() == QPrinter::PdfFormat &&
+        impressora->pageLayout().margins(QPageLayout::Millimeter) != MargensImpressao())
+        impressora->setPageMargins(MargensImpressao(), QPageLayout::Millimeter);
     return *impressora;
 }
 

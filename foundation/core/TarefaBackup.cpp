@@ -26,9 +26,11 @@ struct Chave {
     const char* secao;
     const char* chave;
     QString TarefaBackup::*campo;
+    bool opcional = false; // written only when set or already in the file
 };
 
-// Keys 1 to 25 in the order the dialog writes them; the schedule follows.
+// Keys 1 to 25 in the order the dialog writes them, the database server's after the general
+// ones; the schedule follows.
 const Chave kChaves[] = {
     {kGeral, "Nome sistema", &TarefaBackup::nomeSistema},
     {kGeral, "Nome banco", &TarefaBackup::nomeBanco},
@@ -37,6 +39,11 @@ const Chave kChaves[] = {
     {kGeral, "Responsável", &TarefaBackup::responsavel},
     {kGeral, "Senha", &TarefaBackup::senha},
     {kGeral, "Complemento", &TarefaBackup::complemento},
+    {kGeral, "Tipo banco", &TarefaBackup::tipoBanco, true},
+    {kGeral, "Servidor banco", &TarefaBackup::servidorBanco, true},
+    {kGeral, "Porta banco", &TarefaBackup::portaBanco, true},
+    {kGeral, "Usuário banco", &TarefaBackup::usuarioBanco, true},
+    {kGeral, "Senha banco", &TarefaBackup::senhaBanco, true},
     {kArmazenamento, "Diretório para backup", &TarefaBackup::dirBackup},
     {kArmazenamento, "Nome para o backup", &TarefaBackup::nomeBackup},
     {kArmazenamento, "Número de backups diários", &TarefaBackup::backupsDiarios},
@@ -199,10 +206,12 @@ bool GravaTarefaBackup(const QString& arquivo, const TarefaBackup& t) {
     QString motivo;
     if (!LeBytesLimitados(arquivo, bytes, motivo)) return false;
     // Every key is set in memory and the file written once: the service reads the old job or
-    // the new one, never a mixture.
+    // the new one, never a mixture. An optional key left empty is not added to a file that
+    // lacks it, so an SQLite job reads exactly as before.
     ConteudoIni ini(bytes);
     for (const Chave& c : kChaves)
-        ini.Grava(U(c.secao), U(c.chave), LinhaIni(t.*c.campo));
+        if (!c.opcional || !(t.*c.campo).isEmpty() || ini.Valor(U(c.secao), U(c.chave)))
+            ini.Grava(U(c.secao), U(c.chave), LinhaIni(t.*c.campo));
     ini.Grava(U(kAgendamento), U("Número"), QString::number(t.itens.size()));
     for (int k = 1; k <= t.itens.size(); ++k)
         ini.Grava(U(kAgendamento), ChaveItem(k), LinhaIni(t.itens[k - 1].Texto()));

@@ -34,6 +34,11 @@ struct ItemAgenda {
 struct TarefaBackup {
     // "Configurações gerais"
     QString nomeSistema, nomeBanco, dirBanco, backupHabilitado, responsavel, senha, complemento;
+    // A PostgreSQL database ("Tipo banco" = kTipoBancoPostgreSQL; empty: the SQLite file of
+    // "Dir banco" and "Nome banco", which then names the database): server (a host or a socket
+    // folder), port, login, and the login's password in the scrambled-text encoding. Written
+    // only when set or already in the file, so an SQLite job keeps its bytes.
+    QString tipoBanco, servidorBanco, portaBanco, usuarioBanco, senhaBanco;
     // "Armazenamento"
     QString dirBackup, nomeBackup, backupsDiarios, backupsSemanais, backupsMensais, backupsAnuais;
     QString fazerSemanal, fazerMensal, fazerAnual, acaoArquivosAntigos, dirHistorico;
@@ -43,6 +48,14 @@ struct TarefaBackup {
     // "Agendamento": "Número" and "Item 1" .. "Item n"
     QList<ItemAgenda> itens;
 };
+
+// The value of "Tipo banco" for a PostgreSQL database.
+inline QString TipoBancoPostgreSQL() {
+    return QStringLiteral("PostgreSQL");
+}
+inline bool EhTarefaPostgreSQL(const TarefaBackup& t) {
+    return t.tipoBanco.compare(TipoBancoPostgreSQL(), Qt::CaseInsensitive) == 0;
+}
 
 // What a job file may hold: its size, its schedule items (every minute of the day for each
 // period word) and each rotation count (the slot's three digits).

@@ -89,15 +89,16 @@ const char kOuro[] = "[Configura\xE7\xF5"
 
 void EsperaIgual(const TarefaBackup& a, const TarefaBackup& b) {
     const QString TarefaBackup::*campos[] = {
-        &TarefaBackup::nomeSistema,      &TarefaBackup::nomeBanco,           &TarefaBackup::dirBanco,
-        &TarefaBackup::backupHabilitado, &TarefaBackup::responsavel,         &TarefaBackup::senha,
-        &TarefaBackup::complemento,      &TarefaBackup::dirBackup,           &TarefaBackup::nomeBackup,
-        &TarefaBackup::backupsDiarios,   &TarefaBackup::backupsSemanais,     &TarefaBackup::backupsMensais,
-        &TarefaBackup::backupsAnuais,    &TarefaBackup::fazerSemanal,        &TarefaBackup::fazerMensal,
-        &TarefaBackup::fazerAnual,       &TarefaBackup::acaoArquivosAntigos, &TarefaBackup::dirHistorico,
-        &TarefaBackup::enviarEmail,      &TarefaBackup::servidorSmtp,        &TarefaBackup::enderecoTo,
-        &TarefaBackup::enderecoFrom,     &TarefaBackup::assuntoSucesso,      &TarefaBackup::assuntoErro,
-        &TarefaBackup::mensagemAdicional};
+        &TarefaBackup::nomeSistema,       &TarefaBackup::nomeBanco,           &TarefaBackup::dirBanco,
+        &TarefaBackup::backupHabilitado,  &TarefaBackup::responsavel,         &TarefaBackup::senha,
+        &TarefaBackup::complemento,       &TarefaBackup::dirBackup,           &TarefaBackup::nomeBackup,
+        &TarefaBackup::backupsDiarios,    &TarefaBackup::backupsSemanais,     &TarefaBackup::backupsMensais,
+        &TarefaBackup::backupsAnuais,     &TarefaBackup::fazerSemanal,        &TarefaBackup::fazerMensal,
+        &TarefaBackup::fazerAnual,        &TarefaBackup::acaoArquivosAntigos, &TarefaBackup::dirHistorico,
+        &TarefaBackup::enviarEmail,       &TarefaBackup::servidorSmtp,        &TarefaBackup::enderecoTo,
+        &TarefaBackup::enderecoFrom,      &TarefaBackup::assuntoSucesso,      &TarefaBackup::assuntoErro,
+        &TarefaBackup::mensagemAdicional, &TarefaBackup::tipoBanco,           &TarefaBackup::servidorBanco,
+        &TarefaBackup::portaBanco,        &TarefaBackup::usuarioBanco,        &TarefaBackup::senhaBanco};
     for (auto c : campos)
         EXPECT_EQ(a.*c, b.*c);
     ASSERT_EQ(a.itens.size(), b.itens.size());
@@ -222,6 +223,36 @@ TEST_F(ArquivoTarefa, RegravarMudaSoOsValoresNoMesmoLugar) {
     EXPECT_EQ(teste::LeBytes(cfg), esperado);
     // Nothing is left beside it under a temporary name.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"DADOS.cfg"});
+}
+
+// The database server's keys follow the general ones only in a job that names a server; a job
+// that stops naming one keeps them, emptied, and reads as an SQLite job again.
+TEST_F(ArquivoTarefa, ChavesDoServidorSoEmTarefaPostgreSQL) {
+    TarefaBackup t = Exemplo();
+    t.tipoBanco = "PostgreSQL";
+    t.nomeBanco = "dados";
+    t.dirBanco = "";
+    t.servidorBanco = "/run/postgresql";
+    t.portaBanco = "5433";
+    t.usuarioBanco = QString::fromUtf8("oficina");
+    t.senhaBanco = "c2VuaGE=";
+    ASSERT_TRUE(GravaTarefaBackup(cfg, t));
+    QByteArray esperado(kOuro);
+    esperado.replace("Nome banco=DADOS.db\r\nDir banco=/srv/zorv/", "Nome banco=dados\r\nDir banco=");
+    esperado.replace("Complemento=Loja 2\r\n", "Complemento=Loja 2\r\nTipo banco=PostgreSQL\r\n"
+                                               "Servidor banco=/run/postgresql\r\nPorta banco=5433\r\n"
+                                               "Usu\xE1rio banco=oficina\r\nSenha banco=c2VuaGE=\r\n");
+    EXPECT_EQ(teste::LeBytes(cfg), esperado);
+    EsperaIgual(LeTarefaBackup(cfg), t);
+    EXPECT_TRUE(EhTarefaPostgreSQL(LeTarefaBackup(cfg)));
+
+    ASSERT_TRUE(GravaTarefaBackup(cfg, Exemplo()));
+    esperado = kOuro;
+    esperado.replace("Complemento=Loja 2\r\n", "Complemento=Loja 2\r\nTipo banco=\r\nServidor banco=\r\n"
+                                               "Porta banco=\r\nUsu\xE1rio banco=\r\nSenha banco=\r\n");
+    EXPECT_EQ(teste::LeBytes(cfg), esperado);
+    EsperaIgual(LeTarefaBackup(cfg), Exemplo());
+    EXPECT_FALSE(EhTarefaPostgreSQL(LeTarefaBackup(cfg)));
 }
 
 TEST_F(ArquivoTarefa, CaminhoQueNaoSePodeGravarRespondeFalso) {
