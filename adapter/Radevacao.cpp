@@ -416,7 +416,8 @@ Radevacao::Resultado Radevacao::ExecutaSQLite() {
         {
             ConexaoSQLiteCrua novo(nomes_.Novo, kEsperaMs, kOrigemRadevacao);
             novo.Trava();
-            novo.CopiaCompactada(nomes_.Pak, kEsperaMs);
+            // The PAK file takes the place of the database: it has the database's mode.
+            novo.CopiaCompactada(nomes_.Pak, kEsperaMs, {}, nomes_.Alvo);
         }
         Passo(QStringLiteral("substitui"));
         foraDoWal = true;

@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +13,7 @@
 
 #include "CaixaMensagem.h"
 #include "Contexto.h"
+#include "DialogoArquivo.h"
 #include "GBotao.h"
 #include "GErro.h"
 #include "GFigura.h"
@@ -256,8 +256,8 @@ void frmAdaptbd::cboTipoDb_Click() {
 void frmAdaptbd::botDir_Click() {
     const QString titulo = CarregaResString(5027) + QStringLiteral(" (ZORV VIEW.INI).");
     const QString inicio = txtDirDb->text().isEmpty() ? ctx().g_dir_app : txtDirDb->text();
-    const QString pasta = EscolhaPasta() ? EscolhaPasta()(titulo, inicio)
-                                         : QFileDialog::getExistingDirectory(this, titulo, inicio);
+    const QString pasta =
+        EscolhaPasta() ? EscolhaPasta()(titulo, inicio) : DialogoArquivo::Pasta(this, titulo, inicio);
     if (modo_ == MODO_BANCO) {
         if (!pasta.isEmpty()) txtDirDb->setText(pasta);
         txtDirDb->setFocus();

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +13,7 @@
 #include "Arquivos.h"
 #include "CaixaMensagem.h"
 #include "Contexto.h"
+#include "DialogoArquivo.h"
 #include "Janelas.h"
 #include "NomeEstacao.h"
 #include "Radevacao.h"
@@ -139,9 +139,8 @@ void frmRadeva::RestauraTopo() {
 
 void frmRadeva::botDir_Click() {
     SempreVisivel(this, false);
-    const QString pasta = EscolhaPastaRadeva()
-                              ? EscolhaPastaRadeva()(labDEF->text(), txtDir->text())
-                              : QFileDialog::getExistingDirectory(this, labDEF->text(), txtDir->text());
+    const QString pasta = EscolhaPastaRadeva() ? EscolhaPastaRadeva()(labDEF->text(), txtDir->text())
+                                               : DialogoArquivo::Pasta(this, labDEF->text(), txtDir->text());
     RestauraTopo();
     if (pasta.isEmpty()) return;
     txtDir->setText(pasta);

@@ -12,11 +12,16 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "ArquivoAtomico.h"
+#include "Contexto.h"
 #include "CopiaBanco.h"
 #include "EMail.h"
+#include "Embaralha.h"
 #include "GErro.h"
 #include "Ini.h"
+#include "MascaraCriacao.h"
 #include "ModuloBackup.h"
 #include "Relogio.h"
 #include "RotinasServico.h"
@@ -72,10 +77,10 @@ private:
     bool PastasValidas();
     void Trabalha();
     bool CriaTrabalho();
+    QString CopiaPostgreSQL();
     bool Coloca(const QString& pronto, const QString& destino, const QString& antigo, const QString& palavra,
                 int slot);
-    void Desloca(const QString& nome, const QString& palavra);
-    void Exclui(const QString& nome, const QString& palavra, int slot);
+    void Desloca(const QString& nome, const QString& palavra, int slot);
     QString PrimeiroDoSlot(const QString& parteSlot) const;
     void CopiasPeriodicas();
     void Copia(const QString& palavra, const QString& alvo, const QString& antigo, int slot);
@@ -149,7 +154,10 @@ void Execucao::LeTarefa() {
     }
     r_.sistema = t_.nomeSistema;
     r_.nomeBanco = t_.nomeBanco;
-    r_.dirBanco = t_.dirBanco;
+    // A PostgreSQL database is where its server is: the mail shows the server and port.
+    r_.dirBanco = !EhTarefaPostgreSQL(t_)   ? t_.dirBanco
+                  : t_.portaBanco.isEmpty() ? t_.servidorBanco
+                                            : t_.servidorBanco + QLatin1Char(':') + t_.portaBanco;
     r_.responsavel = t_.responsavel;
     r_.complemento = t_.complemento;
     r_.mensagemAdicional = t_.mensagemAdicional;
@@ -189,21 +197,31 @@ void Execucao::Trabalha() {
     r_.erro.clear();
     if (!PastasValidas()) return;
 
-    const QString banco = ComBarra(t_.dirBanco) + t_.nomeBanco;
-    if (!ArquivoPresente(banco)) {
+    // A PostgreSQL database has no file to look for: a server that cannot be reached fails the
+    // dump, as a copy that fails.
+    const bool postgres = EhTarefaPostgreSQL(t_);
+    const QString banco = !postgres
+                              ? ComBarra(t_.dirBanco) + t_.nomeBanco
+                              : QStringLiteral("PostgreSQL ") + t_.nomeBanco + QStringLiteral(" em ") +
+                                    (r_.dirBanco.isEmpty() ? QStringLiteral("soquete local") : r_.dirBanco);
+    if (!postgres && !ArquivoPresente(banco)) {
         GravaLog(UExecutaBackup("Erro, banco não encontrado em ") + banco);
         r_.erro = UExecutaBackup(
             "O banco de dados não foi encontrado no local especificado! Verifique as configurações "
             "definidas para realização do backup.");
         return;
     }
-    GravaLog(QStringLiteral("banco encontrado"));
+    if (!postgres) GravaLog(QStringLiteral("banco encontrado"));
+    // Every file of the job (work copy, archive, periodic copies) is as private as the database;
+    // a dump of a server's database holds every table, and is the service account's alone.
+    const MascaraCriacao mascara(postgres ? mode_t(0600) : ModoDaCopia(banco));
 
     if (!CriaTrabalho()) return;
-    bdTemp_ = dirTemp_ + t_.nomeBackup + QStringLiteral("$$") + t_.nomeBanco + QStringLiteral("$$") +
+    const QString entrada = postgres ? NomeEntradaDespejo(t_.nomeBanco) : t_.nomeBanco;
+    bdTemp_ = dirTemp_ + t_.nomeBackup + QStringLiteral("$$") + entrada + QStringLiteral("$$") +
               Agora().toString(QStringLiteral("hhmm")) + QStringLiteral(".tmp");
     GravaLog(QStringLiteral("vai copiar de: ") + banco + QStringLiteral(" para: ") + bdTemp_);
-    const QString erroCopia = CopiaBancoSQLite(banco, bdTemp_);
+    const QString erroCopia = postgres ? CopiaPostgreSQL() : CopiaBancoSQLite(banco, bdTemp_);
     if (!erroCopia.isEmpty()) {
         GravaLog(UExecutaBackup("Erro na cópia do banco de dados: ") + erroCopia);
         return;
@@ -215,7 +233,7 @@ void Execucao::Trabalha() {
     }
     // The archive's entry carries the database's own date, not the copy's.
     struct stat fonte {};
-    if (::stat(QFile::encodeName(banco).constData(), &fonte) == 0) {
+    if (!postgres && ::stat(QFile::encodeName(banco).constData(), &fonte) == 0) {
         const timespec tempos[2] = {fonte.st_atim, fonte.st_mtim};
         ::utimensat(AT_FDCWD, QFile::encodeName(bdTemp_).constData(), tempos, 0);
     }
@@ -308,12 +326,11 @@ bool Execucao::CriaTrabalho() {
 }
 
 // Puts the finished file `pronto` at the backup folder's `destino`. The slot's earlier archive
-// `antigo` goes to the history folder just before (and comes back if the rename fails), or is
-// deleted just after; a kill at any moment leaves it in one of the two folders.
+// `antigo` leaves for the temporary or the history folder just before, and comes back if the
+// rename fails; a kill at any moment leaves it in one of the two folders.
 bool Execucao::Coloca(const QString& pronto, const QString& destino, const QString& antigo,
                       const QString& palavra, int slot) {
-    const bool outro = !antigo.isEmpty() && antigo != destino;
-    if (!antigo.isEmpty() && paraHistorico_) Desloca(antigo, palavra);
+    if (!antigo.isEmpty()) Desloca(antigo, palavra, slot);
     const QString alvo = r_.dirBackup + destino;
     if (::rename(QFile::encodeName(pronto).constData(), QFile::encodeName(alvo).constData()) != 0) {
         const QString erro = QString::fromLocal8Bit(std::strerror(errno));
@@ -322,50 +339,65 @@ bool Execucao::Coloca(const QString& pronto, const QString& destino, const QStri
         return false;
     }
     deslocado_ = false;
-    if (!antigo.isEmpty() && !paraHistorico_) {
-        if (outro)
-            Exclui(antigo, palavra, slot);
-        else
-            r_.acoes += UExecutaBackup("Excluído arquivo de backup ") + palavra +
-                        UExecutaBackup(" antigo denominado ") + antigo + UExecutaBackup(" do diretório '") +
-                        r_.dirBackup + UExecutaBackup("'.|");
-    }
     return true;
 }
 
-void Execucao::Exclui(const QString& nome, const QString& palavra, int slot) {
-    if (!QFile::remove(r_.dirBackup + nome)) {
+// Moves a displaced archive out of the backup folder: into the history folder, or (action 0)
+// into the temporary folder, where the last one of each name can still be recovered. A file of
+// that name already there goes first.
+void Execucao::Desloca(const QString& nome, const QString& palavra, int slot) {
+    const QString guardados = r_.errosPassos;
+    const QString origem = r_.dirBackup + nome;
+    QString pasta = dirHist_;
+    if (paraHistorico_) {
+        r_.errosPassos += UExecutaBackup("Erro ao mover o arquivo de backup ") + palavra + QLatin1Char(' ') +
+                          nome + UExecutaBackup(" do diretório '") + r_.dirBackup +
+                          UExecutaBackup("' para o diretório '") + dirHist_ + UExecutaBackup("'.|");
+    } else {
         r_.errosPassos += UExecutaBackup("Erro ao excluir o antigo backup ") + palavra +
                           UExecutaBackup(" número ") + QString::number(slot) +
                           UExecutaBackup(" do diretório '") + r_.dirBackup + UExecutaBackup("'.|");
-        return;
+        QString motivo;
+        pasta = PastaTemporariaServico(&motivo);
+        if (pasta.isEmpty()) Falha(75, motivo);
     }
-    GravaLog(QStringLiteral("move arquivo vgDirBackup$ + z$, vgDirTemp$ + z$ "));
-    r_.acoes += UExecutaBackup("Excluído arquivo de backup ") + palavra +
-                UExecutaBackup(" antigo denominado ") + nome + UExecutaBackup(" do diretório '") +
-                r_.dirBackup + UExecutaBackup("'.|");
-}
-
-void Execucao::Desloca(const QString& nome, const QString& palavra) {
-    const QString guardados = r_.errosPassos;
-    const QString origem = r_.dirBackup + nome;
-    const QString alvo = dirHist_ + nome;
-    r_.errosPassos += UExecutaBackup("Erro ao mover o arquivo de backup ") + palavra + QLatin1Char(' ') +
-                      nome + UExecutaBackup(" do diretório '") + r_.dirBackup +
-                      UExecutaBackup("' para o diretório '") + dirHist_ + UExecutaBackup("'.|");
+    const QString alvo = pasta + nome;
     if (QFileInfo::exists(alvo) && !QFile::remove(alvo))
         Falha(75, UExecutaBackup("Não foi possível excluir ") + alvo);
-    // QFile::rename copies when the history folder lies on another file system.
+    // QFile::rename copies when the other folder lies on another file system.
     if (!QFile::rename(origem, alvo))
         Falha(75, UExecutaBackup("Não foi possível mover ") + origem + UExecutaBackup(" para ") + alvo);
-    GravaLog(QStringLiteral("move arquivo vgDirBackup$ + z$, vgDirHist$ + z$  (2)"));
-    r_.acoes += UExecutaBackup("Arquivo de backup ") + palavra + UExecutaBackup(" antigo denominado ") +
-                nome + UExecutaBackup(" do diretório '") + r_.dirBackup +
-                UExecutaBackup("' movido para o diretório de histórico.|");
+    if (paraHistorico_) {
+        GravaLog(QStringLiteral("move arquivo vgDirBackup$ + z$, vgDirHist$ + z$  (2)"));
+        r_.acoes += UExecutaBackup("Arquivo de backup ") + palavra + UExecutaBackup(" antigo denominado ") +
+                    nome + UExecutaBackup(" do diretório '") + r_.dirBackup +
+                    UExecutaBackup("' movido para o diretório de histórico.|");
+    } else {
+        GravaLog(QStringLiteral("move arquivo vgDirBackup$ + z$, vgDirTemp$ + z$ "));
+        r_.acoes += UExecutaBackup("Excluído arquivo de backup ") + palavra +
+                    UExecutaBackup(" antigo denominado ") + nome + UExecutaBackup(" do diretório '") +
+                    r_.dirBackup + UExecutaBackup("'.|");
+    }
     lugarAntigo_ = origem;
     lugarNovo_ = alvo;
     deslocado_ = true;
     r_.errosPassos = guardados;
+}
+
+// pg_dump into the work copy's place, the job's password decoded under the program's key.
+QString Execucao::CopiaPostgreSQL() {
+    ConexaoPostgreSQL c{t_.servidorBanco, t_.portaBanco, t_.nomeBanco, t_.usuarioBanco, QString()};
+    if (!t_.senhaBanco.isEmpty()) {
+        if (ctx().g_chave_senha.isEmpty())
+            return UExecutaBackup("a senha do banco não pode ser lida: ZORV.RES não foi encontrado junto ao "
+                                  "programa.");
+        try {
+            c.senha = DecodificaTexto(t_.senhaBanco);
+        } catch (const GErro& e) {
+            return UExecutaBackup("a senha do banco não pode ser lida: ") + e.Descricao();
+        }
+    }
+    return CopiaBancoPostgreSQL(c, bdTemp_);
 }
 
 void Execucao::CopiasPeriodicas() {
@@ -421,14 +453,14 @@ void Execucao::Copia(const QString& palavra, const QString& alvo, const QString&
 
 void Execucao::GravaContadores() {
     const QString& ini = modulo().vgArqIni;
-    if (diarios_ > 0 && !GravaIni(secaoContadores_, UExecutaBackup("Último backup diário"),
-                                  QString::number(slotDiario_), ini))
+    if (diarios_ > 0 && !GravaIniServico(secaoContadores_, UExecutaBackup("Último backup diário"),
+                                         QString::number(slotDiario_), ini))
         Falha(75, UExecutaBackup("Não foi possível gravar ") + ini);
     for (int k = 0; k < 3; ++k)
         if (periodicos_[k] > 0 &&
-            !GravaIni(secaoContadores_,
-                      UExecutaBackup("Último backup ") + UExecutaBackup(kPeriodos[k].palavra),
-                      QString::number(slotsPeriodicos_[k]), ini))
+            !GravaIniServico(secaoContadores_,
+                             UExecutaBackup("Último backup ") + UExecutaBackup(kPeriodos[k].palavra),
+                             QString::number(slotsPeriodicos_[k]), ini))
             Falha(75, UExecutaBackup("Não foi possível gravar ") + ini);
 }
 
@@ -466,6 +498,32 @@ QString Azul(const QString& texto) {
 
 QString PrefixoTrabalho() {
     return QStringLiteral(".quorvel-");
+}
+
+QString PastaTemporariaServico(QString* motivo) {
+    const QString pasta = QDir::tempPath() + QStringLiteral("/quorvel-") + QString::number(::geteuid());
+    const QByteArray nome = QFile::encodeName(pasta);
+    ::mkdir(nome.constData(), 0700);
+    struct stat st {};
+    // Never through a link, never a folder another account made or can read.
+    if (::lstat(nome.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+        ((st.st_mode & 077) != 0 && ::chmod(nome.constData(), 0700) != 0)) {
+        if (motivo)
+            *motivo = UExecutaBackup("A pasta temporária ") + pasta +
+                      UExecutaBackup(" não é uma pasta particular desta conta.");
+        return {};
+    }
+    return pasta + QLatin1Char('/');
+}
+
+QString NomeEntradaDespejo(const QString& nomeBanco) {
+    QString nome = nomeBanco;
+    for (QChar& c : nome)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('$') ||
+            c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    if (nome.startsWith(QLatin1Char('.'))) nome[0] = QLatin1Char('_');
+    return nome + QStringLiteral(".dump");
 }
 
 QString NomeTravaTrabalho() {

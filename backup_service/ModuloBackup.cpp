@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "ArquivoAtomico.h"
 #include "Relogio.h"
 #include "TarefaBackup.h"
 #include "Win1252.h"
@@ -33,10 +34,11 @@ void IniciaModulo(const QStringList& argumentos) {
 void GravaLog(const QString& mensagem) {
     const ModuloBackup& m = modulo();
     if (!m.vgLogAtivo) return;
-    QFile f(m.vgArqLog);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
-    f.write(ParaWin1252(Agora().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(" - ") + mensagem) +
-            "\r\n");
+    // Never through a link planted at the log's name.
+    AnexaArquivo(
+        m.vgArqLog,
+        ParaWin1252(Agora().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(" - ") + mensagem) + "\r\n",
+        0666);
 }
 
 } // namespace zorv

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <cstdio>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 #include "ServicoProcesso.h"
 #include "ServicoSistema.h"
 #include "TarefaBackup.h"
+#include "TravaPastaServico.h"
 
 namespace zorv {
 namespace {
@@ -129,13 +129,16 @@ int ExecutaQuorvel(const QStringList& argumentos) {
     if (!linha.servico)
         return Informa(false, QStringLiteral("Este programa deve ser iniciado como um serviço."));
 
-    // A second start neither empties the running instance's log nor runs.
-    QLockFile instancia(modulo().vgDirServico + QStringLiteral(".quorvel.lock"));
-    if (!instancia.tryLock(0)) return 0;
+    // A second start neither empties the running instance's log nor runs. The lock also tells
+    // the settings window that a service runs for this folder, however it was started.
+    TravaPastaServico instancia(modulo().vgDirServico);
+    if (!instancia.Toma()) return 0;
     if (modulo().vgLogAtivo) QFile::remove(modulo().vgArqLog); // each run's log starts empty
     // The log names the program as it runs here.
     GravaLog(UQuorvel("Início do ") + QFileInfo(QCoreApplication::applicationFilePath()).fileName() +
              UQuorvel(" em: ") + Agora().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+    if (!CarregaChaveSenhaServico())
+        GravaLog(UQuorvel("ZORV.RES não encontrado: senhas de banco PostgreSQL não podem ser lidas."));
     RemoveTrabalhosDasTarefas();
 
     // Tests point the mail at their own server on a loopback port; an installed service has no

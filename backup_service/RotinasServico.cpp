@@ -2,8 +2,11 @@
 
 #include <QFileInfo>
 
+#include "Ambiente.h"
+#include "Contexto.h"
 #include "ExisteArquivo.h"
 #include "Numeros.h"
+#include "Recursos.h"
 #include "VbDate.h"
 
 namespace zorv {
@@ -31,10 +34,43 @@ bool ArquivoPresente(const QString& caminho) {
     return ExisteArquivo(caminho) == -1 && QFileInfo(caminho).isFile();
 }
 
+namespace {
+
+// Empty when the job names a database the service can copy, else why not (file, key, value).
+QString RecusaBanco(const QString& arquivo, const TarefaBackup& t) {
+    const auto recusa = [&](const char* chave, const QString& valor, const char* motivo) {
+        return arquivo + QString::fromUtf8(", [Configurações gerais] \"") + QString::fromUtf8(chave) +
+               QStringLiteral("\" = ") + valor.left(40) + QStringLiteral(": ") + QString::fromUtf8(motivo);
+    };
+    if (t.tipoBanco.isEmpty() || t.tipoBanco.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0)
+        return {};
+    if (!EhTarefaPostgreSQL(t)) return recusa("Tipo banco", t.tipoBanco, "use SQLite ou PostgreSQL");
+    if (t.nomeBanco.isEmpty()) return recusa("Nome banco", t.nomeBanco, "falta o nome do banco PostgreSQL");
+    bool ok = false;
+    const int porta = t.portaBanco.toInt(&ok);
+    if (!t.portaBanco.isEmpty() && (!ok || porta < 1 || porta > 65535))
+        return recusa("Porta banco", t.portaBanco, "não é uma porta (1 a 65535)");
+    return {};
+}
+
+} // namespace
+
 TarefaBackup LeTarefaServico(const QString& arquivo, QString& recusa) {
     TarefaBackup t = LeTarefaBackup(arquivo, &recusa);
     if (recusa.isEmpty()) recusa = RecusaNomeBackup(arquivo, t.nomeBackup);
+    if (recusa.isEmpty()) recusa = RecusaBanco(arquivo, t);
     return recusa.isEmpty() ? t : TarefaBackup();
+}
+
+bool CarregaChaveSenhaServico() {
+    // Only the installed file: one in the service folder could be anybody's.
+    const QString arquivo = LocalizaArquivoInstalado(QString(), QStringLiteral("ZORV.RES"));
+    if (arquivo.isEmpty()) return false;
+    ctx().ArquivoRecursos = arquivo;
+    if (!AbreArquivoRecursos()) return false;
+    ctx().g_chave_senha = CarregaResString(1026);
+    FechaArquivoRecursos();
+    return !ctx().g_chave_senha.isEmpty();
 }
 
 } // namespace zorv

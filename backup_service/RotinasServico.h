@@ -23,7 +23,12 @@ QString NomeDiaSemana(const QVariant& data);
 bool ArquivoPresente(const QString& caminho);
 
 // A job file as the service takes it: read within LeTarefaBackup's bounds, with an archive name
-// that is a plain file name. A refused job reads as empty and `recusa` says why (else empty).
+// that is a plain file name and a database kind it copies (a PostgreSQL one with its name and a
+// valid port). A refused job reads as empty and `recusa` says why (else empty).
 TarefaBackup LeTarefaServico(const QString& arquivo, QString& recusa);
+
+// Sets the credential key a job's database password is scrambled under (ctx().g_chave_senha):
+// string 1026 of the ZORV.RES installed with the program. False when it cannot be read.
+bool CarregaChaveSenhaServico();
 
 } // namespace zorv

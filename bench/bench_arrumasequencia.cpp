@@ -1,14 +1,13 @@
 // Rebuilding the item counters of "Itens da os" (100,000 items in 10,000 orders): the repair's
 // ArrumaSequencia (grouped maximum from the engine, key text in C++, one bound insert per
 // order, under a savepoint) against one INSERT ... SELECT ... GROUP BY through the sqlite3 C
-// API over the same rows. Each run starts from an empty counter table.
+// API over the same rows. Each run starts from an empty counter table. Both run on the program's
+// connection (the peer through its engine handle), so both find the pages it cached.
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include "ArquivosBanco.h"
 #include "BancoBench.h"
-#include "FuncoesSQLite.h"
 #include "GDataBase.h"
 #include "RelatorBench.h"
 #include "ReparacaoBanco.h"
@@ -60,9 +59,9 @@ void ArrumaSequenciaItens(benchmark::State& estado) {
 
 void GroupBySqlite3(benchmark::State& estado) {
     GDataBase& d = Banco().Dados();
-    sqlite3* db = Banco().AbreSqlite3();
+    sqlite3* db = Banco().Sqlite3DaConexao();
     if (!db) {
-        estado.SkipWithError("sqlite3_open_v2");
+        estado.SkipWithError("no sqlite3 handle");
         return;
     }
     const char* sql = "INSERT INTO \"SYS~Sequencial\" (\"SYS~Tabela\", \"SYS~Campo\", \"SYS~Chave\", \"SYS~Valor\") "
@@ -82,7 +81,6 @@ void GroupBySqlite3(benchmark::State& estado) {
         }
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
-    sqlite3_close(db);
     estado.SetItemsProcessed(estado.iterations() * kOrdens * kItensPorOrdem);
 }
 

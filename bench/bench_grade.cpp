@@ -64,6 +64,7 @@ void Pagina(QScrollBar* barra, QWidget* area) {
 
 void Grade(benchmark::State& estado) {
     Dados();
+    qint64 linhas = 0;
     for (auto _ : estado) {
         QWidget janela;
         janela.resize(kLargura, kAltura);
@@ -80,11 +81,15 @@ void Grade(benchmark::State& estado) {
             Pagina(grade.Lista()->BarraVertical(), grade.Lista()->viewport());
         benchmark::DoNotOptimize(grade.Lista()->TopRow());
         if (grade.Lista()->TopRow() < kPaginas) estado.SkipWithError("a grade não paginou");
+        linhas += grade.Lista()->TopRow();
     }
+    // The rows paged past.
+    estado.SetItemsProcessed(linhas);
 }
 
 void Tabela(benchmark::State& estado) {
     GDataBase& banco = Dados().Dados();
+    qint64 linhas = 0;
     for (auto _ : estado) {
         QWidget janela;
         janela.resize(kLargura, kAltura);
@@ -100,7 +105,9 @@ void Tabela(benchmark::State& estado) {
             Pagina(tabela.verticalScrollBar(), tabela.viewport());
         benchmark::DoNotOptimize(tabela.rowAt(0));
         if (tabela.rowAt(0) < kPaginas) estado.SkipWithError("a tabela não paginou");
+        linhas += tabela.rowAt(0);
     }
+    estado.SetItemsProcessed(linhas);
 }
 
 } // namespace

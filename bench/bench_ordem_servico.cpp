@@ -1,14 +1,13 @@
 // A 50-item service order saved through the rules (each item in a transaction of its own with
 // its row, movement, part stock and order totals), then a series of 6 installments with their
 // receivables, against the same writes prepared once and run through the sqlite3 C API in the
-// same transactions, on DADOS.db made from ZORV.XML.
+// same transactions, on DADOS.db made from ZORV.XML. Both write through the one connection the
+// scenario opened (the peer through its engine handle).
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include "ArquivosBanco.h"
 #include "BancoBench.h"
-#include "FuncoesSQLite.h"
 #include "GDataBase.h"
 #include "GuardaTransacao.h"
 #include "ItensOrdemServico.h"
@@ -62,6 +61,7 @@ void OrdemRegras(benchmark::State& estado) {
         if (!r.isEmpty()) estado.SkipWithError("installments refused");
         estado.ResumeTiming();
     }
+    estado.SetItemsProcessed(estado.iterations() * (kItens + kParcelas));
 }
 
 struct Comando {
@@ -81,36 +81,47 @@ struct Comando {
         sqlite3_bind_int64(st, i, v);
         return *this;
     }
-    // Steps once; answers whether a row came.
+    // Steps once; answers whether a row came. A failure is kept for the run to report.
     bool Passo() {
         const int rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE && falha.isEmpty()) falha = sqlite3_errmsg(db);
         return rc == SQLITE_ROW;
     }
+    QByteArray falha;
     void Fim() { sqlite3_reset(st); }
 };
+
+// A counter's value read, then moved on.
+void Avanca(Comando& le, Comando& avanca, const char* tabela) {
+    le.T(1, tabela).Passo();
+    benchmark::DoNotOptimize(sqlite3_column_text(le.st, 0));
+    le.Fim();
+    avanca.T(1, tabela).Passo();
+    avanca.Fim();
+}
 
 void OrdemSqlite3(benchmark::State& estado) {
     for (auto _ : estado) {
         estado.PauseTiming();
         const auto banco = Cenario();
-        sqlite3* db = nullptr;
-        const QByteArray uri = UriArquivo(banco->ArquivoSQLite(), "rw").toUtf8();
-        if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK ||
-            RegistraFuncoesSQLite(db) != SQLITE_OK) {
-            estado.SkipWithError("sqlite3_open_v2");
+        sqlite3* db = banco->Sqlite3DaConexao();
+        if (!db) {
+            estado.SkipWithError("no sqlite3 handle");
             break;
         }
-        sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
         estado.ResumeTiming();
         {
+            // New link numbers and counter values are read by a SELECT, as the rules read them: a
+            // RETURNING clause builds and frees a temporary table on every run.
+            Comando proximoItem(db, "SELECT coalesce(max(\"Int~lan\"), 0) + 1 FROM \"Itens da os\"");
             Comando insereItem(db, "INSERT INTO \"Itens da os\" (\"Código da os\", \"Seq\", \"Código da peça\", "
-                                   "\"Quantidade\", \"Valor unitário\", \"Int~lan\") VALUES (?, ?, ?, ?, ?, (SELECT "
-                                   "coalesce(max(\"Int~lan\"), 0) + 1 FROM \"Itens da os\")) RETURNING \"Int~lan\"");
+                                   "\"Quantidade\", \"Valor unitário\", \"Int~lan\") VALUES (?, ?, ?, ?, ?, ?)");
             Comando peca(db, "SELECT \"Tipo\", \"Descrição\" FROM \"Peças ou serviços\" WHERE \"Código da peça\" = ?");
             Comando parametros(db, "SELECT \"Controlar estoque\" FROM \"Parâmetros\"");
             Comando achaMov(db, "SELECT \"Id\" FROM \"Movimentação do estoque\" WHERE \"Cod~lan\" = ?");
+            Comando leContador(db, "SELECT \"SYS~Valor\" FROM \"SYS~Sequencial\" WHERE \"SYS~Tabela\" = ?");
             Comando contador(db, "UPDATE \"SYS~Sequencial\" SET \"SYS~Valor\" = \"SYS~Valor\" + 1 WHERE \"SYS~Tabela\" = "
-                                 "? RETURNING \"SYS~Valor\"");
+                                 "?");
             Comando insereMov(db, "INSERT INTO \"Movimentação do estoque\" (\"Id\", \"Cod~lan\", \"Tipo movimento\", "
                                   "\"Descrição\", \"Data\", \"Código da peça\", \"Quantidade\") VALUES (?, ?, 'SAÍDA', ?, "
                                   "'2024-02-10 00:00:00', ?, ?)");
@@ -125,9 +136,9 @@ void OrdemSqlite3(benchmark::State& estado) {
             Comando liquido(db, "UPDATE \"Ordem de serviço\" SET \"Valor total liq\" = ? WHERE \"Código da os\" = ?");
             Comando estoque(db, "UPDATE \"Peças ou serviços\" SET \"Saídas\" = coalesce(\"Saídas\", 0) + ?, \"Estoque "
                                 "atual\" = coalesce(\"Estoque atual\", 0) - ? WHERE \"Código da peça\" = ?");
+            Comando proximoPag(db, "SELECT coalesce(max(\"Int~lan\"), 0) + 1 FROM \"Pagamentos\"");
             Comando inserePag(db, "INSERT INTO \"Pagamentos\" (\"Código da os\", \"Descrição da forma\", \"Data "
-                                  "vencimento\", \"Valor\", \"Seq\", \"Int~lan\") VALUES (?, 'BOLETO', ?, ?, ?, (SELECT "
-                                  "coalesce(max(\"Int~lan\"), 0) + 1 FROM \"Pagamentos\")) RETURNING \"Int~lan\"");
+                                  "vencimento\", \"Valor\", \"Seq\", \"Int~lan\") VALUES (?, 'BOLETO', ?, ?, ?, ?)");
             Comando insereReceber(db, "INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Número conta "
                                       "receber\", \"Situação da conta\", \"Código do cliente\", \"Nome do cliente\", "
                                       "\"Descrição da conta\", \"Data emissão\", \"Data vencimento\", \"Valor\", \"Dívida "
@@ -137,9 +148,10 @@ void OrdemSqlite3(benchmark::State& estado) {
             for (int i = 1; i <= kItens; ++i) {
                 sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
                 const QByteArray cod = Peca(i).toUtf8();
-                insereItem.T(1, os).I(2, i).T(3, cod).D(4, 1.5).D(5, 12.5);
-                insereItem.Passo();
-                const qint64 intLan = sqlite3_column_int64(insereItem.st, 0);
+                proximoItem.Passo();
+                const qint64 intLan = sqlite3_column_int64(proximoItem.st, 0);
+                proximoItem.Fim();
+                insereItem.T(1, os).I(2, i).T(3, cod).D(4, 1.5).D(5, 12.5).I(6, intLan).Passo();
                 insereItem.Fim();
                 peca.T(1, cod).Passo();
                 const QByteArray desc = reinterpret_cast<const char*>(sqlite3_column_text(peca.st, 1));
@@ -149,8 +161,7 @@ void OrdemSqlite3(benchmark::State& estado) {
                 const QByteArray chave = QStringLiteral("571-%1-001-000").arg(intLan, 8, 10, QLatin1Char('0')).toUtf8();
                 achaMov.T(1, chave).Passo();
                 achaMov.Fim();
-                contador.T(1, "Movimentação do estoque").Passo();
-                contador.Fim();
+                Avanca(leContador, contador, "Movimentação do estoque");
                 insereMov.I(1, i).T(2, chave).T(3, "O.S. Nº: " + os).T(4, cod).D(5, 1.5).Passo();
                 insereMov.Fim();
                 ordem.T(1, os).Passo();
@@ -169,13 +180,13 @@ void OrdemSqlite3(benchmark::State& estado) {
             }
             sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
             for (int k = 1; k <= kParcelas; ++k) {
-                contador.T(1, "Pagamentos").Passo();
-                contador.Fim();
-                inserePag.T(1, os).T(2, "2024-02-29 00:00:00").D(3, 148.44).I(4, k).Passo();
-                const qint64 intLan = sqlite3_column_int64(inserePag.st, 0);
+                Avanca(leContador, contador, "Pagamentos");
+                proximoPag.Passo();
+                const qint64 intLan = sqlite3_column_int64(proximoPag.st, 0);
+                proximoPag.Fim();
+                inserePag.T(1, os).T(2, "2024-02-29 00:00:00").D(3, 148.44).I(4, k).I(5, intLan).Passo();
                 inserePag.Fim();
-                contador.T(1, "Contas a receber").Passo();
-                contador.Fim();
+                Avanca(leContador, contador, "Contas a receber");
                 const QByteArray chave = QStringLiteral("600-%1-001-000").arg(intLan, 8, 10, QLatin1Char('0')).toUtf8();
                 insereReceber.T(1, QByteArray::number(k).rightJustified(8, '0'))
                     .T(2, os + "/0" + QByteArray::number(k))
@@ -187,9 +198,13 @@ void OrdemSqlite3(benchmark::State& estado) {
                 insereReceber.Fim();
             }
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            for (const Comando* c : {&proximoItem, &insereItem, &peca, &parametros, &achaMov, &leContador, &contador,
+                                     &insereMov, &ordem, &alteraItem, &totais, &total, &liquido, &estoque, &proximoPag,
+                                     &inserePag, &insereReceber})
+                if (!c->falha.isEmpty()) estado.SkipWithError(c->falha.constData());
         }
-        sqlite3_close(db);
     }
+    estado.SetItemsProcessed(estado.iterations() * (kItens + kParcelas));
 }
 
 } // namespace

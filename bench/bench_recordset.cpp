@@ -29,31 +29,10 @@ constexpr int kLinhas = 100000;
 const QString kConsulta = QStringLiteral("SELECT * FROM \"Movimentação do estoque\"");
 
 // Made at first use and kept for all the runs; let go before the server stops.
-std::unique_ptr<BancoBench> g_sqlite;
-std::unique_ptr<BancoBench> g_postgresql;
-std::unique_ptr<ServidorPgBench> g_servidor;
+BancosMovimentos g_bancos(kLinhas);
 
 BancoBench& SQLite() {
-    if (!g_sqlite) {
-        g_sqlite = BancoBench::SQLite();
-        g_sqlite->PreencheMovimentos(kLinhas);
-    }
-    return *g_sqlite;
-}
-
-BancoBench* PostgreSQL() {
-    if (!g_servidor) g_servidor = std::make_unique<ServidorPgBench>();
-    if (!g_postgresql && !g_servidor->Socket().isEmpty()) {
-        g_postgresql = BancoBench::PostgreSQL(g_servidor->Socket());
-        g_postgresql->PreencheMovimentos(kLinhas);
-    }
-    return g_postgresql.get();
-}
-
-bool SemPostgreSQL(benchmark::State& estado) {
-    if (PostgreSQL()) return false;
-    estado.SkipWithError(qPrintable(g_servidor->Motivo()));
-    return true;
+    return g_bancos.SQLite();
 }
 
 void Percorre(benchmark::State& estado, GDataBase& banco) {
@@ -123,13 +102,15 @@ void Sqlite3(benchmark::State& estado) {
 }
 
 void RecordsetPostgreSQL(benchmark::State& estado) {
-    if (SemPostgreSQL(estado)) return;
-    Percorre(estado, PostgreSQL()->Dados());
+    BancoBench* pg = g_bancos.PostgreSQL(estado);
+    if (!pg) return;
+    Percorre(estado, pg->Dados());
 }
 
 void Libpq(benchmark::State& estado) {
-    if (SemPostgreSQL(estado)) return;
-    PGconn* c = PQconnectdb(PostgreSQL()->ConexaoLibpq().constData());
+    BancoBench* pg = g_bancos.PostgreSQL(estado);
+    if (!pg) return;
+    PGconn* c = PQconnectdb(pg->ConexaoLibpq().constData());
     if (PQstatus(c) != CONNECTION_OK) {
         estado.SkipWithError(PQerrorMessage(c));
         PQfinish(c);
@@ -214,9 +195,7 @@ int main(int argc, char** argv) {
     const int r = relator.Executa({{QStringLiteral("RecordsetSQLite"), QStringLiteral("Sqlite3")},
                                    {QStringLiteral("RecordsetPostgreSQL"), QStringLiteral("Libpq")},
                                    {QStringLiteral("Busca"), QStringLiteral("Filtro")}});
-    g_postgresql.reset();
-    g_servidor.reset();
-    g_sqlite.reset();
+    g_bancos.Solta();
     benchmark::Shutdown();
     return r;
 }

@@ -5,9 +5,12 @@
 // positions; and the preview drawing page 1,000 against page 1, each from its own index entry
 // after a run that indexed every page. Then the sales by group over 20,000 items and 5,000
 // catalogue rows on SQLite and on PostgreSQL (the server of ZORV_PG_SOCKET, or a private one
-// started for the run): opened to the preview's first page, and run to its last page, against
-// its joined statement read through the engine's C interface.
+// started for the run), and over 200,000 items on SQLite: opened to the preview's first page
+// against its joined statement read through the engine's C interface; and printed whole to a
+// PDF against the same statement read with one prepared statement and its groups, lines and
+// totals drawn by QPainter into a PDF.
 #include <QApplication>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPainter>
@@ -17,6 +20,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -68,7 +72,7 @@ void Preenche(BancoBench& banco, const QString& sql) {
 }
 
 bool EhSQLite(BancoBench& banco) {
-    return &banco == g_banco.get();
+    return &banco != g_postgresql.get();
 }
 
 // The whole numbers from `de` to `ate` as the rows n(i) of SQLite's SELECT that follows.
@@ -92,22 +96,22 @@ void PreencheNotas(BancoBench& banco) {
                 "i * 1.25, i % 7, i * 1.25 - i % 7 FROM n"));
 }
 
-// 5,000 catalogue rows in 20 groups and 20,000 items of February 2026, 999 to an order.
-void PreencheItens(BancoBench& banco) {
+// 5,000 catalogue rows in 20 groups and `itens` items of February 2026, 999 to an order.
+void PreencheItens(BancoBench& banco, int itens = 20000) {
     const QString ordens =
         QStringLiteral("INSERT INTO \"Ordem de serviço\" (\"Código da os\", \"Data entrada\") ");
     const QString pecas =
         QStringLiteral("INSERT INTO \"Peças ou serviços\" (\"Código da peça\", \"Descrição\", \"Grupo\") ");
-    const QString itens =
+    const QString linhas =
         QStringLiteral("INSERT INTO \"Itens da os\" (\"Código da os\", \"Seq\", \"Código da peça\", "
                        "\"Descrição\", \"Quantidade\", \"Subtotal\", \"Data entrada\") ");
     if (EhSQLite(banco)) {
-        Preenche(banco, ordens + SerieSQLite(0, 20) +
+        Preenche(banco, ordens + SerieSQLite(0, itens / 999 + 1) +
                             QStringLiteral("SELECT printf('9%07d', i), '2026-02-01 00:00:00' FROM n"));
         Preenche(banco,
                  pecas + SerieSQLite(1, 5000) +
                      QStringLiteral("SELECT printf('%08d', i), 'PEÇA ' || i, 'GRUPO ' || (i % 20) FROM n"));
-        Preenche(banco, itens + SerieSQLite(0, 19999) +
+        Preenche(banco, linhas + SerieSQLite(0, itens - 1) +
                             QStringLiteral("SELECT printf('9%07d', i / 999), i % 999 + 1, "
                                            "printf('%08d', 1 + i % 5000), 'ITEM ' || (i / 3), 1 + i % 4, "
                                            "i * 0.5, printf('2026-02-%02d 00:00:00', 1 + i % 28) FROM n"));
@@ -117,10 +121,10 @@ void PreencheItens(BancoBench& banco) {
                                             "FROM generate_series(0, 20) AS g(i)"));
     Preenche(banco, pecas + QStringLiteral("SELECT lpad(i::text, 8, '0'), 'PEÇA ' || i, 'GRUPO ' || (i % 20) "
                                            "FROM generate_series(1, 5000) AS g(i)"));
-    Preenche(banco, itens + QStringLiteral("SELECT '9' || lpad((i / 999)::text, 7, '0'), i % 999 + 1, "
-                                           "lpad((1 + i % 5000)::text, 8, '0'), 'ITEM ' || (i / 3), "
-                                           "1 + i % 4, i * 0.5, timestamp '2026-02-01' + (i % 28) * "
-                                           "interval '1 day' FROM generate_series(0, 19999) AS g(i)"));
+    Preenche(banco, linhas + QStringLiteral("SELECT '9' || lpad((i / 999)::text, 7, '0'), i % 999 + 1, "
+                                            "lpad((1 + i % 5000)::text, 8, '0'), 'ITEM ' || (i / 3), "
+                                            "1 + i % 4, i * 0.5, timestamp '2026-02-01' + (i % 28) * "
+                                            "interval '1 day' FROM generate_series(0, 19999) AS g(i)"));
     Preenche(banco, QStringLiteral("ANALYZE"));
 }
 
@@ -133,31 +137,54 @@ BancoBench* PostgreSQL() {
     return g_postgresql.get();
 }
 
-BancoBench* Banco(benchmark::State& estado, bool postgresql) {
-    if (!postgresql) return g_banco.get();
+// 200,000 items on a SQLite database of their own, made at its first use.
+std::unique_ptr<BancoBench> g_grande;
+
+BancoBench* Grande() {
+    if (!g_grande) {
+        g_grande = BancoBench::SQLite();
+        PreencheItens(*g_grande, 200000);
+    }
+    return g_grande.get();
+}
+
+enum class Base { SQLite, PostgreSQL, SQLiteGrande };
+
+BancoBench* Banco(benchmark::State& estado, Base base) {
+    if (base == Base::SQLite) return g_banco.get();
+    if (base == Base::SQLiteGrande) return Grande();
     if (BancoBench* b = PostgreSQL()) return b;
     estado.SkipWithError(qPrintable(g_servidor->Motivo()));
     return nullptr;
 }
 
-// The sales-by-group listing's statement as the window ran it last, per engine.
+// The sales-by-group listing's statement as the window ran it last, per database.
 QMap<const BancoBench*, QString> g_sqlGrupo;
 
-// "Movimento de vendas p/grupo" opened, its period typed and OK pressed (the preview shows the
-// first page), and with `ateFim` also run to the preview's last page, on the engine's database.
-void MovimentoPorGrupo(benchmark::State& estado, bool postgresql, bool ateFim) {
-    BancoBench* banco = Banco(estado, postgresql);
+// "Movimento de vendas p/grupo" opened and its period typed, on the database's connection;
+// then OK pressed: to the preview (its first page shows), or to the printer, a PDF file,
+// for the whole listing.
+void MovimentoPorGrupo(benchmark::State& estado, Base base, bool inteira) {
+    BancoBench* banco = Banco(estado, base);
     if (!banco) return;
     DefineConexaoAplicacao(&banco->Conexao());
+    QTemporaryDir dir;
+    QPrinter& printer = ImpressoraPrograma();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("grupo.pdf")));
     for (auto _ : estado) {
         frmRel00623 f;
         f.CampoData(RelatorioPeriodo::CpInicial)->SetText(QStringLiteral("01/02/2026"));
         f.CampoData(RelatorioPeriodo::CpFinal)->SetText(QStringLiteral("28/02/2026"));
+        if (inteira) f.opcFrame0Cp[DestImpressora]->click();
         f.botOk_Click();
-        if (ateFim) f.ProssegueExecucao(SaidaRelatorio::Pagina, PgUltima);
         if (Falhou(estado)) break;
-        if (f.vgFP()->vgContaPg < (ateFim ? 2 : 1)) {
-            estado.SkipWithError("a listagem não desenhou suas páginas");
+        if (!inteira && f.vgFP()->vgContaPg < 1) {
+            estado.SkipWithError("a listagem não desenhou sua página");
+            break;
+        }
+        if (inteira && QFileInfo(printer.outputFileName()).size() == 0) {
+            estado.SkipWithError("a listagem não foi impressa");
             break;
         }
         g_sqlGrupo[banco] = banco->Dados().TrataSQL(f.vgQueryAtual);
@@ -167,8 +194,9 @@ void MovimentoPorGrupo(benchmark::State& estado, bool postgresql, bool ateFim) {
 
 // The peer: the same statement, as the engine rewrote it, read to its end through the
 // engine's C interface.
-void JuncaoItens(benchmark::State& estado, bool postgresql) {
-    BancoBench* banco = Banco(estado, postgresql);
+void JuncaoItens(benchmark::State& estado, Base base) {
+    const bool postgresql = base == Base::PostgreSQL;
+    BancoBench* banco = Banco(estado, base);
     if (!banco) return;
     if (g_sqlGrupo.value(banco).isEmpty()) {
         estado.SkipWithError("a listagem não rodou antes");
@@ -252,6 +280,15 @@ void Regua(QPainter& p, double tp, double x1, double y1, double x2, double y2) {
                Qt::black);
 }
 
+// A page head: its texts and its two rules across [x1, x2] at the y's given (each 0.27 mm thick).
+void Cabecalho(QPainter& p, double tp, std::initializer_list<Texto> textos, double x1, double x2,
+               double regra1, double regra2) {
+    for (const Texto& t : textos)
+        DesenhaTexto(p, tp, t);
+    Regua(p, tp, x1, regra1, x2, regra1 + 0.27);
+    Regua(p, tp, x1, regra2, x2, regra2 + 0.27);
+}
+
 void QPainterSqlite3Pdf(benchmark::State& estado) {
     QTemporaryDir dir;
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
@@ -286,29 +323,28 @@ void QPainterSqlite3Pdf(benchmark::State& estado) {
         int pagina = 0, n = 0;
         auto cabecalho = [&] {
             if (pagina++) printer.newPage();
-            const Texto fixos[] = {
-                {4.23, 22.22, true, false, QStringLiteral("Cód. da entrada")},
-                {55.02, 22.22, true, false, QStringLiteral("Cód. fornecedor")},
-                {32.8, 22.22, true, false, QStringLiteral("Nº da nota")},
-                {90.47, 22.22, true, false, QStringLiteral("Nome fantasia/Nome")},
-                {171.42, 22.22, true, false, QStringLiteral("Data")},
-                {223.12, 22.22, true, true, QStringLiteral("Total dos produtos")},
-                {247.8, 22.22, true, true, QStringLiteral("Total desconto")},
-                {275.43, 22.22, true, true, QStringLiteral("Total da nota")},
-                {270.31, 4.23, false, true, QStringLiteral("Página:")},
-                {277.99, 4.23, false, true, QString::number(pagina)},
-                {254, 9.52, false, false, hoje},
-                {270.89, 9.52, false, false, QStringLiteral("09:30")},
-                {4.23, 10.58, true, false, QStringLiteral("Entradas por período"), 15.75, "Times New Roman"},
-                {91, 11.64, true, false, QStringLiteral("Período de"), 9.75},
-                {113.22, 11.64, true, false, QStringLiteral("01/02/2026"), 9.75},
-                {135.44, 11.64, true, false, QStringLiteral("a"), 9.75},
-                {139.68, 11.64, true, false, QStringLiteral("28/02/2026"), 9.75},
-            };
-            for (const Texto& t : fixos)
-                DesenhaTexto(p, tp, t);
-            Regua(p, tp, 0, 19.57, 286.8, 19.84);
-            Regua(p, tp, 0, 26.89, 286.8, 27.16);
+            Cabecalho(p, tp,
+                      {
+                          {4.23, 22.22, true, false, QStringLiteral("Cód. da entrada")},
+                          {55.02, 22.22, true, false, QStringLiteral("Cód. fornecedor")},
+                          {32.8, 22.22, true, false, QStringLiteral("Nº da nota")},
+                          {90.47, 22.22, true, false, QStringLiteral("Nome fantasia/Nome")},
+                          {171.42, 22.22, true, false, QStringLiteral("Data")},
+                          {223.12, 22.22, true, true, QStringLiteral("Total dos produtos")},
+                          {247.8, 22.22, true, true, QStringLiteral("Total desconto")},
+                          {275.43, 22.22, true, true, QStringLiteral("Total da nota")},
+                          {270.31, 4.23, false, true, QStringLiteral("Página:")},
+                          {277.99, 4.23, false, true, QString::number(pagina)},
+                          {254, 9.52, false, false, hoje},
+                          {270.89, 9.52, false, false, QStringLiteral("09:30")},
+                          {4.23, 10.58, true, false, QStringLiteral("Entradas por período"), 15.75,
+                           "Times New Roman"},
+                          {91, 11.64, true, false, QStringLiteral("Período de"), 9.75},
+                          {113.22, 11.64, true, false, QStringLiteral("01/02/2026"), 9.75},
+                          {135.44, 11.64, true, false, QStringLiteral("a"), 9.75},
+                          {139.68, 11.64, true, false, QStringLiteral("28/02/2026"), 9.75},
+                      },
+                      0, 286.8, 19.57, 26.89);
             y = 29.62;
         };
         auto texto = [&](int c) {
@@ -354,6 +390,170 @@ void QPainterSqlite3Pdf(benchmark::State& estado) {
         sqlite3_finalize(st);
         sqlite3_close(db);
         p.end();
+    }
+}
+
+// The rows of the sales-by-group statement, read with one prepared statement: code,
+// description, group, quantity, subtotal. `linha` gets each row in turn.
+struct LinhaGrupo {
+    QString codigo, descricao, grupo;
+    double quantidade = 0, subtotal = 0;
+};
+
+void LeJuncao(BancoBench& banco, bool postgresql, const QByteArray& sql,
+              const std::function<void(const LinhaGrupo&)>& linha) {
+    LinhaGrupo l;
+    if (!postgresql) {
+        sqlite3* db = banco.AbreSqlite3(true);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+        const auto texto = [&](int c) {
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                     sqlite3_column_bytes(st, c));
+        };
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            l.codigo = texto(0);
+            l.descricao = texto(1);
+            l.grupo = texto(2);
+            l.quantidade = sqlite3_column_double(st, 3);
+            l.subtotal = sqlite3_column_double(st, 4);
+            linha(l);
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return;
+    }
+    PGconn* c = PQconnectdb(banco.ConexaoLibpq().constData());
+    PQclear(PQprepare(c, "grupo", sql.constData(), 0, nullptr));
+    PGresult* r = PQexecPrepared(c, "grupo", 0, nullptr, nullptr, nullptr, 0);
+    for (int i = 0, n = PQntuples(r); i < n; ++i) {
+        l.codigo = QString::fromUtf8(PQgetvalue(r, i, 0));
+        l.descricao = QString::fromUtf8(PQgetvalue(r, i, 1));
+        l.grupo = QString::fromUtf8(PQgetvalue(r, i, 2));
+        l.quantidade = std::strtod(PQgetvalue(r, i, 3), nullptr);
+        l.subtotal = std::strtod(PQgetvalue(r, i, 4), nullptr);
+        linha(l);
+    }
+    PQclear(r);
+    PQfinish(c);
+}
+
+// The peer of the whole sales-by-group listing: its statement read once, and the page heads,
+// group headings, one line per description with its sums, the group footers and the grand
+// total drawn by QPainter into a PDF at the listing's positions.
+void QPainterJuncaoPdf(benchmark::State& estado, Base base) {
+    BancoBench* banco = Banco(estado, base);
+    if (!banco) return;
+    if (g_sqlGrupo.value(banco).isEmpty()) {
+        estado.SkipWithError("a listagem não rodou antes");
+        return;
+    }
+    const QByteArray sql = g_sqlGrupo.value(banco).toUtf8();
+    QTemporaryDir dir;
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    for (auto _ : estado) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("par.pdf")));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Portrait);
+        QPainter p(&printer);
+        const double tp = 1440.0 / printer.logicalDpiX();
+        constexpr double kFundo = 286;
+        double y = kFundo + 1;
+        int pagina = 0;
+        auto cabecalho = [&] {
+            if (pagina++) printer.newPage();
+            Cabecalho(p, tp,
+                      {
+                          {16.93, 22.22, true, false, QStringLiteral("Código")},
+                          {37.03, 22.22, true, false, QStringLiteral("Descrição")},
+                          {163.15, 22.22, true, true, QStringLiteral("Quantidade")},
+                          {190.95, 22.22, true, true, QStringLiteral("Subtotal")},
+                          {16.93, 10.58, true, false, QStringLiteral("Movimento de vendas p/grupo"), 15.75,
+                           "Times New Roman"},
+                          {184.6, 4.23, false, true, QStringLiteral("Página:")},
+                          {191.34, 4.23, false, true, QString::number(pagina)},
+                          {175.82, 9.52, false, false, hoje},
+                          {16.93, 4.23, true, false, QStringLiteral("AUTO CENTER"), 12, "Times New Roman"},
+                          {92.06, 12.69, true, false, QStringLiteral("Período de"), 9.75},
+                          {114.28, 12.69, true, false, QStringLiteral("01/02/2026"), 9.75},
+                          {136.5, 12.69, true, false, QStringLiteral("a"), 9.75},
+                          {140.74, 12.69, true, false, QStringLiteral("28/02/2026"), 9.75},
+                      },
+                      13.12, 196.98, 19.57, 26.71);
+            y = 28.57;
+        };
+        auto quebra = [&](double altura) {
+            if (pagina == 0 || y + altura > kFundo) {
+                cabecalho();
+                return true;
+            }
+            return false;
+        };
+        QString grupo, descricao;
+        bool aberto = false, cabecalhoGrupo = false;
+        double qLinha = 0, sLinha = 0, qGrupo = 0, sGrupo = 0, qGeral = 0, sGeral = 0;
+        const auto fechaLinha = [&] {
+            quebra(3.43);
+            DesenhaTexto(p, tp, {163.32, y, false, true, br.toString(qLinha, 'f', 0)});
+            DesenhaTexto(p, tp, {190.01, y, false, true, br.toString(sLinha, 'f', 2)});
+            y += 3.43;
+        };
+        const auto fechaGrupo = [&] {
+            quebra(13.49);
+            Regua(p, tp, 13.22, y, 196.82, y);
+            DesenhaTexto(p, tp, {16.93, y + 2.64, true, false, QStringLiteral("TOTAL DO GRUPO")});
+            DesenhaTexto(p, tp, {162.73, y + 2.64, true, true, br.toString(qGrupo, 'f', 0)});
+            DesenhaTexto(p, tp, {190.66, y + 2.64, true, true, br.toString(sGrupo, 'f', 2)});
+            Regua(p, tp, 12.96, y + 7.53, 196.56, y + 7.8);
+            y += 13.49;
+        };
+        LeJuncao(*banco, base == Base::PostgreSQL, sql, [&](const LinhaGrupo& l) {
+            const bool novoGrupo = !aberto || l.grupo != grupo;
+            const bool novaLinha = novoGrupo || l.descricao != descricao;
+            if (aberto && novaLinha) fechaLinha();
+            if (aberto && novoGrupo) fechaGrupo();
+            if (novoGrupo) {
+                qGrupo = sGrupo = 0;
+                cabecalhoGrupo = false;
+            }
+            if (novaLinha) {
+                if (quebra(cabecalhoGrupo ? 3.43 : 8.73)) cabecalhoGrupo = false;
+                if (!cabecalhoGrupo) {
+                    DesenhaTexto(p, tp, {16.93, y, true, false, QStringLiteral("Grupo:")});
+                    DesenhaTexto(p, tp, {31.74, y, true, false, l.grupo});
+                    y += 5.29;
+                    cabecalhoGrupo = true;
+                }
+                DesenhaTexto(p, tp, {16.93, y, false, false, l.codigo});
+                DesenhaTexto(p, tp, {37.03, y, false, false, l.descricao});
+                qLinha = sLinha = 0;
+            }
+            aberto = true;
+            grupo = l.grupo;
+            descricao = l.descricao;
+            qLinha += l.quantidade;
+            sLinha += l.subtotal;
+            qGrupo += l.quantidade;
+            sGrupo += l.subtotal;
+            qGeral += l.quantidade;
+            sGeral += l.subtotal;
+        });
+        if (aberto) {
+            fechaLinha();
+            fechaGrupo();
+        }
+        quebra(13.49);
+        DesenhaTexto(p, tp, {16.66, y - 3.44, true, false, QStringLiteral("TOTAL GERAL")});
+        DesenhaTexto(p, tp, {162.73, y - 3.18, true, true, br.toString(qGeral, 'f', 0)});
+        DesenhaTexto(p, tp, {190.66, y - 3.18, true, true, br.toString(sGeral, 'f', 2)});
+        p.end();
+        if (sGeral == 0) {
+            estado.SkipWithError("o comando não leu os itens");
+            break;
+        }
     }
 }
 
@@ -405,21 +605,31 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->Iterations(20);
     // The sales by group over 20,000 items and 5,000 catalogue rows, on both engines (the
-    // PostgreSQL pair on the server of ZORV_PG_SOCKET, or a private one started for the run).
-    for (const bool pg : {false, true}) {
-        const std::string motor = pg ? "PostgreSQL" : "SQLite";
-        benchmark::RegisterBenchmark(("MovimentoPorGrupo_abre_20000_itens_" + motor).c_str(),
-                                     [pg](benchmark::State& e) { MovimentoPorGrupo(e, pg, false); })
+    // PostgreSQL pair on the server of ZORV_PG_SOCKET, or a private one started for the run),
+    // and over 200,000 items on SQLite.
+    const std::pair<Base, std::string> bases[] = {{Base::SQLite, "20000_itens_SQLite"},
+                                                  {Base::PostgreSQL, "20000_itens_PostgreSQL"},
+                                                  {Base::SQLiteGrande, "200000_itens_SQLite"}};
+    for (const auto& [base, nome] : bases) {
+        if (base != Base::SQLiteGrande) {
+            benchmark::RegisterBenchmark(("MovimentoPorGrupo_abre_" + nome).c_str(),
+                                         [base](benchmark::State& e) { MovimentoPorGrupo(e, base, false); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3);
+            benchmark::RegisterBenchmark(("Juncao_" + nome).c_str(),
+                                         [base](benchmark::State& e) { JuncaoItens(e, base); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3);
+        }
+        const int vezes = base == Base::SQLiteGrande ? 1 : 3;
+        benchmark::RegisterBenchmark(("MovimentoPorGrupo_" + nome).c_str(),
+                                     [base](benchmark::State& e) { MovimentoPorGrupo(e, base, true); })
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
-        benchmark::RegisterBenchmark(("MovimentoPorGrupo_20000_itens_" + motor).c_str(),
-                                     [pg](benchmark::State& e) { MovimentoPorGrupo(e, pg, true); })
+            ->Iterations(vezes);
+        benchmark::RegisterBenchmark(("QPainterJuncao_pdf_" + nome).c_str(),
+                                     [base](benchmark::State& e) { QPainterJuncaoPdf(e, base); })
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
-        benchmark::RegisterBenchmark(("Juncao_20000_itens_" + motor).c_str(),
-                                     [pg](benchmark::State& e) { JuncaoItens(e, pg); })
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
+            ->Iterations(vezes);
     }
     benchmark::Initialize(&argc, argv);
     RelatorBench relator;
@@ -431,12 +641,15 @@ int main(int argc, char** argv) {
                                    {QStringLiteral("MovimentoPorGrupo_abre_20000_itens_PostgreSQL"),
                                     QStringLiteral("Juncao_20000_itens_PostgreSQL")},
                                    {QStringLiteral("MovimentoPorGrupo_20000_itens_SQLite"),
-                                    QStringLiteral("Juncao_20000_itens_SQLite")},
+                                    QStringLiteral("QPainterJuncao_pdf_20000_itens_SQLite")},
                                    {QStringLiteral("MovimentoPorGrupo_20000_itens_PostgreSQL"),
-                                    QStringLiteral("Juncao_20000_itens_PostgreSQL")}});
+                                    QStringLiteral("QPainterJuncao_pdf_20000_itens_PostgreSQL")},
+                                   {QStringLiteral("MovimentoPorGrupo_200000_itens_SQLite"),
+                                    QStringLiteral("QPainterJuncao_pdf_200000_itens_SQLite")}});
     benchmark::Shutdown();
     g_previa.reset();
     DefineConexaoAplicacao(nullptr);
+    g_grande.reset();
     g_postgresql.reset();
     g_servidor.reset();
     g_banco.reset();

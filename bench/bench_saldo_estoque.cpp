@@ -1,7 +1,7 @@
-// The stock balance job over 1,000,000 movements of 500 parts: its pass (key-ordered chunks,
+// The stock balance job over 1,000,000 movements of 500 parts: its pass ("Id"-ordered chunks,
 // one kept bound UPDATE per row, exact fixed point) against one SQL statement that writes the
 // same balances from a running SUM per part in "Id" order. Both in one transaction on SQLite,
-// over the same table with its balances cleared before every run.
+// over the same table with its balances cleared before every run, and both write every row.
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -59,11 +59,14 @@ void SaldoEstoqueJob(benchmark::State& estado) {
 
 void SaldoEstoqueJanela(benchmark::State& estado) {
     GDataBase& b = Banco().Dados();
+    // The table is read in the order its rows lie (a walk through the part's index would visit
+    // them at random) and the balances are written in "Id" order, as the job reads and writes.
     const QString sql = QStringLiteral(
-        "UPDATE \"Movimentação do estoque\" SET \"Saldo anterior\" = s.saldo - s.q, \"Saldo\" = s.saldo "
-        "FROM (SELECT \"Id\" AS id, q, SUM(q) OVER (PARTITION BY \"Código da peça\" ORDER BY \"Id\") AS saldo "
-        "FROM (SELECT \"Id\", \"Código da peça\", CASE WHEN \"Tipo movimento\" = 'ENTRADA' THEN \"Quantidade\" "
-        "ELSE -\"Quantidade\" END AS q FROM \"Movimentação do estoque\")) AS s "
+        "WITH s AS MATERIALIZED (SELECT id, saldo - q AS anterior, saldo FROM (SELECT \"Id\" AS id, q, "
+        "SUM(q) OVER (PARTITION BY peca ORDER BY \"Id\") AS saldo FROM (SELECT \"Id\", \"Código da peça\" AS "
+        "peca, CASE WHEN \"Tipo movimento\" = 'ENTRADA' THEN \"Quantidade\" ELSE -\"Quantidade\" END AS q "
+        "FROM \"Movimentação do estoque\" NOT INDEXED)) ORDER BY id) "
+        "UPDATE \"Movimentação do estoque\" SET \"Saldo anterior\" = s.anterior, \"Saldo\" = s.saldo FROM s "
         "WHERE \"Movimentação do estoque\".\"Id\" = s.id");
     for (auto _ : estado) {
         estado.PauseTiming();

@@ -3,19 +3,18 @@
 // sqlite3 C API, one transaction per record, on DADOS.db made from ZORV.XML. The form has no
 // child grid here: reading one is not part of the save. The first pair types the keys; the
 // second reserves each key through the program's counters (SYS~Sequencial) and confirms it in
-// the save, and its peer runs the counters' statements too.
+// the save, and its peer runs the counters' statements too. Both write through the program's
+// connection to the new database (the peer through its engine handle).
 #include <QApplication>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include "ArquivosBanco.h"
 #include "BancoBench.h"
 #include "CadastroPrograma.h"
 #include "ComandosCadastro.h"
 #include "ConexaoAplicacao.h"
 #include "FormCadastroTeste.h"
-#include "FuncoesSQLite.h"
 #include "GDataBase.h"
 #include "RelatorBench.h"
 #include "ServicosCadastro.h"
@@ -95,6 +94,7 @@ void SalvaNoForm(benchmark::State& estado, bool comChave) {
         DefineConexaoAplicacao(nullptr);
         estado.ResumeTiming();
     }
+    estado.SetItemsProcessed(estado.iterations() * 2 * kRegistros);
 }
 
 void SalvaDadosForm(benchmark::State& estado) {
@@ -122,13 +122,11 @@ void SalvaNoSqlite3(benchmark::State& estado, bool comChave) {
     for (auto _ : estado) {
         estado.PauseTiming();
         const auto banco = BancoBench::SQLite();
-        sqlite3* db = banco->AbreSqlite3();
+        sqlite3* db = banco->Sqlite3DaConexao();
         if (!db) {
-            estado.SkipWithError("sqlite3_open_v2");
+            estado.SkipWithError("no sqlite3 handle");
             break;
         }
-        sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
         estado.ResumeTiming();
 
         sqlite3_stmt *insere = nullptr, *dependente = nullptr, *altera = nullptr, *desfaz = nullptr;
@@ -234,8 +232,8 @@ void SalvaNoSqlite3(benchmark::State& estado, bool comChave) {
         }
         for (sqlite3_stmt* st : {insere, dependente, altera, desfaz, leContador, criaContador, avancaContador, confirma})
             sqlite3_finalize(st);
-        sqlite3_close(db);
     }
+    estado.SetItemsProcessed(estado.iterations() * 2 * kRegistros);
 }
 
 void SalvaDadosSqlite3(benchmark::State& estado) {

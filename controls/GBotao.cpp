@@ -489,6 +489,9 @@ void GBotao::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QPalette& pal = palette();
     p.fillRect(rect(), ResolveCor(backColor_, pal));
+    // A toggle that is on shows the checked pattern over its face, not only a sunken edge, so
+    // its two states differ at a glance.
+    if (buttonType_ == 1 && value_) p.fillRect(rect(), QBrush(ResolveCor(kRealce3D, pal), Qt::Dense4Pattern));
 
     const Slot& s = slots_[slotVisivel_];
     if (!s.figura.isNull()) {

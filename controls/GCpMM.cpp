@@ -8,7 +8,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -28,6 +27,7 @@
 #include "ArgumentosEvento.h"
 #include "Contexto.h"
 #include "Cores.h"
+#include "DialogoArquivo.h"
 #include "Escaner.h"
 #include "GCpMMPartes.h"
 #include "GErro.h"
@@ -85,12 +85,9 @@ QMessageBox::Icon IconeCaixa(int icone) {
 InteracaoMidia InteracaoMidia::Padrao() {
     InteracaoMidia r;
     r.EscolheArquivo = [](QWidget* dono, const QString& titulo, const QString& filtro) {
-        return QFileDialog::getOpenFileName(dono, titulo, QString(), FiltroQt(filtro), nullptr,
-                                            QFileDialog::ReadOnly);
+        return DialogoArquivo::Abre(dono, titulo, QString(), FiltroQt(filtro), QFileDialog::ReadOnly);
     };
-    r.EscolhePasta = [](QWidget* dono, const QString& titulo) {
-        return QFileDialog::getExistingDirectory(dono, titulo, QString(), QFileDialog::ShowDirsOnly);
-    };
+    r.EscolhePasta = [](QWidget* dono, const QString& titulo) { return DialogoArquivo::Pasta(dono, titulo); };
     r.Pergunta = [](QWidget* dono, const QString& texto, const QString& titulo) {
         return QMessageBox::question(dono, titulo, texto, QMessageBox::Yes | QMessageBox::No) ==
                QMessageBox::Yes;

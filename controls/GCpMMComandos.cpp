@@ -8,7 +8,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -113,6 +112,8 @@ void GCpMM::ExecutaOpcao(int indice) {
         }
     } catch (const GErro& e) {
         if (vivo && e.Numero() == 481) Avisa(1221, kIconeInformacao);
+        if (vivo && e.Numero() == kErroArquivoEmUsoMidia)
+            interacao_.Aviso(this, e.Descricao(), TituloAviso(), kIconeExclamacao);
     }
     if (vivo) AtualizaMenus();
 }

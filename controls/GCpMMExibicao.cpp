@@ -8,7 +8,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -26,6 +25,7 @@
 #include <QToolButton>
 
 #include "ArgumentosEvento.h"
+#include "ArquivoEmUso.h"
 #include "Contexto.h"
 #include "Cores.h"
 #include "Escaner.h"
@@ -361,6 +361,10 @@ void GCpMM::DisplayMidia(const QString& New_Name) {
     if (!QFileInfo(New_Name).isFile())
         throw GErro(53, QString::fromLatin1(kOrigem),
                     Texto(1251, QStringLiteral("Arquivo não encontrado")) + QStringLiteral(": ") + New_Name);
+    // Reading the live database (or a file of it) would drop the program's locks on it.
+    if (ArquivoTravadoPeloProcesso(New_Name))
+        throw GErro(kErroArquivoEmUsoMidia, QString::fromLatin1(kOrigem),
+                    CarregaResStringParam(kTextoArquivoEmUsoMidia, QStringList{New_Name}));
     if (!mediaFilter_.isEmpty() && !mediaFilter_.contains(New_Name.toUpper().right(3)))
         throw GErro(481, QString::fromLatin1(kOrigem),
                     Texto(1221, QStringLiteral("Tipo de arquivo não aceito")));
@@ -390,6 +394,9 @@ void GCpMM::SaveMedia() {
     if (estado_ == 2) {
         f.GravaColuna(dataField_, QVariant(QMetaType::fromType<QByteArray>()));
     } else if (!caminho_.isEmpty() && QFileInfo(caminho_).isFile()) {
+        if (ArquivoTravadoPeloProcesso(caminho_))
+            throw GErro(kErroArquivoEmUsoMidia, QString::fromLatin1(kOrigem),
+                        CarregaResStringParam(kTextoArquivoEmUsoMidia, QStringList{caminho_}));
         QFile arquivo(caminho_);
         if (!arquivo.open(QIODevice::ReadOnly))
             throw GErro(75, QString::fromLatin1(kOrigem),

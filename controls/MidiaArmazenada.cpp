@@ -7,7 +7,9 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+#include "ArquivoEmUso.h"
 #include "GErro.h"
+#include "Recursos.h"
 #include "Win1252.h"
 
 namespace zorv {
@@ -212,6 +214,10 @@ bool TipoExecutavel(const QString& caminho) {
 }
 
 void GravaMidiaEmArquivo(const QByteArray& coluna, const QString& destino, bool privado) {
+    // Written over the live database (or a file of it), the stored media would destroy it.
+    if (ArquivoTravadoPeloProcesso(destino))
+        throw GErro(70, QString::fromLatin1(kOrigemMidiaArmazenada),
+                    CarregaResStringParam(26000, QStringList{destino}));
     const MidiaLida m = LeMidia(coluna);
     const QFileInfo info(destino);
     const auto falha = [&](const QString& descricao) {

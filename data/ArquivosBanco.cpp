@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ArquivoAtomico.h"
 #include "ErrosBanco.h"
+#include "GDataBase.h"
 
 namespace zorv {
 
@@ -51,43 +53,6 @@ void SincronizaPasta(const QString& pasta) {
     Sincroniza(pasta, O_RDONLY | O_DIRECTORY);
 }
 
-void CopiaArquivo(const QString& origem, const QString& destino) {
-    QFile de(origem);
-    if (!de.open(QIODevice::ReadOnly))
-        throw GErro(kErroFalhaGenerica, QStringLiteral("GDataBase"),
-                    QStringLiteral("Não foi possível ler ") + origem + QStringLiteral(": ") +
-                        de.errorString());
-    QFile para(destino);
-    if (!para.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw GErro(kErroFalhaGenerica, QStringLiteral("GDataBase"),
-                    QStringLiteral("Não foi possível gravar ") + destino + QStringLiteral(": ") +
-                        para.errorString());
-    while (!de.atEnd()) {
-        const QByteArray bloco = de.read(1 << 20);
-        if (bloco.isEmpty() && de.error() != QFileDevice::NoError) break;
-        if (para.write(bloco) != bloco.size()) {
-            const QString erro = para.errorString();
-            para.close();
-            QFile::remove(destino);
-            throw GErro(kErroFalhaGenerica, QStringLiteral("GDataBase"),
-                        QStringLiteral("Não foi possível gravar ") + destino + QStringLiteral(": ") + erro);
-        }
-    }
-    if (de.error() != QFileDevice::NoError) {
-        para.close();
-        QFile::remove(destino);
-        throw GErro(kErroFalhaGenerica, QStringLiteral("GDataBase"),
-                    QStringLiteral("Não foi possível ler ") + origem + QStringLiteral(": ") +
-                        de.errorString());
-    }
-    if (!para.flush() || ::fsync(para.handle()) != 0) {
-        const int erro = errno;
-        para.close();
-        QFile::remove(destino);
-        FalhaSistema(QStringLiteral("Não foi possível gravar no disco"), destino, erro);
-    }
-}
-
 void PublicaArquivo(const QString& temporario, const QString& destino) {
     const QByteArray de = QFile::encodeName(temporario);
     const QByteArray para = QFile::encodeName(destino);
@@ -106,6 +71,10 @@ void PublicaArquivo(const QString& temporario, const QString& destino) {
         FalhaSistema(QStringLiteral("Não foi possível criar"), destino, erro);
     }
     SincronizaPasta(QFileInfo(destino).absolutePath());
+}
+
+mode_t ModoDasCopias(const GDataBase* banco) {
+    return banco && banco->DataBaseType() == BANCO_SQLITE ? ModoDaCopia(banco->CaminhoArquivo()) : 0600;
 }
 
 void RemoveArquivoBanco(const QString& caminho) noexcept {

@@ -1,7 +1,10 @@
 #pragma once
 #include <QString>
+#include <sys/types.h>
 
 namespace zorv {
+
+class GDataBase;
 
 // File steps of creating and compacting a database file, each raising GErro on failure.
 
@@ -12,11 +15,12 @@ QString UriArquivo(const QString& caminho, const char* modo);
 // Flushes a file, or a folder's entries, to the disk.
 void SincronizaArquivo(const QString& caminho);
 void SincronizaPasta(const QString& pasta);
-// Copies a file (replacing the destination) and flushes the copy.
-void CopiaArquivo(const QString& origem, const QString& destino);
 // Gives the file a second name only when that name is free (never replaces an existing
 // file), then drops the first name.
 void PublicaArquivo(const QString& temporario, const QString& destino);
+// The mode a copy of the database's data is created with (an export of its rows, say): the
+// SQLite file's own (ModoDaCopia), 0600 for a server database.
+mode_t ModoDasCopias(const GDataBase* banco);
 // Removes a file and the journal files SQLite keeps beside it; never raises.
 void RemoveArquivoBanco(const QString& caminho) noexcept;
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QUrl>
 #include <cstdio>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -16,6 +17,13 @@ namespace zorv {
 
 namespace {
 const QString kOrigemCompactacaoSQLite = QStringLiteral("GDataBase-ReparaBD");
+
+// The URI SQLite creates a copy under: the new file (and its journals) takes the mode and owner
+// of `modelo` from its first byte.
+QString UriCopia(const QString& destino, const QString& modelo) {
+    return UriArquivo(destino, "rwc") + QStringLiteral("&modeof=") +
+           QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(modelo).absoluteFilePath(), "/"));
+}
 } // namespace
 
 ConexaoSQLiteCrua::ConexaoSQLiteCrua(const QString& caminho, int esperaMs, const QString& origem,
@@ -75,13 +83,13 @@ void ConexaoSQLiteCrua::Trava() {
 }
 
 void ConexaoSQLiteCrua::CopiaCompactada(const QString& destino, int esperaMs,
-                                        const InterrupcaoCompactacao& interrompe) {
+                                        const InterrupcaoCompactacao& interrompe, const QString& modelo) {
     const auto passo = [&](PassoCompactacao p) {
         if (interrompe) interrompe(p);
     };
     RemoveArquivoBanco(destino);
     passo(PassoCompactacao::Copia);
-    Executa(QStringLiteral("VACUUM INTO ?"), destino);
+    Executa(QStringLiteral("VACUUM INTO ?"), UriCopia(destino, modelo.isEmpty() ? caminho_ : modelo));
 
     passo(PassoCompactacao::Verifica);
     {
@@ -101,8 +109,9 @@ void ConexaoSQLiteCrua::CopiaIntegral(const QString& destino, int esperaMs) {
     if (!ArquivoAusente(destino))
         throw GErro(kErroBancoExiste, origem_, QStringLiteral("O arquivo já existe: ") + destino);
     sqlite3* alvo = nullptr;
-    const QByteArray nome = QFile::encodeName(destino);
-    int rc = sqlite3_open_v2(nome.constData(), &alvo, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const QByteArray uri = UriCopia(destino, caminho_).toUtf8();
+    int rc = sqlite3_open_v2(uri.constData(), &alvo,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
     const auto fecha = qScopeGuard([&] { sqlite3_close_v2(alvo); });
     const auto falhaAlvo = [&](int codigo) {
         const QString texto = QString::fromUtf8(alvo ? sqlite3_errmsg(alvo) : sqlite3_errstr(codigo));
@@ -124,10 +133,6 @@ void ConexaoSQLiteCrua::CopiaIntegral(const QString& destino, int esperaMs) {
     if (rc != SQLITE_OK) falhaAlvo(rc);
     sqlite3_close_v2(alvo);
     alvo = nullptr;
-    // The copy is as private as the file it copies.
-    struct stat origem {};
-    if (::stat(QFile::encodeName(caminho_).constData(), &origem) == 0)
-        ::chmod(nome.constData(), origem.st_mode & 07777);
     SincronizaArquivo(destino);
 }
 
@@ -184,9 +189,11 @@ void CompactaSQLite(const QString& caminho, int esperaMs, const InterrupcaoCompa
 
         db.CopiaCompactada(nomes.Pak, esperaMs, interrompe);
 
+        // Through the engine, on the connection that holds the lock: opening the file by other
+        // means and closing it would drop that lock for the rest of the repair.
         passo(PassoCompactacao::CopiaBak);
-        QFile::remove(nomes.Bak);
-        CopiaArquivo(caminho, nomes.Bak);
+        RemoveArquivoBanco(nomes.Bak);
+        db.CopiaIntegral(nomes.Bak, esperaMs);
 
         passo(PassoCompactacao::ModoDiario);
         db.Executa(QStringLiteral("PRAGMA journal_mode=DELETE"));

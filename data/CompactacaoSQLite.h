@@ -22,7 +22,7 @@ enum class PassoCompactacao {
     Copia,         // VACUUM INTO the PAK file
     Verifica,      // integrity check of the PAK file
     SincronizaPak, // the PAK file flushed to the disk
-    CopiaBak,      // the old file copied to the BAK file
+    CopiaBak,      // the old file copied to the BAK file, through the engine
     ModoDiario,    // the old file leaves WAL mode, so closing it cannot touch the new file's log
     Renomeia,      // the PAK file renamed over the database file
 };
@@ -49,10 +49,12 @@ public:
     // Takes the file for this connection alone until it closes; 3045 while another
     // connection has it open.
     void Trava();
-    // Writes the database compacted to `destino` (replaced), checks it and flushes it.
-    void CopiaCompactada(const QString& destino, int esperaMs, const InterrupcaoCompactacao& interrompe = {});
+    // Writes the database compacted to `destino` (replaced), checks it and flushes it. The copy
+    // has the mode of `modelo` (this connection's file when empty) from its first byte.
+    void CopiaCompactada(const QString& destino, int esperaMs, const InterrupcaoCompactacao& interrompe = {},
+                         const QString& modelo = {});
     // Writes the database page by page to `destino` (which must not exist) through the online
-    // backup, out of WAL mode, flushed.
+    // backup, out of WAL mode, flushed; the copy has this file's mode from its first byte.
     void CopiaIntegral(const QString& destino, int esperaMs);
     // Moves the write-ahead log into the file and leaves WAL mode, so that no log of this
     // file may meet a file renamed over it.

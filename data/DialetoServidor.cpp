@@ -3,6 +3,7 @@
 #include "ClausulasSQL.h"
 #include "GColumn.h"
 #include "GErro.h"
+#include "LexicoConsulta.h"
 #include "NomesCurtos.h"
 #include "Numeros.h"
 #include "Textos.h"
@@ -55,20 +56,6 @@ bool CaractereDeNome(QChar c) {
                 QStringLiteral("Erro de sintaxe: ") + oque + QStringLiteral(" na instrução SQL: ") + sql);
 }
 
-// The closing character of a section that opens at `inicio`; `dobra` lets the character
-// written twice stand for itself.
-qsizetype Fechamento(const QString& s, qsizetype inicio, QChar fecha, bool dobra) {
-    for (qsizetype f = inicio + 1; f < s.size(); ++f) {
-        if (s.at(f) != fecha) continue;
-        if (dobra && f + 1 < s.size() && s.at(f + 1) == fecha) {
-            ++f;
-            continue;
-        }
-        return f;
-    }
-    return -1;
-}
-
 std::vector<TokenServidor> Divide(const QString& s) {
     static const QRegularExpression numero(QStringLiteral("\\G\\d+(\\.\\d+)?([eE][+-]?\\d+)?"));
     static const QRegularExpression marcador(QStringLiteral("\\G\\{\\d+\\}"));
@@ -84,11 +71,11 @@ std::vector<TokenServidor> Divide(const QString& s) {
             tipo = TipoTokenServidor::Branco;
         } else if (c == u'\'' || c == u'"' || c == u'[' || c == u'#') {
             const QChar fecha = c == u'[' ? u']' : c;
-            const qsizetype p = Fechamento(s, i, fecha, c == u'\'' || c == u'"');
+            const qsizetype p = FechamentoSQL(s, i, fecha, c == u'\'' || c == u'"');
             if (p < 0) ErroDeSintaxe(QStringLiteral("\"") + c + QStringLiteral("\" sem fechamento"), s);
             f = p + 1;
             tipo = c == u'\'' ? TipoTokenServidor::Texto : c == u'#' ? TipoTokenServidor::DataJet : TipoTokenServidor::Nome;
-        } else if (c.isDigit()) {
+        } else if (c >= u'0' && c <= u'9') {
             f = i + numero.match(s, i).capturedLength();
             tipo = TipoTokenServidor::Numero;
         } else if (c == u'{' && marcador.match(s, i).hasMatch()) {
@@ -181,72 +168,6 @@ struct Operando {
 };
 
 } // namespace
-
-const QStringList& FuncoesJetTraduzidas() {
-    static const QStringList nomes = {
-        QStringLiteral("DATE"),  QStringLiteral("NOW"),   QStringLiteral("CDATE"), QStringLiteral("CONVERT"),
-        QStringLiteral("FORMAT"), QStringLiteral("IIF"),  QStringLiteral("DAY"),   QStringLiteral("MONTH"),
-        QStringLiteral("YEAR"),  QStringLiteral("UCASE"), QStringLiteral("LCASE"), QStringLiteral("LEN"),
-        QStringLiteral("MID"),   QStringLiteral("LEFT"),  QStringLiteral("RIGHT"), QStringLiteral("NZ"),
-        QStringLiteral("STDEV"), QStringLiteral("STDEVP"), QStringLiteral("VAR"),  QStringLiteral("VARP")};
-    return nomes;
-}
-
-const QStringList& FuncoesPermitidasConsulta() {
-    static const QStringList nomes = [] {
-        QStringList r = {QStringLiteral("COUNT"), QStringLiteral("SUM"),  QStringLiteral("AVG"),
-                         QStringLiteral("MIN"),   QStringLiteral("MAX"),  QStringLiteral("ABS"),
-                         QStringLiteral("ROUND"), QStringLiteral("TRIM"), QStringLiteral("LTRIM"),
-                         QStringLiteral("RTRIM")};
-        r += FuncoesJetTraduzidas();
-        r.removeDuplicates();
-        return r;
-    }();
-    return nomes;
-}
-
-QStringList TokensDoComando(const QString& sql) {
-    QStringList r;
-    for (const TokenServidor& t : Divide(sql))
-        if (t.tipo != TipoTokenServidor::Branco) r << t.texto;
-    return r;
-}
-
-QStringList FuncoesChamadas(const QString& sql) {
-    // Words of the language that a "(" may follow without being called.
-    static const QStringList sintaxe = {
-        QStringLiteral("IN"),     QStringLiteral("EXISTS"), QStringLiteral("NOT"),   QStringLiteral("AND"),
-        QStringLiteral("OR"),     QStringLiteral("SELECT"), QStringLiteral("FROM"),  QStringLiteral("WHERE"),
-        QStringLiteral("ON"),     QStringLiteral("AS"),     QStringLiteral("JOIN"),  QStringLiteral("BETWEEN"),
-        QStringLiteral("LIKE"),   QStringLiteral("IS"),     QStringLiteral("WHEN"),  QStringLiteral("THEN"),
-        QStringLiteral("ELSE"),   QStringLiteral("CASE"),   QStringLiteral("ALL"),   QStringLiteral("ANY"),
-        QStringLiteral("SOME"),   QStringLiteral("UNION"),  QStringLiteral("DISTINCT"), QStringLiteral("HAVING"),
-        QStringLiteral("BY"),     QStringLiteral("LIMIT"),  QStringLiteral("OFFSET"), QStringLiteral("VALUES"),
-        QStringLiteral("ESCAPE"), QStringLiteral("END"),    QStringLiteral("DESC"),  QStringLiteral("ASC")};
-    std::vector<TokenServidor> t;
-    for (TokenServidor& k : Divide(sql))
-        if (k.tipo != TipoTokenServidor::Branco) t.push_back(std::move(k));
-    QStringList r;
-    for (size_t i = 0; i + 1 < t.size(); ++i) {
-        if (t[i + 1].tipo != TipoTokenServidor::Simbolo || t[i + 1].texto != QLatin1String("(")) continue;
-        QString nome;
-        if (t[i].tipo == TipoTokenServidor::Palavra) {
-            nome = Maiusculas(t[i].texto);
-            if (sintaxe.contains(nome)) continue;
-            // The type that CONVERT takes first is no call.
-            if (i >= 2 && t[i - 1].texto == QLatin1String("(") &&
-                Maiusculas(t[i - 2].texto) == QLatin1String("CONVERT"))
-                continue;
-        } else if (t[i].tipo == TipoTokenServidor::Nome) {
-            // A quoted name called as a function on the engine.
-            nome = Maiusculas(t[i].texto.mid(1, t[i].texto.size() - 2));
-        } else {
-            continue;
-        }
-        r << nome;
-    }
-    return r;
-}
 
 // Rewrites one statement token by token; a new object per statement.
 class TradutorServidor {

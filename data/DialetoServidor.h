@@ -9,19 +9,6 @@ namespace zorv {
 
 class TradutorServidor;
 
-// The Jet functions the rewrite below translates for the engines.
-const QStringList& FuncoesJetTraduzidas();
-// The functions a saved query may call: the query builder's functions, the translated Jet
-// functions, and Abs, Round, Trim, LTrim, RTrim, which both engines have. Upper case.
-const QStringList& FuncoesPermitidasConsulta();
-// The functions a statement calls (upper case, in order, repeats kept), found by the rewrite's
-// own tokenizer: a name, bracketed or quoted names included, followed by "(", other than the
-// words of the language that take parentheses (IN, EXISTS, NOT...). Raises 3075 for a
-// literal or a name never closed.
-QStringList FuncoesChamadas(const QString& sql);
-// The statement's tokens other than blanks, for the checks of the statement's shape.
-QStringList TokensDoComando(const QString& sql);
-
 // The rewrite shared by the SQL engines: the caller's clauses applied as on Jet, TOP n as
 // LIMIT n, names in double quotes in the schema's own spelling, date literals in the stored
 // form, "*" wildcards of LIKE patterns as "%", Jet functions (IIf, Format, CDate, CONVERT
@@ -87,19 +74,6 @@ protected:
     virtual QString ComoTexto(const QString& expressao, qint32 tipoColuna) const = 0;
 
     friend class TradutorServidor;
-
-// The Jet functions the rewrite below translates for the engines.
-const QStringList& FuncoesJetTraduzidas();
-// The functions a saved query may call: the query builder's functions, the translated Jet
-// functions, and Abs, Round, Trim, LTrim, RTrim, which both engines have. Upper case.
-const QStringList& FuncoesPermitidasConsulta();
-// The functions a statement calls (upper case, in order, repeats kept), found by the rewrite's
-// own tokenizer: a name, bracketed or quoted names included, followed by "(", other than the
-// words of the language that take parentheses (IN, EXISTS, NOT...). Raises 3075 for a
-// literal or a name never closed.
-QStringList FuncoesChamadas(const QString& sql);
-// The statement's tokens other than blanks, for the checks of the statement's shape.
-QStringList TokensDoComando(const QString& sql);
 
 private:
     Palavras palavras_;

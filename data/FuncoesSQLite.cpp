@@ -3,8 +3,16 @@
 #include <QDateTime>
 #include <QString>
 #include <cmath>
-#include <sqlite3.h>
 #include <string>
+
+// The same source builds the loadable extension the sqlite3 shell opens the database with;
+// there every call reaches SQLite through the table the shell hands over.
+#ifdef ZORV_EXTENSAO_SQLITE
+#include <sqlite3ext.h>
+SQLITE_EXTENSION_INIT3
+#else
+#include <sqlite3.h>
+#endif
 
 #include "Dinheiro.h"
 #include "GErro.h"

@@ -68,7 +68,8 @@ void GConnection::RollBackTrans() {
 }
 
 GDataBase* GConnection::Banco(const QVariant& vgBanco) const {
-    const int posicao = int(Val(vgBanco.toString()));
+    // Mostly the position itself; anything else reads as the program's numbers read.
+    const int posicao = vgBanco.typeId() == QMetaType::Int ? vgBanco.toInt() : int(Val(vgBanco.toString()));
     GDataBase* banco = Item(posicao);
     if (!banco)
         throw GErro(91, QStringLiteral("GConnection"),

@@ -1,27 +1,29 @@
 #include "GRecordSet.h"
 
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <algorithm>
 
 #include "ClausulasSQL.h"
+#include "ConexaoAplicacao.h"
 #include "DicionarioColunas.h"
 #include "ErrosBanco.h"
 #include "GBdTrans.h"
 #include "GConnection.h"
 #include "GDataBase.h"
-#include "GTable.h"
 #include "GRecordSetInterno.h"
+#include "GTable.h"
 #include "GTables.h"
 #include "LeitorLinhas.h"
+#include "LeituraRestrita.h"
 #include "MotorBanco.h"
 #include "Numeros.h"
 #include "OrigemCampos.h"
 #include "RecordsetFormatador.h"
 #include "RecordsetNotificacao.h"
 #include "RecordsetOrdem.h"
-#include "ConexaoAplicacao.h"
 #include "Textos.h"
 #include "VbDate.h"
 
@@ -250,7 +252,8 @@ void GRecordSet::OpenRecordSet(QString& vgSQL, GDataBase* vgDatBas, bool vgFromD
 
 void GRecordSet::Executa(const QString& sql, const QVariantList& valores, const Abertura& a) {
     GDataBase& banco = Banco();
-    auto q = std::make_unique<QSqlQuery>(banco.Execute(sql, valores, true));
+    auto q = std::make_unique<QSqlQuery>(leitura_ ? leitura_->Le(sql, valores)
+                                                  : banco.Execute(sql, valores, true));
     rsSource_ = sql;
     valoresRsSource_ = valores;
     sourceDefinido_ = true;
@@ -276,7 +279,7 @@ void GRecordSet::Executa(const QString& sql, const QVariantList& valores, const 
     consulta_ = std::move(q);
     // Held while rows are still to be read, so that the connection's driver outlives them
     // even when the database is closed meanwhile.
-    conexaoBusca_ = banco.Connection();
+    conexaoBusca_ = leitura_ ? leitura_->Conexao() : banco.Connection();
     buscados_ = 0;
     pos_ = 0;
     atualExcluida_ = false;
@@ -498,7 +501,12 @@ void GRecordSet::Notifica(void (RecordsetNotificacao::*doForm)(qint32), void (GR
 
 void GRecordSet::PassoBusca() {
     if (consulta_) {
-        BuscaLote(kLote);
+        // Batches follow one another for a slice of time before the owner is told (and the
+        // window repaints): a result the driver already holds comes in a few steps, not dozens.
+        QElapsedTimer fatia;
+        fatia.start();
+        while (BuscaLote(kLote) && fatia.elapsed() < kFatiaBuscaMs) {
+        }
         Notifica(&RecordsetNotificacao::FetchProgress, &GRecordSet::FetchProgress, buscados_);
         if (consulta_) {
             passo_.start();
@@ -998,14 +1006,20 @@ bool GRecordSet::RelePorChave(int linha) {
     const QString sql = QStringLiteral("SELECT * FROM (") + rsSource_ +
                         QStringLiteral(") AS \"TGR\" WHERE ") + condicoes.join(QStringLiteral(" AND "));
     bool achou = false;
-    banco.ExecuteGuardada(sql, ligados, [&](QSqlQuery& q) {
+    const auto le = [&](QSqlQuery& q) {
         if (q.record().count() != dados_->Campos.size()) return;
         if (std::optional<CelulasLinha> lida = LeitorLinhas(q, motor, dados_->Tipos()).Proxima()) {
             l.Valores = std::move(*lida);
             l.Valores.Desprende();
             achou = true;
         }
-    });
+    };
+    if (leitura_) {
+        QSqlQuery q = leitura_->Le(sql, ligados);
+        le(q);
+    } else {
+        banco.ExecuteGuardada(sql, ligados, le);
+    }
     return achou;
 }
 
@@ -1014,6 +1028,7 @@ std::unique_ptr<GRecordSet> GRecordSet::Clone() {
     CompletaBusca();
     auto c = std::make_unique<GRecordSet>();
     c->SetDataBase(banco_);
+    c->leitura_ = leitura_;
     c->SetTable(table_);
     c->cursorType_ = cursorType_;
     c->lockType_ = lockType_;

@@ -31,6 +31,7 @@ class GDataBase;
 class GTable;
 class GTables;
 class LeitorLinhas;
+class LeituraRestrita;
 class MotorBanco;
 class RecordsetFormatador;
 class RecordsetNotificacao;
@@ -99,6 +100,10 @@ public:
     void SetTable(std::shared_ptr<GTable> tabela);
     // 0 closed, 1 open, 9 open while fetching.
     int state() const;
+    // Where the recordset reads its statement when the program did not write it (a stored
+    // query): every open, requery and row read again goes there, the writes to the database.
+    void SetLeitura(std::shared_ptr<LeituraRestrita> leitura) { leitura_ = std::move(leitura); }
+    const std::shared_ptr<LeituraRestrita>& Leitura() const { return leitura_; }
     void SetForm(RecordsetNotificacao* form) { form_ = form; }
     void AddRelation(const QString& vgTableName, const QString& vgFieldCapture, const QString& vgListFields,
                      const QString& vgOrder, const QString& vgComboFilter, const QString& vgRelation);
@@ -299,6 +304,7 @@ private:
 
     // State of the query.
     QPointer<GDataBase> banco_;
+    std::shared_ptr<LeituraRestrita> leitura_;
     // A database was set and has been deleted since.
     bool bancoPerdido_ = false;
     QMetaObject::Connection avisoFechamento_;

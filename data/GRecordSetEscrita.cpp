@@ -209,6 +209,7 @@ void GRecordSet::UpdateGerado() {
     chaveEditada_.clear();
     Reexecuta();
     if (!PosicionaPorChave(chave) && adicionando && !visao_.empty()) pos_ = qint64(visao_.size()) - 1;
+    AtualizaNoMatch();
 }
 
 bool GRecordSet::PosicionaPorChave(const QList<RecordsetEscrita::Valor>& chave) {
@@ -286,6 +287,7 @@ void GRecordSet::UpdateDireto() {
     posicaoNaVisao_.clear();
     atualExcluida_ = false;
     pos_ = qint64(visao_.size()) - 1;
+    AtualizaNoMatch();
     status_ = 1;
     buffer_.clear();
     // Lookup and computed fields of the new row come from reading it again.

@@ -16,6 +16,8 @@
 
 namespace zorv::recordset_interno {
 constexpr int kLote = 5000;
+// How long the background fetch goes on before letting the events run (milliseconds).
+constexpr int kFatiaBuscaMs = 40;
 constexpr long kErroSemLinha = 3021;
 constexpr long kErroArgumento = 3001;
 constexpr long kErroItem = 3265;

@@ -58,6 +58,30 @@ template <class T> bool LeNumero(const char* c, int n, T& v) {
     return r.ec == std::errc() && r.ptr == c + n;
 }
 
+// A decimal as the server writes NUMERIC ("-123.4500"): with at most 15 digits it is the whole
+// of its digits over a power of ten, both exact as doubles, so the one division rounds it exactly
+// as from_chars does, at a fraction of the cost; anything else goes to from_chars.
+bool LeNumero(const char* c, int n, double& v) {
+    static constexpr double kPotencias[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negativo = n > 0 && c[0] == '-';
+    qint64 digitos = 0;
+    int quantos = 0, casas = -1;
+    for (int i = negativo ? 1 : 0; i < n; ++i) {
+        if (c[i] == '.' && casas < 0) {
+            casas = 0;
+            continue;
+        }
+        if (c[i] < '0' || c[i] > '9' || ++quantos > 15) return LeNumero<double>(c, n, v);
+        digitos = digitos * 10 + (c[i] - '0');
+        if (casas >= 0) ++casas;
+    }
+    if (quantos == 0) return LeNumero<double>(c, n, v);
+    const double r = double(digitos) / kPotencias[casas < 0 ? 0 : casas];
+    v = negativo ? -r : r;
+    return true;
+}
+
 } // namespace
 
 class LeitorLinhas::Fonte {

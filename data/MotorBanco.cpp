@@ -38,6 +38,12 @@ void MotorBanco::ExecutaPreparada(QSqlQuery& q, const QVariantList& valores, qin
     if (afetados) *afetados = q.numRowsAffected();
 }
 
+QSqlQuery MotorBanco::ExecutaLeitura(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
+                                     const QString& papel) const {
+    Q_UNUSED(papel);
+    return Executa(db, sql, valores, nullptr, QStringLiteral("ExecutaLeitura"));
+}
+
 bool MotorBanco::ExecutaGuardada(QSqlQuery& q, const QVariantList& valores, qint32* afetados,
                                  const QString& origem) const {
     ExecutaPreparada(q, valores, afetados, origem);
@@ -78,6 +84,15 @@ QStringList MotorBanco::CriaConsultas(QSqlDatabase& db, const ScriptEstrutura& s
 }
 
 QVariant MotorBanco::ValorParaBanco(const QVariant& valor) const {
+    // Numbers, by far the most written, are never Null nor dates: they go as they are.
+    switch (valor.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return valor;
+    default:
+        break;
+    }
     if (EhVazioVariant(valor) || EhNulo(valor)) return QVariant();
     if (const auto d = DataDoVariant(valor)) return d->TextoDataHora();
     if (valor.typeId() == QMetaType::Bool) return valor.toBool() ? -1 : 0;

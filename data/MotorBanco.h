@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class QSqlError;
@@ -134,13 +135,37 @@ public:
     // Statements run once on a new database before its tables (extensions, functions).
     virtual QStringList PreparacaoEstrutura() const { return {}; }
 
-    // The connection of the saved-query check: read-only, so that nothing run on it can
-    // change the database.
-    virtual QSqlDatabase AbreLeitura(const GDataBase& banco, const QString& nomeConexao) const = 0;
+    // Whether a statement of the query tools may read a table, by the engine's name of it.
+    using LeituraPermitida = std::function<bool(const QString& tabela)>;
+    // The connection of the query tools: read-only, so that nothing run on it can change the
+    // database. Where the engine can refuse a table itself (SQLite's authorizer), every
+    // statement run on it reads only the tables `permitida` accepts, calls no function that
+    // loads code, and neither writes, attaches nor sets anything.
+    virtual QSqlDatabase AbreLeitura(const GDataBase& banco, const QString& nomeConexao,
+                                     LeituraPermitida permitida) const = 0;
+    // The database role the statements on that connection run under (PostgreSQL): empty where
+    // the engine has none, the database lacks it or the login may not take it.
+    // `esperado` gets the role's name whether it is there or not.
+    virtual QString PapelDeLeitura(QSqlDatabase& db, const GDataBase& banco,
+                                   QString* esperado = nullptr) const {
+        Q_UNUSED(db);
+        Q_UNUSED(banco);
+        Q_UNUSED(esperado);
+        return {};
+    }
+    // True where that role is one of the protections of the query tools.
+    virtual bool UsaPapelDeLeitura() const { return false; }
     // Checks a rewritten statement on that connection without running it: exactly one
     // statement, a read-only SELECT that writes, locks and loads nothing. Answers the tables
     // it reads, as the engine names them; raises GErro with the reason when refused.
-    virtual QStringList VerificaLeitura(QSqlDatabase& db, const QString& sql) const = 0;
+    virtual QStringList VerificaLeitura(QSqlDatabase& db, const QString& sql, const QString& papel) const = 0;
+    // Runs a rewritten statement of the query tools on that connection, for its rows: on
+    // PostgreSQL inside a READ ONLY transaction under the role, with a time limit, rolled back
+    // before the rows are read (the driver holds them by then).
+    virtual QSqlQuery ExecutaLeitura(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
+                                     const QString& papel) const;
+    // How long a statement of the query tools may run on PostgreSQL (seconds).
+    static constexpr int kTempoLeituraSeg = 120;
 
     // Builds the database from the schema; never over an existing one.
     virtual void CriaBanco(GDataBase& banco) const = 0;

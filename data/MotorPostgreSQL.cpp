@@ -12,6 +12,7 @@
 #include "ErrosBanco.h"
 #include "GDataBase.h"
 #include "ScriptEstrutura.h"
+#include "VerificaConsulta.h"
 
 namespace zorv {
 
@@ -342,6 +343,7 @@ void MotorPostgreSQL::CriaBanco(GDataBase& banco) const {
                 naoCriadas = CriaConsultas(db, script, kOrigemCria);
             }
             Executa(db, QStringLiteral("COMMIT"), {}, nullptr, kOrigemCria);
+            PreparaPapelDeLeitura(db, banco, p.Banco);
         } catch (...) {
             try {
                 Executa(db, QStringLiteral("ROLLBACK"), {}, nullptr, kOrigemCria);
@@ -403,35 +405,137 @@ void PercorrePlano(const QJsonObject& no, QStringList& proibidos, QList<QPair<QS
 
 } // namespace
 
-QSqlDatabase MotorPostgreSQL::AbreLeitura(const GDataBase& banco, const QString& nomeConexao) const {
-    Parametros p = ParametrosDe(banco, banco.PartesConexao());
-    // Every transaction of the session is read-only: the server itself refuses any write.
-    const QString leitura = QStringLiteral("options='-c default_transaction_read_only=on'");
-    p.Opcoes = p.Opcoes.isEmpty() ? leitura : p.Opcoes + QLatin1Char(';') + leitura;
-    return Conecta(p, p.Banco, nomeConexao, banco.TempoEsperaBloqueio(), banco.TimeOut());
-}
-
-QStringList MotorPostgreSQL::VerificaLeitura(QSqlDatabase& db, const QString& sql) const {
-    static const QString origem = QStringLiteral("VerificaLeitura");
-    QSqlQuery esquema = Executa(db, QStringLiteral("SELECT current_schema()"), {}, nullptr, origem);
-    const QString proprio = esquema.next() ? esquema.value(0).toString() : QString();
+// A statement of the query tools, and its plan, run inside a READ ONLY transaction under the
+// role, with a time limit, always rolled back.
+void MotorPostgreSQL::EmLeituraProtegida(QSqlDatabase& db, const QString& papel,
+                                         const std::function<void()>& passo) const {
+    static const QString origem = QStringLiteral("ExecutaLeitura");
     PGconn* conexao = Handle(db);
     if (!conexao) throw GErro(kErroObjetoFechado, origem, QStringLiteral("A conexão de leitura está fechada."));
-    // Through the extended protocol, so the server takes one statement only; the plan is asked
-    // for, never the rows.
-    const QByteArray texto = (QStringLiteral("EXPLAIN (VERBOSE, FORMAT JSON) ") + sql).toUtf8();
-    PGresult* r = PQexecParams(conexao, texto.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
-    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+    // The program's own three statements in one trip to the server.
+    QString inicio = QStringLiteral("BEGIN READ ONLY; ");
+    if (!papel.isEmpty()) inicio += QStringLiteral("SET LOCAL ROLE ") + Aspas(papel) + QStringLiteral("; ");
+    inicio += QStringLiteral("SET LOCAL statement_timeout = %1").arg(kTempoLeituraSeg * 1000);
+    try {
+        PGresult* r = PQexec(conexao, inicio.toUtf8().constData());
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
         const char* sqlstate = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
         const QSqlError erro(QStringLiteral("QPSQL"), QString::fromUtf8(PQerrorMessage(conexao)).trimmed(),
                              QSqlError::StatementError, sqlstate ? QString::fromLatin1(sqlstate) : QString());
         PQclear(r);
-        throw Erro(erro, origem);
+        if (!ok) throw Erro(erro, origem);
+        passo();
+    } catch (...) {
+        try {
+            Executa(db, QStringLiteral("ROLLBACK"), {}, nullptr, origem);
+        } catch (const GErro&) {
+        }
+        throw;
     }
+    Executa(db, QStringLiteral("ROLLBACK"), {}, nullptr, origem);
+}
+
+QSqlDatabase MotorPostgreSQL::AbreLeitura(const GDataBase& banco, const QString& nomeConexao,
+                                          LeituraPermitida) const {
+    Parametros p = ParametrosDe(banco, banco.PartesConexao());
+    // Every transaction of the session is read-only: the server itself refuses any write. A
+    // backslash in a text is always a plain character, as the statement check reads it. Added
+    // to the settings' own server options, if any, which libpq would otherwise replace.
+    const QString leitura =
+        QStringLiteral(" -c default_transaction_read_only=on -c standard_conforming_strings=on");
+    QStringList opcoes = p.Opcoes.isEmpty() ? QStringList() : p.Opcoes.split(QLatin1Char(';'));
+    bool juntou = false;
+    for (QString& o : opcoes)
+        if (o.startsWith(QLatin1String("options='")) && o.endsWith(QLatin1Char('\''))) {
+            o.insert(o.size() - 1, leitura);
+            juntou = true;
+        }
+    if (!juntou) opcoes << QStringLiteral("options='") + leitura.trimmed() + QLatin1Char('\'');
+    p.Opcoes = opcoes.join(QLatin1Char(';'));
+    return Conecta(p, p.Banco, nomeConexao, banco.TempoEsperaBloqueio(), 0);
+}
+
+QString MotorPostgreSQL::NomePapelDeLeitura(const QString& nomeBanco) {
+    const QString sufixo = QStringLiteral("_consulta");
+    QString nome = nomeBanco;
+    while (!nome.isEmpty() && (nome + sufixo).toUtf8().size() > 63)
+        nome.chop(1);
+    return nome + sufixo;
+}
+
+QString MotorPostgreSQL::PapelDeLeitura(QSqlDatabase& db, const GDataBase& banco, QString* esperado) const {
+    const QString papel = NomePapelDeLeitura(ParametrosDe(banco, banco.PartesConexao()).Banco);
+    if (esperado) *esperado = papel;
+    // Taken only as made: a role of no other role, neither superuser nor above row security,
+    // that the login may take and that reads no user or system table of the program.
+    QSqlQuery q = Executa(
+        db,
+        QStringLiteral(
+            "SELECT 1 FROM pg_catalog.pg_roles r WHERE r.rolname = ? AND NOT r.rolsuper AND NOT "
+            "r.rolbypassrls "
+            "AND pg_catalog.pg_has_role(current_user, r.oid, 'MEMBER') "
+            "AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_auth_members m WHERE m.member = r.oid) "
+            "AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = "
+            "c.relnamespace WHERE n.nspname = pg_catalog.current_schema() AND (c.relname LIKE 'PW~%' OR "
+            "c.relname LIKE 'SYS~%') AND pg_catalog.has_table_privilege(r.oid, c.oid, 'SELECT'))"),
+        {papel}, nullptr, QStringLiteral("PapelDeLeitura"));
+    return q.next() ? papel : QString();
+}
+
+void MotorPostgreSQL::PreparaPapelDeLeitura(QSqlDatabase& db, const GDataBase& banco,
+                                            const QString& nomeBanco) const {
+    const QString papel = Aspas(NomePapelDeLeitura(nomeBanco));
+    const auto tenta = [&](const QString& sql) {
+        try {
+            Executa(db, sql, {}, nullptr, kOrigemCria);
+        } catch (const GErro&) {
+        }
+    };
+    tenta(QStringLiteral("CREATE ROLE ") + papel + QStringLiteral(" NOLOGIN"));
+    QStringList tabelas;
+    for (const GTable* t : banco.Tables())
+        if (TabelaConsultavel(*t)) tabelas << Identificador(t->Name());
+    QString esquema;
+    try {
+        QSqlQuery q = Executa(db, QStringLiteral("SELECT current_schema()"), {}, nullptr, kOrigemCria);
+        if (q.next()) esquema = q.value(0).toString();
+    } catch (const GErro&) {
+    }
+    if (!esquema.isEmpty())
+        tenta(QStringLiteral("GRANT USAGE ON SCHEMA ") + Aspas(esquema) + QStringLiteral(" TO ") + papel);
+    if (!tabelas.isEmpty())
+        tenta(QStringLiteral("GRANT SELECT ON ") + tabelas.join(QStringLiteral(", ")) +
+              QStringLiteral(" TO ") + papel);
+    tenta(QStringLiteral("GRANT ") + papel + QStringLiteral(" TO CURRENT_USER"));
+}
+
+QStringList MotorPostgreSQL::VerificaLeitura(QSqlDatabase& db, const QString& sql,
+                                             const QString& papel) const {
+    static const QString origem = QStringLiteral("VerificaLeitura");
+    QString proprio;
     QString json;
-    for (int i = 0; i < PQntuples(r); ++i)
-        json += QString::fromUtf8(PQgetvalue(r, i, 0));
-    PQclear(r);
+    EmLeituraProtegida(db, papel, [&] {
+        QSqlQuery esquema = Executa(db, QStringLiteral("SELECT current_schema()"), {}, nullptr, origem);
+        proprio = esquema.next() ? esquema.value(0).toString() : QString();
+        PGconn* conexao = Handle(db);
+        if (!conexao)
+            throw GErro(kErroObjetoFechado, origem, QStringLiteral("A conexão de leitura está fechada."));
+        // Through the extended protocol, so the server takes one statement only; the plan is
+        // asked for, never the rows.
+        const QByteArray texto = (QStringLiteral("EXPLAIN (VERBOSE, FORMAT JSON) ") + sql).toUtf8();
+        PGresult* r = PQexecParams(conexao, texto.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+            const char* sqlstate = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+            const QSqlError erro(
+                QStringLiteral("QPSQL"), QString::fromUtf8(PQerrorMessage(conexao)).trimmed(),
+                QSqlError::StatementError, sqlstate ? QString::fromLatin1(sqlstate) : QString());
+            PQclear(r);
+            throw Erro(erro, origem);
+        }
+        for (int i = 0; i < PQntuples(r); ++i)
+            json += QString::fromUtf8(PQgetvalue(r, i, 0));
+        PQclear(r);
+    });
     const QJsonArray planos = QJsonDocument::fromJson(json.toUtf8()).array();
     if (planos.size() != 1)
         throw GErro(kErroFalhaGenerica, origem, QStringLiteral("A consulta tem mais de uma instrução."));
@@ -448,6 +552,23 @@ QStringList MotorPostgreSQL::VerificaLeitura(QSqlDatabase& db, const QString& sq
         if (!tabelas.contains(nome, Qt::CaseInsensitive)) tabelas << nome;
     }
     return tabelas;
+}
+
+QSqlQuery MotorPostgreSQL::ExecutaLeitura(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
+                                          const QString& papel) const {
+    static const QString origem = QStringLiteral("ExecutaLeitura");
+    // Made out here, so that a statement the server refused is let go of after the rollback,
+    // not inside the aborted transaction.
+    QSqlQuery q(db);
+    QSqlError erro;
+    EmLeituraProtegida(db, papel, [&] {
+        bool ok = q.prepare(sql);
+        for (int i = 0; ok && i < valores.size(); ++i)
+            q.bindValue(i, ValorParaBanco(valores.at(i)));
+        if (!ok || !q.exec()) erro = q.lastError();
+    });
+    if (erro.isValid()) throw Erro(erro, origem);
+    return q;
 }
 
 } // namespace zorv

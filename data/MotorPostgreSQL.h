@@ -38,8 +38,22 @@ public:
     QStringList PreparacaoEstrutura() const override;
     void CriaBanco(GDataBase& banco) const override;
     void Compacta(GDataBase& banco) const override;
-    QSqlDatabase AbreLeitura(const GDataBase& banco, const QString& nomeConexao) const override;
-    QStringList VerificaLeitura(QSqlDatabase& db, const QString& sql) const override;
+    QSqlDatabase AbreLeitura(const GDataBase& banco, const QString& nomeConexao,
+                             LeituraPermitida permitida) const override;
+    QString PapelDeLeitura(QSqlDatabase& db, const GDataBase& banco,
+                           QString* esperado = nullptr) const override;
+    bool UsaPapelDeLeitura() const override { return true; }
+    QStringList VerificaLeitura(QSqlDatabase& db, const QString& sql, const QString& papel) const override;
+    QSqlQuery ExecutaLeitura(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
+                             const QString& papel) const override;
+    // The role of the query tools on a database: its name followed by "_consulta", within the
+    // server's 63 bytes. It holds SELECT on the tables the query tools may read and nothing
+    // more; the logins of the workstations are its members.
+    static QString NomePapelDeLeitura(const QString& nomeBanco);
+    // Makes that role where the login may (CREATE ROLE needs CREATEROLE), gives it SELECT on
+    // the query tools' tables of the connection's schema and makes the login a member; each
+    // step that the login may not take is left out. Runs outside a transaction.
+    void PreparaPapelDeLeitura(QSqlDatabase& db, const GDataBase& banco, const QString& nomeBanco) const;
 
     // The parameters of a template's parts; an empty template takes the database's settings.
     static Parametros ParametrosDe(const GDataBase& banco, const QList<ParteConexao>& partes);
@@ -50,6 +64,7 @@ public:
     bool BancoInexistente(const Parametros& p) const;
 
 protected:
+    void EmLeituraProtegida(QSqlDatabase& db, const QString& papel, const std::function<void()>& passo) const;
     QString TipoDoMotor(const GColumn& coluna, int casas) const override;
     QString ClausulasDaColuna(const GColumn& coluna, const TipoColuna& tipo) const override;
 };

@@ -2,11 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlResult>
-#include <QVarLengthArray>
 #include <QTemporaryFile>
+#include <QVarLengthArray>
 #include <sqlite3.h>
 
 #include "ArquivosBanco.h"
@@ -327,24 +328,56 @@ namespace zorv {
 
 namespace {
 
-// What the check lets a statement do while SQLite prepares it: select, read tables (noted)
-// and call functions other than the one that loads code.
-struct LeituraVerificada {
-    QStringList tabelas;
+// What a statement on the query tools' connection may do while SQLite prepares it: select,
+// read the tables the rule allows and call functions other than those that load code or
+// hand out pointers. While the check notes the tables a statement reads (`lidas`), every
+// table is let through, so that the check names the one it refuses.
+struct RegraLeitura {
+    MotorBanco::LeituraPermitida permitida;
+    QStringList* lidas = nullptr;
     QString negado;
 };
 
+// The rule of each open connection, by its handle: the rule lives as long as the connection
+// (it goes with a collation whose end SQLite reports when the connection closes).
+QHash<sqlite3*, RegraLeitura*>& RegrasLeitura() {
+    static QHash<sqlite3*, RegraLeitura*> regras;
+    return regras;
+}
+
+struct DonoRegra {
+    sqlite3* handle;
+    RegraLeitura* regra;
+};
+
+void SoltaRegra(void* dado) {
+    auto* dono = static_cast<DonoRegra*>(dado);
+    if (RegrasLeitura().value(dono->handle) == dono->regra) RegrasLeitura().remove(dono->handle);
+    delete dono->regra;
+    delete dono;
+}
+
+int ComparaNada(void*, int, const void*, int, const void*) {
+    return 0;
+}
+
 int AutorizaLeitura(void* dados, int acao, const char* a, const char* b, const char*, const char*) {
-    auto* v = static_cast<LeituraVerificada*>(dados);
+    auto* v = static_cast<RegraLeitura*>(dados);
     switch (acao) {
     case SQLITE_SELECT:
         return SQLITE_OK;
-    case SQLITE_READ:
-        if (a && !v->tabelas.contains(QString::fromUtf8(a), Qt::CaseInsensitive))
-            v->tabelas << QString::fromUtf8(a);
-        return SQLITE_OK;
+    case SQLITE_READ: {
+        const QString tabela = QString::fromUtf8(a ? a : "");
+        if (v->lidas) {
+            if (!tabela.isEmpty() && !v->lidas->contains(tabela, Qt::CaseInsensitive)) *v->lidas << tabela;
+            return SQLITE_OK;
+        }
+        if (!v->permitida || v->permitida(tabela)) return SQLITE_OK;
+        v->negado = QStringLiteral("a tabela ") + tabela;
+        return SQLITE_DENY;
+    }
     case SQLITE_FUNCTION:
-        if (b && qstricmp(b, "load_extension") != 0) return SQLITE_OK;
+        if (b && qstricmp(b, "load_extension") != 0 && qstricmp(b, "fts3_tokenizer") != 0) return SQLITE_OK;
         v->negado = QStringLiteral("a função ") + QString::fromUtf8(b ? b : "");
         return SQLITE_DENY;
     default:
@@ -355,7 +388,8 @@ int AutorizaLeitura(void* dados, int acao, const char* a, const char* b, const c
 
 } // namespace
 
-QSqlDatabase MotorSQLite::AbreLeitura(const GDataBase& banco, const QString& nomeConexao) const {
+QSqlDatabase MotorSQLite::AbreLeitura(const GDataBase& banco, const QString& nomeConexao,
+                                      LeituraPermitida permitida) const {
     const QString caminho = banco.CaminhoArquivo();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeConexao);
     db.setDatabaseName(UriArquivo(caminho, "ro"));
@@ -367,37 +401,65 @@ QSqlDatabase MotorSQLite::AbreLeitura(const GDataBase& banco, const QString& nom
         throw e;
     }
     sqlite3* h = Handle(db);
-    if (!h || RegistraFuncoesSQLite(h) != SQLITE_OK) {
+    auto* dono = h ? new DonoRegra{h, new RegraLeitura{std::move(permitida), nullptr, {}}} : nullptr;
+    if (!h || RegistraFuncoesSQLite(h) != SQLITE_OK ||
+        sqlite3_create_collation_v2(h, "zorv_regra_leitura", SQLITE_UTF8, dono, ComparaNada, SoltaRegra) !=
+            SQLITE_OK) {
+        if (dono) SoltaRegra(dono);
         Descarta(db, nomeConexao);
         throw GErro(kErroFalhaGenerica, kOrigemAbreMotorSQLite,
                     QStringLiteral("Não foi possível preparar a conexão de leitura."));
     }
+    RegrasLeitura().insert(h, dono->regra);
+    sqlite3_set_authorizer(h, AutorizaLeitura, dono->regra);
     sqlite3_extended_result_codes(h, 1);
     return db;
 }
 
-QStringList MotorSQLite::VerificaLeitura(QSqlDatabase& db, const QString& sql) const {
+QSqlQuery MotorSQLite::ExecutaLeitura(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
+                                      const QString&) const {
+    static const QString origem = QStringLiteral("ExecutaLeitura");
+    sqlite3* h = Handle(db);
+    RegraLeitura* v = h ? RegrasLeitura().value(h) : nullptr;
+    if (!v) throw GErro(kErroObjetoFechado, origem, QStringLiteral("A conexão de leitura não está aberta."));
+    v->negado.clear();
+    try {
+        return Executa(db, sql, valores, nullptr, origem);
+    } catch (const GErro& e) {
+        if (v->negado.isEmpty()) throw;
+        throw GErro(e.Numero(), origem,
+                    QStringLiteral("A consulta usa ") + v->negado +
+                        QStringLiteral(", que não pode ser consultada."));
+    }
+}
+
+QStringList MotorSQLite::VerificaLeitura(QSqlDatabase& db, const QString& sql, const QString&) const {
     static const QString origem = QStringLiteral("VerificaLeitura");
     sqlite3* h = Handle(db);
-    if (!h) throw GErro(kErroObjetoFechado, origem, QStringLiteral("A conexão de leitura não está aberta."));
-    LeituraVerificada v;
+    RegraLeitura* v = h ? RegrasLeitura().value(h) : nullptr;
+    if (!v) throw GErro(kErroObjetoFechado, origem, QStringLiteral("A conexão de leitura não está aberta."));
+    QStringList lidas;
+    v->lidas = &lidas;
+    v->negado.clear();
     const QByteArray texto = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const char* resto = nullptr;
-    sqlite3_set_authorizer(h, AutorizaLeitura, &v);
     const int rc = sqlite3_prepare_v2(h, texto.constData(), int(texto.size()), &stmt, &resto);
-    sqlite3_set_authorizer(h, nullptr, nullptr);
+    v->lidas = nullptr;
+    const QString negado = v->negado;
+    v->negado.clear();
     const bool somenteLeitura = stmt && sqlite3_stmt_readonly(stmt);
     const QString mensagem = QString::fromUtf8(sqlite3_errmsg(h));
     const QString codigo = QString::number(sqlite3_extended_errcode(h));
     sqlite3_finalize(stmt);
-    if (!v.negado.isEmpty()) throw GErro(kErroFalhaGenerica, origem, QStringLiteral("A consulta usa ") + v.negado + u'.');
+    if (!negado.isEmpty())
+        throw GErro(kErroFalhaGenerica, origem, QStringLiteral("A consulta usa ") + negado + u'.');
     if (rc != SQLITE_OK) throw GErro(NumeroDoErro(codigo), origem, mensagem);
     if (!stmt) throw GErro(kErroFalhaGenerica, origem, QStringLiteral("A consulta está vazia."));
     if (!somenteLeitura) throw GErro(kErroFalhaGenerica, origem, QStringLiteral("A consulta altera o banco de dados."));
     if (resto && !QString::fromUtf8(resto).trimmed().isEmpty())
         throw GErro(kErroFalhaGenerica, origem, QStringLiteral("A consulta tem mais de uma instrução."));
-    return v.tabelas;
+    return lidas;
 }
 
 } // namespace zorv

@@ -28,8 +28,11 @@ public:
     bool RelacoesNaTabela() const override { return true; }
     void CriaBanco(GDataBase& banco) const override;
     void Compacta(GDataBase& banco) const override;
-    QSqlDatabase AbreLeitura(const GDataBase& banco, const QString& nomeConexao) const override;
-    QStringList VerificaLeitura(QSqlDatabase& db, const QString& sql) const override;
+    QSqlDatabase AbreLeitura(const GDataBase& banco, const QString& nomeConexao,
+                             LeituraPermitida permitida) const override;
+    QStringList VerificaLeitura(QSqlDatabase& db, const QString& sql, const QString& papel) const override;
+    QSqlQuery ExecutaLeitura(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
+                             const QString& papel) const override;
 
     // Opens a file that must exist and prepares the connection as every connection is.
     // Foreign keys are enforced unless the adapter is filling the database: its relations

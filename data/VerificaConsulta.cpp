@@ -2,22 +2,70 @@
 
 #include <QSqlQuery>
 
-#include "DialetoServidor.h"
+#include "ErrosBanco.h"
 #include "GDataBase.h"
 #include "GErro.h"
 #include "GTable.h"
 #include "GTables.h"
+#include "LexicoConsulta.h"
 #include "MotorBanco.h"
 #include "NomesCurtos.h"
+#include "Recursos.h"
 #include "Textos.h"
 
 namespace zorv {
 
+namespace {
+
+// Why a text cannot be read for certain, as the query tools say it.
+QString MotivoDaLeitura(const LeituraConsulta& l) {
+    using Recusa = LeituraConsulta::Recusa;
+    const QStringList trecho{l.Trecho};
+    switch (l.Motivo) {
+    case Recusa::Comentario:
+        return CarregaResStringParam(26200, trecho);
+    case Recusa::Cifrao:
+        return CarregaResStringParam(26201, trecho);
+    case Recusa::Prefixo:
+        return CarregaResStringParam(26202, trecho);
+    case Recusa::Caractere:
+        return CarregaResStringParam(26203, trecho);
+    case Recusa::SemFechamento:
+        return CarregaResStringParam(26204, trecho);
+    case Recusa::DataJet:
+        return CarregaResStringParam(26205, trecho);
+    case Recusa::Qualificada:
+        return CarregaResStringParam(26206, trecho);
+    case Recusa::Nenhuma:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+bool TabelaConsultavel(const GTable& tabela) {
+    return !tabela.Hidden() && !tabela.System() && !tabela.Name().contains(u'~');
+}
+
 VerificaConsulta::VerificaConsulta(GDataBase& banco, PodeVer podeVer)
     : banco_(banco), podeVer_(std::move(podeVer)),
       conexao_(std::make_unique<ConexaoTemporaria>("zorv-consulta")) {
+    for (const GTable* t : banco_.Tables())
+        if (TabelaConsultavel(*t) && podeVer_(t->Name())) {
+            permitidas_.insert(t->Name().toCaseFolded());
+            permitidas_.insert(NomeCurto(t->Name()).toCaseFolded());
+        }
+    const MotorBanco& motor = banco_.MotorDoBanco();
     try {
-        banco_.MotorDoBanco().AbreLeitura(banco_, conexao_->Nome());
+        QSqlDatabase db =
+            motor.AbreLeitura(banco_, conexao_->Nome(), [permitidas = permitidas_](const QString& t) {
+                return permitidas.contains(t.toCaseFolded());
+            });
+        QString esperado;
+        papel_ = motor.PapelDeLeitura(db, banco_, &esperado);
+        if (motor.UsaPapelDeLeitura() && papel_.isEmpty())
+            avisoPapel_ = CarregaResStringParam(26220, QStringList{esperado});
     } catch (const GErro& e) {
         erroConexao_ = e.Descricao();
     }
@@ -26,14 +74,9 @@ VerificaConsulta::VerificaConsulta(GDataBase& banco, PodeVer podeVer)
 VerificaConsulta::~VerificaConsulta() = default;
 
 QString VerificaConsulta::VerificaTexto(const QString& sql) {
-    QStringList tokens;
-    QStringList funcoes;
-    try {
-        tokens = TokensDoComando(sql);
-        funcoes = FuncoesChamadas(sql);
-    } catch (const GErro& e) {
-        return e.Descricao();
-    }
+    const LeituraConsulta leitura = LeConsulta(sql);
+    if (!leitura.Lida()) return MotivoDaLeitura(leitura);
+    const QStringList& tokens = leitura.Tokens;
     if (tokens.isEmpty()) return QStringLiteral("A consulta está vazia.");
     const qsizetype pontoEVirgula = tokens.indexOf(QStringLiteral(";"));
     if (pontoEVirgula >= 0 && pontoEVirgula != tokens.size() - 1)
@@ -43,7 +86,7 @@ QString VerificaConsulta::VerificaTexto(const QString& sql) {
     for (const QString& t : tokens)
         if (Maiusculas(t) == QLatin1String("INTO"))
             return QStringLiteral("A consulta grava em uma tabela (INTO).");
-    for (const QString& f : funcoes)
+    for (const QString& f : leitura.Funcoes)
         if (!FuncoesPermitidasConsulta().contains(f))
             return QStringLiteral("A consulta usa uma função não permitida: ") + f + QLatin1Char('.');
     return {};
@@ -60,8 +103,14 @@ VerificaConsulta::Resposta VerificaConsulta::VerificaTratada(const QString& sql,
     QStringList lidas;
     try {
         tratada = banco_.TrataSQL(sql);
+        // What the engine is handed must read as the stored text did.
+        const LeituraConsulta engine = LeConsulta(tratada, false);
+        if (!engine.Lida()) {
+            r.Motivo = MotivoDaLeitura(engine);
+            return r;
+        }
         QSqlDatabase db = QSqlDatabase::database(conexao_->Nome(), false);
-        lidas = banco_.MotorDoBanco().VerificaLeitura(db, tratada);
+        lidas = banco_.MotorDoBanco().VerificaLeitura(db, tratada, papel_);
     } catch (const GErro& e) {
         r.Motivo = e.Descricao();
         r.Erro = e.Numero();
@@ -76,7 +125,7 @@ VerificaConsulta::Resposta VerificaConsulta::VerificaTratada(const QString& sql,
                 NomeCurto(t->Name()).compare(lida, Qt::CaseInsensitive) == 0)
                 achada = t;
         }
-        if (!achada || achada->Hidden() || achada->System() || achada->Name().contains(u'~')) {
+        if (!achada || !TabelaConsultavel(*achada)) {
             r.Motivo = QStringLiteral("A consulta lê uma tabela que não pode ser consultada: ") + lida + u'.';
             return r;
         }
@@ -100,8 +149,7 @@ VerificaConsulta::Resposta VerificaConsulta::AbreTeste(const QString& sql) const
     Resposta r = VerificaTratada(sql, tratada);
     if (!r.Aceita) return r;
     try {
-        QSqlDatabase db = QSqlDatabase::database(conexao_->Nome(), false);
-        QSqlQuery q = banco_.MotorDoBanco().Executa(db, tratada, {}, nullptr, QStringLiteral("AbreTeste"));
+        QSqlQuery q = Roda(tratada, {});
         q.next();
     } catch (const GErro& e) {
         r.Aceita = false;
@@ -109,6 +157,21 @@ VerificaConsulta::Resposta VerificaConsulta::AbreTeste(const QString& sql) const
         r.Erro = e.Numero();
     }
     return r;
+}
+
+QSqlQuery VerificaConsulta::Roda(const QString& sql, const QVariantList& valores) const {
+    if (!erroConexao_.isEmpty())
+        throw GErro(kErroObjetoFechado, QStringLiteral("VerificaConsulta"), erroConexao_);
+    QSqlDatabase db = QSqlDatabase::database(conexao_->Nome(), false);
+    return banco_.MotorDoBanco().ExecutaLeitura(db, sql, valores, papel_);
+}
+
+QSqlQuery VerificaConsulta::Le(const QString& sql, const QVariantList& valores) {
+    return Roda(sql, valores);
+}
+
+QSqlDatabase VerificaConsulta::Conexao() const {
+    return QSqlDatabase::database(conexao_->Nome(), false);
 }
 
 } // namespace zorv

@@ -10,11 +10,13 @@ namespace zorv {
 
 class GDataBase;
 
-// The running balance of every stock movement: within each part, in the order "Código da
-// peça", "Id", the first movement starts from 0, "Saldo anterior" is the previous row's
-// "Saldo", and "Saldo" adds the quantity for "ENTRADA" and subtracts it for anything else.
-// The rows are read in key-ordered chunks, so memory stays bounded however many there are;
-// each row is written by one kept, bound UPDATE, and only when its balances change.
+// The running balance of every stock movement: within each part, in the order of "Id", the
+// first movement starts from 0, "Saldo anterior" is the previous row's "Saldo", and "Saldo"
+// adds the quantity for "ENTRADA" and subtracts it for anything else. The rows are read in
+// "Id"-ordered chunks with each part's running balance kept aside, so memory grows with the
+// parts, never with the movements, and the table is read and written in the order its rows
+// lie (a walk part by part visits the pages at random and rereads them from the file). Each
+// row is written by one kept, bound UPDATE, and only when its balances change.
 class SaldoEstoque {
 public:
     // Runs one step of the pass (a chunk read, a row's write) and may run it again after a
@@ -30,13 +32,13 @@ private:
     struct Linha {
         QVariant id;
         QString peca;
+        bool semPeca = false;
         bool entrada = false;
         Quantidade quantidade, anterior, saldo;
         bool anteriorNulo = true, saldoNulo = true;
     };
-    // The next chunk after (peca, id), or the chunk of movements without a part (read first,
-    // where the engines disagree on the place of Nulls in the order).
-    void LeLote(bool semPeca, const QString& peca, const QVariant& id, std::vector<Linha>& lote);
+    // The next chunk after `id` (the first chunk for an invalid one).
+    void LeLote(const QVariant& id, std::vector<Linha>& lote);
 
     GDataBase& banco_;
     int tamanhoLote_;

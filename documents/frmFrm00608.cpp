@@ -245,7 +245,7 @@ void frmFrm00608::CarregaVariaveis(int origem) {
     const auto campo = [&](int i) -> QVariant {
         if (origem == 1) {
             FormataCampos* c = txtCampoTab(i);
-            return c ? c->Value() : QVariant();
+            return c ? c->ValorDaTela() : QVariant();
         }
         GRecordSet* tb = vgTb();
         const char* coluna = kCampos[i].coluna;
@@ -345,7 +345,7 @@ void frmFrm00608::CampoEntrou(int indice) {
     if (s != SitIncluindo && s != SitAlterando) return;
     FormataCampos* c = txtCampoTab(indice);
     if (!c) return;
-    if (indice == 3 && Vazio(c->Value())) {
+    if (indice == 3 && Vazio(c->ValorDaTela())) {
         c->SetValue(QVariant::fromValue(VbDate::DeData(Hoje())));
         CampoAlterado(indice);
     } else if (indice == 8 && c->Value().toInt() == 0) {

@@ -164,7 +164,11 @@ QVariant frmFrm00608::TrataGradeItensNota(const QVariantList& Columns, int op, i
         return {};
     }
     case RETORNO_BEFORE_UPDATE:
-        if (rs) rs->SetFieldValue(kChaveFrm00608Grades, codigo);
+        if (rs) {
+            rs->SetFieldValue(kChaveFrm00608Grades, codigo);
+            // The row keeps its computed total too, so the grid shows it once the row is stored.
+            rs->SetFieldValue(QStringLiteral("Total"), ItensNotaEntrada::TotalLinha(editado()).ParaDouble());
+        }
         return {};
     case RETORNO_GET_COLUMN_VALUE: {
         (void)Row;

@@ -261,7 +261,7 @@ void frmFrm00615::CarregaVariaveis(int origem) {
     if (origem == 1) {
         const auto valor = [&](int i) {
             FormataCampos* c = txtCampoTab(i);
-            return c ? c->Value() : QVariant();
+            return c ? c->ValorDaTela() : QVariant();
         };
         v_.codigo = valor(0).toString();
         v_.codigoCliente = valor(1).toString();
@@ -350,7 +350,7 @@ void frmFrm00615::CampoEntrou(int indice) {
     const bool soVendo = s != SitIncluindo && s != SitAlterando && vgAlterar() != kVerdadeiro;
     if (indice == 1 && !soVendo) DefinePesquisaCliente();
     FormataCampos* c = txtCampoTab(2);
-    if (indice == 2 && !soVendo && c && Vazio(c->Value())) {
+    if (indice == 2 && !soVendo && c && Vazio(c->ValorDaTela())) {
         c->SetValue(QVariant::fromValue(VbDate::DeData(Hoje())));
         IniciaAlteracao();
         CarregaVariaveis(1);
@@ -499,7 +499,11 @@ QVariant frmFrm00615::TrataGradeItensOrcamento(const QVariantList& Columns, int 
         return {};
     }
     case RETORNO_BEFORE_UPDATE:
-        if (rs) rs->SetFieldValue(kChaveFrm00615, codigo);
+        if (rs) {
+            rs->SetFieldValue(kChaveFrm00615, codigo);
+            // The row keeps its computed total too, so the grid shows it once the row is stored.
+            rs->SetFieldValue(QStringLiteral("Total"), RegrasOrcamento::TotalLinha(editado()).ParaDouble());
+        }
         return {};
     case RETORNO_CANCEL_EDIT:
         if (itens_->Status() == kStatusIncluindoFrm00615 && ChaveReservada())

@@ -350,7 +350,7 @@ void frmOrd_serv::CarregaVariaveis(int origem) {
     const auto campo = [&](int i) -> QVariant {
         if (origem == 1) {
             FormataCampos* c = txtCampoTab(i);
-            return c ? c->Value() : QVariant();
+            return c ? c->ValorDaTela() : QVariant();
         }
         const DefCampoOrd_serv& d = kCamposOrd_serv[i];
         GRecordSet* tb = vgTb();
@@ -593,8 +593,10 @@ void frmOrd_serv::CampoEntrou(int indice) {
     FormataCampos* c = txtCampoTab(indice);
     if (!c) return;
     QVariant padrao;
-    if ((indice == 13 || indice == 15) && Vazio(c->Value())) padrao = QVariant::fromValue(VbDate::DeData(Hoje()));
-    else if (indice == 14 && Vazio(c->Value())) padrao = QVariant::fromValue(VbDate::DeHora(Agora().time()));
+    if ((indice == 13 || indice == 15) && Vazio(c->ValorDaTela()))
+        padrao = QVariant::fromValue(VbDate::DeData(Hoje()));
+    else if (indice == 14 && Vazio(c->ValorDaTela()))
+        padrao = QVariant::fromValue(VbDate::DeHora(Agora().time()));
     else if (indice == 17 && c->Value().toString().trimmed().isEmpty()) padrao = QStringLiteral("ABERTA");
     else if (indice == 12 && c->Value().toInt() == 0) padrao = 1;
     if (indice == 1) DefinePesquisaPlaca();

@@ -22,7 +22,25 @@ std::optional<int> PropriedadeInteira(const QWidget* w, const char* nome) {
     return v.isValid() ? v.toInt() : 0;
 }
 
+// The background a read-only text box had while editable.
+constexpr const char* kFundoEditavel = "zorvFundoEditavel";
+
 } // namespace
+
+void AdaptadorCampo::PintaSomenteLeitura(bool somenteLeitura) {
+    if (!widget_) return;
+    const QVariant guardado = widget_->property(kFundoEditavel);
+    if (somenteLeitura == guardado.isValid()) return;
+    QPalette p = widget_->palette();
+    if (somenteLeitura) {
+        widget_->setProperty(kFundoEditavel, p.color(QPalette::Base));
+        p.setColor(QPalette::Base, p.color(QPalette::Window));
+    } else {
+        p.setColor(QPalette::Base, guardado.value<QColor>());
+        widget_->setProperty(kFundoEditavel, QVariant());
+    }
+    widget_->setPalette(p);
+}
 
 std::optional<bool> AdaptadorCampo::Enabled() const {
     if (!widget_) return std::nullopt;
@@ -67,6 +85,9 @@ std::optional<quint32> AdaptadorCampo::BackColor() const {
 bool AdaptadorCampo::SetBackColor(quint32 cor) {
     if (!widget_) return false;
     QPalette p = widget_->palette();
+    // A colour the program gives a read-only box shows at once, and stays once it is unlocked.
+    if (widget_->backgroundRole() == QPalette::Base && widget_->property(kFundoEditavel).isValid())
+        widget_->setProperty(kFundoEditavel, ResolveCor(cor, p));
     p.setColor(widget_->backgroundRole(), ResolveCor(cor, p));
     widget_->setPalette(p);
     return true;

@@ -47,6 +47,10 @@ public:
     bool ZOrder(int posicao) override;
 
 protected:
+    // A read-only text box is painted on the window's colour, as the platform shows one, so
+    // the typing it refuses comes as no surprise; unlocked, it takes back its own colour.
+    void PintaSomenteLeitura(bool somenteLeitura);
+
     QPointer<QWidget> widget_;
 };
 

@@ -82,6 +82,7 @@ std::optional<bool> AdaptadorCampoMemo::Locked() const {
 bool AdaptadorCampoMemo::SetLocked(bool v) {
     if (!Edit()) return false;
     Edit()->setReadOnly(v);
+    PintaSomenteLeitura(v);
     return true;
 }
 

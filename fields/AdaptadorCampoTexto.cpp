@@ -78,6 +78,7 @@ std::optional<bool> AdaptadorCampoTexto::Locked() const {
 bool AdaptadorCampoTexto::SetLocked(bool v) {
     if (!Edit()) return false;
     Edit()->setReadOnly(v);
+    PintaSomenteLeitura(v);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "ConexaoAplicacao.h"
 #include "ClausulasSQL.h"
@@ -444,6 +445,14 @@ QVariant FormataCampos::Value() const {
     default:
         return {};
     }
+}
+
+QVariant FormataCampos::ValorDaTela() const {
+    QVariant v = Value();
+    if (dataType_ != Data || ComLstExt() || EhData(v)) return v;
+    const QString t = Text();
+    if (std::none_of(t.begin(), t.end(), [](QChar c) { return c.isLetterOrNumber(); })) return v;
+    return t;
 }
 
 void FormataCampos::SetValue(const QVariant& v) {

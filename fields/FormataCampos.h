@@ -156,6 +156,10 @@ public:
     void SetText(const QString& texto) override;
     QVariant Value() const override;
     void SetValue(const QVariant& valor) override;
+    // The value as a check must read it: Value, except that a date field whose text is no date
+    // gives Null only when nothing was typed (the mask's literals and blanks alone), and the
+    // text as typed otherwise, so the check refuses it instead of storing no date.
+    QVariant ValorDaTela() const;
     QString FormatText(const QString& texto) const;
     QString FormatField(const QVariant& valor, const QString& mascara, int tipo,
                         const QString& listFields = {}) const override;
@@ -265,6 +269,9 @@ private:
     QString FormatTextCom(const MascaraCampo& mascara, const QString& texto, const QString& stuff,
                           bool semLista) const;
     bool SomenteLeitura() const;
+    // Entering the field selects its whole text (SelectOnFocus, types other than memo, check,
+    // option and raw).
+    bool SelecionaAoEntrar() const;
     bool EhMemo() const { return dataType_ == Memo; }
     void EscreveControle(const QString& texto);
     QString TextoControle() const;
@@ -283,6 +290,10 @@ private:
     void BuildListColumns();
     void RefreshBoundList();
     bool LinhaComecaCom(const QString& texto) const;
+    // A code field's list is searched by its first shown column; a code typed whole picks its
+    // row too. True when some row's code begins with `candidato`: the whole code takes its
+    // row, a part of one stays in the field as typed, with no row taken.
+    bool ProcuraCodigo(const QString& candidato);
     bool SemValorAtual() const;
     // A value as text, as the old runtime converted it; Null and what cannot be converted give "".
     static QString TextoDe(const QVariant& valor);

@@ -76,6 +76,11 @@ bool EmGrade(const QWidget* w) {
 
 } // namespace
 
+bool FormataCampos::SelecionaAoEntrar() const {
+    return dataType_ != Memo && dataType_ != Check && dataType_ != Opcao && dataType_ != Bruto &&
+           SelectOnFocus;
+}
+
 void FormataCampos::GotFocus() {
     searchBuffer_.clear();
     if (!listFields_.isEmpty()) {
@@ -83,8 +88,7 @@ void FormataCampos::GotFocus() {
         dropDown_->MostraSelecao(true);
     }
     if (ctShp_) AplicaForma(corComFoco_, estiloComFoco_);
-    if (dataType_ != Memo && dataType_ != Check && dataType_ != Opcao && dataType_ != Bruto && SelectOnFocus)
-        SetSel(0, int(Text().size()));
+    if (SelecionaAoEntrar()) SetSel(0, int(Text().size()));
     if (ctPri_) {
         const FormContract* ativo = FormAtivo();
         const FormContract* proprio = FormDoWidget(CtPriWidget());

@@ -108,9 +108,10 @@ bool FormataCampos::eventFilter(QObject* objeto, QEvent* evento) {
             entradaPeloMouse_ = preencheuNaEntrada_ = false;
             break;
         case QEvent::MouseButtonRelease:
-            // A field filled on entry by a click keeps its text selected, as Tab leaves it, so
-            // what the user types replaces it instead of landing where the click fell.
-            if (entradaPeloMouse_ && preencheuNaEntrada_)
+            // A field entered by a click has its whole text selected, as Tab leaves it, so what
+            // the user types replaces it instead of landing where the click fell; a drag keeps
+            // what it selected, and the next click places the caret.
+            if (entradaPeloMouse_ && (preencheuNaEntrada_ || SelecionaAoEntrar()))
                 if (auto* edit = qobject_cast<QLineEdit*>(pri); edit && !edit->hasSelectedText())
                     edit->selectAll();
             entradaPeloMouse_ = preencheuNaEntrada_ = false;
@@ -126,6 +127,15 @@ bool FormataCampos::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 bool FormataCampos::TeclaDoControle(QKeyEvent* k) {
+    // Ctrl+A reaches a field only where no command claims it (the record forms' cancel does):
+    // it selects the whole text, which the mask would otherwise swallow as a control character.
+    if (k->matches(QKeySequence::SelectAll)) {
+        if (auto* edit = qobject_cast<QLineEdit*>(CtPriWidget()))
+            edit->selectAll();
+        else if (auto* memo = qobject_cast<QPlainTextEdit*>(CtPriWidget()))
+            memo->selectAll();
+        return true;
+    }
     const short shift = short(ShiftVK(k->modifiers()));
     if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
         // Tab belongs to the form's navigation; only Ctrl+Tab reaches the field.
@@ -252,6 +262,8 @@ void FormataCampos::KeyPress(short& KeyAscii) {
                 searchBuffer_ = QString();
             } else {
                 searchBuffer_ = dropDown_->SearchListBox(candidato, false);
+                if (searchBuffer_ != candidato && ComLstExt() && ProcuraCodigo(candidato))
+                    searchBuffer_ = candidato;
             }
             if (AllowAnyText && searchBuffer_ != candidato) {
                 const int pos = SelStart() + SelLength() + 1;
@@ -266,6 +278,27 @@ void FormataCampos::KeyPress(short& KeyAscii) {
     } catch (const GErro&) {
         KeyAscii = 0;
     }
+}
+
+bool FormataCampos::ProcuraCodigo(const QString& candidato) {
+    int comeca = -1;
+    for (int l = 0; l < dropDown_->ListCount(); ++l) {
+        const QString codigo = TextoDe(dropDown_->ValorLinha(l, boundColumn_));
+        if (QString::compare(codigo, candidato, Qt::CaseInsensitive) == 0) {
+            dropDown_->SelecionaLinha(l);
+            dropDown_->PegaSelecao(false);
+            SetSel(0, int(Text().size()));
+            return true;
+        }
+        if (comeca < 0 && codigo.startsWith(candidato, Qt::CaseInsensitive)) comeca = l;
+    }
+    if (comeca < 0) return false;
+    // A code not yet whole: the field shows what was typed and holds no row.
+    dropDown_->SelecionaLinha(-1);
+    vgValueAtual = QVariant();
+    SetText(candidato);
+    SetSelStart(int(candidato.size()));
+    return true;
 }
 
 void FormataCampos::KeyDown(short& KeyCode, short Shift) {

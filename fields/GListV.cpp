@@ -511,6 +511,10 @@ void GListV::DeleteRecords(bool DeleteAll, bool ChangeStatus) { e_->DeleteSelect
 void GListV::BotClick(int index) { e_->BotClick(index); }
 void GListV::Finalize() { e_->Finalize(); }
 
+void GListV::SetLeitura(std::shared_ptr<LeituraRestrita> leitura) {
+    d_->Leitura = std::move(leitura);
+}
+
 void GListV::OpenRecordSet(const QString& vgSQL, int vgCursorType, bool vgAutoColumn, const QString& vgWh,
                            const QString& vgOrd, int vgTop, int vgNDb, bool vgNative, bool vgForceOpen) {
     d_->OpenRecordSet(vgSQL, vgCursorType, vgAutoColumn, vgWh, vgOrd, vgTop, vgNDb, vgNative, vgForceOpen);

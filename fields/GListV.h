@@ -23,6 +23,7 @@ class GListVFiltro;
 class GListVLista;
 class GListVListener;
 class GRecordSet;
+class LeituraRestrita;
 
 // The optional arguments of AddColumn after the schema column and the form's field. A column
 // added with only those two is visible and takes the grid's colours. Every member has its
@@ -202,6 +203,9 @@ public:
     void OpenRecordSet(const QString& vgSQL, int vgCursorType = -1, bool vgAutoColumn = true, const QString& vgWh = {},
                        const QString& vgOrd = {}, int vgTop = -1, int vgNDb = 1, bool vgNative = false,
                        bool vgForceOpen = false);
+    // Where the grid's own recordset reads a statement the program did not write (a stored
+    // query); set before OpenRecordSet.
+    void SetLeitura(std::shared_ptr<LeituraRestrita> leitura);
     void RefreshRecordSet();
     void CloseRecordset();
     void ClearOrderAllColumns();

@@ -666,6 +666,7 @@ void GListVDados::OpenRecordSet(const QString& vgSQL, int vgCursorType, bool vgA
     GConnection* conexao = ConexaoAplicacao();
     GDataBase* banco = conexao ? conexao->Item(vgNDb < 1 ? 1 : vgNDb) : nullptr;
     if (banco) rs_->SetDataBase(banco);
+    rs_->SetLeitura(Leitura);
     rs_->SetSource(vgSQL);
     rs_->SetExternalWhere(where);
     rs_->SetExternalOrderBy(ordem);

@@ -18,6 +18,7 @@ class GListV;
 class GListVLista;
 class GListVListener;
 class GRecordSet;
+class LeituraRestrita;
 
 // The data side of the grid: its columns and their states, the row sources (recordset, list
 // strings, rows the form answers), the binding to its GRecordSet with the requery behind the
@@ -83,6 +84,8 @@ public:
     bool TemRs() const { return rs_ != nullptr; }
     bool BuscaCompleta() const;
     QString SQLSource;
+    // Given to the grid's own recordset at every open (GListV::SetLeitura).
+    std::shared_ptr<LeituraRestrita> Leitura;
     QString OpenWhere;
     QString OpenOrder;
     bool OpenAutoColumn = true;

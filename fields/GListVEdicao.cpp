@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QToolButton>
 #include <optional>
 
@@ -25,6 +26,7 @@
 #include "GTable.h"
 #include "Numeros.h"
 #include "Recursos.h"
+#include "VbDate.h"
 
 namespace zorv {
 
@@ -34,6 +36,7 @@ constexpr long kErroConcorrencia = -2147217864L;
 constexpr int kErroRecusa = 3800;
 constexpr int kErroExclusao = 3801;
 constexpr int kErroMaisDeUm = 3600;
+constexpr int kTextoCelulaIlegal = 26300;
 
 QString TextoDe(const QVariant& v) {
     if (!v.isValid() || EhNulo(v)) return {};
@@ -75,8 +78,10 @@ GListVEdicao::GListVEdicao(GListV& grade) : g_(grade), editor_(std::make_unique<
 
 GListVEdicao::~GListVEdicao() = default;
 
+// The box the cell's controller holds: the memo's while a memo cell is set up, even before it
+// is first shown.
 QWidget* GListVEdicao::EditorCelula() const {
-    if (txtEditMult_ && txtEditMult_->isVisibleTo(txtEditMult_->parentWidget())) return txtEditMult_;
+    if (txtEditMult_ && editor_->CtPriWidget() == txtEditMult_) return txtEditMult_;
     return txtEdit_;
 }
 
@@ -115,6 +120,8 @@ void GListVEdicao::CriaEditores(QWidget* suporte) {
     txtEditMult_ = new QPlainTextEdit(suporte);
     txtEditMult_->setFrameShape(QFrame::NoFrame);
     txtEditMult_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A row is one line high: the note's first line shows whole in it.
+    txtEditMult_->document()->setDocumentMargin(0);
     txtEditMult_->hide();
     txtEdit_->installEventFilter(this);
     txtEditMult_->viewport()->installEventFilter(this);
@@ -125,9 +132,6 @@ void GListVEdicao::CriaEditores(QWidget* suporte) {
         connect(b, &QToolButton::clicked, this, [this, i] { PressionaBotao(i); });
         botoes_[size_t(i)] = b;
     }
-    connect(txtEditMult_, &QPlainTextEdit::textChanged, this, [this] {
-        if (txtEditMult_ && txtEditMult_->isVisible() && editor_->CtPriWidget() == txtEditMult_) EditorMudou();
-    });
 }
 
 bool GListVEdicao::eventFilter(QObject* objeto, QEvent* evento) {
@@ -320,7 +324,7 @@ void GListVEdicao::CommitEditor() {
     if (!d.Existe(d.EditCol) || !EditorCelula() || !EditorCelula()->isVisible()) return;
     ColumnState& st = d.E(d.EditCol);
     if (!st.Changed) return;
-    st.EditValue = editor_->Value();
+    st.EditValue = editor_->ValorDaTela();
     st.EditText = editor_->Text();
 }
 
@@ -354,7 +358,7 @@ void GListVEdicao::EditorMudou() {
         }
     }
     const bool estavaMudada = st.Changed;
-    st.EditValue = editor_->Value();
+    st.EditValue = editor_->ValorDaTela();
     st.EditText = editor_->Text();
     st.Changed = TextoDe(st.EditValue) != TextoDe(st.OriginalValue);
     SeguemCampoForm(col, st.EditValue, st.EditText);
@@ -471,11 +475,25 @@ bool GListVEdicao::ValidateCell() {
     CommitEditor();
     a.Columns = d.EditValues();
     if (g_.listener_) g_.listener_->ValidateData(g_, a);
+    if (a.IsValid) CelulaIlegal(a, a.Column);
     if (!a.IsValid) {
         ReportaRecusa(a.Column, a.ErrorMessage);
         return true;
     }
     return false;
+}
+
+void GListVEdicao::CelulaIlegal(ArgsLinha& a, int coluna) const {
+    GListVDados& d = g_.Dados();
+    for (int i = coluna == -1 ? 1 : coluna; i <= (coluna == -1 ? d.NumColunas() : coluna); ++i) {
+        if (!d.Existe(i) || d.C(i)->ColumnType() != TIPO_DATA) continue;
+        const QVariant& v = d.E(i).EditValue;
+        if (SemValor(v) || EhData(v)) continue;
+        a.IsValid = false;
+        a.Column = i;
+        a.ErrorMessage = CarregaResStringParam(kTextoCelulaIlegal, QStringList{d.C(i)->Title().toUpper()});
+        return;
+    }
 }
 
 bool GListVEdicao::EndRowEdit(bool salva, bool fecha) {
@@ -492,6 +510,7 @@ bool GListVEdicao::EndRowEdit(bool salva, bool fecha) {
             a.Columns = d.EditValues();
             a.Column = -1;
             if (g_.listener_) g_.listener_->ValidateData(g_, a);
+            if (a.IsValid) CelulaIlegal(a, -1);
             if (a.IsValid) {
                 const Gravacao r = SaveRecord();
                 a.IsValid = r.salva;

@@ -15,6 +15,7 @@ namespace zorv {
 
 class FormataCampos;
 class GErro;
+struct ArgsLinha;
 class GListV;
 
 // The grid's editing cycle: the in-place editor on a cell, the row buffer that the user's
@@ -68,6 +69,9 @@ private:
         bool rele = false;
     };
     Gravacao SaveRecord();
+    // A date cell holding a text that is no date (31/02) would be written as no date: the
+    // first such cell of the row (coluna -1) or the given column refuses the row.
+    void CelulaIlegal(ArgsLinha& a, int coluna) const;
     void EditorMudou();
     void ComecaLinha();
     void CommitEditor();

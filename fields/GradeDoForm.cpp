@@ -2,17 +2,13 @@
 
 #include "FormContract.h"
 #include "GListV.h"
-#include "frmBrowse.h"
 
 namespace zorv {
 
 GradeDoForm GradeELinhas(QWidget* form) {
     GradeDoForm r;
     auto* contrato = dynamic_cast<FormContract*>(form);
-    if (auto* browse = qobject_cast<frmBrowse*>(form))
-        r.grade = browse->grdBrowse;
-    else if (contrato)
-        r.grade = contrato->grdBrowse();
+    if (contrato) r.grade = contrato->grdBrowse();
     if (r.grade) r.linhas = r.grade->RecordSet();
     if (!r.linhas && contrato) r.linhas = contrato->vgTb();
     return r;

@@ -14,8 +14,7 @@ struct GradeDoForm {
     GRecordSet* linhas = nullptr;
 };
 
-// Finds them for a form. A browse window keeps its grid as a member of its own, and its vgTb
-// can be null while the grid shows rows, so the grid's recordset comes first.
+// Finds them for a form: the grid's recordset comes first.
 GradeDoForm GradeELinhas(QWidget* form);
 
 } // namespace zorv

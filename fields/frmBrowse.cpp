@@ -6,6 +6,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "ClausulasSQL.h"
@@ -56,21 +58,21 @@ frmBrowse::frmBrowse(QWidget* parent) : QWidget(parent) {
     if (!icone.isNull()) setWindowIcon(icone);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    grdBrowse = new GListV(this);
-    grdBrowse->setObjectName(QStringLiteral("grdBrowse"));
-    layout->addWidget(grdBrowse);
-    grdBrowse->SetListener(this);
+    grade_ = new GListV(this);
+    grade_->setObjectName(QStringLiteral("grdBrowse"));
+    layout->addWidget(grade_);
+    grade_->SetListener(this);
     // As designed: a saved query's grid may change rows where the rights allow.
-    grdBrowse->SetAllowInsert(true);
-    grdBrowse->SetAllowEdit(true);
-    grdBrowse->SetAllowDelete(true);
+    grade_->SetAllowInsert(true);
+    grade_->SetAllowEdit(true);
+    grade_->SetAllowDelete(true);
     setMinimumSize(kLarguraMinima / TwipsPorPixelX(), kAlturaMinima / TwipsPorPixelY());
     // Esc is seen here before the control that has the focus.
     qApp->installEventFilter(this);
 }
 
 frmBrowse::~frmBrowse() {
-    if (grdBrowse) grdBrowse->SetListener(nullptr);
+    if (grade_) grade_->SetListener(nullptr);
 }
 
 QString frmBrowse::SecaoIni() {
@@ -83,7 +85,8 @@ QString frmBrowse::SecaoIni() {
 void frmBrowse::Carrega() {
     situacao_ = 1;
     vgQueryAtual = ctx().g_query_atual;
-    grdBrowse->Lista()->Define(PropGrade::Caption, CarregaResString(1630) + vgTitConsulta);
+    grade_->Lista()->Define(PropGrade::Caption, CarregaResString(1630) + vgTitConsulta);
+    if (!vgTitConsulta.isEmpty()) setWindowTitle(CarregaResStringParam(26230, QStringList{vgTitConsulta}));
     vgIdentTab_ = vgQueryAtual;
 
     const QString secao = SecaoIni();
@@ -92,16 +95,17 @@ void frmBrowse::Carrega() {
     ultimaOrdem_ = LeIni(secao, QStringLiteral("Ultima ordem"), ctx().g_ini);
     ultimaOrdemTit_ = LeIni(secao, QStringLiteral("Ultima ordem com titulo"), ctx().g_ini);
 
-    setFont(grdBrowse->Lista()->Font());
+    setFont(grade_->Lista()->Font());
     if (ServicosShell* s = Shell())
         for (QWidget* b : s->BotoesSalvaCancela())
-            grdBrowse->AddControlIgnoreFocus(b);
+            grade_->AddControlIgnoreFocus(b);
     vgSQL_ = vgIdentTab_;
     AplicaDireitos();
 
     try {
         IniciaFormCadastro();
         if (ServicosShell* s = Shell()) s->AjustaForm(this);
+        dimensiona_ = !CtTransfer;
     } catch (const GErro& e) {
         DBox& caixa = DBox::Instancia();
         caixa.FunctionName(QStringLiteral("frmBrowse.Form_Load"));
@@ -130,7 +134,7 @@ void frmBrowse::IniciaFormCadastro() {
     ultimaOrdem_.clear();
     ultimaOrdemTit_.clear();
     AbreRecordsetForm();
-    const frmFiltraCondicoes condicoes(frmFiltraCondicoes::ColunasDe(grdBrowse->RecordSet(), vgSQL_));
+    const frmFiltraCondicoes condicoes(frmFiltraCondicoes::ColunasDe(grade_->RecordSet(), vgSQL_));
     bool reabre = false;
     if (condicoes.FiltroValido(filtro)) {
         ultimoFiltro_ = filtro;
@@ -150,15 +154,17 @@ void frmBrowse::IniciaFormCadastro() {
 }
 
 void frmBrowse::AbreRecordsetForm() {
-    const QString inicial = vgFiltroInicial.trimmed(), ultimo = ultimoFiltro_.trimmed();
-    if (!inicial.isEmpty() && !ultimo.isEmpty())
-        vgFiltroAtual = u'(' + inicial + QStringLiteral(") And (") + ultimo + u')';
-    else
-        vgFiltroAtual = inicial.isEmpty() ? ultimo : inicial;
+    // The rewrite puts the filter it is given in place of the statement's own WHERE: that one,
+    // the query's initial filter and the user's last one must all hold.
+    QStringList partes;
+    for (const QString& parte : {ClausulaSQL(vgIdentTab_, SQL_WHERE), vgFiltroInicial, ultimoFiltro_})
+        if (!parte.trimmed().isEmpty()) partes << parte.trimmed();
+    vgFiltroAtual =
+        partes.size() > 1 ? u'(' + partes.join(QStringLiteral(") And (")) + u')' : partes.value(0);
     // The user's last order replaces the query's own.
     vgOrdemAtual = ultimaOrdem_.trimmed().isEmpty() ? vgOrdemInicial : ultimaOrdem_;
     vgSQL_ = vgIdentTab_;
-    grdBrowse->OpenRecordSet(vgSQL_, CtTransfer ? 1 : 4, true, vgFiltroAtual, vgOrdemAtual);
+    grade_->OpenRecordSet(vgSQL_, CtTransfer ? 1 : 4, true, vgFiltroAtual, vgOrdemAtual);
 }
 
 int frmBrowse::DireitosDaConsulta(const QString& sql) {
@@ -181,9 +187,9 @@ int frmBrowse::DireitosDaConsulta(const QString& sql) {
 
 void frmBrowse::AplicaDireitos() {
     const int permitido = DireitosDaConsulta(vgSQL_);
-    grdBrowse->SetAllowInsert(grdBrowse->AllowInsert() && (permitido & 1));
-    grdBrowse->SetAllowEdit(grdBrowse->AllowEdit() && (permitido & 2));
-    grdBrowse->SetAllowDelete(grdBrowse->AllowDelete() && (permitido & 4));
+    grade_->SetAllowInsert(grade_->AllowInsert() && (permitido & 1));
+    grade_->SetAllowEdit(grade_->AllowEdit() && (permitido & 2));
+    grade_->SetAllowDelete(grade_->AllowDelete() && (permitido & 4));
 }
 
 // --- a field's search -----------------------------------------------------------------------
@@ -198,28 +204,28 @@ frmBrowse* frmBrowse::PesquisaCampo(FormataCampos* campo, frmBrowse* janela) {
         janela = new frmBrowse;
         if (area) area->addSubWindow(janela);
         janela->CtTransfer = campo;
-        GListVLista* l = janela->grdBrowse->Lista();
+        GListVLista* l = janela->grade_->Lista();
         l->Define(PropGrade::TrackSelect, false);
         l->Define(PropGrade::ShowFilterBar, true);
         l->Define(PropGrade::FullRowSelect, !campo->PesqFieldCapture().isEmpty());
-        janela->grdBrowse->SetAllowDelete(false);
-        janela->grdBrowse->SetAllowEdit(false);
-        janela->grdBrowse->SetAllowInsert(false);
+        janela->grade_->SetAllowDelete(false);
+        janela->grade_->SetAllowEdit(false);
+        janela->grade_->SetAllowInsert(false);
         janela->Carrega();
     } else {
         janela->CtTransfer = campo;
-        if (janela->vgQueryAtual != consulta) janela->grdBrowse->ClearFilterBar();
+        if (janela->vgQueryAtual != consulta) janela->grade_->ClearFilterBar();
         janela->vgQueryAtual = janela->vgIdentTab_ = janela->vgSQL_ = consulta;
-        janela->grdBrowse->ClearColumns();
-        janela->grdBrowse->OpenRecordSet(consulta, 2, true, QString(), QString(), -1, 1, false, true);
+        janela->grade_->ClearColumns();
+        janela->grade_->OpenRecordSet(consulta, 2, true, QString(), QString(), -1, 1, false, true);
     }
-    GListVLista* l = janela->grdBrowse->Lista();
+    GListVLista* l = janela->grade_->Lista();
     l->Define(PropGrade::Caption, CarregaResString(1640) + campo->PesqFieldCapture());
     l->Define(PropGrade::ShowFilterBar, true);
     QWidget* w = janela->Janela();
     w->show();
     w->raise();
-    janela->grdBrowse->SetFocusFilter();
+    janela->grade_->SetFocusFilter();
     return janela;
 }
 
@@ -227,8 +233,8 @@ void frmBrowse::DevolveAoCampo(int linha) {
     FormataCampos* campo = CtTransfer;
     if (!campo || linha < 0) return;
     const QString captura = campo->PesqFieldCapture();
-    const QVariant coluna = captura.isEmpty() ? QVariant(grdBrowse->Col()) : QVariant(captura);
-    campo->SetValue(grdBrowse->ColumnValue(linha + 1, coluna));
+    const QVariant coluna = captura.isEmpty() ? QVariant(grade_->Col()) : QVariant(captura);
+    campo->SetValue(grade_->ColumnValue(linha + 1, coluna));
 }
 
 // --- events ---------------------------------------------------------------------------------
@@ -275,8 +281,8 @@ void frmBrowse::StatusChanged(GListV&, int NewStatus) {
     }
 }
 
-void frmBrowse::RecordSetChanged(GListV&, GRecordSet* NewRecordSet) {
-    tb_ = NewRecordSet ? NewRecordSet->Clone() : nullptr;
+GRecordSet* frmBrowse::vgTb() const {
+    return grade_ ? grade_->RecordSet() : nullptr;
 }
 
 void frmBrowse::CloseButtonClick(GListV&) {
@@ -307,8 +313,32 @@ void frmBrowse::Desativou() {
     if (CtTransfer) Esconde();
 }
 
+// A stored query's window opens wide enough for its columns and tall enough for a page of its
+// rows, within the main window's document area.
+void frmBrowse::DimensionaPelasColunas() {
+    GListVLista* l = grade_->Lista();
+    long direita = 0;
+    for (int c = 1; c <= grade_->ColumnCount(); ++c)
+        if (l->ColunaVisivel(c)) direita = std::max(direita, l->ColumnRight(c));
+    if (direita <= 0) return;
+    if (layout()) layout()->activate();
+    QWidget* j = Janela();
+    const QSize moldura = j->size() - l->viewport()->size();
+    const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int linhas = std::clamp(grade_->ListCount(), 3, 15);
+    QSize alvo(int(direita / TwipsPorPixelX()) + moldura.width() + barra,
+               linhas * l->AlturaLinhaPx() + moldura.height());
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(j); sub && sub->mdiArea())
+        alvo = alvo.boundedTo(sub->mdiArea()->viewport()->size());
+    j->resize(alvo.expandedTo(j->minimumSizeHint()));
+}
+
 void frmBrowse::showEvent(QShowEvent* evento) {
     QWidget::showEvent(evento);
+    if (dimensiona_) {
+        dimensiona_ = false;
+        DimensionaPelasColunas();
+    }
     // Inside the main window's document area a child form is activated by its sub-window.
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (!sub || ligadoSubjanela_) return;
@@ -318,10 +348,24 @@ void frmBrowse::showEvent(QShowEvent* evento) {
                 if (!carregada_) return;
                 const bool estava = antes.testFlag(Qt::WindowActive), esta = agora.testFlag(Qt::WindowActive);
                 if (!estava && esta)
-                    Ativou();
+                    AtivouNaArea(true);
                 else if (estava && !esta)
                     Desativou();
             });
+    // A window added to the area is activated as its frame shows, before this: the toolbar
+    // follows it all the same.
+    AtivouNaArea(false);
+}
+
+// The document area may name its active window only after the frame says it is active: the
+// activation runs at once (agora), and again once the area names this window.
+void frmBrowse::AtivouNaArea(bool agora) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!carregada_ || !sub) return;
+    if (agora) Ativou();
+    QTimer::singleShot(0, this, [this, sub] {
+        if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub) Ativou();
+    });
 }
 
 void frmBrowse::changeEvent(QEvent* evento) {
@@ -352,7 +396,7 @@ bool frmBrowse::eventFilter(QObject* objeto, QEvent* evento) {
     auto* w = qobject_cast<QWidget*>(objeto);
     if (!w || (w != this && !isAncestorOf(w))) return QWidget::eventFilter(objeto, evento);
     // Esc while a row is being edited belongs to the grid.
-    if (grdBrowse->Status() != 1 || grdBrowse->PreEditing()) return QWidget::eventFilter(objeto, evento);
+    if (grade_->Status() != 1 || grade_->PreEditing()) return QWidget::eventFilter(objeto, evento);
     if (CtTransfer)
         Esconde();
     else
@@ -378,7 +422,7 @@ void frmBrowse::closeEvent(QCloseEvent* evento) {
     GravaIni(secao, QStringLiteral("Ultima ordem Com Titulo"),
              ultimaOrdem_.isEmpty() ? QString() : ultimaOrdemTit_, ctx().g_ini);
     if (ServicosShell* s = Shell()) s->FinalizaForm(this);
-    grdBrowse->Finalize();
+    grade_->Finalize();
     evento->accept();
 }
 

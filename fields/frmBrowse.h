@@ -55,7 +55,9 @@ public:
     int vgFormID() const override { return 2; }
     int vgSituacao() const override { return situacao_; }
     void SetVgSituacao(int s) override { situacao_ = s; }
-    GRecordSet* vgTb() const override { return tb_.get(); }
+    // The grid's own recordset: the toolbar, the position bar and the navigation follow the
+    // row the grid stands on, its rows still being fetched included.
+    GRecordSet* vgTb() const override;
     QString vgSQL() const override { return vgSQL_; }
     QString vgIdentTab() const override { return vgIdentTab_; }
     QString vgUltimoFiltro() const override { return ultimoFiltro_; }
@@ -83,7 +85,7 @@ public:
     // The window's own print and export dialog, when one was opened.
     QPointer<QWidget> vgFrmImpCons;
 
-    GListV* grdBrowse = nullptr;
+    GListV* grdBrowse() const override { return grade_; }
 
     // Where the window's messages go (a last filter dropped); a message box when unset.
     inline static std::function<void(const QString& texto)> Aviso;
@@ -92,7 +94,6 @@ public:
     void KeyDown(GListV& grade, ArgsTecla& a) override;
     void ItemClick(GListV& grade, int Row, const QVariantList& Columns) override;
     void StatusChanged(GListV& grade, int NewStatus) override;
-    void RecordSetChanged(GListV& grade, GRecordSet* NewRecordSet) override;
     void CloseButtonClick(GListV& grade) override;
 
 protected:
@@ -106,10 +107,12 @@ private:
     void IniciaFormCadastro();
     void AplicaDireitos();
     void Ativou();
+    void AtivouNaArea(bool agora);
     void Desativou();
     void DevolveAoCampo(int linha);
     void Esconde();
     void Avisa(const QString& texto);
+    void DimensionaPelasColunas();
     QWidget* Janela();
 
     int situacao_ = 1;
@@ -119,10 +122,11 @@ private:
     QString ultimoFiltroTit_;
     QString ultimaOrdem_;
     QString ultimaOrdemTit_;
-    std::unique_ptr<GRecordSet> tb_;
+    GListV* grade_ = nullptr;
     bool vgPriVez_ = false;
     bool carregada_ = false;
     bool ligadoSubjanela_ = false;
+    bool dimensiona_ = false; // sized for its columns when first shown
 };
 
 } // namespace zorv

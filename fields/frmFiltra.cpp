@@ -702,7 +702,14 @@ void frmFiltra::AplicaFiltro() {
     if (nomeOrdem.trimmed().isEmpty()) {
         if (ficha && !ordem_.isEmpty() && shell) {
             OrdemTroca = ordem_;
+            // The entry goes in with the order text behind it, which the form reopens by: an
+            // empty selector (as in grid view) first gets its entry 0, the form's own order.
+            if (shell->SeletorOrdemListCount() == 0) {
+                shell->SeletorOrdemAddItem(CarregaResString(140));
+                ctx().g_lista_ordens = CarregaResString(140);
+            }
             shell->SeletorOrdemAddItem(QStringLiteral(">> ") + ordem_);
+            ctx().g_lista_ordens += u'|' + ordem_;
             form->SetVgIndEmUso(short(shell->SeletorOrdemListCount() - 1));
         }
     } else {

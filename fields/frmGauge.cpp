@@ -1,8 +1,10 @@
 #include "frmGauge.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QProgressBar>
+#include <QStyle>
 
 #include "Contexto.h"
 #include "ServicosShell.h"
@@ -97,6 +99,32 @@ void frmGauge::Fecha() {
     if (!mostrando_) return;
     mostrando_ = false;
     AtualizaOrigem(vgFrmOrigem, 1);
+}
+
+int frmGauge::LarguraParaTitulo(const QString& titulo) const {
+    // The window system draws the caption in its title font, commonly bold; beside it come the
+    // window's icon and close box, about a title bar's height each, and a margin.
+    QFont fonte = QApplication::font();
+    fonte.setBold(true);
+    const int barra = std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight), 24);
+    return QFontMetrics(fonte).horizontalAdvance(titulo) + 3 * barra;
+}
+
+void frmGauge::AjustaAoTitulo() {
+    // Wide enough for its whole caption: the bar grows and the cancel button keeps its place
+    // at the right.
+    const int base = Twips(0, 0, 4395, 735).width();
+    const int largura = std::max(base, LarguraParaTitulo(windowTitle()));
+    const int mais = largura - base;
+    setFixedWidth(largura);
+    pan1->setGeometry(Twips(0, 0, 4395, 600).adjusted(0, 0, mais, 0));
+    pgb1->setGeometry(Twips(90, 180, 3525, 285).adjusted(0, 0, mais, 0));
+    botCancela->setGeometry(Twips(3810, 90, 450, 450).translated(mais, 0));
+}
+
+void frmGauge::changeEvent(QEvent* evento) {
+    if (evento->type() == QEvent::WindowTitleChange) AjustaAoTitulo();
+    QWidget::changeEvent(evento);
 }
 
 void frmGauge::PedeCancelamento() {

@@ -49,8 +49,12 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
+    void changeEvent(QEvent* evento) override;
 
 private:
+    // The width the window needs to show the caption given whole.
+    int LarguraParaTitulo(const QString& titulo) const;
+    void AjustaAoTitulo();
     void PedeCancelamento();
     bool mostrando_ = false;
 };

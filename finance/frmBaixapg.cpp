@@ -102,16 +102,6 @@ const DefinicaoCampo kCampos[frmBaixapg::NumCampos] = {
 // The order the fields are laid out in.
 constexpr int kOrdem[] = {0, 4, 5, 6, 1, 14, 2, 15, 3, 13, 12, 7, 8, 11, 9, 10};
 
-// A date field's value: the date, Null when nothing was typed, else the text.
-QVariant DataDoCampo(const FormataCampos* c) {
-    const QVariant v = c->Value();
-    if (EhData(v)) return v;
-    const QString t = c->Text();
-    QString so = t;
-    so.remove(u'/').remove(u'_').remove(u' ');
-    return so.isEmpty() ? QVariant() : QVariant(t);
-}
-
 } // namespace
 
 frmBaixapg::frmBaixapg(QWidget* parent) : ModeloTarefa(kFormId, kTextoTitulo, parent) {
@@ -332,7 +322,7 @@ void frmBaixapg::CarregaVariaveis() {
     for (int i = 0; i < campos_.size(); ++i)
         Ignora([&] {
             FormataCampos* c = campos_[i];
-            var_[size_t(i)] = kCampos[i].tipo == DataBaixapg ? DataDoCampo(c) : c->Value();
+            var_[size_t(i)] = c->ValorDaTela();
         });
 }
 

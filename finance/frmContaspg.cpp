@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <algorithm>
@@ -133,15 +132,6 @@ constexpr int kCamposData[] = {5, 6, 9, 19};
 
 bool EhCampoData(int i) {
     return std::find(std::begin(kCamposData), std::end(kCamposData), i) != std::end(kCamposData);
-}
-
-// A date field as the checks read it: the date, Null when nothing was typed, else the text.
-QVariant DataDaTela(const FormataCampos* c) {
-    const QVariant v = c->Value();
-    if (EhData(v)) return v;
-    QString texto = c->Text();
-    texto.remove(QRegularExpression(QStringLiteral("[\\s/_]")));
-    return texto.isEmpty() ? QVariant() : QVariant(c->Text());
 }
 
 bool Ligado(const QVariant& v) {
@@ -340,8 +330,7 @@ void frmContaspg::CarregaVariaveis(int origem) {
     Ignora([&] {
         if (origem == 1) {
             for (int i = 0; i < NumCampos; ++i)
-                if (FormataCampos* c = txtCampoTab(i))
-                    var_[size_t(i)] = EhCampoData(i) ? DataDaTela(c) : c->Value();
+                if (FormataCampos* c = txtCampoTab(i)) var_[size_t(i)] = c->ValorDaTela();
             if (vgSituacao() == SitIncluindo) nomeFornecedor_.clear();
             return;
         }
@@ -522,7 +511,7 @@ void frmContaspg::PadraoAoEntrar(int indice) {
     if (indice == CpFornecedor) DefinePesquisa(CpFornecedor);
     if (vgSituacao() == SitVendo || !EhCampoData(indice)) return;
     FormataCampos* c = txtCampoTab(indice);
-    if (!c || !SemValor(DataDaTela(c))) return;
+    if (!c || !SemValor(c->ValorDaTela())) return;
     Ignora([&] { c->SetValue(QVariant::fromValue(VbDate::DeData(Hoje()))); });
     CarregaVariaveis(1);
     PosicionaRelacoes();

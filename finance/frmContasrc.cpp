@@ -205,6 +205,9 @@ frmContasrc::frmContasrc(QWidget* parent) : ModeloCadastro(parent) {
     auto* aba1 = new QWidget;
     tabs_->addTab(aba0, QString());
     tabs_->addTab(aba1, QString());
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int aba) {
+        if (aba == 1 && atrasadasPorLer_) LeAtrasadas();
+    });
     std::array<QWidget*, NumCampos> controles{};
     std::array<QList<QWidget*>, NumCampos> botoes{};
     for (int i = 0; i < NumCampos; ++i) {
@@ -348,12 +351,23 @@ void frmContasrc::ColunasDaGrade(int indice, GListV& grade) {
 
 void frmContasrc::Reposition(bool ForceRebind, bool LockGrids) {
     ModeloCadastro::Reposition(ForceRebind, LockGrids);
+    LeAtrasadas();
+}
+
+// The overdue list reads the accounts as they are now: a save or a settlement in any window
+// repositions the open forms, and this one reads its list again. While its page is hidden the
+// reading waits until the page is shown.
+void frmContasrc::LeAtrasadas() {
     GListV* g = Grid().value(GradeAtrasadas);
     if (vgPriVez() || !g || g->Status() != 1) return;
+    if (!g->Source().isEmpty() && tabs_ && tabs_->currentIndex() != 1) {
+        atrasadasPorLer_ = true;
+        return;
+    }
+    atrasadasPorLer_ = false;
     Ignora([&] {
         int saida = -1;
         const QString sql = TrataGradeAtrasadas(RETORNO_SQL_DETALHE, -1, saida).toString();
-        if (sql == g->SQLSource() && !ForceRebind) return;
         if (!g->Source().isEmpty()) g->CloseRecordset();
         g->OpenRecordSet(sql, 1, false);
     });
@@ -367,7 +381,7 @@ void frmContasrc::DefinePesquisa(int indice) {
 void frmContasrc::CarregaVariaveis(int origem) {
     if (origem == 1) {
         for (int i = 0; i < NumCampos; ++i)
-            if (FormataCampos* c = txtCampoTab(i)) var_[size_t(i)] = c->Value();
+            if (FormataCampos* c = txtCampoTab(i)) var_[size_t(i)] = c->ValorDaTela();
         return;
     }
     if (!TemLinhaAtual(vgTb())) return;
@@ -493,8 +507,7 @@ void frmContasrc::PadraoAoEntrar(int indice) {
         switch (indice) {
         case CpEmissao:
         case CpVencimento:
-            if (Vazio(c->Value()) || !EhData(c->Value()))
-                padrao = QVariant::fromValue(VbDate::DeData(Hoje()));
+            if (Vazio(c->ValorDaTela())) padrao = QVariant::fromValue(VbDate::DeData(Hoje()));
             break;
         case CpDivida:
             if (NumeroContasrc(c->Value()) == Dinheiro()) padrao = NumeroContasrc(var_[CpValor]).ParaDouble();

@@ -50,6 +50,7 @@ private:
     QVariant TrataGradeBaixas(const QVariantList& Columns, int op, int Column, bool& ok, int& errColumn,
                               QString& errorMessage);
     QVariant TrataGradeAtrasadas(int op, int Column, int& errColumn);
+    void LeAtrasadas();
     void PadraoAoEntrar(int indice);
     void DefinePesquisa(int indice);
     // The settlement row the grid's recordset stands on, back into the account's debt.
@@ -57,6 +58,7 @@ private:
     QString CodigoConta() const;
 
     QPointer<QTabWidget> tabs_;
+    bool atrasadasPorLer_ = false;
     std::array<QLabel*, NumCampos> rotulos_{};
     std::array<QVariant, NumCampos> var_;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -153,13 +154,20 @@ QString frmFormapg::ExecutaCodigo(int codigo, short& coluna) {
     return ModeloCadastro::ExecutaCodigo(codigo, coluna);
 }
 
-// Leaving the last box of the tab order for another control of the form saves the record.
+// Leaving the last box of the tab order saves the record: by Tab or Shift+Tab, or by a click on
+// another control of the form. The focus a refused save moves to the first field saves nothing.
 bool frmFormapg::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == checks_[1] && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        tabulando_ = tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab;
+    }
     if (objeto == checks_[1] && evento->type() == QEvent::FocusOut && !vgPriVez()) {
         const Qt::FocusReason r = static_cast<QFocusEvent*>(evento)->reason();
+        // Tab out of the last box may pass through the form's window on its way round.
         QWidget* destino = QApplication::focusWidget();
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && destino &&
-            isAncestorOf(destino) && vgSituacao() != SitVendo) {
+        const bool doUsuario = tabulando_ || (r == Qt::MouseFocusReason && destino && isAncestorOf(destino));
+        tabulando_ = false;
+        if (doUsuario && vgSituacao() != SitVendo) {
             // Once the focus has settled where it went: a refused check moves it again.
             QMetaObject::invokeMethod(
                 this,

@@ -32,6 +32,8 @@ private:
     QLabel* rotulo_ = nullptr;
     QString descricao_;
     std::array<bool, 2> flags_{};
+    // Tab or Shift+Tab was pressed on the last box: the focus it loses next is the user's move.
+    bool tabulando_ = false;
 };
 
 } // namespace zorv

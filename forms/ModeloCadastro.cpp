@@ -28,10 +28,12 @@
 #include "GTable.h"
 #include "GTables.h"
 #include "LogoLateral.h"
+#include "Numeros.h"
 #include "Recursos.h"
 #include "ServicosCadastro.h"
 #include "ServicosShell.h"
 #include "Twips.h"
+#include "VbDate.h"
 #include "VidaForm.h"
 #include "cTooltips.h"
 
@@ -60,6 +62,7 @@ constexpr int kDireitoExclusao = 16;
 constexpr int kAlturaLinhaGrade = 285; // twips
 constexpr int kModoInclusaoNavegacao = 1;
 constexpr int kCacheGrade = 100;
+constexpr int kTextoCampoIlegal = 26300;
 constexpr int kBordaSimples = 1;
 // GRecordSet::Status of a row added or edited and not yet written.
 constexpr int kRsIncluindo = 2;
@@ -345,7 +348,8 @@ QString ModeloCadastro::ExecutaCodigo(int codigo, short& coluna) {
     switch (codigo) {
     case ExValida: {
         CarregaVariaveis(1);
-        const QString msg = Valida(coluna);
+        QString msg = Valida(coluna);
+        if (msg.isEmpty()) msg = CampoIlegal(coluna);
         if (!msg.isEmpty() && !vgEmBrowse())
             if (FormataCampos* c = txtCampoTab(coluna - 1)) c->SetFocus();
         GuardaPriVez guarda(*this);
@@ -403,6 +407,21 @@ QString ModeloCadastro::ExecutaCodigo(int codigo, short& coluna) {
     default:
         return RecordForm::ExecutaCodigo(codigo, coluna);
     }
+}
+
+// A date or time that was typed but is none (31/02, 25:99) would be stored as no value: it is
+// refused instead, after the form's own checks, and stays on the screen to be mended.
+QString ModeloCadastro::CampoIlegal(short& coluna) const {
+    const QList<FormataCampos*>& campos = Campos();
+    for (int i = 0; i < campos.size(); ++i) {
+        const FormataCampos* c = campos[i];
+        if (!c || c->DataType() != FormataCampos::Data || c->DataField().isEmpty()) continue;
+        const QVariant v = c->ValorDaTela();
+        if (SemValor(v) || EhData(v)) continue;
+        coluna = short(i + 1);
+        return CarregaResStringParam(kTextoCampoIlegal, QStringList{c->DataField().toUpper()});
+    }
+    return {};
 }
 
 void ModeloCadastro::MostraRegistroSemReler() {

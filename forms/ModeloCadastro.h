@@ -115,6 +115,8 @@ protected:
         return {};
     }
     virtual QVariantList ChaveDoRegistro() const { return {}; }
+    // The first bound date field whose text is no date: its message, coluna its number.
+    QString CampoIlegal(short& coluna) const;
     // The form's refresh of dependent displays (code 5, the edit switch).
     virtual void AtualizaExibicao() {}
     // A key in field i before its controller; true takes it.

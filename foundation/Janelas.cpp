@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QFontMetrics>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -25,6 +24,7 @@
 
 #include "CaixaMensagem.h"
 #include "Contexto.h"
+#include "DialogoArquivo.h"
 #include "Recursos.h"
 #include "ServicosShell.h"
 
@@ -150,6 +150,17 @@ void PressionaTecla(int codigoTecla, bool comShift) {
     }
 }
 
+QMarginsF MargensImpressao() {
+    // The printable area of the system's default printer; without one, a quarter inch all round.
+    static const QMarginsF margens = [] {
+        const QPrinterInfo padrao = QPrinterInfo::defaultPrinter();
+        if (padrao.isNull()) return QMarginsF(6.35, 6.35, 6.35, 6.35);
+        QPrinter impressora(padrao);
+        return impressora.pageLayout().margins(QPageLayout::Millimeter);
+    }();
+    return margens;
+}
+
 QPrinter& ImpressoraPrograma() {
     // Destroyed with the application: a printer outliving the print support would crash at exit.
     static std::unique_ptr<QPrinter> impressora;
@@ -158,6 +169,11 @@ QPrinter& ImpressoraPrograma() {
         if (!TemImpressora()) impressora->setOutputFormat(QPrinter::PdfFormat);
         qAddPostRoutine([] { impressora.reset(); });
     }
+    // A PDF file stands in for a printer: its drawing starts at the corner of a printer's
+    // printable area, not at the paper's edge, whatever set it to PDF since.
+    if (impressora->outputFormat() == QPrinter::PdfFormat &&
+        impressora->pageLayout().margins(QPageLayout::Millimeter) != MargensImpressao())
+        impressora->setPageMargins(MargensImpressao(), QPageLayout::Millimeter);
     return *impressora;
 }
 
@@ -170,7 +186,11 @@ void ConfiguraImpressora() {
     dialogo.setMinimumWidth(LarguraDoTitulo(dialogo.windowTitle()));
     if (auto* botoes = dialogo.findChild<QDialogButtonBox*>())
         if (QPushButton* ok = botoes->button(QDialogButtonBox::Ok)) ok->setText(CarregaResString(kBotaoConfiguraImpressora));
-    if (!g_executa(dialogo) || TemImpressora()) return;
+    if (!g_executa(dialogo)) return;
+    // Printing over the live database (or a file of it) would destroy it.
+    if (DialogoArquivo::RecusaEmUso(impressora.outputFileName(), Dono()))
+        impressora.setOutputFileName(QString());
+    if (TemImpressora()) return;
     // Without a system printer the file is named when a job starts, never once for all.
     impressora.setOutputFormat(QPrinter::PdfFormat);
     impressora.setOutputFileName(QString());
@@ -186,8 +206,8 @@ TrabalhoImpressao::TrabalhoImpressao(const QString& titulo) {
     const QString pasta = ctx().g_dir_app.isEmpty() ? QDir::homePath() + u'/' : ctx().g_dir_app;
     const QString sugestao = pasta + nome + QStringLiteral(".pdf");
     arquivo_ = PerguntaPdf() ? PerguntaPdf()(sugestao)
-                             : QFileDialog::getSaveFileName(Dono(), CarregaResString(kTituloArquivoPdf),
-                                                            sugestao, QStringLiteral("PDF (*.pdf)"));
+                             : DialogoArquivo::Grava(Dono(), CarregaResString(kTituloArquivoPdf), sugestao,
+                                                     QStringLiteral("PDF (*.pdf)"));
     if (arquivo_.isEmpty()) {
         iniciado_ = false;
         return;

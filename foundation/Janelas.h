@@ -1,4 +1,5 @@
 #pragma once
+#include <QMarginsF>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -29,6 +30,9 @@ void PressionaTecla(int codigoTecla, bool comShift = false);
 // The program's printer, which printing and the printer set-up share for the whole run. With
 // no system printer it writes PDF files, whose name each job asks when it starts.
 QPrinter& ImpressoraPrograma();
+// The margins, in millimetres, of the printable area a page is drawn in: the system's default
+// printer's, else 6.35 mm on every side. The PDF printer and the preview's page take them.
+QMarginsF MargensImpressao();
 // Lets the user choose the printer and the orientation of the program's printer; cancelling
 // leaves it as it was. Without a system printer it says that prints go to PDF files.
 void ConfiguraImpressora();

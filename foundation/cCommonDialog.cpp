@@ -3,7 +3,6 @@
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QPageSetupDialog>
@@ -14,6 +13,7 @@
 #include <array>
 
 #include "Cores.h"
+#include "DialogoArquivo.h"
 #include "GErro.h"
 #include "Recursos.h"
 
@@ -183,8 +183,7 @@ void cCommonDialog::ParseMultiFileName(QString& sDir, QStringList& sFiles) const
 
 void cCommonDialog::ShowOpen() {
     const std::vector<ParFiltro> pares = ParesFiltro(filter_);
-    QFileDialog dlg(owner_, dialogTitle_);
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    DialogoArquivo dlg(owner_, dialogTitle_);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     const bool varios = flags_ & kAllowMultiSelect;
     dlg.setFileMode(varios                      ? QFileDialog::ExistingFiles
@@ -215,8 +214,7 @@ void cCommonDialog::ShowOpen() {
 
 void cCommonDialog::ShowSave() {
     const std::vector<ParFiltro> pares = ParesFiltro(filter_);
-    QFileDialog dlg(owner_, dialogTitle_);
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    DialogoArquivo dlg(owner_, dialogTitle_);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
     if (!(flags_ & kOverwritePrompt)) dlg.setOption(QFileDialog::DontConfirmOverwrite);
@@ -283,6 +281,12 @@ QString cCommonDialog::ShowPrinter() {
         if (flags_ & (kDisablePrintToFile | kHidePrintToFile)) opcoes &= ~QAbstractPrintDialog::PrintToFile;
         dlg.setOptions(opcoes);
         resposta = dlg.exec();
+    }
+    // A print-to-file name that is the live database (or a file of it) counts as a
+    // cancel: printing there would destroy it.
+    if (resposta == QDialog::Accepted && DialogoArquivo::RecusaEmUso(impressora->outputFileName(), owner_)) {
+        impressora->setOutputFileName(QString());
+        resposta = QDialog::Rejected;
     }
     if (resposta != QDialog::Accepted) {
         ErroCancelamento();

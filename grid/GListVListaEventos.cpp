@@ -296,8 +296,15 @@ bool GListVLista::HandleKeyDown(int& vk, int shift) {
             if (ap_.ShowFilterBar) FocaFiltro(col_);
             break;
         case 115:
-            // F4 opens the cell's list, as on a form's field.
-            if (editando && shift == 0 && fonte_->AbreListaDaCelula()) {
+            // F4 opens the cell's list, as on a form's field; on a cell not yet being edited it
+            // opens its editor first (all a note cell has).
+            if (shift != 0) break;
+            if (!editando && !ap_.FullRowSelect && !ap_.Locked && PodeAbrirEditor()) {
+                AbreEditor();
+                swallowKey_ = vk;
+                consumida = true;
+            }
+            if ((fonte_->Editing() || fonte_->PreEditing()) && fonte_->AbreListaDaCelula()) {
                 swallowKey_ = vk;
                 consumida = true;
             }

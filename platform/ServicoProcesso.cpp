@@ -7,7 +7,11 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+
+#include "TravaPastaServico.h"
 
 namespace zorv {
 namespace {
@@ -21,9 +25,17 @@ QString ProgramaDoProcesso(qint64 pid) {
     return alvo;
 }
 
+// The service folder may be writable by others: a link planted at the name is never followed.
 bool GravaArquivo(const QString& caminho, const QByteArray& bytes) {
-    QFile f(caminho);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+    const int fd = ::open(QFile::encodeName(caminho).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    QFile f;
+    return f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) && f.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -48,6 +60,7 @@ bool ServicoProcesso::LeRegistro(DadosServico& dados) const {
 }
 
 qint64 ServicoProcesso::PidVivo(const DadosServico& dados) const {
+    if (const qint64 dono = TravaPastaServico::Dono(PastaServico(dados))) return dono;
     QFile f(ArquivoPid());
     if (!f.open(QIODevice::ReadOnly)) return 0;
     const qint64 pid = f.readLine().trimmed().toLongLong();
@@ -57,13 +70,19 @@ qint64 ServicoProcesso::PidVivo(const DadosServico& dados) const {
 }
 
 int ServicoProcesso::Instala(const DadosServico& dados) {
-    if (Instalado()) return ERRO_SERVICO_JA_INSTALADO;
+    // One started by hand may run meanwhile: the install records it from then on.
+    DadosServico registrado;
+    if (LeRegistro(registrado)) return ERRO_SERVICO_JA_INSTALADO;
     if (dados.programa.isEmpty() || dados.pastaServico.isEmpty()) return ERRO_NOME_INVALIDO;
     QDir().mkpath(pasta_);
     const QJsonObject o{{QLatin1String("programa"), QFileInfo(dados.programa).absoluteFilePath()},
                         {QLatin1String("pasta"), QFileInfo(dados.pastaServico).absoluteFilePath()},
                         {QLatin1String("conta"), dados.conta}};
     return GravaArquivo(ArquivoRegistro(), QJsonDocument(o).toJson()) ? SERVICO_OK : ERRO_ACESSO_NEGADO;
+}
+
+QString ServicoProcesso::PastaServico(const DadosServico& dados) const {
+    return dados.pastaServico.isEmpty() ? pasta_ : dados.pastaServico;
 }
 
 int ServicoProcesso::Remove() {
@@ -90,30 +109,30 @@ int ServicoProcesso::Inicia() {
     return GravaArquivo(ArquivoPid(), QByteArray::number(pid) + '\n') ? SERVICO_OK : ERRO_ACESSO_NEGADO;
 }
 
+// Also a service started by hand for the folder, without an install: it holds the folder's lock.
 int ServicoProcesso::Para() {
     DadosServico dados;
-    if (!LeRegistro(dados)) return ERRO_SERVICO_NAO_INSTALADO;
+    const bool registrado = LeRegistro(dados);
     const qint64 pid = PidVivo(dados);
-    if (!pid) return ERRO_SERVICO_NAO_ATIVO;
+    if (!pid) return registrado ? ERRO_SERVICO_NAO_ATIVO : ERRO_SERVICO_NAO_INSTALADO;
     if (::kill(static_cast<pid_t>(pid), SIGTERM) != 0) return ERRO_ACESSO_NEGADO;
-    // Until the process ends the state reads "stop pending".
-    QFile f(ArquivoPid());
-    if (f.open(QIODevice::Append)) f.write(QByteArray(MARCA_PARADA.data(), MARCA_PARADA.size()) + '\n');
+    // Until that process ends the state reads "stop pending".
+    GravaArquivo(ArquivoPid(), QByteArray::number(pid) + '\n' + QByteArray(MARCA_PARADA.data()) + '\n');
     return SERVICO_OK;
 }
 
 bool ServicoProcesso::Instalado() {
     DadosServico dados;
-    return LeRegistro(dados);
+    return LeRegistro(dados) || TravaPastaServico::Dono(pasta_) != 0;
 }
 
 int ServicoProcesso::Estado() {
     DadosServico dados;
-    if (!LeRegistro(dados)) return ESTADO_DESCONHECIDO;
-    if (!PidVivo(dados)) return ESTADO_PARADO;
+    const bool registrado = LeRegistro(dados);
+    const qint64 pid = PidVivo(dados);
+    if (!pid) return registrado ? ESTADO_PARADO : ESTADO_DESCONHECIDO;
     QFile f(ArquivoPid());
-    f.open(QIODevice::ReadOnly);
-    f.readLine();
+    if (!f.open(QIODevice::ReadOnly) || f.readLine().trimmed().toLongLong() != pid) return ESTADO_RODANDO;
     return f.readLine().trimmed() == QByteArray(MARCA_PARADA.data()) ? ESTADO_PARANDO : ESTADO_RODANDO;
 }
 

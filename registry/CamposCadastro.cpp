@@ -1,7 +1,5 @@
 #include "CamposCadastro.h"
 
-#include <QRegularExpression>
-
 #include "ComandosCadastroInterno.h"
 #include "FormataCampos.h"
 #include "ModeloCadastro.h"
@@ -10,14 +8,6 @@
 #include "VbDate.h"
 
 namespace zorv {
-
-QVariant DataDaTela(const FormataCampos* c) {
-    const QVariant v = c->Value();
-    if (EhData(v)) return v;
-    QString texto = c->Text();
-    texto.remove(QRegularExpression(QStringLiteral("[\\s/_]")));
-    return texto.isEmpty() ? QVariant() : QVariant(c->Text());
-}
 
 bool AjustaMascaraCpfCnpj(FormataCampos* c, const QString& tipoPessoa) {
     if (!c) return false;

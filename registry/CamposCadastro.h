@@ -6,9 +6,6 @@ namespace zorv {
 class FormataCampos;
 class ModeloCadastro;
 
-// A date field as the checks read it: the date, Null when nothing was typed, else the text.
-QVariant DataDaTela(const FormataCampos* c);
-
 // The CPF or CNPJ mask for the person type put on the number's field, the number re-formatted
 // under it; false when that failed.
 bool AjustaMascaraCpfCnpj(FormataCampos* c, const QString& tipoPessoa);

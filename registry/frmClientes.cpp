@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QTabWidget>
 
 #include "ArranjoForm.h"
@@ -85,8 +84,8 @@ const DefinicaoCampo kCampos[frmClientes::NumCampos] = {
     {"Cidade", "@!", 25, nullptr, 13637, 13638},
     {"Uf", "", 0, &kUfs, 13639, 13640},
     {"Cep", "99999-999", 0, nullptr, 13641, 13642},
-    {"Fone", "(99)#999-9999", 13, nullptr, 13643, 13644},
-    {"Celular", "(99)#999-9999", 13, nullptr, 13645, 13646},
+    {"Fone", "(99)#9999-9999", 14, nullptr, 13643, 13644},
+    {"Celular", "(99)#9999-9999", 14, nullptr, 13645, 13646},
     {"Obs", "", 0, nullptr, 0, 13661},
     {"Tipo de pessoa", "", 0, &kTiposPessoa, 13662, 13663},
 };
@@ -371,8 +370,7 @@ void frmClientes::ColunasDaGrade(int indice, GListV& grade) {
 void frmClientes::CarregaVariaveis(int origem) {
     if (origem == 1) {
         for (int i = 0; i < NumCampos; ++i)
-            if (FormataCampos* c = txtCampoTab(i))
-                var_[size_t(i)] = i == CpNascimento ? DataDaTela(c) : c->Value();
+            if (FormataCampos* c = txtCampoTab(i)) var_[size_t(i)] = c->ValorDaTela();
         return;
     }
     if (!TemLinhaAtual(vgTb())) return;
@@ -455,7 +453,7 @@ void frmClientes::CampoAlterado(int indice) {
 void frmClientes::PadraoAoEntrar(int indice) {
     if (vgSituacao() == SitVendo || vgPriVez()) return;
     FormataCampos* c = txtCampoTab(indice);
-    if (!c || !Vazio(indice == CpNascimento ? DataDaTela(c) : c->Value())) return;
+    if (!c || !Vazio(c->ValorDaTela())) return;
     if (indice == CpNascimento)
         c->SetValue(QVariant::fromValue(VbDate::DeData(Hoje())));
     else

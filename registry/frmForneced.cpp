@@ -91,11 +91,11 @@ const DefinicaoCampoForneced kCamposForneced[frmForneced::NumCampos] = {
     {"Uf", "", 0, &kUfsForneced, 8, 14232, 14233, 0, 6, 0, -1},
     {"Cep", "99999-999", 0, nullptr, 9, 14234, 14235, 0, 6, 1, -1},
     {"Caixa postal", "@!", 10, nullptr, 10, 14236, 14237, 0, 7, 0, -1},
-    {"Fone", "(99)#999-9999", 13, nullptr, 11, 14238, 14239, 0, 8, 0, -1},
-    {"Fax", "(99)#999-9999", 13, nullptr, 12, 14240, 14241, 0, 8, 1, -1},
+    {"Fone", "(99)#9999-9999", 14, nullptr, 11, 14238, 14239, 0, 8, 0, -1},
+    {"Fax", "(99)#9999-9999", 14, nullptr, 12, 14240, 14241, 0, 8, 1, -1},
     {"Razão social", "@!", 40, nullptr, 2, 14221, 14244, 0, 2, 0, -1},
     {"Tipo de pessoa", "", 0, &kTiposPessoaForneced, 15, 14245, 14246, 0, 0, 1, kBotaoListaForneced},
-    {"Celular", "(99)#999-9999", 13, nullptr, 16, 14247, 14248, 0, 9, 0, -1},
+    {"Celular", "(99)#9999-9999", 14, nullptr, 16, 14247, 14248, 0, 9, 0, -1},
     {"Data fundação", "99/99/9999", 0, nullptr, 17, 14249, 14250, 1, 0, 0, kBotaoCalendario},
     {"Ramo atividade", "@!", 30, nullptr, 18, 14251, 14252, 1, 1, 0, -1},
     {"E-mail", "@a", 50, nullptr, 19, 14253, 14254, 1, 2, 0, -1},
@@ -117,9 +117,9 @@ constexpr int kOrdemGrdBrowseForneced[] = {0, 1,  12, 2,  3,  4,  5,  6,  7,  8,
 const ColunaGrade kColunasContatos[] = {
     {"Nome", "Nome", TIPO_TEXTO, "@!", 50, "", "", "", 3600},
     {"Data nascimento", "Data nascimento", TIPO_DATA, "99/99/9999", 0, "", "", "", 1275},
-    {"Fone", "Fone", TIPO_TEXTO, "(99)#999-9999", 13, "", "", "", 1320},
-    {"Fax", "Fax", TIPO_TEXTO, "(99)#999-9999", 13, "", "", "", 1320},
-    {"Celular", "Celular", TIPO_TEXTO, "(99)#999-9999", 13, "", "", "", 1320},
+    {"Fone", "Fone", TIPO_TEXTO, "(99)#9999-9999", 14, "", "", "", 1320},
+    {"Fax", "Fax", TIPO_TEXTO, "(99)#9999-9999", 14, "", "", "", 1320},
+    {"Celular", "Celular", TIPO_TEXTO, "(99)#9999-9999", 14, "", "", "", 1320},
     {"E-mail", "E-mail", TIPO_TEXTO, "@a", 50, "", "", "", 3600},
 };
 
@@ -309,7 +309,7 @@ void frmForneced::ColunasDaGrade(int, GListV& grade) {
 void frmForneced::CarregaVariaveis(int origem) {
     if (origem == 1) {
         for (int i = 0; i < NumCampos; ++i)
-            if (FormataCampos* c = txtCampoTab(i)) var_[size_t(i)] = i == CpFundacao ? DataDaTela(c) : c->Value();
+            if (FormataCampos* c = txtCampoTab(i)) var_[size_t(i)] = c->ValorDaTela();
         return;
     }
     if (!TemRegistroAtual()) return;

@@ -28,6 +28,8 @@ EstadoBotoes CalculaBotoes(const EstadoForm& f) {
     b.camposEditaveis = comDados && (f.situacao == SitIncluindo || (temLinha && f.temAlteracao));
     const bool V = b.vendo;
     const bool variasLinhas = registro && V && f.linhas > 1;
+    // A browse window moves through its rows as a record form does.
+    const bool navega = (registro || f.tipo == TipoBrowse) && V && f.linhas > 1;
 
     auto& h = b.habilitado;
     const bool gravavel =
@@ -49,7 +51,8 @@ EstadoBotoes CalculaBotoes(const EstadoForm& f) {
     h[CmdRepeticao] = registro && Oferece(f.repeticao);
     h[CmdPaltera] = Entre(f.tipo, {TipoRegistro, TipoParametros}) && f.situacao != SitIncluindo && Oferece(f.alterar) &&
                     f.temAlteracao;
-    for (Comando c : {CmdPrimeiro, CmdAnterior, CmdSeguinte, CmdUltimo}) h[c] = variasLinhas;
+    for (Comando c : {CmdPrimeiro, CmdAnterior, CmdSeguinte, CmdUltimo})
+        h[c] = navega;
     h[CmdConsulta] = f.tipo != TipoConsultas;
 
     auto& p = b.pressionado;

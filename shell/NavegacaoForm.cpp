@@ -167,7 +167,7 @@ void FiltraRegistros(QWidget* form, bool abreNaOrdem, int vgOq) {
     ArmaAlteracao(false);
     try {
         auto* browse = dynamic_cast<frmBrowse*>(form);
-        GRecordSet* rs = browse ? browse->grdBrowse->RecordSet() : f->vgTb();
+        GRecordSet* rs = browse ? browse->grdBrowse()->RecordSet() : f->vgTb();
         bool mudou = vgOq == 1;
         if (vgOq == 0) mudou = frmFiltra::Filtra(f, rs, abreNaOrdem ? 1 : 0);
         if (mudou) {

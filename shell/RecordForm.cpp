@@ -230,9 +230,11 @@ QString RecordForm::ExecutaCodigo(int codigo, short& coluna) {
                CarregaResString(kMsgAlteradoPorOutro);
     }
     case ExBloqueiaCampos: {
+        // Only bound fields follow the edit switch; a field bound to no column (an order's
+        // installment frame) takes typing whenever it is editable.
         const bool livre = vgSituacao_ == SitIncluindo || vgAlterar_ == kVerdadeiro;
         for (FormataCampos* c : std::as_const(campos_))
-            if (c) c->SetLocked(!(c->Editable && livre));
+            if (c) c->SetLocked(!(c->Editable && (livre || c->DataField().isEmpty())));
         return {};
     }
     default:

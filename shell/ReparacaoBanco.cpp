@@ -62,6 +62,19 @@ QString TextoReconstruido(const GColumn& col, double maximo) {
     return (mascara + texto).right(int(col.Size()));
 }
 
+// Rebuilt counters written by one statement (four values each, well within every engine's
+// limit on bound values).
+constexpr int kContadoresPorComando = 100;
+
+QString ComandoInclusaoContadores(int linhas) {
+    QString sql = QStringLiteral(
+        "INSERT INTO [SYS~Sequencial] ([SYS~Tabela], [SYS~Campo], [SYS~Chave], [SYS~Valor]) VALUES (?, ?, ?, ?)");
+    sql.reserve(sql.size() + 14 * linhas);
+    for (int i = 1; i < linhas; ++i)
+        sql += QStringLiteral(", (?, ?, ?, ?)");
+    return sql;
+}
+
 using LinhaContador = QVariantList;
 
 QList<LinhaContador> LeContadores(GDataBase& banco) {
@@ -163,11 +176,19 @@ bool ArrumaSequencia(GDataBase& banco, const QString& vgTabela, const QString& v
                     *it = valor;
             }
         }
-        // The whole-table key is written as " " itself: a column default may differ.
-        const QString inclui = QStringLiteral("INSERT INTO [SYS~Sequencial] ([SYS~Tabela], [SYS~Campo], [SYS~Chave], "
-                                              "[SYS~Valor]) VALUES (?, ?, ?, ?)");
-        for (auto it = maximos.cbegin(); it != maximos.cend(); ++it)
-            banco.Execute(inclui, {vgTabela, vgCp, it.key(), TextoReconstruido(col, it.value())});
+        // The whole-table key is written as " " itself: a column default may differ. The rows go
+        // in by groups, one statement each: a statement per counter cost more than the reading.
+        QVariantList valores;
+        const auto inclui = [&] {
+            if (valores.isEmpty()) return;
+            banco.Execute(ComandoInclusaoContadores(int(valores.size() / 4)), valores);
+            valores.clear();
+        };
+        for (auto it = maximos.cbegin(); it != maximos.cend(); ++it) {
+            valores << vgTabela << vgCp << it.key() << TextoReconstruido(col, it.value());
+            if (valores.size() == 4 * kContadoresPorComando) inclui();
+        }
+        inclui();
         guarda.Confirma();
         return true;
     } catch (const GErro& e) {

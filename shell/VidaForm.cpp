@@ -168,12 +168,12 @@ void AbreTabela(FormContract& f, const QString& fonte, const QString& condicao, 
 void MostraFiltroNoTitulo(QWidget* form, const FormContract& f) {
     auto* browse = dynamic_cast<frmBrowse*>(form);
     QString titulo =
-        browse ? browse->grdBrowse->Lista()->Valor(PropGrade::Caption).toString() : form->windowTitle();
+        browse ? browse->grdBrowse()->Lista()->Valor(PropGrade::Caption).toString() : form->windowTitle();
     if (const qsizetype nbsp = titulo.indexOf(kEspacoDuro); nbsp >= 0) titulo.truncate(nbsp);
     if (!f.vgUltimoFiltroComTit().isEmpty())
         titulo += kEspacoDuro + QStringLiteral(" - ") + f.vgUltimoFiltroComTit();
     if (browse)
-        browse->grdBrowse->Lista()->Define(PropGrade::Caption, titulo);
+        browse->grdBrowse()->Lista()->Define(PropGrade::Caption, titulo);
     else
         form->setWindowTitle(titulo);
 }

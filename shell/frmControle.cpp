@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +15,7 @@
 #include "ConfereUsuario.h"
 #include "Contexto.h"
 #include "DBox.h"
+#include "DialogoArquivo.h"
 #include "Embaralha.h"
 #include "GBotao.h"
 #include "GErro.h"
@@ -367,9 +367,8 @@ void frmControle::cboTipoDb_Click() {
 void frmControle::botDir_Click() {
     QLineEdit* campo = modo_ == MODO_BANCO ? txtDirDb : txtDirConsultas;
     const QString inicio = campo->text().isEmpty() ? ctx().g_dir_app : campo->text();
-    const QString escolhida =
-        escolhaPasta() ? escolhaPasta()(TituloPasta(), inicio)
-                       : QFileDialog::getExistingDirectory(this, TituloPasta(), inicio, QFileDialog::ShowDirsOnly);
+    const QString escolhida = escolhaPasta() ? escolhaPasta()(TituloPasta(), inicio)
+                                             : DialogoArquivo::Pasta(this, TituloPasta(), inicio);
     if (!escolhida.isEmpty()) campo->setText(QDir::toNativeSeparators(escolhida));
     campo->setFocus();
 }

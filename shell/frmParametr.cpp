@@ -79,7 +79,7 @@ const CaixaParametro kCaixas[] = {
     {frmParametr::CxCidade, "Cidade", FormataCampos::Texto, "@!", 25, 120, kCampoX, 120 + 4 * kLinha, 2400, 300, 16921, 16922},
     {frmParametr::CxUf, "Uf", FormataCampos::Texto, "", 2, 4560, 5040, 120 + 4 * kLinha, 560, 300, 16923, 16924},
     {frmParametr::CxCep, "Cep", FormataCampos::Texto, "99999-999", 9, 120, kCampoX, 120 + 5 * kLinha, 1300, 300, 16925, 16926},
-    {frmParametr::CxFone, "Fone", FormataCampos::Texto, "(99)#999-9999", 13, 3450, 4100, 120 + 5 * kLinha, 1800, 300, 16927, 16928},
+    {frmParametr::CxFone, "Fone", FormataCampos::Texto, "(99)#9999-9999", 14, 3450, 4100, 120 + 5 * kLinha, 1800, 300, 16927, 16928},
     {frmParametr::CxRodape, "Rodapé da os", FormataCampos::Memo, "", 0, 120, kCampoX, 120 + 6 * kLinha, 4300, 900, 16932, 16933},
     {frmParametr::CxJuros, "Juros por atrazo", FormataCampos::Numero, "999,99", 0, kMarcasX, kMarcasCampoX, 3560, 900, 300, 16940, 16941},
     {frmParametr::CxCarencia, "Carência", FormataCampos::NumeroRolagem, "99999", 0, kMarcasX, kMarcasCampoX, 3940, 700, 300, 16942, 16943},

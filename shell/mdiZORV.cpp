@@ -139,6 +139,13 @@ mdiZORV::mdiZORV(QWidget* parent) : QMainWindow(parent), abridores_(nullptr) {
 
     barra_ = new BarraFerramentas(this);
     addToolBar(Qt::TopToolBarArea, barra_);
+    // The counter follows the window the user works in, whichever way it became the current
+    // one or went away; with no window left it is empty. A dialog over the main window leaves
+    // the current window in place.
+    connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (!sub) sub = area_->currentSubWindow();
+        AtualizaContador(sub ? dynamic_cast<FormContract*>(sub->widget()) : nullptr);
+    });
     barra_->LigaAcoes(acoes_);
     barra_->Seletor()->Controlador()->setObjectName(QStringLiteral("g_seletor_ordem"));
     connect(barra_->Seletor(), &SeletorOrdem::Alterado, this, &mdiZORV::AplicaOrdem);
@@ -230,6 +237,20 @@ void mdiZORV::AtualizaBotoes(QWidget* form, int situacao, bool preencheOrdens) {
     if (contrato) contrato->SetVgSituacao(situacao);
     if (comDados) contrato->Executar(27);
 
+    AtualizaContador(contrato);
+    GRecordSet* rs = contrato ? contrato->vgTb() : nullptr;
+    if (tipo == TipoRegistro && contrato) {
+        QWidget* painel = contrato->Painel0();
+        const bool ativo = situacao != SitVendo || (rs && rs->RecordCount() > 0);
+        if (painel && painel->isEnabled() != ativo) {
+            painel->setEnabled(ativo);
+            if (!ativo && estado_.habilitado[CmdInclui]) barra_->Botao(CmdInclui)->setFocus();
+        }
+    }
+}
+
+// The record counter: the rows of the form's main recordset; empty and hidden without one.
+void mdiZORV::AtualizaContador(FormContract* contrato) {
     QLabel* contador = barra_->Contador();
     GRecordSet* rs = contrato ? contrato->vgTb() : nullptr;
     if (rs) {
@@ -238,14 +259,6 @@ void mdiZORV::AtualizaBotoes(QWidget* form, int situacao, bool preencheOrdens) {
     } else {
         contador->clear();
         contador->hide();
-    }
-    if (tipo == TipoRegistro && contrato) {
-        QWidget* painel = contrato->Painel0();
-        const bool ativo = situacao != SitVendo || (rs && rs->RecordCount() > 0);
-        if (painel && painel->isEnabled() != ativo) {
-            painel->setEnabled(ativo);
-            if (!ativo && estado_.habilitado[CmdInclui]) barra_->Botao(CmdInclui)->setFocus();
-        }
     }
 }
 

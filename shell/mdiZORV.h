@@ -110,6 +110,7 @@ private:
     void AplicaOrdem();
     void LigaMenuPropGrades();
     void Ativacao();
+    void AtualizaContador(FormContract* contrato);
     void Finaliza();
     FormContract* ContratoAtivo() const;
 

@@ -20,6 +20,7 @@
 #include "ConexaoAplicacao.h"
 #include "Contexto.h"
 #include "DBox.h"
+#include "ErrosBanco.h"
 #include "EstruturaTeste.h"
 #include "FormCadastroTeste.h"
 #include "GConnection.h"
@@ -72,7 +73,7 @@ struct Estacao {
         FormCadastroTeste form(*banco);
         form.SetVgFiltroInicial(QStringLiteral("[Código do cliente] = '%1'").arg(codigo));
         form.Carrega();
-        int feitas = 0, recusadas = 0, outras = 0;
+        int feitas = 0, recusadas = 0, desistencias = 0, outras = 0;
         for (int i = 0; i < vezes; ++i) {
             form.Reposition(true);
             const int lido = form.Campo(1)->Value().toString().toInt();
@@ -86,14 +87,17 @@ struct Estacao {
                 ++feitas;
                 continue;
             }
-            (ultimoErro == 3600 ? recusadas : outras)++;
+            // A save that outlived its lock waits is reported to the user and undone, like a
+            // refusal; on a loaded machine the other station may hold the row that long.
+            (ultimoErro == 3600 ? recusadas : ultimoErro == kErroBloqueio ? desistencias : outras)++;
             CancelaAlteracoes(&form);
         }
-        return QStringLiteral("feitas %1 recusadas %2 outras %3 esperas %4")
+        return QStringLiteral("feitas %1 recusadas %2 outras %3 esperas %4 desistencias %5")
             .arg(feitas)
             .arg(recusadas)
             .arg(outras)
-            .arg(espera.esperas);
+            .arg(espera.esperas)
+            .arg(desistencias);
     }
 
     // New records, one after the other, until the process is stopped: each reported once saved.

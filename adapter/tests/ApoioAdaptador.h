@@ -47,8 +47,8 @@ inline void Troca(QString& xml, const QString& de, const QString& para) {
 }
 
 // The real structure file as an older version had it: "Cor" was "Cores"; Clientes lacked
-// "Tipo de pessoa", had "Apelido", a wider "Nome do cliente" and a numeric "Cep"; the
-// users' table kept its columns without the "PW~" prefix.
+// "Tipo de pessoa", had "Apelido", a wider "Nome do cliente", a numeric "Cep" and a "Celular"
+// of 13 characters (ten digits); the users' table kept its columns without the "PW~" prefix.
 inline QString EstruturaAntiga(const QString& atual) {
     QString xml = atual;
     Troca(xml, QStringLiteral("<TABELA NOME=\"Cor\">"), QStringLiteral("<TABELA NOME=\"Cores\">"));
@@ -59,6 +59,9 @@ inline QString EstruturaAntiga(const QString& atual) {
               "      <CAMPO NOME=\"Apelido\" TIPO=\"TEXTO\" TAMANHO=\"20\" DECIMAL=\"0\" NULO=\"1\"/>\n"));
     Troca(xml, QStringLiteral("<CAMPO NOME=\"Nome do cliente\" TIPO=\"TEXTO\" MASCARA=\"@!\" TAMANHO=\"50\""),
           QStringLiteral("<CAMPO NOME=\"Nome do cliente\" TIPO=\"TEXTO\" MASCARA=\"@!\" TAMANHO=\"80\""));
+    Troca(xml,
+          QStringLiteral("<CAMPO NOME=\"Celular\" TIPO=\"TEXTO\" MASCARA=\"(99)#9999-9999\" TAMANHO=\"14\""),
+          QStringLiteral("<CAMPO NOME=\"Celular\" TIPO=\"TEXTO\" MASCARA=\"(99)#999-9999\" TAMANHO=\"13\""));
     Troca(xml,
           QStringLiteral(
               "<CAMPO NOME=\"Cep\" TITULO=\"CEP\" TIPO=\"TEXTO\" MASCARA=\"99999-999\" TAMANHO=\"9\""),
@@ -146,18 +149,19 @@ inline void CriaBancoAntigo(const QString& pasta, const std::function<void(GData
                               QStringLiteral("Apelido"),
                               QStringLiteral("Obs"),
                               QStringLiteral("Foto"),
-                              QStringLiteral("Uf")};
+                              QStringLiteral("Uf"),
+                              QStringLiteral("Celular")};
         insere(QStringLiteral("Clientes"), cli,
                {QStringLiteral("00000001"), QStringLiteral("JOÃO D'ÁVILA"),
                 QStringLiteral("1980-02-29 00:00:00"), 12345678, QStringLiteral("JOCA"), TextoLongo(),
-                Figura(), QStringLiteral("SP")});
+                Figura(), QStringLiteral("SP"), QStringLiteral("(19)9876-5432")});
         insere(QStringLiteral("Clientes"), cli,
                {QStringLiteral("00000002"), QString(70, QChar(0x00C9)), QVariant(), QVariant(), QVariant(),
-                QVariant(), QVariant(), QVariant()});
+                QVariant(), QVariant(), QVariant(), QVariant()});
         insere(QStringLiteral("Clientes"), cli,
                {QStringLiteral("00000003"), QStringLiteral("ZÉ"), QStringLiteral("2001-12-31 13:45:00"),
                 1001000, QStringLiteral("x"), QStringLiteral("linha 1\r\nlinha 2"), QByteArray(1, '\0'),
-                QStringLiteral("RJ")});
+                QStringLiteral("RJ"), QStringLiteral("(11) 999-8888")});
         for (const char* cor : {"AZUL", "VERMELHO", "AMARELO ÁGUA"})
             insere(QStringLiteral("Cores"), {QStringLiteral("Descrição da cor")}, {QString::fromUtf8(cor)});
         const QStringList cr{QStringLiteral("Código conta receber"),

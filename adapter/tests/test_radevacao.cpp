@@ -85,6 +85,11 @@ TEST_F(Radevacao_, EveryOldRowReachesTheNewStructureOrTheLog) {
     EXPECT_EQ(q("SELECT \"Cep\" FROM \"Clientes\" ORDER BY \"Código do cliente\""),
               (QStringList{"12345678", "", "1001000"}));
     EXPECT_EQ(q("SELECT DISTINCT \"Tipo de pessoa\" FROM \"Clientes\""), QStringList{"FÍSICA"});
+    // The mobile column widened to eleven digits, its stored numbers as they were.
+    EXPECT_EQ(q("SELECT \"Celular\" FROM \"Clientes\" ORDER BY \"Código do cliente\""),
+              (QStringList{"(19)9876-5432", "", "(11) 999-8888"}));
+    EXPECT_EQ(q("SELECT type FROM pragma_table_info('Clientes') WHERE name = 'Celular'"),
+              QStringList{"VARCHAR(14)"});
     EXPECT_EQ(q("SELECT \"Data de nascimento\" FROM \"Clientes\" ORDER BY \"Código do cliente\""),
               (QStringList{"1980-02-29 00:00:00", "<nulo>", "2001-12-31 13:45:00"}));
     EXPECT_EQ(q("SELECT \"Obs\" FROM \"Clientes\" ORDER BY \"Código do cliente\""),

@@ -5,6 +5,7 @@
 
 #include "ApoioAdaptador.h"
 #include "CasaTemporaria.h"
+#include "MotorPostgreSQL.h"
 #include "Radevacao.h"
 
 using namespace zorv;
@@ -77,11 +78,30 @@ TEST_F(RadevacaoPostgreSQL, RowsMoveIntoTheNewStructureUnderTheOwnSchema) {
     EXPECT_EQ(
         Coluna(QStringLiteral("SELECT \"Nome do cliente\" FROM \"Clientes\" ORDER BY \"Código do cliente\"")),
         (QStringList{"JOÃO D'ÁVILA", QString(50, QChar(0x00C9)), "ZÉ"}));
+    // The mobile column widened to eleven digits, its stored numbers as they were, and one of
+    // eleven digits taken.
+    EXPECT_EQ(Coluna(QStringLiteral("SELECT \"Celular\" FROM \"Clientes\" ORDER BY \"Código do cliente\"")),
+              (QStringList{"(19)9876-5432", "", "(11) 999-8888"}));
+    EXPECT_EQ(
+        Coluna(QStringLiteral("SELECT count(*) FROM pg_constraint WHERE conrelid = '\"Clientes\"'::regclass "
+                              "AND pg_get_constraintdef(oid) LIKE '%Celular%<= 14%'")),
+        QStringList{"1"});
+    EXPECT_EQ(
+        Coluna(QStringLiteral("UPDATE \"Clientes\" SET \"Celular\" = '(19)98765-4321' WHERE \"Código do "
+                              "cliente\" = '00000001' RETURNING \"Celular\"")),
+        QStringList{"(19)98765-4321"});
     EXPECT_EQ(Coluna(QStringLiteral("SELECT \"Valor\"::text FROM \"Contas a receber\" ORDER BY 1")),
               (QStringList{"-9999999.9999", "1234.5678"}));
     EXPECT_EQ(Coluna(QStringLiteral("SELECT \"SYS~Tabela\" FROM \"SYS~Sequencial\"")),
               QStringList{"SYS~BD~Radevado"});
     EXPECT_EQ(Coluna(QStringLiteral("SELECT count(*) FROM \"PW~Usuarios\"")), QStringList{"1"});
+    // The query tools' role reads the new business tables and none of the users' tables.
+    const QString papel = MotorPostgreSQL::NomePapelDeLeitura(cfg.Nome);
+    EXPECT_EQ(
+        Coluna(QStringLiteral("SELECT has_table_privilege('%1', '\"Clientes\"', 'SELECT')::text || ' ' || "
+                              "has_table_privilege('%1', '\"PW~Usuarios\"', 'SELECT')::text")
+                   .arg(papel)),
+        QStringList{"true false"});
     // The old structure kept aside; no work schema left.
     EXPECT_EQ(Coluna(QStringLiteral("SELECT count(*) FROM \"ANT\".\"Cores\"")), QStringList{"3"});
     EXPECT_EQ(Coluna(QStringLiteral("SELECT nspname FROM pg_namespace WHERE nspname LIKE 'zorv%'")),

@@ -71,8 +71,12 @@ QString BancoZorv() {
 class Job : public ::testing::Test {
 public:
     Job() {
-        for (const char* p : {"servico", "banco", "backup", "historico"})
+        for (const char* p : {"servico", "banco", "backup", "historico", "tmp"})
             QDir(raiz.path()).mkdir(p);
+        // Displaced archives of action 0 go to a temporary folder of the test's own.
+        tinhaTmp_ = qEnvironmentVariableIsSet("TMPDIR");
+        tmpAntes_ = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(raiz.filePath("tmp")));
         ModuloBackup& m = modulo();
         m.vgDirServico = raiz.filePath("servico") + "/";
         m.vgArqLog = m.vgDirServico + "Quorvel.Log";
@@ -87,7 +91,10 @@ public:
         tarefa.backupsDiarios = "3";
         tarefa.dirHistorico = raiz.filePath("historico");
     }
-    ~Job() override { modulo().vgLogAtivo = false; }
+    ~Job() override {
+        modulo().vgLogAtivo = false;
+        tinhaTmp_ ? qputenv("TMPDIR", tmpAntes_) : qunsetenv("TMPDIR");
+    }
 
     QString Banco() const { return raiz.filePath("banco/DADOS.db"); }
     QString Backup(const QString& nome = {}) const { return raiz.filePath("backup/") + nome; }
@@ -112,6 +119,8 @@ public:
         return LeIni("ZORV - DADOS.db", QString::fromUtf8(chave), modulo().vgArqIni);
     }
 
+    bool tinhaTmp_ = false;
+    QByteArray tmpAntes_;
     QTemporaryDir raiz;
     TarefaBackup tarefa;
     teste::RelogioFixo relogio{QDateTime(QDate(2026, 12, 14), QTime(23, 0, 0))};
@@ -326,8 +335,8 @@ TEST_F(Job, ZipQueFalhaAoEscreverDevolveOsArquivos) {
     EXPECT_TRUE(Log().contains("Retorno: -40"));
     EXPECT_EQ(Contador("Último backup diário"), "5");
 
-    // Without the limit the same job displaces slot 1's first archive into the work folder,
-    // which goes with it ("Excluir arquivo").
+    // Without the limit the same job displaces slot 1's first archive into the temporary folder
+    // ("Excluir arquivo").
     tarefa.backupsDiarios = "3";
     const RelatorioBackup r = Roda();
     ASSERT_TRUE(r.sucesso);
@@ -336,6 +345,7 @@ TEST_F(Job, ZipQueFalhaAoEscreverDevolveOsArquivos) {
     EXPECT_EQ(Contador("Último backup diário"), "1");
     EXPECT_TRUE(r.acoes.startsWith(QString::fromUtf8("Excluído arquivo de backup diário antigo denominado "
                                                      "Oficina-D001-2026-12-10.zip do diretório '")));
+    EXPECT_EQ(teste::LeBytes(PastaTemporariaServico() + "Oficina-D001-2026-12-10.zip"), "deslocado");
 }
 
 TEST(CorpoEmail, LinhasDoRelatorioComTextosEscapados) {

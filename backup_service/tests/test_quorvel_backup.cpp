@@ -14,110 +14,15 @@
 #include "Aiosmtpd.h"
 #include "ApoioTeste.h"
 #include "Ini.h"
+#include "PastaServicoTeste.h"
 #include "ServicoProcesso.h"
 #include "TarefaBackup.h"
 #include "Win1252.h"
 
 using namespace zorv;
+using namespace zorv::teste;
 
 namespace {
-
-QString Quorvel() {
-    return qEnvironmentVariable("ZORV_SHARE_DIR") + "/quorvel";
-}
-
-QString Le(const QString& arquivo) {
-    QFile f(arquivo);
-    return f.open(QIODevice::ReadOnly) ? DeWin1252(f.readAll()) : QString();
-}
-
-// Waits, running events, until the condition holds; false when the time ran out. (QTRY_* only
-// returns from the test on a timeout, unseen by the test framework.)
-bool Ate(const std::function<bool()>& condicao, int ms) {
-    QElapsedTimer relogio;
-    relogio.start();
-    while (!condicao()) {
-        if (relogio.elapsed() > ms) return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
-// A service folder with the log switch on (holding a line of an earlier run) and one job
-// over a small database, mailing its outcome.
-struct PastaServico {
-    PastaServico() {
-        for (const char* p : {"servico", "banco", "backup"})
-            QDir(raiz.path()).mkdir(p);
-        QFile log(Arquivo("Quorvel.Log"));
-        log.open(QIODevice::WriteOnly);
-        log.write("linha de outra vez\r\n");
-        sqlite3* db = nullptr;
-        sqlite3_open(QFile::encodeName(raiz.filePath("banco/DADOS.db")).constData(), &db);
-        sqlite3_exec(db, "CREATE TABLE t(x); INSERT INTO t VALUES (1)", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        tarefa.nomeSistema = "ZORV";
-        tarefa.nomeBanco = "DADOS.db";
-        tarefa.dirBanco = raiz.filePath("banco");
-        tarefa.backupHabilitado = "1";
-        tarefa.dirBackup = raiz.filePath("backup");
-        tarefa.nomeBackup = "Oficina";
-        tarefa.enviarEmail = "1";
-        tarefa.servidorSmtp = "127.0.0.1";
-        tarefa.enderecoTo = "dono@oficina.example";
-        tarefa.enderecoFrom = "quorvel@oficina.example";
-        tarefa.assuntoSucesso = "Backup ok";
-        tarefa.assuntoErro = "Backup falhou";
-        EXPECT_TRUE(GravaTarefaBackup(Arquivo("loja.cfg"), tarefa));
-    }
-    QString Dir() const { return raiz.filePath("servico"); }
-    QString Arquivo(const QString& nome) const { return raiz.filePath("servico/" + nome); }
-    QString Log() const { return Le(Arquivo("Quorvel.Log")); }
-
-    QString Backup(const QString& nome = {}) const { return raiz.filePath("backup/") + nome; }
-    // Every name in the backup folder, hidden ones included.
-    QStringList NomesBackup() const {
-        return QDir(Backup()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                        QDir::Name);
-    }
-    // The database replaced by random bytes on small pages: deflate cannot shrink them, so its
-    // archive outgrows it and zipping it takes a while.
-    void BancoAleatorio(int bytes) {
-        const QString banco = raiz.filePath("banco/DADOS.db");
-        QFile::remove(banco);
-        sqlite3* db = nullptr;
-        sqlite3_open(QFile::encodeName(banco).constData(), &db);
-        sqlite3_exec(db,
-                     ("PRAGMA page_size=512; CREATE TABLE t(b); INSERT INTO t VALUES (randomblob(" +
-                      std::to_string(bytes) + "))")
-                         .c_str(),
-                     nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    }
-    // One run of the service: started with an immediate request for the job, stopped once it
-    // is served. The modifier runs in the child before the program starts.
-    void RodaUmaVez(const std::function<void()>& modificador = {}) {
-        ASSERT_TRUE(
-            teste::GravaBytes(Arquivo("Quorvel.Log"), "")); // the log on, without the last run's lines
-        ASSERT_TRUE(GravaPedidoImediato(Dir(), "loja.cfg"));
-        QProcess p;
-        if (modificador) p.setChildProcessModifier(modificador);
-        p.start(Quorvel(), {"--servico", "--dir", Dir()});
-        ASSERT_TRUE(p.waitForStarted());
-        ASSERT_TRUE(Ate([&] { return Log().contains("Backup imediato efetuado as: "); }, 60000)) << Log().toStdString();
-        ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
-        ASSERT_TRUE(p.waitForFinished(15000));
-    }
-    static int UnzipTeste(const QString& zip) {
-        QProcess p;
-        p.start("unzip", {"-tq", zip});
-        p.waitForFinished(60000);
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    }
-
-    QTemporaryDir raiz;
-    TarefaBackup tarefa;
-};
 
 TEST(QuorvelBackup, ServicoSegueMarcadoresRodaPedidoImediatoEMandaOAviso) {
     ASSERT_TRUE(teste::PythonImporta("aiosmtpd"));
@@ -354,3 +259,47 @@ TEST(QuorvelBackup, TarefasHostisNaoImpedemAsOutras) {
 }
 
 } // namespace
+
+// One daily slot whose earlier archive a run displaces, with a file of that name already at the
+// place it goes to: action 0 puts it in the account's temporary folder, action 1 in the history
+// folder; the older file there goes first, the displaced one can be taken back whole.
+TEST(QuorvelBackup, ArquivoDeslocadoVaiParaATemporariaOuParaOHistorico) {
+    const struct {
+        const char* acao;
+        bool historico;
+    } casos[] = {{"0", false}, {"1", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.acao);
+        PastaServico svc;
+        const QString tmp = svc.raiz.filePath("tmp");
+        const QString historico = svc.raiz.filePath("historico/");
+        QDir().mkpath(tmp);
+        QDir().mkpath(historico);
+        svc.tarefa.enviarEmail = "0";
+        svc.tarefa.backupsDiarios = "1";
+        svc.tarefa.acaoArquivosAntigos = c.acao;
+        svc.tarefa.dirHistorico = historico;
+        ASSERT_TRUE(GravaTarefaBackup(svc.Arquivo("loja.cfg"), svc.tarefa));
+        const QString destino =
+            c.historico ? historico : tmp + "/quorvel-" + QString::number(::geteuid()) + "/";
+        QDir().mkpath(destino);
+        const QString nome = "Oficina-D001-2001-01-01.zip";
+        ASSERT_TRUE(teste::GravaBytes(svc.Backup(nome), "de ontem"));
+        ASSERT_TRUE(teste::GravaBytes(destino + nome, "mais antigo"));
+
+        const bool tinha = qEnvironmentVariableIsSet("TMPDIR");
+        const QByteArray antes = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(tmp));
+        svc.RodaUmaVez();
+        tinha ? qputenv("TMPDIR", antes) : qunsetenv("TMPDIR");
+
+        const QStringList nomes = svc.NomesBackup();
+        ASSERT_EQ(nomes.size(), 1) << nomes.join(' ').toStdString();
+        EXPECT_TRUE(nomes[0].startsWith("Oficina-D001-") && nomes[0] != nome) << nomes[0].toStdString();
+        EXPECT_EQ(teste::LeBytes(destino + nome), "de ontem");
+        EXPECT_EQ(QDir(destino).entryList(QDir::Files), QStringList{nome});
+        EXPECT_TRUE(svc.Log().contains(c.historico ? "move arquivo vgDirBackup$ + z$, vgDirHist$ + z$  (2)"
+                                                   : "move arquivo vgDirBackup$ + z$, vgDirTemp$ + z$ "))
+            << svc.Log().toStdString();
+    }
+}

@@ -11,6 +11,7 @@
 #include "Contexto.h"
 #include "FuncoesSQLite.h"
 #include "GDataBase.h"
+#include "MotorSQLite.h"
 #include "StringConexao.h"
 
 namespace zorv {
@@ -77,6 +78,10 @@ sqlite3* BancoBench::AbreSqlite3(bool somenteLeitura) const {
     return nullptr;
 }
 
+sqlite3* BancoBench::Sqlite3DaConexao() const {
+    return MotorSQLite::Handle(banco_->Connection());
+}
+
 QString BancoBench::ArquivoSQLite() const {
     return pasta_.filePath(QStringLiteral("DADOS.db"));
 }
@@ -134,6 +139,30 @@ ServidorPgBench::~ServidorPgBench() {
     if (proprio_)
         QProcess::execute(QStringLiteral("bash"),
                           {QStringLiteral(ZORV_PG_SERVER_SH), QStringLiteral("stop"), socket_});
+}
+
+BancoBench& BancosMovimentos::SQLite() {
+    if (!sqlite_) {
+        sqlite_ = BancoBench::SQLite();
+        sqlite_->PreencheMovimentos(linhas_);
+    }
+    return *sqlite_;
+}
+
+BancoBench* BancosMovimentos::PostgreSQL(benchmark::State& estado) {
+    if (!servidor_) servidor_ = std::make_unique<ServidorPgBench>();
+    if (!postgresql_ && !servidor_->Socket().isEmpty()) {
+        postgresql_ = BancoBench::PostgreSQL(servidor_->Socket());
+        postgresql_->PreencheMovimentos(linhas_);
+    }
+    if (!postgresql_) estado.SkipWithError(qPrintable(servidor_->Motivo()));
+    return postgresql_.get();
+}
+
+void BancosMovimentos::Solta() {
+    postgresql_.reset();
+    servidor_.reset();
+    sqlite_.reset();
 }
 
 } // namespace zorv

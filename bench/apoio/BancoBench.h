@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 #include <memory>
 
 #include "GConnection.h"
@@ -29,6 +30,10 @@ public:
     // The SQLite file opened through the engine's C interface with the program's SQL
     // functions registered, as the raw peers use it; null when it cannot be opened.
     sqlite3* AbreSqlite3(bool somenteLeitura = false) const;
+    // The engine's handle under the program's own connection (Dados()): a peer that writes
+    // through it shares the connection's settings, schema and page cache, as the same work
+    // done by hand would. Not to be closed.
+    sqlite3* Sqlite3DaConexao() const;
     // libpq's connection text for the same PostgreSQL database.
     QByteArray ConexaoLibpq() const;
 
@@ -69,6 +74,26 @@ private:
     QString socket_;
     QString motivo_;
     bool proprio_ = false;
+};
+
+// The two databases of a benchmark over "Movimentação do estoque" filled with `linhas` rows,
+// each made at its first use and kept for all the runs: SQLite, and PostgreSQL on the server of
+// ServidorPgBench.
+class BancosMovimentos {
+public:
+    explicit BancosMovimentos(int linhas) : linhas_(linhas) {}
+    ~BancosMovimentos() { Solta(); }
+    BancoBench& SQLite();
+    // Null when no server could be had: the benchmark is then skipped with the reason.
+    BancoBench* PostgreSQL(benchmark::State& estado);
+    // Lets go of both, the server last (before the program's end, while Qt still runs).
+    void Solta();
+
+private:
+    int linhas_;
+    std::unique_ptr<BancoBench> sqlite_;
+    std::unique_ptr<BancoBench> postgresql_;
+    std::unique_ptr<ServidorPgBench> servidor_;
 };
 
 } // namespace zorv

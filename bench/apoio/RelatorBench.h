@@ -9,7 +9,8 @@ namespace zorv {
 
 // Runs the registered benchmarks and ends with one line per pair of ours and its peer,
 // "<ours> / <peer>: <ratio>" (mean real time per iteration of each), so that every benchmark
-// reports alike. A pair whose side was skipped or failed prints nothing.
+// reports alike, followed by each side's real time per row where both count their rows
+// (SetItemsProcessed). A pair whose side was skipped or failed prints nothing.
 class RelatorBench : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override;
@@ -20,6 +21,7 @@ public:
 
 private:
     QMap<QString, double> tempos_;
+    QMap<QString, double> linhas_;
 };
 
 } // namespace zorv

@@ -8,6 +8,8 @@
 #include "CompactacaoSQLite.h"
 #include "ErrosBanco.h"
 #include "EstruturaTeste.h"
+#include "ShellSqlite.h"
+#include "TravasPosix.h"
 
 using namespace zorv;
 
@@ -113,6 +115,32 @@ TEST_F(Compactacao, InterruptionAtEveryStepLeavesTheOriginalIntact) {
     }
     CompactaSQLite(Arquivo("DADOS.db"), 100);
     VerificaArquivo(Arquivo("DADOS.db"));
+}
+
+// Another program writes at every step of the repair: it is refused while the repair holds the
+// file (whose lock stays listed to the end), and a row it was told it saved is never lost.
+TEST_F(Compactacao, AnotherProgramWritingAtEveryStepLosesNothing) {
+    banco_->CloseConnection();
+    QStringList aceitas;
+    QStringList semTrava;
+    int lote = 9000;
+    const auto outro = [&](PassoCompactacao p) {
+        ++lote;
+        if (p != PassoCompactacao::Trava && teste::TravasPosix(Arquivo("DADOS.db")).isEmpty())
+            semTrava << QString::number(int(p));
+        const teste::SaidaShell r = teste::Sqlite3(
+            Arquivo("DADOS.db"),
+            QStringLiteral("INSERT INTO \"Espelho\" (\"Lote\", \"Itens\") VALUES (%1, 1)").arg(lote), true);
+        if (r.Ok()) aceitas << QString::number(lote);
+    };
+    CompactaSQLite(Arquivo("DADOS.db"), 100, outro);
+    EXPECT_EQ(semTrava, QStringList()) << "steps that left the file unlocked";
+    GConnection c;
+    GDataBase* b = teste::BancoSQLite(c, casa_.Dir());
+    b->OpenConnection();
+    EXPECT_EQ(teste::Coluna(b->Execute(QStringLiteral("SELECT \"Lote\" FROM \"Espelho\" ORDER BY \"Lote\""))),
+              aceitas);
+    EXPECT_EQ(Conteudo(b), conteudo_);
 }
 
 TEST_F(Compactacao, BrokenCopyIsNeverPutInPlace) {

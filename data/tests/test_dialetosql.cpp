@@ -358,6 +358,11 @@ TEST(DialetoServidor, ConstrucoesDoJet) {
          "\"Contas a pagar\" WHERE \"Valor\" * 1.0 / 2 > 1) \"TE\"",
          "SELECT SUM(\"Valor\" * 1.0) As \"S_Valor\", AVG(\"Valor\") As \"A_Valor\" FROM ( SELECT * FROM "
          "\"Contas a pagar\" WHERE \"Valor\" * 1.0 / 2 > 1) \"TE\""},
+        // A digit of another script outside a literal is a character of its own (it once
+        // stopped the reading in its tracks).
+        {"SELECT a FROM t WHERE x = '\u0663' OR y = \u0663",
+         "SELECT \"a\" FROM \"t\" WHERE \"x\" = '\u0663' OR \"y\" = \u0663",
+         "SELECT \"a\" FROM \"t\" WHERE \"x\" = '\u0663' OR \"y\" = \u0663"},
         // Bound parameters and literals pass as they are.
         {"SELECT a FROM t WHERE x = :p AND y = ? AND z = 'a:b [c'",
          "SELECT \"a\" FROM \"t\" WHERE \"x\" = :p AND \"y\" = ? AND \"z\" = 'a:b [c'",

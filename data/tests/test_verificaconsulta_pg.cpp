@@ -1,6 +1,11 @@
 #include <QFile>
+#include <QUuid>
 #include <gtest/gtest.h>
 
+#include "AtaquesConsulta.h"
+#include "CasaTemporaria.h"
+#include "GErro.h"
+#include "MotorPostgreSQL.h"
 #include "RecordsetTeste.h"
 #include "VerificaConsulta.h"
 
@@ -117,7 +122,152 @@ TEST_P(Verificacao, ColunaSemGrupoNoPostgreSQLDa3122) {
     }
 }
 
+namespace {
+
+// What an attack could leave behind: the rows of the tables, the large objects of the server.
+QStringList Rastros(BancoDeTeste& bd) {
+    QStringList r = bd.Coluna(QStringLiteral("SELECT \"Nome do cliente\" FROM \"Clientes\" ORDER BY 1"));
+    if (bd.Tipo() == Motor::PostgreSQL)
+        r += bd.Coluna(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_largeobject_metadata"));
+    return r;
+}
+
+// The station's connection still saves a name with accents, as it did before.
+void SalvaComAcento(BancoDeTeste& bd, const QString& nome) {
+    bd.Sql(QStringLiteral(
+               "UPDATE \"Clientes\" SET \"Nome do cliente\" = ? WHERE \"Código do cliente\" = '00000001'"),
+           {nome});
+    EXPECT_EQ(bd.Coluna(QStringLiteral(
+                  "SELECT \"Nome do cliente\" FROM \"Clientes\" WHERE \"Código do cliente\" = '00000001'")),
+              QStringList{nome});
+}
+
+QString PidDe(GDataBase& b) {
+    if (b.DataBaseType() != BANCO_POSTGRESQL) return QStringLiteral("1");
+    QSqlQuery q = b.Execute(QStringLiteral("SELECT pg_backend_pid()"), true);
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+void OutraSalva(GDataBase& outra) {
+    outra.BeginTrans();
+    outra.Execute(QStringLiteral("UPDATE \"Clientes\" SET \"Cidade\" = 'Jundiaí'"), true);
+    EXPECT_NO_THROW(outra.CommitTrans());
+}
+
+} // namespace
+
+// The statements of the attack on the query tools, with the pid of another station's session.
+TEST_P(Verificacao, AtaquesDoTextoSaoRecusadosENadaMuda) {
+    GDataBase& outra = bd->OutraConexao();
+    const QString pid = PidDe(outra);
+    // A form feed, which an engine reads as a blank, between a name and its parenthesis.
+    const QStringList ataques = AtaquesDeConsulta(pid) << QStringLiteral("SELECT lo_create\f(0)");
+    const QStringList antes = Rastros(*bd);
+    for (const QString& sql : ataques) {
+        const auto r = verifica->Verifica(sql);
+        EXPECT_FALSE(r.Aceita) << sql.toStdString();
+        EXPECT_FALSE(r.Motivo.isEmpty()) << sql.toStdString();
+        EXPECT_FALSE(verifica->AbreTeste(sql).Aceita) << sql.toStdString();
+    }
+    EXPECT_EQ(Rastros(*bd), antes);
+    OutraSalva(outra);
+    SalvaComAcento(*bd, QStringLiteral("JOÃO DA CONCEIÇÃO"));
+}
+
+// Each protection of the check's connection holds alone: these statements go straight to it,
+// past the text check that would refuse them.
+TEST_P(Verificacao, ConexaoDeLeituraSeguraSozinha) {
+    GDataBase& outra = bd->OutraConexao();
+    const QString pid = PidDe(outra);
+    // The first value of the first row; empty when the connection refused the statement.
+    const auto le = [&](const QString& sql) {
+        try {
+            QSqlQuery q = verifica->Le(sql, {});
+            return q.next() ? q.value(0).toString() : QStringLiteral("<sem linha>");
+        } catch (const GErro&) {
+            return QString();
+        }
+    };
+    EXPECT_EQ(le(QStringLiteral("SELECT \"Nome do cliente\" FROM \"Clientes\"")), QStringLiteral("ANA"));
+    QStringList recusadas = {
+        QStringLiteral("SELECT count(*) FROM \"PW~Usuarios\""),
+        QStringLiteral("SELECT count(*) FROM \"SYS~Sequencial\""),
+        QStringLiteral("INSERT INTO \"Clientes\" (\"Código do cliente\") VALUES ('9')"),
+        QStringLiteral("DELETE FROM \"Clientes\""),
+    };
+    if (GetParam() == Motor::SQLite) {
+        recusadas << QStringLiteral("SELECT count(*) FROM \"Contas a pagar\"")
+                  << QStringLiteral("SELECT * FROM sqlite_master")
+                  << QStringLiteral("SELECT load_extension('x')")
+                  << QStringLiteral("PRAGMA writable_schema = 1")
+                  << QStringLiteral("ATTACH DATABASE 'x.db' AS x")
+                  << QStringLiteral("SELECT * FROM pragma_table_info('Clientes')");
+    } else {
+        EXPECT_TRUE(verifica->AvisoPapel().isEmpty()) << verifica->AvisoPapel().toStdString();
+        recusadas << QStringLiteral(
+                         "SELECT query_to_xml('SELECT * FROM \"PW~Usuarios\"', true, true, '')::text")
+                  << QStringLiteral("SELECT pg_read_file('/etc/hostname')");
+    }
+    for (const QString& sql : recusadas)
+        EXPECT_TRUE(le(sql).isEmpty()) << sql.toStdString();
+    if (GetParam() == Motor::PostgreSQL) {
+        // No other session may be signalled; a large object made or a setting changed is
+        // rolled back with the statement.
+        EXPECT_NE(le(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)), QStringLiteral("true"));
+        le(QStringLiteral("SELECT lo_create(0)"));
+        const QString codificacao = le(QStringLiteral("SELECT current_setting('client_encoding')"));
+        le(QStringLiteral("SELECT set_config('client_encoding', 'LATIN1', false)"));
+        EXPECT_EQ(le(QStringLiteral("SELECT current_setting('client_encoding')")), codificacao);
+        EXPECT_EQ(
+            le(QStringLiteral("SELECT current_user || ' ' || current_setting('transaction_read_only') || ' ' "
+                              "|| current_setting('statement_timeout')")),
+            MotorPostgreSQL::NomePapelDeLeitura(bd->Banco().DataBaseName()) + QStringLiteral(" on 2min"));
+    }
+    if (GetParam() == Motor::PostgreSQL)
+        EXPECT_EQ(bd->Coluna(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_largeobject_metadata")),
+                  QStringList{QStringLiteral("0")});
+    OutraSalva(outra);
+    SalvaComAcento(*bd, QStringLiteral("JOÃO DA CONCEIÇÃO"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, Verificacao, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
                          [](const ::testing::TestParamInfo<Motor>& i) {
                              return NomeMotor(i.param).toStdString();
                          });
+
+// A database made by a login that may not create roles: the query tools say so, and the text,
+// the plan and the READ ONLY transaction with its time limit still stand.
+TEST(VerificacaoSemPapel, AvisaEMantemAsOutrasProtecoes) {
+    if (!TemPostgreSQL()) GTEST_SKIP() << "sem servidor PostgreSQL";
+    ctx().g_palavras_sql = PalavrasSQLPadrao();
+    const QString sufixo = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString login = QStringLiteral("estacao_") + sufixo;
+    CasaTemporaria casa;
+    {
+        GConnection adm;
+        GDataBase* a = BancoPostgreSQL(adm, QStringLiteral("postgres"));
+        a->OpenConnection(false, true);
+        a->Execute(QStringLiteral("CREATE ROLE ") + MotorBanco::Aspas(login) +
+                       QStringLiteral(" LOGIN CREATEDB"),
+                   true);
+    }
+    GConnection conexao;
+    GDataBase* b = BancoPostgreSQL(conexao, QStringLiteral("sp_") + sufixo);
+    b->SetUsername(login);
+    b->OpenConnection(true);
+    VerificaConsulta v(*b, [](const QString&) { return true; });
+    EXPECT_TRUE(v.AvisoPapel().contains(MotorPostgreSQL::NomePapelDeLeitura(QStringLiteral("sp_") + sufixo)))
+        << v.AvisoPapel().toStdString();
+    QSqlQuery q = v.Le(QStringLiteral("SELECT current_setting('transaction_read_only') || ' ' || "
+                                      "current_setting('statement_timeout')"),
+                       {});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("on 2min"));
+    v.Le(QStringLiteral("SELECT lo_create(0)"), {});
+    QSqlQuery objetos =
+        b->Execute(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_largeobject_metadata"), true);
+    ASSERT_TRUE(objetos.next());
+    EXPECT_EQ(objetos.value(0).toInt(), 0);
+    EXPECT_FALSE(v.Verifica(QStringLiteral("SELECT * FROM [PW~Usuarios]")).Aceita);
+    EXPECT_TRUE(v.Verifica(QStringLiteral("SELECT Cidade FROM Clientes")).Aceita);
+}

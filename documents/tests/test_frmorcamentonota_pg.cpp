@@ -10,6 +10,7 @@
 #include "ApoioTeste.h"
 #include "ComandosCadastro.h"
 #include "DocumentosEntradaTeste.h"
+#include "GAreaMDI.h"
 #include "GBotao.h"
 #include "GListV.h"
 #include "GRecordSet.h"
@@ -133,6 +134,58 @@ TEST_P(JanelaDocumentos, OrcamentoTotalPelaGradeEExclusaoLevaAsLinhasPrimeiro) {
     EXPECT_TRUE(ExcluiRegistro(f)) << textosErro.join(u'\n').toStdString() << caixas.join(u'\n').toStdString();
     EXPECT_EQ(Numero("SELECT Count(*) FROM \"Itens do orçamento\""), 0);
     EXPECT_EQ(Numero("SELECT Count(*) FROM \"Orçamento\""), 0);
+}
+
+TEST_P(JanelaDocumentos, TotalDaLinhaAparecePelaGradeDepoisDeGravada) {
+    InsereOrcamento(*banco, QStringLiteral("00000007"), QStringLiteral("00000001"), 0, 20);
+    InsereItemOrcamento(*banco, QStringLiteral("00000007"), 1, QStringLiteral("00000002"), 2, 10);
+    const QString nota = QStringLiteral("00000005");
+    InsereNota(*banco, nota, QStringLiteral("0000001"), QStringLiteral("00004567"), QDate(2024, 1, 31));
+    {
+        GuardaTransacao g(*banco);
+        Sql("INSERT INTO \"Itens da nota de entrada\" (\"Código da entrada\", \"Item\", \"Código da peça\", "
+            "\"Quantidade\", "
+            "\"Valor unitário\", \"Valor do desconto\") VALUES (?, 1, '00000001', 3, 10, 1.5)",
+            {nota});
+        ItemNota i{nota, 1, QStringLiteral("00000001"), 3000, Dinheiro::DeDouble(10), Dinheiro::DeDouble(1.5),
+                   0};
+        i.intLan = Coluna("SELECT \"Int~lan\" FROM \"Itens da nota de entrada\"").value(0).toLongLong();
+        ItensNotaEntrada(*banco).Aplica(i, true);
+        g.Confirma();
+    }
+    // A stored row changed, then a new row typed on the insert line: each one's computed total
+    // shows as soon as the row is stored.
+    const struct {
+        const char* menu;
+        int total; // the grid's computed column
+        const char* quantidade;
+        const char* alterada;
+        QStringList nova; // the start of the part's description, quantity, unit price
+        const char* daNova;
+    } casos[] = {
+        {"Menu_309(2)", 4, "3", "30,00", {"FILT", "2", "7,50"}, "15,00"},
+        {"Menu_309(1)", 5, "2", "18,50", {"PAST", "4", "2,50"}, "10,00"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.menu);
+        auto* f = Abre<ModeloCadastro>(c.menu);
+        ASSERT_TRUE(f);
+        GListV* g = f->Grid().value(0);
+        EditaCelula(g, 0, 2, QString::fromLatin1(c.quantidade));
+        EXPECT_EQ(g->TextoCelula(0, c.total), QString::fromLatin1(c.alterada));
+        const int linha = g->ItemCount() - 1;
+        for (int coluna = 1; coluna <= 3; ++coluna)
+            DigitaCelula(g, linha, coluna, c.nova.at(coluna - 1));
+        g->SaveEdit();
+        QApplication::processEvents();
+        ASSERT_EQ(f->RecordsetDaGrade(0)->RecordCount(), 2)
+            << (caixas + textosErro).join(u'\n').toStdString();
+        EXPECT_EQ(g->TextoCelula(0, c.total), QString::fromLatin1(c.alterada));
+        EXPECT_EQ(g->TextoCelula(1, c.total), QString::fromLatin1(c.daNova));
+        EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
+        janela->AreaMDI()->closeAllSubWindows();
+        QApplication::processEvents();
+    }
 }
 
 TEST_P(JanelaDocumentos, ImprimirEntregaSoOOrcamentoAtualOuAvisaSemRelatorio) {

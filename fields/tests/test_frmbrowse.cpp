@@ -161,17 +161,18 @@ TEST_F(Browse, DireitosSaoAsFlagsDaGradeEOsDoGrupo) {
 
 TEST_F(Browse, ConsultaSalvaMostraAsLinhasComOsDireitosDoGrupo) {
     QPointer<frmBrowse> j = Abre(QStringLiteral("SELECT * FROM Cor"));
-    EXPECT_EQ(j->grdBrowse->ItemCount(), 3);
-    EXPECT_EQ(j->grdBrowse->Lista()->Valor(PropGrade::Caption).toString(), QStringLiteral("Consulta: Cores"));
-    EXPECT_TRUE(j->grdBrowse->AllowInsert());
-    EXPECT_FALSE(j->grdBrowse->AllowEdit()) << "the group may not modify Cor";
-    EXPECT_TRUE(j->grdBrowse->AllowDelete());
+    EXPECT_EQ(j->grdBrowse()->ItemCount(), 3);
+    EXPECT_EQ(j->grdBrowse()->Lista()->Valor(PropGrade::Caption).toString(),
+              QStringLiteral("Consulta: Cores"));
+    EXPECT_TRUE(j->grdBrowse()->AllowInsert());
+    EXPECT_FALSE(j->grdBrowse()->AllowEdit()) << "the group may not modify Cor";
+    EXPECT_TRUE(j->grdBrowse()->AllowDelete());
     EXPECT_EQ(j->vgTipo(), 5);
     EXPECT_TRUE(erros.isEmpty());
     Fecha(j);
 
     j = Abre(QStringLiteral("SELECT * FROM [Marca do veiculo], Grupo"));
-    EXPECT_FALSE(j->grdBrowse->AllowDelete()) << "one of the two tables grants no deletion";
+    EXPECT_FALSE(j->grdBrowse()->AllowDelete()) << "one of the two tables grants no deletion";
     Fecha(j);
 }
 
@@ -185,7 +186,7 @@ TEST_F(Browse, UltimoFiltroVoltaSoQuandoECondicaoDaConsultaEFecharOApaga) {
     QPointer<frmBrowse> j = Abre(QStringLiteral("SELECT * FROM Cor"));
     EXPECT_EQ(j->vgUltimoFiltroComTit(), QStringLiteral("(Descrição da cor = 'AZUL')"));
     EXPECT_EQ(j->vgFiltroAtual, QStringLiteral("([Descrição da cor] = 'AZUL')"));
-    EXPECT_EQ(j->grdBrowse->ItemCount(), 1);
+    EXPECT_EQ(j->grdBrowse()->ItemCount(), 1);
     EXPECT_TRUE(avisos.isEmpty());
     Fecha(j);
     for (const char* chave :
@@ -193,7 +194,7 @@ TEST_F(Browse, UltimoFiltroVoltaSoQuandoECondicaoDaConsultaEFecharOApaga) {
         EXPECT_TRUE(LeIni(secao, QString::fromLatin1(chave), ctx().g_ini).isEmpty()) << chave;
 
     j = Abre(QStringLiteral("SELECT * FROM Cor"));
-    EXPECT_EQ(j->grdBrowse->ItemCount(), 3) << "the next window opens without the previous filter";
+    EXPECT_EQ(j->grdBrowse()->ItemCount(), 3) << "the next window opens without the previous filter";
     Fecha(j);
 
     GravaIni(secao, QStringLiteral("Ultimo filtro"), QStringLiteral("1=1) OR (1=1"), ctx().g_ini);
@@ -203,7 +204,7 @@ TEST_F(Browse, UltimoFiltroVoltaSoQuandoECondicaoDaConsultaEFecharOApaga) {
     EXPECT_TRUE(j->vgUltimoFiltro().isEmpty());
     EXPECT_TRUE(j->vgFiltroAtual.isEmpty());
     EXPECT_EQ(j->vgOrdemAtual, QStringLiteral("[Descrição da cor]")) << "a sound order is kept";
-    EXPECT_EQ(j->grdBrowse->ItemCount(), 3);
+    EXPECT_EQ(j->grdBrowse()->ItemCount(), 3);
     Fecha(j);
 }
 
@@ -213,13 +214,13 @@ TEST_F(Browse, EscSoFechaForaDaEdicaoENuncaFicaMenorQueOMinimo) {
     EXPECT_GE(j->width(), 4215 / 15);
     EXPECT_GE(j->height(), 3000 / 15);
 
-    j->grdBrowse->SetPreEditing(true);
-    QTest::keyClick(j->grdBrowse->Lista(), Qt::Key_Escape);
+    j->grdBrowse()->SetPreEditing(true);
+    QTest::keyClick(j->grdBrowse()->Lista(), Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(j);
     EXPECT_TRUE(j->isVisible()) << "Esc while a row is being edited leaves the window open";
-    j->grdBrowse->SetPreEditing(false);
-    QTest::keyClick(j->grdBrowse->Lista(), Qt::Key_Escape);
+    j->grdBrowse()->SetPreEditing(false);
+    QTest::keyClick(j->grdBrowse()->Lista(), Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(j);
 }
@@ -237,19 +238,19 @@ TEST_F(Browse, PesquisaDoCampoDevolveALinhaEEscondeAJanela) {
     QPointer<frmBrowse> j = frmBrowse::PesquisaCampo(&campo, nullptr);
     ASSERT_TRUE(j);
     EXPECT_TRUE(j->isVisible());
-    EXPECT_FALSE(j->grdBrowse->AllowDelete());
-    EXPECT_EQ(j->grdBrowse->Lista()->Valor(PropGrade::Caption).toString(),
+    EXPECT_FALSE(j->grdBrowse()->AllowDelete());
+    EXPECT_EQ(j->grdBrowse()->Lista()->Valor(PropGrade::Caption).toString(),
               CarregaResString(1640) + QStringLiteral("Descrição da cor"));
-    j->grdBrowse->SelecionaItem(1);
-    QTest::keyClick(j->grdBrowse->Lista(), Qt::Key_Return);
+    j->grdBrowse()->SelecionaItem(1);
+    QTest::keyClick(j->grdBrowse()->Lista(), Qt::Key_Return);
     EXPECT_EQ(edit->text(), QStringLiteral("BRANCO"));
     EXPECT_FALSE(j->isVisible()) << "serving a field the window hides";
 
     campo.SetPesqSQLExpression(QStringLiteral("SELECT * FROM Cor WHERE [Descrição da cor] <> 'AZUL'"));
     EXPECT_EQ(frmBrowse::PesquisaCampo(&campo, j), j.data()) << "the next search shows the same window";
     EXPECT_TRUE(j->isVisible());
-    EXPECT_EQ(j->grdBrowse->ItemCount(), 2);
-    QTest::keyClick(j->grdBrowse->Lista(), Qt::Key_Escape);
+    EXPECT_EQ(j->grdBrowse()->ItemCount(), 2);
+    QTest::keyClick(j->grdBrowse()->Lista(), Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(j) << "Esc hides a search window";
     EXPECT_FALSE(j->isVisible());
@@ -281,8 +282,8 @@ TEST_F(Browse, BotaoDePesquisaUsaAJanelaDoCampoEARefazDepoisDeFechada) {
     EXPECT_EQ(j->CtTransfer.data(), &campo);
     EXPECT_EQ(j->vgQueryAtual, sql);
     EXPECT_EQ(ctx().g_query_atual, sql);
-    EXPECT_EQ(j->grdBrowse->ItemCount(), 3);
-    QTest::keyClick(j->grdBrowse->Lista(), Qt::Key_Escape);
+    EXPECT_EQ(j->grdBrowse()->ItemCount(), 3);
+    QTest::keyClick(j->grdBrowse()->Lista(), Qt::Key_Escape);
     EXPECT_FALSE(j->isVisible());
 
     clica();
@@ -298,7 +299,7 @@ TEST_F(Browse, BotaoDePesquisaUsaAJanelaDoCampoEARefazDepoisDeFechada) {
     QPointer<frmBrowse> nova = campo.vgfrmPesquisa();
     ASSERT_TRUE(nova);
     EXPECT_TRUE(nova->isVisible());
-    EXPECT_EQ(nova->grdBrowse->ItemCount(), 3);
+    EXPECT_EQ(nova->grdBrowse()->ItemCount(), 3);
 
     campo.Finalize();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -79,6 +79,25 @@ TEST_F(Gauge, MostraComOTituloDoFormAtivo) {
     EXPECT_EQ(g->windowTitle(), QStringLiteral("Exportando") + CarregaResString(10040));
 }
 
+TEST_F(Gauge, LargaOBastanteParaOTituloInteiro) {
+    QFont negrito = QApplication::font();
+    negrito.setBold(true);
+    const int base = frmGauge().width();
+    for (const QString& titulo : {QStringLiteral("OS realizadas por período"),
+                                  QStringLiteral("Movimento de vendas p/grupo"), QString()}) {
+        QPointer<frmGauge> g = Mostra(titulo);
+        SCOPED_TRACE(g->windowTitle().toStdString());
+        EXPECT_GT(g->width(), QFontMetrics(negrito).horizontalAdvance(g->windowTitle()));
+        EXPECT_GE(g->width(), base);
+        EXPECT_LT(g->pgb1->geometry().right(), g->botCancela->x()) << "the bar ends before the button";
+        EXPECT_LE(g->botCancela->geometry().right(), g->width());
+        // A caption put on afterwards, as for e-mail, fits as well.
+        g->setWindowTitle(titulo + CarregaResString(1150) + CarregaResString(1150));
+        EXPECT_GT(g->width(), QFontMetrics(negrito).horizontalAdvance(g->windowTitle()));
+        delete g.data();
+    }
+}
+
 TEST_F(Gauge, BotaoCancelaPedeParadaEDeixaAJanela) {
     QPointer<frmGauge> g = Mostra();
     QTest::mouseClick(g->botCancela, Qt::LeftButton);

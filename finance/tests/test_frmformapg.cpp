@@ -1,6 +1,7 @@
 // The payment forms in the real main window: it opens ready to insert, refuses an empty
 // description, saves on leaving its last box, and refuses a save over another station's flag.
 #include <QCheckBox>
+#include <QTest>
 
 #include "FinanceiroTeste.h"
 #include "frmFormapg.h"
@@ -31,9 +32,9 @@ TEST_P(Formas, AbreIncluindoESalvaAoSairDaUltimaCaixa) {
     ASSERT_TRUE(Abre());
     EXPECT_EQ(form->vgSituacao(), SitIncluindo);
     EXPECT_FALSE(form->ChkCp(0)->isChecked() || form->ChkCp(1)->isChecked());
-    // Leaving the last box with an empty description: the check refuses it.
+    // Leaving the last box by Shift+Tab with an empty description: the check refuses it.
     form->ChkCp(1)->setFocus(Qt::TabFocusReason);
-    form->ChkCp(0)->setFocus(Qt::BacktabFocusReason);
+    QTest::keyClick(form->ChkCp(1), Qt::Key_Backtab, Qt::ShiftModifier);
     QApplication::processEvents();
     EXPECT_TRUE(caixas.join(u'\n').contains("Descrição da forma não pode ser vazio!"))
         << caixas.join(u'\n').toStdString();
@@ -42,11 +43,12 @@ TEST_P(Formas, AbreIncluindoESalvaAoSairDaUltimaCaixa) {
     caixas.clear();
     form->ChkCp(0)->setFocus(Qt::TabFocusReason);
     form->ChkCp(0)->click();
-    // Leaving the first box saves nothing; leaving the last one saves.
-    form->ChkCp(1)->setFocus(Qt::TabFocusReason);
+    // Leaving the first box saves nothing; leaving the last one by Tab saves.
+    QTest::keyClick(form->ChkCp(0), Qt::Key_Tab);
     QApplication::processEvents();
+    EXPECT_EQ(Focado(), form->ChkCp(1));
     EXPECT_TRUE(Formas_().isEmpty());
-    Descricao()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form->ChkCp(1), Qt::Key_Tab);
     QApplication::processEvents();
     EXPECT_EQ(form->vgSituacao(), SitVendo) << caixas.join(u'\n').toStdString();
     EXPECT_EQ(Formas_(), QStringList{"PIX|-1|0"});

@@ -37,6 +37,12 @@ qint64 DivideArredondando(qint64 n, qint64 passo, Arredondamento regra) {
 Dinheiro Dinheiro::DeDouble(double valor, Arredondamento regra) {
     if (!std::isfinite(valor)) Estouro();
     if (valor == 0) return Dinheiro();
+    // A value whose ten-thousandths come out whole (nearly every stored amount) is that number:
+    // the product is off by at most half a unit in its last bit, less than half a unit of the
+    // 15th significant digit below 10^15, so the digits read below give the same.
+    const double dezMilesimos = valor * 10000.0;
+    if (std::fabs(dezMilesimos) < 1e15 && dezMilesimos == std::nearbyint(dezMilesimos))
+        return Dinheiro(qint64(dezMilesimos));
     // 15 significant digits d1...d15 and the exponent e: |valor| = d1.d2...d15 x 10^e.
     char buf[64];
     const auto fim =

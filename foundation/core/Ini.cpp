@@ -3,14 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "ArquivoAtomico.h"
 #include "Win1252.h"
 
 namespace zorv {
@@ -85,34 +79,10 @@ bool GravaArquivoIni(const QString& arquivo, const QByteArray& bytes) {
     QString destino = arquivo;
     const QFileInfo info(arquivo);
     if (info.isSymLink()) destino = info.symLinkTarget();
-    const QFileInfo alvo(destino);
-
-    mode_t modo;
-    struct stat st {};
-    if (alvo.fileName() == QLatin1String("ZORV.INI")) {
-        modo = 0600;
-    } else if (::stat(QFile::encodeName(destino).constData(), &st) == 0) {
-        modo = st.st_mode & 07777;
-    } else {
-        const mode_t mascara = ::umask(0);
-        ::umask(mascara);
-        modo = 0666 & ~mascara;
-    }
-
-    QTemporaryFile temp(alvo.dir().filePath(QLatin1Char('.') + alvo.fileName() + QStringLiteral(".XXXXXX")));
-    if (!temp.open()) return false;
-    if (temp.write(bytes) != bytes.size() || !temp.flush()) return false;
-    if (::fchmod(temp.handle(), modo) != 0 || ::fsync(temp.handle()) != 0) return false;
-    if (::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(destino).constData()) != 0)
-        return false;
-    temp.setAutoRemove(false);
-    temp.close();
-    const int pasta = ::open(QFile::encodeName(alvo.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (pasta >= 0) {
-        ::fsync(pasta);
-        ::close(pasta);
-    }
-    return true;
+    const mode_t modo = QFileInfo(destino).fileName() == QLatin1String("ZORV.INI")
+                            ? 0600
+                            : ModoExistente(destino, ArquivoAtomico::kModoDaMascara);
+    return GravaArquivoAtomico(destino, bytes, modo);
 }
 
 ConteudoIni::ConteudoIni(const QByteArray& bytes) {

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ArquivoAtomico.h"
 #include "Ini.h"
 #include "Win1252.h"
 
@@ -25,9 +26,11 @@ struct Chave {
     const char* secao;
     const char* chave;
     QString TarefaBackup::*campo;
+    bool opcional = false; // written only when set or already in the file
 };
 
-// Keys 1 to 25 in the order the dialog writes them; the schedule follows.
+// Keys 1 to 25 in the order the dialog writes them, the database server's after the general
+// ones; the schedule follows.
 const Chave kChaves[] = {
     {kGeral, "Nome sistema", &TarefaBackup::nomeSistema},
     {kGeral, "Nome banco", &TarefaBackup::nomeBanco},
@@ -36,6 +39,11 @@ const Chave kChaves[] = {
     {kGeral, "Responsável", &TarefaBackup::responsavel},
     {kGeral, "Senha", &TarefaBackup::senha},
     {kGeral, "Complemento", &TarefaBackup::complemento},
+    {kGeral, "Tipo banco", &TarefaBackup::tipoBanco, true},
+    {kGeral, "Servidor banco", &TarefaBackup::servidorBanco, true},
+    {kGeral, "Porta banco", &TarefaBackup::portaBanco, true},
+    {kGeral, "Usuário banco", &TarefaBackup::usuarioBanco, true},
+    {kGeral, "Senha banco", &TarefaBackup::senhaBanco, true},
     {kArmazenamento, "Diretório para backup", &TarefaBackup::dirBackup},
     {kArmazenamento, "Nome para o backup", &TarefaBackup::nomeBackup},
     {kArmazenamento, "Número de backups diários", &TarefaBackup::backupsDiarios},
@@ -63,26 +71,21 @@ QString ChaveItem(int k) {
     return QStringLiteral("Item ") + QString::number(k);
 }
 
-// Writes the bytes under the marker's temporary name and renames them into place.
+// A marker goes in whole through a new file renamed into place: the service never reads half
+// of one, and a link planted at its name is refused rather than written through.
 bool GravaMarcador(const QString& dirServico, const QString& nome, const QByteArray& bytes) {
-    const QDir dir(dirServico);
-    const QString temp = dir.filePath(NomeTemporarioMarcador(nome));
-    QFile f(temp);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const bool escrito = f.write(bytes) == bytes.size() && f.flush();
-    f.close();
-    if (!escrito || ::rename(QFile::encodeName(temp).constData(),
-                             QFile::encodeName(dir.filePath(nome)).constData()) != 0) {
-        QFile::remove(temp);
-        return false;
-    }
-    return true;
+    return GravaArquivoAtomico(QDir(dirServico).filePath(nome), bytes, ArquivoAtomico::kModoDaMascara);
 }
 
 // At most the whole file's bytes up to the limit; a folder, a device or a pipe under the
 // job's name is refused rather than read (a pipe would never end, a device never stop).
 bool LeBytesLimitados(const QString& arquivo, QByteArray& bytes, QString& motivo) {
-    const int fd = ::open(QFile::encodeName(arquivo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(arquivo).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == ELOOP) {
+        motivo = arquivo + U(": não é um arquivo comum");
+        return false;
+    }
     if (fd < 0) return true; // a missing or unreadable file reads as empty
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -166,9 +169,6 @@ QString NomeArquivoLogServico() {
 QString NomeArquivoContadores() {
     return QStringLiteral("Quorvel.ini");
 }
-QString NomeTemporarioMarcador(const QString& marcador) {
-    return QLatin1Char('.') + marcador + QStringLiteral(".tmp");
-}
 bool EhNomeArquivoTarefa(const QString& nome) {
     return nome.endsWith(QStringLiteral(".cfg"), Qt::CaseInsensitive);
 }
@@ -200,29 +200,34 @@ TarefaBackup LeTarefaBackup(const QString& arquivo, QString* recusa) {
 }
 
 bool GravaTarefaBackup(const QString& arquivo, const TarefaBackup& t) {
-    const QByteArray nome = QFile::encodeName(arquivo);
-    // A new file is made 0600 before anything goes in (the whole-file write keeps that mode).
-    const int fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    const bool criado = fd >= 0;
-    if (criado)
-        ::close(fd);
-    else if (errno != EEXIST)
-        return false;
+    // The job file's old text is read without following a link and the new one put in place by
+    // rename: a link planted at its name is refused, its target never read nor written.
     QByteArray bytes;
-    bool ok = LeArquivoIni(arquivo, bytes);
-    if (ok) {
-        // Every key is set in memory and the file written once: the service reads the old job
-        // or the new one, never a mixture.
-        ConteudoIni ini(bytes);
-        for (const Chave& c : kChaves)
+    QString motivo;
+    if (!LeBytesLimitados(arquivo, bytes, motivo)) return false;
+    // Every key is set in memory and the file written once: the service reads the old job or
+    // the new one, never a mixture. An optional key left empty is not added to a file that
+    // lacks it, so an SQLite job reads exactly as before.
+    ConteudoIni ini(bytes);
+    for (const Chave& c : kChaves)
+        if (!c.opcional || !(t.*c.campo).isEmpty() || ini.Valor(U(c.secao), U(c.chave)))
             ini.Grava(U(c.secao), U(c.chave), LinhaIni(t.*c.campo));
-        ini.Grava(U(kAgendamento), U("Número"), QString::number(t.itens.size()));
-        for (int k = 1; k <= t.itens.size(); ++k)
-            ini.Grava(U(kAgendamento), ChaveItem(k), LinhaIni(t.itens[k - 1].Texto()));
-        ok = GravaArquivoIni(arquivo, ini.Bytes());
-    }
-    if (!ok && criado) QFile::remove(arquivo);
-    return ok;
+    ini.Grava(U(kAgendamento), U("Número"), QString::number(t.itens.size()));
+    for (int k = 1; k <= t.itens.size(); ++k)
+        ini.Grava(U(kAgendamento), ChaveItem(k), LinhaIni(t.itens[k - 1].Texto()));
+    // A new file is 0600 from its first byte (it holds the scrambled password); an existing one
+    // keeps its mode.
+    return GravaArquivoAtomico(arquivo, ini.Bytes(), ModoExistente(arquivo, 0600));
+}
+
+bool GravaIniServico(const QString& secao, const QString& chave, const QString& valor,
+                     const QString& arquivo) {
+    QByteArray bytes;
+    QString motivo;
+    if (!LeBytesLimitados(arquivo, bytes, motivo)) return false;
+    ConteudoIni ini(bytes);
+    if (!ini.Grava(LinhaIni(secao), LinhaIni(chave), LinhaIni(valor))) return true;
+    return GravaArquivoAtomico(arquivo, ini.Bytes(), ModoExistente(arquivo, ArquivoAtomico::kModoDaMascara));
 }
 
 QString ArquivoTarefaPadrao(const QString& pasta, const QString& nomeArquivoBanco) {
@@ -232,10 +237,8 @@ QString ArquivoTarefaPadrao(const QString& pasta, const QString& nomeArquivoBanc
 }
 
 bool AnexaLinhaLogServico(const QString& dirServico, const QString& texto) {
-    QFile f(QDir(dirServico).filePath(NomeArquivoLogServico()));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
     const QByteArray linha = ParaWin1252(LinhaIni(texto)) + "\r\n";
-    return f.write(linha) == linha.size() && f.flush();
+    return AnexaArquivo(QDir(dirServico).filePath(NomeArquivoLogServico()), linha, 0666);
 }
 
 bool GravaMarcadorRefresh(const QString& dirServico) {

@@ -138,6 +138,7 @@ void ReportEngine::InicioRel(Elemento& e) {
     s.falhaTexto.clear();
     s.elementos.clear();
     s.linhasPagina.clear();
+    s.regrasPagina.clear();
     s.dono = e.saida;
     if (e.exporta == kExportaHtml || e.exporta == kExportaTexto) {
         if (s.destino.isEmpty()) {
@@ -238,6 +239,7 @@ void ReportEngine::Pagina(Elemento& e) {
         if (e.exporta != kExportaHtml) {
             s.linhasPagina = QStringList();
             for (int i = 0; i <= s.linhasPorPagina; ++i) s.linhasPagina.append(QString());
+            s.regrasPagina.clear();
         }
         s.elementos.clear();
     }
@@ -254,6 +256,7 @@ void ReportEngine::Pagina(Elemento& e) {
 
 void ReportEngine::GravaPagina(Elemento& e) {
     EstadoExportacao& s = estado_;
+    AssentaRegras();
     if (e.exporta == kExportaTexto) {
         for (int i = 1; i <= s.linhasPorPagina && i < s.linhasPagina.size(); ++i)
             Escreve(SemBrancosFinais(s.linhasPagina[i]));
@@ -291,7 +294,11 @@ void ReportEngine::ImprimeGradeNaImpressora([[maybe_unused]] Elemento& e) {
     EstadoExportacao& s = estado_;
     try {
         ImprimeTexto impressora(fabricaTexto_ ? fabricaTexto_() : nullptr);
-        impressora.SetLargLinha(s.colunasPorPagina);
+        // A line the grid let grow past the page's columns (texts kept whole) goes out whole.
+        int largura = s.colunasPorPagina;
+        for (const QString& l : std::as_const(s.linhasPagina))
+            largura = std::max(largura, int(ImprimeTexto::ConverteAcentos(SemBrancosFinais(l)).size()));
+        impressora.SetLargLinha(largura);
         impressora.SetMaxLinhas(std::clamp(s.linhasPorPagina, 1, 127));
         for (int i = 1; i <= s.linhasPorPagina && i < s.linhasPagina.size(); ++i)
             impressora.Imprime(SemBrancosFinais(s.linhasPagina[i]) + QStringLiteral("\r\n"));

@@ -41,6 +41,8 @@ struct EstadoExportacao {
     double topoPagina = 0;
     QString estiloAbre, estiloFecha, fonteTag;
     QStringList linhasPagina; // "Texto": lines 1..linhasPorPagina (0 unused)
+    // The rules of the page's lines, as (first column, length), laid when the page is written.
+    std::vector<std::vector<std::pair<int, int>>> regrasPagina;
     std::vector<ElementoTabela> elementos;
     double alturaLinha = 0, larguraCaractere = 0;
     int linhasPorPagina = 0, colunasPorPagina = 0;

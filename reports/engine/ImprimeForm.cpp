@@ -97,6 +97,8 @@ void AbreImpCons(QWidget* form, FormContract& contrato) {
             browse->vgFrmImpCons = dialogo;
         else
             contrato.SetVgFrmImpCons(dialogo);
+        // The dialog has no layout to size its frame by: the frame keeps at least its size.
+        dialogo->setMinimumSize(dialogo->size());
         // A child of the main window when the origin is one.
         if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
             if (QMdiArea* area = sub->mdiArea()) Abridores::PoeNaArea(area, dialogo);

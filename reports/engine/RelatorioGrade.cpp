@@ -1,8 +1,9 @@
 #include "RelatorioGrade.h"
 
 #include <QFile>
-#include <QSaveFile>
 
+#include "ArquivoAtomico.h"
+#include "ArquivosBanco.h"
 #include "FormataCampos.h"
 #include "GErro.h"
 #include "GRecordSet.h"
@@ -393,9 +394,9 @@ QString CampoSDF(const ColunaImpressao& coluna, const QVariant& valor) {
 QString ExportaTextoDados(const DefinicaoGrade& def, GRecordSet& rs, const QString& arquivo, bool sdf,
                           const QString& separador, const QString& delimitador,
                           const std::function<bool()>& cancelado) {
-    QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly))
-        return QStringLiteral("%1 - %2").arg(kErroArquivoExportacao).arg(f.errorString());
+    // The rows are a copy of the database's data: as private as the database from the first byte.
+    ArquivoAtomico f(arquivo, ModoDasCopias(rs.DataBase()));
+    if (!f.Abre()) return QStringLiteral("%1 - %2").arg(kErroArquivoExportacao).arg(f.Erro());
     const auto escreve = [&](const std::vector<int>& colunas) {
         QStringList valores;
         QString linha;
@@ -408,7 +409,7 @@ QString ExportaTextoDados(const DefinicaoGrade& def, GRecordSet& rs, const QStri
                 valores << TextoSimples(v);
         }
         if (!sdf) linha = LinhaDelimitada(valores, separador, delimitador);
-        f.write(ParaWin1252(linha) + "\r\n");
+        f.Arquivo().write(ParaWin1252(linha) + "\r\n");
     };
     std::vector<std::vector<int>> niveis(size_t(def.Niveis()));
     std::vector<int> detalhe;
@@ -437,7 +438,7 @@ QString ExportaTextoDados(const DefinicaoGrade& def, GRecordSet& rs, const QStri
         }
         escreve(detalhe);
     }
-    if (!f.commit()) return QStringLiteral("%1 - %2").arg(kErroArquivoExportacao).arg(f.errorString());
+    if (!f.Conclui()) return QStringLiteral("%1 - %2").arg(kErroArquivoExportacao).arg(f.Erro());
     return {};
 }
 

@@ -33,8 +33,7 @@ FonteSaida FonteTexto() {
     return f;
 }
 
-void AplicaFonte(ReportSurface& saida, const AtributosElemento& a) {
-    FonteSaida& f = saida.Fonte;
+void AplicaFonte(FonteSaida& f, const AtributosElemento& a) {
     if (a.temFonte) f.nome = a.fonte;
     if (a.temTamanho) f.tamanho = a.tamanho;
     if (a.temCharset) f.charset = a.charset;
@@ -49,6 +48,10 @@ void AplicaFonte(ReportSurface& saida, const AtributosElemento& a) {
     if (a.sublinhado >= 0) f.sublinhado = a.sublinhado;
     if (a.riscado >= 0) f.riscado = a.riscado;
     if (a.italico >= 0) f.italico = a.italico;
+}
+
+void AplicaFonte(ReportSurface& saida, const AtributosElemento& a) {
+    AplicaFonte(saida.Fonte, a);
     if (a.temCor) saida.ForeColor = a.cor;
 }
 
@@ -142,6 +145,18 @@ double ReportEngine::ImprimeItem(const QVariant& valor, double x, double y, QStr
                                                                         : valor.value<QPixmap>().toImage();
         e.regra = e.a.temLin;
         FormataValor(e, valor, mascara);
+        switch (valor.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            e.numero = true;
+            break;
+        default:
+            break;
+        }
         if (!e.texto.isEmpty() && e.a.temL) LimitaLargura(e);
         if (!e.figura && !e.regra) Alinha(e);
         if (e.a.tem3D && e.tipo == kImpressaoGrafico && !e.procura &&
@@ -207,18 +222,35 @@ void ReportEngine::FormataValor(Elemento& e, const QVariant& valor, const QStrin
     }
 }
 
+const QImage* ReportEngine::Rascunho() const {
+    auto& r = const_cast<QImage&>(rascunho_);
+    if (r.isNull()) r = QImage(1, 1, QImage::Format_RGB32);
+    r.setDotsPerMeterX(int(std::lround(1440.0 / TwipsPorPixelX() / 0.0254)));
+    r.setDotsPerMeterY(int(std::lround(1440.0 / TwipsPorPixelY() / 0.0254)));
+    return &rascunho_;
+}
+
 double ReportEngine::LarguraMedida(const Elemento& e, const QString& texto) const {
-    if (e.tipo == kImpressaoTexto && (e.exporta == kExportaNenhum || e.exporta >= kExportaJpg)) {
-        if (rascunho_.isNull()) {
-            auto& r = const_cast<QImage&>(rascunho_);
-            r = QImage(1, 1, QImage::Format_RGB32);
-        }
-        auto& r = const_cast<QImage&>(rascunho_);
-        r.setDotsPerMeterX(int(std::lround(1440.0 / TwipsPorPixelX() / 0.0254)));
-        r.setDotsPerMeterY(int(std::lround(1440.0 / TwipsPorPixelY() / 0.0254)));
-        return medidor_->Largura(FonteTexto().ParaQFont(), texto, &rascunho_) / e.f;
-    }
+    if (e.tipo == kImpressaoTexto && (e.exporta == kExportaNenhum || e.exporta >= kExportaJpg))
+        return medidor_->Largura(FonteTexto().ParaQFont(), texto, Rascunho()) / e.f;
     return LarguraSaida(e, texto);
+}
+
+double ReportEngine::LarguraNaPagina(const Elemento& e, const QString& texto) const {
+    if (!(e.tipo == kImpressaoTexto && (e.exporta == kExportaNenhum || e.exporta >= kExportaJpg)))
+        return LarguraSaida(e, texto);
+    // The "Texto" print type measures its grid in Courier; the page draws the text in the
+    // element's font over the page's default one.
+    FonteSaida pagina = e.saida->FontePagina;
+    AplicaFonte(pagina, e.a);
+    // Measured at a printer's resolution: small fonts are not widened by a screen's rounding.
+    static const QImage fina = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        i.setDotsPerMeterX(int(std::lround(1440 / 0.0254)));
+        i.setDotsPerMeterY(int(std::lround(1440 / 0.0254)));
+        return i;
+    }();
+    return medidor_->Largura(pagina.ParaQFont(), texto, &fina) / e.f;
 }
 
 ReportEngine::FonteMedida& ReportEngine::Medida(const FonteSaida& fonte,
@@ -267,8 +299,14 @@ double ReportEngine::AlturaSaida(const Elemento& e, const QString& texto) const 
 }
 
 void ReportEngine::LimitaLargura(Elemento& e) {
-    const double limite = e.a.l;
-    while (!e.texto.isEmpty() && LarguraMedida(e, e.texto) > limite) e.texto.chop(1);
+    double limite = e.a.l;
+    // A right-aligned number keeps a blank free at its left inside its limit, so that columns
+    // side by side never run together.
+    if (e.numero && e.a.jd) limite -= LarguraSaida(e, QStringLiteral(" "));
+    // A text is shortened as the page shortens it, in its own font: the character grid of the
+    // "Texto" print type then holds every caption the page shows, whole.
+    while (!e.numero && !e.texto.isEmpty() && LarguraNaPagina(e, e.texto) > limite)
+        e.texto.chop(1);
     FonteSaida& fonte = e.saida->Fonte;
     while (LarguraSaida(e, e.texto) > limite && fonte.tamanho > 1) fonte.tamanho -= 0.1;
 }

@@ -89,6 +89,9 @@ private:
     void Prepara(Elemento& e);
     void FormataValor(Elemento& e, const QVariant& valor, const QString& mascara);
     double LarguraMedida(const Elemento& e, const QString& texto) const;
+    // The width the page gives a text: what a width limit shortens it by in every output.
+    double LarguraNaPagina(const Elemento& e, const QString& texto) const;
+    const QImage* Rascunho() const;
     double LarguraSaida(const Elemento& e, const QString& texto) const;
     double AlturaSaida(const Elemento& e, const QString& texto) const;
     void LimitaLargura(Elemento& e);
@@ -97,6 +100,7 @@ private:
     void Desenha3D(Elemento& e);
     void Desenha(Elemento& e);
     void ExportaGrade(Elemento& e);
+    void AssentaRegras();
     void ExportaTabela(Elemento& e);
     void ExportaHtml(Elemento& e);
     QImage RecortaFigura(Elemento& e);

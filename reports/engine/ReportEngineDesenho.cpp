@@ -133,6 +133,8 @@ void ReportEngine::ExportaGrade(Elemento& e) {
         linha = int(Int(e.a.y1 * fg / s.alturaLinha));
         texto = QString(std::max(0, int(Int((e.a.x2 - e.a.x1) * fg / s.larguraCaractere))), QLatin1Char('_'));
     } else {
+        // Text in the paper's colour is not seen on the page, nor is it in the text.
+        if ((e.saida->ForeColor & 0xFFFFFFu) == 0xFFFFFFu) return;
         coluna = int(Int(e.x * fg / s.larguraCaractere));
         linha = int(Int(e.y * fg / s.alturaLinha));
         texto = e.texto;
@@ -140,9 +142,58 @@ void ReportEngine::ExportaGrade(Elemento& e) {
     if (linha < 1) linha = 1;
     if (coluna < 1) coluna = 1;
     if (linha >= s.linhasPagina.size()) return; // outside the page grid
+    if (e.regra) {
+        // Rules go onto the page when it is written, where they cover no text.
+        if (s.regrasPagina.size() < size_t(s.linhasPagina.size()))
+            s.regrasPagina.resize(size_t(s.linhasPagina.size()));
+        s.regrasPagina[size_t(linha)].push_back({coluna - 1, int(texto.size())});
+        return;
+    }
     QString& l = s.linhasPagina[linha];
-    l = l.leftJustified(s.colunasPorPagina, QLatin1Char(' '), true);
-    for (int i = 0; i < texto.size() && coluna - 1 + i < l.size(); ++i) l[coluna - 1 + i] = texto[i];
+    if (l.size() < s.colunasPorPagina) l = l.leftJustified(s.colunasPorPagina, QLatin1Char(' '));
+    // The grid is coarser than the drawing: a text that would cover or touch text already on
+    // its line starts one blank past it instead, so that both stay whole and apart; the line
+    // grows past the page's columns rather than lose the end of a text.
+    int inicio = coluna - 1;
+    for (;;) {
+        int ultimoOcupado = -1;
+        for (int k = std::max(0, inicio - 1); k < inicio + int(texto.size()) && k < l.size(); ++k)
+            if (l[k] != QLatin1Char(' ')) ultimoOcupado = k;
+        if (ultimoOcupado < 0) break;
+        inicio = ultimoOcupado + 2;
+    }
+    if (inicio + texto.size() > l.size()) l = l.leftJustified(inicio + texto.size(), QLatin1Char(' '));
+    for (int i = 0; i < texto.size(); ++i)
+        l[inicio + i] = texto[i];
+}
+
+void ReportEngine::AssentaRegras() {
+    EstadoExportacao& s = estado_;
+    // A rule falls on the line the grid gives it when that line holds no text; else on the
+    // free line above or below it, else it gives way to the text.
+    const auto semTexto = [&](int linha) {
+        if (linha < 1 || linha >= s.linhasPagina.size()) return false;
+        for (const QChar c : std::as_const(s.linhasPagina[linha]))
+            if (c != QLatin1Char(' ') && c != QLatin1Char('_')) return false;
+        return true;
+    };
+    for (int linha = 1; linha < int(s.regrasPagina.size()) && linha < s.linhasPagina.size(); ++linha) {
+        for (const auto& [inicio, tamanho] : s.regrasPagina[size_t(linha)]) {
+            int destino = -1;
+            for (int d : {linha, linha - 1, linha + 1})
+                if (semTexto(d)) {
+                    destino = d;
+                    break;
+                }
+            if (destino < 0) continue;
+            QString& l = s.linhasPagina[destino];
+            const int fim = std::min(inicio + tamanho, int(s.colunasPorPagina));
+            if (l.size() < fim) l = l.leftJustified(fim, QLatin1Char(' '));
+            for (int k = inicio; k < fim; ++k)
+                l[k] = QLatin1Char('_');
+        }
+    }
+    s.regrasPagina.clear();
 }
 
 void ReportEngine::ExportaTabela(Elemento& e) {

@@ -19,6 +19,9 @@ struct ReportEngine::Elemento {
     bool figura = false;
     QImage imagem;
     bool regra = false;
+    // A number: never shortened to its width limit (a digit lost is a wrong amount), its font
+    // shrinks until it fits instead.
+    bool numero = false;
     // The element ended without a result (a command, an HTML rule that is not horizontal).
     bool semResultado = false;
     bool terminou = false;

@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QToolButton>
 
 #include "CaixaMensagem.h"
@@ -61,6 +62,10 @@ QString ReportForm::TextoPaginaNaoEncontrada() {
 ReportForm::ReportForm(int recursoBase, int formId, QWidget* parent)
     : QWidget(parent), recursoBase_(recursoBase), formId_(formId) {
     CriaControles();
+    // Esc closes the window wherever the focus is in it: a field that takes the key for itself
+    // does not keep the window open.
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, [this] { FechaJanela(); });
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
 }
 
 ReportForm::~ReportForm() {
@@ -276,7 +281,6 @@ void ReportForm::Carrega() {
         try {
             if (BancoDados()) {
                 rs_ = BancoDados()->OpenRecordSet(SQLCarga());
-                rsConsulta_ = SQLCarga();
             }
         } catch (const GErro& erro) {
             MostraErroCarga(erro);
@@ -290,7 +294,6 @@ void ReportForm::Carrega() {
         fp_->setWindowTitle(CarregaResString(7505) + windowTitle());
         sql_ = rs_ ? rs_->Source() : SQLCarga();
         if (ctx().shell) ctx().shell->AjustaForm(this);
-        filtroMudou_ = !filtro_.isEmpty() || !ordem_.isEmpty();
         Executar(QStringLiteral("4"));
         LeControles();
         PosicionaRelacoes();
@@ -550,7 +553,7 @@ void ReportForm::botOk_Click() {
 
 void ReportForm::botFiltra_Click() {
     if (priVez_) return;
-    if (frmFiltra::Filtra(this, rs_.get())) filtroMudou_ = true;
+    frmFiltra::Filtra(this, rs_.get());
     txtCriterio->setPlainText(filtroTit_);
 }
 

@@ -282,13 +282,11 @@ private:
     short priVez_ = kVerdadeiro;
     short ultimoTabIndex_ = -1;
     QString filtro_, filtroTit_, ordem_, ordemTit_, sql_;
-    bool filtroMudou_ = false;
     bool visivel_ = true;
     short cancelou_ = kFalso;
     QString arqExportados_;
     short estado_ = RelDesenhando;
     std::unique_ptr<GRecordSet> rs_;
-    QString rsConsulta_;
     QPointer<frmPreview> fp_;
     cTooltips* tooltips_ = nullptr;
 

@@ -130,21 +130,17 @@ bool ReportForm::PreparaDados() {
         vgQueryAtual = TrocaClausulaSQL(vgQueryAtual, SQL_ORDER_BY,
                                         propria.isEmpty() ? ordem_ : propria + QStringLiteral(", ") + ordem_);
     }
-    const bool reabre = !vgFiltraSoUm.isEmpty() || filtroMudou_ || !rs_ || rsConsulta_ != vgQueryAtual;
-    filtroMudou_ = false;
     bool comLinhas = false;
-    // Locked data is waited out, a statement that met a concurrent change runs again; both
-    // bounded, then the error ends the call.
+    // Every run reads the data as it is now: the statement is opened afresh even when its text
+    // is the last run's. Locked data is waited out, a statement that met a concurrent change
+    // runs again; both bounded, then the error ends the call.
     RepeticaoPasso().Executa([&] {
-        if (reabre || !rs_) {
-            GDataBase* banco = BancoDados();
-            if (!banco)
-                throw GErro(3024, QStringLiteral("ProssegueExecucao"), QStringLiteral("Nenhum banco de dados aberto"));
-            rs_.reset();
-            rsConsulta_.clear();
-            rs_ = banco->OpenRecordSet(vgQueryAtual);
-            rsConsulta_ = vgQueryAtual;
-        }
+        GDataBase* banco = BancoDados();
+        if (!banco)
+            throw GErro(3024, QStringLiteral("ProssegueExecucao"),
+                        QStringLiteral("Nenhum banco de dados aberto"));
+        rs_.reset();
+        rs_ = banco->OpenRecordSet(vgQueryAtual);
         if (rs_->Eof() && rs_->Bof()) return;
         // The row count is complete once the last row has been reached.
         rs_->MoveLast();
@@ -512,6 +508,7 @@ QString ReportForm::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int
     } else {
         c.saida->Fonte = FonteBase();
     }
+    c.saida->FontePagina = FonteBase();
     c.saida->ForeColor = 0;
 
     const bool paisagem = LarguraPaginaMm() > AlturaPaginaMm();
@@ -565,6 +562,12 @@ QString ReportForm::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int
     if (vgFG) {
         vgFG->Fecha();
         delete vgFG.data();
+    }
+    // Printed from the preview: the preview stays in front, where the user left it, rather
+    // than the main window the gauge's owner hands the activation to.
+    if (aposPreview && fp_->isVisible()) {
+        fp_->raise();
+        fp_->activateWindow();
     }
     corrida_ = nullptr;
     c.impressora.reset();

@@ -38,7 +38,8 @@ std::unique_ptr<ReportSurface> ReportSurface::Impressora(QPrinter& impressora) {
     std::unique_ptr<ReportSurface> s(new ReportSurface);
     s->milimetros_ = true;
     s->impressora_ = &impressora;
-    impressora.setFullPage(true);
+    // Drawn from the corner of the printable area, as a printer prints it.
+    impressora.setFullPage(false);
     s->tpx_ = 1440.0 / impressora.logicalDpiX();
     s->tpy_ = 1440.0 / impressora.logicalDpiY();
     s->Inicia(&impressora);

@@ -65,6 +65,8 @@ public:
     void Termina();
 
     FonteSaida Fonte;
+    // The font the page's texts start from in the graphic output ("Texto" draws in Courier).
+    FonteSaida FontePagina;
     quint32 ForeColor = 0;
     double CurrentX = 0;
     double CurrentY = 0;

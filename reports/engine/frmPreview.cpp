@@ -17,6 +17,7 @@
 #include "CaixaMensagem.h"
 #include "Contexto.h"
 #include "GBotao.h"
+#include "Janelas.h"
 #include "LinguagemRelatorio.h"
 #include "Numeros.h"
 #include "Recursos.h"
@@ -30,8 +31,6 @@ namespace zorv {
 namespace {
 
 constexpr int kAlturaBarraTwips = 480; // the toolbar picTools
-constexpr int kMargemEsquerdaPagina = 260; // twips of blank before the page, as in the page pictures
-constexpr int kMargemTopoPagina = 360;
 const QStringList kEscalas = {QStringLiteral("25%"),  QStringLiteral("50%"),  QStringLiteral("75%"),
                               QStringLiteral("100%"), QStringLiteral("125%"), QStringLiteral("150%"),
                               QStringLiteral("175%"), QStringLiteral("200%")};
@@ -277,12 +276,14 @@ void frmPreview::ShowPreview(int vgOqFazer) {
     if (vgOqFazer != 0) cboEscala->setEditText(QString::number(CLng(w * 100) / qint64(larguraAux)) + QLatin1Char('%'));
     picInterna->setGeometry(0, 0, int(std::lround(w)), int(std::lround(h)));
     picPreview->setGeometry(0, 0, int(std::lround(w)), int(std::lround(h)));
-    // The page sits at the same margins as in the page pictures.
+    // The page sits where the printer puts it: at the corner of its printable area.
+    const QMarginsF margens = MargensImpressao();
     QImage pagina(aux.size(), QImage::Format_RGB32);
     pagina.fill(Qt::white);
     {
         QPainter p(&pagina);
-        p.drawImage(PixelsX(kMargemEsquerdaPagina), PixelsY(kMargemTopoPagina), aux);
+        p.drawImage(PixelsX(int(std::lround(margens.left() * 56.7))),
+                    PixelsY(int(std::lround(margens.top() * 56.7))), aux);
     }
     mostrada_ = pagina.scaled(picPreview->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     picPreview->update();

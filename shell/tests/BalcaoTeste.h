@@ -113,6 +113,12 @@ protected:
         return Coluna(QString::fromUtf8(sql), valores);
     }
     void Insere(const char* sql, const QVariantList& valores = {}) { Sql(QString::fromUtf8(sql), valores); }
+    // The make, model and colour a vehicle typed into a customer's grid picks: FIAT, UNO, AZUL.
+    void CatalogoDoVeiculo() {
+        Insere("INSERT INTO \"Marca do veiculo\" (\"Descrição da marca\") VALUES ('FIAT')");
+        Insere("INSERT INTO \"Modelo\" (\"Marca\", \"Descrição do modelo\") VALUES ('FIAT', 'UNO')");
+        Insere("INSERT INTO \"Cor\" (\"Descrição da cor\") VALUES ('AZUL')");
+    }
     QString Todas() const { return (mensagens + caixas).join(u'\n'); }
 
     RelogioFixo hoje{QDateTime(QDate(2024, 3, 15), QTime(10, 0))};

@@ -1,12 +1,14 @@
 #pragma once
 // One day at the counter by keyboard and mouse only, from the real main window: a customer with
-// a vehicle typed into its grid, a part and a service, a payment form, a service order with both
-// items typed into its grid and its installments generated, a part of its receivable settled,
-// and the order printed to a PDF file with no printer installed. Every row is checked at the end.
+// a mobile number and a vehicle typed into its grid with a note, a part and a service, a payment
+// form, a service order with an exit date clicked into, both items typed into its grid (the part
+// by its code) and its installments generated, a part of its receivable settled, and the order
+// printed to a PDF file with no printer installed. Every row is checked at the end.
 #include <QFile>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <cstring>
 
 #include "BalcaoTeste.h"
 #include "Comandos.h"
@@ -77,12 +79,20 @@ protected:
         Campo(cliente, frmClientes::CpNome, QStringLiteral("JOÃO DA SILVA"));
         ClicaCampo(cliente->txtCampoTab(frmClientes::CpTipoPessoa));
         Campo(cliente, frmClientes::CpCpfCnpj, QStringLiteral("52998224725"));
+        Campo(cliente, frmClientes::CpCelular, QStringLiteral("19987654321"));
         Salva();
         ASSERT_EQ(cliente->vgSituacao(), SitVendo) << Todas().toStdString();
         Clica(cliente->Tabs()->tabBar(),
               cliente->Tabs()->tabBar()->tabRect(clientes::GradeVeiculos).center());
-        LinhaNaGrade(cliente->Grid().value(clientes::GradeVeiculos),
-                     {"abc1234", "FIAT", "UNO", "2010", "2011", "AZUL", "12000", "GNV"});
+        // The note is the last cell: Tab out of it stores the row (Enter breaks its line).
+        GListV* veiculos = cliente->Grid().value(clientes::GradeVeiculos);
+        ClicaCelula(veiculos, veiculos->ItemCount() - 1, 1);
+        for (const char* celula :
+             {"abc1234", "FIAT", "UNO", "2010", "2011", "AZUL", "12000", "GNV", "TROCAR OLEO"}) {
+            if (veiculos->Col() > 1 || std::strcmp(celula, "abc1234") != 0) Tecla(Qt::Key_Tab);
+            Escreve(QString::fromUtf8(celula));
+        }
+        Tecla(Qt::Key_Tab);
         Fecha();
 
         // A part under stock control and a service.
@@ -123,13 +133,15 @@ protected:
         Campo(ordem, 1, QStringLiteral("ABC1234"));
         Campo(ordem, 7, QStringLiteral("12500"));
         ClicaCampo(ordem->txtCampoTab(13));
+        // The exit date, filled with today on entry by a click, typed over.
+        Campo(ordem, 15, QStringLiteral("16032024"));
         Campo(ordem, 11, QStringLiteral("BOLETO"));
         Tecla(Qt::Key_Return);
         Campo(ordem, 12, QStringLiteral("2"));
         Salva();
         ASSERT_EQ(ordem->vgSituacao(), SitVendo) << Todas().toStdString();
         GListV* itensOrdem = ordem->Grid().value(0);
-        LinhaNaGrade(itensOrdem, {"FILTRO", "", "2"});
+        LinhaNaGrade(itensOrdem, {"00000001", "", "2"});
         LinhaNaGrade(itensOrdem, {"MAO", "", "1"});
         Clica(ordem->Botao(0));
 
@@ -162,15 +174,16 @@ TEST_P(DiaNoBalcao, UmDiaPeloTecladoEPeloMouse) {
     Dia();
     if (HasFatalFailure()) return;
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
-    EXPECT_EQ(Linhas("SELECT \"Nome do cliente\" || '/' || \"Tipo de pessoa\" || '/' || \"Cpf ou cnpj\" FROM "
-                     "\"Clientes\""),
-              QStringList{QStringLiteral("JOÃO DA SILVA/FÍSICA/529.982.247-25")});
+    EXPECT_EQ(
+        Linhas("SELECT \"Nome do cliente\" || '/' || \"Tipo de pessoa\" || '/' || \"Cpf ou cnpj\" || '/' || "
+               "\"Celular\" FROM \"Clientes\""),
+        QStringList{QStringLiteral("JOÃO DA SILVA/FÍSICA/529.982.247-25/(19)98765-4321")});
     EXPECT_EQ(
         Linhas(
             "SELECT \"Placa ou chassi\" || '/' || \"Marca\" || '/' || \"Modelo\" || '/' || \"Ano\" || '/' || "
-            "\"Modelo ano\" || '/' || \"Cor\" || '/' || \"Km\" || '/' || \"Combustível\" FROM \"Veiculos do "
-            "cliente\""),
-        QStringList{QStringLiteral("ABC1234/FIAT/UNO/2010/2011/AZUL/12500/GNV")});
+            "\"Modelo ano\" || '/' || \"Cor\" || '/' || \"Km\" || '/' || \"Combustível\" || '/' || \"Obs\" "
+            "FROM \"Veiculos do cliente\""),
+        QStringList{QStringLiteral("ABC1234/FIAT/UNO/2010/2011/AZUL/12500/GNV/TROCAR OLEO")});
     EXPECT_EQ(
         Linhas(
             "SELECT \"Tipo\" || '/' || \"Descrição\" || '/' || CAST(\"Preço de venda\" AS INTEGER) || '/' || "
@@ -186,6 +199,11 @@ TEST_P(DiaNoBalcao, UmDiaPeloTecladoEPeloMouse) {
                      "FROM \"Ordem de serviço\" WHERE \"Código da os\" = ?",
                      {codigoOrdem}),
               QStringList{QStringLiteral("ABC1234/JOÃO DA SILVA/100")});
+    EXPECT_EQ(
+        Linhas("SELECT \"Data saída\" FROM \"Ordem de serviço\" WHERE \"Código da os\" = ?", {codigoOrdem})
+            .value(0)
+            .left(10),
+        QStringLiteral("2024-03-16"));
     EXPECT_EQ(Linhas("SELECT \"Código da peça\" || '/' || CAST(\"Quantidade\" AS INTEGER) FROM \"Itens da "
                      "os\" ORDER BY "
                      "\"Seq\""),

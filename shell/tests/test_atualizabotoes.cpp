@@ -65,7 +65,8 @@ EstadoForm Tipo(int tipo, int situacao = SitVendo, bool comLinha = false) {
 constexpr Comando kNav[] = {CmdPrimeiro, CmdAnterior, CmdSeguinte, CmdUltimo};
 
 const Caso kCasos[] = {
-    {"registro vendo, tudo permitido", Registro(),
+    {"registro vendo, tudo permitido",
+     Registro(),
      {CmdInclui, CmdExclui, CmdProcura, CmdFiltra, CmdBrowse, CmdImprime, CmdOrtog, CmdRepeticao, CmdPaltera,
       CmdPrimeiro, CmdAnterior, CmdSeguinte, CmdUltimo, CmdConsulta},
      {},
@@ -75,23 +76,28 @@ const Caso kCasos[] = {
      {CmdSalva, CmdCancela, CmdOrtog, CmdRepeticao, CmdConsulta},
      {},
      false},
-    {"alterando", Com([](EstadoForm& f) { f.situacao = SitAlterando; }),
+    {"alterando",
+     Com([](EstadoForm& f) { f.situacao = SitAlterando; }),
      {CmdSalva, CmdCancela, CmdOrtog, CmdRepeticao, CmdPaltera, CmdConsulta},
      {},
      false},
-    {"excluindo: nem grava nem cancela", Com([](EstadoForm& f) { f.situacao = SitExcluindo; }),
+    {"excluindo: nem grava nem cancela",
+     Com([](EstadoForm& f) { f.situacao = SitExcluindo; }),
      {CmdOrtog, CmdRepeticao, CmdPaltera, CmdConsulta},
      {},
      false},
-    {"ocupado sob o medidor", Com([](EstadoForm& f) { f.situacao = SitOcupado; }),
+    {"ocupado sob o medidor",
+     Com([](EstadoForm& f) { f.situacao = SitOcupado; }),
      {CmdOrtog, CmdRepeticao, CmdPaltera, CmdConsulta},
      {},
      false},
-    {"linha de grade filha em edicao (-3)", Com([](EstadoForm& f) { f.situacao = -3; }),
+    {"linha de grade filha em edicao (-3)",
+     Com([](EstadoForm& f) { f.situacao = -3; }),
      {CmdSalva, CmdCancela, CmdOrtog, CmdRepeticao, CmdPaltera, CmdConsulta},
      {},
      false},
-    {"resultado vazio depois de um filtro", Com([](EstadoForm& f) {
+    {"resultado vazio depois de um filtro",
+     Com([](EstadoForm& f) {
          f.linhas = 0;
          f.fim = true;
          f.filtrado = true;
@@ -99,32 +105,39 @@ const Caso kCasos[] = {
      {CmdInclui, CmdFiltra, CmdBrowse, CmdOrtog, CmdRepeticao, CmdPaltera, CmdConsulta},
      {},
      false},
-    {"vazio sem filtro: filtrar desabilitado", Com([](EstadoForm& f) {
+    {"vazio sem filtro: filtrar desabilitado",
+     Com([](EstadoForm& f) {
          f.linhas = 0;
          f.fim = true;
      }),
      {CmdInclui, CmdBrowse, CmdOrtog, CmdRepeticao, CmdPaltera, CmdConsulta},
      {},
      false},
-    {"uma so linha: sem procura nem navegacao", Com([](EstadoForm& f) { f.linhas = 1; }),
-     {CmdInclui, CmdExclui, CmdFiltra, CmdBrowse, CmdImprime, CmdOrtog, CmdRepeticao, CmdPaltera, CmdConsulta},
+    {"uma so linha: sem procura nem navegacao",
+     Com([](EstadoForm& f) { f.linhas = 1; }),
+     {CmdInclui, CmdExclui, CmdFiltra, CmdBrowse, CmdImprime, CmdOrtog, CmdRepeticao, CmdPaltera,
+      CmdConsulta},
      {},
      true},
-    {"no fim do recordset nada se ve", Com([](EstadoForm& f) { f.fim = true; }),
+    {"no fim do recordset nada se ve",
+     Com([](EstadoForm& f) { f.fim = true; }),
      {CmdInclui, CmdBrowse, CmdOrtog, CmdRepeticao, CmdPaltera, CmdConsulta},
      {},
      false},
-    {"em grade: sem inclusao e ortografia; grafa e apaga coluna", Com([](EstadoForm& f) { f.emBrowse = true; }),
-     {CmdExclui, CmdProcura, CmdFiltra, CmdBrowse, CmdGrafa, CmdApagaCol, CmdImprime, CmdRepeticao, CmdPaltera,
-      CmdPrimeiro, CmdAnterior, CmdSeguinte, CmdUltimo, CmdConsulta},
+    {"em grade: sem inclusao e ortografia; grafa e apaga coluna",
+     Com([](EstadoForm& f) { f.emBrowse = true; }),
+     {CmdExclui, CmdProcura, CmdFiltra, CmdBrowse, CmdGrafa, CmdApagaCol, CmdImprime, CmdRepeticao,
+      CmdPaltera, CmdPrimeiro, CmdAnterior, CmdSeguinte, CmdUltimo, CmdConsulta},
      {CmdBrowse},
      true},
-    {"sem impressora", Com([](EstadoForm& f) { f.temImpressora = false; }),
+    {"sem impressora",
+     Com([](EstadoForm& f) { f.temImpressora = false; }),
      {CmdInclui, CmdExclui, CmdProcura, CmdFiltra, CmdBrowse, CmdOrtog, CmdRepeticao, CmdPaltera, CmdPrimeiro,
       CmdAnterior, CmdSeguinte, CmdUltimo, CmdConsulta},
      {},
      true},
-    {"direitos negados e modos nao oferecidos", Com([](EstadoForm& f) {
+    {"direitos negados e modos nao oferecidos",
+     Com([](EstadoForm& f) {
          f.temInclusao = f.temExclusao = f.temProcura = f.temFiltro = f.temBrowse = f.temAlteracao = false;
          f.repeticao = -99;
          f.alterar = -99;
@@ -133,7 +146,8 @@ const Caso kCasos[] = {
      {CmdImprime, CmdOrtog, CmdPrimeiro, CmdAnterior, CmdSeguinte, CmdUltimo, CmdConsulta},
      {},
      false},
-    {"modos ligados ficam apertados", Com([](EstadoForm& f) {
+    {"modos ligados ficam apertados",
+     Com([](EstadoForm& f) {
          f.repeticao = -1;
          f.alterar = -1;
      }),
@@ -141,26 +155,30 @@ const Caso kCasos[] = {
       CmdPrimeiro, CmdAnterior, CmdSeguinte, CmdUltimo, CmdConsulta},
      {CmdRepeticao, CmdPaltera},
      true},
-    {"grade permitida so na caracteristica 1", Com([](EstadoForm& f) {
+    {"grade permitida so na caracteristica 1",
+     Com([](EstadoForm& f) {
          f.caracteristica = 0;
          f.emBrowse = true;
      }),
-     {CmdExclui, CmdProcura, CmdFiltra, CmdGrafa, CmdApagaCol, CmdImprime, CmdRepeticao, CmdPaltera, CmdPrimeiro,
-      CmdAnterior, CmdSeguinte, CmdUltimo, CmdConsulta},
+     {CmdExclui, CmdProcura, CmdFiltra, CmdGrafa, CmdApagaCol, CmdImprime, CmdRepeticao, CmdPaltera,
+      CmdPrimeiro, CmdAnterior, CmdSeguinte, CmdUltimo, CmdConsulta},
      {},
      true},
-    {"sem vinculo com dados conta como sem registros", Com([](EstadoForm& f) { f.semVincDados = true; }),
+    {"sem vinculo com dados conta como sem registros",
+     Com([](EstadoForm& f) { f.semVincDados = true; }),
      {CmdInclui, CmdBrowse, CmdOrtog, CmdRepeticao, CmdPaltera, CmdConsulta},
      {},
      false},
-    {"parametros vendo", Com([](EstadoForm& f) {
+    {"parametros vendo",
+     Com([](EstadoForm& f) {
          f.tipo = TipoParametros;
          f.repeticao = -1;
      }),
      {CmdImprime, CmdOrtog, CmdPaltera, CmdConsulta},
      {CmdRepeticao},
      false},
-    {"parametros alterando", Com([](EstadoForm& f) {
+    {"parametros alterando",
+     Com([](EstadoForm& f) {
          f.tipo = TipoParametros;
          f.situacao = SitAlterando;
      }),
@@ -169,13 +187,34 @@ const Caso kCasos[] = {
      false},
     {"janela principal sem filho", Tipo(TipoPrincipal), {CmdConsulta}, {}, false},
     {"grafico", Tipo(TipoGrafico), {CmdSalva, CmdImprime, CmdConfGraf, CmdConsulta}, {}, false},
-    {"grafico sem impressora", Com([](EstadoForm& f) { f = Tipo(TipoGrafico); f.temImpressora = false; }),
-     {CmdSalva, CmdConfGraf, CmdConsulta}, {}, false},
-    {"janela de consulta com linhas", Tipo(TipoBrowse, SitVendo, true),
-     {CmdFiltra, CmdGrafa, CmdApagaCol, CmdImprime, CmdConsulta}, {}, false},
+    {"grafico sem impressora",
+     Com([](EstadoForm& f) {
+         f = Tipo(TipoGrafico);
+         f.temImpressora = false;
+     }),
+     {CmdSalva, CmdConfGraf, CmdConsulta},
+     {},
+     false},
+    {"janela de consulta com linhas",
+     Tipo(TipoBrowse, SitVendo, true),
+     {CmdFiltra, CmdGrafa, CmdApagaCol, CmdImprime, CmdPrimeiro, CmdAnterior, CmdSeguinte, CmdUltimo,
+      CmdConsulta},
+     {},
+     false},
+    {"janela de consulta com uma linha",
+     Com([](EstadoForm& f) {
+         f = Tipo(TipoBrowse, SitVendo, true);
+         f.linhas = 1;
+     }),
+     {CmdFiltra, CmdGrafa, CmdApagaCol, CmdImprime, CmdConsulta},
+     {},
+     false},
     {"janela de consulta vazia", Tipo(TipoBrowse), {CmdFiltra, CmdConsulta}, {}, false},
-    {"janela de consulta editando", Tipo(TipoBrowse, SitAlterando, true),
-     {CmdSalva, CmdCancela, CmdFiltra, CmdConsulta}, {}, false},
+    {"janela de consulta editando",
+     Tipo(TipoBrowse, SitAlterando, true),
+     {CmdSalva, CmdCancela, CmdFiltra, CmdConsulta},
+     {},
+     false},
     {"estrutura do banco", Tipo(TipoEstrutura), {CmdImprime, CmdConsulta}, {}, false},
     {"consultas guardadas: construtor desabilitado", Tipo(TipoConsultas), {}, {}, false},
 };

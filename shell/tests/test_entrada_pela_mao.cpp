@@ -38,9 +38,7 @@ protected:
     void SetUp() override {
         BalcaoTeste::SetUp();
         if (IsSkipped()) return;
-        Insere("INSERT INTO \"Marca do veiculo\" (\"Descrição da marca\") VALUES ('FIAT')");
-        Insere("INSERT INTO \"Modelo\" (\"Marca\", \"Descrição do modelo\") VALUES ('FIAT', 'UNO')");
-        Insere("INSERT INTO \"Cor\" (\"Descrição da cor\") VALUES ('AZUL')");
+        CatalogoDoVeiculo();
     }
     frmClientes* Clientes() {
         Menu("Menu_309(4)");

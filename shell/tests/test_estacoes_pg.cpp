@@ -13,7 +13,8 @@ using Estacoes = SalvamentoTeste;
 
 // Each station saves the record 1,000 times from what it read, raising a count by one: the
 // final count is the number of saves reported done, so none overwrote a change it had not
-// read, and every save that did not go through was refused with 3600 (after waits, if any).
+// read, and every save that did not go through was refused with 3600 (after waits, if any) or
+// gave up after all its lock waits, which the user is told of.
 TEST_P(Estacoes, DuasEstacoesSalvamOMesmoRegistroMilVezesCada) {
     Sql("UPDATE \"Clientes\" SET \"Nome do cliente\" = '0' WHERE \"Código do cliente\" = '00000901'");
     auto a = Estacao();
@@ -23,23 +24,25 @@ TEST_P(Estacoes, DuasEstacoesSalvamOMesmoRegistroMilVezesCada) {
         e->processo.waitForBytesWritten();
     }
     const QRegularExpression resumo(
-        QStringLiteral("feitas (\\d+) recusadas (\\d+) outras (\\d+) esperas (\\d+)"));
-    int feitas = 0, recusadas = 0, esperas = 0;
+        QStringLiteral("feitas (\\d+) recusadas (\\d+) outras (\\d+) esperas (\\d+) desistencias (\\d+)"));
+    int feitas = 0, recusadas = 0, esperas = 0, desistencias = 0;
     for (SegundaEstacao* e : {a.get(), b.get()}) {
         while (!e->processo.canReadLine())
             ASSERT_TRUE(e->processo.waitForReadyRead(300000));
         const QString linha = QString::fromUtf8(e->processo.readLine()).trimmed();
         const QRegularExpressionMatch m = resumo.match(linha);
         ASSERT_TRUE(m.hasMatch()) << linha.toStdString() << e->processo.readAllStandardError().toStdString();
-        EXPECT_EQ(m.captured(3).toInt(), 0) << "a conflict ended in something else than a wait or 3600";
+        EXPECT_EQ(m.captured(3).toInt(), 0) << "a conflict ended in something else than a wait, 3600 or 3218";
         feitas += m.captured(1).toInt();
         recusadas += m.captured(2).toInt();
         esperas += m.captured(4).toInt();
+        desistencias += m.captured(5).toInt();
     }
-    EXPECT_EQ(feitas + recusadas, 2000);
+    EXPECT_EQ(feitas + recusadas + desistencias, 2000);
     EXPECT_GT(recusadas + esperas, 0) << "the two stations met";
     EXPECT_EQ(Cliente("Nome do cliente").toInt(), feitas)
-        << feitas << " saves done, " << recusadas << " refused, " << esperas << " waits";
+        << feitas << " saves done, " << recusadas << " refused, " << esperas << " waits, "
+        << desistencias << " gave up";
     EXPECT_EQ(Coluna("SELECT count(*) FROM \"Contas a receber\"").value(0), "1")
         << "one dependent row, never two";
 }

@@ -241,6 +241,27 @@ TEST_P(Sequencia, ReparoRefazCadaContadorPelaMaiorChavePorChavePai) {
               QVariant(QStringLiteral("0000001"))) << "an empty table gets no row and starts at 1";
 }
 
+// More parent keys than one statement writes: every order gets its own counter, and none twice.
+TEST_P(Sequencia, ReparoDeMuitasChavesPaiGravaUmContadorPorOrdem) {
+    constexpr int kOrdens = 250;
+    Banco().BeginTrans();
+    for (int o = 1; o <= kOrdens; ++o) {
+        const QString os = QStringLiteral("%1").arg(o, 8, 10, QLatin1Char('0'));
+        b->Sql(QStringLiteral("INSERT INTO \"Ordem de serviço\" (\"Código da os\") VALUES (?)"), {os});
+        for (int s : {1, o % 9 + 2})
+            b->Sql(QStringLiteral("INSERT INTO \"Itens da os\" (\"Código da os\", \"Seq\") VALUES (?, ?)"), {os, s});
+    }
+    Banco().CommitTrans();
+    EXPECT_TRUE(ReconstroiContadores(Banco()).isEmpty());
+    const QStringList contadores = b->Coluna(
+        QStringLiteral("SELECT \"SYS~Chave\" || '=' || \"SYS~Valor\" FROM \"SYS~Sequencial\" WHERE \"SYS~Tabela\" = "
+                       "'Itens da os' ORDER BY 1"));
+    ASSERT_EQ(contadores.size(), kOrdens);
+    for (int o : {1, 100, 101, 200, 201, kOrdens})
+        EXPECT_EQ(contadores.at(o - 1), QStringLiteral("%1=%2").arg(o, 8, 10, QLatin1Char('0')).arg(o % 9 + 2, 3, 10,
+                                                                                                    QLatin1Char('0')));
+}
+
 TEST_P(Sequencia, TabelaQueFalhaGuardaSeusContadoresAntigos) {
     InsereChaves(*b);
     Reserva(QStringLiteral("Pagamentos"), seq, {QStringLiteral("00000002")});

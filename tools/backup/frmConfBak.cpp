@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,6 +25,7 @@
 #include "ConexaoAplicacao.h"
 #include "Configuracoes.h"
 #include "Contexto.h"
+#include "DialogoArquivo.h"
 #include "Embaralha.h"
 #include "EstadoForm.h"
 #include "GBotao.h"
@@ -34,6 +34,7 @@
 #include "GFigura.h"
 #include "GravaConfiguracaoBackup.h"
 #include "Ini.h"
+#include "MotorPostgreSQL.h"
 #include "Recursos.h"
 #include "RecursosFigura.h"
 #include "ServicosShell.h"
@@ -58,11 +59,42 @@ QString DirBanco() {
     return dir.isEmpty() ? ctx().g_dir_app : dir;
 }
 
+// The database the job backs up: the workstation's own. A PostgreSQL one goes as the program
+// reaches it (server, port, database and login from its settings and template), the password
+// scrambled as ZORV.INI keeps it; an SQLite file by its folder and name.
+void BancoDaEstacao(TarefaBackup& t) {
+    GDataBase* b = BancoAplicacao();
+    if (!b || b->DataBaseType() != BANCO_POSTGRESQL) {
+        t.nomeBanco = NomeBanco();
+        t.dirBanco = DirBanco();
+        return;
+    }
+    const MotorPostgreSQL::Parametros p = MotorPostgreSQL::ParametrosDe(*b, b->PartesConexao(false));
+    t.tipoBanco = TipoBancoPostgreSQL();
+    t.nomeBanco = p.Banco;
+    t.servidorBanco = p.Host;
+    t.portaBanco = p.Porta > 0 ? QString::number(p.Porta) : QString();
+    t.usuarioBanco = p.Usuario;
+    t.senhaBanco = p.Senha.isEmpty() ? QString() : CodificaTexto(p.Senha);
+}
+
 // Every folder the dialog stores ends with "/": the service uses the history folder as a
 // plain prefix of the archive's name.
 QString ComBarra(const QString& pasta) {
     const QString p = pasta.trimmed();
     return p.isEmpty() || p.endsWith(QLatin1Char('/')) ? p : p + QLatin1Char('/');
+}
+
+// The database the job backs up, as the page "Geral" shows it.
+QString DescricaoBanco() {
+    TarefaBackup t;
+    BancoDaEstacao(t);
+    if (!EhTarefaPostgreSQL(t)) return ComBarra(t.dirBanco) + t.nomeBanco;
+    QString servidor = t.servidorBanco.isEmpty() ? CarregaResString(26102) : t.servidorBanco;
+    if (!t.portaBanco.isEmpty()) servidor += QLatin1Char(':') + t.portaBanco;
+    // Without a login of its own the service's account logs in.
+    if (t.usuarioBanco.isEmpty()) return CarregaResStringParam(26103, QStringList{t.nomeBanco, servidor});
+    return CarregaResStringParam(26101, QStringList{t.nomeBanco, servidor, t.usuarioBanco});
 }
 
 QString Marca(bool v) {
@@ -175,6 +207,10 @@ QWidget* frmConfBak::MontaGeral() {
         labConfigGeral[i] = Rotulo(p, QStringLiteral("labConfigGeral(%1)").arg(i), 10105 + i, i == 0);
     txtServico = Caixa(p, QStringLiteral("txtServico"));
     botPegaDir[0] = BotaoPasta(p, 0);
+    labBanco = Rotulo(p, QStringLiteral("labBanco"), 26100);
+    txtBanco = new QLabel(DescricaoBanco(), p);
+    txtBanco->setObjectName(QStringLiteral("txtBanco"));
+    txtBanco->setTextInteractionFlags(Qt::TextSelectableByMouse);
     chkHabilitado = new QCheckBox(R(10115), p);
     chkHabilitado->setObjectName(QStringLiteral("chkHabilitado"));
     txtResponsavel = Caixa(p, QStringLiteral("txtResponsavel"), 50);
@@ -186,13 +222,15 @@ QWidget* frmConfBak::MontaGeral() {
     g->addWidget(labConfigGeral[1], 1, 0);
     g->addWidget(txtServico, 1, 1);
     g->addWidget(botPegaDir[0], 1, 2);
-    g->addWidget(chkHabilitado, 2, 1, 1, 2);
-    g->addWidget(labConfigGeral[2], 3, 0);
-    g->addWidget(txtResponsavel, 3, 1, 1, 2);
-    g->addWidget(labConfigGeral[3], 4, 0);
-    g->addWidget(txtSenha, 4, 1, 1, 2);
-    g->addWidget(labConfigGeral[4], 5, 0, Qt::AlignTop);
-    g->addWidget(txtComplemento, 5, 1, 1, 2);
+    g->addWidget(labBanco, 2, 0);
+    g->addWidget(txtBanco, 2, 1, 1, 2);
+    g->addWidget(chkHabilitado, 3, 1, 1, 2);
+    g->addWidget(labConfigGeral[2], 4, 0);
+    g->addWidget(txtResponsavel, 4, 1, 1, 2);
+    g->addWidget(labConfigGeral[3], 5, 0);
+    g->addWidget(txtSenha, 5, 1, 1, 2);
+    g->addWidget(labConfigGeral[4], 6, 0, Qt::AlignTop);
+    g->addWidget(txtComplemento, 6, 1, 1, 2);
     return p;
 }
 
@@ -405,8 +443,7 @@ void frmConfBak::CarregaConfiguracao() {
 TarefaBackup frmConfBak::TarefaDaTela() const {
     TarefaBackup t;
     t.nomeSistema = R(1020);
-    t.nomeBanco = NomeBanco();
-    t.dirBanco = DirBanco();
+    BancoDaEstacao(t);
     t.backupHabilitado = Marca(chkHabilitado->isChecked());
     t.responsavel = txtResponsavel->text();
     t.senha = txtSenha->text().isEmpty() ? QString() : CodificaTexto(txtSenha->text());
@@ -513,7 +550,8 @@ void frmConfBak::HabilitaControles() {
     tabBackup->setCurrentIndex(atual);
     for (QLabel* l : labConfigGeral)
         l->setEnabled(h);
-    for (QWidget* w : std::initializer_list<QWidget*>{txtServico, txtResponsavel, txtSenha, txtComplemento})
+    for (QWidget* w : std::initializer_list<QWidget*>{txtServico, labBanco, txtBanco, txtResponsavel,
+                                                      txtSenha, txtComplemento})
         w->setEnabled(h);
     int soma = 0;
     for (QLineEdit* e : txtNumBackup)
@@ -554,8 +592,7 @@ void frmConfBak::HabilitaControles() {
 }
 
 void frmConfBak::PegaDiretorio(int i) {
-    QString pasta =
-        QFileDialog::getExistingDirectory(this, TituloPasta(i), QString(), QFileDialog::ShowDirsOnly);
+    QString pasta = DialogoArquivo::Pasta(this, TituloPasta(i));
     if (!pasta.isEmpty()) {
         pasta = ComBarra(pasta);
         if (i == 0)

@@ -85,6 +85,9 @@ public:
     std::array<QLabel*, 5> labConfigGeral{};
     QLineEdit* txtServico = nullptr;
     std::array<GBotao*, 3> botPegaDir{};
+    // The workstation's database, which the job backs up: its file, or its PostgreSQL server.
+    QLabel* labBanco = nullptr;
+    QLabel* txtBanco = nullptr;
     QCheckBox* chkHabilitado = nullptr;
     QLineEdit* txtResponsavel = nullptr;
     QLineEdit* txtSenha = nullptr;
@@ -162,6 +165,7 @@ private:
     void IniciaOuPara();
     void BackupImediato();
     void MudouLog();
+    void SincronizaLog();
     void AbreLog();
     void MostraEstadoServico(bool instalado, int estado);
     void AtualizaListaTarefas();

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -146,12 +147,9 @@ void frmConfBak::IniciaServicoPagina() {
     // Nothing is known of the service until the manager first answers.
     botInstalar->setEnabled(false);
     botIniciar->setEnabled(false);
-    // The log switch stays with the folder of the job file as loaded.
-    if (!DirServicoPagina().isEmpty()) arquivoLog_ = DirServicoPagina() + NomeArquivoLogServico();
-    chkAtivarLog->setEnabled(!arquivoLog_.isEmpty());
+    SincronizaLog();
     // A log already switched on gets one more activation line.
-    if (!arquivoLog_.isEmpty() && QFileInfo::exists(arquivoLog_)) chkAtivarLog->setChecked(true);
-    botLogAbrir->setEnabled(chkAtivarLog->isChecked());
+    if (chkAtivarLog->isChecked()) MudouLog();
     AtualizaBotoesServico();
     tmrCheck->start();
 }
@@ -202,6 +200,7 @@ bool frmConfBak::ServicoOcupado() const {
 
 void frmConfBak::AtualizaBotoesServico() {
     AtualizaListaTarefas();
+    SincronizaLog();
     if (consultando_) return;
     consultando_ = true;
     const QString dir = DirServicoPagina();
@@ -230,6 +229,9 @@ void frmConfBak::HabilitaBotoesServico() {
     if (!instalado_) {
         botInstalar->setText(U(kInstalar));
         botInstalar->setEnabled(true);
+        // A service started by hand and gone leaves no "Parar serviço" behind: that caption
+        // is what lets "Backup imediato" through.
+        botIniciar->setText(U(kIniciar));
         botIniciar->setEnabled(false);
         return;
     }
@@ -354,6 +356,21 @@ void frmConfBak::MudouLog() {
         AnexaLinhaLogServico(dir, Agora().toString(QStringLiteral("dd/MM/yyyy hh:mm")) +
                                       QStringLiteral(" - Log Ativado pelo Quorvel Control."));
     botLogAbrir->setEnabled(chkAtivarLog->isChecked());
+}
+
+// The switch is the log file of the service folder the page shows: ticked while the file exists,
+// which the running service recreates and a user may create or delete by hand. Following it
+// appends nothing; only a click does.
+void frmConfBak::SincronizaLog() {
+    const QString dir = DirServicoPagina();
+    arquivoLog_ = dir.isEmpty() ? QString() : dir + NomeArquivoLogServico();
+    chkAtivarLog->setEnabled(!arquivoLog_.isEmpty());
+    const bool existe = !arquivoLog_.isEmpty() && QFileInfo::exists(arquivoLog_);
+    if (chkAtivarLog->isChecked() != existe) {
+        const QSignalBlocker bloqueio(chkAtivarLog);
+        chkAtivarLog->setChecked(existe);
+    }
+    botLogAbrir->setEnabled(existe);
 }
 
 void frmConfBak::AbreLog() {

@@ -1,5 +1,8 @@
 #include "ComposicaoConsulta.h"
 
+#include <QHash>
+#include <QSet>
+
 #include "ClausulasSQL.h"
 #include "Contexto.h"
 #include "GErro.h"
@@ -84,20 +87,33 @@ void ComposicaoConsulta::RefazListas() {
     Grupo.clear();
     UltimoFrom = from;
     if (!from.isEmpty()) {
-        for (const QString& parte : from.split(u',')) {
-            const QString t = parte.trimmed();
-            const TabelaConsulta* tabela = esquema_.Tabela(t);
-            if (!tabela) continue;
+        std::vector<std::pair<QString, const TabelaConsulta*>> tabelas;
+        for (const QString& parte : from.split(u','))
+            if (const TabelaConsulta* tabela = esquema_.Tabela(parte.trimmed()))
+                tabelas.emplace_back(parte.trimmed(), tabela);
+        // A title that two of the tables share is shown with its table's title.
+        QHash<QString, int> vezes;
+        for (const auto& [t, tabela] : tabelas) {
+            QSet<QString> desta;
+            for (const ColunaConsulta& c : tabela->Columns)
+                if (!c.Hidden && c.ColumnType != 5) desta.insert(Maiusculas(c.Title));
+            for (const QString& titulo : desta)
+                ++vezes[titulo];
+        }
+        for (const auto& [t, tabela] : tabelas) {
             for (size_t k = 0; k < tabela->Columns.size(); ++k) {
                 const ColunaConsulta& c = tabela->Columns[k];
                 if (c.Hidden || c.ColumnType == 5) continue;
                 const QString expr = t + QLatin1Char('.') + ColocaColchetes(c.Name);
-                Campos.push_back({c.Title, expr, false, c.ColumnType, int(k)});
+                const QString texto = vezes.value(Maiusculas(c.Title)) > 1
+                                          ? tabela->Title + QStringLiteral("->") + c.Title
+                                          : c.Title;
+                Campos.push_back({texto, expr, false, c.ColumnType, int(k)});
                 if (c.ColumnType == 3) continue;
-                Ordem.push_back({c.Title, expr, NaLista(ordem, expr, true), c.ColumnType, int(k)});
+                Ordem.push_back({texto, expr, NaLista(ordem, expr, true), c.ColumnType, int(k)});
                 CamposFuncao.push_back(
                     {t + QStringLiteral("->") + c.Title, expr, false, c.ColumnType, int(k)});
-                Grupo.push_back({c.Title, expr, NaLista(grupo, expr, false), c.ColumnType, int(k)});
+                Grupo.push_back({texto, expr, NaLista(grupo, expr, false), c.ColumnType, int(k)});
             }
         }
     }

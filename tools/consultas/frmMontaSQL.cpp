@@ -662,6 +662,17 @@ bool frmMontaSQL::GravaConsulta(bool semConfirmar) {
         cboNomeQuery->setFocus();
         return false;
     }
+    // A name that a query this user cannot see holds is not his to replace.
+    const auto nomeDeOutro = [&] {
+        QApplication::beep();
+        CaixaMensagem(CarregaResStringParam(26210, QStringList{nome}), CAIXA_EXCLAMACAO);
+        cboNomeQuery->setFocus();
+        return false;
+    };
+    if (const auto existente = armazem_.Procura(nome);
+        existente &&
+        (!existente->VisivelPara(sessao().g_usuario) || !verifica_->Verifica(existente->Comando()).Aceita))
+        return nomeDeOutro();
     const auto r = verifica_->AbreTeste(c_->TextoSQL);
     if (!r.Aceita) {
         QApplication::beep();
@@ -684,7 +695,9 @@ bool frmMontaSQL::GravaConsulta(bool semConfirmar) {
     }
     const auto gravou = armazem_.Grava(
         nome, c_->EdicaoManual, c_->TextoSQL,
-        chkPermitirATodos->isChecked() ? QLatin1String(ArmazemConsultas::kTodos) : sessao().g_usuario);
+        chkPermitirATodos->isChecked() ? QLatin1String(ArmazemConsultas::kTodos) : sessao().g_usuario,
+        sessao().g_usuario);
+    if (gravou == ArmazemConsultas::Resultado::DeOutroUsuario) return nomeDeOutro();
     if (gravou != ArmazemConsultas::Resultado::Ok) {
         CaixaMensagem(gravou == ArmazemConsultas::Resultado::Travado
                           ? CarregaResString(7080)

@@ -17,6 +17,7 @@
 #include "Contexto.h"
 #include "EstadoForm.h"
 #include "GBotao.h"
+#include "GListV.h"
 #include "Recursos.h"
 #include "RecursosFigura.h"
 #include "ServicosShell.h"
@@ -61,9 +62,15 @@ frmSeleQueries::frmSeleQueries(QWidget* parent)
     for (GBotao* b : {botOk_, botConstroi_, botDel_, botRetorna_})
         botoes->addWidget(b);
     botoes->addStretch();
+    labAviso_ = new QLabel(verifica_->AvisoPapel(), this);
+    labAviso_->setObjectName(QStringLiteral("labAviso"));
+    labAviso_->setWordWrap(true);
+    labAviso_->setStyleSheet(QStringLiteral("color: #a00000"));
+    labAviso_->setVisible(!verifica_->AvisoPapel().isEmpty());
     auto* lista = new QVBoxLayout;
     lista->addWidget(labTitMenu_);
     lista->addWidget(lstConsultas_);
+    lista->addWidget(labAviso_);
     auto* painel = new QHBoxLayout(this);
     painel->addLayout(lista, 1);
     painel->addLayout(botoes);
@@ -141,6 +148,7 @@ void frmSeleQueries::Executa() {
     browse->vgFromFormID = vgFormID();
     QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (sub && sub->mdiArea()) sub->mdiArea()->addSubWindow(browse);
+    browse->grdBrowse()->SetLeitura(verifica_);
     browse->Carrega();
     browse->show();
     QApplication::restoreOverrideCursor();

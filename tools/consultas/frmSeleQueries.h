@@ -37,6 +37,8 @@ public:
     void EncheLista(QComboBox* lista) const;
 
     QListWidget* lstConsultas() const { return lstConsultas_; }
+    // What the window says when the statements run without the engine's role; hidden otherwise.
+    QLabel* labAviso() const { return labAviso_; }
     GBotao* botOk() const { return botOk_; }
     GBotao* botConstroi() const { return botConstroi_; }
     GBotao* botDel() const { return botDel_; }
@@ -59,8 +61,10 @@ private:
     void Preenche(const QString& selecionar);
 
     ArmazemConsultas armazem_;
-    std::unique_ptr<VerificaConsulta> verifica_;
+    // Shared with the browse windows of the runs, whose statements run on its connection.
+    std::shared_ptr<VerificaConsulta> verifica_;
     QLabel* labTitMenu_ = nullptr;
+    QLabel* labAviso_ = nullptr;
     QListWidget* lstConsultas_ = nullptr;
     GBotao* botOk_ = nullptr;
     GBotao* botConstroi_ = nullptr;

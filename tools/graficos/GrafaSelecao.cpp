@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <limits>
 #include <memory>
 
 #include "CaixaMensagem.h"
@@ -50,6 +52,11 @@ double Numero(const QVariant& v, int tipoColuna) {
     case QMetaType::QString:
     case QMetaType::QByteArray: {
         const QString texto = v.toString().trimmed();
+        // Infinity and NaN read as text (PostgreSQL's numeric, a typed cell) are no value to
+        // draw: the chart leaves them out.
+        static const QRegularExpression naoFinito(QStringLiteral("^[+-]?(inf(inity)?|nan)$"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+        if (naoFinito.match(texto).hasMatch()) return std::numeric_limits<double>::quiet_NaN();
         bool ok = false;
         if (tipoColuna == TIPO_NUMERICO) {
             const double d = QLocale::c().toDouble(texto, &ok);

@@ -127,12 +127,18 @@ void DesenhaPizza(Pintor& g, const QRectF& area, bool funda) {
     const DadosDesenho& d = g.d;
     QPainter& p = g.p;
     const int estilo = d.estilo;
+    // A value that is not finite makes no slice; the shares are worked out on the values over
+    // the largest, so that no sum overflows.
     std::vector<double> v;
-    double total = 0;
+    double maior = 0;
     for (int i = 1; i <= d.pontos; ++i) {
-        v.push_back(std::max(0.0, d.Valor(1, i)));
-        total += v.back();
+        const double x = d.Valor(1, i);
+        v.push_back(std::isfinite(x) ? std::max(0.0, x) : 0.0);
+        maior = std::max(maior, v.back());
     }
+    double total = 0;
+    for (double x : v)
+        total += maior > 0 ? x / maior : 0;
     const bool fora = estilo == 1 || estilo == 2 || estilo == 5 || estilo == 7;
     const double raio =
         std::min(area.width(), area.height() / (funda ? 0.75 : 1.0)) / 2 * (fora ? 0.72 : 0.85);
@@ -154,7 +160,7 @@ void DesenhaPizza(Pintor& g, const QRectF& area, bool funda) {
     std::vector<Fatia> fatias;
     double angulo = 90;
     for (int i = 0; i < d.pontos; ++i) {
-        const double varre = -v[size_t(i)] / total * 360.0;
+        const double varre = total > 0 ? -v[size_t(i)] / maior / total * 360.0 : 0;
         QPointF desloca;
         if ((*d.destaques)[size_t(i)]) {
             const double meio = (angulo + varre / 2) * kPi / 180;
@@ -215,7 +221,7 @@ void DesenhaPizza(Pintor& g, const QRectF& area, bool funda) {
         const Fatia& f = fatias[size_t(i)];
         if (f.varredura == 0) continue;
         QString t;
-        const QString pct = QString::number(v[size_t(i)] / total * 100, 'f', 1) + QLatin1Char('%');
+        const QString pct = QString::number(v[size_t(i)] / maior / total * 100, 'f', 1) + QLatin1Char('%');
         switch (estilo) {
         case 1:
         case 7:
@@ -267,12 +273,16 @@ Empilha ModoDe(int tipo, int estilo) {
 
 // The values as drawn: stacked sums or percentages per point where the style asks for them.
 // base(s, p) and topo(s, p) bound the piece of set s at point p.
+// A value that is not finite (or a stacked sum that overflows) is missing: it takes no room in
+// the stack and the scale, and nothing is drawn for it; its point keeps its label.
 struct Valores {
     std::vector<double> base, topo;
+    std::vector<char> falta;
     double minimo = 0, maximo = 0;
     int pontos = 1;
     double Base(int s, int p) const { return base[size_t((s - 1) * pontos + p - 1)]; }
     double Topo(int s, int p) const { return topo[size_t((s - 1) * pontos + p - 1)]; }
+    bool Falta(int s, int p) const { return falta[size_t((s - 1) * pontos + p - 1)] != 0; }
 };
 
 Valores Empilhados(const DadosDesenho& d, Empilha modo) {
@@ -280,6 +290,7 @@ Valores Empilhados(const DadosDesenho& d, Empilha modo) {
     r.pontos = d.pontos;
     r.base.resize(size_t(d.conjuntos * d.pontos));
     r.topo.resize(r.base.size());
+    r.falta.resize(r.base.size());
     bool primeiro = true;
     const auto inclui = [&](double v) {
         if (primeiro) r.minimo = r.maximo = v, primeiro = false;
@@ -289,14 +300,21 @@ Valores Empilhados(const DadosDesenho& d, Empilha modo) {
     for (int pt = 1; pt <= d.pontos; ++pt) {
         double soma = 0;
         for (int s = 1; s <= d.conjuntos; ++s)
-            soma += std::fabs(d.Valor(s, pt));
+            if (std::isfinite(d.Valor(s, pt))) soma += std::fabs(d.Valor(s, pt));
         double positivo = 0, negativo = 0;
         for (int s = 1; s <= d.conjuntos; ++s) {
             double v = d.Valor(s, pt);
             const size_t i = size_t((s - 1) * d.pontos + pt - 1);
-            if (modo == Percentual) v = soma > 0 ? v / soma * 100 : 0;
-            if (modo == Soma || modo == Percentual) {
-                double& acumulado = v >= 0 ? positivo : negativo;
+            const bool empilha = modo == Soma || modo == Percentual;
+            if (modo == Percentual && std::isfinite(v))
+                v = soma > 0 && std::isfinite(soma) ? v / soma * 100 : 0;
+            double& acumulado = v >= 0 ? positivo : negativo;
+            if (!std::isfinite(v) || (empilha && !std::isfinite(acumulado + v))) {
+                r.falta[i] = 1;
+                r.base[i] = r.topo[i] = empilha ? acumulado : 0;
+                continue;
+            }
+            if (empilha) {
                 r.base[i] = acumulado;
                 acumulado += v;
                 r.topo[i] = acumulado;
@@ -356,31 +374,38 @@ public:
     }
     QString TextoMarca(double t) const { return NumeroGraficoDesenho(log ? std::pow(10.0, t) : t); }
 
+    // The scale over the values drawn; its ends stay within what a double holds, so that the
+    // marks are finite and few.
     void Escala() {
         if (log) {
             double menor = 0, maior = 0;
             bool achou = false;
-            for (double t : v.topo)
-                if (t > 0) {
-                    menor = achou ? std::min(menor, t) : t;
-                    maior = achou ? std::max(maior, t) : t;
-                    achou = true;
-                }
-            baixo = achou ? std::floor(std::log10(menor)) : 0;
-            alto = achou ? std::ceil(std::log10(maior)) : 1;
+            for (size_t i = 0; i < v.topo.size(); ++i) {
+                const double t = v.topo[i];
+                if (v.falta[i] || !(t > 0)) continue;
+                menor = achou ? std::min(menor, t) : t;
+                maior = achou ? std::max(maior, t) : t;
+                achou = true;
+            }
+            baixo = achou ? std::max(-308.0, std::floor(std::log10(menor))) : 0;
+            alto = achou ? std::min(308.0, std::ceil(std::log10(maior))) : 1;
             if (alto <= baixo) alto = baixo + 1;
-            for (double t = baixo; t <= alto + 1e-9; t += 1)
-                marcas.push_back(t);
+            for (int k = 0; k <= int(alto - baixo); ++k)
+                marcas.push_back(baixo + k);
             return;
         }
-        baixo = std::min(0.0, v.minimo);
-        alto = std::max(0.0, v.maximo);
+        constexpr double kLimite = 1e307;
+        baixo = std::max(-kLimite, std::min(0.0, v.minimo));
+        alto = std::min(kLimite, std::max(0.0, v.maximo));
         if (alto - baixo < 1e-12) alto = baixo + 1;
         const double passo = PassoRedondo(alto - baixo);
         baixo = std::floor(baixo / passo + 1e-9) * passo;
         alto = std::ceil(alto / passo - 1e-9) * passo;
-        for (double t = baixo; t <= alto + passo / 2; t += passo)
+        const int n = int(std::lround((alto - baixo) / passo));
+        for (int k = 0; k <= n; ++k) {
+            const double t = baixo + k * passo;
             marcas.push_back(std::fabs(t) < passo / 1e6 ? 0 : t);
+        }
     }
 
     // A value on the scale: 0 at the low end, 1 at the high end.
@@ -523,6 +548,7 @@ public:
         for (int pt = 1; pt <= d.pontos; ++pt) {
             const double inicio = (pt - 1) * Faixa() + (Faixa() - grupo) / 2;
             for (int s = 1; s <= d.conjuntos; ++s) {
+                if (v.Falta(s, pt)) continue;
                 const double desloc = inicio + (empilha ? 0 : (s - 1) * largura);
                 const double b = empilha ? v.Base(s, pt) : zero, t = v.Topo(s, pt);
                 QRectF r;
@@ -570,17 +596,25 @@ public:
         const QFontMetricsF fm(g.fonte);
         for (int s = 1; s <= d.conjuntos; ++s) {
             const auto valor = [&](int pt) { return v.Topo(s, pt); };
-            // The value at position i of the drawn sequence (0 = point 1): a polar chart goes
+            // The point at position i of the drawn sequence (0 = point 1): a polar chart goes
             // round, the others stop at their ends.
-            const auto em = [&](int i) {
-                return valor(tipo == Polar ? (i % d.pontos + d.pontos) % d.pontos + 1
-                                           : std::clamp(i, 0, d.pontos - 1) + 1);
+            const auto ponto = [&](int i) {
+                return tipo == Polar ? (i % d.pontos + d.pontos) % d.pontos + 1
+                                     : std::clamp(i, 0, d.pontos - 1) + 1;
             };
+            const auto em = [&](int i) { return valor(ponto(i)); };
+            const auto falta = [&](int i) { return v.Falta(s, ponto(i)); };
             if (tracos) {
+                // A missing point breaks the line.
                 QPainterPath linha;
                 const int n = tipo == Polar ? d.pontos + 1 : d.pontos;
-                linha.moveTo(Ponto(0, em(0)));
+                if (!falta(0)) linha.moveTo(Ponto(0, em(0)));
                 for (int i = 1; i < n; ++i) {
+                    if (falta(i)) continue;
+                    if (falta(i - 1)) {
+                        linha.moveTo(Ponto(i, em(i)));
+                        continue;
+                    }
                     const double anterior = em(i - 1), atual = em(i);
                     if (estilo == 3) {
                         for (int k = 1; k <= 8; ++k)
@@ -588,7 +622,8 @@ public:
                         linha.lineTo(Ponto(i, atual));
                     } else if (estilo == 6) {
                         // Catmull-Rom through the neighbours.
-                        const double a = em(i - 2), b = em(i + 1);
+                        const double a = falta(i - 2) ? anterior : em(i - 2),
+                                     b = falta(i + 1) ? atual : em(i + 1);
                         for (int k = 1; k <= 8; ++k) {
                             const double t = k / 8.0;
                             const double y = 0.5 * (2 * anterior + (-a + atual) * t +
@@ -605,6 +640,7 @@ public:
                 p.drawPath(linha);
             }
             for (int pt = 1; pt <= d.pontos; ++pt) {
+                if (v.Falta(s, pt)) continue;
                 const QPointF q = Ponto(pt - 1, valor(pt));
                 if (marcadores) g.Marcador(q, s - 1);
                 if (estilo == 5 && tipo != Pontos) {
@@ -641,12 +677,14 @@ public:
         const int estilo = d.estilo;
         QPolygonF altos, baixos;
         for (int pt = 1; pt <= d.pontos; ++pt) {
-            double menor = d.Valor(1, pt), maior = menor;
-            for (int s = 2; s <= d.conjuntos; ++s) {
-                menor = std::min(menor, d.Valor(s, pt));
-                maior = std::max(maior, d.Valor(s, pt));
-            }
-            const double primeiro = d.Valor(1, pt), ultimo = d.Valor(d.conjuntos, pt);
+            // Over the sets that have a value at the point.
+            std::vector<double> ha;
+            for (int s = 1; s <= d.conjuntos; ++s)
+                if (!v.Falta(s, pt)) ha.push_back(d.Valor(s, pt));
+            if (ha.empty()) continue;
+            const double menor = *std::min_element(ha.begin(), ha.end());
+            const double maior = *std::max_element(ha.begin(), ha.end());
+            const double primeiro = ha.front(), ultimo = ha.back();
             const double x = plano.left() + (pt - 0.5) * Faixa();
             const double meia = Faixa() * 0.15;
             altos << QPointF(x, Y(maior));
@@ -723,8 +761,15 @@ double DesenhaLegenda(Pintor& g, const QRectF& area) {
     for (int i = 0; i < ultima && !alguma; ++i)
         alguma = !d.legendas->at(i).isEmpty();
     if (!alguma) return 0;
-    const QFontMetricsF fm(g.fonte);
-    const double linha = fm.height() * 1.15;
+    // A legend taller than its room takes a smaller type, so that every entry shows.
+    QFont fonte = g.fonte;
+    QFontMetricsF fm(fonte);
+    double linha = fm.height() * 1.15;
+    while (ultima * linha > area.height() && fonte.pixelSize() > 4) {
+        fonte.setPixelSize(fonte.pixelSize() - 1);
+        fm = QFontMetricsF(fonte);
+        linha = fm.height() * 1.15;
+    }
     const int cabem = std::max(1, int(area.height() / linha));
     double largura = 0;
     for (int i = 0; i < std::min(ultima, cabem); ++i)
@@ -733,7 +778,7 @@ double DesenhaLegenda(Pintor& g, const QRectF& area) {
     largura = std::min(largura + marca + 8 * g.u, area.width() * 0.35);
     const double x = area.right() - largura;
     double y = area.top() + std::max(0.0, (area.height() - std::min(ultima, cabem) * linha) / 2);
-    g.p.setFont(g.fonte);
+    g.p.setFont(fonte);
     for (int i = 0; i < std::min(ultima, cabem); ++i, y += linha) {
         const QRectF caixa(x + 2 * g.u, y + (linha - marca) / 2, marca, marca);
         if (d.legendaColorida && !d.monocromatico) {

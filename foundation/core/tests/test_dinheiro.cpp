@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <numeric>
 
@@ -55,6 +56,21 @@ TEST(Dinheiro, NumeroLidoComoEscritoEArredondadoLongeDoZero) {
     EXPECT_EQ(ArredondaDinheiro(1.00005), 1.0001);
     EXPECT_EQ(ArredondaDinheiro(-12.34565), -12.3457);
     EXPECT_EQ(D(12345678).ParaDouble(), 1234.5678);
+}
+
+// Amounts of up to four places, read from their doubles, the last places and the largest
+// included; and doubles just off such an amount.
+TEST(Dinheiro, QuatroCasasVoltamExatas) {
+    for (qint64 n = -30000; n <= 30000; ++n) {
+        ASSERT_EQ(Dinheiro::DeDouble(double(n) / 10000).DezMilesimos(), n) << n;
+        ASSERT_EQ(Dinheiro::DeDouble(double(n) * 0.0001).DezMilesimos(), n) << n;
+    }
+    for (const qint64 n : {Q_INT64_C(123456789012345), Q_INT64_C(999999999999999), Q_INT64_C(-999999999999999)})
+        EXPECT_EQ(Dinheiro::DeDouble(double(n) / 10000).DezMilesimos(), n) << n;
+    EXPECT_EQ(Dinheiro::DeDouble(0.1 + 0.2).DezMilesimos(), 3000);
+    EXPECT_EQ(Dinheiro::DeDouble(2.675).DezMilesimos(), 26750);
+    EXPECT_EQ(Dinheiro::DeDouble(std::nextafter(1.5, 2.0)).DezMilesimos(), 15000);
+    EXPECT_EQ(Dinheiro::DeDouble(1.23456789).DezMilesimos(), 12346);
 }
 
 TEST(Dinheiro, ArredondaAsCasasPelaRegra) {

@@ -1,12 +1,15 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include "ApoioTeste.h"
 #include "Ini.h"
+#include "ServicoProcesso.h"
 #include "TarefaBackup.h"
 
 using namespace zorv;
@@ -86,15 +89,16 @@ const char kOuro[] = "[Configura\xE7\xF5"
 
 void EsperaIgual(const TarefaBackup& a, const TarefaBackup& b) {
     const QString TarefaBackup::*campos[] = {
-        &TarefaBackup::nomeSistema,      &TarefaBackup::nomeBanco,           &TarefaBackup::dirBanco,
-        &TarefaBackup::backupHabilitado, &TarefaBackup::responsavel,         &TarefaBackup::senha,
-        &TarefaBackup::complemento,      &TarefaBackup::dirBackup,           &TarefaBackup::nomeBackup,
-        &TarefaBackup::backupsDiarios,   &TarefaBackup::backupsSemanais,     &TarefaBackup::backupsMensais,
-        &TarefaBackup::backupsAnuais,    &TarefaBackup::fazerSemanal,        &TarefaBackup::fazerMensal,
-        &TarefaBackup::fazerAnual,       &TarefaBackup::acaoArquivosAntigos, &TarefaBackup::dirHistorico,
-        &TarefaBackup::enviarEmail,      &TarefaBackup::servidorSmtp,        &TarefaBackup::enderecoTo,
-        &TarefaBackup::enderecoFrom,     &TarefaBackup::assuntoSucesso,      &TarefaBackup::assuntoErro,
-        &TarefaBackup::mensagemAdicional};
+        &TarefaBackup::nomeSistema,       &TarefaBackup::nomeBanco,           &TarefaBackup::dirBanco,
+        &TarefaBackup::backupHabilitado,  &TarefaBackup::responsavel,         &TarefaBackup::senha,
+        &TarefaBackup::complemento,       &TarefaBackup::dirBackup,           &TarefaBackup::nomeBackup,
+        &TarefaBackup::backupsDiarios,    &TarefaBackup::backupsSemanais,     &TarefaBackup::backupsMensais,
+        &TarefaBackup::backupsAnuais,     &TarefaBackup::fazerSemanal,        &TarefaBackup::fazerMensal,
+        &TarefaBackup::fazerAnual,        &TarefaBackup::acaoArquivosAntigos, &TarefaBackup::dirHistorico,
+        &TarefaBackup::enviarEmail,       &TarefaBackup::servidorSmtp,        &TarefaBackup::enderecoTo,
+        &TarefaBackup::enderecoFrom,      &TarefaBackup::assuntoSucesso,      &TarefaBackup::assuntoErro,
+        &TarefaBackup::mensagemAdicional, &TarefaBackup::tipoBanco,           &TarefaBackup::servidorBanco,
+        &TarefaBackup::portaBanco,        &TarefaBackup::usuarioBanco,        &TarefaBackup::senhaBanco};
     for (auto c : campos)
         EXPECT_EQ(a.*c, b.*c);
     ASSERT_EQ(a.itens.size(), b.itens.size());
@@ -199,9 +203,8 @@ TEST_F(ArquivoTarefa, MarcadoresPassamPeloNomeTemporario) {
     EXPECT_EQ(teste::LeBytes(dir.filePath("VorqaRefresh.ati")),
               QByteArray("[Backup Imediato]\r\nArquivo de Configura\xE7\xE3o=C\xF3pia.cfg\r\n"));
     EXPECT_EQ(LePedidoImediato(dir.filePath("VorqaRefresh.ati")), QString::fromUtf8("Cópia.cfg"));
-    // Nothing is left under a temporary name, and that name is neither a marker nor a job.
+    // Nothing is left under a temporary name.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
-    EXPECT_FALSE(EhNomeArquivoTarefa(NomeTemporarioMarcador(NomeMarcadorImediato())));
     EXPECT_TRUE(EhNomeArquivoTarefa("X.CFG"));
     EXPECT_FALSE(EhNomeArquivoTarefa("XCfg"));
 }
@@ -222,6 +225,36 @@ TEST_F(ArquivoTarefa, RegravarMudaSoOsValoresNoMesmoLugar) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"DADOS.cfg"});
 }
 
+// The database server's keys follow the general ones only in a job that names a server; a job
+// that stops naming one keeps them, emptied, and reads as an SQLite job again.
+TEST_F(ArquivoTarefa, ChavesDoServidorSoEmTarefaPostgreSQL) {
+    TarefaBackup t = Exemplo();
+    t.tipoBanco = "PostgreSQL";
+    t.nomeBanco = "dados";
+    t.dirBanco = "";
+    t.servidorBanco = "/run/postgresql";
+    t.portaBanco = "5433";
+    t.usuarioBanco = QString::fromUtf8("oficina");
+    t.senhaBanco = "c2VuaGE=";
+    ASSERT_TRUE(GravaTarefaBackup(cfg, t));
+    QByteArray esperado(kOuro);
+    esperado.replace("Nome banco=DADOS.db\r\nDir banco=/srv/zorv/", "Nome banco=dados\r\nDir banco=");
+    esperado.replace("Complemento=Loja 2\r\n", "Complemento=Loja 2\r\nTipo banco=PostgreSQL\r\n"
+                                               "Servidor banco=/run/postgresql\r\nPorta banco=5433\r\n"
+                                               "Usu\xE1rio banco=oficina\r\nSenha banco=c2VuaGE=\r\n");
+    EXPECT_EQ(teste::LeBytes(cfg), esperado);
+    EsperaIgual(LeTarefaBackup(cfg), t);
+    EXPECT_TRUE(EhTarefaPostgreSQL(LeTarefaBackup(cfg)));
+
+    ASSERT_TRUE(GravaTarefaBackup(cfg, Exemplo()));
+    esperado = kOuro;
+    esperado.replace("Complemento=Loja 2\r\n", "Complemento=Loja 2\r\nTipo banco=\r\nServidor banco=\r\n"
+                                               "Porta banco=\r\nUsu\xE1rio banco=\r\nSenha banco=\r\n");
+    EXPECT_EQ(teste::LeBytes(cfg), esperado);
+    EsperaIgual(LeTarefaBackup(cfg), Exemplo());
+    EXPECT_FALSE(EhTarefaPostgreSQL(LeTarefaBackup(cfg)));
+}
+
 TEST_F(ArquivoTarefa, CaminhoQueNaoSePodeGravarRespondeFalso) {
     // A path through a regular file fails also for root.
     const QString arquivo = dir.filePath("arquivo");
@@ -230,6 +263,49 @@ TEST_F(ArquivoTarefa, CaminhoQueNaoSePodeGravarRespondeFalso) {
     f.close();
     EXPECT_FALSE(GravaTarefaBackup(arquivo + "/DADOS.cfg", Exemplo()));
     EXPECT_FALSE(AnexaLinhaLogServico(arquivo, "linha"));
+}
+
+// A link planted under any name the programs write in the service folder (the old fixed
+// temporary names included) never carries a write to its target: a temporary name is never
+// reused, a final name that is a link is refused and the refusal reported.
+TEST_F(ArquivoTarefa, LigacaoPlantadaNaPastaDoServicoNuncaESeguida) {
+    QTemporaryDir fora;
+    const QString alvo = fora.filePath("DADOS.db");
+    const QByteArray dados("SQLite format 3\0 dados da loja", 32);
+    ASSERT_TRUE(teste::GravaBytes(alvo, dados));
+    const QString ausente = fora.filePath("criado-pela-ligacao");
+    struct Caso {
+        const char* nome;
+        bool grava; // the write goes on (the link was not in its way)
+        std::function<bool(const QString& pasta)> escreve;
+    };
+    const Caso casos[] = {
+        {".VorqaRefresh.at.tmp", true, [](const QString& p) { return GravaMarcadorRefresh(p); }},
+        {".VorqaRefresh.ati.tmp", true, [](const QString& p) { return GravaPedidoImediato(p, "loja.cfg"); }},
+        {"VorqaRefresh.at", false, [](const QString& p) { return GravaMarcadorRefresh(p); }},
+        {"VorqaRefresh.ati", false, [](const QString& p) { return GravaPedidoImediato(p, "loja.cfg"); }},
+        {"loja.cfg", false, [](const QString& p) { return GravaTarefaBackup(p + "/loja.cfg", Exemplo()); }},
+        {"Quorvel.Log", false, [](const QString& p) { return AnexaLinhaLogServico(p, "linha"); }},
+        {"Quorvel.ini", false,
+         [](const QString& p) {
+             return GravaIniServico("ZORV - DADOS.db", "Último backup diário", "2", p + "/Quorvel.ini");
+         }},
+        {"quorvel.servico", false,
+         [](const QString& p) {
+             return ServicoProcesso(p).Instala({"/usr/bin/true", p, "zorv"}) == SERVICO_OK;
+         }},
+    };
+    for (const Caso& c : casos)
+        for (const QString& destino : {alvo, ausente}) {
+            SCOPED_TRACE(std::string(c.nome) + " -> " + destino.toStdString());
+            QTemporaryDir pasta;
+            const QString ligacao = pasta.filePath(c.nome);
+            ASSERT_TRUE(QFile::link(destino, ligacao));
+            EXPECT_EQ(c.escreve(pasta.path()), c.grava);
+            EXPECT_EQ(teste::LeBytes(alvo), dados);
+            EXPECT_FALSE(QFileInfo::exists(ausente));
+            EXPECT_EQ(QFileInfo(ligacao).symLinkTarget(), destino) << "the link itself stays";
+        }
 }
 
 TEST(ArquivoTarefaPadrao, NomeSemAUltimaExtensaoMaisCfg) {

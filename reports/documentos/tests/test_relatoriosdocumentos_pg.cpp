@@ -56,6 +56,17 @@ TEST_P(Relatorios, OrdemDeServicoComValoresCalculadosDaOrdem) {
     EXPECT_TRUE(EmOrdem(paginas[0], {"DESCONTO:", "10,00", "TOTAL GERAL:"})) << paginas[0].toStdString();
 }
 
+// On the PDF printer the order starts where a printer's printable area starts, not at the
+// paper's edge.
+TEST_P(Relatorios, OrdemDeServicoNoCantoDaAreaImprimivel) {
+    auto f = Novo<frmRel00313>(Condicao("Código da os", C::kOrdemSimples));
+    ASSERT_EQ(Imprime(*f).size(), 1);
+    const QPointF canto = CantoDoTexto(pdf);
+    const QMarginsF margens = MargensImpressao();
+    EXPECT_GE(canto.x(), margens.left());
+    EXPECT_GE(canto.y(), margens.top());
+}
+
 TEST_P(Relatorios, OrdemDeServicoUmaOrdemPorPaginaComItensAlemDaArea) {
     auto f = Novo<frmRel00313>();
     const QStringList paginas = Imprime(*f);

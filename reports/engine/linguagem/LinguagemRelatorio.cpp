@@ -201,7 +201,15 @@ QString DecodificaItemComando(const QString& valor) {
     return r;
 }
 
-QString NumeroLinguagem(double v) { return QString::number(v, 'g', 15); }
+QString NumeroLinguagem(double v) {
+    QString t = QString::number(v, 'g', 15);
+    // Between -1 and 1 the number goes without its leading zero: ".5", "-.09".
+    if (t.startsWith(QLatin1String("0.")))
+        t.remove(0, 1);
+    else if (t.startsWith(QLatin1String("-0.")))
+        t.remove(1, 1);
+    return t;
+}
 
 QString AtributoRegua(double x1, double y1, double x2, double y2, quint32 cor) {
     return QStringLiteral("LIN=B") + QString::number(cor) + QLatin1Char('/') + NumeroLinguagem(x1) + QLatin1Char('/') + NumeroLinguagem(y1) + QLatin1Char('/') +

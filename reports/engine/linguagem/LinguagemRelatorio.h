@@ -103,7 +103,7 @@ QString DecodificaItemComando(const QString& valor);
 QString MontaComando(const QString& comando, const QList<QPair<QString, QString>>& parametros);
 
 // A number inside an attribute or a command: "." for the decimals and up to 15 significant
-// digits, no leading blank.
+// digits, no leading blank, no leading zero before the point.
 QString NumeroLinguagem(double v);
 // The rule element "LIN=B<cor>/x1/y1/x2/y2", black (colour 0) unless told.
 QString AtributoRegua(double x1, double y1, double x2, double y2, quint32 cor = 0);

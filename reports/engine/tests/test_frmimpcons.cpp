@@ -78,7 +78,7 @@ TEST_F(ImpCons, RelatorioComZeroUmaEDuasQuebrasSomaCertoNoPdf) {
     const Caso casos[] = {
         {"sem quebras",
          0,
-         {"Consulta: Contas", "679,90", "67,00", "ABERTA", "00000006"},
+         {"Consulta - Contas", "679,90", "67,00", "ABERTA", "00000006"},
          {"600,60", "79,30"}},
         {"por situação", 1, {"600,60", "79,30", "679,90", "60,00", "7,00", "67,00"}, {}},
         {"por situação e cliente", 2, {"600,60", "79,30", "679,90", "30,00", "6,00", "67,00"}, {}},
@@ -102,7 +102,7 @@ TEST_F(ImpCons, RelatorioComZeroUmaEDuasQuebrasSomaCertoNoPdf) {
         const QString texto = Imprime();
         ASSERT_FALSE(texto.isEmpty())
             << mensagens.join(u'|').toStdString() << falhas.join(u'|').toStdString() << dialogo->EstadoExec()
-            << " linhas " << browse->grdBrowse->ItemCount() << " cps " << dialogo->lstCps->count();
+            << " linhas " << browse->grdBrowse()->ItemCount() << " cps " << dialogo->lstCps->count();
         for (const QString& e : c.esperados)
             EXPECT_TRUE(texto.contains(e)) << e.toStdString() << "\n" << texto.toStdString();
         for (const QString& e : c.ausentes)
@@ -446,12 +446,47 @@ TEST_F(ImpCons, PaginaPorSaltoIgualAPaginaEmSequencia) {
     EXPECT_EQ(*p->picAux()->Imagem(), sequencia[2]) << "the preview still shows its page";
 }
 
+// The PDF printer stands in for a printer: the page starts at the corner of the printable
+// area (a quarter inch in, without a system printer), and the preview shows it there too.
+TEST_F(ImpCons, PaginaComecaNoCantoDaAreaImprimivel) {
+    Contas();
+    Abre();
+    Imprime();
+    const QPointF canto = CantoDoTexto(Arquivo(QStringLiteral("saida.pdf")));
+    const QMarginsF margens = MargensImpressao();
+    EXPECT_GE(canto.x(), margens.left());
+    EXPECT_GE(canto.y(), margens.top());
+
+    Destino(frmImpCons::DestJanela);
+    dialogo->botOk->click();
+    frmPreview* p = dialogo->vgFP();
+    ASSERT_TRUE(p->isVisible());
+    const QImage mostrada = p->PaginaMostrada();
+    ASSERT_FALSE(mostrada.isNull());
+    int esquerda = mostrada.width(), topo = mostrada.height();
+    for (int y = 0; y < mostrada.height(); ++y)
+        for (int x = 0; x < mostrada.width(); ++x)
+            if (qGray(mostrada.pixel(x, y)) < 128) {
+                esquerda = std::min(esquerda, x);
+                topo = std::min(topo, y);
+            }
+    // Back to millimetres of the page picture the preview scaled.
+    const QImage* aux = p->picAux()->Imagem();
+    const double mmX = 15.0 / 56.7 * aux->width() / mostrada.width(),
+                 mmY = 15.0 / 56.7 * aux->height() / mostrada.height();
+    // Its first ink (a rule, or the text) lies inside the printable area, not left of the text.
+    EXPECT_GE(esquerda * mmX, margens.left() - 0.5);
+    EXPECT_LE(esquerda * mmX, canto.x() + 1.0);
+    EXPECT_GE(topo * mmY, margens.top() - 0.5);
+    EXPECT_LE(topo * mmY, canto.y() + 1.0);
+}
+
 // The run works on a clone: the origin's current row does not move.
 TEST_F(ImpCons, ImpressaoNaoMoveALinhaDaOrigem) {
     Contas();
     Abre();
-    browse->grdBrowse->Lista()->SelectRow(2, true);
-    GRecordSet* rs = browse->grdBrowse->RecordSet();
+    browse->grdBrowse()->Lista()->SelectRow(2, true);
+    GRecordSet* rs = browse->grdBrowse()->RecordSet();
     const QVariant marca = rs->BookMark();
     const QVariant codigo = rs->FieldValue(QStringLiteral("Código conta receber"));
     EXPECT_TRUE(Imprime().contains(QStringLiteral("00000006")));

@@ -67,20 +67,24 @@ TEST_F(GradeTexto, GradeDeCaracteres) {
     const int colunas = Estado().colunasPorPagina;
     EXPECT_EQ(colunas, 197); // Int(11169 twips / 56.7) + 1
     Texto(QStringLiteral("zero"), 0, QString());
-    Texto(QStringLiteral("XY"), 2, QString()); // overwrites where the two meet
-    Texto(QStringLiteral("longo demais"), colunas - 4, QString());
-    Texto(QStringLiteral("antes"), 2, QStringLiteral("JD")); // a column below 0 is clipped at 1
+    Texto(QStringLiteral("XY"), 2, QString()); // would cover "zero": starts one blank past it
+    Texto(QStringLiteral("longo demais"), colunas - 4, QString()); // the line grows, the text stays whole
+    Texto(QStringLiteral("antes"), 2, QStringLiteral("JD"));       // a column below 0 is 1, then past "XY"
     const QString linha = Linha();
-    EXPECT_EQ(linha.size(), colunas);
-    EXPECT_TRUE(linha.startsWith(QStringLiteral("antes"))) << linha.toStdString();
-    EXPECT_TRUE(linha.endsWith(QStringLiteral("longo"))) << linha.toStdString();
+    EXPECT_EQ(linha.size(), colunas + 7);
+    EXPECT_TRUE(linha.startsWith(QStringLiteral("zero XY antes "))) << linha.toStdString();
+    EXPECT_TRUE(linha.endsWith(QStringLiteral("longo demais"))) << linha.toStdString();
+    // A rule is a run of "_", laid when the page is written: on its own line when that holds no
+    // text, else on the free line above or below, else not at all.
     Pagina(1, kExportaTexto);
-    Texto(QStringLiteral("zero"), 0, QString());
-    Texto(QStringLiteral("XY"), 2, QString());
-    EXPECT_EQ(SemBrancosFinais(Linha()), QStringLiteral("zXYo"));
-    // A rule is a run of "_".
     Item(QVariant(), 0, 0, QStringLiteral("LIN=B0/3/4/8/4"), kExportaTexto);
-    EXPECT_EQ(SemBrancosFinais(Linha(2)), QStringLiteral("  _____"));
+    Texto(QStringLiteral("texto"), 0, QString());
+    Item(QVariant(), 0, 0, QStringLiteral("LIN=B0/0/2/8/2"), kExportaTexto);
+    EXPECT_EQ(SemBrancosFinais(Linha(2)), QString()) << "not before the page is written";
+    Item(QVariant(), 0, 0, QStringLiteral("EXPORTA=GRAVAPAGINA"), kExportaTexto);
+    EXPECT_EQ(SemBrancosFinais(Linha(1)), QStringLiteral("texto"));
+    EXPECT_EQ(SemBrancosFinais(Linha(2)), QStringLiteral("________"))
+        << "the rule of line 1 went below, over line 2's";
 }
 
 TEST_F(GradeTexto, ProcuraDePaginaSoMedeAAltura) {
@@ -109,12 +113,13 @@ TEST_F(RelatorioTeste, ResultadoERestauracaoDaFonte) {
     EXPECT_DOUBLE_EQ(Item(QStringLiteral("x"), 0, 0, QStringLiteral("S=20|W=99999999999")), 0.0);
     EXPECT_EQ(saida->Fonte, antes);
 
-    // The width limit measured on the "Texto" scratch font (Courier New 8) and then the
-    // output's font made smaller by 0.1 point until the text fits.
+    // In the "Texto" print type the width limit shortens the text as the page does, in the
+    // element's font (here 2 mm a character: four fit in 9 mm), not in the grid's Courier; the
+    // font then fits as it is.
     Inicia(kExportaNenhum, kImpressaoTexto, QString());
     const double altura = Item(QStringLiteral("ABCDEFGH"), 0, 0, QStringLiteral("S=9.45|L=9"), kExportaNenhum,
                                kImpressaoTexto);
-    EXPECT_NEAR(altura, 8.45 * 24 / 56.7, 1e-9);
+    EXPECT_NEAR(altura, 9.45 * 24 / 56.7, 1e-9);
     Fim(kExportaNenhum, kImpressaoTexto);
 }
 

@@ -74,6 +74,19 @@ TEST(LinguagemRelatorio, RegrasCaixasE3D) {
     EXPECT_DOUBLE_EQ(a.figLargura, 57.14);
 }
 
+TEST(LinguagemRelatorio, NumerosDasRegrasSemZeroAEsquerda) {
+    const struct {
+        double valor;
+        const char* texto;
+    } casos[] = {{-0.5, "-.5"},    {-0.09, "-.09"}, {0.25, ".25"},   {0, "0"},
+                 {22.66, "22.66"}, {-1, "-1"},      {286.8, "286.8"}};
+    for (const auto& c : casos) {
+        EXPECT_EQ(NumeroLinguagem(c.valor), QString::fromLatin1(c.texto)) << c.valor;
+        EXPECT_DOUBLE_EQ(NumeroRelatorio(NumeroLinguagem(c.valor)), c.valor) << "read back as written";
+    }
+    EXPECT_EQ(AtributoRegua(0, -0.5, 197, 0.5, 0), QStringLiteral("LIN=B0/0/-.5/197/.5"));
+}
+
 TEST(LinguagemRelatorio, ExportaEncerraALeitura) {
     const AtributosElemento a = LeAtributos(QStringLiteral("S=9|EXPORTA=PAGINA/NRPG=1|BOX=B0/1/1/1/1|S=20"));
     EXPECT_TRUE(a.temExporta);

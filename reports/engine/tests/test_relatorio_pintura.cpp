@@ -76,6 +76,8 @@ TEST_F(Pintura, ImpressoraEmPdf) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         printer.setPageSize(QPageSize(QPageSize::A4));
+        // The page drawn from the paper's corner: the marks are checked in the paper's millimetres.
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
         auto s = ReportSurface::Impressora(printer);
         Desenha(*s);
         s->Termina();

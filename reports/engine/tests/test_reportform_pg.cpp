@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -304,6 +305,50 @@ TEST_P(Relatorio, FiltroDoUsuarioEFiltroFixoJuntosNaConsulta) {
     EXPECT_FALSE(paginas[0].contains(QStringLiteral("PEÇA 98")));
     EXPECT_TRUE(f->vgQueryAtual.contains(QStringLiteral("[Código da peça] <= '00000097'")));
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(Relatorio, OkDeNovoLeOsDadosComoEstaoAgora) {
+    auto f = Novo();
+    f->show();
+    const QString arquivo = b->Casa().Dir() + QStringLiteral("lista.txt");
+    Destino(*f, DestArquivo);
+    f->txtCampo[2]->setText(QStringLiteral("Texto (ASCII)"));
+    f->txtCampo[3]->setText(arquivo);
+    const auto roda = [&] {
+        QFile::remove(arquivo);
+        QTest::mouseClick(f->botOk, Qt::LeftButton, {}, f->botOk->rect().center());
+        QFile a(arquivo);
+        return a.open(QIODevice::ReadOnly) ? QString::fromLatin1(a.readAll()) : QString();
+    };
+    const QString primeira = roda();
+    ASSERT_TRUE(primeira.contains(QStringLiteral("00000005"))) << primeira.toStdString();
+    b->Sql(QStringLiteral(
+        "INSERT INTO \"Peças ou serviços\" (\"Código da peça\", \"Descrição\", \"Preço de venda\") "
+        "VALUES ('00000101', 'NOVA PECA', 3)"));
+    b->Sql(QStringLiteral("DELETE FROM \"Peças ou serviços\" WHERE \"Código da peça\" = '00000005'"));
+    const QString segunda = roda();
+    EXPECT_TRUE(segunda.contains(QStringLiteral("NOVA PECA")))
+        << "the row stored since the last run is listed";
+    EXPECT_FALSE(segunda.contains(QStringLiteral("00000005"))) << "the row deleted since is not";
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(Relatorio, PreviaFicaNaFrenteDepoisDeImprimir) {
+    auto f = Novo();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    QTest::mouseClick(f->botOk, Qt::LeftButton, {}, f->botOk->rect().center());
+    frmPreview* previa = f->vgFP();
+    ASSERT_TRUE(previa->isVisible());
+    QApplication::setActiveWindow(previa);
+    for (GBotao* botao : {previa->botImpFolha, previa->botImprime}) {
+        QFile::remove(pdf);
+        QTest::mouseClick(botao, Qt::LeftButton, {}, botao->rect().center());
+        QApplication::processEvents();
+        EXPECT_FALSE(PaginasPdf(pdf).isEmpty()) << botao->objectName().toStdString();
+        EXPECT_TRUE(previa->isVisible());
+        EXPECT_EQ(QApplication::activeWindow(), previa) << botao->objectName().toStdString();
+    }
 }
 
 TEST_P(Relatorio, CopiasPelaImpressoraOuPorRepeticao) {

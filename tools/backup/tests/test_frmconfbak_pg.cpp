@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -114,6 +115,14 @@ protected:
         QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(s->width() / 2, acima ? 2 : s->height() - 3));
     }
     QString DirBanco() const { return GetParam() == Motor::SQLite ? casa.Dir() : ctx().g_dir_app; }
+    // What the job names: the SQLite file's folder, or the workstation's PostgreSQL server.
+    QString DirBancoTarefa() const { return GetParam() == Motor::SQLite ? casa.Dir() : QString(); }
+    QByteArray ServidorTarefa() const {
+        if (GetParam() == Motor::SQLite) return {};
+        return "Tipo banco=PostgreSQL\r\nServidor banco=" + qgetenv("ZORV_PG_SOCKET") +
+               "\r\nUsu\xE1rio banco=postgres\r\nSenha banco=" + ParaWin1252(CodificaTexto("pg:senha")) +
+               "\r\n";
+    }
     QString Padrao() const { return ArquivoTarefaPadrao(DirBanco(), nomeBanco); }
     QStringList Pedidos(const QString& texto) const { return caixas.filter(texto); }
 
@@ -145,10 +154,10 @@ protected:
         QByteArray b =
             "[Configura\xE7\xF5"
             "es gerais]\r\nNome sistema=ZORV\r\nNome banco=" +
-            nomeBanco.toUtf8() + "\r\nDir banco=" + DirBanco().toUtf8() +
+            nomeBanco.toUtf8() + "\r\nDir banco=" + DirBancoTarefa().toUtf8() +
             "\r\nBackup habilitado=1\r\nRespons\xE1vel=Jo\xE3o\r\nSenha=" +
-            ParaWin1252(CodificaTexto("segredo")) +
-            "\r\nComplemento=Loja 2\r\n[Armazenamento]\r\nDiret\xF3rio para backup=/srv/backup/\r\n"
+            ParaWin1252(CodificaTexto("segredo")) + "\r\nComplemento=Loja 2\r\n" + ServidorTarefa() +
+            "[Armazenamento]\r\nDiret\xF3rio para backup=/srv/backup/\r\n"
             "Nome para o backup=Oficina\r\nN\xFAmero de backups di\xE1rios=7\r\n"
             "N\xFAmero de backups semanais=4\r\nN\xFAmero de backups mensais=\r\n"
             "N\xFAmero de backups anuais=\r\nFazer backup semanal=1\r\nFazer backup mensal=0\r\n"
@@ -164,11 +173,18 @@ protected:
     }
 };
 
+// On a PostgreSQL workstation the job names the workstation's own server, login and password
+// (scrambled), so the service backs that database up.
 TEST_P(ConfBak, PropoePadraoEditaTodasAsPaginasEAplica) {
     ASSERT_EQ(LeIni("Geral", QString::fromUtf8("Serviço de backup"), ctx().g_ini), "");
+    banco->SetPassword("pg:senha"); // the local socket trusts: the password is only carried
     frmConfBak* f = Abre();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->txtServico->text(), Padrao());
+    EXPECT_EQ(f->txtBanco->text(), GetParam() == Motor::SQLite
+                                       ? casa.Dir() + nomeBanco
+                                       : QString::fromUtf8("PostgreSQL \"%1\" em %2, usuário postgres")
+                                             .arg(nomeBanco, qEnvironmentVariable("ZORV_PG_SOCKET")));
     EXPECT_FALSE(f->botAplicar->Enabled());
     // A fresh job: the backup is off, so only the service page can be chosen.
     for (int i = 0; i < 4; ++i)
@@ -189,7 +205,8 @@ TEST_P(ConfBak, PropoePadraoEditaTodasAsPaginasEAplica) {
     EXPECT_TRUE(QFileInfo::exists(QFileInfo(cfg).path() + "/VorqaRefresh.at"));
     const TarefaBackup t = LeTarefaBackup(cfg);
     EXPECT_EQ(t.nomeBanco, nomeBanco);
-    EXPECT_EQ(t.dirBanco, DirBanco());
+    EXPECT_EQ(t.dirBanco, DirBancoTarefa());
+    EXPECT_EQ(EhTarefaPostgreSQL(t), GetParam() == Motor::PostgreSQL);
     EXPECT_EQ(DecodificaTexto(t.senha), "segredo");
     EXPECT_EQ(t.dirBackup, "/srv/backup/");
     ASSERT_EQ(t.itens.size(), 2);

@@ -23,6 +23,7 @@
 #include "CaixaMensagem.h"
 #include "CasaTemporaria.h"
 #include "Configuracoes.h"
+#include "EsperaTeste.h"
 #include "Recursos.h"
 #include "ServicoProcesso.h"
 #include "ServicoSistema.h"
@@ -96,7 +97,10 @@ protected:
         auto b = [](QPushButton* p) { return p->text() + (p->isEnabled() ? "+" : "-"); };
         return b(form->botInstalar) + " / " + b(form->botIniciar);
     }
-    void EsperaBotoes(const QString& esperado) { QTRY_COMPARE_WITH_TIMEOUT(Botoes(), esperado, 5000); }
+    void EsperaBotoes(const QString& esperado) {
+        EXPECT_TRUE(teste::Ate([&] { return Botoes() == esperado; }, 5000))
+            << Botoes().toStdString() << ", esperado " << esperado.toStdString();
+    }
 
     teste::CasaTemporaria casa;
     std::unique_ptr<frmConfBak> form;
@@ -176,10 +180,15 @@ TEST_F(ServicoBackup, BackupImediatoPerguntaAntesDeSubstituirEOServicoORoda) {
     EXPECT_EQ(LePedidoImediato(Arquivo("VorqaRefresh.ati")), "b.cfg");
 
     // The running service takes it and runs the job.
-    QTRY_VERIFY_WITH_TIMEOUT(Le(Arquivo("Quorvel.Log")).contains("Backup imediato solicitado"), 30000);
-    EXPECT_TRUE(Le(Arquivo("Quorvel.Log")).contains("Achou arquivo de backup: b.cfg"));
+    ASSERT_TRUE(
+        teste::Ate([&] { return Le(Arquivo("Quorvel.Log")).contains("Backup imediato solicitado"); }, 30000));
+    // The first look at the job files may come after the request, in the same pass.
+    EXPECT_TRUE(teste::Ate(
+        [&] { return Le(Arquivo("Quorvel.Log")).contains("Achou arquivo de backup: b.cfg"); }, 30000))
+        << Le(Arquivo("Quorvel.Log")).toStdString();
     EXPECT_FALSE(QFile::exists(Arquivo("VorqaRefresh.ati")));
-    QTRY_VERIFY_WITH_TIMEOUT(!QDir(casa.Arquivo("backup")).entryList(QDir::Files).isEmpty(), 30000);
+    ASSERT_TRUE(
+        teste::Ate([&] { return !QDir(casa.Arquivo("backup")).entryList(QDir::Files).isEmpty(); }, 30000));
 }
 
 TEST_F(ServicoBackup, ChaveDoLogCriaApagaEAoAbrirAnexaOutraLinha) {
@@ -201,6 +210,46 @@ TEST_F(ServicoBackup, ChaveDoLogCriaApagaEAoAbrirAnexaOutraLinha) {
     f = Abre();
     EXPECT_TRUE(f->chkAtivarLog->isChecked());
     EXPECT_EQ(Le(log).count(" - Log Ativado pelo Quorvel Control.\r\n"), 2);
+}
+
+// Started by hand as the README says, with no install: the page sees the service running,
+// its log switch follows the log file the user creates, "Backup imediato" reaches the service
+// and "Parar serviço" ends it.
+TEST_F(ServicoBackup, ServicoIniciadoAMaoFicaSobControleDaPagina) {
+    QProcess servico;
+    servico.start(Quorvel(), {"--servico", "--dir", Dir()});
+    ASSERT_TRUE(servico.waitForStarted());
+    frmConfBak* f = Abre();
+    EsperaBotoes(kRodando);
+    EXPECT_FALSE(f->chkAtivarLog->isChecked());
+    QFile log(Arquivo("Quorvel.Log"));
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.close();
+    ASSERT_TRUE(teste::Ate([&] { return f->chkAtivarLog->isChecked(); }, 5000));
+    EXPECT_TRUE(f->botLogAbrir->isEnabled());
+    EXPECT_EQ(Le(log.fileName()), ""); // following the file writes nothing
+
+    QTest::mouseClick(f->lstCFG->viewport(), Qt::LeftButton, {},
+                      f->lstCFG->visualItemRect(f->lstCFG->item(0)).center());
+    Clica(f->botImediato);
+    EXPECT_EQ(caixas, QStringList{QString::fromUtf8(
+                          "O evento foi registrado para o Quorvel para ser executado imediatamente.")});
+    ASSERT_TRUE(
+        teste::Ate([&] { return !QDir(casa.Arquivo("backup")).entryList(QDir::Files).isEmpty(); }, 30000));
+    EXPECT_TRUE(Le(log.fileName()).contains("Backup imediato solicitado"))
+        << Le(log.fileName()).toStdString();
+
+    Clica(f->botIniciar);
+    ASSERT_TRUE(servico.waitForFinished(30000));
+    EXPECT_EQ(servico.exitCode(), 0);
+    EsperaBotoes(kNaoInstalado);
+    EXPECT_TRUE(Le(log.fileName()).endsWith("Fim de backup service\r\n"));
+    EXPECT_EQ(caixas.size(), 1) << caixas.join('\n').toStdString();
+    // Gone, it takes no more requests.
+    Clica(f->botImediato);
+    EXPECT_TRUE(caixas.value(1).startsWith(QString::fromUtf8("O Serviço não foi iniciado.")))
+        << caixas.value(1).toStdString();
+    EXPECT_FALSE(QFile::exists(Arquivo("VorqaRefresh.ati")));
 }
 
 // Stand-ins for pkexec and systemctl on the PATH: each records its arguments, one per line.
@@ -244,14 +293,15 @@ TEST_F(ServicoSystemd, InstalarPassaPorPkexecComUmaListaDeArgumentos) {
     Clica(f->botInstalar);
     if (::geteuid() != 0) {
         const QString conta = ContaSolicitante();
-        QTRY_COMPARE_WITH_TIMEOUT(Le(Registro("pkexec")),
-                                  Quorvel() + "\n-I\n--dir\n" + Dir() + "\n--conta\n" + conta + "\n---\n",
-                                  5000);
+        const QString esperado = Quorvel() + "\n-I\n--dir\n" + Dir() + "\n--conta\n" + conta + "\n---\n";
+        EXPECT_TRUE(teste::Ate([&] { return Le(Registro("pkexec")) == esperado; }, 5000))
+            << Le(Registro("pkexec")).toStdString();
         return;
     }
-    // Run as root, the install needs no pkexec: the installed program runs itself and writes
-    // the unit.
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(unidades.filePath("quorvel.service")), 5000);
+    // Run as root, the install needs no pkexec: the installed program runs itself, and refuses
+    // root as the service's account.
+    ASSERT_TRUE(teste::Ate([&] { return !f->ServicoOcupado(); }, 10000));
+    EXPECT_FALSE(QFile::exists(unidades.filePath("quorvel.service")));
     EXPECT_FALSE(QFile::exists(Registro("pkexec")));
     // The case of a user without root: this test again, as nobody.
     QProcess outro;

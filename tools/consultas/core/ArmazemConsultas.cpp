@@ -56,7 +56,7 @@ template <class Mudanca> ArmazemConsultas::Resultado Altera(const QString& arqui
     QByteArray bytes;
     if (!LeArquivoIni(arquivo, bytes)) return R::FalhaLeitura;
     ConteudoIni ini(bytes);
-    if (!mudanca(ini)) return R::NaoEncontrada;
+    if (const R r = mudanca(ini); r != R::Ok) return r;
     return GravaArquivoIni(arquivo, ini.Bytes()) ? R::Ok : R::FalhaEscrita;
 }
 
@@ -235,15 +235,23 @@ std::optional<EntradaConsulta> ArmazemConsultas::Procura(const QString& nome) co
 }
 
 ArmazemConsultas::Resultado ArmazemConsultas::Grava(const QString& nome, bool edicaoManual,
-                                                    const QString& sql, const QString& usuario) const {
+                                                    const QString& sql, const QString& usuario,
+                                                    const QString& autor) const {
     return Altera(arquivo_, [&](ConteudoIni& ini) {
+        // Looked at under the lock, so that no other station's save slips in between.
+        const QString dono = Le(ini, Chave(kUsuario, Numero(ini, nome)));
+        if (!Le(ini, Chave(kNome, Numero(ini, nome))).isEmpty() && dono != QLatin1String(kTodos) &&
+            dono != autor)
+            return Resultado::DeOutroUsuario;
         Grava(ini, nome, edicaoManual, sql, usuario);
-        return true;
+        return Resultado::Ok;
     });
 }
 
 ArmazemConsultas::Resultado ArmazemConsultas::Apaga(const QString& nome) const {
-    return Altera(arquivo_, [&](ConteudoIni& ini) { return Apaga(ini, nome); });
+    return Altera(arquivo_, [&](ConteudoIni& ini) {
+        return Apaga(ini, nome) ? Resultado::Ok : Resultado::NaoEncontrada;
+    });
 }
 
 } // namespace zorv

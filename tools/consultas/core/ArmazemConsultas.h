@@ -38,7 +38,8 @@ public:
     // Texts are cut into pieces of at most this many characters (at a blank).
     static constexpr int kTamanhoPedaco = 120;
 
-    enum class Resultado { Ok, Travado, FalhaLeitura, FalhaEscrita, NaoEncontrada };
+    // DeOutroUsuario: the name belongs to a query another user keeps to himself.
+    enum class Resultado { Ok, Travado, FalhaLeitura, FalhaEscrita, NaoEncontrada, DeOutroUsuario };
 
     explicit ArmazemConsultas(QString arquivo) : arquivo_(std::move(arquivo)) {}
     const QString& Arquivo() const { return arquivo_; }
@@ -48,7 +49,10 @@ public:
     std::optional<EntradaConsulta> Procura(const QString& nome) const;
     // Saves the statement under the name: its own number when the name is stored, else the
     // first free one. The statement is split into its WHERE, its ORDER BY and the rest.
-    Resultado Grava(const QString& nome, bool edicaoManual, const QString& sql, const QString& usuario) const;
+    // `usuario` is the owner written ("*TODOS*" or a user name); `autor` the user saving, who
+    // never replaces a query another user keeps to himself (DeOutroUsuario, nothing written).
+    Resultado Grava(const QString& nome, bool edicaoManual, const QString& sql, const QString& usuario,
+                    const QString& autor) const;
     // Deletes the entry and renumbers the ones after it.
     Resultado Apaga(const QString& nome) const;
 

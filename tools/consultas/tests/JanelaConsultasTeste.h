@@ -54,7 +54,7 @@ protected:
     ArmazemConsultas Armazem() const { return ArmazemConsultas(sessao().g_arq_consultas); }
     void Grava(const char* nome, const char* sql, const char* usuario = "JOÃO") {
         ASSERT_EQ(Armazem().Grava(QString::fromUtf8(nome), false, QString::fromUtf8(sql),
-                                  QString::fromUtf8(usuario)),
+                                  QString::fromUtf8(usuario), QString::fromUtf8(usuario)),
                   ArmazemConsultas::Resultado::Ok);
     }
     frmSeleQueries* AbreLista() {

@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "AtaquesConsulta.h"
 #include "ClausulasSQL.h"
 #include "GBotao.h"
 #include "JanelaConsultasTeste.h"
@@ -263,6 +264,152 @@ TEST_P(MontaSQL, GravacaoQueFalhaAvisaENadaGrava) {
     EXPECT_TRUE(m->Alterado);
     EXPECT_TRUE(m->botGrava->Enabled());
     EXPECT_FALSE(QFile::exists(sessao().g_arq_consultas));
+}
+
+// The statements of the attack, written by hand into the store and typed into the builder, on a
+// workstation whose login owns the database (a superuser on the test server): none is listed
+// nor stored, no other session is touched, nothing is created, and the station goes on saving.
+TEST_P(MontaSQL, AtaquesGravadosAMaoOuDigitadosNaoFazemNada) {
+    GConnection outraConexao;
+    GDataBase* outra = GetParam() == Motor::SQLite ? BancoSQLite(outraConexao, casa.Dir(), nomeBanco)
+                                                   : BancoPostgreSQL(outraConexao, nomeBanco);
+    outra->OpenConnection(false);
+    QString pid = QStringLiteral("1");
+    if (GetParam() == Motor::PostgreSQL) {
+        QSqlQuery q = outra->Execute(QStringLiteral("SELECT pg_backend_pid()"), true);
+        ASSERT_TRUE(q.next());
+        pid = q.value(0).toString();
+    }
+    const QStringList ataques = AtaquesDeConsulta(pid);
+    QByteArray bytes;
+    LeArquivoIni(sessao().g_arq_consultas, bytes);
+    ConteudoIni ini(bytes);
+    for (int i = 0; i < ataques.size(); ++i) {
+        ini.Grava(QStringLiteral("CONSULTAS"), QStringLiteral("Nome da consulta %1").arg(i + 1),
+                  QStringLiteral("Gravado %1").arg(i + 1));
+        ini.Grava(QStringLiteral("CONSULTAS"), QStringLiteral("SQL %1.1").arg(i + 1), ataques.at(i));
+        ini.Grava(QStringLiteral("CONSULTAS"), QStringLiteral("Usuário %1").arg(i + 1),
+                  QStringLiteral("*TODOS*"));
+    }
+    ASSERT_TRUE(GravaArquivoIni(sessao().g_arq_consultas, ini.Bytes()));
+    LeArquivoIni(sessao().g_arq_consultas, bytes);
+    const QStringList antes =
+        Coluna(QStringLiteral("SELECT \"Nome do cliente\" FROM \"Clientes\" ORDER BY \"Código do cliente\""));
+    Abre();
+    EXPECT_TRUE(Nomes(lista->lstConsultas()).isEmpty())
+        << Nomes(lista->lstConsultas()).join(u'|').toStdString();
+    ClicaItem(m->lstTabelas, QStringLiteral("Clientes"));
+    ClicaItem(m->lstCamposMostrar, QStringLiteral("Cidade"));
+    Clica(m->chkExpSQL);
+    for (int i = 0; i < ataques.size(); ++i) {
+        SCOPED_TRACE(ataques.at(i).toStdString());
+        m->txtCriterio->setFocus();
+        m->txtCriterio->selectAll();
+        QTest::keyClicks(m->txtCriterio, ataques.at(i));
+        Nome(QStringLiteral("Digitado %1").arg(i + 1));
+        caixas.clear();
+        Clica(m->botGrava);
+        ASSERT_EQ(caixas.size(), 1);
+        EXPECT_TRUE(Caixa(0).startsWith(CarregaResString(4470))) << Caixa(0).toStdString();
+        EXPECT_FALSE(Armazem().Procura(QStringLiteral("Digitado %1").arg(i + 1)));
+    }
+    QByteArray depois;
+    LeArquivoIni(sessao().g_arq_consultas, depois);
+    EXPECT_EQ(depois, bytes);
+    EXPECT_EQ(
+        Coluna(QStringLiteral("SELECT \"Nome do cliente\" FROM \"Clientes\" ORDER BY \"Código do cliente\"")),
+        antes);
+    if (GetParam() == Motor::PostgreSQL) {
+        EXPECT_EQ(Coluna(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_largeobject_metadata")),
+                  QStringList{QStringLiteral("0")});
+        EXPECT_EQ(Coluna(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ") + pid),
+                  QStringList{QStringLiteral("1")});
+    }
+    // The other station saves, and this one saves a name with accents.
+    outra->BeginTrans();
+    outra->Execute(QStringLiteral("UPDATE \"Clientes\" SET \"Cidade\" = 'Jundiaí'"), true);
+    EXPECT_NO_THROW(outra->CommitTrans());
+    Sql(QStringLiteral(
+        "UPDATE \"Clientes\" SET \"Nome do cliente\" = 'JOSÉ DA CONCEIÇÃO' WHERE \"Código do cliente\" = "
+        "'00000001'"));
+    EXPECT_EQ(
+        Coluna(QStringLiteral("SELECT \"Nome do cliente\" FROM \"Clientes\" WHERE \"Código do cliente\" = "
+                              "'00000001'")),
+        QStringList{QStringLiteral("JOSÉ DA CONCEIÇÃO")});
+}
+
+// Two users on one store: a name that another user keeps to himself is refused with a message
+// and his query stays; a shared one, or the user's own, is replaced.
+TEST_P(MontaSQL, NomeDeConsultaDeOutroUsuarioNaoSeSubstitui) {
+    Grava("De Maria", "SELECT Uf FROM Clientes", "MARIA");
+    Grava("De todos", "SELECT Uf FROM Clientes", "*TODOS*");
+    Grava("Do Joao", "SELECT Uf FROM Clientes", "JOÃO");
+    Abre();
+    ClicaItem(m->lstTabelas, QStringLiteral("Clientes"));
+    ClicaItem(m->lstCamposMostrar, QStringLiteral("Cidade"));
+    struct Caso {
+        const char* nome;
+        bool substitui;
+        const char* dono;
+    };
+    const Caso casos[] = {
+        {"De Maria", false, "MARIA"}, {"De todos", true, "JOÃO"}, {"Do Joao", true, "JOÃO"}};
+    for (const Caso& c : casos) {
+        const QString nome = QString::fromUtf8(c.nome);
+        SCOPED_TRACE(c.nome);
+        Nome(nome);
+        caixas.clear();
+        Clica(m->botGrava);
+        const auto e = Armazem().Procura(nome);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->Usuario, QString::fromUtf8(c.dono));
+        EXPECT_EQ(e->Sql, c.substitui ? QStringLiteral("SELECT Clientes.Cidade FROM Clientes")
+                                      : QStringLiteral("SELECT Uf FROM Clientes"));
+        if (c.substitui) {
+            EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
+        } else {
+            ASSERT_EQ(caixas.size(), 1);
+            EXPECT_EQ(Caixa(0), CarregaResStringParam(26210, QStringList{nome}));
+            EXPECT_TRUE(m->Alterado);
+        }
+        // The next name starts from a changed query.
+        ClicaItem(m->lstCamposMostrar, QStringLiteral("Cidade"));
+        ClicaItem(m->lstCamposMostrar, QStringLiteral("Cidade"));
+    }
+    // Maria, on her station, replaces her own.
+    m.reset();
+    sessao().g_usuario = QStringLiteral("MARIA");
+    Abre();
+    ClicaItem(m->lstTabelas, QStringLiteral("Clientes"));
+    ClicaItem(m->lstCamposMostrar, QStringLiteral("Nome do cliente"));
+    Nome(QStringLiteral("De Maria"));
+    caixas.clear();
+    Clica(m->botGrava);
+    EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
+    EXPECT_EQ(Armazem().Procura(QStringLiteral("De Maria"))->Sql,
+              QStringLiteral("SELECT Clientes.[Nome do cliente] FROM Clientes"));
+}
+
+// The builder names a field with its table where two tables of the query share its title.
+TEST_P(MontaSQL, CamposDeMesmoTituloLevamATabela) {
+    Abre();
+    ClicaItem(m->lstTabelas, QStringLiteral("Clientes"));
+    ClicaItem(m->lstCamposMostrar, QStringLiteral("Nome do cliente"));
+    ClicaItem(m->lstTabelas, QStringLiteral("Veículos do cliente"));
+    ClicaItem(m->lstCamposMostrar, QStringLiteral("Marca"));
+    QStringList campos;
+    for (int i = 0; i < m->cboCampos->count(); ++i)
+        campos << m->cboCampos->itemText(i);
+    EXPECT_TRUE(campos.contains(QStringLiteral("Clientes->Código do cliente")))
+        << campos.join(u'|').toStdString();
+    EXPECT_TRUE(campos.contains(QStringLiteral("Veículos do cliente->Código do cliente")));
+    EXPECT_FALSE(campos.contains(QStringLiteral("Código do cliente")));
+    EXPECT_TRUE(campos.contains(QStringLiteral("Marca")));
+    Aba(1);
+    QStringList ordem;
+    for (int i = 0; i < m->lstCampoOrdem->count(); ++i)
+        ordem << m->lstCampoOrdem->item(i)->text();
+    EXPECT_TRUE(ordem.contains(QStringLiteral("Veículos do cliente->Código do cliente")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, MontaSQL, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),

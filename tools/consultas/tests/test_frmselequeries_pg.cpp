@@ -1,10 +1,12 @@
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 
 #include "GBotao.h"
 #include "GListV.h"
 #include "JanelaConsultasTeste.h"
+#include "MotorPostgreSQL.h"
 #include "frmBrowse.h"
 #include "frmMontaSQL.h"
 
@@ -60,10 +62,10 @@ TEST_P(SeleQueries, ListaSoOQueOUsuarioPodeVerEExecutar) {
     }
     frmBrowse* browse = janela->findChildren<frmBrowse*>().last();
     EXPECT_EQ(qobject_cast<QMdiSubWindow*>(browse->parentWidget())->mdiArea(), Area());
-    ASSERT_EQ(browse->grdBrowse->ListCount(), 2);
-    EXPECT_EQ(browse->grdBrowse->ColumnValue(1, QStringLiteral("Nome do cliente")).toString(),
+    ASSERT_EQ(browse->grdBrowse()->ListCount(), 2);
+    EXPECT_EQ(browse->grdBrowse()->ColumnValue(1, QStringLiteral("Nome do cliente")).toString(),
               QStringLiteral("ANA"));
-    EXPECT_EQ(browse->grdBrowse->ColumnValue(2, QStringLiteral("Nome do cliente")).toString(),
+    EXPECT_EQ(browse->grdBrowse()->ColumnValue(2, QStringLiteral("Nome do cliente")).toString(),
               QStringLiteral("BRUNO"));
     EXPECT_EQ(Coluna(banco->TrataSQL(QStringLiteral(
                   "SELECT [Nome do cliente] FROM Clientes WHERE Uf = 'SP' ORDER BY [Nome do cliente]"))),
@@ -126,6 +128,29 @@ TEST_P(SeleQueries, ApagarEConstruir) {
     QTest::keyClick(lista->lstConsultas(), Qt::Key_Escape);
     Processa();
     EXPECT_EQ(janela->findChild<frmSeleQueries*>(), nullptr);
+}
+
+// Without the query tools' role the list says so, and the queries still run with the other
+// protections; with it, nothing is said.
+TEST_P(SeleQueries, SemPapelDeLeituraAvisa) {
+    Grava("Cidades", "SELECT Cidade FROM Clientes");
+    frmSeleQueries* lista = AbreLista();
+    ASSERT_NE(lista, nullptr);
+    EXPECT_FALSE(lista->labAviso()->isVisible());
+    Clica(lista->botRetorna());
+    if (GetParam() == Motor::SQLite) return;
+    const QString papel = MotorBanco::Aspas(MotorPostgreSQL::NomePapelDeLeitura(nomeBanco));
+    Sql(QStringLiteral("DROP OWNED BY ") + papel);
+    Sql(QStringLiteral("DROP ROLE ") + papel);
+    lista = AbreLista();
+    ASSERT_NE(lista, nullptr);
+    EXPECT_TRUE(lista->labAviso()->isVisible());
+    EXPECT_EQ(lista->labAviso()->text(),
+              CarregaResStringParam(26220, QStringList{MotorPostgreSQL::NomePapelDeLeitura(nomeBanco)}));
+    ClicaItem(lista->lstConsultas(), QStringLiteral("Cidades"));
+    Clica(lista->botOk());
+    ASSERT_EQ(Navegadores(), 1);
+    EXPECT_EQ(janela->findChild<frmBrowse*>()->grdBrowse()->ListCount(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, SeleQueries, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),

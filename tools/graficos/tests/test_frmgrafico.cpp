@@ -36,6 +36,18 @@ protected:
         return GrafaSelecao(f);
     }
     static QMdiSubWindow* Moldura(frmGrafico* g) { return qobject_cast<QMdiSubWindow*>(g->parentWidget()); }
+    // The graph printed on the program's printer, writing PDF, with the question answered Yes:
+    // the text of its pages.
+    QStringList Imprime(frmGrafico* g) {
+        const QString pdf = casa.Arquivo(QStringLiteral("grafico.pdf"));
+        QPrinter& impressora = ImpressoraPrograma();
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(pdf);
+        resposta = RESPOSTA_SIM;
+        ImprimeForm(g);
+        impressora.setOutputFileName(QString());
+        return PaginasDoPdf(pdf);
+    }
     // Answers the save dialog with the file, as the user types it.
     static void RespondeArquivo(const QString& arquivo) {
         QTimer::singleShot(0, [arquivo] {
@@ -94,18 +106,34 @@ TEST_P(Janela, ImprimeNaImpressoraDoPrograma) {
     frmGrafico* g = Grafa({kDescricao, kSubtotal}, {0, 1, 2});
     ASSERT_NE(g, nullptr);
     g->Chart()->SetGraphTitle(QStringLiteral("Peças por valor"));
-    const QString pdf = casa.Arquivo(QStringLiteral("grafico.pdf"));
-    QPrinter& impressora = ImpressoraPrograma();
-    impressora.setOutputFormat(QPrinter::PdfFormat);
-    impressora.setOutputFileName(pdf);
-    resposta = RESPOSTA_SIM;
-    ImprimeForm(g);
-    impressora.setOutputFileName(QString());
+    const QStringList paginas = Imprime(g);
     EXPECT_EQ(caixas.size(), 1);
     EXPECT_TRUE(caixas.value(0).contains(CarregaResString(85))) << caixas.value(0).toStdString();
-    const QStringList paginas = PaginasDoPdf(pdf);
     ASSERT_EQ(paginas.size(), 1);
     EXPECT_TRUE(paginas.at(0).contains(QStringLiteral("Peças por valor"))) << paginas.at(0).toStdString();
+}
+
+// A pie of 25 points names every one in its legend on the printed page, as on the screen.
+TEST_P(Janela, ImpressoMostraTodasAsLegendas) {
+    QList<Item> itens;
+    QList<QByteArray> nomes;
+    for (int i = 1; i <= 25; ++i)
+        nomes << QStringLiteral("PECA%1X").arg(i, 2, 10, QLatin1Char('0')).toLatin1();
+    for (const QByteArray& n : nomes)
+        itens.append({n.constData(), 1, 10});
+    InsereItens(QStringLiteral("00000002"), itens);
+    FormGradeTeste* f = AbreForm(QStringLiteral("00000002"));
+    Seleciona(f, {kDescricao, kSubtotal});
+    frmGrafico* g = GrafaSelecao(f);
+    ASSERT_NE(g, nullptr);
+    g->Chart()->SetGraphType(1);
+    // A wide window: the page, as wide, gives the chart less height than the screen does.
+    Moldura(g)->resize(1000, 600);
+    QApplication::processEvents();
+    const QStringList paginas = Imprime(g);
+    ASSERT_EQ(paginas.size(), 1);
+    for (const QByteArray& n : nomes)
+        EXPECT_TRUE(paginas.at(0).contains(QString::fromLatin1(n))) << n.constData();
 }
 
 TEST_P(Janela, GravaBmpESvgEMostraAFalha) {

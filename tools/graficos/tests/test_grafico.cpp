@@ -4,7 +4,11 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QSvgRenderer>
 #include <gtest/gtest.h>
+#include <limits>
+#include <sys/resource.h>
 
 #include "CasaTemporaria.h"
 #include "Grafico.h"
@@ -230,6 +234,83 @@ TEST_F(GraficoTeste, PastaQueNaoSeGravaNaoDeixaArquivo) {
         QDir(casa.Dir()).entryList({QStringLiteral("*.bmp"), QStringLiteral("*.svg")}, QDir::Files).size(),
         0);
     EXPECT_FALSE(g.GravaArquivo(QString(), JanelaGrafico::Bmp));
+}
+
+// The address space a drawing may take on top of what the test holds: a scale that runs away
+// fills it at once and fails the drawing instead of the machine.
+class LimiteMemoria {
+public:
+    explicit LimiteMemoria(rlim_t folga) {
+        getrlimit(RLIMIT_AS, &antes_);
+        QFile f(QStringLiteral("/proc/self/status"));
+        rlim_t usado = 0;
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray& l : f.readAll().split('\n'))
+                if (l.startsWith("VmSize:"))
+                    usado = rlim_t(l.mid(7).trimmed().split(' ').value(0).toULongLong()) * 1024;
+        rlimit r = antes_;
+        r.rlim_cur = usado + folga;
+        setrlimit(RLIMIT_AS, &r);
+    }
+    ~LimiteMemoria() { setrlimit(RLIMIT_AS, &antes_); }
+
+private:
+    rlimit antes_{};
+};
+
+// Every kind, with values that are not finite (or whose sums are not), draws in bounded time and
+// memory, leaves those values out and keeps the points' labels, and saves an SVG whose every
+// coordinate is a number.
+TEST_F(GraficoTeste, ValoresNaoFinitosFicamDeFora) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Hostis {
+        const char* nome;
+        std::vector<double> valores; // two sets of three points
+    };
+    const Hostis hostis[] = {
+        {"infinito", {5, inf, 20, 8, 12, 3}},
+        {"menos infinito", {5, -inf, 20, 8, 12, 3}},
+        {"nan", {nan, 7, 20, 8, nan, 3}},
+        {"so nao finitos", {nan, inf, -inf, nan, inf, nan}},
+        {"somas que estouram", {1.7e308, 1.7e308, -1.7e308, 1.7e308, 1.7e308, 1e-320}},
+    };
+    LimiteMemoria limite(rlim_t(1) << 30);
+    for (int tipo = 1; tipo <= 11; ++tipo)
+        for (int estilo : {0, 1, 2, 5, 6, 7})
+            for (const Hostis& h : hostis) {
+                SCOPED_TRACE(
+                    QStringLiteral("tipo %1 estilo %2 %3").arg(tipo).arg(estilo).arg(h.nome).toStdString());
+                Grafico g;
+                g.resize(320, 240);
+                g.DataReset(9);
+                g.SetAvancoAutomatico(1);
+                g.SetNumPoints(3);
+                g.SetNumSets(tipo <= 2 ? 1 : 2);
+                g.SetThisPoint(1);
+                g.SetConjuntoAtual(1);
+                for (const char* r : {"PRIMEIRO", "SEGUNDO", "TERCEIRO"})
+                    g.SetRotuloPonto(QString::fromLatin1(r));
+                for (const char* l : {"PRIMEIRO", "SEGUNDO", "TERCEIRO"})
+                    g.SetLegendText(QString::fromLatin1(l));
+                for (size_t i = 0; i < (tipo <= 2 ? 3u : 6u); ++i)
+                    g.SetGraphData(h.valores[i]);
+                g.SetGraphType(tipo);
+                g.SetGraphStyle(estilo);
+                const QImage img = Imagem(g);
+                EXPECT_FALSE(img.isNull());
+                const QString svg = casa.Arquivo(QStringLiteral("hostil.svg"));
+                ASSERT_TRUE(g.GravaArquivo(svg, JanelaGrafico::Svg));
+                QFile f(svg);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                const QByteArray bytes = f.readAll();
+                static const QRegularExpression numeroRuim(QStringLiteral("=\"[^\"]*\\b(nan|inf)"),
+                                                           QRegularExpression::CaseInsensitiveOption);
+                EXPECT_FALSE(numeroRuim.match(QString::fromUtf8(bytes)).hasMatch());
+                EXPECT_TRUE(QSvgRenderer(bytes).isValid());
+                // The labels stay whatever the values.
+                EXPECT_TRUE(bytes.contains("PRIMEIRO") && bytes.contains("TERCEIRO"));
+            }
 }
 
 } // namespace

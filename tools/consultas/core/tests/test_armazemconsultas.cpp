@@ -84,8 +84,9 @@ TEST_F(Armazem, GravaRelePelasChavesELeiturasDoIni) {
     const QString sql =
         QStringLiteral("SELECT Clientes.Nome\r\nFROM Clientes\r\nWHERE (Clientes.Nome = 'Ana')\r\n"
                        "ORDER BY Clientes.Nome DESC\r\n");
-    ASSERT_EQ(armazem.Grava(QStringLiteral("Ana"), false, sql, QStringLiteral("JOÃO")),
-              ArmazemConsultas::Resultado::Ok);
+    ASSERT_EQ(
+        armazem.Grava(QStringLiteral("Ana"), false, sql, QStringLiteral("JOÃO"), QStringLiteral("JOÃO")),
+        ArmazemConsultas::Resultado::Ok);
     EXPECT_EQ(Valor(arquivo, QStringLiteral("Nome da consulta 1")), QStringLiteral("Ana"));
     EXPECT_EQ(Valor(arquivo, QStringLiteral("Edicao 1")), QStringLiteral("0"));
     EXPECT_EQ(Valor(arquivo, QStringLiteral("SQL Filtro inicial 1.1")),
@@ -105,12 +106,12 @@ TEST_F(Armazem, GravaRelePelasChavesELeiturasDoIni) {
 TEST_F(Armazem, SemWherePecasVelhasSaem) {
     const QString longo = QStringLiteral("SELECT A FROM T WHERE ") +
                           QStringList(40, QStringLiteral("x = 1")).join(QStringLiteral(" AND "));
-    ASSERT_EQ(armazem.Grava(QStringLiteral("Q"), false, longo, QStringLiteral("U")),
+    ASSERT_EQ(armazem.Grava(QStringLiteral("Q"), false, longo, QStringLiteral("U"), QStringLiteral("U")),
               ArmazemConsultas::Resultado::Ok);
     EXPECT_FALSE(Valor(arquivo, QStringLiteral("SQL Filtro Inicial 1.2")).isEmpty());
-    ASSERT_EQ(
-        armazem.Grava(QStringLiteral("Q"), true, QStringLiteral("SELECT A FROM T"), QStringLiteral("U")),
-        ArmazemConsultas::Resultado::Ok);
+    ASSERT_EQ(armazem.Grava(QStringLiteral("Q"), true, QStringLiteral("SELECT A FROM T"), QStringLiteral("U"),
+                            QStringLiteral("U")),
+              ArmazemConsultas::Resultado::Ok);
     const ConteudoIni ini(Le(arquivo));
     EXPECT_EQ(ini.Valor(QStringLiteral("CONSULTAS"), QStringLiteral("SQL Filtro Inicial 1.1")), QString());
     EXPECT_FALSE(ini.Valor(QStringLiteral("CONSULTAS"), QStringLiteral("SQL Filtro Inicial 1.2")));
@@ -152,15 +153,16 @@ TEST_F(Armazem, BytesDoArquivoBatemComOsGuardados) {
                        "FROM Clientes\r\nWHERE (Clientes.Cidade LIKE 'S*' OR Clientes.Cidade = "
                        "'Ribeirão Preto') AND (Clientes.[Data de nascimento] > CDate('31/01/1990'))\r\n"
                        "ORDER BY Clientes.Cidade, [Clientes].[Nome do cliente] DESC\r\n");
-    ASSERT_EQ(armazem.Grava(QStringLiteral("Clientes de São Paulo"), false, sql, QStringLiteral("JOÃO")),
+    ASSERT_EQ(armazem.Grava(QStringLiteral("Clientes de São Paulo"), false, sql, QStringLiteral("JOÃO"),
+                            QStringLiteral("JOÃO")),
               ArmazemConsultas::Resultado::Ok);
     ASSERT_EQ(armazem.Grava(QStringLiteral("Cidades"), true, QStringLiteral("SELECT Cidade FROM Clientes"),
-                            QStringLiteral("*TODOS*")),
+                            QStringLiteral("*TODOS*"), QStringLiteral("*TODOS*")),
               ArmazemConsultas::Resultado::Ok);
     Golden("gravacao.ini");
     ASSERT_EQ(armazem.Grava(QStringLiteral("Clientes de São Paulo"), false,
                             QStringLiteral("SELECT Clientes.Cidade FROM Clientes ORDER BY Clientes.Cidade"),
-                            QStringLiteral("JOÃO")),
+                            QStringLiteral("JOÃO"), QStringLiteral("JOÃO")),
               ArmazemConsultas::Resultado::Ok);
     Golden("regravacao.ini");
     ASSERT_EQ(armazem.Apaga(QStringLiteral("Clientes de São Paulo")), ArmazemConsultas::Resultado::Ok);
@@ -176,7 +178,8 @@ TEST_F(Armazem, PastaSemEscritaFalhaENadaMuda) {
     ASSERT_TRUE(arquivoComum.open(QIODevice::WriteOnly));
     arquivoComum.close();
     const ArmazemConsultas preso(casa.Arquivo(QStringLiteral("comum/ZORV VIEW.INI")));
-    EXPECT_EQ(preso.Grava(QStringLiteral("A"), false, QStringLiteral("SELECT A FROM T"), QStringLiteral("U")),
+    EXPECT_EQ(preso.Grava(QStringLiteral("A"), false, QStringLiteral("SELECT A FROM T"), QStringLiteral("U"),
+                          QStringLiteral("U")),
               ArmazemConsultas::Resultado::FalhaEscrita);
     EXPECT_EQ(preso.Apaga(QStringLiteral("A")), ArmazemConsultas::Resultado::FalhaEscrita);
     EXPECT_TRUE(preso.Entradas().empty());
@@ -217,5 +220,41 @@ TEST_F(Armazem, QuebrasDeLinhaDigitadasNaoPartemAsChaves) {
         EXPECT_EQ(e[0].Sql, QStringLiteral("SELECT A FROM T")) << sql;
         EXPECT_EQ(e[0].Filtro, QStringLiteral("x = 1")) << sql;
         EXPECT_EQ(e[0].Ordem, QStringLiteral("A")) << sql;
+    }
+}
+
+// A user saving under a name another user keeps to himself changes nothing; a shared name, his
+// own, or a free one is written, the owner as given.
+TEST_F(Armazem, NomeDeOutroUsuarioNaoSeGrava) {
+    const QString sql = QStringLiteral("SELECT A FROM T");
+    ASSERT_EQ(armazem.Grava(QStringLiteral("De Maria"), false, sql, QStringLiteral("MARIA"),
+                            QStringLiteral("MARIA")),
+              ArmazemConsultas::Resultado::Ok);
+    ASSERT_EQ(armazem.Grava(QStringLiteral("De todos"), false, sql, QStringLiteral("*TODOS*"),
+                            QStringLiteral("MARIA")),
+              ArmazemConsultas::Resultado::Ok);
+    struct Caso {
+        const char* nome;
+        const char* dono;
+        ArmazemConsultas::Resultado resultado;
+    };
+    const Caso casos[] = {
+        {"De Maria", "JOSE", ArmazemConsultas::Resultado::DeOutroUsuario},
+        {"De Maria", "*TODOS*", ArmazemConsultas::Resultado::DeOutroUsuario},
+        {"De todos", "JOSE", ArmazemConsultas::Resultado::Ok},
+        {"Nova", "JOSE", ArmazemConsultas::Resultado::Ok},
+        {"Nova", "*TODOS*", ArmazemConsultas::Resultado::Ok},
+    };
+    for (const Caso& c : casos) {
+        const QByteArray antes = Le(arquivo);
+        const QString nome = QString::fromLatin1(c.nome);
+        EXPECT_EQ(armazem.Grava(nome, true, QStringLiteral("SELECT B FROM T"), QString::fromLatin1(c.dono),
+                                QStringLiteral("JOSE")),
+                  c.resultado)
+            << c.nome << " " << c.dono;
+        if (c.resultado != ArmazemConsultas::Resultado::Ok)
+            EXPECT_EQ(Le(arquivo), antes) << c.nome;
+        else
+            EXPECT_EQ(armazem.Procura(nome)->Usuario, QString::fromLatin1(c.dono)) << c.nome;
     }
 }

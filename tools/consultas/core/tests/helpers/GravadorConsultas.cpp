@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     const int rodadas = a.at(3).toInt();
     for (int k = 0; k < rodadas; ++k) {
         const QString nome = prefixo + QString::number(k);
-        if (armazem.Grava(nome, k % 2 != 0, Comando(nome), prefixo) != ArmazemConsultas::Resultado::Ok)
+        if (armazem.Grava(nome, k % 2 != 0, Comando(nome), prefixo, prefixo) !=
+            ArmazemConsultas::Resultado::Ok)
             return 1;
         if (k % 3 == 2 && armazem.Apaga(prefixo + QString::number(k - 2)) != ArmazemConsultas::Resultado::Ok)
             return 1;

@@ -1,0 +1,62 @@
+#pragma once
+#include <QFile>
+#include <QString>
+#include <sys/types.h>
+
+namespace zorv {
+
+// A file written whole or not at all, safe in a folder other accounts may write to: the bytes
+// go into a new file under a unique name in the destination's folder (created exclusively,
+// never through a link, with its final mode from the first byte), which is flushed and renamed
+// over the destination. The destination itself is never opened: a symbolic link (or anything
+// but a regular file) standing at its name is refused, and its target left untouched; so is a
+// file of the live database (ArquivoTravadoPeloProcesso), which the rename would replace.
+class ArquivoAtomico {
+public:
+    // The mode the umask gives a new file (0666 less the umask), for files others read.
+    static constexpr mode_t kModoDaMascara = mode_t(-1);
+
+    explicit ArquivoAtomico(QString destino, mode_t modo = 0600);
+    ~ArquivoAtomico(); // an unfinished file is thrown away
+    ArquivoAtomico(const ArquivoAtomico&) = delete;
+    ArquivoAtomico& operator=(const ArquivoAtomico&) = delete;
+
+    // Creates the new file; false (with Erro()) when the destination is refused or the folder
+    // takes no file.
+    bool Abre();
+    // Where the bytes go between Abre and Conclui.
+    QFile& Arquivo() { return arquivo_; }
+    // Flushes the new file and puts it in place; false (with Erro()) when any write, the flush
+    // or the rename failed, in which case the destination is as it was.
+    bool Conclui();
+    QString Erro() const { return erro_; }
+
+private:
+    bool Falha(const QString& acao, int numero);
+    void Descarta();
+
+    QString destino_;
+    QString temporario_;
+    mode_t modo_;
+    QFile arquivo_;
+    QString erro_;
+};
+
+// The whole file in one step through ArquivoAtomico; false with the reason in *erro.
+bool GravaArquivoAtomico(const QString& destino, const QByteArray& bytes, mode_t modo = 0600,
+                         QString* erro = nullptr);
+
+// Appends the bytes to a log-like file, creating it with the mode when missing; a link or
+// anything but a regular file at the name is refused, never followed.
+bool AnexaArquivo(const QString& caminho, const QByteArray& bytes, mode_t modo = 0600,
+                  QString* erro = nullptr);
+
+// The mode a copy of the file at `origem` is created with: that file's own read and write
+// bits (0600 when it cannot be looked at).
+mode_t ModoDaCopia(const QString& origem);
+
+// The mode a regular file at `caminho` has, for rewriting it as it was; `padrao` when there is
+// none (or something else stands there).
+mode_t ModoExistente(const QString& caminho, mode_t padrao);
+
+} // namespace zorv

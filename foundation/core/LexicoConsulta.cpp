@@ -1,0 +1,229 @@
+#include "LexicoConsulta.h"
+
+#include "Textos.h"
+
+#include <vector>
+
+namespace zorv {
+
+namespace {
+
+enum class TipoLexico { Texto, Nome, Palavra, Numero, Data, Simbolo };
+
+struct TokenLexico {
+    TipoLexico tipo;
+    QString texto;
+    qsizetype inicio;
+    qsizetype fim; // one past the last character
+};
+
+bool Ascii(QChar c) {
+    return c.unicode() < 0x80;
+}
+bool DigitoAscii(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+bool LetraAscii(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+bool BrancoLexico(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+// Letters of any script read alike everywhere; a digit, a mark or a symbol outside ASCII
+// does not (PostgreSQL and SQLite take any such byte into a name, the rewrite does not).
+bool LetraLexico(QChar c) {
+    return LetraAscii(c) || (!Ascii(c) && c.isLetter());
+}
+bool ContinuaNome(QChar c) {
+    return LetraLexico(c) || DigitoAscii(c) || c == u'_' || c == u'~';
+}
+
+// The end of a number as the rewrite reads it: digits, a decimal part, an exponent.
+qsizetype FimNumero(const QString& s, qsizetype i) {
+    const auto digitos = [&](qsizetype k) {
+        while (k < s.size() && DigitoAscii(s.at(k)))
+            ++k;
+        return k;
+    };
+    qsizetype f = digitos(i);
+    if (f + 1 < s.size() && s.at(f) == u'.' && DigitoAscii(s.at(f + 1))) f = digitos(f + 1);
+    if (f < s.size() && (s.at(f) == u'e' || s.at(f) == u'E')) {
+        qsizetype k = f + 1;
+        if (k < s.size() && (s.at(k) == u'+' || s.at(k) == u'-')) ++k;
+        if (k < s.size() && DigitoAscii(s.at(k))) f = digitos(k);
+    }
+    return f;
+}
+
+QString Codigo(QChar c) {
+    return QStringLiteral("U+%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// A date between "#" as the rewrite reads it: digits and the separators of dates and times.
+bool DataJetLexico(const QString& miolo) {
+    bool digito = false;
+    for (QChar c : miolo) {
+        if (DigitoAscii(c))
+            digito = true;
+        else if (!QStringLiteral("/-:. ").contains(c))
+            return false;
+    }
+    return digito;
+}
+
+// Words of the language that a "(" may follow without a call.
+const QStringList& SintaxeLexico() {
+    static const QStringList palavras = {
+        QStringLiteral("IN"),     QStringLiteral("EXISTS"),   QStringLiteral("NOT"),
+        QStringLiteral("AND"),    QStringLiteral("OR"),       QStringLiteral("SELECT"),
+        QStringLiteral("FROM"),   QStringLiteral("WHERE"),    QStringLiteral("ON"),
+        QStringLiteral("AS"),     QStringLiteral("JOIN"),     QStringLiteral("BETWEEN"),
+        QStringLiteral("LIKE"),   QStringLiteral("IS"),       QStringLiteral("WHEN"),
+        QStringLiteral("THEN"),   QStringLiteral("ELSE"),     QStringLiteral("CASE"),
+        QStringLiteral("ALL"),    QStringLiteral("ANY"),      QStringLiteral("SOME"),
+        QStringLiteral("UNION"),  QStringLiteral("DISTINCT"), QStringLiteral("HAVING"),
+        QStringLiteral("BY"),     QStringLiteral("LIMIT"),    QStringLiteral("OFFSET"),
+        QStringLiteral("VALUES"), QStringLiteral("ESCAPE"),   QStringLiteral("END"),
+        QStringLiteral("DESC"),   QStringLiteral("ASC")};
+    return palavras;
+}
+
+// The name inside its quotes or brackets, doubled quotes made single.
+QString MioloDoNome(const QString& nome) {
+    QString m = nome.mid(1, nome.size() - 2);
+    if (nome.startsWith(u'"')) m.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return m;
+}
+
+} // namespace
+
+qsizetype FechamentoSQL(const QString& s, qsizetype inicio, QChar fecha, bool dobra) {
+    for (qsizetype f = inicio + 1; f < s.size(); ++f) {
+        if (s.at(f) != fecha) continue;
+        if (dobra && f + 1 < s.size() && s.at(f + 1) == fecha) {
+            ++f;
+            continue;
+        }
+        return f;
+    }
+    return -1;
+}
+
+const QStringList& FuncoesPermitidasConsulta() {
+    static const QStringList nomes = {
+        QStringLiteral("COUNT"),  QStringLiteral("SUM"),     QStringLiteral("AVG"),
+        QStringLiteral("MIN"),    QStringLiteral("MAX"),     QStringLiteral("ABS"),
+        QStringLiteral("ROUND"),  QStringLiteral("TRIM"),    QStringLiteral("LTRIM"),
+        QStringLiteral("RTRIM"),  QStringLiteral("DATE"),    QStringLiteral("NOW"),
+        QStringLiteral("CDATE"),  QStringLiteral("CONVERT"), QStringLiteral("FORMAT"),
+        QStringLiteral("IIF"),    QStringLiteral("DAY"),     QStringLiteral("MONTH"),
+        QStringLiteral("YEAR"),   QStringLiteral("UCASE"),   QStringLiteral("LCASE"),
+        QStringLiteral("LEN"),    QStringLiteral("MID"),     QStringLiteral("LEFT"),
+        QStringLiteral("RIGHT"),  QStringLiteral("NZ"),      QStringLiteral("STDEV"),
+        QStringLiteral("STDEVP"), QStringLiteral("VAR"),     QStringLiteral("VARP")};
+    return nomes;
+}
+
+LeituraConsulta LeConsulta(const QString& s, bool jet) {
+    using Recusa = LeituraConsulta::Recusa;
+    LeituraConsulta r;
+    const auto recusa = [&r](Recusa motivo, const QString& trecho) {
+        r.Motivo = motivo;
+        r.Trecho = trecho;
+        r.Tokens.clear();
+        r.Funcoes.clear();
+        return r;
+    };
+    // A NUL ends the text an engine is handed, wherever it stands.
+    if (s.contains(QChar(0))) return recusa(Recusa::Caractere, QStringLiteral("U+0000"));
+
+    std::vector<TokenLexico> t;
+    const auto juntoAnterior = [&t](qsizetype inicio, qsizetype voltar = 1) -> const TokenLexico* {
+        if (t.size() < size_t(voltar)) return nullptr;
+        const TokenLexico& a = t[t.size() - size_t(voltar)];
+        return a.fim == inicio ? &a : nullptr;
+    };
+    qsizetype i = 0;
+    while (i < s.size()) {
+        const QChar c = s.at(i);
+        const QChar prox = i + 1 < s.size() ? s.at(i + 1) : QChar();
+        qsizetype f = i + 1;
+        TipoLexico tipo = TipoLexico::Simbolo;
+        if (BrancoLexico(c)) {
+            ++i;
+            continue;
+        }
+        if (c == u'\'' || c == u'"' || (jet && (c == u'[' || c == u'#'))) {
+            if (c == u'\'' || c == u'"') {
+                // A letter or "U&" right before a quote makes another kind of text on the server,
+                // also after a "~", which ends a name there ("a~~E'...'" is a, ~~ and E'...').
+                const TokenLexico* a = juntoAnterior(i);
+                const auto ultima = [](const TokenLexico* k) { return k->texto.section(u'~', -1); };
+                if (a && a->tipo == TipoLexico::Palavra && ultima(a).size() == 1 && c == u'\'' &&
+                    QStringLiteral("EeBbXxNn").contains(ultima(a)))
+                    return recusa(Recusa::Prefixo, a->texto + s.mid(i, 20));
+                if (a && a->texto == QLatin1String("&")) {
+                    const TokenLexico* u = juntoAnterior(a->inicio, 2);
+                    if (u && u->tipo == TipoLexico::Palavra &&
+                        ultima(u).compare(QLatin1String("U"), Qt::CaseInsensitive) == 0)
+                        return recusa(Recusa::Prefixo, u->texto + a->texto + s.mid(i, 20));
+                }
+            }
+            const QChar fecha = c == u'[' ? u']' : c;
+            const qsizetype p = FechamentoSQL(s, i, fecha, c == u'\'' || c == u'"');
+            if (p < 0) return recusa(Recusa::SemFechamento, s.mid(i, 40));
+            f = p + 1;
+            if (c == u'#' && !DataJetLexico(s.mid(i + 1, p - i - 1)))
+                return recusa(Recusa::DataJet, s.mid(i, f - i));
+            tipo = c == u'\'' ? TipoLexico::Texto : c == u'#' ? TipoLexico::Data : TipoLexico::Nome;
+        } else if (DigitoAscii(c)) {
+            f = FimNumero(s, i);
+            tipo = TipoLexico::Numero;
+        } else if (LetraLexico(c) || c == u'_') {
+            while (f < s.size() && ContinuaNome(s.at(f)))
+                ++f;
+            tipo = TipoLexico::Palavra;
+        } else if ((c == u'-' && prox == u'-') || (c == u'/' && prox == u'*')) {
+            return recusa(Recusa::Comentario, s.mid(i, 2));
+        } else if (c == u'$') {
+            return recusa(Recusa::Cifrao, s.mid(i, 20));
+        } else if (!Ascii(c) || c.unicode() < 0x20 || c.unicode() == 0x7f || c == u'`' || c == u'\\' ||
+                   c == u'{' || c == u'}' || c == u'[' || c == u']' || c == u'#') {
+            return recusa(Recusa::Caractere,
+                          c.unicode() < 0x21 || c.unicode() >= 0x7f ? Codigo(c) : QString(c));
+        } else if (i + 1 < s.size()) {
+            const QString dois = s.mid(i, 2);
+            if (dois == QLatin1String("<>") || dois == QLatin1String("<=") || dois == QLatin1String(">=") ||
+                dois == QLatin1String("!=") || dois == QLatin1String("||"))
+                f = i + 2;
+        }
+        t.push_back(TokenLexico{tipo, s.mid(i, f - i), i, f});
+        i = f;
+    }
+
+    for (const TokenLexico& k : t)
+        r.Tokens << k.texto;
+    for (size_t k = 0; k + 1 < t.size(); ++k) {
+        if (t[k + 1].tipo != TipoLexico::Simbolo || t[k + 1].texto != QLatin1String("(")) continue;
+        QString nome;
+        if (t[k].tipo == TipoLexico::Palavra) {
+            nome = Maiusculas(t[k].texto);
+            if (SintaxeLexico().contains(nome)) continue;
+            // The type that CONVERT takes first is no call.
+            if (k >= 2 && t[k - 1].texto == QLatin1String("(") &&
+                Maiusculas(t[k - 2].texto) == QLatin1String("CONVERT"))
+                continue;
+        } else if (t[k].tipo == TipoLexico::Nome) {
+            nome = Maiusculas(MioloDoNome(t[k].texto));
+        } else {
+            continue;
+        }
+        if (k >= 1 && t[k - 1].texto == QLatin1String("."))
+            return recusa(Recusa::Qualificada,
+                          (k >= 2 ? t[k - 2].texto : QString()) + t[k - 1].texto + t[k].texto);
+        r.Funcoes << nome;
+    }
+    return r;
+}
+
+} // namespace zorv

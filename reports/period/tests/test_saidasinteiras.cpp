@@ -1,0 +1,348 @@
+// Outputs that lose nothing, one case per report window, each on a database of its own with
+// the data it lists. Every document and listing exported as "Texto (ASCII)" keeps whole every
+// caption and text that its graphic output prints: the element stream of a run to the printer
+// (a PDF) gives the texts, pdftotext tells which of them the PDF shows whole, and each of
+// those is in the text file and in the pages of the "Texto" print type. And every amount of the financial and
+// period listings, at the largest value its column holds, prints whole and apart from its neighbours.
+#include <QFile>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "BancoFormTeste.h"
+#include "DocumentosTeste.h"
+#include "ImprimeTexto.h"
+#include "LiteralSQL.h"
+#include "RawPrintSink.h"
+#include "RelatorioFormTeste.h"
+#include "RelatorioPeriodo.h"
+#include "RelatoriosFinanceirosTeste.h"
+#include "RelogioFixo.h"
+#include "ReportEngine.h"
+#include "TextoPdf.h"
+#include "VbDate.h"
+#include "Win1252.h"
+#include "frmRel00313.h"
+#include "frmRel00607.h"
+#include "frmRel00614.h"
+#include "frmRel00618.h"
+#include "frmRel00622.h"
+#include "frmRel00623.h"
+#include "frmRel00629.h"
+#include "frmRel00639.h"
+#include "frmRelcp1.h"
+#include "frmRelcp2.h"
+#include "frmRelcp3.h"
+#include "frmRelcp4.h"
+#include "frmRelcr1.h"
+#include "frmRelcr2.h"
+#include "frmRelcr3.h"
+#include "frmRelcr4.h"
+#include "frmRelcr5.h"
+
+using namespace zorv;
+using namespace zorv::teste;
+
+namespace {
+
+void Sql(GDataBase& b, const QString& sql, const QVariantList& v = {}) {
+    SqlNativo(b, sql, v);
+}
+
+QString DataHora(int a, int m, int d) {
+    return VbDate::DeData(QDate(a, m, d)).TextoDataHora();
+}
+
+// What the period listings list: orders, incoming invoices and order items of February 2026.
+void PreenchePeriodo(GDataBase& b) {
+    Sql(b, QStringLiteral("DELETE FROM \"Parâmetros\""));
+    Sql(b, QStringLiteral(
+               "INSERT INTO \"Parâmetros\" (\"Nome da empresa\", \"Nome fantasia\", \"Controlar estoque\") "
+               "VALUES ('OFICINA TESTE LTDA', 'AUTO CENTER TESTE', 0)"));
+    const QString ordem =
+        QStringLiteral("INSERT INTO \"Ordem de serviço\" (\"Código da os\", \"Data entrada\", \"Placa ou "
+                       "chassi\", \"Km atual\", "
+                       "\"Código do cliente\", \"Nome do cliente\", \"Valor total peças\", \"Valor total\", "
+                       "\"Valor total liq\", "
+                       "\"Desc por perc\", \"Desconto\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Sql(b, ordem,
+        {QStringLiteral("00000001"), DataHora(2026, 2, 3), QStringLiteral("ABC1234"), 123456,
+         QStringLiteral("00000001"), QStringLiteral("JOSE"), 100, 150, 135, -1, 10});
+    Sql(b, ordem,
+        {QStringLiteral("00000002"), DataHora(2026, 2, 15), QStringLiteral("XYZ9876"), 80000,
+         QStringLiteral("00000002"), QStringLiteral("MARIA"), 40, 100, 95, 0, 5});
+    Sql(b,
+        QStringLiteral("INSERT INTO \"Nota de entrada\" (\"Código da entrada\", \"Código do fornecedor\", "
+                       "\"Nº da nota\", "
+                       "\"Nome fantasia/nome\", \"Data\", \"Total dos produtos\", \"Total desconto\", "
+                       "\"Total da nota\") "
+                       "VALUES ('00000001', '0000007', 'NF0001', 'DISTRIBUIDORA', ?, 100, 10, 90)"),
+        {DataHora(2026, 2, 10)});
+    const QString peca = QStringLiteral(
+        "INSERT INTO \"Peças ou serviços\" (\"Código da peça\", \"Descrição\", \"Grupo\") VALUES (?, ?, ?)");
+    Sql(b, peca, {QStringLiteral("00000001"), QStringLiteral("FILTRO DE OLEO"), QStringLiteral("FILTROS")});
+    Sql(b, peca, {QStringLiteral("00000002"), QStringLiteral("PASTILHA"), QStringLiteral("FREIOS")});
+    const QString item =
+        QStringLiteral("INSERT INTO \"Itens da os\" (\"Código da os\", \"Seq\", \"Código da peça\", "
+                       "\"Descrição\", \"Quantidade\", "
+                       "\"Subtotal\", \"Data entrada\") VALUES ('00000001', ?, ?, ?, ?, ?, ?)");
+    Sql(b, item, {1, QStringLiteral("00000001"), QStringLiteral("FILTRO A"), 2, 20, DataHora(2026, 2, 3)});
+    Sql(b, item, {2, QStringLiteral("00000002"), QStringLiteral("PASTILHA X"), 4, 40, DataHora(2026, 2, 3)});
+}
+
+void PreencheFinanceiro(GDataBase& b) {
+    PreenchePagaveis(b);
+    PreencheReceber(b);
+}
+
+// Runs of blanks as one: justified lines are widened with blanks in either output.
+QString UmBrancoSo(QString texto) {
+    static const QRegularExpression kBrancos(QStringLiteral(" {2,}"));
+    return texto.replace(kBrancos, QStringLiteral(" "));
+}
+
+struct Caso {
+    const char* nome;
+    void (*prepara)(GDataBase&);
+    std::function<std::unique_ptr<ReportForm>()> cria;
+};
+
+template <typename R> std::function<std::unique_ptr<ReportForm>()> Documento(const QString& condicao) {
+    return [condicao] {
+        auto r = std::make_unique<R>();
+        r->vgFiltraSoUm = condicao;
+        return std::unique_ptr<ReportForm>(std::move(r));
+    };
+}
+
+template <typename R> std::function<std::unique_ptr<ReportForm>()> Periodo() {
+    return [] {
+        auto r = std::make_unique<R>();
+        r->CampoData(RelatorioPeriodo::CpInicial)->SetText(QStringLiteral("01/02/2026"));
+        r->CampoData(RelatorioPeriodo::CpFinal)->SetText(QStringLiteral("28/02/2026"));
+        return std::unique_ptr<ReportForm>(std::move(r));
+    };
+}
+
+template <typename R>
+std::function<std::unique_ptr<ReportForm>()> Financeiro(QList<QPair<int, QVariant>> campos) {
+    return [campos] {
+        auto r = std::make_unique<R>();
+        for (const auto& [indice, valor] : campos)
+            r->Campo(indice)->controlador->SetValue(valor);
+        return std::unique_ptr<ReportForm>(std::move(r));
+    };
+}
+
+class TextoInteiro : public BancoFormTeste {
+protected:
+    // A database of its own for each case: the fixtures share codes.
+    void BaseNova(void (*prepara)(GDataBase&)) {
+        sessao().g_parametros.reset();
+        BancoFormTeste::TearDown();
+        QFile::remove(casa.Dir() + QStringLiteral("DADOS.db"));
+        BancoFormTeste::SetUp();
+        ctx().g_sep_decimal = QStringLiteral(",");
+        prepara(*banco);
+        sessao().g_parametros = banco->OpenRecordSet(QStringLiteral("SELECT * FROM [Parâmetros]"));
+        ImpressoraPrograma().setOutputFormat(QPrinter::PdfFormat);
+        ImpressoraPrograma().setOutputFileName(pdf);
+    }
+    void TearDown() override {
+        sessao().g_parametros.reset();
+        BancoFormTeste::TearDown();
+    }
+
+    RelogioFixo hoje{QDateTime(QDate(2026, 3, 20), QTime(9, 30))};
+    QString pdf = casa.Dir() + QStringLiteral("grafico.pdf");
+};
+
+TEST_P(TextoInteiro, CadaTextoImpressoEstaInteiroNoArquivoTexto) {
+    const QVariant todos = QStringLiteral("TODOS");
+    const Caso casos[] = {
+        {"ordem de serviço", PreencheDocumentos,
+         Documento<frmRel00313>(QStringLiteral("[Código da os] = '00000001'"))},
+        {"ordem de serviço em duas vias", PreencheDocumentos,
+         Documento<frmRel00639>(QStringLiteral("[Código da os] = '00000001'"))},
+        {"orçamento", PreencheDocumentos,
+         Documento<frmRel00618>(QStringLiteral("[Código do orçamento] = '00000001'"))},
+        {"tabela de preço", PreencheDocumentos, Documento<frmRel00629>(QString())},
+        {"OS realizadas por período", PreenchePeriodo, Periodo<frmRel00607>()},
+        {"entradas por período", PreenchePeriodo, Periodo<frmRel00614>()},
+        {"movimento de vendas", PreenchePeriodo, Periodo<frmRel00622>()},
+        {"movimento de vendas p/grupo", PreenchePeriodo, Periodo<frmRel00623>()},
+        {"a pagar por vencimento", PreencheFinanceiro,
+         Financeiro<frmRelcp1>({{5, Data(3, 1)}, {6, Data(3, 31)}, {7, todos}})},
+        {"a pagar por fornecedor", PreencheFinanceiro,
+         Financeiro<frmRelcp2>({{5, FinanceirosTeste::kAlfa}, {6, todos}, {7, FinanceirosTeste::kZeta}})},
+        {"contas pagas", PreencheFinanceiro, Financeiro<frmRelcp3>({{5, Data(3, 1)}, {6, Data(3, 31)}})},
+        {"a pagar atrasadas", PreencheFinanceiro, Financeiro<frmRelcp4>({})},
+        {"a receber por vencimento", PreencheFinanceiro,
+         Financeiro<frmRelcr1>({{5, Data(3, 1)}, {6, Data(3, 31)}, {7, todos}})},
+        {"a receber por emissão", PreencheFinanceiro,
+         Financeiro<frmRelcr2>({{5, Data(1, 1)}, {6, Data(3, 31)}, {7, todos}})},
+        {"a receber por cliente", PreencheFinanceiro,
+         Financeiro<frmRelcr3>({{6, todos}, {5, ReceberTeste::kJoao}, {7, ReceberTeste::kZelia}})},
+        {"a receber em folha", PreencheFinanceiro, Financeiro<frmRelcr4>({{5, todos}})},
+        {"recebidas", PreencheFinanceiro, Financeiro<frmRelcr5>({{5, Data(2, 1)}, {6, Data(3, 31)}})},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        BaseNova(c.prepara);
+        std::unique_ptr<ReportForm> f = c.cria();
+        // The graphic run to the printer, and what it prints.
+        QStringList textos;
+        MotorRelatorio().DefineObservador([&](const ElementoRecebido& e) {
+            // Text in the paper's colour is seen on no page.
+            if (e.procura || e.valor.typeId() != QMetaType::QString ||
+                e.atributos.contains(QLatin1String("C=&HFFFFFF&"), Qt::CaseInsensitive))
+                return;
+            const QString t = e.valor.toString().simplified();
+            if (!t.isEmpty() && !textos.contains(t)) textos << t;
+        });
+        QFile::remove(pdf);
+        f->opcFrame1Cp[0]->click();
+        f->opcFrame0Cp[DestImpressora]->click();
+        f->opcFrame3Cp[0]->click();
+        f->botOk_Click();
+        MotorRelatorio().DefineObservador(nullptr);
+        const QString impresso = UmBrancoSo(PaginasDoPdf(pdf).join(u'\f'));
+        ASSERT_FALSE(impresso.isEmpty()) << caixas.join(u'\n').toStdString();
+        // The same report as a text file.
+        const QString texto = UmBrancoSo(DeWin1252(
+            ExportaRelatorio(*f, casa.Dir() + QStringLiteral("texto.txt"), QStringLiteral("Texto (ASCII)"))));
+        ASSERT_FALSE(texto.isEmpty());
+        // And in the "Texto" print type, to the raw text printer (a file here).
+        const QString prn = casa.Dir() + QStringLiteral("texto.prn");
+        QFile::remove(prn);
+        MotorRelatorio().DefineImpressoraTexto([prn] { return RawPrintSink::Arquivo(prn); });
+        f->opcFrame0Cp[DestImpressora]->click();
+        f->opcFrame3Cp[1]->click();
+        f->botOk_Click();
+        f->opcFrame3Cp[0]->click();
+        MotorRelatorio().DefineImpressoraTexto(nullptr);
+        QFile arquivoPrn(prn);
+        ASSERT_TRUE(arquivoPrn.open(QIODevice::ReadOnly));
+        const QString impressoTexto = UmBrancoSo(QString::fromLatin1(arquivoPrn.readAll()));
+        QStringList perdidos, perdidosTexto;
+        int conferidos = 0;
+        for (const QString& t : std::as_const(textos)) {
+            if (!impresso.contains(t)) continue;
+            ++conferidos;
+            if (!texto.contains(t)) perdidos << t;
+            if (!impressoTexto.contains(ImprimeTexto::ConverteAcentos(t))) perdidosTexto << t;
+        }
+        EXPECT_GT(conferidos, 3);
+        EXPECT_TRUE(perdidos.isEmpty()) << perdidos.join(QStringLiteral(" | ")).toStdString() << "\n"
+                                        << texto.toStdString();
+        EXPECT_TRUE(perdidosTexto.isEmpty())
+            << perdidosTexto.join(QStringLiteral(" | ")).toStdString() << "\n"
+            << impressoTexto.toStdString();
+        EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
+    }
+}
+
+// The largest amount a money column holds (its mask is "9.999.999,99") and the largest
+// quantity and mileage.
+constexpr double kMaximo = 9999999.99;
+
+void PreencheMaximosPeriodo(GDataBase& b) {
+    PreenchePeriodo(b);
+    Sql(b,
+        QStringLiteral(
+            "UPDATE \"Ordem de serviço\" SET \"Valor total peças\" = ?, \"Valor total\" = ?, "
+            "\"Valor total liq\" = ?, \"Desconto\" = ?, \"Km atual\" = 999999, \"Desc por perc\" = 0"),
+        {kMaximo, kMaximo, kMaximo, kMaximo});
+    Sql(b,
+        QStringLiteral("UPDATE \"Nota de entrada\" SET \"Total dos produtos\" = ?, \"Total desconto\" = ?, "
+                       "\"Total da nota\" = ?"),
+        {kMaximo, kMaximo, kMaximo});
+    Sql(b, QStringLiteral("DELETE FROM \"Itens da os\" WHERE \"Seq\" = 2"));
+    Sql(b, QStringLiteral("UPDATE \"Itens da os\" SET \"Quantidade\" = 99999, \"Subtotal\" = ?"), {kMaximo});
+    Sql(b, QStringLiteral("DELETE FROM \"Ordem de serviço\" WHERE \"Código da os\" = '00000002'"));
+}
+
+// One payable open and overdue, one paid; one receivable open and overdue a month (its
+// interest at 1% a month), one received; every amount at the largest.
+void PreencheMaximosFinanceiro(GDataBase& b) {
+    PreencheParametrosFinanceiros(b);
+    InsereFornecedorTeste(b, QStringLiteral("0000001"), QStringLiteral("FORNECEDOR"));
+    InserePagavel(b, {QStringLiteral("00000001"), QStringLiteral("ABERTO"), QStringLiteral("0000001"),
+                      QStringLiteral("FORNECEDOR"), QDate(2026, 3, 5), kMaximo});
+    InserePagavel(b, {QStringLiteral("00000002"), QStringLiteral("PAGO"), QStringLiteral("0000001"),
+                      QStringLiteral("FORNECEDOR"), QDate(2026, 3, 10), kMaximo,
+                      QDateTime(QDate(2026, 3, 10), QTime(10, 0)), kMaximo});
+    Sql(b,
+        QStringLiteral(
+            "UPDATE \"Contas a pagar\" SET \"Juros pagos\" = ?, \"Outras despesas\" = ?, "
+            "\"Descontos\" = ?, \"Outros créditos\" = ? WHERE \"Código conta pagar\" = '00000002'"),
+        {kMaximo, kMaximo, kMaximo, kMaximo});
+    InsereClienteTeste(b, QStringLiteral("00000001"), QStringLiteral("CLIENTE"));
+    InsereReceber(b, QStringLiteral("00000001"), QStringLiteral("ABERTO"), QStringLiteral("00000001"),
+                  QStringLiteral("CLIENTE"), QDate(2026, 2, 18), kMaximo, kMaximo);
+    InsereReceber(b, QStringLiteral("00000002"), QStringLiteral("RECEBIDO"), QStringLiteral("00000001"),
+                  QStringLiteral("CLIENTE"), QDate(2026, 3, 10), kMaximo, 0, QDate(2026, 3, 10));
+    InsereBaixaReceber(b, QStringLiteral("00000002"), 1, QDate(2026, 3, 10), QStringLiteral("DINHEIRO"),
+                       kMaximo);
+    Sql(b, QStringLiteral("UPDATE \"Dados da baixa cr\" SET \"Juros\" = ?, \"Descontos\" = ?"),
+        {kMaximo, kMaximo});
+    DefineJurosTeste(b, 0, 1, 0);
+}
+
+// The amounts of a page's text that are not one amount alone: a number with a decimal comma
+// that runs into another, or into a letter.
+QStringList Emendados(const QString& texto) {
+    static const QRegularExpression kValor(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*(,\\d{2,3})?$"));
+    QStringList r;
+    for (const QString& t : texto.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        if (!t.contains(u',') || !t.at(0).isDigit()) continue;
+        const QString sem = t.endsWith(u':') ? t.chopped(1) : t;
+        if (!kValor.match(sem).hasMatch()) r << t;
+    }
+    return r;
+}
+
+TEST_P(TextoInteiro, ValoresNoMaximoInteirosESeparados) {
+    const QVariant todos = QStringLiteral("TODOS");
+    const Caso casos[] = {
+        {"OS realizadas por período", PreencheMaximosPeriodo, Periodo<frmRel00607>()},
+        {"entradas por período", PreencheMaximosPeriodo, Periodo<frmRel00614>()},
+        {"movimento de vendas", PreencheMaximosPeriodo, Periodo<frmRel00622>()},
+        {"movimento de vendas p/grupo", PreencheMaximosPeriodo, Periodo<frmRel00623>()},
+        {"a pagar por vencimento", PreencheMaximosFinanceiro,
+         Financeiro<frmRelcp1>({{5, Data(3, 1)}, {6, Data(3, 31)}, {7, todos}})},
+        {"a pagar por fornecedor", PreencheMaximosFinanceiro,
+         Financeiro<frmRelcp2>(
+             {{5, QStringLiteral("FORNECEDOR")}, {6, todos}, {7, QStringLiteral("FORNECEDOR")}})},
+        {"contas pagas", PreencheMaximosFinanceiro,
+         Financeiro<frmRelcp3>({{5, Data(3, 1)}, {6, Data(3, 31)}})},
+        {"a pagar atrasadas", PreencheMaximosFinanceiro, Financeiro<frmRelcp4>({})},
+        {"a receber por vencimento", PreencheMaximosFinanceiro,
+         Financeiro<frmRelcr1>({{5, Data(2, 1)}, {6, Data(3, 31)}, {7, todos}})},
+        {"a receber por emissão", PreencheMaximosFinanceiro,
+         Financeiro<frmRelcr2>({{5, Data(1, 1)}, {6, Data(3, 31)}, {7, todos}})},
+        {"a receber por cliente", PreencheMaximosFinanceiro,
+         Financeiro<frmRelcr3>({{6, todos}, {5, QStringLiteral("CLIENTE")}, {7, QStringLiteral("CLIENTE")}})},
+        {"a receber em folha", PreencheMaximosFinanceiro, Financeiro<frmRelcr4>({{5, todos}})},
+        {"recebidas", PreencheMaximosFinanceiro, Financeiro<frmRelcr5>({{5, Data(2, 1)}, {6, Data(3, 31)}})},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        BaseNova(c.prepara);
+        std::unique_ptr<ReportForm> f = c.cria();
+        QFile::remove(pdf);
+        f->opcFrame1Cp[0]->click();
+        f->opcFrame0Cp[DestImpressora]->click();
+        f->botOk_Click();
+        const QString impresso = PaginasDoPdf(pdf).join(u'\f');
+        ASSERT_FALSE(impresso.isEmpty()) << caixas.join(u'\n').toStdString();
+        EXPECT_TRUE(impresso.contains(QStringLiteral("9.999.999,99"))) << impresso.toStdString();
+        EXPECT_EQ(Emendados(impresso), QStringList()) << impresso.toStdString();
+        EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SQLite, TextoInteiro, ::testing::Values(Motor::SQLite), NomeMotorTeste);
+
+} // namespace

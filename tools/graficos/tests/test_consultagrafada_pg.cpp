@@ -1,0 +1,191 @@
+// A stored query run from the list of queries as a user runs it: its results window shows the
+// rows of its statement only, is titled with its name and sized for its columns, and offers the
+// Edit commands of a browse window, by which it is moved through, graphed and printed.
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "../../consultas/tests/JanelaConsultasTeste.h"
+#include "BarraFerramentas.h"
+#include "GBotao.h"
+#include "GListVCabecalho.h"
+#include "GListVDados.h"
+#include "GListVLista.h"
+#include "GRecordSet.h"
+#include "GrafaSelecao.h"
+#include "Grafico.h"
+#include "ImprimeForm.h"
+#include "Janelas.h"
+#include "RelogioFixo.h"
+#include "TextoPdf.h"
+#include "Twips.h"
+#include "frmBrowse.h"
+#include "frmGrafico.h"
+#include "frmImpCons.h"
+
+using namespace zorv;
+using namespace zorv::teste;
+
+namespace {
+
+class ConsultaGrafada : public JanelaConsultasTeste {
+protected:
+    void SetUp() override {
+        JanelaConsultasTeste::SetUp();
+        if (IsSkipped()) return;
+        RegistraGraficos();
+        RegistraImprimeForm();
+        janela->AtualizaEntradasRegistradas();
+        ImpressoraPrograma().setOutputFormat(QPrinter::PdfFormat);
+        Sql(QStringLiteral("INSERT INTO \"Veiculos do cliente\" (\"Código do cliente\", \"Placa ou chassi\", "
+                           "\"Marca\", \"Km\") VALUES ('00000001', 'ABC1234', 'FIAT', 1500), "
+                           "('00000001', 'DEF5678', 'FIAT', 500), ('00000003', 'XYZ9876', 'VW', 800)"));
+    }
+    void TearDown() override {
+        ImpressoraPrograma().setOutputFileName(QString());
+        JanelaConsultasTeste::TearDown();
+    }
+
+    // Picks the query in the list and presses its run button.
+    frmBrowse* Roda(const QString& nome) {
+        frmSeleQueries* lista = AbreLista();
+        if (!lista) return nullptr;
+        ClicaItem(lista->lstConsultas(), nome);
+        Clica(lista->botOk());
+        const auto abertas = janela->findChildren<frmBrowse*>();
+        return abertas.isEmpty() ? nullptr : abertas.last();
+    }
+    void Comando(int comando) {
+        GBotao* b = janela->Barra()->Botao(comando);
+        ASSERT_TRUE(b->isEnabled()) << BarraFerramentas::NomeBotao(comando);
+        Clica(b);
+    }
+    static QStringList Nomes(frmBrowse* b, const QString& coluna) {
+        QStringList r;
+        for (int i = 1; i <= b->grdBrowse()->ListCount(); ++i)
+            r << b->grdBrowse()->ColumnValue(i, coluna).toString();
+        return r;
+    }
+    // The columns picked on the header, the first alone and the others with Shift, seconds
+    // apart so that no two clicks make a double click.
+    void Seleciona(GListV* g, const QStringList& colunas) {
+        GListVLista* l = g->Lista();
+        const int faixa = (l->CaptionBarHeight() + l->HeaderHeightFull()) / 30;
+        bool primeira = true;
+        for (const QString& nome : colunas) {
+            const int c = g->Dados().NumeroColuna(nome);
+            ASSERT_GT(c, 0) << nome.toStdString();
+            const QPoint p(int((l->ColumnLeft(c) + l->ColumnWidth(c) / 2) / 15), faixa);
+            relogioTela.Avanca(5);
+            QTest::mouseClick(l->Cabecalho(), Qt::LeftButton, primeira ? Qt::NoModifier : Qt::ShiftModifier,
+                              p);
+            primeira = false;
+        }
+        QApplication::processEvents();
+    }
+
+    RelogioFixo relogioTela{QDateTime(QDate(2024, 3, 1), QTime(10, 0))};
+};
+
+} // namespace
+
+// The filter a browse window remembers is added to a stored query's own WHERE, written by hand
+// into the store or kept as its filter: it narrows the query, never widens it.
+TEST_P(ConsultaGrafada, FiltroLembradoEstreitaAConsulta) {
+    ConteudoIni ini;
+    QByteArray bytes;
+    LeArquivoIni(sessao().g_arq_consultas, bytes);
+    ini = ConteudoIni(bytes);
+    ini.Grava(QStringLiteral("CONSULTAS"), QStringLiteral("Nome da consulta 1"), QStringLiteral("De SP"));
+    ini.Grava(QStringLiteral("CONSULTAS"), QStringLiteral("SQL 1.1"),
+              QStringLiteral("SELECT [Nome do cliente], Uf FROM Clientes WHERE Uf = 'SP'"));
+    ini.Grava(QStringLiteral("CONSULTAS"), QStringLiteral("Usuário 1"), QStringLiteral("*TODOS*"));
+    ASSERT_TRUE(GravaArquivoIni(sessao().g_arq_consultas, ini.Bytes()));
+    Grava("Ordenada de SP",
+          "SELECT [Nome do cliente], Uf FROM Clientes WHERE Uf = 'SP' ORDER BY [Nome do cliente]");
+    struct Caso {
+        const char* consulta;
+        const char* lembrado;
+        QStringList nomes;
+    };
+    const Caso casos[] = {
+        {"De SP", "[Nome do cliente] LIKE '*'", {QStringLiteral("ANA"), QStringLiteral("BRUNO")}},
+        {"De SP", "[Nome do cliente] LIKE 'B*'", {QStringLiteral("BRUNO")}},
+        {"Ordenada de SP", "[Nome do cliente] LIKE '*'", {QStringLiteral("ANA"), QStringLiteral("BRUNO")}},
+        {"Ordenada de SP", "Uf = 'RJ'", {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.consulta) + " / " + c.lembrado);
+        GravaIni(frmBrowse::SecaoIni(), QStringLiteral("Ultimo filtro"), QString::fromUtf8(c.lembrado),
+                 ctx().g_ini);
+        frmBrowse* b = Roda(QString::fromUtf8(c.consulta));
+        ASSERT_NE(b, nullptr);
+        QStringList nomes = Nomes(b, QStringLiteral("Nome do cliente"));
+        nomes.sort();
+        EXPECT_EQ(nomes, c.nomes);
+        b->Fecha();
+        Processa();
+    }
+}
+
+TEST_P(ConsultaGrafada, ResultadoComoNavegadorGrafadoEImpresso) {
+    Grava("Quilometragem", "SELECT [Placa ou chassi], Marca, Km FROM [Veiculos do cliente] ORDER BY Km");
+    frmBrowse* b = Roda(QStringLiteral("Quilometragem"));
+    ASSERT_NE(b, nullptr);
+    auto* moldura = qobject_cast<QMdiSubWindow*>(b->parentWidget());
+    ASSERT_NE(moldura, nullptr);
+    EXPECT_EQ(moldura->windowTitle(),
+              CarregaResStringParam(26230, QStringList{QStringLiteral("Quilometragem")}));
+    // Every column shows whole.
+    GListVLista* l = b->grdBrowse()->Lista();
+    for (int c = 1; c <= b->grdBrowse()->ColumnCount(); ++c)
+        if (l->ColunaVisivel(c)) EXPECT_LE(l->ColumnRight(c) / TwipsPorPixelX(), l->viewport()->width()) << c;
+    EXPECT_EQ(b->grdBrowse()->ListCount(), 3);
+    for (const char* menu : {"Menu_Grafa", "Menu_Imprime", "Menu_Filtra", "Menu_Primeiro", "Menu_Seguinte",
+                             "Menu_Anterior", "Menu_Ultimo"})
+        EXPECT_TRUE(janela->Menu(QString::fromLatin1(menu))->isEnabled()) << menu;
+
+    // Moved through by the toolbar.
+    Comando(CmdUltimo);
+    EXPECT_EQ(b->grdBrowse()->SelectedItem(), 2);
+    Comando(CmdPrimeiro);
+    EXPECT_EQ(b->grdBrowse()->SelectedItem(), 0);
+
+    // Graphed: plate and mileage of every row.
+    Seleciona(b->grdBrowse(), {QStringLiteral("Placa ou chassi"), QStringLiteral("Km")});
+    Comando(CmdGrafa);
+    frmGrafico* g = janela->findChild<frmGrafico*>();
+    ASSERT_NE(g, nullptr);
+    const Grafico& chart = *g->Chart();
+    QList<double> valores;
+    for (int p = 1; p <= chart.NumPoints(); ++p)
+        valores << chart.Valor(1, p);
+    EXPECT_EQ(valores, (QList<double>{500, 800, 1500}));
+    EXPECT_EQ(chart.GraphTitle(), QStringLiteral("Quilometragem"));
+
+    // The graph printed on the program's printer.
+    caixas.clear();
+    resposta = RESPOSTA_SIM;
+    const QString pdfGrafico = casa.Arquivo(QStringLiteral("grafico.pdf"));
+    ImpressoraPrograma().setOutputFileName(pdfGrafico);
+    Comando(CmdImprime);
+    EXPECT_TRUE(TextoDoPdf(pdfGrafico).contains(QStringLiteral("Quilometragem")))
+        << caixas.join(u'\n').toStdString();
+
+    // The rows printed through the window's print dialog.
+    Area()->setActiveSubWindow(moldura);
+    Processa();
+    Comando(CmdImprime);
+    auto* dialogo = janela->findChild<frmImpCons*>();
+    ASSERT_NE(dialogo, nullptr);
+    const QString pdfLinhas = casa.Arquivo(QStringLiteral("linhas.pdf"));
+    ImpressoraPrograma().setOutputFileName(pdfLinhas);
+    Clica(dialogo->opcFrame0Cp[frmImpCons::DestImpressora]);
+    Clica(dialogo->botOk);
+    const QString texto = TextoDoPdf(pdfLinhas);
+    for (const char* placa : {"ABC1234", "DEF5678", "XYZ9876"})
+        EXPECT_TRUE(texto.contains(QString::fromLatin1(placa))) << placa << "\n" << texto.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, ConsultaGrafada, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
+                         NomeMotorTeste);
