@@ -15,6 +15,7 @@
 #include "Grafico.h"
 #include "Janelas.h"
 #include "Recursos.h"
+#include "TamanhoForm.h"
 #include "Textos.h"
 #include "Twips.h"
 #include "frmGrafico.h"
@@ -204,6 +205,12 @@ void frmConfGraf::MontaControles() {
     botOk = botao(270, 2180, 4290);
     botCancela = botao(275, 2190, 4950);
     botRestaura = botao(280, 2200, 5610);
+    // The grid lines' options sit below their frame's title in the program's font, the window
+    // growing as much as they need.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    AcomodaMolduras(this);
+    setFixedSize(size());
     connect(botOk, &GBotao::Click, this, &frmConfGraf::Ok);
     connect(botCancela, &GBotao::Click, this, &QDialog::reject);
     connect(botRestaura, &GBotao::Click, this, [this] {

@@ -1,7 +1,8 @@
 // Every window the program opens, in the real main window on the screen this test runs on (it
 // runs twice: offscreen at 1366 x 768 and at 1600 x 1000): each form, dialog and report window
 // reached from the menus and the toolbar, the settings and login dialog in its modes, the filter
-// and search dialogs, the grid print dialog and the preview. In each, every caption fits its
+// and search dialogs, the grid print dialog, a chart and its settings, the quotation import and
+// the preview; every registered window is among them. In each, every caption fits its
 // control and lies clear of the other controls and of the side logo, a frame's controls stand
 // inside it below its title, a button's picture leaves its caption free, every column is as wide
 // as its title, no control lies outside its window and the window lies inside the screen's
@@ -18,9 +19,11 @@
 #include "ArranjoTeste.h"
 #include "EstadoForm.h"
 #include "GAreaMDI.h"
+#include "GListVDados.h"
 #include "Ini.h"
 #include "MenusZORV.h"
 #include "ProgramaTeste.h"
+#include "RegistroForms.h"
 #include "ReportForm.h"
 #include "frmControle.h"
 #include "frmPreview.h"
@@ -94,6 +97,7 @@ protected:
             if (!modal || modal == janela.get()) return;
             vigia.stop();
             viuModal = true;
+            nomesVistos << modal->objectName();
             if (prepara) prepara(modal);
             QApplication::processEvents();
             problemas = ProblemasDaJanela(modal, modal);
@@ -110,6 +114,7 @@ protected:
                 mensagens.clear();
                 return;
             }
+            nomesVistos << aberto->objectName();
             problemas = ProblemasDaJanela(Abridores::Moldura(aberto), aberto);
             Abridores::Moldura(aberto)->close();
             QApplication::processEvents();
@@ -125,11 +130,13 @@ protected:
     }
 
     QStringList vistas;
+    QStringList nomesVistos; // the object names of the windows looked at
     QStringList falhas;
 };
 INSTANTIATE_TEST_SUITE_P(SQLite, JanelasNaTela, ::testing::Values(Motor::SQLite), NomeMotorTeste);
 
 TEST_P(JanelasNaTela, CadaJanelaInteiraELegivelNaTela) {
+    Sql(QStringLiteral("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") VALUES ('00090001', 'ANA'), ('00090002', 'BETO')"));
     if (const QString fora = ForaDaTela(janela.get()); !fora.isEmpty()) falhas << QStringLiteral("main window: ") + fora;
     for (const ItemMenu& item : TabelaMenus()) {
         QAction* acao = janela->Menu(QString::fromLatin1(item.nome));
@@ -161,7 +168,38 @@ TEST_P(JanelasNaTela, CadaJanelaInteiraELegivelNaTela) {
     QWidget* clientes = janela->FormAtivoWidget();
     Anota(QStringLiteral("Clientes em grade"), ProblemasDaJanela(Abridores::Moldura(clientes), clientes));
     Confere(QStringLiteral("Imprimir a grade"), [this] { Comando(CmdImprime); }, Aberto(QStringLiteral("frmImpCons")));
+    // A chart of the customers' codes named by their names, the two columns picked by clicks on
+    // their titles, and the chart's settings.
+    GListV* grade = nullptr;
+    for (GListV* g : clientes->findChildren<GListV*>())
+        if (g->isVisible() && g->Lista()) grade = g;
+    if (grade) {
+        GListVLista* l = grade->Lista();
+        Qt::KeyboardModifiers tecla = Qt::NoModifier;
+        for (const QString& nome : {QStringLiteral("Nome do cliente"), QStringLiteral("Código do cliente")}) {
+            const int c = grade->Dados().NumeroColuna(nome);
+            QTest::mouseClick(l->Cabecalho(), Qt::LeftButton, tecla,
+                              QPoint(int((l->ColumnLeft(c) + l->ColumnWidth(c) / 2) / TwipsPorPixelX()),
+                                     (l->CaptionBarHeight() + l->HeaderHeightFull()) / (2 * TwipsPorPixelY())));
+            tecla = Qt::ShiftModifier;
+        }
+        Comando(CmdGrafa);
+        QWidget* grafico = janela->FormAtivoWidget();
+        EXPECT_NE(grafico, clientes) << "no chart: " << caixas.join(u'|').toStdString() << mensagens.join(u'|').toStdString();
+        if (grafico && grafico != clientes) {
+            Anota(QStringLiteral("Gráfico"), ProblemasDaJanela(Abridores::Moldura(grafico), grafico));
+            Confere(QStringLiteral("Configurar gráfico"), [this] { Comando(CmdConfGraf); });
+            Abridores::Moldura(grafico)->close();
+            QApplication::processEvents();
+        }
+    }
     Abridores::Moldura(clientes)->close();
+    // The quotation import the service order's button opens.
+    janela->Menu(QStringLiteral("Menu_309(0)"))->trigger();
+    QApplication::processEvents();
+    QWidget* ordem = janela->FormAtivoWidget();
+    Confere(QStringLiteral("Importar orçamento"), [this] { janela->MFrm00638(); }, Aberto(QStringLiteral("frmFrm00638")));
+    if (ordem) Abridores::Moldura(ordem)->close();
     // A report shown in its preview window.
     Sql(QStringLiteral("INSERT INTO \"Contas a pagar\" (\"Código conta pagar\", \"Número conta pagar\", "
                        "\"Situação pg\", \"Nome fantasia/nome\", \"Data vencimento\", \"Valor\") "
@@ -183,6 +221,11 @@ TEST_P(JanelasNaTela, CadaJanelaInteiraELegivelNaTela) {
                 QTest::keyClick(dialogo->findChild<QComboBox*>(QStringLiteral("cboTipoDb")), Qt::Key_Down);
             });
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+    // Every registered window was among them; the two stock and order totals updates run as
+    // jobs and show no window of their own.
+    for (const QString& nome : RegistroForms::Instancia().Forms())
+        if (nome != QLatin1String("frmFrm00636") && nome != QLatin1String("frmFrm00651"))
+            EXPECT_TRUE(nomesVistos.contains(nome)) << nome.toStdString() << " never looked at";
     std::cout << "looked at " << vistas.size() << " windows\n";
 }
 
