@@ -1,8 +1,6 @@
 #include "CaixaMensagem.h"
 
 #include <QAbstractButton>
-#include <QGridLayout>
-#include <QSpacerItem>
 #include <QMessageBox>
 
 #include "Contexto.h"
@@ -59,14 +57,6 @@ QMessageBox::Icon IconeDoEstilo(int estilo) {
     }
 }
 
-// The window's title bar is drawn around the box: a short message must not cut its title.
-void AlargaAoTitulo(QMessageBox& caixa) {
-    auto* grade = qobject_cast<QGridLayout*>(caixa.layout());
-    if (!grade) return;
-    grade->addItem(new QSpacerItem(LarguraDoTitulo(caixa.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
-                   grade->rowCount(), 0, 1, grade->columnCount());
-}
-
 } // namespace
 
 void DefineRespostaCaixa(RespondeCaixa r) { resposta() = std::move(r); }
@@ -97,6 +87,7 @@ int CaixaMensagemComDetalhes(const QString& texto, const QString& detalhes, int 
             escape = b.botao;
     caixa.setEscapeButton(escape);
     if (!detalhes.isEmpty()) caixa.setDetailedText(detalhes);
+    // The window's title bar is drawn around the box: a short message must not cut its title.
     AlargaAoTitulo(caixa);
     caixa.exec();
     QAbstractButton* clicado = caixa.clickedButton();

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -127,11 +129,30 @@ void CentralizaForm(QWidget* form) {
 }
 
 int LarguraDoTitulo(const QString& titulo) {
-    // The title bar's icon and buttons, beside the title.
-    constexpr int kFolgaTitulo = 120;
+    // The title bar's icon and buttons, beside the title. The window manager draws the title in
+    // its own font, commonly larger than the program's: a 10.5 pt bold one is assumed at least.
+    constexpr int kFolgaTitulo = 130;
+    constexpr double kPontosTitulo = 10.5;
     QFont fonte = QApplication::font();
     fonte.setBold(true);
+    if (fonte.pointSizeF() > 0 && fonte.pointSizeF() < kPontosTitulo) fonte.setPointSizeF(kPontosTitulo);
     return QFontMetrics(fonte).horizontalAdvance(titulo) + kFolgaTitulo;
+}
+
+void AlargaAoTitulo(QWidget& janela) {
+    const int largura = LarguraDoTitulo(janela.windowTitle());
+    QLayout* layout = janela.layout();
+    if (!layout) {
+        janela.setMinimumWidth(std::max(janela.minimumWidth(), largura));
+        return;
+    }
+    // A layout that fixes the window to its own size would undo a minimum width: a strut as
+    // wide as the title widens the layout itself.
+    auto* espaco = new QSpacerItem(largura, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    if (auto* grade = qobject_cast<QGridLayout*>(layout))
+        grade->addItem(espaco, grade->rowCount(), 0, 1, std::max(1, grade->columnCount()));
+    else
+        layout->addItem(espaco);
 }
 
 void PressionaTecla(int codigoTecla, bool comShift) {
@@ -183,7 +204,7 @@ void ConfiguraImpressora() {
     dialogo.setOptions(QAbstractPrintDialog::PrintDialogOptions());
     // The dialog sets the printer up, it prints nothing: its title and its button say so.
     dialogo.setWindowTitle(CarregaResString(kTituloConfiguraImpressora));
-    dialogo.setMinimumWidth(LarguraDoTitulo(dialogo.windowTitle()));
+    AlargaAoTitulo(dialogo);
     if (auto* botoes = dialogo.findChild<QDialogButtonBox*>())
         if (QPushButton* ok = botoes->button(QDialogButtonBox::Ok)) ok->setText(CarregaResString(kBotaoConfiguraImpressora));
     if (!g_executa(dialogo)) return;

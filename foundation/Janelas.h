@@ -22,6 +22,8 @@ void CentralizaForm(QWidget* form);
 // The width a window needs for its title bar to show the title whole: the title in the bold
 // font of title bars and the room of the bar's icon and buttons.
 int LarguraDoTitulo(const QString& titulo);
+// Widens the window, through its layout when it has one, to LarguraDoTitulo of its title.
+void AlargaAoTitulo(QWidget& janela);
 
 // Moves the focus as the Tab key (9) does, backwards with comShift, among the controls of
 // the form that holds the focus. No key is synthesised; other key codes do nothing.

@@ -1,11 +1,11 @@
 // "Configuração impressora" sets the printer up: the dialog it opens says so in its title and on
 // its button, neither of which says "Imprimir".
 #include <QDialogButtonBox>
-#include <QFontMetrics>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QTimer>
 
+#include "Janelas.h"
 #include "ProgramaTeste.h"
 
 using namespace zorv;
@@ -36,10 +36,8 @@ TEST_P(ConfiguraImpressora, DialogoDizQueConfiguraENaoQueImprime) {
     QApplication::processEvents();
     EXPECT_EQ(titulo, QString::fromUtf8("Configuração da impressora"));
     EXPECT_EQ(botao, QStringLiteral("&Confirma"));
-    // The title bar shows its title whole: the dialog is at least as wide as the title in bold.
-    QFont negrito = QApplication::font();
-    negrito.setBold(true);
-    EXPECT_GE(largura, QFontMetrics(negrito).horizontalAdvance(titulo));
+    // The title bar shows its title whole beside its icon and buttons.
+    EXPECT_GE(largura, LarguraDoTitulo(titulo));
     EXPECT_FALSE(titulo.contains(QStringLiteral("Imprimir")) || botao.contains(QStringLiteral("Imprimir")));
 }
 
