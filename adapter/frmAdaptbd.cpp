@@ -100,7 +100,7 @@ frmAdaptbd::frmAdaptbd(ConfiguracaoBanco& cfg, QWidget* parent) : QDialog(parent
     labStrConn = Rotulo(QStringLiteral("String de conexão"));
 
     const auto dica = [](QWidget* w, const char* marca) {
-        w->setToolTip(QStringLiteral("Pode ser utilizando em String Connection como ") +
+        w->setToolTip(QStringLiteral("Pode ser utilizado na String de conexão como ") +
                       QLatin1String(marca));
     };
     dica(txtNomeDb, "[DATABASE]");

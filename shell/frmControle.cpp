@@ -78,7 +78,7 @@ QLineEdit* NovoTexto(QWidget* pai, const char* nome, int maximo = 0, bool senha 
 }
 
 QString DicaConexao(const char* marca) {
-    return QStringLiteral("Pode ser utilizando em String Connection como [") + QLatin1String(marca) +
+    return QStringLiteral("Pode ser utilizado na String de conexão como [") + QLatin1String(marca) +
            QLatin1Char(']');
 }
 

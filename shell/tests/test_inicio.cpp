@@ -241,6 +241,9 @@ TEST_F(Inicio, SenhaDoBancoNaoApareceEFicaAteOutraSerDigitada) {
             auto* rotulo = f.findChild<QLabel*>(QStringLiteral("labStrConn"));
             ASSERT_NE(rotulo, nullptr);
             EXPECT_EQ(rotulo->text(), QString::fromUtf8("String de conexão"));
+            // The hints name the field by its caption.
+            for (const QWidget* w : f.findChildren<QWidget*>())
+                EXPECT_FALSE(w->toolTip().contains(QStringLiteral("String Connection"))) << w->objectName().toStdString();
             f.cboTipoDb->setFocus();
             QTest::keyClick(f.cboTipoDb, Qt::Key_Down);
             ASSERT_TRUE(f.txtSenhaDb->isVisible());
