@@ -88,9 +88,9 @@ InteracaoMidia InteracaoMidia::Padrao() {
         return DialogoArquivo::Abre(dono, titulo, QString(), FiltroQt(filtro), QFileDialog::ReadOnly);
     };
     r.EscolhePasta = [](QWidget* dono, const QString& titulo) { return DialogoArquivo::Pasta(dono, titulo); };
-    r.Pergunta = [](QWidget* dono, const QString& texto, const QString& titulo) {
-        return QMessageBox::question(dono, titulo, texto, QMessageBox::Yes | QMessageBox::No) ==
-               QMessageBox::Yes;
+    r.Pergunta = [](QWidget* dono, const QString& texto, const QString& titulo, bool padraoNao) {
+        return QMessageBox::question(dono, titulo, texto, QMessageBox::Yes | QMessageBox::No,
+                                     padraoNao ? QMessageBox::No : QMessageBox::Yes) == QMessageBox::Yes;
     };
     r.Aviso = [](QWidget* dono, const QString& texto, const QString& titulo, int icone) {
         QMessageBox caixa(IconeCaixa(icone), titulo, texto, QMessageBox::Ok, dono);

@@ -35,8 +35,8 @@ struct InteracaoMidia {
     std::function<QString(QWidget* dono, const QString& titulo, const QString& filtro)> EscolheArquivo;
     // The folder to export to; empty when cancelled.
     std::function<QString(QWidget* dono, const QString& titulo)> EscolhePasta;
-    // Yes (true) or No.
-    std::function<bool(QWidget* dono, const QString& texto, const QString& titulo)> Pergunta;
+    // Yes (true) or No; padraoNao where yes destroys something (No is then the default answer).
+    std::function<bool(QWidget* dono, const QString& texto, const QString& titulo, bool padraoNao)> Pergunta;
     // A message: icone 16 critical, 48 exclamation, 64 information.
     std::function<void(QWidget* dono, const QString& texto, const QString& titulo, int icone)> Aviso;
     // Hands a file to the desktop's program for its type; false when nothing took it.

@@ -126,7 +126,7 @@ void GCpMM::CarregaArquivo() {
 }
 
 void GCpMM::Imprime() {
-    if (!interacao_.Pergunta(this, Texto(1226, QStringLiteral("Imprimir a imagem?")), TituloAviso())) return;
+    if (!interacao_.Pergunta(this, Texto(1226, QStringLiteral("Imprimir a imagem?")), TituloAviso(), false)) return;
     const TrabalhoImpressao trabalho(NomeSemPasta(caminho_));
     if (!trabalho.Iniciado()) return;
     QPainter pintor(&ImpressoraPrograma());
@@ -145,7 +145,7 @@ void GCpMM::Exporta() {
         const QString destino = pasta + NomeArquivoSeguro(nome);
         if (QFileInfo::exists(destino) &&
             !interacao_.Pergunta(this, Texto(1228, QStringLiteral("O arquivo já existe. Substituir?")),
-                                 TituloAviso()))
+                                 TituloAviso(), true))
             continue;
         CopiaPara(destino, false);
         return;

@@ -72,8 +72,9 @@ GListV::GListV(QWidget* parent)
     layout->addWidget(lista_);
     d_->ResetPositionCache();
     Pergunta = [this](const QString& texto) {
-        return QMessageBox::question(this, ctx().g_titulo, texto, QMessageBox::Yes | QMessageBox::No) ==
-               QMessageBox::Yes;
+        // Its yes deletes rows: No is the default answer.
+        return QMessageBox::question(this, ctx().g_titulo, texto, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
     };
 }
 

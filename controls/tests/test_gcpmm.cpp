@@ -45,7 +45,7 @@ protected:
             return arquivos_.isEmpty() ? QString() : arquivos_.takeFirst();
         };
         i.MostraMenu = [this](QWidget*, QMenu*) { ++menus_; };
-        i.Pergunta = [this](QWidget*, const QString&, const QString&) { return resposta_; };
+        i.Pergunta = [this](QWidget*, const QString&, const QString&, bool) { return resposta_; };
         QObject::connect(campo_, &GCpMM::OptionSelected, [this](short& opt, short& tipo, bool& cancela) {
             selecionadas_ << qMakePair(int(opt), int(tipo));
             cancela = cancelaOpcoes_;

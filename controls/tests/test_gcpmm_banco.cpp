@@ -3,8 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -94,7 +97,7 @@ protected:
         i.EscolhePasta = [this](QWidget*, const QString&) {
             return pastas_.isEmpty() ? QString() : pastas_.takeFirst();
         };
-        i.Pergunta = [this](QWidget*, const QString&, const QString&) {
+        i.Pergunta = [this](QWidget*, const QString&, const QString&, bool) {
             return respostas_.isEmpty() || respostas_.takeFirst();
         };
         i.AbreUrl = [this](const QUrl& url) {
@@ -497,4 +500,32 @@ TEST_F(CampoNoBanco, ExportarPerguntaAntesDeSubstituirERelataFalhas) {
     EXPECT_EQ(avisos_[0].second, 16);
     EXPECT_FALSE(campo_->ExportMedia(a.path()));
     EXPECT_EQ(avisos_.size(), 2);
+}
+
+// The real question before replacing a file defaults to No: Enter keeps the file there.
+TEST_F(CampoNoBanco, EnterNaPerguntaDeSubstituirMantemOArquivo) {
+    Guarda(Arquivo(QStringLiteral("nota.txt"), "texto guardado"));
+    QTemporaryDir a;
+    const QString existente = a.filePath(QStringLiteral("nota.txt"));
+    {
+        QFile f(existente);
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray(500, 'X'));
+    }
+    campo_->Interacao().Pergunta = InteracaoMidia::Padrao().Pergunta;
+    QString pergunta;
+    QTimer vigia;
+    vigia.setInterval(20);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!caixa || !caixa->isVisible()) return;
+        vigia.stop();
+        pergunta = caixa->text();
+        QTest::keyClick(caixa, Qt::Key_Return);
+    });
+    vigia.start();
+    pastas_ = {a.path()}; // then the folder dialog, come again, is cancelled
+    campo_->ExecutaOpcao(8);
+    EXPECT_TRUE(pergunta.contains(QStringLiteral("substitu"))) << pergunta.toStdString();
+    EXPECT_EQ(LeArquivo(existente), QByteArray(500, 'X'));
 }
