@@ -11,6 +11,7 @@
 #include "ConexaoTemporaria.h"
 #include "ErrosBanco.h"
 #include "GDataBase.h"
+#include "LexicoConsulta.h"
 #include "ScriptEstrutura.h"
 #include "VerificaConsulta.h"
 
@@ -538,7 +539,7 @@ QStringList MotorPostgreSQL::VerificaLeitura(QSqlDatabase& db, const QString& sq
     });
     const QJsonArray planos = QJsonDocument::fromJson(json.toUtf8()).array();
     if (planos.size() != 1)
-        throw GErro(kErroFalhaGenerica, origem, QStringLiteral("A consulta tem mais de uma instrução."));
+        throw GErro(kErroFalhaGenerica, origem, QStringLiteral("A consulta não se lê como uma só instrução."));
     QStringList proibidos;
     QList<QPair<QString, QString>> relacoes;
     PercorrePlano(planos.at(0).toObject().value(QStringLiteral("Plan")).toObject(), proibidos, relacoes);
@@ -554,14 +555,38 @@ QStringList MotorPostgreSQL::VerificaLeitura(QSqlDatabase& db, const QString& sq
     return tabelas;
 }
 
+namespace {
+
+// The text reads as one statement by the server's rules (a ';' only at its end); a text the
+// reader cannot vouch for (comments, dollar quotes, escape texts) does not.
+bool UmaSoInstrucao(const QString& sql) {
+    const LeituraConsulta leitura = LeConsulta(sql, false);
+    if (!leitura.Lida()) return false;
+    const qsizetype pontoEVirgula = leitura.Tokens.indexOf(QStringLiteral(";"));
+    return pontoEVirgula < 0 || pontoEVirgula == leitura.Tokens.size() - 1;
+}
+
+} // namespace
+
 QSqlQuery MotorPostgreSQL::ExecutaLeitura(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
                                           const QString& papel) const {
     static const QString origem = QStringLiteral("ExecutaLeitura");
+    // Qt sends a prepared statement as "PREPARE ... AS <text>" in one simple query, which the
+    // server runs whole, however many statements it holds: a text that does not read as one
+    // statement by the server's rules is refused here, before anything is sent.
+    if (!UmaSoInstrucao(sql))
+        throw GErro(kErroFalhaGenerica, origem, QStringLiteral("A consulta não se lê como uma só instrução."));
     // Made out here, so that a statement the server refused is let go of after the rollback,
     // not inside the aborted transaction.
     QSqlQuery q(db);
     QSqlError erro;
     EmLeituraProtegida(db, papel, [&] {
+        // Without values the text goes as it is: run through PREPARE and EXECUTE, the server
+        // holds the whole result in a store of its own before it sends the first row.
+        if (valores.isEmpty()) {
+            if (!q.exec(sql)) erro = q.lastError();
+            return;
+        }
         bool ok = q.prepare(sql);
         for (int i = 0; ok && i < valores.size(); ++i)
             q.bindValue(i, ValorParaBanco(valores.at(i)));

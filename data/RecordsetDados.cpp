@@ -56,11 +56,24 @@ QVector<qint32> RecordsetDados::Tipos() const {
 }
 
 int RecordsetDados::Adiciona(CelulasLinha valores) {
-    Linhas.push_back(LinhaRecordset{std::move(valores), ProximoMarcador(), false});
+    const qint32 marcador = ProximoMarcador();
+    if (!Linhas.empty() && marcador <= Linhas[Linhas.size() - 1].Marcador) marcadoresCrescentes_ = false;
+    Linhas.push_back(LinhaRecordset{std::move(valores), marcador, false});
     return int(Linhas.size()) - 1;
 }
 
 int RecordsetDados::IndiceDoMarcador(qint32 marcador) const {
+    if (marcadoresCrescentes_) {
+        size_t de = 0, ate = Linhas.size();
+        while (de < ate) {
+            const size_t meio = de + (ate - de) / 2;
+            if (Linhas[meio].Marcador < marcador)
+                de = meio + 1;
+            else
+                ate = meio;
+        }
+        return de < Linhas.size() && Linhas[de].Marcador == marcador ? int(de) : -1;
+    }
     // Rows are only ever appended, so the index grows from where it stopped.
     for (int i = int(porMarcador_.size()); i < int(Linhas.size()); ++i)
         porMarcador_.insert(Linhas[size_t(i)].Marcador, i);

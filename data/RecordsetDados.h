@@ -73,6 +73,9 @@ public:
 
 private:
     QHash<QString, int> porNome_;
+    // Bookmarks come from one rising counter, so a table's rows hold them in rising order and a
+    // binary search finds one; only once the counter has wrapped does the table need an index.
+    bool marcadoresCrescentes_ = true;
     mutable QHash<qint32, int> porMarcador_;
 };
 

@@ -210,6 +210,15 @@ TEST_P(Verificacao, ConexaoDeLeituraSeguraSozinha) {
     }
     for (const QString& sql : recusadas)
         EXPECT_TRUE(le(sql).isEmpty()) << sql.toStdString();
+    // A second statement never runs, however the first hides its ';' from a reader: each would
+    // end the READ ONLY transaction and delete in a new one.
+    const QString segunda = QStringLiteral("; COMMIT; SET TRANSACTION READ WRITE; DELETE FROM \"Clientes\"");
+    for (const QString& primeira : {QStringLiteral("SELECT 1"), QStringLiteral("SELECT ';'"),
+                                    QStringLiteral("SELECT 1 /* ; */"), QStringLiteral("SELECT $$;$$"),
+                                    QStringLiteral("SELECT 1 -- ;\n"), QStringLiteral("SELECT E'\\';'")})
+        le(primeira + segunda);
+    EXPECT_EQ(bd->Coluna(QStringLiteral("SELECT count(*) FROM \"Clientes\"")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(le(QStringLiteral("SELECT \"Nome do cliente\" FROM \"Clientes\";")), QStringLiteral("ANA"));
     if (GetParam() == Motor::PostgreSQL) {
         // No other session may be signalled; a large object made or a setting changed is
         // rolled back with the statement.
