@@ -126,7 +126,8 @@ void GCpMM::CarregaArquivo() {
 }
 
 void GCpMM::Imprime() {
-    if (!interacao_.Pergunta(this, Texto(1226, QStringLiteral("Imprimir a imagem?")), TituloAviso(), false)) return;
+    if (!interacao_.Pergunta(this, Texto(1226, QStringLiteral("Imprimir a imagem?")), TituloAviso(), false))
+        return;
     const TrabalhoImpressao trabalho(NomeSemPasta(caminho_));
     if (!trabalho.Iniciado()) return;
     QPainter pintor(&ImpressoraPrograma());

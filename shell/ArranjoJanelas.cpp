@@ -3,6 +3,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
+#include <algorithm>
 
 namespace zorv {
 
@@ -35,6 +36,11 @@ void Cascata(QMdiArea* area, const QList<QMdiSubWindow*>& janelas) {
         const int passo = j->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, j) +
                           j->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, j);
         j->resize(j->size().boundedTo(r.size()));
+        // A window a little too big for its step (one the tiling made as tall as the area) gives
+        // up to a quarter of its size to keep the step; a bigger one starts the run again.
+        const QSize cabe(std::min(j->width(), r.width() - x), std::min(j->height(), r.height() - y));
+        const QSize minimo = j->minimumSizeHint().expandedTo(j->minimumSize()).expandedTo(j->size() * 3 / 4);
+        if (cabe != j->size() && cabe.width() >= minimo.width() && cabe.height() >= minimo.height()) j->resize(cabe);
         if (y + j->height() > r.height() || x + j->width() > r.width()) {
             x0 += passo;
             if (x0 + j->width() > r.width()) x0 = 0;

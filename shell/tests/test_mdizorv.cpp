@@ -92,8 +92,8 @@ TEST_F(Principal, EntradasSemFormRegistradoFicamDesabilitadas) {
         if (*item.alvo && !Menu(item.nome)->isEnabled()) desabilitadas << QString::fromLatin1(item.nome) + u'=' + item.alvo;
     std::cout << "Entradas ainda sem form: " << desabilitadas.join(QStringLiteral(", ")).toStdString() << "\n";
     EXPECT_TRUE(desabilitadas.contains(QStringLiteral("Menu_309(4)=frmClientes")));
-    EXPECT_TRUE(desabilitadas.contains(QStringLiteral("Menu_Conteudo=ArquivoAjuda")));
     EXPECT_TRUE(Menu("Menu_Sobre")->isEnabled()) << "the about box is the shell's own";
+    EXPECT_TRUE(Menu("Menu_Conteudo")->isEnabled()) << "so is the help guide";
     Registra("frmClientes");
     EXPECT_TRUE(Menu("Menu_309(4)")->isEnabled());
 }

@@ -136,7 +136,8 @@ protected:
 INSTANTIATE_TEST_SUITE_P(SQLite, JanelasNaTela, ::testing::Values(Motor::SQLite), NomeMotorTeste);
 
 TEST_P(JanelasNaTela, CadaJanelaInteiraELegivelNaTela) {
-    Sql(QStringLiteral("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") VALUES ('00090001', 'ANA'), ('00090002', 'BETO')"));
+    Sql(QStringLiteral("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") VALUES "
+                       "('00090001', 'ANA'), ('00090002', 'BETO')"));
     if (const QString fora = ForaDaTela(janela.get()); !fora.isEmpty()) falhas << QStringLiteral("main window: ") + fora;
     for (const ItemMenu& item : TabelaMenus()) {
         QAction* acao = janela->Menu(QString::fromLatin1(item.nome));
@@ -178,14 +179,16 @@ TEST_P(JanelasNaTela, CadaJanelaInteiraELegivelNaTela) {
         Qt::KeyboardModifiers tecla = Qt::NoModifier;
         for (const QString& nome : {QStringLiteral("Nome do cliente"), QStringLiteral("Código do cliente")}) {
             const int c = grade->Dados().NumeroColuna(nome);
-            QTest::mouseClick(l->Cabecalho(), Qt::LeftButton, tecla,
-                              QPoint(int((l->ColumnLeft(c) + l->ColumnWidth(c) / 2) / TwipsPorPixelX()),
-                                     (l->CaptionBarHeight() + l->HeaderHeightFull()) / (2 * TwipsPorPixelY())));
+            QTest::mouseClick(
+                l->Cabecalho(), Qt::LeftButton, tecla,
+                QPoint(int((l->ColumnLeft(c) + l->ColumnWidth(c) / 2) / TwipsPorPixelX()),
+                       (l->CaptionBarHeight() + l->HeaderHeightFull()) / (2 * TwipsPorPixelY())));
             tecla = Qt::ShiftModifier;
         }
         Comando(CmdGrafa);
         QWidget* grafico = janela->FormAtivoWidget();
-        EXPECT_NE(grafico, clientes) << "no chart: " << caixas.join(u'|').toStdString() << mensagens.join(u'|').toStdString();
+        EXPECT_NE(grafico, clientes) << "no chart: " << caixas.join(u'|').toStdString()
+                                     << mensagens.join(u'|').toStdString();
         if (grafico && grafico != clientes) {
             Anota(QStringLiteral("Gráfico"), ProblemasDaJanela(Abridores::Moldura(grafico), grafico));
             Confere(QStringLiteral("Configurar gráfico"), [this] { Comando(CmdConfGraf); });
@@ -198,7 +201,9 @@ TEST_P(JanelasNaTela, CadaJanelaInteiraELegivelNaTela) {
     janela->Menu(QStringLiteral("Menu_309(0)"))->trigger();
     QApplication::processEvents();
     QWidget* ordem = janela->FormAtivoWidget();
-    Confere(QStringLiteral("Importar orçamento"), [this] { janela->MFrm00638(); }, Aberto(QStringLiteral("frmFrm00638")));
+    Confere(
+        QStringLiteral("Importar orçamento"), [this] { janela->MFrm00638(); },
+        Aberto(QStringLiteral("frmFrm00638")));
     if (ordem) Abridores::Moldura(ordem)->close();
     // A report shown in its preview window.
     Sql(QStringLiteral("INSERT INTO \"Contas a pagar\" (\"Código conta pagar\", \"Número conta pagar\", "

@@ -25,7 +25,8 @@ protected:
             if (!caixa || !caixa->isVisible()) return;
             vigia.stop();
             pergunta = caixa->text();
-            padrao = caixa->defaultButton() ? caixa->standardButton(caixa->defaultButton()) : QMessageBox::NoButton;
+            padrao = caixa->defaultButton() ? caixa->standardButton(caixa->defaultButton())
+                                            : QMessageBox::NoButton;
             QTest::keyClick(caixa, Qt::Key_Return);
         });
         vigia.start();
@@ -38,9 +39,11 @@ protected:
 INSTANTIATE_TEST_SUITE_P(SQLite, PerguntasDestrutivas, ::testing::Values(Motor::SQLite), NomeMotorTeste);
 
 TEST_P(PerguntasDestrutivas, EnterNaExclusaoDeLinhasDaGradeMantemAsLinhas) {
-    Sql(QStringLiteral("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") VALUES ('00090001', 'ANA')"));
-    Sql(QStringLiteral("INSERT INTO \"Veiculos do cliente\" (\"Código do cliente\", \"Placa ou chassi\") VALUES "
-                       "('00090001', 'AAA1111')"));
+    Sql(QStringLiteral(
+        "INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") VALUES ('00090001', 'ANA')"));
+    Sql(QStringLiteral(
+        "INSERT INTO \"Veiculos do cliente\" (\"Código do cliente\", \"Placa ou chassi\") VALUES "
+        "('00090001', 'AAA1111')"));
     janela->Menu(QStringLiteral("Menu_309(4)"))->trigger();
     QApplication::processEvents();
     auto* clientes = dynamic_cast<ModeloCadastro*>(janela->FormAtivoWidget());
@@ -57,7 +60,8 @@ TEST_P(PerguntasDestrutivas, EnterNaExclusaoDeLinhasDaGradeMantemAsLinhas) {
     QApplication::processEvents();
     EXPECT_EQ(pergunta, QString::fromUtf8("Confirma a exclusão da linha selecionada?"));
     EXPECT_EQ(padrao, QMessageBox::No);
-    EXPECT_EQ(Coluna(QStringLiteral("SELECT COUNT(*) FROM \"Veiculos do cliente\"")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(Coluna(QStringLiteral("SELECT COUNT(*) FROM \"Veiculos do cliente\"")),
+              QStringList{QStringLiteral("1")});
     EXPECT_EQ(veiculos->ListCount(), 1);
 }
 
