@@ -40,7 +40,8 @@ void Cascata(QMdiArea* area, const QList<QMdiSubWindow*>& janelas) {
         // up to a quarter of its size to keep the step; a bigger one starts the run again.
         const QSize cabe(std::min(j->width(), r.width() - x), std::min(j->height(), r.height() - y));
         const QSize minimo = j->minimumSizeHint().expandedTo(j->minimumSize()).expandedTo(j->size() * 3 / 4);
-        if (cabe != j->size() && cabe.width() >= minimo.width() && cabe.height() >= minimo.height()) j->resize(cabe);
+        if (cabe != j->size() && cabe.width() >= minimo.width() && cabe.height() >= minimo.height())
+            j->resize(cabe);
         if (y + j->height() > r.height() || x + j->width() > r.width()) {
             x0 += passo;
             if (x0 + j->width() > r.width()) x0 = 0;
