@@ -191,6 +191,11 @@ private:
     void ExecutaPasso(const QString& sql, const char* origem);
     // Runs `executa` under the statement's own savepoint where the engine needs one.
     QSqlQuery Protegido(const std::function<QSqlQuery()>& executa, const QString& origem);
+    // Runs a statement kept prepared for the next run (prepared now the first time).
+    QSqlQuery ExecutaMantida(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
+                             qint32* afetados, const QString& origem);
+    // What a write that gives no rows answers.
+    QSqlQuery SemLinhas() const;
     void FechaConexao() noexcept;
     // One transaction step between its two events; `variacao` +1 opens a level, -1 ends one
     // (refused with 3034 and `semTransacao` when none is open). `passo` gets the level.
@@ -235,6 +240,10 @@ private:
     mutable std::optional<UltimaReescrita> ultimaReescrita_;
     // Writes prepared once per connection and run again with new values.
     QHash<QString, QSqlQuery> preparados_;
+    // The open connection, and the one inactive query every kept write answers (a caller
+    // that runs another statement on it gets a result of its own).
+    QSqlDatabase conexao_;
+    QSqlQuery semLinhas_;
 };
 
 } // namespace zorv
