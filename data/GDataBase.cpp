@@ -359,9 +359,10 @@ QSqlQuery GDataBase::Protegido(const std::function<QSqlQuery()>& executa, const 
     }
 }
 
-void GDataBase::ExecuteGuardada(const QString& sql, const QVariantList& valores,
-                                const std::function<void(QSqlQuery&)>& le) {
+void GDataBase::ExecuteGuardada(const QString& vgSQL, const QVariantList& valores,
+                                const std::function<void(QSqlQuery&)>& le, bool vgNative) {
     ExigeConexao("GDataBase.ExecuteGuardada");
+    const QString sql = vgNative ? vgSQL : TrataSQL(vgSQL);
     const zorv::MotorBanco& d = MotorDoBanco();
     QSqlDatabase db = Connection();
     const QString origem = QStringLiteral("GDataBase.Execute");

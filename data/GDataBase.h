@@ -144,11 +144,12 @@ public:
         return Execute(vgSQL, QVariantList(valores), vgNative, vgRecordsAffected);
     }
 
-    // Runs one native statement as Execute does, but keeps its prepared form for the next
-    // values, a SELECT or a write with RETURNING included: `le` reads its rows, after which the
-    // statement is reset. For a read that runs again and again (a row read back by its key).
-    void ExecuteGuardada(const QString& sql, const QVariantList& valores,
-                         const std::function<void(QSqlQuery&)>& le);
+    // Runs one statement as Execute does (rewritten for the dialect unless vgNative), but keeps
+    // its prepared form for the next values, a SELECT or a write with RETURNING included: `le`
+    // reads its rows, after which the statement is reset. For a read that runs again and again
+    // (a row read back by its key).
+    void ExecuteGuardada(const QString& vgSQL, const QVariantList& valores,
+                         const std::function<void(QSqlQuery&)>& le, bool vgNative = true);
 
     // Level 1 begins a real transaction (a write transaction on SQLite); deeper levels are
     // savepoints. A failed step raises after its "before" event, leaving the count as it was.
