@@ -362,19 +362,35 @@ QSqlQuery GDataBase::Protegido(const std::function<QSqlQuery()>& executa, const 
 void GDataBase::ExecuteGuardada(const QString& vgSQL, const QVariantList& valores,
                                 const std::function<void(QSqlQuery&)>& le, bool vgNative) {
     ExigeConexao("GDataBase.ExecuteGuardada");
-    const QString sql = vgNative ? vgSQL : TrataSQL(vgSQL);
+    const zorv::MotorBanco& d = MotorDoBanco();
+    const QString origem = QStringLiteral("GDataBase.Execute");
+    Guardada(vgNative ? vgSQL : TrataSQL(vgSQL), origem, [&](QSqlQuery& q) {
+        d.ExecutaPreparada(q, valores, nullptr, origem);
+        le(q);
+    });
+}
+
+QVariantMap GDataBase::LinhaGuardada(const QString& sql, const QVariantList& valores) {
+    ExigeConexao("GDataBase.ExecuteGuardada");
+    const zorv::MotorBanco& d = MotorDoBanco();
+    const QString origem = QStringLiteral("GDataBase.Execute");
+    QVariantMap linha;
+    Guardada(sql, origem, [&](QSqlQuery& q) { d.LinhaGuardada(q, valores, linha, origem); });
+    return linha;
+}
+
+void GDataBase::Guardada(const QString& sql, const QString& origem,
+                         const std::function<void(QSqlQuery&)>& roda) {
     const zorv::MotorBanco& d = MotorDoBanco();
     QSqlDatabase db = Connection();
-    const QString origem = QStringLiteral("GDataBase.Execute");
     Protegido(
         [&]() -> QSqlQuery {
-            // Taken out of the cache while in use, so that a statement `le` runs cannot move it.
+            // Taken out of the cache while in use, so that a statement `roda` runs cannot move it.
             auto it = preparados_.find(sql);
             QSqlQuery q = it != preparados_.end() ? std::move(*it) : d.Prepara(db, sql, origem);
             if (it != preparados_.end()) preparados_.erase(it);
             try {
-                d.ExecutaPreparada(q, valores, nullptr, origem);
-                le(q);
+                roda(q);
             } catch (...) {
                 q.finish();
                 throw;

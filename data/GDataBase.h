@@ -150,6 +150,9 @@ public:
     // (a row read back by its key).
     void ExecuteGuardada(const QString& vgSQL, const QVariantList& valores,
                          const std::function<void(QSqlQuery&)>& le, bool vgNative = true);
+    // Runs one native write with RETURNING as ExecuteGuardada does and answers its first row by
+    // column name (empty when it gave none).
+    QVariantMap LinhaGuardada(const QString& sql, const QVariantList& valores);
 
     // Level 1 begins a real transaction (a write transaction on SQLite); deeper levels are
     // savepoints. A failed step raises after its "before" event, leaving the count as it was.
@@ -195,6 +198,9 @@ private:
     // Runs a statement kept prepared for the next run (prepared now the first time).
     QSqlQuery ExecutaMantida(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
                              qint32* afetados, const QString& origem);
+    // Runs `roda` on the kept statement of `sql` (prepared now the first time), which is reset
+    // and kept again after it.
+    void Guardada(const QString& sql, const QString& origem, const std::function<void(QSqlQuery&)>& roda);
     // What a write that gives no rows answers.
     QSqlQuery SemLinhas() const;
     void FechaConexao() noexcept;

@@ -1,6 +1,7 @@
 #include "MotorBanco.h"
 
 #include <QSqlError>
+#include <QSqlRecord>
 #include <algorithm>
 #include <cmath>
 
@@ -50,6 +51,19 @@ bool MotorBanco::ExecutaGuardada(QSqlQuery& q, const QVariantList& valores, qint
     if (q.isSelect()) return false;
     q.finish();
     return true;
+}
+
+bool MotorBanco::LinhaGuardada(QSqlQuery& q, const QVariantList& valores, QVariantMap& linha,
+                               const QString& origem) const {
+    ExecutaPreparada(q, valores, nullptr, origem);
+    const bool achou = q.next();
+    if (achou) {
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i)
+            linha.insert(r.fieldName(i), q.value(i));
+    }
+    q.finish();
+    return achou;
 }
 
 void MotorBanco::Descarta(QSqlDatabase& db, const QString& nomeConexao) noexcept {

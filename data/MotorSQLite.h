@@ -18,6 +18,9 @@ public:
     // SQLite's insert itself.
     bool ExecutaGuardada(QSqlQuery& q, const QVariantList& valores, qint32* afetados,
                          const QString& origem) const override;
+    // The same for a write with RETURNING, its row read from the statement itself.
+    bool LinhaGuardada(QSqlQuery& q, const QVariantList& valores, QVariantMap& linha,
+                       const QString& origem) const override;
     QString ComandoInicio() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     long NumeroDoErro(const QString& codigoNativo) const override;
     QString ColunaAutoNumerada(const GColumn& coluna, bool chaveUnica) const override;
@@ -45,6 +48,12 @@ public:
 protected:
     QString TipoDoMotor(const GColumn& coluna, int casas) const override;
     QString ClausulasDaColuna(const GColumn& coluna, const TipoColuna& tipo) const override;
+
+private:
+    // Binds and steps through the statement's handle; the row it gives goes to `linha`. Answers
+    // 1 when a row was read, 0 when none, -1 when the statement is left to Qt's driver.
+    int Direto(QSqlQuery& q, const QVariantList& valores, qint32* afetados, const QString& origem,
+               QVariantMap* linha) const;
 };
 
 } // namespace zorv
