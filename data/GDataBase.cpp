@@ -379,6 +379,14 @@ QVariantMap GDataBase::LinhaGuardada(const QString& sql, const QVariantList& val
     return linha;
 }
 
+void GDataBase::LeGuardada(const QString& sql, const QVariantList& valores, const QVector<qint32>& tipos,
+                           const std::function<void(LeitorLinhas&)>& le) {
+    ExigeConexao("GDataBase.ExecuteGuardada");
+    const zorv::MotorBanco& d = MotorDoBanco();
+    const QString origem = QStringLiteral("GDataBase.Execute");
+    Guardada(sql, origem, [&](QSqlQuery& q) { d.LeGuardada(q, valores, tipos, le, origem); });
+}
+
 void GDataBase::Guardada(const QString& sql, const QString& origem,
                          const std::function<void(QSqlQuery&)>& roda) {
     const zorv::MotorBanco& d = MotorDoBanco();

@@ -22,6 +22,7 @@ namespace zorv {
 
 class DialetoSQL;
 class GRecordSet;
+class LeitorLinhas;
 class MotorBanco;
 
 // One database as the program sees it: its connection settings, the Qt SQL connection
@@ -153,6 +154,10 @@ public:
     // Runs one native write with RETURNING as ExecuteGuardada does and answers its first row by
     // column name (empty when it gave none).
     QVariantMap LinhaGuardada(const QString& sql, const QVariantList& valores);
+    // Runs one native SELECT as ExecuteGuardada does and hands its rows, typed by `tipos`
+    // (TIPO_*), to `le`, which reads them straight from the engine where it can.
+    void LeGuardada(const QString& sql, const QVariantList& valores, const QVector<qint32>& tipos,
+                    const std::function<void(LeitorLinhas&)>& le);
 
     // Level 1 begins a real transaction (a write transaction on SQLite); deeper levels are
     // savepoints. A failed step raises after its "before" event, leaving the count as it was.

@@ -8,6 +8,7 @@
 #include "Dinheiro.h"
 #include "ErrosBanco.h"
 #include "GColumn.h"
+#include "LeitorLinhas.h"
 #include "MotorPostgreSQL.h"
 #include "MotorSQLite.h"
 #include "NomesCurtos.h"
@@ -64,6 +65,13 @@ bool MotorBanco::LinhaGuardada(QSqlQuery& q, const QVariantList& valores, QVaria
     }
     q.finish();
     return achou;
+}
+
+void MotorBanco::LeGuardada(QSqlQuery& q, const QVariantList& valores, const QVector<qint32>& tipos,
+                            const std::function<void(LeitorLinhas&)>& le, const QString& origem) const {
+    ExecutaPreparada(q, valores, nullptr, origem);
+    LeitorLinhas leitor(q, *this, tipos);
+    le(leitor);
 }
 
 void MotorBanco::Descarta(QSqlDatabase& db, const QString& nomeConexao) noexcept {

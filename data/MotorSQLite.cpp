@@ -16,6 +16,7 @@
 #include "ErrosBanco.h"
 #include "FuncoesSQLite.h"
 #include "GDataBase.h"
+#include "LeitorLinhas.h"
 #include "ScriptEstrutura.h"
 
 namespace zorv {
@@ -71,14 +72,31 @@ bool MotorSQLite::LinhaGuardada(QSqlQuery& q, const QVariantList& valores, QVari
     return r < 0 ? MotorBanco::LinhaGuardada(q, valores, linha, origem) : r == 1;
 }
 
+void MotorSQLite::LeGuardada(QSqlQuery& q, const QVariantList& valores, const QVector<qint32>& tipos,
+                             const std::function<void(LeitorLinhas&)>& le, const QString& origem) const {
+    sqlite3_stmt* st = nullptr;
+    if (Direto(q, valores, nullptr, origem, nullptr, &st) < 0)
+        return MotorBanco::LeGuardada(q, valores, tipos, le, origem);
+    try {
+        LeitorLinhas leitor(st, *this, tipos);
+        le(leitor);
+    } catch (...) {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        throw;
+    }
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+}
+
 int MotorSQLite::Direto(QSqlQuery& q, const QVariantList& valores, qint32* afetados, const QString& origem,
-                        QVariantMap* linha) const {
+                        QVariantMap* linha, sqlite3_stmt** naLinha) const {
     const QSqlResult* r = q.result();
     const QVariant h = r ? r->handle() : QVariant();
     sqlite3_stmt* st = h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0
                            ? *static_cast<sqlite3_stmt* const*>(h.constData())
                            : nullptr;
-    if (!st || (!linha && sqlite3_column_count(st) != 0) ||
+    if (!st || (!linha && !naLinha && sqlite3_column_count(st) != 0) ||
         sqlite3_bind_parameter_count(st) != valores.size())
         return -1;
 
@@ -86,6 +104,8 @@ int MotorSQLite::Direto(QSqlQuery& q, const QVariantList& valores, qint32* afeta
     // a kind the driver formats in its own way leaves the statement to it.
     QVarLengthArray<QVariant, 16> convertidos;
     QVarLengthArray<QByteArray, 16> textos;
+    // Left on its row, the statement outlives the values here: they are copied then.
+    const auto destino = naLinha ? SQLITE_TRANSIENT : SQLITE_STATIC;
     for (const QVariant& v : valores) {
         convertidos.append(ValorParaBanco(v));
         switch (convertidos.back().typeId()) {
@@ -114,7 +134,7 @@ int MotorSQLite::Direto(QSqlQuery& q, const QVariantList& valores, qint32* afeta
             case QMetaType::QByteArray: {
                 const QByteArray* b = static_cast<const QByteArray*>(v.constData());
                 rc = b->isNull() ? sqlite3_bind_null(st, i + 1)
-                                 : sqlite3_bind_blob(st, i + 1, b->constData(), int(b->size()), SQLITE_STATIC);
+                                 : sqlite3_bind_blob(st, i + 1, b->constData(), int(b->size()), destino);
                 break;
             }
             case QMetaType::Int:
@@ -137,7 +157,7 @@ int MotorSQLite::Direto(QSqlQuery& q, const QVariantList& valores, qint32* afeta
                 }
                 textos.append(t ? t->toUtf8() : v.toString().toUtf8());
                 rc = sqlite3_bind_text(st, i + 1, textos.back().constData(), int(textos.back().size()),
-                                       SQLITE_STATIC);
+                                       destino);
                 break;
             }
             }
@@ -150,6 +170,11 @@ int MotorSQLite::Direto(QSqlQuery& q, const QVariantList& valores, qint32* afeta
         }
     }
     int rc = sqlite3_step(st);
+    if (naLinha && (rc == SQLITE_DONE || rc == SQLITE_ROW)) {
+        if (rc == SQLITE_DONE) sqlite3_reset(st);
+        *naLinha = st;
+        return rc == SQLITE_ROW ? 1 : 0;
+    }
     if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
         const bool leu = linha && rc == SQLITE_ROW;
         if (leu) LeLinha(st, q.numericalPrecisionPolicy(), *linha);
