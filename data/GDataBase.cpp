@@ -125,8 +125,8 @@ bool GDataBase::Conectado() const {
 }
 
 QSqlDatabase GDataBase::Connection() const {
-    if (!conectado_) return QSqlDatabase();
-    return QSqlDatabase::database(nomeConexao_, false);
+    // Kept while open: Qt's lookup by name takes a global lock on every call.
+    return conectado_ ? conexao_ : QSqlDatabase();
 }
 
 void GDataBase::AbreConexao(bool vgConnectOnly) {
@@ -134,6 +134,8 @@ void GDataBase::AbreConexao(bool vgConnectOnly) {
     const QString nome = NovoNomeConexao();
     QSqlDatabase db = d.Abre(*this, nome, PartesConexao(vgConnectOnly), vgConnectOnly);
     nomeConexao_ = nome;
+    conexao_ = db;
+    semLinhas_ = QSqlQuery(db);
     conectado_ = true;
 }
 
@@ -159,8 +161,11 @@ void GDataBase::OpenConnection(bool vgCreateDb, bool vgConnectOnly) {
 void GDataBase::FechaConexao() noexcept {
     if (conectado_) emit BeforeCloseConnection();
     preparados_.clear();
+    semLinhas_ = QSqlQuery();
     if (conectado_) {
-        QSqlDatabase db = QSqlDatabase::database(nomeConexao_, false);
+        // No copy of the connection may outlive its removal.
+        QSqlDatabase db = conexao_;
+        conexao_ = QSqlDatabase();
         MotorBanco::Descarta(db, nomeConexao_);
         conectado_ = false;
     }
@@ -297,26 +302,42 @@ QSqlQuery GDataBase::Execute(const QString& vgSQL, const QVariantList& valores, 
         if (valores.isEmpty()) return d.Executa(db, sql, valores, vgRecordsAffected, origem);
         // A write with values is usually run again with other values: its prepared statement
         // is kept. A SELECT never is, since its caller may still be reading its rows.
-        auto it = preparados_.find(sql);
-        if (it == preparados_.end()) {
-            if (!EscritaRepetivel(sql)) return d.Executa(db, sql, valores, vgRecordsAffected, origem);
-            if (preparados_.size() >= kMaximoPreparados) preparados_.clear();
-            it = preparados_.insert(sql, d.Prepara(db, sql, origem));
-        }
-        // Reset at once after the run, so that no kept statement is ever still running at a
-        // COMMIT.
-        try {
-            if (d.ExecutaGuardada(*it, valores, vgRecordsAffected, origem)) return QSqlQuery(db);
-        } catch (...) {
-            it->finish();
-            throw;
-        }
-        // Rows after all: they are the caller's, and the statement is not kept.
-        QSqlQuery linhas = std::move(*it);
-        preparados_.erase(it);
-        return linhas;
+        if (!preparados_.contains(sql) && !EscritaRepetivel(sql))
+            return d.Executa(db, sql, valores, vgRecordsAffected, origem);
+        return ExecutaMantida(db, sql, valores, vgRecordsAffected, origem);
     };
     return Protegido(executa, origem);
+}
+
+QSqlQuery GDataBase::ExecutaMantida(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
+                                    qint32* afetados, const QString& origem) {
+    const zorv::MotorBanco& d = MotorDoBanco();
+    auto it = preparados_.find(sql);
+    if (it == preparados_.end()) {
+        if (preparados_.size() >= kMaximoPreparados) preparados_.clear();
+        it = preparados_.insert(sql, d.Prepara(db, sql, origem));
+    }
+    // Reset at once after the run, so that no kept statement is ever still running at a
+    // COMMIT.
+    try {
+        if (d.ExecutaGuardada(*it, valores, afetados, origem)) return SemLinhas();
+    } catch (...) {
+        it->finish();
+        throw;
+    }
+    // Rows after all: they are the caller's, and the statement is not kept.
+    QSqlQuery linhas = std::move(*it);
+    preparados_.erase(it);
+    return linhas;
+}
+
+QSqlQuery GDataBase::SemLinhas() const {
+    // A shared copy: building a query of its own for every write costs more than the write's
+    // binding. Any statement run on the copy detaches it first.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    return semLinhas_;
+    QT_WARNING_POP
 }
 
 QSqlQuery GDataBase::Protegido(const std::function<QSqlQuery()>& executa, const QString& origem) {
@@ -338,21 +359,46 @@ QSqlQuery GDataBase::Protegido(const std::function<QSqlQuery()>& executa, const 
     }
 }
 
-void GDataBase::ExecuteGuardada(const QString& sql, const QVariantList& valores,
-                                const std::function<void(QSqlQuery&)>& le) {
+void GDataBase::ExecuteGuardada(const QString& vgSQL, const QVariantList& valores,
+                                const std::function<void(QSqlQuery&)>& le, bool vgNative) {
     ExigeConexao("GDataBase.ExecuteGuardada");
     const zorv::MotorBanco& d = MotorDoBanco();
-    QSqlDatabase db = Connection();
     const QString origem = QStringLiteral("GDataBase.Execute");
+    Guardada(vgNative ? vgSQL : TrataSQL(vgSQL), origem, [&](QSqlQuery& q) {
+        d.ExecutaPreparada(q, valores, nullptr, origem);
+        le(q);
+    });
+}
+
+QVariantMap GDataBase::LinhaGuardada(const QString& sql, const QVariantList& valores) {
+    ExigeConexao("GDataBase.ExecuteGuardada");
+    const zorv::MotorBanco& d = MotorDoBanco();
+    const QString origem = QStringLiteral("GDataBase.Execute");
+    QVariantMap linha;
+    Guardada(sql, origem, [&](QSqlQuery& q) { d.LinhaGuardada(q, valores, linha, origem); });
+    return linha;
+}
+
+void GDataBase::LeGuardada(const QString& sql, const QVariantList& valores, const QVector<qint32>& tipos,
+                           const std::function<void(LeitorLinhas&)>& le) {
+    ExigeConexao("GDataBase.ExecuteGuardada");
+    const zorv::MotorBanco& d = MotorDoBanco();
+    const QString origem = QStringLiteral("GDataBase.Execute");
+    Guardada(sql, origem, [&](QSqlQuery& q) { d.LeGuardada(q, valores, tipos, le, origem); });
+}
+
+void GDataBase::Guardada(const QString& sql, const QString& origem,
+                         const std::function<void(QSqlQuery&)>& roda) {
+    const zorv::MotorBanco& d = MotorDoBanco();
+    QSqlDatabase db = Connection();
     Protegido(
         [&]() -> QSqlQuery {
-            // Taken out of the cache while in use, so that a statement `le` runs cannot move it.
+            // Taken out of the cache while in use, so that a statement `roda` runs cannot move it.
             auto it = preparados_.find(sql);
             QSqlQuery q = it != preparados_.end() ? std::move(*it) : d.Prepara(db, sql, origem);
             if (it != preparados_.end()) preparados_.erase(it);
             try {
-                d.ExecutaPreparada(q, valores, nullptr, origem);
-                le(q);
+                roda(q);
             } catch (...) {
                 q.finish();
                 throw;
@@ -360,14 +406,20 @@ void GDataBase::ExecuteGuardada(const QString& sql, const QVariantList& valores,
             q.finish();
             if (preparados_.size() >= kMaximoPreparados) preparados_.clear();
             preparados_.emplace(sql, std::move(q));
-            return QSqlQuery(db);
+            return SemLinhas();
         },
         origem);
 }
 
 void GDataBase::ExecutaPasso(const QString& sql, const char* origem) {
     QSqlDatabase db = Connection();
-    MotorDoBanco().Executa(db, sql, {}, nullptr, QLatin1String(origem));
+    const zorv::MotorBanco& d = MotorDoBanco();
+    // The few transaction steps run around every write: SQLite keeps them prepared. A server
+    // prepares none of them.
+    if (d.Tipo() == BANCO_SQLITE)
+        ExecutaMantida(db, sql, {}, nullptr, QLatin1String(origem));
+    else
+        d.Executa(db, sql, {}, nullptr, QLatin1String(origem));
 }
 
 namespace {

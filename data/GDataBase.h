@@ -22,6 +22,7 @@ namespace zorv {
 
 class DialetoSQL;
 class GRecordSet;
+class LeitorLinhas;
 class MotorBanco;
 
 // One database as the program sees it: its connection settings, the Qt SQL connection
@@ -144,11 +145,19 @@ public:
         return Execute(vgSQL, QVariantList(valores), vgNative, vgRecordsAffected);
     }
 
-    // Runs one native statement as Execute does, but keeps its prepared form for the next
-    // values, a SELECT or a write with RETURNING included: `le` reads its rows, after which the
-    // statement is reset. For a read that runs again and again (a row read back by its key).
-    void ExecuteGuardada(const QString& sql, const QVariantList& valores,
-                         const std::function<void(QSqlQuery&)>& le);
+    // Runs one statement as Execute does (rewritten for the dialect unless vgNative), but keeps
+    // its prepared form for the next values, a SELECT or a write with RETURNING included: `le`
+    // reads its rows, after which the statement is reset. For a read that runs again and again
+    // (a row read back by its key).
+    void ExecuteGuardada(const QString& vgSQL, const QVariantList& valores,
+                         const std::function<void(QSqlQuery&)>& le, bool vgNative = true);
+    // Runs one native write with RETURNING as ExecuteGuardada does and answers its first row by
+    // column name (empty when it gave none).
+    QVariantMap LinhaGuardada(const QString& sql, const QVariantList& valores);
+    // Runs one native SELECT as ExecuteGuardada does and hands its rows, typed by `tipos`
+    // (TIPO_*), to `le`, which reads them straight from the engine where it can.
+    void LeGuardada(const QString& sql, const QVariantList& valores, const QVector<qint32>& tipos,
+                    const std::function<void(LeitorLinhas&)>& le);
 
     // Level 1 begins a real transaction (a write transaction on SQLite); deeper levels are
     // savepoints. A failed step raises after its "before" event, leaving the count as it was.
@@ -191,6 +200,14 @@ private:
     void ExecutaPasso(const QString& sql, const char* origem);
     // Runs `executa` under the statement's own savepoint where the engine needs one.
     QSqlQuery Protegido(const std::function<QSqlQuery()>& executa, const QString& origem);
+    // Runs a statement kept prepared for the next run (prepared now the first time).
+    QSqlQuery ExecutaMantida(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
+                             qint32* afetados, const QString& origem);
+    // Runs `roda` on the kept statement of `sql` (prepared now the first time), which is reset
+    // and kept again after it.
+    void Guardada(const QString& sql, const QString& origem, const std::function<void(QSqlQuery&)>& roda);
+    // What a write that gives no rows answers.
+    QSqlQuery SemLinhas() const;
     void FechaConexao() noexcept;
     // One transaction step between its two events; `variacao` +1 opens a level, -1 ends one
     // (refused with 3034 and `semTransacao` when none is open). `passo` gets the level.
@@ -235,6 +252,10 @@ private:
     mutable std::optional<UltimaReescrita> ultimaReescrita_;
     // Writes prepared once per connection and run again with new values.
     QHash<QString, QSqlQuery> preparados_;
+    // The open connection, and the one inactive query every kept write answers (a caller
+    // that runs another statement on it gets a result of its own).
+    QSqlDatabase conexao_;
+    QSqlQuery semLinhas_;
 };
 
 } // namespace zorv

@@ -1006,9 +1006,9 @@ bool GRecordSet::RelePorChave(int linha) {
     const QString sql = QStringLiteral("SELECT * FROM (") + rsSource_ +
                         QStringLiteral(") AS \"TGR\" WHERE ") + condicoes.join(QStringLiteral(" AND "));
     bool achou = false;
-    const auto le = [&](QSqlQuery& q) {
-        if (q.record().count() != dados_->Campos.size()) return;
-        if (std::optional<CelulasLinha> lida = LeitorLinhas(q, motor, dados_->Tipos()).Proxima()) {
+    const auto le = [&](LeitorLinhas& leitor) {
+        if (leitor.Colunas() != int(dados_->Campos.size())) return;
+        if (std::optional<CelulasLinha> lida = leitor.Proxima()) {
             l.Valores = std::move(*lida);
             l.Valores.Desprende();
             achou = true;
@@ -1016,9 +1016,10 @@ bool GRecordSet::RelePorChave(int linha) {
     };
     if (leitura_) {
         QSqlQuery q = leitura_->Le(sql, ligados);
-        le(q);
+        LeitorLinhas leitor(q, motor, dados_->Tipos());
+        le(leitor);
     } else {
-        banco.ExecuteGuardada(sql, ligados, le);
+        banco.LeGuardada(sql, ligados, dados_->Tipos(), le);
     }
     return achou;
 }

@@ -1,6 +1,7 @@
 #include "LeitorLinhas.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QSqlResult>
 #include <charconv>
 #include <libpq-fe.h>
@@ -90,6 +91,7 @@ public:
         : motor_(motor), tipos_(std::move(tipos)) {}
     virtual ~Fonte() = default;
     virtual bool Proxima(CelulasLinha::Montagem& m, QSqlError& erro) = 0;
+    virtual int Colunas() const = 0;
 
 protected:
     // A value in the shape Qt's driver gives it, converted as every value read is.
@@ -129,6 +131,8 @@ public:
             Celula(m, i);
         return true;
     }
+
+    int Colunas() const override { return sqlite3_column_count(st_); }
 
 private:
     void Celula(CelulasLinha::Montagem& m, int i) const {
@@ -207,6 +211,8 @@ public:
         ++linha_;
         return true;
     }
+
+    int Colunas() const override { return PQnfields(res_); }
 
 private:
     // Type oids of the catalogue that Qt's driver turns into something other than text.
@@ -328,9 +334,18 @@ public:
         return true;
     }
 
+    int Colunas() const override { return q_.record().count(); }
+
 private:
     QSqlQuery& q_;
 };
+
+LeitorLinhas::LeitorLinhas(sqlite3_stmt* st, const MotorBanco& motor, QVector<qint32> tipos)
+    : fonte_(std::make_unique<FonteSQLite>(st, motor, std::move(tipos))) {}
+
+int LeitorLinhas::Colunas() const {
+    return fonte_->Colunas();
+}
 
 LeitorLinhas::LeitorLinhas(QSqlQuery& consulta, const MotorBanco& motor, QVector<qint32> tipos) {
     const QSqlResult* resultado = consulta.result();

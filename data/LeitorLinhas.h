@@ -7,6 +7,7 @@
 #include "CelulasLinha.h"
 
 class QSqlQuery;
+struct sqlite3_stmt;
 
 namespace zorv {
 
@@ -21,6 +22,8 @@ class MotorBanco;
 class LeitorLinhas {
 public:
     LeitorLinhas(QSqlQuery& consulta, const MotorBanco& motor, QVector<qint32> tipos);
+    // An SQLite statement stepped by its keeper: on its first row, or reset when it gave none.
+    LeitorLinhas(sqlite3_stmt* st, const MotorBanco& motor, QVector<qint32> tipos);
     ~LeitorLinhas();
     LeitorLinhas(const LeitorLinhas&) = delete;
     LeitorLinhas& operator=(const LeitorLinhas&) = delete;
@@ -28,6 +31,8 @@ public:
     // The next row; false at the end, or on a failure, which Erro() then holds.
     std::optional<CelulasLinha> Proxima();
     const QSqlError& Erro() const { return erro_; }
+    // How many columns the statement gives.
+    int Colunas() const;
 
 private:
     class Fonte;

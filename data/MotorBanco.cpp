@@ -1,12 +1,14 @@
 #include "MotorBanco.h"
 
 #include <QSqlError>
+#include <QSqlRecord>
 #include <algorithm>
 #include <cmath>
 
 #include "Dinheiro.h"
 #include "ErrosBanco.h"
 #include "GColumn.h"
+#include "LeitorLinhas.h"
 #include "MotorPostgreSQL.h"
 #include "MotorSQLite.h"
 #include "NomesCurtos.h"
@@ -50,6 +52,26 @@ bool MotorBanco::ExecutaGuardada(QSqlQuery& q, const QVariantList& valores, qint
     if (q.isSelect()) return false;
     q.finish();
     return true;
+}
+
+bool MotorBanco::LinhaGuardada(QSqlQuery& q, const QVariantList& valores, QVariantMap& linha,
+                               const QString& origem) const {
+    ExecutaPreparada(q, valores, nullptr, origem);
+    const bool achou = q.next();
+    if (achou) {
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i)
+            linha.insert(r.fieldName(i), q.value(i));
+    }
+    q.finish();
+    return achou;
+}
+
+void MotorBanco::LeGuardada(QSqlQuery& q, const QVariantList& valores, const QVector<qint32>& tipos,
+                            const std::function<void(LeitorLinhas&)>& le, const QString& origem) const {
+    ExecutaPreparada(q, valores, nullptr, origem);
+    LeitorLinhas leitor(q, *this, tipos);
+    le(leitor);
 }
 
 void MotorBanco::Descarta(QSqlDatabase& db, const QString& nomeConexao) noexcept {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 
@@ -18,6 +19,7 @@ namespace zorv {
 
 class GColumn;
 class GDataBase;
+class LeitorLinhas;
 struct ScriptEstrutura;
 
 // What differs between the engines, kept in one object per engine: how a connection is
@@ -46,6 +48,14 @@ public:
     // false when it gave rows after all: they are then the caller's to read through q.
     virtual bool ExecutaGuardada(QSqlQuery& q, const QVariantList& valores, qint32* afetados,
                                  const QString& origem) const;
+    // Runs a kept write with RETURNING and leaves it reset; its first row, by column name, goes
+    // to `linha`. Answers whether a row came.
+    virtual bool LinhaGuardada(QSqlQuery& q, const QVariantList& valores, QVariantMap& linha,
+                               const QString& origem) const;
+    // Runs a kept SELECT and hands its rows, typed by `tipos`, to `le`; the statement is left
+    // for the caller to reset.
+    virtual void LeGuardada(QSqlQuery& q, const QVariantList& valores, const QVector<qint32>& tipos,
+                            const std::function<void(LeitorLinhas&)>& le, const QString& origem) const;
 
     // The statement that opens a transaction at level 1.
     virtual QString ComandoInicio() const = 0;

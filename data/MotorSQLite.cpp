@@ -16,6 +16,7 @@
 #include "ErrosBanco.h"
 #include "FuncoesSQLite.h"
 #include "GDataBase.h"
+#include "LeitorLinhas.h"
 #include "ScriptEstrutura.h"
 
 namespace zorv {
@@ -25,22 +26,86 @@ namespace {
 const QString kOrigemAbreMotorSQLite = QStringLiteral("GDataBase.OpenConnection");
 const QString kOrigemCriaMotorSQLite = QStringLiteral("GDataBase-CreateMDBDataBase");
 
+// The row the statement stands on, each value as Qt's driver reads it, by column name.
+void LeLinha(sqlite3_stmt* st, QSql::NumericalPrecisionPolicy precisao, QVariantMap& linha) {
+    const int n = sqlite3_column_count(st);
+    for (int i = 0; i < n; ++i) {
+        QVariant v;
+        switch (sqlite3_column_type(st, i)) {
+        case SQLITE_BLOB:
+            v = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
+            break;
+        case SQLITE_INTEGER:
+            v = qint64(sqlite3_column_int64(st, i));
+            break;
+        case SQLITE_FLOAT:
+            if (precisao == QSql::LowPrecisionInt32)
+                v = sqlite3_column_int(st, i);
+            else if (precisao == QSql::LowPrecisionInt64)
+                v = qint64(sqlite3_column_int64(st, i));
+            else
+                v = sqlite3_column_double(st, i);
+            break;
+        case SQLITE_NULL:
+            v = QVariant(QMetaType::fromType<QString>());
+            break;
+        default:
+            v = QString(static_cast<const QChar*>(sqlite3_column_text16(st, i)),
+                        sqlite3_column_bytes16(st, i) / qsizetype(sizeof(QChar)));
+            break;
+        }
+        linha.insert(QString(static_cast<const QChar*>(sqlite3_column_name16(st, i))).remove(u'"'), v);
+    }
+}
+
 } // namespace
 
 bool MotorSQLite::ExecutaGuardada(QSqlQuery& q, const QVariantList& valores, qint32* afetados,
                                   const QString& origem) const {
+    const int r = Direto(q, valores, afetados, origem, nullptr);
+    return r < 0 ? MotorBanco::ExecutaGuardada(q, valores, afetados, origem) : true;
+}
+
+bool MotorSQLite::LinhaGuardada(QSqlQuery& q, const QVariantList& valores, QVariantMap& linha,
+                                const QString& origem) const {
+    const int r = Direto(q, valores, nullptr, origem, &linha);
+    return r < 0 ? MotorBanco::LinhaGuardada(q, valores, linha, origem) : r == 1;
+}
+
+void MotorSQLite::LeGuardada(QSqlQuery& q, const QVariantList& valores, const QVector<qint32>& tipos,
+                             const std::function<void(LeitorLinhas&)>& le, const QString& origem) const {
+    sqlite3_stmt* st = nullptr;
+    if (Direto(q, valores, nullptr, origem, nullptr, &st) < 0)
+        return MotorBanco::LeGuardada(q, valores, tipos, le, origem);
+    try {
+        LeitorLinhas leitor(st, *this, tipos);
+        le(leitor);
+    } catch (...) {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        throw;
+    }
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+}
+
+int MotorSQLite::Direto(QSqlQuery& q, const QVariantList& valores, qint32* afetados, const QString& origem,
+                        QVariantMap* linha, sqlite3_stmt** naLinha) const {
     const QSqlResult* r = q.result();
     const QVariant h = r ? r->handle() : QVariant();
     sqlite3_stmt* st = h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0
                            ? *static_cast<sqlite3_stmt* const*>(h.constData())
                            : nullptr;
-    if (!st || sqlite3_column_count(st) != 0 || sqlite3_bind_parameter_count(st) != valores.size())
-        return MotorBanco::ExecutaGuardada(q, valores, afetados, origem);
+    if (!st || (!linha && !naLinha && sqlite3_column_count(st) != 0) ||
+        sqlite3_bind_parameter_count(st) != valores.size())
+        return -1;
 
     // Every value bound as Qt's driver binds it (a text as UTF-8, which SQLite stores alike);
     // a kind the driver formats in its own way leaves the statement to it.
     QVarLengthArray<QVariant, 16> convertidos;
     QVarLengthArray<QByteArray, 16> textos;
+    // Left on its row, the statement outlives the values here: they are copied then.
+    const auto destino = naLinha ? SQLITE_TRANSIENT : SQLITE_STATIC;
     for (const QVariant& v : valores) {
         convertidos.append(ValorParaBanco(v));
         switch (convertidos.back().typeId()) {
@@ -48,7 +113,7 @@ bool MotorSQLite::ExecutaGuardada(QSqlQuery& q, const QVariantList& valores, qin
         case QMetaType::QDate:
         case QMetaType::QTime:
         case QMetaType::QUuid:
-            return MotorBanco::ExecutaGuardada(q, valores, afetados, origem);
+            return -1;
         default:
             break;
         }
@@ -69,7 +134,7 @@ bool MotorSQLite::ExecutaGuardada(QSqlQuery& q, const QVariantList& valores, qin
             case QMetaType::QByteArray: {
                 const QByteArray* b = static_cast<const QByteArray*>(v.constData());
                 rc = b->isNull() ? sqlite3_bind_null(st, i + 1)
-                                 : sqlite3_bind_blob(st, i + 1, b->constData(), int(b->size()), SQLITE_STATIC);
+                                 : sqlite3_bind_blob(st, i + 1, b->constData(), int(b->size()), destino);
                 break;
             }
             case QMetaType::Int:
@@ -92,7 +157,7 @@ bool MotorSQLite::ExecutaGuardada(QSqlQuery& q, const QVariantList& valores, qin
                 }
                 textos.append(t ? t->toUtf8() : v.toString().toUtf8());
                 rc = sqlite3_bind_text(st, i + 1, textos.back().constData(), int(textos.back().size()),
-                                       SQLITE_STATIC);
+                                       destino);
                 break;
             }
             }
@@ -105,11 +170,18 @@ bool MotorSQLite::ExecutaGuardada(QSqlQuery& q, const QVariantList& valores, qin
         }
     }
     int rc = sqlite3_step(st);
+    if (naLinha && (rc == SQLITE_DONE || rc == SQLITE_ROW)) {
+        if (rc == SQLITE_DONE) sqlite3_reset(st);
+        *naLinha = st;
+        return rc == SQLITE_ROW ? 1 : 0;
+    }
     if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
+        const bool leu = linha && rc == SQLITE_ROW;
+        if (leu) LeLinha(st, q.numericalPrecisionPolicy(), *linha);
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
         if (afetados) *afetados = sqlite3_changes(db);
-        return true;
+        return leu ? 1 : 0;
     }
     // The error as Qt's driver reports a failed step: a generic one is made specific by the reset.
     QString mensagem;

@@ -2,6 +2,7 @@
 #include "MotorBanco.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace zorv {
 
@@ -18,6 +19,12 @@ public:
     // SQLite's insert itself.
     bool ExecutaGuardada(QSqlQuery& q, const QVariantList& valores, qint32* afetados,
                          const QString& origem) const override;
+    // The same for a write with RETURNING, its row read from the statement itself.
+    bool LinhaGuardada(QSqlQuery& q, const QVariantList& valores, QVariantMap& linha,
+                       const QString& origem) const override;
+    // A kept SELECT bound and stepped through its handle, its rows read straight from it.
+    void LeGuardada(QSqlQuery& q, const QVariantList& valores, const QVector<qint32>& tipos,
+                    const std::function<void(LeitorLinhas&)>& le, const QString& origem) const override;
     QString ComandoInicio() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     long NumeroDoErro(const QString& codigoNativo) const override;
     QString ColunaAutoNumerada(const GColumn& coluna, bool chaveUnica) const override;
@@ -45,6 +52,13 @@ public:
 protected:
     QString TipoDoMotor(const GColumn& coluna, int casas) const override;
     QString ClausulasDaColuna(const GColumn& coluna, const TipoColuna& tipo) const override;
+
+private:
+    // Binds and steps through the statement's handle; the row it gives goes to `linha`. Answers
+    // 1 when a row was read, 0 when none, -1 when the statement is left to Qt's driver. With
+    // `naLinha` the statement is left on its first row (reset when it gave none) and given there.
+    int Direto(QSqlQuery& q, const QVariantList& valores, qint32* afetados, const QString& origem,
+               QVariantMap* linha, sqlite3_stmt** naLinha = nullptr) const;
 };
 
 } // namespace zorv

@@ -150,12 +150,7 @@ QVariantMap RecordsetEscrita::Insere(const QList<Valor>& valores) const {
     QVariantMap linha;
     try {
         // A recordset inserts row after row with the same statement: its prepared form is kept.
-        banco_.ExecuteGuardada(sql, ligados, [&](QSqlQuery& q) {
-            if (!q.next()) return;
-            const QSqlRecord r = q.record();
-            for (int i = 0; i < r.count(); ++i)
-                linha.insert(r.fieldName(i), q.value(i));
-        });
+        linha = banco_.LinhaGuardada(sql, ligados);
     } catch (const GErro& e) {
         throw GErro(e.Numero(), origem, e.Descricao());
     }

@@ -42,22 +42,30 @@ qint64 IntLanInserido(const QVariantMap& linha) {
 
 PecaItem ItensOrdemServico::LePeca(const QString& codigo) const {
     PecaItem p;
-    QSqlQuery q = banco_.Execute(QStringLiteral("SELECT Tipo, [Descrição], [Referência], [Preço de venda], "
-                                                "[Estoque atual] FROM [Peças ou serviços] WHERE [Código da peça] = ?"),
-                                 {codigo});
-    if (!q.next()) return p;
-    p.existe = true;
-    p.tipo = q.value(0).toString();
-    p.descricao = q.value(1).toString();
-    p.referencia = q.value(2).toString();
-    p.precoVenda = DinheiroDe(q.value(3));
-    p.estoqueAtual = QuantidadeMilesimos(q.value(4));
+    // Read for every item written: the statement stays prepared.
+    banco_.ExecuteGuardada(
+        QStringLiteral("SELECT Tipo, [Descrição], [Referência], [Preço de venda], "
+                       "[Estoque atual] FROM [Peças ou serviços] WHERE [Código da peça] = ?"),
+        {codigo},
+        [&](QSqlQuery& q) {
+            if (!q.next()) return;
+            p.existe = true;
+            p.tipo = q.value(0).toString();
+            p.descricao = q.value(1).toString();
+            p.referencia = q.value(2).toString();
+            p.precoVenda = DinheiroDe(q.value(3));
+            p.estoqueAtual = QuantidadeMilesimos(q.value(4));
+        },
+        false);
     return p;
 }
 
 bool ItensOrdemServico::ControlaEstoque() const {
-    QSqlQuery q = banco_.Execute(QStringLiteral("SELECT [Controlar estoque] FROM [Parâmetros]"));
-    return q.next() && q.value(0).toInt() != 0;
+    bool controla = false;
+    banco_.ExecuteGuardada(
+        QStringLiteral("SELECT [Controlar estoque] FROM [Parâmetros]"), {},
+        [&](QSqlQuery& q) { controla = q.next() && q.value(0).toInt() != 0; }, false);
+    return controla;
 }
 
 RecusaLinha ItensOrdemServico::Valida(const ItemOS& item, const ItemOS* gravado, int coluna) const {
@@ -104,16 +112,18 @@ void ItensOrdemServico::Aplica(const ItemOS& item, bool novo) const {
         },
         novo);
 
-    QSqlQuery q = banco_.Execute(
-        QStringLiteral("SELECT [Desc por perc], Desconto, [Data entrada] FROM [Ordem de serviço] WHERE [Código da os] = ?"),
-        {item.codigoOS});
     DescontoOrdem desconto;
     QVariant dataEntrada;
-    if (q.next()) {
-        desconto = {q.value(0).toInt() != 0, DinheiroDe(q.value(1))};
-        dataEntrada = q.value(2);
-    }
-    q.finish();
+    banco_.ExecuteGuardada(
+        QStringLiteral("SELECT [Desc por perc], Desconto, [Data entrada] FROM [Ordem de serviço] WHERE "
+                       "[Código da os] = ?"),
+        {item.codigoOS},
+        [&](QSqlQuery& q) {
+            if (!q.next()) return;
+            desconto = {q.value(0).toInt() != 0, DinheiroDe(q.value(1))};
+            dataEntrada = q.value(2);
+        },
+        false);
     banco_.Execute(QStringLiteral("UPDATE [Itens da os] SET [Descrição] = ?, Subtotal = ?, [Data entrada] = ? "
                                   "WHERE [Código da os] = ? AND Seq = ?"),
                    {peca.descricao, SubtotalItem(item.quantidade, item.preco, desconto).ParaDouble(),

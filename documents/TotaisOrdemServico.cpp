@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QSqlQuery>
+#include <optional>
 
 #include "ContasOrdemServico.h"
 #include "GDataBase.h"
@@ -12,14 +13,22 @@
 namespace zorv {
 
 void RecalculaTotalLiquido(GDataBase& banco, const QString& codigoOS) {
-    QSqlQuery q = banco.Execute(QStringLiteral("SELECT [Valor total], [Desc por perc], Desconto FROM [Ordem de "
-                                               "serviço] WHERE [Código da os] = ?"),
-                                {codigoOS});
-    if (!q.next()) return;
-    const Dinheiro liquido = TotalLiquido(DinheiroDe(q.value(0)), {q.value(1).toInt() != 0, DinheiroDe(q.value(2))});
-    q.finish();
-    banco.Execute(QStringLiteral("UPDATE [Ordem de serviço] SET [Valor total liq] = ? WHERE [Código da os] = ?"),
-                  {liquido.ParaDouble(), codigoOS});
+    std::optional<Dinheiro> liquido;
+    // Run after every item written: the statement stays prepared.
+    banco.ExecuteGuardada(
+        QStringLiteral("SELECT [Valor total], [Desc por perc], Desconto FROM [Ordem de serviço] WHERE "
+                       "[Código da os] = ?"),
+        {codigoOS},
+        [&](QSqlQuery& q) {
+            if (q.next())
+                liquido =
+                    TotalLiquido(DinheiroDe(q.value(0)), {q.value(1).toInt() != 0, DinheiroDe(q.value(2))});
+        },
+        false);
+    if (!liquido) return;
+    banco.Execute(
+        QStringLiteral("UPDATE [Ordem de serviço] SET [Valor total liq] = ? WHERE [Código da os] = ?"),
+        {liquido->ParaDouble(), codigoOS});
 }
 
 namespace {

@@ -133,10 +133,13 @@ QVariant ProximoSequencial(GDataBase& banco, const QString& tabela, const QStrin
         // The lock clause goes after the dialect's rewrite, which does not know it.
         const QString sql = banco.TrataSQL(QStringLiteral("SELECT [SYS~Valor] FROM [SYS~Sequencial]") + kFiltro) +
                             banco.MotorDoBanco().TravaParaAtualizar();
-        QSqlQuery q = banco.Execute(sql, {tabela, campo, chave}, true);
-        const bool existe = q.next();
-        const QVariant antigo = existe ? q.value(0) : QVariant();
-        q.finish();
+        // Read for every number handed out: the statement stays prepared.
+        bool existe = false;
+        QVariant antigo;
+        banco.ExecuteGuardada(sql, {tabela, campo, chave}, [&](QSqlQuery& q) {
+            existe = q.next();
+            if (existe) antigo = q.value(0);
+        });
         if (!existe && !Vazio(inicial)) {
             // The first value of a new counter is the caller's, neither pending nor marked.
             const QString texto = larg(TextoDoValor(inicial));

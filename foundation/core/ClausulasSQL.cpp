@@ -4,6 +4,8 @@
 #include "Numeros.h"
 #include "Textos.h"
 
+#include <array>
+#include <optional>
 #include <vector>
 
 namespace zorv {
@@ -256,9 +258,32 @@ const std::array<QString, 12>& PalavrasSQLPadrao() {
     return palavras;
 }
 
+namespace {
+
+// The statement parsed, from the last few parsed on this thread: a recordset asks for several
+// clauses of one statement in a row. The parse also depends on the SELECT word in use. A copy,
+// so that a later parse cannot move it.
+Declaracao DeclaracaoDe(const QString& sql) {
+    constexpr int kGuardadas = 4;
+    thread_local std::array<std::optional<Declaracao>, kGuardadas> ultimas;
+    thread_local std::array<QString, kGuardadas> textos, selecoes;
+    thread_local int proxima = 0;
+    const QString selecao = Palavra(SQL_SELECT);
+    for (int i = 0; i < kGuardadas; ++i)
+        if (ultimas[i] && textos[i] == sql && selecoes[i] == selecao) return *ultimas[i];
+    const int i = proxima;
+    proxima = (proxima + 1) % kGuardadas;
+    ultimas[i].emplace(sql);
+    textos[i] = sql;
+    selecoes[i] = selecao;
+    return *ultimas[i];
+}
+
+} // namespace
+
 QString ClausulaSQL(const QString& sql, int n, bool semLimite) {
     if (n < 0 || n > 11) return {};
-    const Declaracao d(sql);
+    const Declaracao d = DeclaracaoDe(sql);
 
     const int p = d.Posicao(n);
     if (p < 0) {
