@@ -44,6 +44,15 @@ bool Preparavel(const QString& sql) {
            verbo == QLatin1String("TABLE");
 }
 
+// The text reads as one statement by the server's rules (a ';' only at its end); a text the
+// reader cannot vouch for (comments, dollar quotes, escape texts) does not.
+bool UmaSoInstrucao(const QString& sql) {
+    const LeituraConsulta leitura = LeConsulta(sql, false);
+    if (!leitura.Lida()) return false;
+    const qsizetype pontoEVirgula = leitura.Tokens.indexOf(QStringLiteral(";"));
+    return pontoEVirgula < 0 || pontoEVirgula == leitura.Tokens.size() - 1;
+}
+
 // A libpq option value in single quotes, backslashes and quotes escaped.
 QString AspasLibpq(const QString& valor) {
     QString v = valor;
@@ -158,6 +167,15 @@ QSqlDatabase MotorPostgreSQL::Abre(const GDataBase& banco, const QString& nomeCo
 
 QSqlQuery MotorPostgreSQL::Executa(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
                                    qint32* afetados, const QString& origem) const {
+    if (valores.isEmpty() && Preparavel(sql) && UmaSoInstrucao(sql)) {
+        // Sent as text: through PREPARE and EXECUTE the server stores the whole result before
+        // it sends the first row. Either way the text goes in one simple query, so only a text
+        // that reads as one statement goes this way.
+        QSqlQuery q(db);
+        if (!q.exec(sql)) throw Erro(q.lastError(), origem);
+        if (afetados) *afetados = q.numRowsAffected();
+        return q;
+    }
     if (!valores.isEmpty() || Preparavel(sql)) return MotorBanco::Executa(db, sql, valores, afetados, origem);
     PGconn* conexao = Handle(db);
     if (!conexao)
@@ -554,19 +572,6 @@ QStringList MotorPostgreSQL::VerificaLeitura(QSqlDatabase& db, const QString& sq
     }
     return tabelas;
 }
-
-namespace {
-
-// The text reads as one statement by the server's rules (a ';' only at its end); a text the
-// reader cannot vouch for (comments, dollar quotes, escape texts) does not.
-bool UmaSoInstrucao(const QString& sql) {
-    const LeituraConsulta leitura = LeConsulta(sql, false);
-    if (!leitura.Lida()) return false;
-    const qsizetype pontoEVirgula = leitura.Tokens.indexOf(QStringLiteral(";"));
-    return pontoEVirgula < 0 || pontoEVirgula == leitura.Tokens.size() - 1;
-}
-
-} // namespace
 
 QSqlQuery MotorPostgreSQL::ExecutaLeitura(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
                                           const QString& papel) const {
