@@ -38,7 +38,7 @@ protected:
     }
     // What the stand-in was asked to open, once it has run.
     QString Aberto() {
-        QTest::qWaitFor([this] { return QFile::exists(registro); }, 5000);
+        if (!QTest::qWaitFor([this] { return QFile::exists(registro); }, 5000)) return {};
         QFile f(registro);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
     }
