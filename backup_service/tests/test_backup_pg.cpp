@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Aiosmtpd.h"
@@ -176,6 +177,10 @@ TEST_F(BackupPostgreSQL, ArquivoRestauradoTemAsMesmasLinhasEmCadaTabela) {
     const QStringList nomes = svc.NomesBackup();
     ASSERT_EQ(nomes.size(), 1) << nomes.join(' ').toStdString() << svc.Log().toStdString();
     const QString zip = svc.Backup(nomes[0]);
+    // The dump holds every table: its archive is the service account's alone.
+    struct stat modo {};
+    ASSERT_EQ(::stat(QFile::encodeName(zip).constData(), &modo), 0);
+    EXPECT_EQ(modo.st_mode & 0777, 0600u);
     QProcess lista;
     lista.start("unzip", {"-Z1", zip});
     ASSERT_TRUE(lista.waitForFinished(60000));
