@@ -76,7 +76,7 @@ frmRelcp1::~frmRelcp1() = default;
 QString frmRelcp1::SQLBase() const {
     return QStringLiteral("SELECT * FROM [Contas a pagar] WHERE ") +
            CondicaoPeriodo(QStringLiteral("Data vencimento")) +
-           QStringLiteral(" ORDER BY [Data vencimento], [Nome fantasia/nome]");
+           QStringLiteral(" ORDER BY [Data vencimento], [Nome fantasia/nome], [Código conta pagar]");
 }
 
 QString frmRelcp1::SQLCarga() const {

@@ -86,7 +86,7 @@ QString frmRelcp2::SQLBase() const {
     return QStringLiteral("SELECT * FROM [Contas a pagar] WHERE ([Nome fantasia/nome] >= ") +
            LiteralTexto(vgFornecedorInicial) + QStringLiteral(") AND [Nome fantasia/nome] <= ") +
            LiteralTexto(vgFornecedorFinal) +
-           QStringLiteral(" ORDER BY [Nome fantasia/nome], [Data vencimento]");
+           QStringLiteral(" ORDER BY [Nome fantasia/nome], [Data vencimento], [Código conta pagar]");
 }
 
 QString frmRelcp2::SQLCarga() const {

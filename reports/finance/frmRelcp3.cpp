@@ -97,7 +97,7 @@ frmRelcp3::~frmRelcp3() = default;
 QString frmRelcp3::SQLBase() const {
     return QStringLiteral("SELECT * FROM [Contas a pagar] WHERE (") +
            CondicaoPeriodo(QStringLiteral("Data da baixa")) +
-           QStringLiteral(") AND [Situação pg] Like 'PAGO*' ORDER BY [Data da baixa]");
+           QStringLiteral(") AND [Situação pg] Like 'PAGO*' ORDER BY [Data da baixa], [Código conta pagar]");
 }
 
 QString frmRelcp3::SQLCarga() const {

@@ -82,7 +82,7 @@ QString frmRelcp4::SQLBase() const {
     return QStringLiteral("SELECT * FROM [Contas a pagar] WHERE ([Data vencimento] < CONVERT(VARCHAR, ") +
            LiteralData(VbDate::DeData(Hoje())) +
            QStringLiteral(
-               ", 120)) AND [Situação pg] = 'ABERTO' ORDER BY [Data vencimento], [Nome fantasia/nome]");
+               ", 120)) AND [Situação pg] = 'ABERTO' ORDER BY [Data vencimento], [Nome fantasia/nome], [Código conta pagar]");
 }
 
 QString frmRelcp4::SQLCarga() const {
