@@ -13,6 +13,8 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+#include "AplicacaoBench.h"
+#include "TabelaModeloBench.h"
 #include "Ambiente.h"
 #include "BancoBench.h"
 #include "ClausulasSQL.h"
@@ -82,20 +84,12 @@ void Consulta(benchmark::State& estado, bool pg) {
 
 // One run of the same statement through QSqlQueryModel in a table view, to its last row.
 bool RodaModelo(GDataBase& banco, const QString& sql) {
-    QWidget janela;
-    janela.resize(kLargura, kAltura);
-    QTableView tabela(&janela);
-    tabela.setGeometry(0, 0, kLargura, kAltura);
-    QSqlQueryModel modelo;
-    tabela.setModel(&modelo);
-    janela.show();
-    QApplication::processEvents();
-    modelo.setQuery(QSqlQuery(sql, banco.Connection()));
-    while (modelo.canFetchMore())
-        modelo.fetchMore();
-    tabela.scrollToBottom();
-    tabela.viewport()->repaint();
-    return modelo.rowCount() == kLinhas;
+    TabelaModeloBench t(kLargura, kAltura, sql, banco.Connection());
+    while (t.modelo.canFetchMore())
+        t.modelo.fetchMore();
+    t.tabela.scrollToBottom();
+    t.tabela.viewport()->repaint();
+    return t.modelo.rowCount() == kLinhas;
 }
 
 void Modelo(benchmark::State& estado, bool pg) {
@@ -113,10 +107,7 @@ void Modelo(benchmark::State& estado, bool pg) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    FixaRegional(QStringLiteral(","), OrdemData::DMY);
-    FixaTwipsPorPixel(15);
+    AplicacaoBench app(argc, argv);
     ctx().g_palavras_sql = PalavrasSQLPadrao();
     // The window reads its texts from the built ZORV.RES.
     ctx().ArquivoRecursos = QCoreApplication::applicationDirPath() + QStringLiteral("/../out/ZORV.RES");

@@ -12,6 +12,8 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+#include "AplicacaoBench.h"
+#include "TabelaModeloBench.h"
 #include "ConexaoAplicacao.h"
 #include "Ambiente.h"
 #include "BancoBench.h"
@@ -91,15 +93,8 @@ void Tabela(benchmark::State& estado) {
     GDataBase& banco = Dados().Dados();
     qint64 linhas = 0;
     for (auto _ : estado) {
-        QWidget janela;
-        janela.resize(kLargura, kAltura);
-        QTableView tabela(&janela);
-        tabela.setGeometry(0, 0, kLargura, kAltura);
-        QSqlQueryModel modelo;
-        tabela.setModel(&modelo);
-        janela.show();
-        QApplication::processEvents();
-        modelo.setQuery(QSqlQuery(kTabela, banco.Connection()));
+        TabelaModeloBench t(kLargura, kAltura, kTabela, banco.Connection());
+        QTableView& tabela = t.tabela;
         tabela.viewport()->repaint();
         for (int p = 0; p < kPaginas; ++p)
             Pagina(tabela.verticalScrollBar(), tabela.viewport());
@@ -113,10 +108,7 @@ void Tabela(benchmark::State& estado) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    FixaRegional(QStringLiteral(","), OrdemData::DMY);
-    FixaTwipsPorPixel(15);
+    AplicacaoBench app(argc, argv);
     benchmark::RegisterBenchmark("GListV_abre_e_pagina_100", Grade)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("QTableView_QSqlQueryModel_abre_e_pagina_100", Tabela)
         ->Unit(benchmark::kMillisecond);

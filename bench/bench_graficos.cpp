@@ -11,6 +11,7 @@
 #include <QPieSeries>
 #include <benchmark/benchmark.h>
 
+#include "AplicacaoBench.h"
 #include "Ambiente.h"
 #include "Grafico.h"
 #include "RelatorBench.h"
@@ -112,10 +113,7 @@ void QtChartsPizza(benchmark::State& estado) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    FixaRegional(QStringLiteral(","), OrdemData::DMY);
-    FixaTwipsPorPixel(15);
+    AplicacaoBench app(argc, argv);
     const std::pair<const char*, void (*)(benchmark::State&)> casos[] = {{"GraficoBarras", GraficoBarras},
                                                                          {"QtChartsBarras", QtChartsBarras},
                                                                          {"GraficoPizza", GraficoPizza},

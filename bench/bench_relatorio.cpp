@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 
+#include "AplicacaoBench.h"
 #include "Ambiente.h"
 #include "LinguagemRelatorio.h"
 #include "RelatorBench.h"
@@ -157,10 +158,7 @@ void QPainterImagem(benchmark::State& estado) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    FixaRegional(QStringLiteral(","), OrdemData::DMY);
-    FixaTwipsPorPixel(15);
+    AplicacaoBench app(argc, argv);
     MotorRelatorio(); // the font substitutions, for both sides
     MontaPagina();
     const std::pair<const char*, void (*)(benchmark::State&)> casos[] = {

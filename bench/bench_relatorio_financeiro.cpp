@@ -16,6 +16,7 @@
 #include <cmath>
 #include <sqlite3.h>
 
+#include "AplicacaoBench.h"
 #include "Ambiente.h"
 #include "BancoBench.h"
 #include "CaixaMensagem.h"
@@ -556,10 +557,7 @@ void QPainterSqlite3Folha(benchmark::State& estado) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    FixaRegional(QStringLiteral(","), OrdemData::DMY);
-    FixaTwipsPorPixel(15);
+    AplicacaoBench app(argc, argv);
     ctx().g_sep_decimal = QStringLiteral(",");
     MotorRelatorio();
     // A run to the printer answers nothing; the boxes pass.

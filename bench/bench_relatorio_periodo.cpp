@@ -24,6 +24,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include "AplicacaoBench.h"
 #include "Ambiente.h"
 #include "BancoBench.h"
 #include "CaixasBench.h"
@@ -579,10 +580,7 @@ void PaginaSozinha(benchmark::State& estado, int pagina) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    FixaRegional(QStringLiteral(","), OrdemData::DMY);
-    FixaTwipsPorPixel(15);
+    AplicacaoBench app(argc, argv);
     MotorRelatorio(); // the font substitutions, for both sides
     g_caixas = std::make_unique<CaixasBench>();
     g_banco = BancoBench::SQLite();

@@ -4,7 +4,9 @@
 // session's connection. A test that includes it links zorv_programa.
 #include <QApplication>
 
+#include "GListV.h"
 #include "JanelaCadastroTeste.h"
+#include "ModeloCadastro.h"
 #include "RegistroPrograma.h"
 
 namespace zorv::teste {
@@ -19,6 +21,14 @@ protected:
         if (IsSkipped()) return;
         UsaConexaoDoPrograma();
         GuardaMensagens(true);
+    }
+
+    // The customers' form opened by its menu entry: its vehicles grid, null when none opened.
+    GListV* GradeDeVeiculos() {
+        janela->Menu(QStringLiteral("Menu_309(4)"))->trigger();
+        QApplication::processEvents();
+        auto* clientes = dynamic_cast<ModeloCadastro*>(janela->FormAtivoWidget());
+        return clientes ? clientes->Grid().value(0) : nullptr;
     }
 };
 

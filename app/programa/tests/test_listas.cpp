@@ -93,11 +93,7 @@ TEST_P(Listas, ListaDaCelulaMostraTodasAsLinhasSemRolar) {
     for (const char* m : marcas)
         Sql(QStringLiteral("INSERT INTO \"Marca do veiculo\" (\"Descrição da marca\") VALUES (?)"), {QString::fromLatin1(m)});
     Sql(QStringLiteral("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") VALUES ('00090001', 'ANA')"));
-    janela->Menu(QStringLiteral("Menu_309(4)"))->trigger();
-    QApplication::processEvents();
-    auto* clientes = dynamic_cast<ModeloCadastro*>(janela->FormAtivoWidget());
-    ASSERT_NE(clientes, nullptr);
-    GListV* veiculos = clientes->Grid().value(0);
+    GListV* veiculos = GradeDeVeiculos();
     ASSERT_NE(veiculos, nullptr);
     int marca = 0;
     for (int i = 1; i <= veiculos->Columns().Count(); ++i)

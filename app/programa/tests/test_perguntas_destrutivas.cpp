@@ -44,11 +44,7 @@ TEST_P(PerguntasDestrutivas, EnterNaExclusaoDeLinhasDaGradeMantemAsLinhas) {
     Sql(QStringLiteral(
         "INSERT INTO \"Veiculos do cliente\" (\"Código do cliente\", \"Placa ou chassi\") VALUES "
         "('00090001', 'AAA1111')"));
-    janela->Menu(QStringLiteral("Menu_309(4)"))->trigger();
-    QApplication::processEvents();
-    auto* clientes = dynamic_cast<ModeloCadastro*>(janela->FormAtivoWidget());
-    ASSERT_NE(clientes, nullptr);
-    GListV* veiculos = clientes->Grid().value(0);
+    GListV* veiculos = GradeDeVeiculos();
     ASSERT_NE(veiculos, nullptr);
     ASSERT_EQ(veiculos->ListCount(), 1);
     GListVBarraLateral* barra = veiculos->Lista()->BarraLateral();
