@@ -303,7 +303,13 @@ TEST_F(ServicoSystemd, InstalarPassaPorPkexecComUmaListaDeArgumentos) {
     ASSERT_TRUE(teste::Ate([&] { return !f->ServicoOcupado(); }, 10000));
     EXPECT_FALSE(QFile::exists(unidades.filePath("quorvel.service")));
     EXPECT_FALSE(QFile::exists(Registro("pkexec")));
-    // The case of a user without root: this test again, as nobody.
+    // The case of a user without root: this test again, as nobody, who must reach the tests'
+    // programs and libraries (a build inside a private folder is out of its reach).
+    for (QDir d = QFileInfo(QCoreApplication::applicationFilePath()).absoluteDir();; d.cdUp()) {
+        if (!(QFileInfo(d.absolutePath()).permissions() & QFileDevice::ExeOther))
+            GTEST_SKIP() << "a conta nobody não alcança " << d.absolutePath().toStdString();
+        if (d.isRoot()) break;
+    }
     QProcess outro;
     outro.setProcessChannelMode(QProcess::MergedChannels);
     outro.start("setpriv",
