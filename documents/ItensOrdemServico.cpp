@@ -30,6 +30,15 @@ bool PecaItem::EhServico() const {
     return tipo.trimmed().compare(QStringLiteral("SERVIÇO"), Qt::CaseInsensitive) == 0;
 }
 
+ItensOrdemServico::ItensOrdemServico(GDataBase& banco) : banco_(banco) {}
+
+ItensOrdemServico::~ItensOrdemServico() = default;
+
+GravadorLancamento& ItensOrdemServico::Movimentos() const {
+    if (!movimentos_) movimentos_ = std::make_unique<GravadorLancamento>(banco_, OrigemItemOS);
+    return *movimentos_;
+}
+
 QString ItensOrdemServico::ChaveLigacao(qint64 intLan) {
     return ChaveLancamento(OrigemItemOS, intLan);
 }
@@ -101,7 +110,7 @@ qint64 ItensOrdemServico::Insere(const ItemOS& item) const {
 
 void ItensOrdemServico::Aplica(const ItemOS& item, bool novo) const {
     const PecaItem peca = LePeca(item.codigoPeca);
-    GravadorLancamento(banco_, OrigemItemOS).Grava(
+    Movimentos().Grava(
         ChaveLigacao(item.intLan),
         [&](GRecordSet& m) {
             m.SetFieldValue(QStringLiteral("Tipo movimento"), QStringLiteral("SAÍDA"));
@@ -140,7 +149,7 @@ void ItensOrdemServico::Desfaz(const ItemOS& gravado) const {
 
 void ItensOrdemServico::Exclui(const ItemOS& gravado) const {
     Desfaz(gravado);
-    GravadorLancamento(banco_, OrigemItemOS).Exclui(ChaveLigacao(gravado.intLan));
+    Movimentos().Exclui(ChaveLigacao(gravado.intLan));
 }
 
 void ItensOrdemServico::AjustaTotais(const QString& codigoOS, const PecaItem& peca, Dinheiro linha) const {
