@@ -1,14 +1,15 @@
 #include "ChaveLancamento.h"
 
-#include <QSqlQuery>
 #include <array>
 
 #include "GDataBase.h"
 #include "GErro.h"
 #include "GRecordSet.h"
+#include "LeitorLinhas.h"
 #include "Sequencial.h"
 #include "ServicosCadastro.h"
 #include "Textos.h"
+#include "TipoColuna.h"
 
 namespace zorv {
 
@@ -105,7 +106,8 @@ bool GravadorLancamento::Mantido() {
 
 bool GravadorLancamento::Existe(const QString& chave) {
     bool existe = false;
-    banco_.ExecuteGuardada(consultaChave_, {chave}, [&](QSqlQuery& q) { existe = q.next(); }, false);
+    banco_.LeGuardada(banco_.TrataSQL(consultaChave_), {chave}, {TIPO_NUMERICO},
+                      [&](LeitorLinhas& l) { existe = l.Proxima().has_value(); });
     return existe;
 }
 
