@@ -5,6 +5,8 @@
 #include "AtualizacaoRelativa.h"
 #include "GDataBase.h"
 #include "GuardaTransacao.h"
+#include "LeitorLinhas.h"
+#include "TipoColuna.h"
 #include "ChaveLancamento.h"
 #include "GRecordSet.h"
 #include "RecordsetEscrita.h"
@@ -30,6 +32,15 @@ bool PecaItem::EhServico() const {
     return tipo.trimmed().compare(QStringLiteral("SERVIÇO"), Qt::CaseInsensitive) == 0;
 }
 
+ItensOrdemServico::ItensOrdemServico(GDataBase& banco) : banco_(banco) {}
+
+ItensOrdemServico::~ItensOrdemServico() = default;
+
+GravadorLancamento& ItensOrdemServico::Movimentos() const {
+    if (!movimentos_) movimentos_ = std::make_unique<GravadorLancamento>(banco_, OrigemItemOS);
+    return *movimentos_;
+}
+
 QString ItensOrdemServico::ChaveLigacao(qint64 intLan) {
     return ChaveLancamento(OrigemItemOS, intLan);
 }
@@ -42,29 +53,31 @@ qint64 IntLanInserido(const QVariantMap& linha) {
 
 PecaItem ItensOrdemServico::LePeca(const QString& codigo) const {
     PecaItem p;
-    // Read for every item written: the statement stays prepared.
-    banco_.ExecuteGuardada(
-        QStringLiteral("SELECT Tipo, [Descrição], [Referência], [Preço de venda], "
-                       "[Estoque atual] FROM [Peças ou serviços] WHERE [Código da peça] = ?"),
-        {codigo},
-        [&](QSqlQuery& q) {
-            if (!q.next()) return;
-            p.existe = true;
-            p.tipo = q.value(0).toString();
-            p.descricao = q.value(1).toString();
-            p.referencia = q.value(2).toString();
-            p.precoVenda = DinheiroDe(q.value(3));
-            p.estoqueAtual = QuantidadeMilesimos(q.value(4));
-        },
-        false);
+    // Read for every item written: the statement stays prepared and its row is read straight
+    // from the engine.
+    banco_.LeGuardada(banco_.TrataSQL(QStringLiteral("SELECT Tipo, [Descrição], [Referência], [Preço de venda], "
+                                                     "[Estoque atual] FROM [Peças ou serviços] WHERE [Código da peça] = ?")),
+                      {codigo}, {TIPO_TEXTO, TIPO_TEXTO, TIPO_TEXTO, TIPO_NUMERICO, TIPO_NUMERICO},
+                      [&](LeitorLinhas& l) {
+                          const std::optional<CelulasLinha> r = l.Proxima();
+                          if (!r) return;
+                          p.existe = true;
+                          p.tipo = r->at(0).toString();
+                          p.descricao = r->at(1).toString();
+                          p.referencia = r->at(2).toString();
+                          p.precoVenda = DinheiroDe(r->at(3));
+                          p.estoqueAtual = QuantidadeMilesimos(r->at(4));
+                      });
     return p;
 }
 
 bool ItensOrdemServico::ControlaEstoque() const {
     bool controla = false;
-    banco_.ExecuteGuardada(
-        QStringLiteral("SELECT [Controlar estoque] FROM [Parâmetros]"), {},
-        [&](QSqlQuery& q) { controla = q.next() && q.value(0).toInt() != 0; }, false);
+    banco_.LeGuardada(banco_.TrataSQL(QStringLiteral("SELECT [Controlar estoque] FROM [Parâmetros]")), {},
+                      {TIPO_LOGICO}, [&](LeitorLinhas& l) {
+                          const std::optional<CelulasLinha> r = l.Proxima();
+                          controla = r && r->at(0).toInt() != 0;
+                      });
     return controla;
 }
 
@@ -101,7 +114,7 @@ qint64 ItensOrdemServico::Insere(const ItemOS& item) const {
 
 void ItensOrdemServico::Aplica(const ItemOS& item, bool novo) const {
     const PecaItem peca = LePeca(item.codigoPeca);
-    GravadorLancamento(banco_, OrigemItemOS).Grava(
+    Movimentos().Grava(
         ChaveLigacao(item.intLan),
         [&](GRecordSet& m) {
             m.SetFieldValue(QStringLiteral("Tipo movimento"), QStringLiteral("SAÍDA"));
@@ -140,7 +153,7 @@ void ItensOrdemServico::Desfaz(const ItemOS& gravado) const {
 
 void ItensOrdemServico::Exclui(const ItemOS& gravado) const {
     Desfaz(gravado);
-    GravadorLancamento(banco_, OrigemItemOS).Exclui(ChaveLigacao(gravado.intLan));
+    Movimentos().Exclui(ChaveLigacao(gravado.intLan));
 }
 
 void ItensOrdemServico::AjustaTotais(const QString& codigoOS, const PecaItem& peca, Dinheiro linha) const {

@@ -2,12 +2,14 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <memory>
 
 #include "ContasOrdemServico.h"
 
 namespace zorv {
 
 class GDataBase;
+class GravadorLancamento;
 
 // The "Int~lan" of the row an insert gave back (RecordsetEscrita::Insere).
 qint64 IntLanInserido(const QVariantMap& linha);
@@ -47,7 +49,8 @@ struct RecusaLinha {
 // transaction (the grid's row transaction), so a failure anywhere leaves everything as it was.
 class ItensOrdemServico {
 public:
-    explicit ItensOrdemServico(GDataBase& banco) : banco_(banco) {}
+    explicit ItensOrdemServico(GDataBase& banco);
+    ~ItensOrdemServico();
 
     static QString ChaveLigacao(qint64 intLan);
 
@@ -77,8 +80,11 @@ public:
 private:
     void AjustaTotais(const QString& codigoOS, const PecaItem& peca, Dinheiro linha) const;
     void AjustaEstoque(const QString& codigoPeca, const PecaItem& peca, qint64 quantidade) const;
+    // The movements' writer, one for every item this object handles.
+    GravadorLancamento& Movimentos() const;
 
     GDataBase& banco_;
+    mutable std::unique_ptr<GravadorLancamento> movimentos_;
 };
 
 } // namespace zorv

@@ -5,9 +5,11 @@
 #include "GDataBase.h"
 #include "GErro.h"
 #include "GRecordSet.h"
+#include "LeitorLinhas.h"
 #include "Sequencial.h"
 #include "ServicosCadastro.h"
 #include "Textos.h"
+#include "TipoColuna.h"
 
 namespace zorv {
 
@@ -67,9 +69,13 @@ QVariant IntLanDaLinha(GRecordSet& origem) {
 }
 
 GravadorLancamento::GravadorLancamento(GDataBase& banco, int origem)
-    : banco_(banco), destino_(zorv::Destino(origem)), linhas_(std::make_unique<GRecordSet>()) {
+    : banco_(banco), destino_(zorv::Destino(origem)), linhas_(std::make_unique<GRecordSet>()),
+      consultaChave_(QStringLiteral("SELECT 1 FROM [%1] WHERE [%2] = ?")
+                         .arg(Nome(destino_.tabelaGerada), Nome(kColunaCodLan))) {
     linhas_->SetDataBase(&banco_);
     linhas_->SetSource(Nome(destino_.tabelaGerada));
+    QObject::connect(&banco_, &GDataBase::BeforeCloseConnection, &vigia_, [this] { Esquece(); });
+    QObject::connect(&banco_, &GDataBase::AntesDeTrocarEsquema, &vigia_, [this](GTables*) { Esquece(); });
 }
 
 GravadorLancamento::~GravadorLancamento() = default;
@@ -77,13 +83,45 @@ GravadorLancamento::~GravadorLancamento() = default;
 bool GravadorLancamento::Localiza(const QString& chave) {
     // Closed first, so the seek reads the table as it is now and not the rows of the last one.
     linhas_->CloseRecordset();
-    return linhas_->PTab(Nome(destino_.indiceLigacao), {chave});
+    mantido_ = false;
+    const bool achou = linhas_->PTab(Nome(destino_.indiceLigacao), {chave});
+    mantido_ = true;
+    return achou;
+}
+
+bool GravadorLancamento::Mantido() {
+    GBdTrans* t = banco_.BdTrans();
+    if (t != trans_) {
+        // Another connection (or none): what was open belongs to the old one.
+        Esquece();
+        if (trans_) QObject::disconnect(trans_.data(), nullptr, &vigia_, nullptr);
+        trans_ = t;
+        // A rollback may take back rows the recordset holds: it is opened again at the next
+        // call. Not closed here: a savepoint's rollback inside a call (a counter's wait) comes
+        // while the recordset holds the row being written.
+        if (t) QObject::connect(t, &GBdTrans::AfterRollBackTrans, &vigia_, [this] { mantido_ = false; });
+    }
+    return mantido_ && linhas_->state() != 0;
+}
+
+bool GravadorLancamento::Existe(const QString& chave) {
+    bool existe = false;
+    banco_.LeGuardada(banco_.TrataSQL(consultaChave_), {chave}, {TIPO_NUMERICO},
+                      [&](LeitorLinhas& l) { existe = l.Proxima().has_value(); });
+    return existe;
+}
+
+void GravadorLancamento::Esquece() noexcept {
+    mantido_ = false;
+    linhas_->CloseRecordset();
 }
 
 void GravadorLancamento::Grava(const QString& chave, const std::function<void(GRecordSet&)>& preenche,
                                bool origemNova) {
     try {
-        bool achou = Localiza(chave);
+        // A key the table does not hold is added to the recordset already open: opening it on
+        // the key would only find nothing.
+        bool achou = Mantido() && !Existe(chave) ? false : Localiza(chave);
         if (achou && origemNova) {
             banco_
                 .Execute(QStringLiteral("UPDATE [%1] SET [%2] = Null WHERE [%2] = ?")
@@ -110,12 +148,13 @@ void GravadorLancamento::Grava(const QString& chave, const std::function<void(GR
             linhas_->CancelUpdate();
         } catch (const GErro&) {
         }
+        Esquece();
         throw;
     }
 }
 
 bool GravadorLancamento::Exclui(const QString& chave, const std::function<void(GRecordSet&)>& desfaz) {
-    if (!Localiza(chave)) return false;
+    if ((Mantido() && !Existe(chave)) || !Localiza(chave)) return false;
     if (desfaz) desfaz(*linhas_);
     linhas_->Delete();
     return true;

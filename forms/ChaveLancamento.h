@@ -1,4 +1,6 @@
 #pragma once
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -6,6 +8,7 @@
 
 namespace zorv {
 
+class GBdTrans;
 class GDataBase;
 class GRecordSet;
 
@@ -48,7 +51,9 @@ QString ChaveLancamento(const QVariant& origem, const QVariant& intLan);
 QVariant IntLanDaLinha(GRecordSet& origem);
 
 // Writes, finds and deletes the rows one origin generates, by their link key, on the
-// database's own connection (the caller's transaction covers them).
+// database's own connection (the caller's transaction covers them). One writer serves many
+// keys: its recordset stays open between calls, and a key it does not hold is looked up by a
+// kept SELECT before the recordset is opened on it.
 class GravadorLancamento {
 public:
     GravadorLancamento(GDataBase& banco, int origem);
@@ -70,9 +75,21 @@ public:
     const DestinoLancamento& Destino() const { return destino_; }
 
 private:
+    // Whether the recordset of an earlier call is still open on this connection's table, so a
+    // new row can be added to it without opening it again.
+    bool Mantido();
+    bool Existe(const QString& chave);
+    void Esquece() noexcept;
+
     GDataBase& banco_;
     const DestinoLancamento& destino_;
     std::unique_ptr<GRecordSet> linhas_;
+    const QString consultaChave_;
+    bool mantido_ = false;
+    // Receives what makes the open recordset stale (a rollback, the schema or the connection
+    // replaced); declared last so it goes first.
+    QPointer<GBdTrans> trans_;
+    QObject vigia_;
 };
 
 } // namespace zorv

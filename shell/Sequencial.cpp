@@ -1,7 +1,5 @@
 #include "Sequencial.h"
 
-#include <QSqlQuery>
-
 #include "Ampulheta.h"
 #include "Contexto.h"
 #include "DBox.h"
@@ -10,6 +8,7 @@
 #include "GDataBase.h"
 #include "GTable.h"
 #include "GuardaTransacao.h"
+#include "LeitorLinhas.h"
 #include "Janelas.h"
 #include "MotorBanco.h"
 #include "Numeros.h"
@@ -133,12 +132,14 @@ QVariant ProximoSequencial(GDataBase& banco, const QString& tabela, const QStrin
         // The lock clause goes after the dialect's rewrite, which does not know it.
         const QString sql = banco.TrataSQL(QStringLiteral("SELECT [SYS~Valor] FROM [SYS~Sequencial]") + kFiltro) +
                             banco.MotorDoBanco().TravaParaAtualizar();
-        // Read for every number handed out: the statement stays prepared.
+        // Read for every number handed out: the statement stays prepared and its row is read
+        // straight from the engine (the value is text, as its column).
         bool existe = false;
         QVariant antigo;
-        banco.ExecuteGuardada(sql, {tabela, campo, chave}, [&](QSqlQuery& q) {
-            existe = q.next();
-            if (existe) antigo = q.value(0);
+        banco.LeGuardada(sql, {tabela, campo, chave}, {TIPO_TEXTO}, [&](LeitorLinhas& l) {
+            const std::optional<CelulasLinha> r = l.Proxima();
+            existe = r.has_value();
+            if (existe) antigo = r->at(0);
         });
         if (!existe && !Vazio(inicial)) {
             // The first value of a new counter is the caller's, neither pending nor marked.

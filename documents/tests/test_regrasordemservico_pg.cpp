@@ -253,5 +253,79 @@ TEST_P(RegrasOS, AtualizaDataItensEmUmaTransacao) {
     EXPECT_EQ(Data(QStringLiteral("SELECT MAX(\"Data entrada\") FROM \"Itens da os\"")), "2024-03-05");
 }
 
+// One rules object for a whole order, as an import or a long session uses it: each step in a
+// transaction of its own, one rolled back, and the movements changed meanwhile by another
+// workstation. What is stored is what a new object per step stores.
+TEST_P(RegrasOS, UmObjetoParaAOrdemInteiraGravaOQueUmPorPassoGrava) {
+    ItensOrdemServico regras(B());
+    const auto novo = [&](int seq, const char* peca, double q, bool confirma) {
+        ItemOS item{kOS, seq, QString::fromUtf8(peca), {}, QuantidadeMilesimos(q), Dinheiro::DeDouble(25), 0};
+        GuardaTransacao g(B());
+        item.intLan = regras.Insere(item);
+        regras.Aplica(item, true);
+        if (confirma) g.Confirma();
+        return item;
+    };
+    const auto reaplica = [&](const ItemOS& gravado, const ItemOS& item) {
+        GuardaTransacao g(B());
+        regras.Desfaz(gravado);
+        SqlNativo(B(), QStringLiteral("UPDATE \"Itens da os\" SET \"Quantidade\" = ? WHERE \"Seq\" = ?"),
+                  {QuantidadeDouble(item.quantidade), item.seq});
+        regras.Aplica(item, false);
+        g.Confirma();
+    };
+    const auto movimentos = [&] {
+        QStringList r;
+        for (const QString& m : Movimentos())
+            r << m.section(u'|', 0, 0).right(12) + u'|' + m.section(u'|', 2);
+        return r;
+    };
+    const auto id = [&](const ItemOS& i) {
+        return UmValor(B(), QStringLiteral("SELECT \"Id\" FROM \"Movimentação do estoque\" WHERE \"Cod~lan\" = ?"),
+                       {ItensOrdemServico::ChaveLigacao(i.intLan)})
+            .toString();
+    };
+    const auto sufixo = [](const ItemOS& i) { return ItensOrdemServico::ChaveLigacao(i.intLan).right(12); };
+
+    ItemOS a = novo(1, "00000001", 1, true);
+    const ItemOS b = novo(2, "00000001", 1, true); // the same part twice in the order
+    novo(3, "00000002", 2, false);                  // rolled back: no movement, no counter step
+    const ItemOS c = novo(3, "00000002", 1, true);
+    EXPECT_EQ(id(a) + id(b) + id(c), "123");
+
+    ItemOS maisUm = a; // the quantity changed: the movement already there is rewritten
+    maisUm.quantidade = 2000;
+    reaplica(a, maisUm);
+    a = maisUm;
+    {
+        GuardaTransacao g(B());
+        regras.Exclui(b);
+        SqlNativo(B(), QStringLiteral("DELETE FROM \"Itens da os\" WHERE \"Seq\" = 2"));
+        g.Confirma();
+    }
+    // Another workstation deletes the movement of c: the rewrite adds it again, under a new Id.
+    SqlNativo(B(), QStringLiteral("DELETE FROM \"Movimentação do estoque\" WHERE \"Cod~lan\" = ?"),
+              {ItensOrdemServico::ChaveLigacao(c.intLan)});
+    reaplica(c, c);
+    EXPECT_EQ(id(c), "4");
+    // Another workstation changes it: the rewrite finds the row as it now is.
+    SqlNativo(B(), QStringLiteral("UPDATE \"Movimentação do estoque\" SET \"Descrição\" = 'OUTRA' WHERE \"Cod~lan\" = ?"),
+              {ItensOrdemServico::ChaveLigacao(c.intLan)});
+    reaplica(c, c);
+
+    EXPECT_EQ(movimentos(), (QStringList{sufixo(a) + "|O.S. Nº: 00000001|00000001|2",
+                                         sufixo(c) + "|O.S. Nº: 00000001|00000002|1"}));
+    EXPECT_EQ(Estoque("00000001"), 1);
+    EXPECT_EQ(Saidas("00000001"), 2);
+    EXPECT_EQ(Estoque("00000002"), 9);
+    EXPECT_EQ(Saidas("00000002"), 1);
+    EXPECT_EQ(Total("Valor total"), 75);
+    EXPECT_EQ(UmValor(B(), QStringLiteral("SELECT \"SYS~Valor\" || '/' || \"SYS~Pendentes\" FROM \"SYS~Sequencial\" "
+                                          "WHERE \"SYS~Tabela\" = ?"),
+                      {QStringLiteral("Movimentação do estoque")})
+                  .toString(),
+              "4/0");
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, RegrasOS, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
                          [](const auto& i) { return NomeMotor(i.param).toStdString(); });
