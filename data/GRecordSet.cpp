@@ -812,8 +812,11 @@ void GRecordSet::MoveNext() {
                         QStringLiteral("Não há registro atual: o recordset está no fim."));
         ++pos_;
     }
-    GaranteLinha(pos_);
-    AtualizaNoMatch();
+    // On a row now, the recordset is neither before the first nor past the last.
+    if (GaranteLinha(pos_) && dados_)
+        noMatch_ = false;
+    else
+        AtualizaNoMatch();
 }
 
 void GRecordSet::MoveLast() {
@@ -1109,7 +1112,10 @@ GColumn* GRecordSet::ColunaLida(const QVariant& Index, int& campo) const {
         Index.typeId() == QMetaType::QString ? static_cast<const QString*>(Index.constData()) : nullptr;
     if (nome)
         for (const NomeLido& n : nomesLidos_)
-            if (n.coluna && n.nome == *nome) {
+            // A name given as the same literal, or a copy of the same text, shares its
+            // characters with the one kept: no need to compare them.
+            if (n.coluna && ((n.nome.constData() == nome->constData() && n.nome.size() == nome->size()) ||
+                             n.nome == *nome)) {
                 campo = n.campo;
                 return n.coluna;
             }
@@ -1145,10 +1151,10 @@ QVariant GRecordSet::FieldValue(const QVariant& Index) {
     ExigeAberto("GRecordSet.FieldValue");
     int campo = -1;
     GColumn* col = ColunaLida(Index, campo);
-    if (ModoGerado() && EmEdicao()) return ValorNulo(col->Value()) ? Nulo() : col->Value();
+    const bool emEdicao = EmEdicao();
+    if (emEdicao && ModoGerado()) return ValorNulo(col->Value()) ? Nulo() : col->Value();
     if (campo < 0) CampoDaColuna(col); // raises: the rows have no such field
-    if (!ModoGerado() && EmEdicao() && !buffer_.isEmpty())
-        return ValorVazio(buffer_.at(campo), col->ColumnType());
+    if (emEdicao && !ModoGerado() && !buffer_.isEmpty()) return ValorVazio(buffer_.at(campo), col->ColumnType());
     const LinhaRecordset* l = LinhaAtual();
     if (!l) {
         if (atualExcluida_)

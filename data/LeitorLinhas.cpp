@@ -16,42 +16,45 @@ namespace zorv {
 
 namespace {
 
+// The two digits at c[i] as a number, or 1000 when either is not a digit (which every range
+// check below then refuses).
+inline unsigned Par(const char* c, int i) {
+    const unsigned a = unsigned(uchar(c[i])) - '0', b = unsigned(uchar(c[i + 1])) - '0';
+    return a <= 9 && b <= 9 ? a * 10 + b : 1000;
+}
+
 // "yyyy-mm-dd hh:mm:ss" (or the date alone) as stored, as a date's days; nothing for any
 // other text, which then takes the general conversion.
 std::optional<double> DataArmazenada(const char* c, qsizetype n) {
-    if (n != 19 && n != 10) return std::nullopt;
-    bool ok = true;
-    const auto par = [c, &ok](int i) {
-        const unsigned a = unsigned(c[i] - '0'), b = unsigned(c[i + 1] - '0');
-        ok &= a <= 9 && b <= 9;
-        return int((a * 10 + b) & 0xFF);
-    };
-    if (c[4] != '-' || c[7] != '-') return std::nullopt;
-    const int ano = par(0) * 100 + par(2), mes = par(5), dia = par(8);
-    int hora = 0, minuto = 0, segundo = 0;
+    if ((n != 19 && n != 10) || c[4] != '-' || c[7] != '-') return std::nullopt;
+    const unsigned seculo = Par(c, 0), anoDoSeculo = Par(c, 2), mes = Par(c, 5), dia = Par(c, 8);
+    unsigned hora = 0, minuto = 0, segundo = 0;
     if (n == 19) {
         if (c[10] != ' ' || c[13] != ':' || c[16] != ':') return std::nullopt;
-        hora = par(11);
-        minuto = par(14);
-        segundo = par(17);
+        hora = Par(c, 11);
+        minuto = Par(c, 14);
+        segundo = Par(c, 17);
     }
-    if (!ok) return std::nullopt;
     // The day's number worked out here (proleptic Gregorian, as QDate counts): a QDate
     // and a QTime per cell cost more than the rest of the row.
-    static constexpr int kDiasNoMes[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool bissexto = (ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0;
-    if (ano == 0 || mes < 1 || mes > 12 || dia < 1 ||
-        dia > kDiasNoMes[mes - 1] + (mes == 2 && bissexto ? 1 : 0) || hora > 23 || minuto > 59 || segundo > 59)
+    static constexpr unsigned short kDiasNoMes[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static constexpr unsigned short kDiasAntes[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    if (seculo > 99 || anoDoSeculo > 99 || mes - 1 > 11 || hora > 23 || minuto > 59 || segundo > 59)
         return std::nullopt;
-    const int a = ano - (mes <= 2 ? 1 : 0);
-    const int era = a / 400;
-    const int anoDaEra = a - era * 400;
-    const int diaDoAno = (153 * (mes + (mes > 2 ? -3 : 9)) + 2) / 5 + dia - 1;
-    const int diaDaEra = anoDaEra * 365 + anoDaEra / 4 - anoDaEra / 100 + diaDoAno;
-    // Days since 1970-01-01, then since VbDate's day 0, 30/12/1899 (25569 days before).
-    const qint64 dias = qint64(era) * 146097 + diaDaEra - 719468 + 25569;
-    const double fracao = ((hora * 60 + minuto) * 60 + segundo) * 1000 / 86400000.0;
+    const unsigned ano = seculo * 100 + anoDoSeculo;
+    const bool bissexto = ano % 4 == 0 && (ano % 100 != 0 || ano % 400 == 0);
+    if (ano == 0 || dia - 1 >= kDiasNoMes[mes - 1] + unsigned(mes == 2 && bissexto)) return std::nullopt;
+    // Days since 01/01/0001, then since VbDate's day 0, 30/12/1899 (693593 days later).
+    const unsigned a = ano - 1;
+    const qint64 dias = qint64(a) * 365 + a / 4 - a / 100 + a / 400 + kDiasAntes[mes - 1] +
+                        (mes > 2 && bissexto ? 1 : 0) + dia - 1 - 693593;
+    const double fracao = int(((hora * 60 + minuto) * 60 + segundo) * 1000) / 86400000.0;
     return dias >= 0 ? double(dias) + fracao : double(dias) - fracao;
+}
+
+// A column type and an engine's storage class as one number, for one switch per cell.
+constexpr int Caso(qint32 tipo, int classe) {
+    return tipo * 8 + classe;
 }
 
 template <class T> bool LeNumero(const char* c, int n, T& v) {
@@ -127,50 +130,61 @@ public:
         naLinha_ = false;
         const int n = int(tipos_.size());
         m.Inicia(n);
-        for (int i = 0; i < n; ++i)
-            Celula(m, i);
+        for (int i = 0; i < n; ++i) {
+            // One call on the statement per cell, then the value's own accessors: each call
+            // on the statement takes the connection's lock. The value is read at once, on the
+            // connection's own thread, before the next step. The cases that need no
+            // conversion are taken here; any other goes to the general one.
+            sqlite3_value* v = sqlite3_column_value(st_, i);
+            switch (Caso(tipos_.data()[i], sqlite3_value_type(v))) {
+            case Caso(TIPO_TEXTO, SQLITE_NULL):
+            case Caso(TIPO_MEMO, SQLITE_NULL):
+            case Caso(TIPO_NUMERICO, SQLITE_NULL):
+            case Caso(TIPO_DATA, SQLITE_NULL):
+            case Caso(TIPO_LOGICO, SQLITE_NULL):
+            case Caso(TIPO_IMAGEM, SQLITE_NULL):
+                m.Nulo();
+                break;
+            case Caso(TIPO_TEXTO, SQLITE_TEXT):
+            case Caso(TIPO_MEMO, SQLITE_TEXT):
+                m.Texto(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+                break;
+            case Caso(TIPO_NUMERICO, SQLITE_INTEGER):
+                m.Numero(double(sqlite3_value_int64(v)));
+                break;
+            case Caso(TIPO_NUMERICO, SQLITE_FLOAT):
+                m.Numero(sqlite3_value_double(v));
+                break;
+            case Caso(TIPO_DATA, SQLITE_TEXT):
+                if (const auto d = DataArmazenada(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                                  sqlite3_value_bytes(v)))
+                    m.Data(*d);
+                else
+                    Celula(m, i);
+                break;
+            case Caso(TIPO_LOGICO, SQLITE_INTEGER):
+                m.Inteiro(sqlite3_value_int64(v) != 0 ? -1 : 0);
+                break;
+            case Caso(TIPO_IMAGEM, SQLITE_BLOB):
+                m.Bytes(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+                break;
+            default:
+                Celula(m, i);
+                break;
+            }
+        }
         return true;
     }
 
     int Colunas() const override { return sqlite3_column_count(st_); }
 
 private:
-    void Celula(CelulasLinha::Montagem& m, int i) const {
-        // One call on the statement per cell, then the value's own accessors: each call on
-        // the statement takes the connection's lock. The value is read at once, on the
-        // connection's own thread, before the next step.
-        sqlite3_value* v = sqlite3_column_value(st_, i);
-        const int t = sqlite3_value_type(v);
+    // Any cell the loop above does not take: Null, or the value as Qt's driver gives it,
+    // converted as every value read is.
+    Q_NEVER_INLINE void Celula(CelulasLinha::Montagem& m, int i) const {
+        const int t = sqlite3_column_type(st_, i);
         if (t == SQLITE_NULL) return m.Nulo();
-        const qint32 tipo = tipos_.at(i);
-        switch (tipo) {
-        case TIPO_TEXTO:
-        case TIPO_MEMO:
-            if (t == SQLITE_TEXT)
-                return m.Texto(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-            break;
-        case TIPO_NUMERICO:
-            if (t == SQLITE_INTEGER) return m.Numero(double(sqlite3_value_int64(v)));
-            if (t == SQLITE_FLOAT) return m.Numero(sqlite3_value_double(v));
-            break;
-        case TIPO_DATA:
-            if (t == SQLITE_TEXT) {
-                const auto d =
-                    DataArmazenada(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-                if (d) return m.Data(*d);
-            }
-            break;
-        case TIPO_LOGICO:
-            if (t == SQLITE_INTEGER) return m.Inteiro(sqlite3_value_int64(v) != 0 ? -1 : 0);
-            break;
-        case TIPO_IMAGEM:
-            if (t == SQLITE_BLOB)
-                return m.Bytes(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
-            break;
-        default:
-            break;
-        }
-        Geral(m, Bruto(i, t), tipo);
+        Geral(m, Bruto(i, t), tipos_.at(i));
     }
 
     // The cell as Qt's SQLite driver would give it.
@@ -262,9 +276,10 @@ private:
     static bool Inteiro(Oid o) { return o == kInt2 || o == kInt4 || o == kInt8; }
 
     void Celula(CelulasLinha::Montagem& m, int i) const {
-        if (PQgetisnull(res_, linha_, i)) return m.Nulo();
+        // A Null reads as an empty value, so only an empty one needs asking about.
         const char* v = PQgetvalue(res_, linha_, i);
         const int n = PQgetlength(res_, linha_, i);
+        if (n == 0 && PQgetisnull(res_, linha_, i)) return m.Nulo();
         const Oid o = oids_.at(i);
         const qint32 tipo = tipos_.at(i);
         switch (tipo) {
