@@ -159,15 +159,25 @@ QVariant CelulasLinha::at(int i) const {
     switch (TipoDe(i)) {
     case Tipo::Nulo:
         return QVariant();
-    case Tipo::Numero:
-        return Numero(i);
+    case Tipo::Numero: {
+        double v;
+        std::memcpy(&v, slot, sizeof v);
+        return v;
+    }
     case Tipo::Inteiro: {
         qint32 v;
         std::memcpy(&v, slot, sizeof v);
         return v;
     }
-    case Tipo::Data:
-        return QVariant::fromValue(VbDate(Numero(i)));
+    case Tipo::Data: {
+        // A copy of a date variant given the day, which costs a third of making one anew.
+        static const QVariant kData = QVariant::fromValue(VbDate());
+        double dias;
+        std::memcpy(&dias, slot, sizeof dias);
+        QVariant r(kData);
+        *static_cast<VbDate*>(r.data()) = VbDate(dias);
+        return r;
+    }
     case Tipo::Texto:
         std::memcpy(&f, slot, sizeof f);
         // An empty text reads as an empty string, not a null one, as the engines give it.

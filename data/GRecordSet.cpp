@@ -771,6 +771,8 @@ FiltroRecordset GRecordSet::CompilaFiltro(const QString& texto) const {
 // ---- Navigation ----------------------------------------------------------------------------
 
 bool GRecordSet::Eof() {
+    // A walk asks at every row; standing on a row fetched, the answer needs nothing else.
+    if (dados_ && !atualExcluida_ && pos_ >= 0 && pos_ < qint64(visao_.size())) return false;
     ExigeAberto("GRecordSet.EOF");
     if (atualExcluida_) return false;
     if (pos_ >= qint64(visao_.size())) GaranteLinha(pos_);
@@ -1110,20 +1112,30 @@ int GRecordSet::CampoDaColuna(const GColumn* coluna) const {
 GColumn* GRecordSet::ColunaLida(const QVariant& Index, int& campo) const {
     const QString* nome =
         Index.typeId() == QMetaType::QString ? static_cast<const QString*>(Index.constData()) : nullptr;
-    if (nome)
+    if (nome) {
+        // A name given as the same literal, or a copy of the same text, shares its characters
+        // with the one kept: found by their address, the texts are compared only otherwise.
+        const char16_t* letras = nome->data_ptr().data();
         for (const NomeLido& n : nomesLidos_)
-            // A name given as the same literal, or a copy of the same text, shares its
-            // characters with the one kept: no need to compare them.
-            if (n.coluna && ((n.nome.constData() == nome->constData() && n.nome.size() == nome->size()) ||
-                             n.nome == *nome)) {
+            if (n.nome.data_ptr().data() == letras && n.nome.size() == nome->size() && n.coluna) {
                 campo = n.campo;
                 return n.coluna;
             }
-    GColumn* c = Coluna(Index);
-    const auto it = campoDaColuna_.constFind(c);
-    campo = it != campoDaColuna_.constEnd() ? it.value() : (dados_ ? dados_->IndiceCampo(c->Name()) : -1);
-    if (nome) nomesLidos_[proximoNomeLido_++ % nomesLidos_.size()] = NomeLido{*nome, c, campo};
-    return c;
+        for (const NomeLido& n : nomesLidos_)
+            if (n.coluna && n.nome == *nome) {
+                campo = n.campo;
+                return n.coluna;
+            }
+    }
+    // Kept apart, so that a walk's lookups above stay small.
+    const auto procura = [&]() Q_NEVER_INLINE {
+        GColumn* c = Coluna(Index);
+        const auto it = campoDaColuna_.constFind(c);
+        campo = it != campoDaColuna_.constEnd() ? it.value() : (dados_ ? dados_->IndiceCampo(c->Name()) : -1);
+        if (nome) nomesLidos_[proximoNomeLido_++ % nomesLidos_.size()] = NomeLido{*nome, c, campo};
+        return c;
+    };
+    return procura();
 }
 
 void GRecordSet::EsqueceNomesLidos() const {
@@ -1151,10 +1163,11 @@ QVariant GRecordSet::FieldValue(const QVariant& Index) {
     ExigeAberto("GRecordSet.FieldValue");
     int campo = -1;
     GColumn* col = ColunaLida(Index, campo);
-    const bool emEdicao = EmEdicao();
+    const bool emEdicao = status_ == 2 || status_ == 3; // EmEdicao, without a call at every read
     if (emEdicao && ModoGerado()) return ValorNulo(col->Value()) ? Nulo() : col->Value();
     if (campo < 0) CampoDaColuna(col); // raises: the rows have no such field
-    if (emEdicao && !ModoGerado() && !buffer_.isEmpty()) return ValorVazio(buffer_.at(campo), col->ColumnType());
+    if (emEdicao && !ModoGerado() && !buffer_.isEmpty())
+        return ValorVazio(buffer_.at(campo), col->ColumnType());
     const LinhaRecordset* l = LinhaAtual();
     if (!l) {
         if (atualExcluida_)

@@ -18,7 +18,7 @@ namespace {
 
 // The two digits at c[i] as a number, or 1000 when either is not a digit (which every range
 // check below then refuses).
-inline unsigned Par(const char* c, int i) {
+Q_ALWAYS_INLINE unsigned Par(const char* c, int i) {
     const unsigned a = unsigned(uchar(c[i])) - '0', b = unsigned(uchar(c[i + 1])) - '0';
     return a <= 9 && b <= 9 ? a * 10 + b : 1000;
 }
