@@ -1112,23 +1112,24 @@ int GRecordSet::CampoDaColuna(const GColumn* coluna) const {
 GColumn* GRecordSet::ColunaLida(const QVariant& Index, int& campo) const {
     const QString* nome =
         Index.typeId() == QMetaType::QString ? static_cast<const QString*>(Index.constData()) : nullptr;
+    // A name given as the same literal, or a copy of the same text, shares its characters with
+    // the one kept: found by their address, the texts are compared only otherwise.
     if (nome) {
-        // A name given as the same literal, or a copy of the same text, shares its characters
-        // with the one kept: found by their address, the texts are compared only otherwise.
         const char16_t* letras = nome->data_ptr().data();
         for (const NomeLido& n : nomesLidos_)
             if (n.nome.data_ptr().data() == letras && n.nome.size() == nome->size() && n.coluna) {
                 campo = n.campo;
                 return n.coluna;
             }
-        for (const NomeLido& n : nomesLidos_)
-            if (n.coluna && n.nome == *nome) {
-                campo = n.campo;
-                return n.coluna;
-            }
     }
     // Kept apart, so that a walk's lookups above stay small.
     const auto procura = [&]() Q_NEVER_INLINE {
+        if (nome)
+            for (const NomeLido& n : nomesLidos_)
+                if (n.coluna && n.nome == *nome) {
+                    campo = n.campo;
+                    return n.coluna;
+                }
         GColumn* c = Coluna(Index);
         const auto it = campoDaColuna_.constFind(c);
         campo = it != campoDaColuna_.constEnd() ? it.value() : (dados_ ? dados_->IndiceCampo(c->Name()) : -1);
@@ -1160,7 +1161,7 @@ bool GRecordSet::EmEdicao() const {
 }
 
 QVariant GRecordSet::FieldValue(const QVariant& Index) {
-    ExigeAberto("GRecordSet.FieldValue");
+    if (!dados_) ExigeAberto("GRecordSet.FieldValue");
     int campo = -1;
     GColumn* col = ColunaLida(Index, campo);
     const bool emEdicao = status_ == 2 || status_ == 3; // EmEdicao, without a call at every read

@@ -3,10 +3,12 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QtEndian>
 #include <charconv>
 #include <libpq-fe.h>
 #include <optional>
 #include <sqlite3.h>
+#include <vector>
 
 #include "GColumn.h"
 #include "MotorBanco.h"
@@ -16,34 +18,49 @@ namespace zorv {
 
 namespace {
 
-// The two digits at c[i] as a number, or 1000 when either is not a digit (which every range
-// check below then refuses).
-Q_ALWAYS_INLINE unsigned Par(const char* c, int i) {
-    const unsigned a = unsigned(uchar(c[i])) - '0', b = unsigned(uchar(c[i + 1])) - '0';
-    return a <= 9 && b <= 9 ? a * 10 + b : 1000;
+// Eight characters as one number, the first in the lowest byte, each less '0': a digit
+// becomes its value.
+Q_ALWAYS_INLINE quint64 Digitos(const char* c) {
+    return qFromLittleEndian<quint64>(c) ^ 0x3030303030303030;
+}
+
+// True when each byte of `v` the mask keeps is 0-9 (a byte over 9 carries into its top bit).
+Q_ALWAYS_INLINE bool SoDigitos(quint64 v, quint64 mascara) {
+    v &= mascara;
+    return (((v + 0x7676767676767676) | v) & 0x8080808080808080) == 0;
+}
+
+Q_ALWAYS_INLINE unsigned Byte(quint64 v, int i) {
+    return unsigned(v >> (8 * i)) & 0xFF;
 }
 
 // "yyyy-mm-dd hh:mm:ss" (or the date alone) as stored, as a date's days; nothing for any
-// other text, which then takes the general conversion.
+// other text, which then takes the general conversion. The digits are checked eight at a
+// time.
 std::optional<double> DataArmazenada(const char* c, qsizetype n) {
     if ((n != 19 && n != 10) || c[4] != '-' || c[7] != '-') return std::nullopt;
-    const unsigned seculo = Par(c, 0), anoDoSeculo = Par(c, 2), mes = Par(c, 5), dia = Par(c, 8);
+    const quint64 data = Digitos(c); // "yyyy-mm-"
+    const quint64 dd = qFromLittleEndian<quint16>(c + 8) ^ 0x3030;
+    if (!SoDigitos(data, 0x00FFFF00FFFFFFFF) || !SoDigitos(dd, 0xFFFF)) return std::nullopt;
     unsigned hora = 0, minuto = 0, segundo = 0;
     if (n == 19) {
         if (c[10] != ' ' || c[13] != ':' || c[16] != ':') return std::nullopt;
-        hora = Par(c, 11);
-        minuto = Par(c, 14);
-        segundo = Par(c, 17);
+        const quint64 h = Digitos(c + 11); // "hh:mm:ss"
+        if (!SoDigitos(h, 0xFFFF00FFFF00FFFF)) return std::nullopt;
+        hora = Byte(h, 0) * 10 + Byte(h, 1);
+        minuto = Byte(h, 3) * 10 + Byte(h, 4);
+        segundo = Byte(h, 6) * 10 + Byte(h, 7);
     }
+    const unsigned ano = Byte(data, 0) * 1000 + Byte(data, 1) * 100 + Byte(data, 2) * 10 + Byte(data, 3);
+    const unsigned mes = Byte(data, 5) * 10 + Byte(data, 6);
+    const unsigned dia = Byte(dd, 0) * 10 + Byte(dd, 1);
     // The day's number worked out here (proleptic Gregorian, as QDate counts): a QDate
     // and a QTime per cell cost more than the rest of the row.
     static constexpr unsigned short kDiasNoMes[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     static constexpr unsigned short kDiasAntes[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-    if (seculo > 99 || anoDoSeculo > 99 || mes - 1 > 11 || hora > 23 || minuto > 59 || segundo > 59)
-        return std::nullopt;
-    const unsigned ano = seculo * 100 + anoDoSeculo;
+    if (ano == 0 || mes - 1 > 11 || hora > 23 || minuto > 59 || segundo > 59) return std::nullopt;
     const bool bissexto = ano % 4 == 0 && (ano % 100 != 0 || ano % 400 == 0);
-    if (ano == 0 || dia - 1 >= kDiasNoMes[mes - 1] + unsigned(mes == 2 && bissexto)) return std::nullopt;
+    if (dia - 1 >= kDiasNoMes[mes - 1] + unsigned(mes == 2 && bissexto)) return std::nullopt;
     // Days since 01/01/0001, then since VbDate's day 0, 30/12/1899 (693593 days later).
     const unsigned a = ano - 1;
     const qint64 dias = qint64(a) * 365 + a / 4 - a / 100 + a / 400 + kDiasAntes[mes - 1] +
@@ -136,6 +153,7 @@ public:
             // connection's own thread, before the next step. The cases that need no
             // conversion are taken here; any other goes to the general one.
             sqlite3_value* v = sqlite3_column_value(st_, i);
+            const char* texto;
             switch (Caso(tipos_.data()[i], sqlite3_value_type(v))) {
             case Caso(TIPO_TEXTO, SQLITE_NULL):
             case Caso(TIPO_MEMO, SQLITE_NULL):
@@ -147,7 +165,9 @@ public:
                 break;
             case Caso(TIPO_TEXTO, SQLITE_TEXT):
             case Caso(TIPO_MEMO, SQLITE_TEXT):
-                m.Texto(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+                // The text first, then its size, as the engine asks.
+                texto = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                m.Texto(texto, sqlite3_value_bytes(v));
                 break;
             case Caso(TIPO_NUMERICO, SQLITE_INTEGER):
                 m.Numero(double(sqlite3_value_int64(v)));
@@ -156,8 +176,8 @@ public:
                 m.Numero(sqlite3_value_double(v));
                 break;
             case Caso(TIPO_DATA, SQLITE_TEXT):
-                if (const auto d = DataArmazenada(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                                                  sqlite3_value_bytes(v)))
+                texto = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                if (const auto d = DataArmazenada(texto, sqlite3_value_bytes(v)))
                     m.Data(*d);
                 else
                     Celula(m, i);
@@ -166,7 +186,8 @@ public:
                 m.Inteiro(sqlite3_value_int64(v) != 0 ? -1 : 0);
                 break;
             case Caso(TIPO_IMAGEM, SQLITE_BLOB):
-                m.Bytes(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+                texto = static_cast<const char*>(sqlite3_value_blob(v));
+                m.Bytes(texto, sqlite3_value_bytes(v));
                 break;
             default:
                 Celula(m, i);
@@ -213,15 +234,23 @@ public:
     FontePostgreSQL(const PGresult* res, QSqlQuery& q, const MotorBanco& motor, QVector<qint32> tipos)
         : Fonte(motor, std::move(tipos)), res_(res), q_(q), linhas_(PQntuples(res)) {
         for (int i = 0; i < tipos_.size(); ++i)
-            oids_.append(PQftype(res, i));
+            planos_.push_back(PlanoDe(tipos_.at(i), PQftype(res, i)));
     }
 
     bool Proxima(CelulasLinha::Montagem& m, QSqlError&) override {
         if (linha_ >= linhas_) return false;
         const int n = int(tipos_.size());
         m.Inicia(n);
-        for (int i = 0; i < n; ++i)
-            Celula(m, i);
+        for (int i = 0; i < n; ++i) {
+            // A Null reads as an empty value, so only an empty one needs asking about.
+            const char* v = PQgetvalue(res_, linha_, i);
+            const int tamanho = PQgetlength(res_, linha_, i);
+            if (tamanho == 0 && PQgetisnull(res_, linha_, i)) {
+                m.Nulo();
+                continue;
+            }
+            if (!Converte(m, planos_[size_t(i)], v, tamanho)) PeloQt(m, i);
+        }
         ++linha_;
         return true;
     }
@@ -275,61 +304,81 @@ private:
     }
     static bool Inteiro(Oid o) { return o == kInt2 || o == kInt4 || o == kInt8; }
 
-    void Celula(CelulasLinha::Montagem& m, int i) const {
-        // A Null reads as an empty value, so only an empty one needs asking about.
-        const char* v = PQgetvalue(res_, linha_, i);
-        const int n = PQgetlength(res_, linha_, i);
-        if (n == 0 && PQgetisnull(res_, linha_, i)) return m.Nulo();
-        const Oid o = oids_.at(i);
-        const qint32 tipo = tipos_.at(i);
+    // How a column's cells are read, chosen once by its column type and the server's type.
+    enum class Plano : quint8 { Texto, Numero, Data, LogicoInteiro, LogicoBool, Bytes, PeloQt };
+
+    static Plano PlanoDe(qint32 tipo, Oid o) {
         switch (tipo) {
         case TIPO_TEXTO:
         case TIPO_MEMO:
-            if (Texto(o)) return m.Texto(v, n);
-            break;
+            return Texto(o) ? Plano::Texto : Plano::PeloQt;
         case TIPO_NUMERICO:
-            if (Inteiro(o) || o == kNumeric || o == kFloat8 || o == kFloat4) {
-                double d;
-                if (LeNumero(v, n, d)) return m.Numero(d);
-            }
-            break;
+            return Inteiro(o) || o == kNumeric || o == kFloat8 || o == kFloat4 ? Plano::Numero
+                                                                               : Plano::PeloQt;
         case TIPO_DATA:
-            if (o == kTimestamp || o == kDate) {
-                if (const auto d = DataArmazenada(v, n)) return m.Data(*d);
-            }
-            break;
+            return o == kTimestamp || o == kDate ? Plano::Data : Plano::PeloQt;
         case TIPO_LOGICO:
-            if (Inteiro(o)) {
-                qint64 k;
-                if (LeNumero(v, n, k)) return m.Inteiro(k != 0 ? -1 : 0);
-            } else if (o == kBool) {
-                return m.Inteiro(v[0] == 't' ? -1 : 0);
-            }
-            break;
+            return Inteiro(o) ? Plano::LogicoInteiro : o == kBool ? Plano::LogicoBool : Plano::PeloQt;
         case TIPO_IMAGEM:
-            if (o == kBytea) {
-                size_t tamanho = 0;
-                unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &tamanho);
-                if (b) {
-                    m.Bytes(reinterpret_cast<const char*>(b), qsizetype(tamanho));
-                    PQfreemem(b);
-                    return;
-                }
-            }
-            break;
+            return o == kBytea ? Plano::Bytes : Plano::PeloQt;
         default:
+            return Plano::PeloQt;
+        }
+    }
+
+    // A cell that is not Null, by its column's plan; false when the text is not what the plan
+    // expects, and the cell must go the general way.
+    static bool Converte(CelulasLinha::Montagem& m, Plano plano, const char* v, int n) {
+        switch (plano) {
+        case Plano::Texto:
+            m.Texto(v, n);
+            return true;
+        case Plano::Numero: {
+            double d;
+            if (!LeNumero(v, n, d)) return false;
+            m.Numero(d);
+            return true;
+        }
+        case Plano::Data: {
+            const auto d = DataArmazenada(v, n);
+            if (!d) return false;
+            m.Data(*d);
+            return true;
+        }
+        case Plano::LogicoInteiro: {
+            qint64 k;
+            if (!LeNumero(v, n, k)) return false;
+            m.Inteiro(k != 0 ? -1 : 0);
+            return true;
+        }
+        case Plano::LogicoBool:
+            m.Inteiro(v[0] == 't' ? -1 : 0);
+            return true;
+        case Plano::Bytes: {
+            size_t tamanho = 0;
+            unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &tamanho);
+            if (!b) return false;
+            m.Bytes(reinterpret_cast<const char*>(b), qsizetype(tamanho));
+            PQfreemem(b);
+            return true;
+        }
+        case Plano::PeloQt:
             break;
         }
-        // Anything else exactly as Qt's driver converts it.
+        return false;
+    }
+
+    // Anything else exactly as Qt's driver converts it.
+    Q_NEVER_INLINE void PeloQt(CelulasLinha::Montagem& m, int i) const {
         q_.seek(linha_);
-        Geral(m, q_.value(i), tipo);
+        Geral(m, q_.value(i), tipos_.at(i));
     }
 
     const PGresult* res_;
     QSqlQuery& q_;
     const int linhas_;
     int linha_ = 0;
-    QVector<Oid> oids_;
+    std::vector<Plano> planos_;
 };
 
 class LeitorLinhas::FonteQt : public LeitorLinhas::Fonte {
