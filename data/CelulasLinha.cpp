@@ -213,7 +213,9 @@ void CelulasLinha::Montagem::Inicia(int campos) {
     char* bloco = Garante(cabeca);
     const qint32 n = campos;
     std::memcpy(bloco, &n, sizeof n);
-    std::memset(bloco + kInicioTipos + campos, 0, inicioSlots_ - size_t(kInicioTipos + campos));
+    // The few bytes of padding after the kinds, without a call at every row.
+    for (size_t k = size_t(kInicioTipos + campos); k < inicioSlots_; ++k)
+        bloco[k] = 0;
     fim_ = cabeca;
     outros_.clear();
 }

@@ -804,6 +804,12 @@ void GRecordSet::MovePrevious() {
 }
 
 void GRecordSet::MoveNext() {
+    // A walk's step from one row fetched to the next one fetched: nothing else to look at.
+    if (dados_ && !atualExcluida_ && pos_ >= 0 && pos_ + 1 < qint64(visao_.size())) {
+        ++pos_;
+        noMatch_ = false;
+        return;
+    }
     GaranteAberto();
     if (atualExcluida_) {
         // The row that followed the deleted one already stands at the position.
@@ -1169,7 +1175,10 @@ QVariant GRecordSet::FieldValue(const QVariant& Index) {
     if (campo < 0) CampoDaColuna(col); // raises: the rows have no such field
     if (emEdicao && !ModoGerado() && !buffer_.isEmpty())
         return ValorVazio(buffer_.at(campo), col->ColumnType());
-    const LinhaRecordset* l = LinhaAtual();
+    // LinhaAtual, read here at every cell.
+    const LinhaRecordset* l = !atualExcluida_ && pos_ >= 0 && pos_ < qint64(visao_.size())
+                                  ? &dados_->Linhas[size_t(visao_[size_t(pos_)])]
+                                  : nullptr;
     if (!l) {
         if (atualExcluida_)
             throw GErro(-2147217885, QStringLiteral("GRecordSet.FieldValue"),
