@@ -86,19 +86,28 @@ bool LeNumero(const char* c, int n, double& v) {
     static constexpr double kPotencias[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const bool negativo = n > 0 && c[0] == '-';
-    qint64 digitos = 0;
-    int quantos = 0, casas = -1;
-    for (int i = negativo ? 1 : 0; i < n; ++i) {
-        if (c[i] == '.' && casas < 0) {
-            casas = 0;
-            continue;
+    int i = negativo ? 1 : 0;
+    // The digits before the point, then those after it; a count past 15 is refused below, so
+    // the sum may wrap meanwhile.
+    quint64 digitos = 0;
+    const auto LeDigitos = [&] {
+        for (; i < n; ++i) {
+            const unsigned d = unsigned(uchar(c[i])) - '0';
+            if (d > 9) break;
+            digitos = digitos * 10 + d;
         }
-        if (c[i] < '0' || c[i] > '9' || ++quantos > 15) return LeNumero<double>(c, n, v);
-        digitos = digitos * 10 + (c[i] - '0');
-        if (casas >= 0) ++casas;
+    };
+    const int inicio = i;
+    LeDigitos();
+    int casas = 0, quantos = i - inicio;
+    if (i < n && c[i] == '.') {
+        const int fracao = ++i;
+        LeDigitos();
+        casas = i - fracao;
+        quantos += casas;
     }
-    if (quantos == 0) return LeNumero<double>(c, n, v);
-    const double r = double(digitos) / kPotencias[casas < 0 ? 0 : casas];
+    if (i != n || quantos == 0 || quantos > 15) return LeNumero<double>(c, n, v);
+    const double r = double(digitos) / kPotencias[casas];
     v = negativo ? -r : r;
     return true;
 }
