@@ -298,6 +298,27 @@ TEST_P(LinhasMotores, PercursoLeNomesEVolta) {
     EXPECT_EQ(q.value(0).toString(), "mudada");
 }
 
+// The names a walk found are forgotten when the recordset opens another statement: the same
+// literal then finds the field where the new statement put it.
+TEST_P(LinhasMotores, NomesLidosValemSoParaAConsulta) {
+    BancoDeTeste b(GetParam(), kEstruturaTipos);
+    b.Sql(QStringLiteral("INSERT INTO \"Valores\" (\"Id\", \"Texto\", \"Obs\") VALUES (1, 'texto', 'obs')"));
+    GRecordSet rs;
+    rs.SetDataBase(&b.Banco());
+    const QString consultas[] = {
+        QStringLiteral("SELECT \"Id\", \"Texto\", \"Obs\" FROM \"Valores\""),
+        QStringLiteral("SELECT \"Obs\", \"Id\", \"Texto\" FROM \"Valores\""),
+        QStringLiteral("SELECT \"Obs\" AS \"Texto\", \"Id\" FROM \"Valores\""),
+    };
+    const char* esperados[] = {"texto", "texto", "obs"};
+    for (int i = 0; i < 3; ++i) {
+        QString sql = consultas[i];
+        rs.OpenRecordSet(sql, nullptr, true);
+        EXPECT_EQ(rs.FieldValue(QStringLiteral("Texto")).toString(), esperados[i]) << i;
+        EXPECT_EQ(rs.FieldValue(QStringLiteral("Id")).toInt(), 1) << i;
+    }
+}
+
 // The seeks of one recordset over "Clientes", each against the code of the row it must land
 // on ("" for none).
 struct CasoBusca {
