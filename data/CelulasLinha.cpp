@@ -44,6 +44,31 @@ std::shared_ptr<char[]> TomaPedaco(size_t tamanho) {
     });
 }
 
+// UTF-8 read exactly as QString::fromUtf8 reads it. Texts in Latin scripts are ASCII with a
+// two-byte letter here and there, decoded here on the way; at anything else (a longer
+// sequence, a byte that is not UTF-8, a byte order mark) Qt's decoder takes the whole text.
+QString TextoUtf8(const char* texto, qsizetype tamanho) {
+    QString r(tamanho, Qt::Uninitialized);
+    char16_t* const inicio = reinterpret_cast<char16_t*>(r.data());
+    char16_t* d = inicio;
+    const auto* p = reinterpret_cast<const uchar*>(texto);
+    const uchar* const fim = p + tamanho;
+    while (p < fim) {
+        const uchar c = *p;
+        if (c < 0x80) {
+            *d++ = c;
+            ++p;
+        } else if (c >= 0xC2 && c <= 0xDF && fim - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            *d++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+        } else {
+            return QString::fromUtf8(texto, tamanho);
+        }
+    }
+    if (d - inicio != tamanho) r.truncate(d - inicio);
+    return r;
+}
+
 } // namespace
 
 CelulasLinha::CelulasLinha(const QVector<QVariant>& valores) {
@@ -134,19 +159,29 @@ QVariant CelulasLinha::at(int i) const {
     switch (TipoDe(i)) {
     case Tipo::Nulo:
         return QVariant();
-    case Tipo::Numero:
-        return Numero(i);
+    case Tipo::Numero: {
+        double v;
+        std::memcpy(&v, slot, sizeof v);
+        return v;
+    }
     case Tipo::Inteiro: {
         qint32 v;
         std::memcpy(&v, slot, sizeof v);
         return v;
     }
-    case Tipo::Data:
-        return QVariant::fromValue(VbDate(Numero(i)));
+    case Tipo::Data: {
+        // A copy of a date variant given the day, which costs a third of making one anew.
+        static const QVariant kData = QVariant::fromValue(VbDate());
+        double dias;
+        std::memcpy(&dias, slot, sizeof dias);
+        QVariant r(kData);
+        *static_cast<VbDate*>(r.data()) = VbDate(dias);
+        return r;
+    }
     case Tipo::Texto:
         std::memcpy(&f, slot, sizeof f);
         // An empty text reads as an empty string, not a null one, as the engines give it.
-        return f.tamanho ? QString::fromUtf8(base + f.pos, f.tamanho) : QString(QLatin1String(""));
+        return f.tamanho ? TextoUtf8(base + f.pos, f.tamanho) : QString(QLatin1String(""));
     case Tipo::Bytes:
         std::memcpy(&f, slot, sizeof f);
         return QByteArray(base + f.pos, f.tamanho);
@@ -178,7 +213,9 @@ void CelulasLinha::Montagem::Inicia(int campos) {
     char* bloco = Garante(cabeca);
     const qint32 n = campos;
     std::memcpy(bloco, &n, sizeof n);
-    std::memset(bloco + kInicioTipos + campos, 0, inicioSlots_ - size_t(kInicioTipos + campos));
+    // The few bytes of padding after the kinds, without a call at every row.
+    for (size_t k = size_t(kInicioTipos + campos); k < inicioSlots_; ++k)
+        bloco[k] = 0;
     fim_ = cabeca;
     outros_.clear();
 }

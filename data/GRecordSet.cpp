@@ -771,6 +771,8 @@ FiltroRecordset GRecordSet::CompilaFiltro(const QString& texto) const {
 // ---- Navigation ----------------------------------------------------------------------------
 
 bool GRecordSet::Eof() {
+    // A walk asks at every row; standing on a row fetched, the answer needs nothing else.
+    if (dados_ && !atualExcluida_ && pos_ >= 0 && pos_ < qint64(visao_.size())) return false;
     ExigeAberto("GRecordSet.EOF");
     if (atualExcluida_) return false;
     if (pos_ >= qint64(visao_.size())) GaranteLinha(pos_);
@@ -802,6 +804,12 @@ void GRecordSet::MovePrevious() {
 }
 
 void GRecordSet::MoveNext() {
+    // A walk's step from one row fetched to the next one fetched: nothing else to look at.
+    if (dados_ && !atualExcluida_ && pos_ >= 0 && pos_ + 1 < qint64(visao_.size())) {
+        ++pos_;
+        noMatch_ = false;
+        return;
+    }
     GaranteAberto();
     if (atualExcluida_) {
         // The row that followed the deleted one already stands at the position.
@@ -812,8 +820,11 @@ void GRecordSet::MoveNext() {
                         QStringLiteral("Não há registro atual: o recordset está no fim."));
         ++pos_;
     }
-    GaranteLinha(pos_);
-    AtualizaNoMatch();
+    // On a row now, the recordset is neither before the first nor past the last.
+    if (GaranteLinha(pos_) && dados_)
+        noMatch_ = false;
+    else
+        AtualizaNoMatch();
 }
 
 void GRecordSet::MoveLast() {
@@ -1107,17 +1118,31 @@ int GRecordSet::CampoDaColuna(const GColumn* coluna) const {
 GColumn* GRecordSet::ColunaLida(const QVariant& Index, int& campo) const {
     const QString* nome =
         Index.typeId() == QMetaType::QString ? static_cast<const QString*>(Index.constData()) : nullptr;
-    if (nome)
+    // A name given as the same literal, or a copy of the same text, shares its characters with
+    // the one kept: found by their address, the texts are compared only otherwise.
+    if (nome) {
+        const char16_t* letras = nome->data_ptr().data();
         for (const NomeLido& n : nomesLidos_)
-            if (n.coluna && n.nome == *nome) {
+            if (n.nome.data_ptr().data() == letras && n.nome.size() == nome->size() && n.coluna) {
                 campo = n.campo;
                 return n.coluna;
             }
-    GColumn* c = Coluna(Index);
-    const auto it = campoDaColuna_.constFind(c);
-    campo = it != campoDaColuna_.constEnd() ? it.value() : (dados_ ? dados_->IndiceCampo(c->Name()) : -1);
-    if (nome) nomesLidos_[proximoNomeLido_++ % nomesLidos_.size()] = NomeLido{*nome, c, campo};
-    return c;
+    }
+    // Kept apart, so that a walk's lookups above stay small.
+    const auto procura = [&]() Q_NEVER_INLINE {
+        if (nome)
+            for (const NomeLido& n : nomesLidos_)
+                if (n.coluna && n.nome == *nome) {
+                    campo = n.campo;
+                    return n.coluna;
+                }
+        GColumn* c = Coluna(Index);
+        const auto it = campoDaColuna_.constFind(c);
+        campo = it != campoDaColuna_.constEnd() ? it.value() : (dados_ ? dados_->IndiceCampo(c->Name()) : -1);
+        if (nome) nomesLidos_[proximoNomeLido_++ % nomesLidos_.size()] = NomeLido{*nome, c, campo};
+        return c;
+    };
+    return procura();
 }
 
 void GRecordSet::EsqueceNomesLidos() const {
@@ -1142,14 +1167,18 @@ bool GRecordSet::EmEdicao() const {
 }
 
 QVariant GRecordSet::FieldValue(const QVariant& Index) {
-    ExigeAberto("GRecordSet.FieldValue");
+    if (!dados_) ExigeAberto("GRecordSet.FieldValue");
     int campo = -1;
     GColumn* col = ColunaLida(Index, campo);
-    if (ModoGerado() && EmEdicao()) return ValorNulo(col->Value()) ? Nulo() : col->Value();
+    const bool emEdicao = status_ == 2 || status_ == 3; // EmEdicao, without a call at every read
+    if (emEdicao && ModoGerado()) return ValorNulo(col->Value()) ? Nulo() : col->Value();
     if (campo < 0) CampoDaColuna(col); // raises: the rows have no such field
-    if (!ModoGerado() && EmEdicao() && !buffer_.isEmpty())
+    if (emEdicao && !ModoGerado() && !buffer_.isEmpty())
         return ValorVazio(buffer_.at(campo), col->ColumnType());
-    const LinhaRecordset* l = LinhaAtual();
+    // LinhaAtual, read here at every cell.
+    const LinhaRecordset* l = !atualExcluida_ && pos_ >= 0 && pos_ < qint64(visao_.size())
+                                  ? &dados_->Linhas[size_t(visao_[size_t(pos_)])]
+                                  : nullptr;
     if (!l) {
         if (atualExcluida_)
             throw GErro(-2147217885, QStringLiteral("GRecordSet.FieldValue"),

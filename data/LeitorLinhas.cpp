@@ -3,10 +3,12 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QtEndian>
 #include <charconv>
 #include <libpq-fe.h>
 #include <optional>
 #include <sqlite3.h>
+#include <vector>
 
 #include "GColumn.h"
 #include "MotorBanco.h"
@@ -16,42 +18,60 @@ namespace zorv {
 
 namespace {
 
+// Eight characters as one number, the first in the lowest byte, each less '0': a digit
+// becomes its value.
+Q_ALWAYS_INLINE quint64 Digitos(const char* c) {
+    return qFromLittleEndian<quint64>(c) ^ 0x3030303030303030;
+}
+
+// True when each byte of `v` the mask keeps is 0-9 (a byte over 9 carries into its top bit).
+Q_ALWAYS_INLINE bool SoDigitos(quint64 v, quint64 mascara) {
+    v &= mascara;
+    return (((v + 0x7676767676767676) | v) & 0x8080808080808080) == 0;
+}
+
+Q_ALWAYS_INLINE unsigned Byte(quint64 v, int i) {
+    return unsigned(v >> (8 * i)) & 0xFF;
+}
+
 // "yyyy-mm-dd hh:mm:ss" (or the date alone) as stored, as a date's days; nothing for any
-// other text, which then takes the general conversion.
+// other text, which then takes the general conversion. The digits are checked eight at a
+// time.
 std::optional<double> DataArmazenada(const char* c, qsizetype n) {
-    if (n != 19 && n != 10) return std::nullopt;
-    bool ok = true;
-    const auto par = [c, &ok](int i) {
-        const unsigned a = unsigned(c[i] - '0'), b = unsigned(c[i + 1] - '0');
-        ok &= a <= 9 && b <= 9;
-        return int((a * 10 + b) & 0xFF);
-    };
-    if (c[4] != '-' || c[7] != '-') return std::nullopt;
-    const int ano = par(0) * 100 + par(2), mes = par(5), dia = par(8);
-    int hora = 0, minuto = 0, segundo = 0;
+    if ((n != 19 && n != 10) || c[4] != '-' || c[7] != '-') return std::nullopt;
+    const quint64 data = Digitos(c); // "yyyy-mm-"
+    const quint64 dd = qFromLittleEndian<quint16>(c + 8) ^ 0x3030;
+    if (!SoDigitos(data, 0x00FFFF00FFFFFFFF) || !SoDigitos(dd, 0xFFFF)) return std::nullopt;
+    unsigned hora = 0, minuto = 0, segundo = 0;
     if (n == 19) {
         if (c[10] != ' ' || c[13] != ':' || c[16] != ':') return std::nullopt;
-        hora = par(11);
-        minuto = par(14);
-        segundo = par(17);
+        const quint64 h = Digitos(c + 11); // "hh:mm:ss"
+        if (!SoDigitos(h, 0xFFFF00FFFF00FFFF)) return std::nullopt;
+        hora = Byte(h, 0) * 10 + Byte(h, 1);
+        minuto = Byte(h, 3) * 10 + Byte(h, 4);
+        segundo = Byte(h, 6) * 10 + Byte(h, 7);
     }
-    if (!ok) return std::nullopt;
+    const unsigned ano = Byte(data, 0) * 1000 + Byte(data, 1) * 100 + Byte(data, 2) * 10 + Byte(data, 3);
+    const unsigned mes = Byte(data, 5) * 10 + Byte(data, 6);
+    const unsigned dia = Byte(dd, 0) * 10 + Byte(dd, 1);
     // The day's number worked out here (proleptic Gregorian, as QDate counts): a QDate
     // and a QTime per cell cost more than the rest of the row.
-    static constexpr int kDiasNoMes[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool bissexto = (ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0;
-    if (ano == 0 || mes < 1 || mes > 12 || dia < 1 ||
-        dia > kDiasNoMes[mes - 1] + (mes == 2 && bissexto ? 1 : 0) || hora > 23 || minuto > 59 || segundo > 59)
-        return std::nullopt;
-    const int a = ano - (mes <= 2 ? 1 : 0);
-    const int era = a / 400;
-    const int anoDaEra = a - era * 400;
-    const int diaDoAno = (153 * (mes + (mes > 2 ? -3 : 9)) + 2) / 5 + dia - 1;
-    const int diaDaEra = anoDaEra * 365 + anoDaEra / 4 - anoDaEra / 100 + diaDoAno;
-    // Days since 1970-01-01, then since VbDate's day 0, 30/12/1899 (25569 days before).
-    const qint64 dias = qint64(era) * 146097 + diaDaEra - 719468 + 25569;
-    const double fracao = ((hora * 60 + minuto) * 60 + segundo) * 1000 / 86400000.0;
+    static constexpr unsigned short kDiasNoMes[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static constexpr unsigned short kDiasAntes[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    if (ano == 0 || mes - 1 > 11 || hora > 23 || minuto > 59 || segundo > 59) return std::nullopt;
+    const bool bissexto = ano % 4 == 0 && (ano % 100 != 0 || ano % 400 == 0);
+    if (dia - 1 >= kDiasNoMes[mes - 1] + unsigned(mes == 2 && bissexto)) return std::nullopt;
+    // Days since 01/01/0001, then since VbDate's day 0, 30/12/1899 (693593 days later).
+    const unsigned a = ano - 1;
+    const qint64 dias = qint64(a) * 365 + a / 4 - a / 100 + a / 400 + kDiasAntes[mes - 1] +
+                        (mes > 2 && bissexto ? 1 : 0) + dia - 1 - 693593;
+    const double fracao = int(((hora * 60 + minuto) * 60 + segundo) * 1000) / 86400000.0;
     return dias >= 0 ? double(dias) + fracao : double(dias) - fracao;
+}
+
+// A column type and an engine's storage class as one number, for one switch per cell.
+constexpr int Caso(qint32 tipo, int classe) {
+    return tipo * 8 + classe;
 }
 
 template <class T> bool LeNumero(const char* c, int n, T& v) {
@@ -66,19 +86,28 @@ bool LeNumero(const char* c, int n, double& v) {
     static constexpr double kPotencias[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const bool negativo = n > 0 && c[0] == '-';
-    qint64 digitos = 0;
-    int quantos = 0, casas = -1;
-    for (int i = negativo ? 1 : 0; i < n; ++i) {
-        if (c[i] == '.' && casas < 0) {
-            casas = 0;
-            continue;
+    int i = negativo ? 1 : 0;
+    // The digits before the point, then those after it; a count past 15 is refused below, so
+    // the sum may wrap meanwhile.
+    quint64 digitos = 0;
+    const auto LeDigitos = [&] {
+        for (; i < n; ++i) {
+            const unsigned d = unsigned(uchar(c[i])) - '0';
+            if (d > 9) break;
+            digitos = digitos * 10 + d;
         }
-        if (c[i] < '0' || c[i] > '9' || ++quantos > 15) return LeNumero<double>(c, n, v);
-        digitos = digitos * 10 + (c[i] - '0');
-        if (casas >= 0) ++casas;
+    };
+    const int inicio = i;
+    LeDigitos();
+    int casas = 0, quantos = i - inicio;
+    if (i < n && c[i] == '.') {
+        const int fracao = ++i;
+        LeDigitos();
+        casas = i - fracao;
+        quantos += casas;
     }
-    if (quantos == 0) return LeNumero<double>(c, n, v);
-    const double r = double(digitos) / kPotencias[casas < 0 ? 0 : casas];
+    if (i != n || quantos == 0 || quantos > 15) return LeNumero<double>(c, n, v);
+    const double r = double(digitos) / kPotencias[casas];
     v = negativo ? -r : r;
     return true;
 }
@@ -127,50 +156,65 @@ public:
         naLinha_ = false;
         const int n = int(tipos_.size());
         m.Inicia(n);
-        for (int i = 0; i < n; ++i)
-            Celula(m, i);
+        for (int i = 0; i < n; ++i) {
+            // One call on the statement per cell, then the value's own accessors: each call
+            // on the statement takes the connection's lock. The value is read at once, on the
+            // connection's own thread, before the next step. The cases that need no
+            // conversion are taken here; any other goes to the general one.
+            sqlite3_value* v = sqlite3_column_value(st_, i);
+            const char* texto;
+            switch (Caso(tipos_.data()[i], sqlite3_value_type(v))) {
+            case Caso(TIPO_TEXTO, SQLITE_NULL):
+            case Caso(TIPO_MEMO, SQLITE_NULL):
+            case Caso(TIPO_NUMERICO, SQLITE_NULL):
+            case Caso(TIPO_DATA, SQLITE_NULL):
+            case Caso(TIPO_LOGICO, SQLITE_NULL):
+            case Caso(TIPO_IMAGEM, SQLITE_NULL):
+                m.Nulo();
+                break;
+            case Caso(TIPO_TEXTO, SQLITE_TEXT):
+            case Caso(TIPO_MEMO, SQLITE_TEXT):
+                // The text first, then its size, as the engine asks.
+                texto = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                m.Texto(texto, sqlite3_value_bytes(v));
+                break;
+            case Caso(TIPO_NUMERICO, SQLITE_INTEGER):
+                m.Numero(double(sqlite3_value_int64(v)));
+                break;
+            case Caso(TIPO_NUMERICO, SQLITE_FLOAT):
+                m.Numero(sqlite3_value_double(v));
+                break;
+            case Caso(TIPO_DATA, SQLITE_TEXT):
+                texto = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                if (const auto d = DataArmazenada(texto, sqlite3_value_bytes(v)))
+                    m.Data(*d);
+                else
+                    Celula(m, i);
+                break;
+            case Caso(TIPO_LOGICO, SQLITE_INTEGER):
+                m.Inteiro(sqlite3_value_int64(v) != 0 ? -1 : 0);
+                break;
+            case Caso(TIPO_IMAGEM, SQLITE_BLOB):
+                texto = static_cast<const char*>(sqlite3_value_blob(v));
+                m.Bytes(texto, sqlite3_value_bytes(v));
+                break;
+            default:
+                Celula(m, i);
+                break;
+            }
+        }
         return true;
     }
 
     int Colunas() const override { return sqlite3_column_count(st_); }
 
 private:
-    void Celula(CelulasLinha::Montagem& m, int i) const {
-        // One call on the statement per cell, then the value's own accessors: each call on
-        // the statement takes the connection's lock. The value is read at once, on the
-        // connection's own thread, before the next step.
-        sqlite3_value* v = sqlite3_column_value(st_, i);
-        const int t = sqlite3_value_type(v);
+    // Any cell the loop above does not take: Null, or the value as Qt's driver gives it,
+    // converted as every value read is.
+    Q_NEVER_INLINE void Celula(CelulasLinha::Montagem& m, int i) const {
+        const int t = sqlite3_column_type(st_, i);
         if (t == SQLITE_NULL) return m.Nulo();
-        const qint32 tipo = tipos_.at(i);
-        switch (tipo) {
-        case TIPO_TEXTO:
-        case TIPO_MEMO:
-            if (t == SQLITE_TEXT)
-                return m.Texto(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-            break;
-        case TIPO_NUMERICO:
-            if (t == SQLITE_INTEGER) return m.Numero(double(sqlite3_value_int64(v)));
-            if (t == SQLITE_FLOAT) return m.Numero(sqlite3_value_double(v));
-            break;
-        case TIPO_DATA:
-            if (t == SQLITE_TEXT) {
-                const auto d =
-                    DataArmazenada(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-                if (d) return m.Data(*d);
-            }
-            break;
-        case TIPO_LOGICO:
-            if (t == SQLITE_INTEGER) return m.Inteiro(sqlite3_value_int64(v) != 0 ? -1 : 0);
-            break;
-        case TIPO_IMAGEM:
-            if (t == SQLITE_BLOB)
-                return m.Bytes(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
-            break;
-        default:
-            break;
-        }
-        Geral(m, Bruto(i, t), tipo);
+        Geral(m, Bruto(i, t), tipos_.at(i));
     }
 
     // The cell as Qt's SQLite driver would give it.
@@ -199,15 +243,23 @@ public:
     FontePostgreSQL(const PGresult* res, QSqlQuery& q, const MotorBanco& motor, QVector<qint32> tipos)
         : Fonte(motor, std::move(tipos)), res_(res), q_(q), linhas_(PQntuples(res)) {
         for (int i = 0; i < tipos_.size(); ++i)
-            oids_.append(PQftype(res, i));
+            planos_.push_back(PlanoDe(tipos_.at(i), PQftype(res, i)));
     }
 
     bool Proxima(CelulasLinha::Montagem& m, QSqlError&) override {
         if (linha_ >= linhas_) return false;
         const int n = int(tipos_.size());
         m.Inicia(n);
-        for (int i = 0; i < n; ++i)
-            Celula(m, i);
+        for (int i = 0; i < n; ++i) {
+            // A Null reads as an empty value, so only an empty one needs asking about.
+            const char* v = PQgetvalue(res_, linha_, i);
+            const int tamanho = PQgetlength(res_, linha_, i);
+            if (tamanho == 0 && PQgetisnull(res_, linha_, i)) {
+                m.Nulo();
+                continue;
+            }
+            if (!Converte(m, planos_[size_t(i)], v, tamanho)) PeloQt(m, i);
+        }
         ++linha_;
         return true;
     }
@@ -261,60 +313,81 @@ private:
     }
     static bool Inteiro(Oid o) { return o == kInt2 || o == kInt4 || o == kInt8; }
 
-    void Celula(CelulasLinha::Montagem& m, int i) const {
-        if (PQgetisnull(res_, linha_, i)) return m.Nulo();
-        const char* v = PQgetvalue(res_, linha_, i);
-        const int n = PQgetlength(res_, linha_, i);
-        const Oid o = oids_.at(i);
-        const qint32 tipo = tipos_.at(i);
+    // How a column's cells are read, chosen once by its column type and the server's type.
+    enum class Plano : quint8 { Texto, Numero, Data, LogicoInteiro, LogicoBool, Bytes, PeloQt };
+
+    static Plano PlanoDe(qint32 tipo, Oid o) {
         switch (tipo) {
         case TIPO_TEXTO:
         case TIPO_MEMO:
-            if (Texto(o)) return m.Texto(v, n);
-            break;
+            return Texto(o) ? Plano::Texto : Plano::PeloQt;
         case TIPO_NUMERICO:
-            if (Inteiro(o) || o == kNumeric || o == kFloat8 || o == kFloat4) {
-                double d;
-                if (LeNumero(v, n, d)) return m.Numero(d);
-            }
-            break;
+            return Inteiro(o) || o == kNumeric || o == kFloat8 || o == kFloat4 ? Plano::Numero
+                                                                               : Plano::PeloQt;
         case TIPO_DATA:
-            if (o == kTimestamp || o == kDate) {
-                if (const auto d = DataArmazenada(v, n)) return m.Data(*d);
-            }
-            break;
+            return o == kTimestamp || o == kDate ? Plano::Data : Plano::PeloQt;
         case TIPO_LOGICO:
-            if (Inteiro(o)) {
-                qint64 k;
-                if (LeNumero(v, n, k)) return m.Inteiro(k != 0 ? -1 : 0);
-            } else if (o == kBool) {
-                return m.Inteiro(v[0] == 't' ? -1 : 0);
-            }
-            break;
+            return Inteiro(o) ? Plano::LogicoInteiro : o == kBool ? Plano::LogicoBool : Plano::PeloQt;
         case TIPO_IMAGEM:
-            if (o == kBytea) {
-                size_t tamanho = 0;
-                unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &tamanho);
-                if (b) {
-                    m.Bytes(reinterpret_cast<const char*>(b), qsizetype(tamanho));
-                    PQfreemem(b);
-                    return;
-                }
-            }
-            break;
+            return o == kBytea ? Plano::Bytes : Plano::PeloQt;
         default:
+            return Plano::PeloQt;
+        }
+    }
+
+    // A cell that is not Null, by its column's plan; false when the text is not what the plan
+    // expects, and the cell must go the general way.
+    static bool Converte(CelulasLinha::Montagem& m, Plano plano, const char* v, int n) {
+        switch (plano) {
+        case Plano::Texto:
+            m.Texto(v, n);
+            return true;
+        case Plano::Numero: {
+            double d;
+            if (!LeNumero(v, n, d)) return false;
+            m.Numero(d);
+            return true;
+        }
+        case Plano::Data: {
+            const auto d = DataArmazenada(v, n);
+            if (!d) return false;
+            m.Data(*d);
+            return true;
+        }
+        case Plano::LogicoInteiro: {
+            qint64 k;
+            if (!LeNumero(v, n, k)) return false;
+            m.Inteiro(k != 0 ? -1 : 0);
+            return true;
+        }
+        case Plano::LogicoBool:
+            m.Inteiro(v[0] == 't' ? -1 : 0);
+            return true;
+        case Plano::Bytes: {
+            size_t tamanho = 0;
+            unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &tamanho);
+            if (!b) return false;
+            m.Bytes(reinterpret_cast<const char*>(b), qsizetype(tamanho));
+            PQfreemem(b);
+            return true;
+        }
+        case Plano::PeloQt:
             break;
         }
-        // Anything else exactly as Qt's driver converts it.
+        return false;
+    }
+
+    // Anything else exactly as Qt's driver converts it.
+    Q_NEVER_INLINE void PeloQt(CelulasLinha::Montagem& m, int i) const {
         q_.seek(linha_);
-        Geral(m, q_.value(i), tipo);
+        Geral(m, q_.value(i), tipos_.at(i));
     }
 
     const PGresult* res_;
     QSqlQuery& q_;
     const int linhas_;
     int linha_ = 0;
-    QVector<Oid> oids_;
+    std::vector<Plano> planos_;
 };
 
 class LeitorLinhas::FonteQt : public LeitorLinhas::Fonte {

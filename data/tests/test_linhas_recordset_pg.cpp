@@ -59,6 +59,15 @@ QList<QVariantList> LinhasDeTipos() {
         {5, " espaços ", -9007199254740992.0, 0, Data(1899, 12, 30, 23, 59, 59), 0, QByteArray(), n},
         {6, "9999", 1, 1.5, Data(9999, 12, 31, 23, 59, 59), -1, QByteArray("\xff\x00\x80", 3), "€ – …"},
         {7, "fim", n, n, Data(100, 1, 1), 0, n, "\n\r\t"},
+        // Letters of one, two, three and four bytes in UTF-8, and the edges of the calendar.
+        {8, "ÿ \u07ff \u0080 AÇÃO", 1e15, 0.01, Data(1900, 2, 28, 23, 59, 59), -1, n, "\u0800 😀 a\ufeffb"},
+        {9, "Ω", -1, 123456789.1234, Data(1900, 3, 1), 0, n, "ção"},
+        {10, "a\u00e7", 0, -0.5, Data(2000, 2, 29, 0, 0, 1), 0, n, n},
+        {11, n, n, n, Data(1899, 12, 29, 6, 0), n, n, n},
+        {12, "b", 4294967296.0, 0.0001, Data(2100, 3, 1, 12, 0, 0), -1, n, "c"},
+        {13, "c", n, n, Data(1582, 10, 10), n, n, n},
+        {14, "d", n, n, Data(2024, 3, 1), n, n, n},
+        {15, "e", n, n, Data(1600, 12, 31, 0, 0, 59), n, n, n},
     };
 }
 
@@ -171,6 +180,143 @@ TEST_P(LinhasMotores, CadaTipoLidoPeloRecordsetComoQtSqlLe) {
     EXPECT_EQ(rs.FieldValue("Quando").value<VbDate>().TextoDataHora(), "1800-01-01 12:00:00");
     EXPECT_EQ(rs.FieldValue("Inteiro").toDouble(), 9007199254740992.0);
     EXPECT_EQ(rs.FieldValue("Figura").toByteArray(), QByteArray(1, '\0'));
+}
+
+// Texts read back from a row decode as Qt decodes UTF-8, whatever the bytes: letters of one to
+// four bytes, and bytes that are not UTF-8 at all.
+TEST(CelulasLinha, TextoLidoComoQtDecodificaUtf8) {
+    const QByteArray casos[] = {
+        "a",
+        "PEÇA 123",
+        "ÿ\xc2\x80\xdf\xbf",
+        "\xe0\xa0\x80",
+        "\xf0\x9f\x98\x80 fim",
+        "\xef\xbb\xbf"
+        "abc",
+        "a\xef\xbb\xbf",
+        "\x80",
+        "\xc0\x80",
+        "\xc1\xbf",
+        "fim \xc3",
+        "\xc3"
+        "A",
+        "\xc3\xc3",
+        "\xed\xa0\x80",
+        "\xff\xfe",
+        "ç\xe2\x82",
+        QByteArray("\0\xc3\xa7", 3),
+    };
+    for (const QByteArray& bytes : casos) {
+        CelulasLinha::Montagem m;
+        m.Inicia(1);
+        m.Texto(bytes.constData(), bytes.size());
+        const CelulasLinha linha = m.Conclui();
+        const QString lido = linha.at(0).toString();
+        EXPECT_EQ(lido, QString::fromUtf8(bytes)) << bytes.toHex().constData();
+        EXPECT_EQ(lido.size(), QString::fromUtf8(bytes).size()) << bytes.toHex().constData();
+    }
+}
+
+// A date column holding a text the program did not write reads as the general conversion
+// reads it: a date where it is one, the text otherwise.
+TEST(LinhasSQLite, DataGravadaComoTextoQualquer) {
+    BancoDeTeste b(Motor::SQLite, kEstruturaTipos);
+    const QStringList textos = {
+        "2023-02-29 00:00:00", "2024-02-29 00:00:00", "2023-13-01 00:00:00", "0000-01-01 00:00:00",
+        "2023-01-01 24:00:00", "2023-01-01 23:60:00", "2023-01-01 23:59:60", "2023-01-01T10:00:00",
+        "2023/01/01",          " 2023-01-01",         "2023-01-01 10:00",    "10:00:00",
+        "2023-1-01",           "2023-01-00",          "2023-04-31",          "2a23-01-01",
+        "2023-01-01 1a:00:00", "0099-12-31",          "9999-12-31 23:59:59", "",
+    };
+    for (int i = 0; i < textos.size(); ++i)
+        b.Sql(QStringLiteral("INSERT INTO \"Valores\" (\"Id\", \"Quando\") VALUES (?, ?)"),
+              {i, textos.at(i)});
+    const MotorBanco& motor = b.Banco().MotorDoBanco();
+    GRecordSet rs;
+    rs.SetDataBase(&b.Banco());
+    rs.SetSource("Valores");
+    rs.SetSort("[Id]");
+    rs.OpenRecordSet();
+    for (const QString& t : textos) {
+        ASSERT_FALSE(rs.Eof());
+        const QVariant esperado = Esperado(motor, t, TIPO_DATA);
+        const QVariant lido = rs.FieldValue("Quando");
+        EXPECT_TRUE(Iguais(lido, esperado)) << qPrintable(t) << ": " << qPrintable(lido.toString());
+        rs.MoveNext();
+    }
+    EXPECT_TRUE(rs.Eof());
+}
+
+// A walk that reads names over and over, given as literals, as copies, as texts made anew and
+// by position, finds the same fields each time; the rows it walked past stay for a walk back,
+// a bookmark and an edit.
+TEST_P(LinhasMotores, PercursoLeNomesEVolta) {
+    BancoDeTeste b(GetParam(), kEstruturaTipos);
+    const QString insere =
+        QStringLiteral("INSERT INTO \"Valores\" (\"Id\", \"Texto\", \"Quantia\") VALUES (?, ?, ?)");
+    for (int i = 1; i <= 30; ++i)
+        b.Sql(insere, {i, QStringLiteral("linha %1").arg(i), i * 1.25});
+    GRecordSet rs;
+    rs.SetDataBase(&b.Banco());
+    rs.SetSource("Valores");
+    rs.SetSort("[Id]");
+    rs.OpenRecordSet();
+    const QString texto = QStringLiteral("Texto");
+    QVariant marcador;
+    int i = 0;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        ++i;
+        EXPECT_FALSE(rs.NoMatch());
+        EXPECT_EQ(rs.FieldValue(QStringLiteral("Id")).toInt(), i);
+        EXPECT_EQ(rs.FieldValue(texto).toString(), QStringLiteral("linha %1").arg(i));
+        EXPECT_EQ(rs.FieldValue(QString(texto)).toString(), QStringLiteral("linha %1").arg(i));
+        EXPECT_EQ(rs.FieldValue(QStringLiteral("Tex") + QStringLiteral("to")).toString(),
+                  QStringLiteral("linha %1").arg(i));
+        EXPECT_EQ(rs.FieldValue(QStringLiteral("quantia")).toDouble(), i * 1.25);
+        EXPECT_EQ(rs.FieldValue(4).toDouble(), i * 1.25);
+        if (i == 10) marcador = rs.BookMark();
+    }
+    EXPECT_EQ(i, 30);
+    EXPECT_TRUE(rs.NoMatch());
+    EXPECT_THROW(rs.FieldValue(texto), GErro);
+    rs.MovePrevious();
+    EXPECT_FALSE(rs.NoMatch());
+    EXPECT_EQ(rs.FieldValue(texto).toString(), "linha 30");
+    rs.SetBookMark(marcador);
+    EXPECT_EQ(rs.FieldValue(QStringLiteral("Id")).toInt(), 10);
+    rs.Edit();
+    rs.SetFieldValue(texto, QStringLiteral("mudada"));
+    EXPECT_EQ(rs.FieldValue(texto).toString(), "mudada");
+    rs.Update();
+    rs.MoveFirst();
+    rs.SetBookMark(marcador);
+    EXPECT_EQ(rs.FieldValue(texto).toString(), "mudada");
+    EXPECT_THROW(rs.FieldValue(QStringLiteral("Não existe")), GErro);
+    QSqlQuery q =
+        b.Banco().Execute(QStringLiteral("SELECT \"Texto\" FROM \"Valores\" WHERE \"Id\" = 10"), true);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "mudada");
+}
+
+// The names a walk found are forgotten when the recordset opens another statement: the same
+// literal then finds the field where the new statement put it.
+TEST_P(LinhasMotores, NomesLidosValemSoParaAConsulta) {
+    BancoDeTeste b(GetParam(), kEstruturaTipos);
+    b.Sql(QStringLiteral("INSERT INTO \"Valores\" (\"Id\", \"Texto\", \"Obs\") VALUES (1, 'texto', 'obs')"));
+    GRecordSet rs;
+    rs.SetDataBase(&b.Banco());
+    const QString consultas[] = {
+        QStringLiteral("SELECT \"Id\", \"Texto\", \"Obs\" FROM \"Valores\""),
+        QStringLiteral("SELECT \"Obs\", \"Id\", \"Texto\" FROM \"Valores\""),
+        QStringLiteral("SELECT \"Obs\" AS \"Texto\", \"Id\" FROM \"Valores\""),
+    };
+    const char* esperados[] = {"texto", "texto", "obs"};
+    for (int i = 0; i < 3; ++i) {
+        QString sql = consultas[i];
+        rs.OpenRecordSet(sql, nullptr, true);
+        EXPECT_EQ(rs.FieldValue(QStringLiteral("Texto")).toString(), esperados[i]) << i;
+        EXPECT_EQ(rs.FieldValue(QStringLiteral("Id")).toInt(), 1) << i;
+    }
 }
 
 // The seeks of one recordset over "Clientes", each against the code of the row it must land
