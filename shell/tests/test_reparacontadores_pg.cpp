@@ -72,11 +72,12 @@ const QList<CasoReparo>& Casos() {
                     {"00000003", 1234},
                     {"00000003", 0}}),
          QStringLiteral("Itens da os"),
-         {Linha(QString(), "004"), Linha("00000001", "007"), Linha("00000002", "003"), Linha("00000003", "234"),
-          Linha("ABD", "009"), Linha("O''BRIEN", "012"), Linha("abc", "002")}},
+         {Linha(QString(), "004"), Linha("00000001", "007"), Linha("00000002", "003"),
+          Linha("00000003", "234"), Linha("ABD", "009"), Linha("O''BRIEN", "012"), Linha("abc", "002")}},
         {"NumeroSemMascaraPorContaReceber",
          false,
-         {{"INSERT INTO \"Contas a receber\" (\"Código conta receber\") VALUES ('00000001'), ('00000002')", {}},
+         {{"INSERT INTO \"Contas a receber\" (\"Código conta receber\") VALUES ('00000001'), ('00000002')",
+           {}},
           {"INSERT INTO \"Dados da baixa cr\" (\"Código conta receber\", \"Lançamento\") VALUES (?, ?)",
            {"00000001", 7}},
           {"INSERT INTO \"Dados da baixa cr\" (\"Código conta receber\", \"Lançamento\") VALUES (?, ?)",
@@ -98,7 +99,8 @@ const QList<CasoReparo>& Casos() {
         {"TextoContadoPorChavePai",
          false,
          {{"INSERT INTO \"Nota de entrada\" (\"Código da entrada\") VALUES ('00000001'), ('00000002')", {}},
-          {"INSERT INTO \"Pagamentos da entrada\" (\"Código da entrada\", \"Parcela\") VALUES ('00000001', '9'), "
+          {"INSERT INTO \"Pagamentos da entrada\" (\"Código da entrada\", \"Parcela\") VALUES ('00000001', "
+           "'9'), "
            "('00000001', '10'), ('00000002', '02')",
            {}}},
          QStringLiteral("Pagamentos da entrada"),
@@ -125,9 +127,14 @@ const QList<CasoReparo>& Casos() {
           Linha(QString(100, QLatin1Char('y')), "005"), Linha(kEmojis.left(100), "006")}},
         {"ValoresQueNaoSaoDigitosSimples",
          true,
-         {{"INSERT INTO \"Ordem de serviço\" (\"Código da os\") VALUES ('00000001'), ('00000002'), ('00000003')", {}},
-          {"INSERT INTO \"Itens da os\" (\"Código da os\", \"Seq\") VALUES ('00000001', 2.5), ('00000001', 1)", {}},
-          {"INSERT INTO \"Itens da os\" (\"Código da os\", \"Seq\") VALUES ('00000002', 1000000000000000)", {}},
+         {{"INSERT INTO \"Ordem de serviço\" (\"Código da os\") VALUES ('00000001'), ('00000002'), "
+           "('00000003')",
+           {}},
+          {"INSERT INTO \"Itens da os\" (\"Código da os\", \"Seq\") VALUES ('00000001', 2.5), ('00000001', "
+           "1)",
+           {}},
+          {"INSERT INTO \"Itens da os\" (\"Código da os\", \"Seq\") VALUES ('00000002', 1000000000000000)",
+           {}},
           {"INSERT INTO \"Itens da os\" (\"Código da os\", \"Seq\") VALUES ('00000003', -5)", {}}},
          QStringLiteral("Itens da os"),
          {Linha("00000001", "2,5"), Linha("00000002", "+15"), Linha("00000003", "0-5")}},
@@ -145,9 +152,11 @@ protected:
 
     // Every column of the table's counters, each value as the engine quotes it, sorted.
     static QStringList Contadores(BancoDeTeste& b, const QString& tabela) {
-        const QString q = b.Tipo() == Motor::SQLite ? QStringLiteral("quote") : QStringLiteral("quote_nullable");
+        const QString q =
+            b.Tipo() == Motor::SQLite ? QStringLiteral("quote") : QStringLiteral("quote_nullable");
         QString campos;
-        for (const char* c : {"SYS~Chave", "SYS~Valor", "SYS~ValorAnterior", "SYS~Estacao", "SYS~Identificacao"})
+        for (const char* c :
+             {"SYS~Chave", "SYS~Valor", "SYS~ValorAnterior", "SYS~Estacao", "SYS~Identificacao"})
             campos += QStringLiteral("%1(\"%2\") || '|' || ").arg(q, QLatin1String(c));
         QStringList r = b.Coluna(QStringLiteral("SELECT ") + campos +
                                      QStringLiteral("COALESCE(CAST(\"SYS~Pendentes\" AS TEXT), 'NULL') FROM "
@@ -182,8 +191,9 @@ TEST_P(ReparoContadores, ContadorJaGravadoFazORefazerFalharSemDeixarNada) {
     BancoDeTeste b(GetParam());
     for (const Comando& d : Ordens({"00000001", "00000002"}) + Itens({{"00000001", 3}, {"00000002", 4}}))
         b.Sql(QString::fromUtf8(d.sql), d.valores);
-    b.Sql(QStringLiteral("INSERT INTO \"SYS~Sequencial\" (\"SYS~Tabela\", \"SYS~Campo\", \"SYS~Chave\", \"SYS~Valor\") "
-                         "VALUES ('Itens da os', 'Seq', '00000002', '001')"));
+    b.Sql(QStringLiteral(
+        "INSERT INTO \"SYS~Sequencial\" (\"SYS~Tabela\", \"SYS~Campo\", \"SYS~Chave\", \"SYS~Valor\") "
+        "VALUES ('Itens da os', 'Seq', '00000002', '001')"));
     GDataBase& banco = b.Banco();
     banco.BeginTrans();
     EXPECT_FALSE(ArrumaSequencia(banco, QStringLiteral("Itens da os"), QStringLiteral("Seq"),
@@ -194,6 +204,8 @@ TEST_P(ReparoContadores, ContadorJaGravadoFazORefazerFalharSemDeixarNada) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, ReparoContadores, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
-                         [](const ::testing::TestParamInfo<Motor>& i) { return NomeMotor(i.param).toStdString(); });
+                         [](const ::testing::TestParamInfo<Motor>& i) {
+                             return NomeMotor(i.param).toStdString();
+                         });
 
 } // namespace
