@@ -20,6 +20,7 @@
 #include "GDataBase.h"
 #include "LeitorLinhas.h"
 #include "ScriptEstrutura.h"
+#include "VbDate.h"
 
 namespace zorv {
 
@@ -117,8 +118,12 @@ int MotorSQLite::Direto(QSqlQuery& q, const QVariantList& valores, qint32* afeta
     // Left on its row, the statement outlives the values here: they are copied then.
     const auto destino = naLinha ? SQLITE_TRANSIENT : SQLITE_STATIC;
     for (const QVariant& v : valores) {
-        // A text is one ValorParaBanco gives back as it is (a null one is bound as Null below).
-        convertidos.append(v.typeId() == QMetaType::QString ? v : ValorParaBanco(v));
+        // A text, or a date as its stored text, as ValorParaBanco gives them, without its checks
+        // for the other kinds (a null text is bound as Null below).
+        const int tipo = v.typeId();
+        convertidos.append(tipo == QMetaType::QString  ? v
+                           : tipo == qMetaTypeId<VbDate>() ? QVariant(v.value<VbDate>().TextoDataHora())
+                                                           : ValorParaBanco(v));
         switch (convertidos.back().typeId()) {
         case QMetaType::QDateTime:
         case QMetaType::QDate:
