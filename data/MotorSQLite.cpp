@@ -121,7 +121,7 @@ int MotorSQLite::Direto(QSqlQuery& q, const QVariantList& valores, qint32* afeta
         // A text, or a date as its stored text, as ValorParaBanco gives them, without its checks
         // for the other kinds (a null text is bound as Null below).
         const int tipo = v.typeId();
-        convertidos.append(tipo == QMetaType::QString  ? v
+        convertidos.append(tipo == QMetaType::QString      ? v
                            : tipo == qMetaTypeId<VbDate>() ? QVariant(v.value<VbDate>().TextoDataHora())
                                                            : ValorParaBanco(v));
         switch (convertidos.back().typeId()) {
