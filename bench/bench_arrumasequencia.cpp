@@ -1,7 +1,8 @@
 // Rebuilding the item counters of "Itens da os" (100,000 items in 10,000 orders): the repair's
-// ArrumaSequencia (grouped maximum from the engine, key text in C++, one bound insert per
-// order, under a savepoint) against one INSERT ... SELECT ... GROUP BY through the sqlite3 C
-// API over the same rows. Each run starts from an empty counter table. Both run on the program's
+// ArrumaSequencia (on SQLite one INSERT ... SELECT ... GROUP BY that also checks each group is
+// one it writes as its own loop would, under a savepoint, then a look for a group it left
+// without a key) against one INSERT ... SELECT ... GROUP BY through the sqlite3 C API over the
+// same rows. Each run starts from an empty counter table. Both run on the program's
 // connection (the peer through its engine handle), so both find the pages it cached.
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

@@ -1,5 +1,7 @@
 #include "MotorSQLite.h"
 
+#include <cstring>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -18,6 +20,7 @@
 #include "GDataBase.h"
 #include "LeitorLinhas.h"
 #include "ScriptEstrutura.h"
+#include "VbDate.h"
 
 namespace zorv {
 
@@ -56,6 +59,14 @@ void LeLinha(sqlite3_stmt* st, QSql::NumericalPrecisionPolicy precisao, QVariant
         }
         linha.insert(QString(static_cast<const QChar*>(sqlite3_column_name16(st, i))).remove(u'"'), v);
     }
+}
+
+// A text with no zero byte inside is bound with its length left to the engine, which then knows
+// it ends in one: each of the table's length checks reads it as it is, instead of copying it
+// to add the end. A text with a zero byte inside keeps its whole length.
+int VinculaTexto(sqlite3_stmt* st, int posicao, const QByteArray& texto, sqlite3_destructor_type destino) {
+    const bool inteiro = std::memchr(texto.constData(), 0, size_t(texto.size())) == nullptr;
+    return sqlite3_bind_text(st, posicao, texto.constData(), inteiro ? -1 : int(texto.size()), destino);
 }
 
 } // namespace
@@ -107,7 +118,12 @@ int MotorSQLite::Direto(QSqlQuery& q, const QVariantList& valores, qint32* afeta
     // Left on its row, the statement outlives the values here: they are copied then.
     const auto destino = naLinha ? SQLITE_TRANSIENT : SQLITE_STATIC;
     for (const QVariant& v : valores) {
-        convertidos.append(ValorParaBanco(v));
+        // A text, or a date as its stored text, as ValorParaBanco gives them, without its checks
+        // for the other kinds (a null text is bound as Null below).
+        const int tipo = v.typeId();
+        convertidos.append(tipo == QMetaType::QString      ? v
+                           : tipo == qMetaTypeId<VbDate>() ? QVariant(v.value<VbDate>().TextoDataHora())
+                                                           : ValorParaBanco(v));
         switch (convertidos.back().typeId()) {
         case QMetaType::QDateTime:
         case QMetaType::QDate:
@@ -156,8 +172,7 @@ int MotorSQLite::Direto(QSqlQuery& q, const QVariantList& valores, qint32* afeta
                     break;
                 }
                 textos.append(t ? t->toUtf8() : v.toString().toUtf8());
-                rc = sqlite3_bind_text(st, i + 1, textos.back().constData(), int(textos.back().size()),
-                                       destino);
+                rc = VinculaTexto(st, i + 1, textos.back(), destino);
                 break;
             }
             }

@@ -1,5 +1,7 @@
 #include "ReparacaoBanco.h"
 
+#include <algorithm>
+
 #include <QMap>
 #include <QSqlQuery>
 
@@ -75,6 +77,64 @@ QString ComandoInclusaoContadores(int linhas) {
     return sql;
 }
 
+// The whole rebuild as one INSERT ... SELECT, for the counters the engine writes with the same
+// rows as the loop in ArrumaSequencia: on SQLite, a number counted within one text parent key.
+bool MotorReconstroi(const GDataBase& banco, const GTable& tabela, const GColumn& col,
+                     const QStringList& pais) {
+    if (banco.MotorDoBanco().Tipo() != BANCO_SQLITE || col.ColumnType() != TIPO_NUMERICO || pais.size() != 1)
+        return false;
+    const qint32 tipoPai = ColunaDoEsquema(tabela, pais.first()).ColumnType();
+    if (tipoPai != TIPO_TEXTO && tipoPai != TIPO_MEMO) return false;
+    // The mask is counted in characters by the engine, in UTF-16 units by TextoReconstruido.
+    const QString mascara = col.Mask();
+    const bool ascii =
+        std::all_of(mascara.cbegin(), mascara.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    return !mascara.contains(QLatin1Char('9')) || (ascii && int(col.Size()) >= 1);
+}
+
+// Writes the counters of a MotorReconstroi table. A group whose key or value the loop would
+// write otherwise (a parent empty, not plain text or longer than a counter key, a maximum not a
+// whole number of at most 15 digits) is written with no key: false then, and the caller rolls
+// back.
+bool ReconstroiNoMotor(GDataBase& banco, const GColumn& col, const QString& vgTabela, const QString& vgCp,
+                       const QString& pai) {
+    const MotorBanco& motor = banco.MotorDoBanco();
+    const QString p = motor.Identificador(pai);
+    const QString maximo = QStringLiteral("MAX(") + motor.Identificador(vgCp) + QLatin1Char(')');
+    // The bytes bound from above the UTF-16 length ChaveSequencial cuts at 100; an empty parent
+    // gives the loop no key at all.
+    const QString simples =
+        QStringLiteral("typeof(%1) = 'text' AND length(CAST(%1 AS BLOB)) BETWEEN 1 AND 100 AND "
+                       "typeof(%2) = 'integer' AND %2 BETWEEN -999999999999999 AND "
+                       "999999999999999")
+            .arg(p, maximo);
+    // Written as literals, as the engine's own texts: a bound text without its terminator is
+    // copied again for each row's length check.
+    const auto literal = [](QString t) {
+        return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+    };
+    QString texto = QStringLiteral("CAST(") + maximo + QStringLiteral(" AS TEXT)");
+    if (col.Mask().contains(QLatin1Char('9'))) {
+        QString zeros = col.Mask();
+        zeros.replace(QLatin1Char('9'), QLatin1Char('0'));
+        texto = QStringLiteral("substr(%1 || %2, -%3)").arg(literal(zeros), maximo).arg(int(col.Size()));
+    }
+    // A group left without a key is rolled back with its value: that value needs no check.
+    banco.Execute(
+        QStringLiteral("INSERT INTO \"SYS~Sequencial\" (\"SYS~Tabela\", \"SYS~Campo\", \"SYS~Chave\", "
+                       "\"SYS~Valor\") SELECT ") +
+            literal(vgTabela) + QStringLiteral(", ") + literal(vgCp) + QStringLiteral(", CASE WHEN ") +
+            simples + QStringLiteral(" THEN ") + p + QStringLiteral(" END, ") + texto +
+            QStringLiteral(" FROM ") + motor.Identificador(vgTabela) + QStringLiteral(" GROUP BY ") + p +
+            QStringLiteral(" HAVING ") + maximo + QStringLiteral(" IS NOT NULL"),
+        true);
+    QSqlQuery q =
+        banco.Execute(QStringLiteral("SELECT 1 FROM \"SYS~Sequencial\" WHERE \"SYS~Tabela\" = ? AND "
+                                     "\"SYS~Campo\" = ? AND \"SYS~Chave\" IS NULL"),
+                      {vgTabela, vgCp}, true);
+    return !q.next();
+}
+
 using LinhaContador = QVariantList;
 
 QList<LinhaContador> LeContadores(GDataBase& banco) {
@@ -140,6 +200,14 @@ bool ArrumaSequencia(GDataBase& banco, const QString& vgTabela, const QString& v
         for (const QString& p : vgCpChv)
             tiposPais.append(ColunaDoEsquema(tabela, p).ColumnType());
         const bool texto = col.ColumnType() == TIPO_TEXTO || col.ColumnType() == TIPO_MEMO;
+        if (MotorReconstroi(banco, tabela, col, vgCpChv)) {
+            GuardaTransacao tentativa(banco);
+            if (ReconstroiNoMotor(banco, col, vgTabela, vgCp, vgCpChv.first())) {
+                tentativa.Confirma();
+                guarda.Confirma();
+                return true;
+            }
+        }
         const QString pais = ListaColunas(vgCpChv);
         const QString contada = ColocaColchetes(vgCp);
         const QString origem = ColocaColchetes(vgTabela);
