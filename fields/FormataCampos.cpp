@@ -338,6 +338,8 @@ void FormataCampos::SetText(const QString& texto) {
     QString t = texto;
     if (!t.isEmpty()) t = FormatText(t);
     if (dataType_ != Opcao && t.isEmpty()) vgValueAtual = QVariant();
+    // Writing the same text again would only lay it out anew and move the user's cursor.
+    if (carregando_ && TextoControle() == t) return;
     EscreveControle(t);
 }
 
@@ -458,7 +460,9 @@ QVariant FormataCampos::ValorDaTela() const {
 void FormataCampos::SetValue(const QVariant& v) {
     const bool priAntes = priVez_;
     const bool original = setOriginal_;
+    const bool carregandoAntes = carregando_;
     if (original) priVez_ = true;
+    carregando_ = original;
     try {
         if (ComLstExt()) {
             vgValueAtual = v;
@@ -518,6 +522,7 @@ void FormataCampos::SetValue(const QVariant& v) {
         SetText(QString());
         if (original) setOriginal_ = false;
     }
+    carregando_ = carregandoAntes;
     priVez_ = priAntes;
 }
 

@@ -329,6 +329,9 @@ private:
     bool setOriginal_ = false;
     QVariant originalValue_;
     bool priVez_ = false;
+    // A stored value being loaded (SetValue under SetOriginalValue): a control already showing
+    // its text is left as it is.
+    bool carregando_ = false;
     int alinhamento_ = 0;
     bool visivel_ = false;
 
