@@ -84,6 +84,7 @@ void FormataCampos::SetCtPri(QWidget* controle) {
 
 void FormataCampos::SetCtPri(std::unique_ptr<FieldControl> controle) {
     if (ctPri_) LigaControle(ctPri_->Widget(), false);
+    campoDados_.reset();
     ctPri_ = std::move(controle);
     if (!ctPri_) return;
     visivel_ = true;
@@ -609,7 +610,18 @@ QString FormataCampos::Name() const {
 }
 
 QString FormataCampos::DataField() const {
+    QWidget* pri = CtPriWidget();
+    if (campoDados_ && pri) return *campoDados_;
     QString d = ctPri_ ? ctPri_->DataField().value_or(QString()) : QString();
+    // Kept only where a change reaches the watcher: a property of the control's own (not of its
+    // class) on a control the controller watches.
+    const auto vigiado = [&] {
+        if (ctScr_ && ctScr_->Widget() == pri) return false;
+        for (const auto& b : ctBot_)
+            if (b && b->Widget() == pri) return false;
+        return pri->metaObject()->indexOfProperty("DataField") < 0;
+    };
+    if (!d.isEmpty() && pri && vigiado()) campoDados_ = d;
     if (d.isEmpty() && ctFdo_) d = ctFdo_->DataField().value_or(QString());
     return d;
 }

@@ -310,6 +310,9 @@ private:
     std::unique_ptr<FieldControl> Adapta(QWidget* w);
 
     std::unique_ptr<FieldControl> ctPri_;
+    // The main control's DataField, read again only when the control or that property changes
+    // (the controller watches the control).
+    mutable std::optional<QString> campoDados_;
     std::unique_ptr<FieldControl> ctTit_;
     std::unique_ptr<FieldControl> ctShp_;
     std::unique_ptr<FieldControl> ctFdo_;
