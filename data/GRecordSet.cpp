@@ -1003,19 +1003,35 @@ bool GRecordSet::RelePorChave(int linha) {
     const MotorBanco& motor = banco.MotorDoBanco();
     LinhaRecordset& l = dados_->Linhas[size_t(linha)];
     QVariantList ligados = valoresRsSource_;
-    QStringList condicoes;
+    // The statement depends only on the source, the key's columns and which of them are Null:
+    // the last one written on this thread is used again while they stay the same.
+    struct Releitura {
+        TipoBanco motor{};
+        QString fonte;
+        QStringList nomes;
+        QList<bool> nulos;
+        QString sql;
+    };
+    thread_local Releitura ultima;
+    QStringList nomes;
+    QList<bool> nulos;
     for (const ColunaChave& c : chaveEscrita_) {
-        const QString campo = motor.Identificador(dados_->Campos.at(c.campo).Nome);
+        nomes << dados_->Campos.at(c.campo).Nome;
         const QVariant v = RecordsetEscrita::ValorParaColuna(l.Valores.at(c.campo), c.tipo, false);
-        if (ValorNulo(v)) {
-            condicoes << QStringLiteral("\"TGR\".") + campo + QStringLiteral(" IS NULL");
-        } else {
-            condicoes << QStringLiteral("\"TGR\".") + campo + QStringLiteral(" = ?");
-            ligados << v;
-        }
+        nulos << ValorNulo(v);
+        if (!nulos.last()) ligados << v;
     }
-    const QString sql = QStringLiteral("SELECT * FROM (") + rsSource_ +
-                        QStringLiteral(") AS \"TGR\" WHERE ") + condicoes.join(QStringLiteral(" AND "));
+    if (ultima.sql.isEmpty() || ultima.motor != motor.Tipo() || ultima.fonte != rsSource_ ||
+        ultima.nomes != nomes || ultima.nulos != nulos) {
+        QStringList condicoes;
+        for (int i = 0; i < nomes.size(); ++i)
+            condicoes << QStringLiteral("\"TGR\".") + motor.Identificador(nomes.at(i)) +
+                             (nulos.at(i) ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
+        ultima = {motor.Tipo(), rsSource_, nomes, nulos,
+                  QStringLiteral("SELECT * FROM (") + rsSource_ + QStringLiteral(") AS \"TGR\" WHERE ") +
+                      condicoes.join(QStringLiteral(" AND "))};
+    }
+    const QString sql = ultima.sql;
     bool achou = false;
     const auto le = [&](LeitorLinhas& leitor) {
         if (leitor.Colunas() != int(dados_->Campos.size())) return;

@@ -29,8 +29,10 @@ constexpr const char* kFundoEditavel = "zorvFundoEditavel";
 
 void AdaptadorCampo::PintaSomenteLeitura(bool somenteLeitura) {
     if (!widget_) return;
+    // Asked at every record shown: the mark is looked up among the widget's own properties
+    // alone, without a search through its class's.
+    if (somenteLeitura == widget_->dynamicPropertyNames().contains(kFundoEditavel)) return;
     const QVariant guardado = widget_->property(kFundoEditavel);
-    if (somenteLeitura == guardado.isValid()) return;
     QPalette p = widget_->palette();
     if (somenteLeitura) {
         widget_->setProperty(kFundoEditavel, p.color(QPalette::Base));

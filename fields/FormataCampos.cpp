@@ -84,6 +84,7 @@ void FormataCampos::SetCtPri(QWidget* controle) {
 
 void FormataCampos::SetCtPri(std::unique_ptr<FieldControl> controle) {
     if (ctPri_) LigaControle(ctPri_->Widget(), false);
+    campoDados_.reset();
     ctPri_ = std::move(controle);
     if (!ctPri_) return;
     visivel_ = true;
@@ -338,6 +339,8 @@ void FormataCampos::SetText(const QString& texto) {
     QString t = texto;
     if (!t.isEmpty()) t = FormatText(t);
     if (dataType_ != Opcao && t.isEmpty()) vgValueAtual = QVariant();
+    // Writing the same text again would only lay it out anew and move the user's cursor.
+    if (carregando_ && TextoControle() == t) return;
     EscreveControle(t);
 }
 
@@ -458,7 +461,9 @@ QVariant FormataCampos::ValorDaTela() const {
 void FormataCampos::SetValue(const QVariant& v) {
     const bool priAntes = priVez_;
     const bool original = setOriginal_;
+    const bool carregandoAntes = carregando_;
     if (original) priVez_ = true;
+    carregando_ = original;
     try {
         if (ComLstExt()) {
             vgValueAtual = v;
@@ -518,6 +523,7 @@ void FormataCampos::SetValue(const QVariant& v) {
         SetText(QString());
         if (original) setOriginal_ = false;
     }
+    carregando_ = carregandoAntes;
     priVez_ = priAntes;
 }
 
@@ -604,7 +610,18 @@ QString FormataCampos::Name() const {
 }
 
 QString FormataCampos::DataField() const {
+    QWidget* pri = CtPriWidget();
+    if (campoDados_ && pri) return *campoDados_;
     QString d = ctPri_ ? ctPri_->DataField().value_or(QString()) : QString();
+    // Kept only where a change reaches the watcher: a property of the control's own (not of its
+    // class) on a control the controller watches.
+    const auto vigiado = [&] {
+        if (ctScr_ && ctScr_->Widget() == pri) return false;
+        for (const auto& b : ctBot_)
+            if (b && b->Widget() == pri) return false;
+        return pri->metaObject()->indexOfProperty("DataField") < 0;
+    };
+    if (!d.isEmpty() && pri && vigiado()) campoDados_ = d;
     if (d.isEmpty() && ctFdo_) d = ctFdo_->DataField().value_or(QString());
     return d;
 }

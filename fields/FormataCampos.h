@@ -310,6 +310,9 @@ private:
     std::unique_ptr<FieldControl> Adapta(QWidget* w);
 
     std::unique_ptr<FieldControl> ctPri_;
+    // The main control's DataField, read again only when the control or that property changes
+    // (the controller watches the control).
+    mutable std::optional<QString> campoDados_;
     std::unique_ptr<FieldControl> ctTit_;
     std::unique_ptr<FieldControl> ctShp_;
     std::unique_ptr<FieldControl> ctFdo_;
@@ -329,6 +332,9 @@ private:
     bool setOriginal_ = false;
     QVariant originalValue_;
     bool priVez_ = false;
+    // A stored value being loaded (SetValue under SetOriginalValue): a control already showing
+    // its text is left as it is.
+    bool carregando_ = false;
     int alinhamento_ = 0;
     bool visivel_ = false;
 

@@ -87,6 +87,7 @@ void FormataCampos::LigaControle(QWidget* w, bool liga) {
 
 bool FormataCampos::eventFilter(QObject* objeto, QEvent* evento) {
     QWidget* pri = CtPriWidget();
+    if (evento->type() == QEvent::DynamicPropertyChange && objeto == pri) campoDados_.reset();
     const auto* memo = qobject_cast<QPlainTextEdit*>(pri);
     if (pri && (objeto == pri || (memo && objeto == memo->viewport()))) {
         if (auto* edit = qobject_cast<QLineEdit*>(pri); edit && objeto == edit && EdicaoPropriaDoControle(edit, evento))

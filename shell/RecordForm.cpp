@@ -174,11 +174,14 @@ void RecordForm::CarregaCampos() {
         return;
     }
     tb->Resync();
+    // The bound column is read once per field: it is a property of the control.
     for (FormataCampos* c : std::as_const(campos_)) {
-        if (!c || c->DataField().isEmpty()) continue;
-        campoEmTrabalho_ = c->DataField();
+        if (!c) continue;
+        const QString campo = c->DataField();
+        if (campo.isEmpty()) continue;
+        campoEmTrabalho_ = campo;
         c->SetSetOriginalValue(true);
-        c->SetValue(tb->FieldValue(c->DataField()));
+        c->SetValue(tb->FieldValue(campo));
     }
     campoEmTrabalho_.clear();
 }
@@ -204,12 +207,14 @@ QString RecordForm::ExecutaCodigo(int codigo, short& coluna) {
         if (!tb) return {};
         const GTable* tabela = tb->Table();
         for (FormataCampos* c : std::as_const(campos_)) {
-            if (!c || c->DataField().isEmpty()) continue;
-            campoEmTrabalho_ = c->DataField();
-            const GColumn* col = tabela ? tabela->Columns().Item(c->DataField()) : nullptr;
+            if (!c) continue;
+            const QString campo = c->DataField();
+            if (campo.isEmpty()) continue;
+            campoEmTrabalho_ = campo;
+            const GColumn* col = tabela ? tabela->Columns().Item(campo) : nullptr;
             if (col && col->SeqInterno()) continue;
             const QVariant v = c->Value();
-            if (!MesmoValor(v, tb->FieldValue(c->DataField()))) tb->SetFieldValue(c->DataField(), v);
+            if (!MesmoValor(v, tb->FieldValue(campo))) tb->SetFieldValue(campo, v);
         }
         campoEmTrabalho_.clear();
         return {};

@@ -343,6 +343,34 @@ TEST(FormataCamposControles, AFieldOutlivesItsFocusedControl) {
     campo.SetValue(5);
 }
 
+// The bound column follows the control's property however often it is asked: a new name, a
+// name taken away (the background's then), another control, a control gone.
+TEST(FormataCamposControles, DataFieldFollowsTheControlsProperty) {
+    auto* edit = new QLineEdit;
+    QLabel fundo;
+    fundo.setProperty("DataField", QStringLiteral("Fundo"));
+    FormataCampos campo;
+    campo.SetCtPri(edit);
+    campo.SetCtFdo(&fundo);
+    edit->setProperty("DataField", QStringLiteral("Nome"));
+    EXPECT_EQ(campo.DataField(), QStringLiteral("Nome"));
+    EXPECT_EQ(campo.DataField(), QStringLiteral("Nome"));
+    edit->setProperty("DataField", QStringLiteral("Cidade"));
+    EXPECT_EQ(campo.DataField(), QStringLiteral("Cidade"));
+    edit->setProperty("DataField", QVariant());
+    EXPECT_EQ(campo.DataField(), QStringLiteral("Fundo"));
+    edit->setProperty("DataField", QStringLiteral("Uf"));
+    EXPECT_EQ(campo.DataField(), QStringLiteral("Uf"));
+    QLineEdit outro;
+    outro.setProperty("DataField", QStringLiteral("Bairro"));
+    campo.SetCtPri(&outro);
+    EXPECT_EQ(campo.DataField(), QStringLiteral("Bairro"));
+    campo.SetCtPri(edit);
+    EXPECT_EQ(campo.DataField(), QStringLiteral("Uf"));
+    delete edit;
+    EXPECT_EQ(campo.DataField(), QStringLiteral("Fundo"));
+}
+
 TEST(FormataCamposControles, LayoutPlacesTheControlAndButtonsInTwips) {
     FixaTwipsPorPixel(15);
     QWidget form;

@@ -5,6 +5,8 @@
 // a refused save that says so once.
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
 #include <functional>
@@ -474,6 +476,85 @@ TEST_P(Digitado, VisualizacaoMostraSomenteLeituraEOLapisLiberaNaPrimeira) {
     Lapis();
     EXPECT_EQ(ordem->vgAlterar(), kVerdadeiro) << "the first press allows changes";
     EXPECT_FALSE(pareceSomenteLeitura(Linha(ordem->txtCampoTab(7))));
+}
+
+// After a save the customer's form shows what the database stored: a column the database sets
+// itself (a trigger: the state from the city, a district when none was typed) shows the stored
+// value, whether the user typed over it or never touched it, and a field whose stored value did
+// not change keeps its text and the cursor where the user left it.
+TEST_P(Digitado, AposSalvarOFormMostraOQueOBancoGuardou) {
+    const bool servidor = GetParam() == Motor::PostgreSQL;
+    const QStringList gatilho =
+        servidor
+            ? QStringList{QStringLiteral(
+                              "CREATE FUNCTION zorv_uf_da_cidade() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                              "BEGIN "
+                              "IF NEW.\"Cidade\" = 'RECIFE' THEN NEW.\"Uf\" := 'PE'; "
+                              "ELSIF NEW.\"Cidade\" = 'NATAL' THEN NEW.\"Uf\" := 'RN'; END IF; "
+                              "IF coalesce(NEW.\"Bairro\", '') = '' THEN NEW.\"Bairro\" := 'CENTRO'; END IF; "
+                              "RETURN NEW; END $$"),
+                          QStringLiteral("CREATE TRIGGER zorv_uf_da_cidade BEFORE INSERT OR UPDATE ON "
+                                         "\"Clientes\" FOR EACH ROW EXECUTE FUNCTION zorv_uf_da_cidade()")}
+            : QStringList{
+                  QStringLiteral("CREATE TRIGGER zorv_uf_da_cidade AFTER INSERT ON \"Clientes\" BEGIN "
+                                 "UPDATE \"Clientes\" SET \"Uf\" = CASE NEW.\"Cidade\" WHEN 'RECIFE' "
+                                 "THEN 'PE' WHEN 'NATAL' THEN 'RN' ELSE \"Uf\" END, \"Bairro\" = "
+                                 "coalesce(nullif(\"Bairro\", ''), 'CENTRO') WHERE \"Código do "
+                                 "cliente\" = NEW.\"Código do cliente\"; END"),
+                  QStringLiteral("CREATE TRIGGER zorv_uf_da_cidade_alterada AFTER UPDATE OF \"Cidade\" "
+                                 "ON \"Clientes\" BEGIN UPDATE \"Clientes\" SET \"Uf\" = CASE "
+                                 "NEW.\"Cidade\" WHEN 'RECIFE' THEN 'PE' WHEN 'NATAL' THEN 'RN' ELSE "
+                                 "\"Uf\" END WHERE \"Código do cliente\" = NEW.\"Código do cliente\"; "
+                                 "END")};
+    for (const QString& comando : gatilho) {
+        QSqlQuery q(banco->Connection());
+        ASSERT_TRUE(q.exec(comando)) << q.lastError().text().toStdString();
+    }
+    auto* c = Abre<frmClientes>("Menu_309(4)");
+    ASSERT_TRUE(c);
+    const auto mostrado = [&] {
+        QStringList r;
+        for (int i : {int(frmClientes::CpNome), int(frmClientes::CpBairro), int(frmClientes::CpCidade),
+                      int(frmClientes::CpUf)})
+            r << Linha(c->txtCampoTab(i))->text();
+        return r.join(QLatin1Char('|'));
+    };
+    const auto gravado = [&](const QString& codigo) {
+        return Linhas("SELECT \"Nome do cliente\" || '|' || \"Bairro\" || '|' || \"Cidade\" || '|' || \"Uf\" "
+                      "FROM \"Clientes\" WHERE \"Código do cliente\" = ?",
+                      {codigo})
+            .value(0);
+    };
+
+    Inclui();
+    const QString codigo = Linha(c->txtCampoTab(frmClientes::CpCodigo))->text();
+    CampoTexto(c->txtCampoTab(frmClientes::CpNome), QStringLiteral("MARIA"));
+    ClicaCampo(c->txtCampoTab(frmClientes::CpTipoPessoa));
+    CampoTexto(c->txtCampoTab(frmClientes::CpCidade), QStringLiteral("RECIFE"));
+    CampoTexto(c->txtCampoTab(frmClientes::CpUf), QStringLiteral("SP"));
+    Salva();
+    ASSERT_EQ(c->vgSituacao(), SitVendo) << Todas().toStdString();
+    EXPECT_EQ(gravado(codigo), QStringLiteral("MARIA|CENTRO|RECIFE|PE"));
+    EXPECT_EQ(mostrado(), QStringLiteral("MARIA|CENTRO|RECIFE|PE"))
+        << "the typed state and the empty district";
+    EXPECT_EQ(Linha(c->txtCampoTab(frmClientes::CpCodigo))->text(), codigo);
+
+    // An edit of the city alone: the state the user never touched follows the stored row; the
+    // name, unchanged, keeps the cursor the user put at its start.
+    if (c->vgAlterar() != kVerdadeiro) Lapis();
+    ASSERT_EQ(c->vgAlterar(), kVerdadeiro);
+    CampoTexto(c->txtCampoTab(frmClientes::CpCidade), QStringLiteral("NATAL"));
+    QLineEdit* nome = Linha(c->txtCampoTab(frmClientes::CpNome));
+    ClicaCampo(c->txtCampoTab(frmClientes::CpNome));
+    Tecla(Qt::Key_Home);
+    ASSERT_EQ(nome->cursorPosition(), 0);
+    Salva();
+    ASSERT_EQ(c->vgSituacao(), SitVendo) << Todas().toStdString();
+    EXPECT_EQ(gravado(codigo), QStringLiteral("MARIA|CENTRO|NATAL|RN"));
+    EXPECT_EQ(mostrado(), QStringLiteral("MARIA|CENTRO|NATAL|RN"));
+    EXPECT_EQ(Foco(), nome);
+    EXPECT_EQ(nome->cursorPosition(), 0) << "the unchanged name was not written again";
+    EXPECT_FALSE(nome->hasSelectedText());
 }
 
 } // namespace zorv::teste
