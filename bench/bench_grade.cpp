@@ -74,16 +74,27 @@ struct Arranjo {
     QList<std::pair<QString, int>> colunas;
 };
 
+// The grid in a shown window of the benchmark's size, its statement open.
+struct GradeAberta {
+    QWidget janela;
+    GListV grade{&janela};
+
+    GradeAberta() {
+        janela.resize(kLargura, kAltura);
+        grade.setGeometry(0, 0, kLargura, kAltura);
+        janela.show();
+        grade.layout()->activate();
+        // Exposed before the clock matters, so that repaint() really paints.
+        QApplication::processEvents();
+        // The browse window's large queries arrive in the background (cursor type 4).
+        grade.OpenRecordSet(kGrade, 4);
+    }
+};
+
 // Read once from a grid opened as the timed one opens it, outside the clock.
 Arranjo ArranjoDaGrade() {
-    QWidget janela;
-    janela.resize(kLargura, kAltura);
-    GListV grade(&janela);
-    grade.setGeometry(0, 0, kLargura, kAltura);
-    janela.show();
-    grade.layout()->activate();
-    QApplication::processEvents();
-    grade.OpenRecordSet(kGrade, 4);
+    GradeAberta aberta;
+    GListV& grade = aberta.grade;
     GListVLista* lista = grade.Lista();
     Arranjo a;
     a.altura = lista->AlturaLinhaPx();
@@ -120,16 +131,8 @@ void Grade(benchmark::State& estado) {
     Dados();
     qint64 linhas = 0;
     for (auto _ : estado) {
-        QWidget janela;
-        janela.resize(kLargura, kAltura);
-        GListV grade(&janela);
-        grade.setGeometry(0, 0, kLargura, kAltura);
-        janela.show();
-        grade.layout()->activate();
-        // Exposed before the clock matters, so that repaint() really paints.
-        QApplication::processEvents();
-        // The browse window's large queries arrive in the background (cursor type 4).
-        grade.OpenRecordSet(kGrade, 4);
+        GradeAberta aberta;
+        GListV& grade = aberta.grade;
         grade.Lista()->viewport()->repaint();
         for (int p = 0; p < kPaginas; ++p)
             Pagina(grade.Lista()->BarraVertical(), grade.Lista()->viewport());
