@@ -1,13 +1,16 @@
 // Opening the data grid over a 1,000,000-row table to its first painted page and paging down
 // 100 pages, against QTableView over QSqlQueryModel on the same table and the same
-// connection, in one run; both painted offscreen at the same size. The ratio (grid time over
-// table time) is printed at the end: the grid must not be slower (ratio <= 1.0).
+// connection, in one run; both painted offscreen at the same size, the table with the grid's
+// columns, column widths and row height, so that both page past the same rows and paint the
+// same cells. The ratio (grid time over table time) is printed at the end: the grid must not be
+// slower (ratio <= 1.0).
 #include <QApplication>
 #include <QHeaderView>
 #include <QLayout>
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QTableView>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -64,13 +67,20 @@ void Pagina(QScrollBar* barra, QWidget* area) {
     area->repaint();
 }
 
-void Grade(benchmark::State& estado) {
-    Dados();
-    qint64 linhas = 0;
-    for (auto _ : estado) {
-        QWidget janela;
+// How the grid lays its page out: its row height and its shown columns (field and width in
+// pixels) in display order.
+struct Arranjo {
+    int altura = 0;
+    QList<std::pair<QString, int>> colunas;
+};
+
+// The grid in a shown window of the benchmark's size, its statement open.
+struct GradeAberta {
+    QWidget janela;
+    GListV grade{&janela};
+
+    GradeAberta() {
         janela.resize(kLargura, kAltura);
-        GListV grade(&janela);
         grade.setGeometry(0, 0, kLargura, kAltura);
         janela.show();
         grade.layout()->activate();
@@ -78,6 +88,51 @@ void Grade(benchmark::State& estado) {
         QApplication::processEvents();
         // The browse window's large queries arrive in the background (cursor type 4).
         grade.OpenRecordSet(kGrade, 4);
+    }
+};
+
+// Read once from a grid opened as the timed one opens it, outside the clock.
+Arranjo ArranjoDaGrade() {
+    GradeAberta aberta;
+    GListV& grade = aberta.grade;
+    GListVLista* lista = grade.Lista();
+    Arranjo a;
+    a.altura = lista->AlturaLinhaPx();
+    QList<int> ordem;
+    for (int c = 1; c <= grade.ColumnCount(); ++c)
+        if (lista->ColunaVisivel(c)) ordem.append(c);
+    std::stable_sort(ordem.begin(), ordem.end(), [&grade](int x, int y) {
+        return grade.EstadoColuna(x).Position < grade.EstadoColuna(y).Position;
+    });
+    for (int c : ordem)
+        a.colunas.append({grade.Coluna(c).Nome, qRound(double(lista->ColumnWidth(c)) / TwipsPorPixelX())});
+    return a;
+}
+
+// The table shows the grid's columns in its order and widths, one line per row of its height.
+void AplicaArranjo(QTableView& tabela, const QSqlRecord& campos, const Arranjo& a) {
+    QHeaderView* linhas = tabela.verticalHeader();
+    linhas->setMinimumSectionSize(std::min(linhas->minimumSectionSize(), a.altura));
+    linhas->setDefaultSectionSize(a.altura);
+    tabela.setWordWrap(false);
+    QHeaderView* colunas = tabela.horizontalHeader();
+    for (int i = 0; i < campos.count(); ++i)
+        tabela.setColumnHidden(i, true);
+    for (int k = 0; k < a.colunas.size(); ++k) {
+        const int i = campos.indexOf(a.colunas[k].first);
+        if (i < 0) continue;
+        tabela.setColumnHidden(i, false);
+        colunas->moveSection(colunas->visualIndex(i), k);
+        tabela.setColumnWidth(i, a.colunas[k].second);
+    }
+}
+
+void Grade(benchmark::State& estado) {
+    Dados();
+    qint64 linhas = 0;
+    for (auto _ : estado) {
+        GradeAberta aberta;
+        GListV& grade = aberta.grade;
         grade.Lista()->viewport()->repaint();
         for (int p = 0; p < kPaginas; ++p)
             Pagina(grade.Lista()->BarraVertical(), grade.Lista()->viewport());
@@ -91,10 +146,13 @@ void Grade(benchmark::State& estado) {
 
 void Tabela(benchmark::State& estado) {
     GDataBase& banco = Dados().Dados();
+    static const Arranjo arranjo = ArranjoDaGrade();
+    if (arranjo.colunas.isEmpty()) estado.SkipWithError("a grade não mostrou colunas");
     qint64 linhas = 0;
     for (auto _ : estado) {
         TabelaModeloBench t(kLargura, kAltura, kTabela, banco.Connection());
         QTableView& tabela = t.tabela;
+        AplicaArranjo(tabela, t.modelo.record(), arranjo);
         tabela.viewport()->repaint();
         for (int p = 0; p < kPaginas; ++p)
             Pagina(tabela.verticalScrollBar(), tabela.viewport());

@@ -8,6 +8,14 @@ foreach(_ld lld gold)
     endif()
 endforeach()
 
+# Our shared libraries call their own functions directly instead of through the symbol table, as
+# nothing replaces their functions at load time (no effect on the programs, built as executables).
+include(CheckCXXCompilerFlag)
+check_cxx_compiler_flag(-fno-semantic-interposition ZORV_SEM_INTERPOSICAO)
+if(ZORV_SEM_INTERPOSICAO)
+    string(APPEND CMAKE_CXX_FLAGS " -fno-semantic-interposition")
+endif()
+
 # Precompiled headers: the Qt, test-framework and standard headers most files include, parsed
 # once per set of Qt modules instead of once per file. A precompiled header serves only a
 # compilation with the definitions it was made with, so each set of Qt modules (and the test

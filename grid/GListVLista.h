@@ -231,7 +231,8 @@ private:
     void Layout();
     void AtualizaRolagem();
     void PintaLinhas(QPainter& p, const QRect& area);
-    void PintaLinha(QPainter& p, int linha, int y);
+    void PintaLinha(QPainter& p, int linha, int y, const QList<int>& ordem, int inicio);
+    const QFont& FonteCelulas() const;
     void SelecaoInicial();
     void MudaLinhaFocada(int nova);
     void PintaCaixaSelecao(QPainter& p);
@@ -299,6 +300,10 @@ private:
     QList<QPointer<QWidget>> ignoraFoco_;
     mutable QHash<quint32, QColor> coresResolvidas_;
     QColor fundoCaixa_; // the colour the selection box was last filled with
+    // The cells' font (whole points) and the font it was made from: made once, not per cell.
+    mutable QFont fonteCelulas_;
+    mutable QFont fonteCelulasDe_;
+    mutable bool temFonteCelulas_ = false;
     mutable QHash<int, QPixmap> icones_;
 
     GListVCabecalho* cabecalho_ = nullptr;

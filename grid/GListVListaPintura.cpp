@@ -209,8 +209,11 @@ void GListVLista::PintaLinhas(QPainter& p, const QRect& area) {
     const int n = ItemCount();
     const int primeira = topo + std::max(0, area.top() / h);
     const int ultima = std::min(n - 1, topo + area.bottom() / h);
+    // The columns in display order and the first on screen are the same for every row.
+    const QList<int> ordem = OrdemExibicao();
+    const int inicio = PrimeiraColunaNaTela();
     for (int linha = primeira; linha <= ultima; ++linha)
-        PintaLinha(p, linha, (linha - topo) * h);
+        PintaLinha(p, linha, (linha - topo) * h, ordem, inicio);
     if (!selecaoInicialPendente_ && fonte_ && !(fonte_->Editing() || fonte_->PreEditing()) &&
         !ap_.HideSelect) {
         const bool colunaFalta = colunasSel_.isEmpty() && col_ == -1 && !OrdemExibicao().isEmpty();
@@ -235,16 +238,14 @@ void GListVLista::SelecaoInicial() {
     SyncEditor();
 }
 
-void GListVLista::PintaLinha(QPainter& p, int linha, int y) {
+void GListVLista::PintaLinha(QPainter& p, int linha, int y, const QList<int>& ordem, int inicio) {
     const int h = AlturaLinhaPx();
     const int lado = LarguraBarraLateralPx();
     const int larguraVisivel = LarguraVisivel() - lado;
-    const QList<int> ordem = OrdemExibicao();
     int fim = -DeslocamentoHorizontal();
     for (int c : ordem)
         fim += Px(ColumnWidth(c));
     p.fillRect(QRect(0, y, fim + (ap_.GridLines ? 0 : 1), h), ResolveColor(ap_.CellBackColor));
-    const int inicio = PrimeiraColunaNaTela();
     bool desenhando = false;
     int direitaMax = 0;
     for (int c : ordem) {
@@ -258,18 +259,16 @@ void GListVLista::PintaLinha(QPainter& p, int linha, int y) {
         if (ap_.GridLines) {
             --direita;
             cel = QRect(esquerda, y, std::max(0, direita - esquerda), h - 1);
-            p.setPen(ResolveColor(ap_.GridLinesColor));
-            p.drawLine(direita, y, direita, y + h - 1);
+            // A one-pixel rectangle covers the pixels of the one-pixel line from y to y + h - 1,
+            // without the line drawing's cost.
+            p.fillRect(QRect(direita, y, 1, h), ResolveColor(ap_.GridLinesColor));
         }
         direitaMax = direita;
         const bool celulaDaCaixa = linha == linhaAtual_ && c == col_ && !ap_.FullRowSelect;
         if (!celulaDaCaixa) DesenhaCelula(p, linha, c, cel, false);
         if (esquerda > larguraVisivel) break;
     }
-    if (ap_.GridLines) {
-        p.setPen(ResolveColor(ap_.GridLinesColor));
-        p.drawLine(0, y + h - 1, direitaMax + 1, y + h - 1);
-    }
+    if (ap_.GridLines) p.fillRect(QRect(0, y + h - 1, direitaMax + 2, 1), ResolveColor(ap_.GridLinesColor));
 }
 
 void GListVLista::CoresCelula(int linha, int coluna, zorv::CoresCelula& cores) const {
@@ -356,14 +355,24 @@ void GListVLista::DesenhaCelula(QPainter& p, int linha, int coluna, const QRect&
                       : e->Alignment == 1 ? Qt::AlignRight
                                           : Qt::AlignLeft;
     }
-    QFont f = ap_.Font;
-    if (f.pointSizeF() > 0) f.setPointSize(qRound(f.pointSizeF()));
-    p.setFont(f);
+    // Set only when it differs: a font set anew makes the painter look its glyphs up again.
+    const QFont& f = FonteCelulas();
+    if (p.font() != f) p.setFont(f);
     p.setPen(ResolveColor(texto));
     if (d.Tipo == TIPO_MEMO)
         p.drawText(dentro, alinhamento | Qt::AlignTop | Qt::TextWordWrap, t);
     else
         p.drawText(dentro, alinhamento | Qt::AlignVCenter | Qt::TextSingleLine, t);
+}
+
+const QFont& GListVLista::FonteCelulas() const {
+    if (!temFonteCelulas_ || fonteCelulasDe_ != ap_.Font) {
+        temFonteCelulas_ = true;
+        fonteCelulasDe_ = ap_.Font;
+        fonteCelulas_ = ap_.Font;
+        if (fonteCelulas_.pointSizeF() > 0) fonteCelulas_.setPointSize(qRound(fonteCelulas_.pointSizeF()));
+    }
+    return fonteCelulas_;
 }
 
 void GListVLista::PintaCaixaSelecao(QPainter& p) {

@@ -324,4 +324,79 @@ TEST_F(Lista, SomenteAsColunasNaTelaSaoPintadasAoRolarDeLado) {
     EXPECT_TRUE(colunas.contains(12));
 }
 
+// The grid lines: one pixel wide down the whole height of a row at each shown column's border,
+// and across the row's foot to one pixel past the last border.
+TEST_F(Lista, LinhasDaGradeUmPixelEmCadaBordaEAoPeDaLinha) {
+    Monta(10, 3);
+    fonte.texto = [](int, int) { return QString(); };
+    lista->Define(PropGrade::GridLines, true);
+    lista->Define(PropGrade::GridLinesColor, 0xFF00FFu);
+    lista->Define(PropGrade::CellBackColor, 0x00FF00u);
+    lista->Define(PropGrade::BackColor, 0xFFFFFFu);
+    lista->Refresh();
+    const QColor cor = ResolveCor(0xFF00FF, lista->palette());
+    const QColor fundo = ResolveCor(0xFFFFFF, lista->palette());
+    const QImage img = lista->grab().toImage();
+    const QPoint o = lista->contentsRect().topLeft();
+    const QRect area = lista->viewport()->geometry();
+    const QRect r = lista->RetanguloLinha(4).translated(o);
+    auto bordas = [&](int y) {
+        QList<int> xs;
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (img.pixelColor(x, y) == cor) xs.append(x);
+        return xs;
+    };
+    const QList<int> meio = bordas(r.center().y());
+    ASSERT_EQ(meio.size(), 3);
+    for (int i = 1; i < meio.size(); ++i)
+        EXPECT_GT(meio[i], meio[i - 1] + 1) << "a line one pixel wide";
+    // The foot: the one row of the band painted in the lines' colour from the left edge on.
+    int pe = -1;
+    for (int y = r.top(); y <= r.bottom() + 1; ++y)
+        if (bordas(y).size() > 3) pe = y;
+    ASSERT_GE(pe, 0);
+    for (int x = area.left(); x <= meio.last() + 1; ++x)
+        EXPECT_EQ(img.pixelColor(x, pe), cor) << x;
+    EXPECT_EQ(img.pixelColor(meio.last() + 2, pe), fundo);
+    for (int y = pe - lista->AlturaLinhaPx() + 1; y < pe; ++y)
+        EXPECT_EQ(bordas(y), meio) << y;
+    EXPECT_NE(bordas(pe - lista->AlturaLinhaPx()).size(), 3u) << "the foot of the row above";
+}
+
+// The cells' text in the grid's font rounded to whole points, following a change of font.
+TEST_F(Lista, TextoDasCelulasNaFonteDaGrade) {
+    Monta(10, 1);
+    fonte.texto = [](int, int) { return QStringLiteral("Hg"); };
+    lista->Define(PropGrade::GridLines, false);
+    lista->Define(PropGrade::CellBackColor, 0x00FF00u);
+    const QColor celula = ResolveCor(0x00FF00, lista->palette());
+    // The size of the ink in row 3's cell.
+    auto tinta = [&] {
+        const QImage img = lista->grab().toImage();
+        const QPoint o = lista->contentsRect().topLeft();
+        const QRect linha = lista->RetanguloLinha(3).translated(o);
+        const int esquerda = o.x() + int(lista->ColumnLeft(1) / 15) + 1;
+        const int direita = o.x() + int(lista->ColumnRight(1) / 15) - 2;
+        QRect caixa;
+        for (int y = linha.top() + 1; y < linha.bottom(); ++y)
+            for (int x = esquerda; x < direita; ++x)
+                if (img.pixelColor(x, y) != celula) caixa |= QRect(x, y, 1, 1);
+        return caixa.size();
+    };
+    const QFont original = lista->Font();
+    auto emPontos = [&](double pontos) {
+        QFont f = original;
+        f.setPointSizeF(pontos);
+        lista->SetFont(f);
+        return tinta();
+    };
+    const QSize nove = emPontos(9), dez = emPontos(10), vinte = emPontos(20);
+    EXPECT_FALSE(nove.isEmpty());
+    EXPECT_GT(vinte.height(), dez.height());
+    EXPECT_GT(vinte.width(), dez.width());
+    EXPECT_EQ(emPontos(9.4), nove);
+    EXPECT_EQ(emPontos(9.6), dez);
+    EXPECT_EQ(emPontos(20), vinte);
+}
+
 } // namespace
