@@ -414,9 +414,8 @@ void GDataBase::Guardada(const QString& sql, const QString& origem,
 void GDataBase::ExecutaPasso(const QString& sql, const char* origem) {
     QSqlDatabase db = Connection();
     const zorv::MotorBanco& d = MotorDoBanco();
-    // The few transaction steps run around every write: SQLite keeps them prepared. A server
-    // prepares none of them.
-    if (d.Tipo() == BANCO_SQLITE)
+    // The few transaction steps run around every write: kept prepared where the engine can.
+    if (d.MantemPassosTransacao())
         ExecutaMantida(db, sql, {}, nullptr, QLatin1String(origem));
     else
         d.Executa(db, sql, {}, nullptr, QLatin1String(origem));

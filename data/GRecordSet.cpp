@@ -772,7 +772,7 @@ FiltroRecordset GRecordSet::CompilaFiltro(const QString& texto) const {
 
 bool GRecordSet::Eof() {
     // A walk asks at every row; standing on a row fetched, the answer needs nothing else.
-    if (dados_ && !atualExcluida_ && pos_ >= 0 && pos_ < qint64(visao_.size())) return false;
+    if (LinhaAtual()) return false;
     ExigeAberto("GRecordSet.EOF");
     if (atualExcluida_) return false;
     if (pos_ >= qint64(visao_.size())) GaranteLinha(pos_);
@@ -805,7 +805,7 @@ void GRecordSet::MovePrevious() {
 
 void GRecordSet::MoveNext() {
     // A walk's step from one row fetched to the next one fetched: nothing else to look at.
-    if (dados_ && !atualExcluida_ && pos_ >= 0 && pos_ + 1 < qint64(visao_.size())) {
+    if (LinhaAtual() && pos_ + 1 < qint64(visao_.size())) {
         ++pos_;
         noMatch_ = false;
         return;
@@ -1186,15 +1186,12 @@ QVariant GRecordSet::FieldValue(const QVariant& Index) {
     if (!dados_) ExigeAberto("GRecordSet.FieldValue");
     int campo = -1;
     GColumn* col = ColunaLida(Index, campo);
-    const bool emEdicao = status_ == 2 || status_ == 3; // EmEdicao, without a call at every read
+    const bool emEdicao = EmEdicao();
     if (emEdicao && ModoGerado()) return ValorNulo(col->Value()) ? Nulo() : col->Value();
     if (campo < 0) CampoDaColuna(col); // raises: the rows have no such field
     if (emEdicao && !ModoGerado() && !buffer_.isEmpty())
         return ValorVazio(buffer_.at(campo), col->ColumnType());
-    // LinhaAtual, read here at every cell.
-    const LinhaRecordset* l = !atualExcluida_ && pos_ >= 0 && pos_ < qint64(visao_.size())
-                                  ? &dados_->Linhas[size_t(visao_[size_t(pos_)])]
-                                  : nullptr;
+    const LinhaRecordset* l = LinhaAtual();
     if (!l) {
         if (atualExcluida_)
             throw GErro(-2147217885, QStringLiteral("GRecordSet.FieldValue"),

@@ -62,6 +62,8 @@ public:
     // True where a failed statement aborts the whole transaction, so that statements inside
     // a transaction run under a savepoint of their own.
     virtual bool ProtegeComandos() const { return false; }
+    // Whether the transaction steps (BEGIN, COMMIT, savepoints) can be kept prepared and run again.
+    virtual bool MantemPassosTransacao() const { return false; }
     // What a SELECT ends with to lock the rows it reads until the transaction ends; empty
     // where the transaction's start already holds the write lock.
     virtual QString TravaParaAtualizar() const { return {}; }

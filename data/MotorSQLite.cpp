@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlResult>
@@ -88,16 +89,13 @@ void MotorSQLite::LeGuardada(QSqlQuery& q, const QVariantList& valores, const QV
     sqlite3_stmt* st = nullptr;
     if (Direto(q, valores, nullptr, origem, nullptr, &st) < 0)
         return MotorBanco::LeGuardada(q, valores, tipos, le, origem);
-    try {
-        LeitorLinhas leitor(st, *this, tipos);
-        le(leitor);
-    } catch (...) {
+    // Reset after the read, a failed one too.
+    const auto reinicia = qScopeGuard([st] {
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
-        throw;
-    }
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
+    });
+    LeitorLinhas leitor(st, *this, tipos);
+    le(leitor);
 }
 
 int MotorSQLite::Direto(QSqlQuery& q, const QVariantList& valores, qint32* afetados, const QString& origem,

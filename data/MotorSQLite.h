@@ -26,6 +26,7 @@ public:
     void LeGuardada(QSqlQuery& q, const QVariantList& valores, const QVector<qint32>& tipos,
                     const std::function<void(LeitorLinhas&)>& le, const QString& origem) const override;
     QString ComandoInicio() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    bool MantemPassosTransacao() const override { return true; }
     long NumeroDoErro(const QString& codigoNativo) const override;
     QString ColunaAutoNumerada(const GColumn& coluna, bool chaveUnica) const override;
     bool ChaveNaColunaAutoNumerada() const override { return true; }

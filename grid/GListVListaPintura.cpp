@@ -216,7 +216,7 @@ void GListVLista::PintaLinhas(QPainter& p, const QRect& area) {
         PintaLinha(p, linha, (linha - topo) * h, ordem, inicio);
     if (!selecaoInicialPendente_ && fonte_ && !(fonte_->Editing() || fonte_->PreEditing()) &&
         !ap_.HideSelect) {
-        const bool colunaFalta = colunasSel_.isEmpty() && col_ == -1 && !OrdemExibicao().isEmpty();
+        const bool colunaFalta = colunasSel_.isEmpty() && col_ == -1 && !ordem.isEmpty();
         const bool linhaFalta =
             linhasSel_.isEmpty() && colunasSel_.isEmpty() && linhaAtual_ == -1 && topo == 0 && n > 0;
         if (colunaFalta || linhaFalta) {
