@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <libpq-fe.h>
+#include <malloc.h>
 #include <memory>
 #include <sqlite3.h>
 
@@ -105,9 +106,19 @@ void Sqlite3(benchmark::State& estado) {
     estado.SetItemsProcessed(estado.iterations() * kLinhas);
 }
 
+// With the allocator's defaults, a result freed at the top of the heap goes back to the system
+// and the next walk takes it again page by page, or not, depending on what the program
+// allocated before: the peer run alone took five times as long per walk as after the
+// recordset. Both PostgreSQL sides keep the heap they grew.
+void HeapMantido() {
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
+}
+
 void RecordsetPostgreSQL(benchmark::State& estado) {
     BancoBench* pg = g_bancos.PostgreSQL(estado);
     if (!pg) return;
+    HeapMantido();
     // The first large result of the program grows its heap page by page, and a connection's
     // first statements fill its caches: whichever side ran first paid for that alone. Each
     // side walks once outside the clock.
@@ -124,6 +135,7 @@ void Libpq(benchmark::State& estado) {
         PQfinish(c);
         return;
     }
+    HeapMantido();
     const QByteArray sql = kConsulta.toUtf8();
     const auto volta = [&] {
         PGresult* r = PQexec(c, sql.constData());
