@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <libpq-fe.h>
+#include <malloc.h>
 #include <memory>
 #include <sqlite3.h>
 
@@ -35,25 +36,29 @@ BancoBench& SQLite() {
     return g_bancos.SQLite();
 }
 
-void Percorre(benchmark::State& estado, GDataBase& banco) {
-    for (auto _ : estado) {
-        GRecordSet rs;
-        rs.SetDataBase(&banco);
-        QString sql = kConsulta;
-        rs.OpenRecordSet(sql, nullptr, true);
-        double soma = 0;
-        qint64 texto = 0;
-        int linhas = 0;
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-            texto += rs.FieldValue(QStringLiteral("Descrição")).toString().size();
-            benchmark::DoNotOptimize(rs.FieldValue(QStringLiteral("Data")));
-            soma += rs.FieldValue(QStringLiteral("Quantidade")).toDouble();
-            ++linhas;
-        }
-        if (linhas != kLinhas) estado.SkipWithError("contagem de linhas errada");
-        benchmark::DoNotOptimize(soma);
-        benchmark::DoNotOptimize(texto);
+// One open and walk over every row; answers the rows walked.
+int Volta(GDataBase& banco) {
+    GRecordSet rs;
+    rs.SetDataBase(&banco);
+    QString sql = kConsulta;
+    rs.OpenRecordSet(sql, nullptr, true);
+    double soma = 0;
+    qint64 texto = 0;
+    int linhas = 0;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        texto += rs.FieldValue(QStringLiteral("Descrição")).toString().size();
+        benchmark::DoNotOptimize(rs.FieldValue(QStringLiteral("Data")));
+        soma += rs.FieldValue(QStringLiteral("Quantidade")).toDouble();
+        ++linhas;
     }
+    benchmark::DoNotOptimize(soma);
+    benchmark::DoNotOptimize(texto);
+    return linhas;
+}
+
+void Percorre(benchmark::State& estado, GDataBase& banco) {
+    for (auto _ : estado)
+        if (Volta(banco) != kLinhas) estado.SkipWithError("contagem de linhas errada");
     estado.SetItemsProcessed(estado.iterations() * kLinhas);
 }
 
@@ -101,9 +106,23 @@ void Sqlite3(benchmark::State& estado) {
     estado.SetItemsProcessed(estado.iterations() * kLinhas);
 }
 
+// With the allocator's defaults, a result freed at the top of the heap goes back to the system
+// and the next walk takes it again page by page, or not, depending on what the program
+// allocated before: the peer run alone took five times as long per walk as after the
+// recordset. Both PostgreSQL sides keep the heap they grew.
+void HeapMantido() {
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
+}
+
 void RecordsetPostgreSQL(benchmark::State& estado) {
     BancoBench* pg = g_bancos.PostgreSQL(estado);
     if (!pg) return;
+    HeapMantido();
+    // The first large result of the program grows its heap page by page, and a connection's
+    // first statements fill its caches: whichever side ran first paid for that alone. Each
+    // side walks once outside the clock.
+    Volta(pg->Dados());
     Percorre(estado, pg->Dados());
 }
 
@@ -116,8 +135,9 @@ void Libpq(benchmark::State& estado) {
         PQfinish(c);
         return;
     }
+    HeapMantido();
     const QByteArray sql = kConsulta.toUtf8();
-    for (auto _ : estado) {
+    const auto volta = [&] {
         PGresult* r = PQexec(c, sql.constData());
         const int descricao = PQfnumber(r, "\"Descrição\"");
         const int data = PQfnumber(r, "\"Data\"");
@@ -131,10 +151,13 @@ void Libpq(benchmark::State& estado) {
             soma += std::strtod(PQgetvalue(r, i, quantidade), nullptr);
         }
         PQclear(r);
-        if (linhas != kLinhas) estado.SkipWithError("contagem de linhas errada");
         benchmark::DoNotOptimize(soma);
         benchmark::DoNotOptimize(texto);
-    }
+        return linhas;
+    };
+    volta();
+    for (auto _ : estado)
+        if (volta() != kLinhas) estado.SkipWithError("contagem de linhas errada");
     PQfinish(c);
     estado.SetItemsProcessed(estado.iterations() * kLinhas);
 }

@@ -5,6 +5,7 @@
 #include <QSqlResult>
 #include <QtEndian>
 #include <charconv>
+#include <cstring>
 #include <libpq-fe.h>
 #include <optional>
 #include <sqlite3.h>
@@ -238,6 +239,44 @@ private:
     bool fim_;
 };
 
+namespace {
+
+// A number as the server writes INTEGER, BIGINT and NUMERIC ("-123.4500"), read up to its
+// ending NUL: with at most 15 digits it is the whole of its digits over a power of ten, both
+// exact as doubles, so the one division rounds it exactly as from_chars does. Anything else
+// (more digits, an exponent, NaN) goes to the general reading.
+bool DecimalDoServidor(const char* c, double& v) {
+    static constexpr double kPotencias[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const auto* p = reinterpret_cast<const uchar*>(c);
+    const bool negativo = *p == '-';
+    p += negativo;
+    const uchar* const inicio = p;
+    // The sum may wrap on a long run of digits; such a number is refused below.
+    quint64 digitos = 0;
+    unsigned d;
+    while ((d = unsigned(*p) - '0') <= 9) {
+        digitos = digitos * 10 + d;
+        ++p;
+    }
+    int quantos = int(p - inicio), casas = 0;
+    if (*p == '.') {
+        const uchar* const fracao = ++p;
+        while ((d = unsigned(*p) - '0') <= 9) {
+            digitos = digitos * 10 + d;
+            ++p;
+        }
+        casas = int(p - fracao);
+        quantos += casas;
+    }
+    if (*p != '\0' || quantos == 0 || quantos > 15) return LeNumero(c, int(std::strlen(c)), v);
+    const double r = double(digitos) / kPotencias[casas];
+    v = negativo ? -r : r;
+    return true;
+}
+
+} // namespace
+
 class LeitorLinhas::FontePostgreSQL : public LeitorLinhas::Fonte {
 public:
     FontePostgreSQL(const PGresult* res, QSqlQuery& q, const MotorBanco& motor, QVector<qint32> tipos)
@@ -248,17 +287,19 @@ public:
 
     bool Proxima(CelulasLinha::Montagem& m, QSqlError&) override {
         if (linha_ >= linhas_) return false;
-        const int n = int(tipos_.size());
+        const int n = int(planos_.size());
+        const Plano* planos = planos_.data();
         m.Inicia(n);
         for (int i = 0; i < n; ++i) {
-            // A Null reads as an empty value, so only an empty one needs asking about.
+            // Values come as text, each ending in a NUL (the server's texts hold none), and a
+            // Null as an empty one: only an empty value needs asking about, and a cell's size
+            // is counted only where it is kept.
             const char* v = PQgetvalue(res_, linha_, i);
-            const int tamanho = PQgetlength(res_, linha_, i);
-            if (tamanho == 0 && PQgetisnull(res_, linha_, i)) {
+            if (*v == '\0' && PQgetisnull(res_, linha_, i)) {
                 m.Nulo();
                 continue;
             }
-            if (!Converte(m, planos_[size_t(i)], v, tamanho)) PeloQt(m, i);
+            if (!Converte(m, planos[i], v)) PeloQt(m, i);
         }
         ++linha_;
         return true;
@@ -337,26 +378,26 @@ private:
 
     // A cell that is not Null, by its column's plan; false when the text is not what the plan
     // expects, and the cell must go the general way.
-    static bool Converte(CelulasLinha::Montagem& m, Plano plano, const char* v, int n) {
+    Q_ALWAYS_INLINE static bool Converte(CelulasLinha::Montagem& m, Plano plano, const char* v) {
         switch (plano) {
         case Plano::Texto:
-            m.Texto(v, n);
+            m.Texto(v, qsizetype(std::strlen(v)));
             return true;
         case Plano::Numero: {
             double d;
-            if (!LeNumero(v, n, d)) return false;
+            if (!DecimalDoServidor(v, d)) return false;
             m.Numero(d);
             return true;
         }
         case Plano::Data: {
-            const auto d = DataArmazenada(v, n);
+            const auto d = DataArmazenada(v, qsizetype(std::strlen(v)));
             if (!d) return false;
             m.Data(*d);
             return true;
         }
         case Plano::LogicoInteiro: {
             qint64 k;
-            if (!LeNumero(v, n, k)) return false;
+            if (!LeNumero(v, int(std::strlen(v)), k)) return false;
             m.Inteiro(k != 0 ? -1 : 0);
             return true;
         }

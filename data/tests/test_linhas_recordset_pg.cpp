@@ -68,6 +68,11 @@ QList<QVariantList> LinhasDeTipos() {
         {13, "c", n, n, Data(1582, 10, 10), n, n, n},
         {14, "d", n, n, Data(2024, 3, 1), n, n, n},
         {15, "e", n, n, Data(1600, 12, 31, 0, 0, 59), n, n, n},
+        // Fifteen digits are read by one division, sixteen by the general parser; a date's
+        // first and last second.
+        {16, "0", 999999999999999.0, 99999999999.9999, Data(1, 1, 1), 0, QByteArray(), ""},
+        {17, "-1.5", -999999999999999.0, -999999999999.9999, Data(9999, 12, 31, 23, 59, 59), -1, n, "0"},
+        {18, "1e5", -0.0, 0.5, Data(2024, 12, 31, 0, 0, 0), 0, QByteArray("\\x00", 4), "NaN"},
     };
 }
 
