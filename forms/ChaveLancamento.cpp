@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "CadastroPrograma.h"
+#include "ConexaoAplicacao.h"
 #include "GDataBase.h"
 #include "GErro.h"
 #include "GRecordSet.h"
@@ -36,8 +38,19 @@ QString Nome(const char* texto) {
     return QString::fromUtf8(texto);
 }
 
+// Whether the row's key is reserved and counted saved in one step: only inside the caller's
+// transaction (which stores the row with it) and through the program's own counters on this
+// database; counters a test set keep their two calls.
+bool ReservaConfirmada(GDataBase& banco) {
+    if (banco.TransactionCount() <= 0) return false;
+    const ServicosCadastro* s = Cadastro();
+    return !s || (s == &CadastroDoPrograma() && BancoAplicacao() == &banco);
+}
+
 // The counters of the program when it has set them, else those of the database itself.
-QVariant Reserva(GDataBase& banco, const DestinoLancamento& d) {
+QVariant Reserva(GDataBase& banco, const DestinoLancamento& d, bool confirmada) {
+    if (confirmada)
+        return ProximoSequencialConfirmado(banco, Nome(d.tabelaGerada), Nome(d.colunaChave), d.inicioChave, 1, {});
     if (ServicosCadastro* s = Cadastro())
         return s->ProximoSequencial(Nome(d.tabelaGerada), Nome(d.colunaChave), d.inicioChave, 1, {});
     return ProximoSequencial(banco, Nome(d.tabelaGerada), Nome(d.colunaChave), d.inicioChave, 1, {});
@@ -138,10 +151,11 @@ void GravadorLancamento::Grava(const QString& chave, const std::function<void(GR
         }
         linhas_->AddNew();
         linhas_->SetFieldValue(Nome(kColunaCodLan), chave);
-        linhas_->SetFieldValue(Nome(destino_.colunaChave), Reserva(banco_, destino_));
+        const bool confirmada = ReservaConfirmada(banco_);
+        linhas_->SetFieldValue(Nome(destino_.colunaChave), Reserva(banco_, destino_, confirmada));
         if (preenche) preenche(*linhas_);
         linhas_->Update();
-        Confirma(banco_, destino_);
+        if (!confirmada) Confirma(banco_, destino_);
     } catch (...) {
         // The pending edit goes with the failure; the caller's transaction undoes the rest.
         try {
