@@ -95,19 +95,19 @@ qint64 PagamentosOrdemServico::Insere(const PagamentoOrdem& p) const {
 void PagamentosOrdemServico::GravaReceber(GravadorLancamento& receber, const PagamentoOrdem& p,
                                           const CabecalhoOrdem& c, bool novo) const {
     receber.Grava(
-            ChaveLigacao(p.intLan),
-            [&](GRecordSet& r) {
-                r.SetFieldValue(QStringLiteral("Número conta receber"), NumeroConta(p.codigoOS, p.seq));
-                r.SetFieldValue(QStringLiteral("Situação da conta"), QStringLiteral("ABERTO"));
-                r.SetFieldValue(QStringLiteral("Código do cliente"), c.codigoCliente);
-                r.SetFieldValue(QStringLiteral("Nome do cliente"), c.nomeCliente);
-                r.SetFieldValue(QStringLiteral("Descrição da conta"), QStringLiteral("O.S. Nº ") + p.codigoOS);
-                r.SetFieldValue(QStringLiteral("Data emissão"), ValorDeData(c.dataEntrada));
-                r.SetFieldValue(QStringLiteral("Data vencimento"), ValorDeData(p.vencimento));
-                r.SetFieldValue(QStringLiteral("Valor"), p.valor.ParaDouble());
-                r.SetFieldValue(QStringLiteral("Dívida da conta"), p.valor.ParaDouble());
-            },
-            novo);
+        ChaveLigacao(p.intLan),
+        [&](ColunasLancamento& r) {
+            r.SetFieldValue(QStringLiteral("Número conta receber"), NumeroConta(p.codigoOS, p.seq));
+            r.SetFieldValue(QStringLiteral("Situação da conta"), QStringLiteral("ABERTO"));
+            r.SetFieldValue(QStringLiteral("Código do cliente"), c.codigoCliente);
+            r.SetFieldValue(QStringLiteral("Nome do cliente"), c.nomeCliente);
+            r.SetFieldValue(QStringLiteral("Descrição da conta"), QStringLiteral("O.S. Nº ") + p.codigoOS);
+            r.SetFieldValue(QStringLiteral("Data emissão"), ValorDeData(c.dataEntrada));
+            r.SetFieldValue(QStringLiteral("Data vencimento"), ValorDeData(p.vencimento));
+            r.SetFieldValue(QStringLiteral("Valor"), p.valor.ParaDouble());
+            r.SetFieldValue(QStringLiteral("Dívida da conta"), p.valor.ParaDouble());
+        },
+        novo);
 }
 
 void PagamentosOrdemServico::Aplica(const PagamentoOrdem& p, bool novo) const {
@@ -148,7 +148,9 @@ QString PagamentosOrdemServico::GeraParcelas(const QString& codigoOS, const QStr
     GravadorLancamento receber(banco_, OrigemPagamentoOS);
     for (int k = 1; k <= parcelas; ++k) {
         PagamentoOrdem p{codigoOS, 0, forma, Vencimento(c.dataEntrada, k, primeiraAVista), valores.at(k - 1), 0};
-        p.seq = ProximoSequencialConfirmado(banco_, kTabelaPagamentos, QStringLiteral("Seq"), 0, 1, {codigoOS}).toInt();
+        p.seq =
+            ProximoSequencialConfirmado(banco_, kTabelaPagamentos, QStringLiteral("Seq"), 0, 1, {codigoOS})
+                .toInt();
         p.intLan = Insere(p);
         if (geraReceber) GravaReceber(receber, p, c, true);
     }

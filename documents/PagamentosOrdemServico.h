@@ -67,7 +67,8 @@ public:
     static QDate Vencimento(const QDate& entrada, int k, bool primeiraAVista);
 
 private:
-    void GravaReceber(GravadorLancamento& receber, const PagamentoOrdem& p, const CabecalhoOrdem& c, bool novo) const;
+    void GravaReceber(GravadorLancamento& receber, const PagamentoOrdem& p, const CabecalhoOrdem& c,
+                      bool novo) const;
 
     GDataBase& banco_;
 };

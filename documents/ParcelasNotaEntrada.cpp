@@ -83,7 +83,7 @@ void ParcelasNotaEntrada::GravaPagar(const ParcelaNota& p, const CabecalhoNota& 
     GravadorLancamento(banco_, OrigemParcelaNota)
         .Grava(
             ChaveLigacao(p.intLan),
-            [&](GRecordSet& r) {
+            [&](ColunasLancamento& r) {
                 r.SetFieldValue(QStringLiteral("Número conta pagar"), p.codigoEntrada + u'/' + p.parcela);
                 r.SetFieldValue(QStringLiteral("Situação pg"), QStringLiteral("ABERTO"));
                 r.SetFieldValue(QStringLiteral("Código do fornecedor"), c.fornecedor);

@@ -26,8 +26,9 @@ constexpr int kTamanhoChave = 100;
 const QString kFiltro = QStringLiteral(" WHERE [SYS~Tabela] = ? AND [SYS~Campo] = ? AND [SYS~Chave] = ?");
 // The pending count a reservation and its confirmation leave together: one up, then one down
 // only when above zero.
-const QString kPendentesConfirmados = QStringLiteral(
-    "CASE WHEN COALESCE([SYS~Pendentes], 0) + 1 > 0 THEN COALESCE([SYS~Pendentes], 0) ELSE COALESCE([SYS~Pendentes], 0) + 1 END");
+const QString kPendentesConfirmados =
+    QStringLiteral("CASE WHEN COALESCE([SYS~Pendentes], 0) + 1 > 0 THEN COALESCE([SYS~Pendentes], 0) ELSE "
+                   "COALESCE([SYS~Pendentes], 0) + 1 END");
 
 // Runs `passo` in its own transaction until it commits: a failure is rolled back and tried
 // again (at once after a duplicate key, else after half a second), up to kTentativas times;
@@ -170,15 +171,17 @@ QVariant Reserva(GDataBase& banco, const QString& tabela, const QString& campo, 
             banco.Execute(QStringLiteral("UPDATE [SYS~Sequencial] SET [SYS~ValorAnterior] = [SYS~Valor], "
                                          "[SYS~Valor] = ?, [SYS~Estacao] = ?, [SYS~Identificacao] = ?, "
                                          "[SYS~Pendentes] = ") +
-                              (confirmado ? kPendentesConfirmados : QStringLiteral("COALESCE([SYS~Pendentes], 0) + 1")) +
+                              (confirmado ? kPendentesConfirmados
+                                          : QStringLiteral("COALESCE([SYS~Pendentes], 0) + 1")) +
                               kFiltro,
                           marcas + QVariantList{tabela, campo, chave});
         } else {
-            banco.Execute(QStringLiteral("INSERT INTO [SYS~Sequencial] ([SYS~Valor], [SYS~Estacao], "
-                                         "[SYS~Identificacao], [SYS~Tabela], [SYS~Campo], [SYS~Chave], "
-                                         "[SYS~ValorAnterior], [SYS~Pendentes]) VALUES (?, ?, ?, ?, ?, ?, ' ', ") +
-                              (confirmado ? QStringLiteral("0)") : QStringLiteral("1)")),
-                          marcas + QVariantList{tabela, campo, chave});
+            banco.Execute(
+                QStringLiteral("INSERT INTO [SYS~Sequencial] ([SYS~Valor], [SYS~Estacao], "
+                               "[SYS~Identificacao], [SYS~Tabela], [SYS~Campo], [SYS~Chave], "
+                               "[SYS~ValorAnterior], [SYS~Pendentes]) VALUES (?, ?, ?, ?, ?, ?, ' ', ") +
+                    (confirmado ? QStringLiteral("0)") : QStringLiteral("1)")),
+                marcas + QVariantList{tabela, campo, chave});
         }
         return Resultado(col, texto);
     });
@@ -186,8 +189,8 @@ QVariant Reserva(GDataBase& banco, const QString& tabela, const QString& campo, 
 
 } // namespace
 
-QVariant ProximoSequencial(GDataBase& banco, const QString& tabela, const QString& campo, const QVariant& inicial,
-                           qint32 incremento, const QVariantList& partes) {
+QVariant ProximoSequencial(GDataBase& banco, const QString& tabela, const QString& campo,
+                           const QVariant& inicial, qint32 incremento, const QVariantList& partes) {
     return Reserva(banco, tabela, campo, inicial, incremento, partes, false);
 }
 
