@@ -1,5 +1,7 @@
 #include "Sequencial.h"
 
+#include <optional>
+
 #include "Ampulheta.h"
 #include "Contexto.h"
 #include "DBox.h"
@@ -158,14 +160,14 @@ QVariant Reserva(GDataBase& banco, const QString& tabela, const QString& campo, 
                           {tabela, campo, chave, texto});
             return Resultado(col, texto);
         }
-        QString novo = CStr(double(incremento));
+        std::optional<QString> novo;
         if (existe && !antigo.isNull()) {
             if (col.tipo != TIPO_DATA)
                 novo = CStr(Val(antigo.toString()) + incremento);
             else if (const auto d = DataDoValor(antigo.toString()))
                 novo = VbDate(d->Dias() + incremento).TextoData();
         }
-        const QString texto = larg(novo);
+        const QString texto = larg(novo ? *novo : CStr(double(incremento)));
         const QVariantList marcas{texto, ctx().g_estacao, MarcaSessao()};
         if (existe) {
             banco.Execute(QStringLiteral("UPDATE [SYS~Sequencial] SET [SYS~ValorAnterior] = [SYS~Valor], "
