@@ -116,7 +116,7 @@ void ItensOrdemServico::Aplica(const ItemOS& item, bool novo) const {
     const PecaItem peca = LePeca(item.codigoPeca);
     Movimentos().Grava(
         ChaveLigacao(item.intLan),
-        [&](GRecordSet& m) {
+        [&](ColunasLancamento& m) {
             m.SetFieldValue(QStringLiteral("Tipo movimento"), QStringLiteral("SAÍDA"));
             m.SetFieldValue(QStringLiteral("Descrição"), QStringLiteral("O.S. Nº: ") + item.codigoOS);
             m.SetFieldValue(QStringLiteral("Data"), QVariant::fromValue(VbDate::DeData(Hoje())));

@@ -14,7 +14,7 @@ void MovimentoGerado::Grava(qint64 intLan, SentidoEstoque sentido, const QString
     GravadorLancamento(banco_, origem_)
         .Grava(
             Chave(intLan),
-            [&](GRecordSet& m) {
+            [&](ColunasLancamento& m) {
                 m.SetFieldValue(QStringLiteral("Tipo movimento"), Estoque::TipoMovimento(sentido));
                 m.SetFieldValue(QStringLiteral("Descrição"), descricao);
                 m.SetFieldValue(QStringLiteral("Data"), data);

@@ -92,27 +92,28 @@ qint64 PagamentosOrdemServico::Insere(const PagamentoOrdem& p) const {
                                         {QStringLiteral("Seq"), p.seq}}));
 }
 
-void PagamentosOrdemServico::GravaReceber(const PagamentoOrdem& p, const CabecalhoOrdem& c, bool novo) const {
-    GravadorLancamento(banco_, OrigemPagamentoOS)
-        .Grava(
-            ChaveLigacao(p.intLan),
-            [&](GRecordSet& r) {
-                r.SetFieldValue(QStringLiteral("Número conta receber"), NumeroConta(p.codigoOS, p.seq));
-                r.SetFieldValue(QStringLiteral("Situação da conta"), QStringLiteral("ABERTO"));
-                r.SetFieldValue(QStringLiteral("Código do cliente"), c.codigoCliente);
-                r.SetFieldValue(QStringLiteral("Nome do cliente"), c.nomeCliente);
-                r.SetFieldValue(QStringLiteral("Descrição da conta"), QStringLiteral("O.S. Nº ") + p.codigoOS);
-                r.SetFieldValue(QStringLiteral("Data emissão"), ValorDeData(c.dataEntrada));
-                r.SetFieldValue(QStringLiteral("Data vencimento"), ValorDeData(p.vencimento));
-                r.SetFieldValue(QStringLiteral("Valor"), p.valor.ParaDouble());
-                r.SetFieldValue(QStringLiteral("Dívida da conta"), p.valor.ParaDouble());
-            },
-            novo);
+void PagamentosOrdemServico::GravaReceber(GravadorLancamento& receber, const PagamentoOrdem& p,
+                                          const CabecalhoOrdem& c, bool novo) const {
+    receber.Grava(
+        ChaveLigacao(p.intLan),
+        [&](ColunasLancamento& r) {
+            r.SetFieldValue(QStringLiteral("Número conta receber"), NumeroConta(p.codigoOS, p.seq));
+            r.SetFieldValue(QStringLiteral("Situação da conta"), QStringLiteral("ABERTO"));
+            r.SetFieldValue(QStringLiteral("Código do cliente"), c.codigoCliente);
+            r.SetFieldValue(QStringLiteral("Nome do cliente"), c.nomeCliente);
+            r.SetFieldValue(QStringLiteral("Descrição da conta"), QStringLiteral("O.S. Nº ") + p.codigoOS);
+            r.SetFieldValue(QStringLiteral("Data emissão"), ValorDeData(c.dataEntrada));
+            r.SetFieldValue(QStringLiteral("Data vencimento"), ValorDeData(p.vencimento));
+            r.SetFieldValue(QStringLiteral("Valor"), p.valor.ParaDouble());
+            r.SetFieldValue(QStringLiteral("Dívida da conta"), p.valor.ParaDouble());
+        },
+        novo);
 }
 
 void PagamentosOrdemServico::Aplica(const PagamentoOrdem& p, bool novo) const {
     if (!FormaGeraReceber(p.forma)) return;
-    GravaReceber(p, LeCabecalho(p.codigoOS), novo);
+    GravadorLancamento receber(banco_, OrigemPagamentoOS);
+    GravaReceber(receber, p, LeCabecalho(p.codigoOS), novo);
 }
 
 QString PagamentosOrdemServico::AntesDeEditar(const PagamentoOrdem& gravado, const QString& novaForma) const {
@@ -142,12 +143,16 @@ QString PagamentosOrdemServico::GeraParcelas(const QString& codigoOS, const QStr
     const int maximo = MaximoDeParcelas(c.totalLiquido, parcelas);
     if (maximo < parcelas) return RecusaParcelas(maximo);
     const QList<Dinheiro> valores = DivideEmParcelas(c.totalLiquido, parcelas);
+    // One writer for the series' receivables; each Seq is reserved and counted saved in one step,
+    // since this transaction stores its row.
+    GravadorLancamento receber(banco_, OrigemPagamentoOS);
     for (int k = 1; k <= parcelas; ++k) {
         PagamentoOrdem p{codigoOS, 0, forma, Vencimento(c.dataEntrada, k, primeiraAVista), valores.at(k - 1), 0};
-        p.seq = ProximoSequencial(banco_, kTabelaPagamentos, QStringLiteral("Seq"), 0, 1, {codigoOS}).toInt();
+        p.seq =
+            ProximoSequencialConfirmado(banco_, kTabelaPagamentos, QStringLiteral("Seq"), 0, 1, {codigoOS})
+                .toInt();
         p.intLan = Insere(p);
-        ConfirmaSequencial(banco_, kTabelaPagamentos, QStringLiteral("Seq"), {codigoOS});
-        if (geraReceber) GravaReceber(p, c, true);
+        if (geraReceber) GravaReceber(receber, p, c, true);
     }
     guarda.Confirma();
     return {};

@@ -8,6 +8,7 @@
 namespace zorv {
 
 class GDataBase;
+class GravadorLancamento;
 
 struct PagamentoOrdem {
     QString codigoOS;
@@ -66,7 +67,8 @@ public:
     static QDate Vencimento(const QDate& entrada, int k, bool primeiraAVista);
 
 private:
-    void GravaReceber(const PagamentoOrdem& p, const CabecalhoOrdem& c, bool novo) const;
+    void GravaReceber(GravadorLancamento& receber, const PagamentoOrdem& p, const CabecalhoOrdem& c,
+                      bool novo) const;
 
     GDataBase& banco_;
 };

@@ -78,27 +78,27 @@ qint64 ParcelasNotaEntrada::Insere(const ParcelaNota& p) const {
                                         {QStringLiteral("Valor"), p.valor.ParaDouble()}}));
 }
 
-void ParcelasNotaEntrada::GravaPagar(const ParcelaNota& p, const CabecalhoNota& c, const QString& descricao,
-                                     bool novo) const {
-    GravadorLancamento(banco_, OrigemParcelaNota)
-        .Grava(
-            ChaveLigacao(p.intLan),
-            [&](GRecordSet& r) {
-                r.SetFieldValue(QStringLiteral("Número conta pagar"), p.codigoEntrada + u'/' + p.parcela);
-                r.SetFieldValue(QStringLiteral("Situação pg"), QStringLiteral("ABERTO"));
-                r.SetFieldValue(QStringLiteral("Código do fornecedor"), c.fornecedor);
-                r.SetFieldValue(QStringLiteral("Nome fantasia/nome"), c.nomeFornecedor);
-                r.SetFieldValue(QStringLiteral("Descrição da conta"), descricao + c.numero);
-                r.SetFieldValue(QStringLiteral("Data emissão"), ValorDeData(c.data));
-                r.SetFieldValue(QStringLiteral("Data vencimento"), ValorDeData(p.vencimento));
-                r.SetFieldValue(QStringLiteral("Valor"), p.valor.ParaDouble());
-            },
-            novo);
+void ParcelasNotaEntrada::GravaPagar(GravadorLancamento& pagar, const ParcelaNota& p, const CabecalhoNota& c,
+                                     const QString& descricao, bool novo) const {
+    pagar.Grava(
+        ChaveLigacao(p.intLan),
+        [&](ColunasLancamento& r) {
+            r.SetFieldValue(QStringLiteral("Número conta pagar"), p.codigoEntrada + u'/' + p.parcela);
+            r.SetFieldValue(QStringLiteral("Situação pg"), QStringLiteral("ABERTO"));
+            r.SetFieldValue(QStringLiteral("Código do fornecedor"), c.fornecedor);
+            r.SetFieldValue(QStringLiteral("Nome fantasia/nome"), c.nomeFornecedor);
+            r.SetFieldValue(QStringLiteral("Descrição da conta"), descricao + c.numero);
+            r.SetFieldValue(QStringLiteral("Data emissão"), ValorDeData(c.data));
+            r.SetFieldValue(QStringLiteral("Data vencimento"), ValorDeData(p.vencimento));
+            r.SetFieldValue(QStringLiteral("Valor"), p.valor.ParaDouble());
+        },
+        novo);
 }
 
 void ParcelasNotaEntrada::Aplica(const ParcelaNota& p, bool novo) const {
     if (!FormaGeraPagar(p.forma)) return;
-    GravaPagar(p, LeNota(p.codigoEntrada), kDescricaoGrade, novo);
+    GravadorLancamento pagar(banco_, OrigemParcelaNota);
+    GravaPagar(pagar, p, LeNota(p.codigoEntrada), kDescricaoGrade, novo);
 }
 
 QString ParcelasNotaEntrada::AntesDeEditar(const ParcelaNota& gravado, const QString& novaForma) const {
@@ -125,13 +125,17 @@ QString ParcelasNotaEntrada::GeraParcelas(const QString& codigoEntrada, const QS
     if (maximo < parcelas) return RecusaParcelas(maximo);
     const QList<Dinheiro> valores = DivideEmParcelas(c.total, parcelas);
     const QString tabela = QString::fromUtf8(kTabela);
+    // One writer for the series' payables; each installment's number is reserved and counted saved
+    // in one step, since this transaction stores its row.
+    GravadorLancamento pagar(banco_, OrigemParcelaNota);
     for (int k = 1; k <= parcelas; ++k) {
         ParcelaNota p{codigoEntrada, {}, forma, PagamentosOrdemServico::Vencimento(c.data, k, primeiraAVista),
                       valores.at(k - 1), 0};
-        p.parcela = ProximoSequencial(banco_, tabela, QStringLiteral("Parcela"), QVariant(), 1, {codigoEntrada}).toString();
+        p.parcela = ProximoSequencialConfirmado(banco_, tabela, QStringLiteral("Parcela"), QVariant(), 1,
+                                                {codigoEntrada})
+                        .toString();
         p.intLan = Insere(p);
-        ConfirmaSequencial(banco_, tabela, QStringLiteral("Parcela"), {codigoEntrada});
-        if (geraPagar) GravaPagar(p, c, kDescricaoGerar, true);
+        if (geraPagar) GravaPagar(pagar, p, c, kDescricaoGerar, true);
     }
     guarda.Confirma();
     return {};

@@ -8,6 +8,7 @@
 namespace zorv {
 
 class GDataBase;
+class GravadorLancamento;
 
 // One row of "Pagamentos da entrada".
 struct ParcelaNota {
@@ -63,7 +64,8 @@ public:
 
 private:
     // `descricao`: the grid's and the generator's spellings differ by a blank.
-    void GravaPagar(const ParcelaNota& p, const CabecalhoNota& c, const QString& descricao, bool novo) const;
+    void GravaPagar(GravadorLancamento& pagar, const ParcelaNota& p, const CabecalhoNota& c,
+                    const QString& descricao, bool novo) const;
 
     GDataBase& banco_;
 };

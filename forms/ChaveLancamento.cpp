@@ -1,11 +1,18 @@
 #include "ChaveLancamento.h"
 
+#include <algorithm>
 #include <array>
 
+#include "CadastroPrograma.h"
+#include "ConexaoAplicacao.h"
+#include "GColumn.h"
 #include "GDataBase.h"
 #include "GErro.h"
 #include "GRecordSet.h"
+#include "GRecordSetInterno.h"
+#include "GTable.h"
 #include "LeitorLinhas.h"
+#include "RecordsetEscrita.h"
 #include "Sequencial.h"
 #include "ServicosCadastro.h"
 #include "Textos.h"
@@ -36,8 +43,20 @@ QString Nome(const char* texto) {
     return QString::fromUtf8(texto);
 }
 
+// Whether the row's key is reserved and counted saved in one step: only inside the caller's
+// transaction (which stores the row with it) and through the program's own counters on this
+// database; counters a test set keep their two calls.
+bool ReservaConfirmada(GDataBase& banco) {
+    if (banco.TransactionCount() <= 0) return false;
+    const ServicosCadastro* s = Cadastro();
+    return !s || (s == &CadastroDoPrograma() && BancoAplicacao() == &banco);
+}
+
 // The counters of the program when it has set them, else those of the database itself.
-QVariant Reserva(GDataBase& banco, const DestinoLancamento& d) {
+QVariant Reserva(GDataBase& banco, const DestinoLancamento& d, bool confirmada) {
+    if (confirmada)
+        return ProximoSequencialConfirmado(banco, Nome(d.tabelaGerada), Nome(d.colunaChave), d.inicioChave, 1,
+                                           {});
     if (ServicosCadastro* s = Cadastro())
         return s->ProximoSequencial(Nome(d.tabelaGerada), Nome(d.colunaChave), d.inicioChave, 1, {});
     return ProximoSequencial(banco, Nome(d.tabelaGerada), Nome(d.colunaChave), d.inicioChave, 1, {});
@@ -83,25 +102,7 @@ GravadorLancamento::~GravadorLancamento() = default;
 bool GravadorLancamento::Localiza(const QString& chave) {
     // Closed first, so the seek reads the table as it is now and not the rows of the last one.
     linhas_->CloseRecordset();
-    mantido_ = false;
-    const bool achou = linhas_->PTab(Nome(destino_.indiceLigacao), {chave});
-    mantido_ = true;
-    return achou;
-}
-
-bool GravadorLancamento::Mantido() {
-    GBdTrans* t = banco_.BdTrans();
-    if (t != trans_) {
-        // Another connection (or none): what was open belongs to the old one.
-        Esquece();
-        if (trans_) QObject::disconnect(trans_.data(), nullptr, &vigia_, nullptr);
-        trans_ = t;
-        // A rollback may take back rows the recordset holds: it is opened again at the next
-        // call. Not closed here: a savepoint's rollback inside a call (a counter's wait) comes
-        // while the recordset holds the row being written.
-        if (t) QObject::connect(t, &GBdTrans::AfterRollBackTrans, &vigia_, [this] { mantido_ = false; });
-    }
-    return mantido_ && linhas_->state() != 0;
+    return linhas_->PTab(Nome(destino_.indiceLigacao), {chave});
 }
 
 bool GravadorLancamento::Existe(const QString& chave) {
@@ -112,36 +113,80 @@ bool GravadorLancamento::Existe(const QString& chave) {
 }
 
 void GravadorLancamento::Esquece() noexcept {
-    mantido_ = false;
     linhas_->CloseRecordset();
 }
 
-void GravadorLancamento::Grava(const QString& chave, const std::function<void(GRecordSet&)>& preenche,
+void GravadorLancamento::Insere(const ColunasLancamento& colunas) {
+    const QString tabela = Nome(destino_.tabelaGerada);
+    const GTable* t = banco_.Tables().Item(tabela);
+    // Each column as a recordset's new row takes it: it starts Null, an empty text is Null where
+    // the column allows it, the last value set stands, and a column is written only when a value
+    // set differed from the one before (so the table's default stands for the others).
+    struct Coluna {
+        const GColumn* col;
+        QVariant valor;
+        bool alterada;
+    };
+    // The recordset's own rules for a changed value, so both ways write the same row.
+    using recordset_interno::Nulo;
+    using recordset_interno::TextoComparavel;
+    QList<Coluna> novas;
+    for (const auto& [nome, dado] : colunas.Valores()) {
+        const GColumn* col = t ? t->Columns().Item(nome) : nullptr;
+        if (!col && t) col = t->Columns().Item(banco_.GetFieldNameShort(nome));
+        if (!col)
+            throw GErro(kErroItemNaoEncontrado, QStringLiteral("GravadorLancamento.Grava"),
+                        QStringLiteral("O item não existe na coleção: ") + nome);
+        const qint32 tipo = col->ColumnType();
+        QVariant v = dado;
+        if (col->Nullable() && (tipo == TIPO_TEXTO || tipo == TIPO_DATA || tipo == TIPO_MEMO) &&
+            v.typeId() == QMetaType::QString && v.toString().isEmpty())
+            v = Nulo();
+        auto it = std::find_if(novas.begin(), novas.end(), [&](const Coluna& c) { return c.col == col; });
+        if (it == novas.end()) it = novas.insert(novas.end(), Coluna{col, Nulo(), false});
+        if (TextoComparavel(v) != TextoComparavel(it->valor)) it->alterada = true;
+        it->valor = v;
+    }
+    QList<RecordsetEscrita::Valor> valores;
+    for (const Coluna& c : novas)
+        if (c.alterada)
+            valores << RecordsetEscrita::Valor{
+                banco_.GetFieldNameShort(c.col->Name()),
+                RecordsetEscrita::ValorParaColuna(c.valor, c.col->ColumnType(), false)};
+    RecordsetEscrita(banco_, tabela).Insere(valores);
+}
+
+void GravadorLancamento::Grava(const QString& chave, const std::function<void(ColunasLancamento&)>& preenche,
                                bool origemNova) {
+    ColunasLancamento colunas;
+    if (preenche) preenche(colunas);
     try {
-        // A key the table does not hold is added to the recordset already open: opening it on
-        // the key would only find nothing.
-        bool achou = Mantido() && !Existe(chave) ? false : Localiza(chave);
+        // The kept SELECT answers whether the key is there; the recordset is opened only on a
+        // row to rewrite.
+        bool achou = Existe(chave) && Localiza(chave);
         if (achou && origemNova) {
             banco_
                 .Execute(QStringLiteral("UPDATE [%1] SET [%2] = Null WHERE [%2] = ?")
                              .arg(Nome(destino_.tabelaGerada), Nome(kColunaCodLan)),
                          {chave})
                 .finish();
-            achou = Localiza(chave);
+            achou = false;
         }
         if (achou) {
             linhas_->Edit();
-            if (preenche) preenche(*linhas_);
+            for (const auto& [nome, dado] : colunas.Valores())
+                linhas_->SetFieldValue(nome, dado);
             linhas_->Update();
             return;
         }
-        linhas_->AddNew();
-        linhas_->SetFieldValue(Nome(kColunaCodLan), chave);
-        linhas_->SetFieldValue(Nome(destino_.colunaChave), Reserva(banco_, destino_));
-        if (preenche) preenche(*linhas_);
-        linhas_->Update();
-        Confirma(banco_, destino_);
+        ColunasLancamento nova;
+        nova.SetFieldValue(Nome(kColunaCodLan), chave);
+        const bool confirmada = ReservaConfirmada(banco_);
+        nova.SetFieldValue(Nome(destino_.colunaChave), Reserva(banco_, destino_, confirmada));
+        for (const auto& [nome, dado] : colunas.Valores())
+            nova.SetFieldValue(nome, dado);
+        Insere(nova);
+        if (!confirmada) Confirma(banco_, destino_);
     } catch (...) {
         // The pending edit goes with the failure; the caller's transaction undoes the rest.
         try {
@@ -154,7 +199,7 @@ void GravadorLancamento::Grava(const QString& chave, const std::function<void(GR
 }
 
 bool GravadorLancamento::Exclui(const QString& chave, const std::function<void(GRecordSet&)>& desfaz) {
-    if ((Mantido() && !Existe(chave)) || !Localiza(chave)) return false;
+    if (!Existe(chave) || !Localiza(chave)) return false;
     if (desfaz) desfaz(*linhas_);
     linhas_->Delete();
     return true;

@@ -1,14 +1,14 @@
 #pragma once
+#include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace zorv {
 
-class GBdTrans;
 class GDataBase;
 class GRecordSet;
 
@@ -50,10 +50,20 @@ QString ChaveLancamento(const QVariant& origem, const QVariant& intLan);
 // The Int~lan of the row a recordset has just stored (its insert gave it back).
 QVariant IntLanDaLinha(GRecordSet& origem);
 
+// The columns a generated row gets from its writer's caller, by name, in the order set.
+class ColunasLancamento {
+public:
+    void SetFieldValue(const QString& coluna, const QVariant& valor) { valores_.append({coluna, valor}); }
+    const QList<std::pair<QString, QVariant>>& Valores() const { return valores_; }
+
+private:
+    QList<std::pair<QString, QVariant>> valores_;
+};
+
 // Writes, finds and deletes the rows one origin generates, by their link key, on the
 // database's own connection (the caller's transaction covers them). One writer serves many
-// keys: its recordset stays open between calls, and a key it does not hold is looked up by a
-// kept SELECT before the recordset is opened on it.
+// keys: a key is looked up by a kept SELECT, a row found is rewritten through a recordset
+// opened on it, and a new row is inserted straight away.
 class GravadorLancamento {
 public:
     GravadorLancamento(GDataBase& banco, int origem);
@@ -62,11 +72,12 @@ public:
     // Seeks the key through the link index; the row found is then Linhas()'s current row.
     bool Localiza(const QString& chave);
     // Edits the row of the key, or adds one with Cod~lan and its own key reserved (and
-    // confirmed once stored); `preenche` sets the other columns; the row is stored. For a
-    // source row just inserted (`origemNova`), a row already under the key was left by a
-    // deleted source row whose number came back: it is unlinked (Cod~lan emptied), never
-    // rewritten.
-    void Grava(const QString& chave, const std::function<void(GRecordSet&)>& preenche, bool origemNova = false);
+    // confirmed once stored); `preenche` sets the other columns, written as a recordset writes
+    // them; the row is stored. For a source row just inserted (`origemNova`), a row already
+    // under the key was left by a deleted source row whose number came back: it is unlinked
+    // (Cod~lan emptied), never rewritten.
+    void Grava(const QString& chave, const std::function<void(ColunasLancamento&)>& preenche,
+               bool origemNova = false);
     // The row of the key, when there is one, goes to `desfaz` (to take back what it did) and
     // is deleted; answers whether it was there.
     bool Exclui(const QString& chave, const std::function<void(GRecordSet&)>& desfaz = {});
@@ -75,20 +86,17 @@ public:
     const DestinoLancamento& Destino() const { return destino_; }
 
 private:
-    // Whether the recordset of an earlier call is still open on this connection's table, so a
-    // new row can be added to it without opening it again.
-    bool Mantido();
     bool Existe(const QString& chave);
+    // The new row inserted with the columns set, Cod~lan and the reserved key among them.
+    void Insere(const ColunasLancamento& colunas);
     void Esquece() noexcept;
 
     GDataBase& banco_;
     const DestinoLancamento& destino_;
     std::unique_ptr<GRecordSet> linhas_;
     const QString consultaChave_;
-    bool mantido_ = false;
-    // Receives what makes the open recordset stale (a rollback, the schema or the connection
-    // replaced); declared last so it goes first.
-    QPointer<GBdTrans> trans_;
+    // Closes the recordset when the schema or the connection is replaced; declared last so it
+    // goes first.
     QObject vigia_;
 };
 

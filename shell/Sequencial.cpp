@@ -1,5 +1,7 @@
 #include "Sequencial.h"
 
+#include <optional>
+
 #include "Ampulheta.h"
 #include "Contexto.h"
 #include "DBox.h"
@@ -24,6 +26,11 @@ constexpr double kIntervalo = 0.5;
 constexpr int kTamanhoChave = 100;
 
 const QString kFiltro = QStringLiteral(" WHERE [SYS~Tabela] = ? AND [SYS~Campo] = ? AND [SYS~Chave] = ?");
+// The pending count a reservation and its confirmation leave together: one up, then one down
+// only when above zero.
+const QString kPendentesConfirmados =
+    QStringLiteral("CASE WHEN COALESCE([SYS~Pendentes], 0) + 1 > 0 THEN COALESCE([SYS~Pendentes], 0) ELSE "
+                   "COALESCE([SYS~Pendentes], 0) + 1 END");
 
 // Runs `passo` in its own transaction until it commits: a failure is rolled back and tried
 // again (at once after a duplicate key, else after half a second), up to kTentativas times;
@@ -121,8 +128,12 @@ QString TextoSequencial(const QString& tabela, const QString& campo, int tipoCol
     return valor;
 }
 
-QVariant ProximoSequencial(GDataBase& banco, const QString& tabela, const QString& campo, const QVariant& inicial,
-                           qint32 incremento, const QVariantList& partes) {
+namespace {
+
+// The next value reserved; `confirmado`: counted as saved in the same statement (the caller's
+// transaction stores the row that takes it).
+QVariant Reserva(GDataBase& banco, const QString& tabela, const QString& campo, const QVariant& inicial,
+                 qint32 incremento, const QVariantList& partes, bool confirmado) {
     const QString chave = ChaveSequencial(partes);
     const ColunaContada col = Descreve(banco, tabela, campo);
     const auto larg = [&](const QString& v) {
@@ -149,29 +160,50 @@ QVariant ProximoSequencial(GDataBase& banco, const QString& tabela, const QStrin
                           {tabela, campo, chave, texto});
             return Resultado(col, texto);
         }
-        QString novo = CStr(double(incremento));
+        std::optional<QString> novo;
         if (existe && !antigo.isNull()) {
             if (col.tipo != TIPO_DATA)
                 novo = CStr(Val(antigo.toString()) + incremento);
             else if (const auto d = DataDoValor(antigo.toString()))
                 novo = VbDate(d->Dias() + incremento).TextoData();
         }
-        const QString texto = larg(novo);
+        const QString texto = larg(novo ? *novo : CStr(double(incremento)));
         const QVariantList marcas{texto, ctx().g_estacao, MarcaSessao()};
         if (existe) {
             banco.Execute(QStringLiteral("UPDATE [SYS~Sequencial] SET [SYS~ValorAnterior] = [SYS~Valor], "
                                          "[SYS~Valor] = ?, [SYS~Estacao] = ?, [SYS~Identificacao] = ?, "
-                                         "[SYS~Pendentes] = COALESCE([SYS~Pendentes], 0) + 1") +
+                                         "[SYS~Pendentes] = ") +
+                              (confirmado ? kPendentesConfirmados
+                                          : QStringLiteral("COALESCE([SYS~Pendentes], 0) + 1")) +
                               kFiltro,
                           marcas + QVariantList{tabela, campo, chave});
         } else {
-            banco.Execute(QStringLiteral("INSERT INTO [SYS~Sequencial] ([SYS~Valor], [SYS~Estacao], "
-                                         "[SYS~Identificacao], [SYS~Tabela], [SYS~Campo], [SYS~Chave], "
-                                         "[SYS~ValorAnterior], [SYS~Pendentes]) VALUES (?, ?, ?, ?, ?, ?, ' ', 1)"),
-                          marcas + QVariantList{tabela, campo, chave});
+            banco.Execute(
+                QStringLiteral("INSERT INTO [SYS~Sequencial] ([SYS~Valor], [SYS~Estacao], "
+                               "[SYS~Identificacao], [SYS~Tabela], [SYS~Campo], [SYS~Chave], "
+                               "[SYS~ValorAnterior], [SYS~Pendentes]) VALUES (?, ?, ?, ?, ?, ?, ' ', ") +
+                    (confirmado ? QStringLiteral("0)") : QStringLiteral("1)")),
+                marcas + QVariantList{tabela, campo, chave});
         }
         return Resultado(col, texto);
     });
+}
+
+} // namespace
+
+QVariant ProximoSequencial(GDataBase& banco, const QString& tabela, const QString& campo,
+                           const QVariant& inicial, qint32 incremento, const QVariantList& partes) {
+    return Reserva(banco, tabela, campo, inicial, incremento, partes, false);
+}
+
+QVariant ProximoSequencialConfirmado(GDataBase& banco, const QString& tabela, const QString& campo,
+                                     const QVariant& inicial, qint32 incremento, const QVariantList& partes) {
+    // Outside a transaction the reservation commits at once, before the row exists: it must be
+    // counted pending until the row is saved, which takes the two steps.
+    if (banco.TransactionCount() <= 0)
+        throw GErro(kErroSemTransacao, QStringLiteral("ProximoSequencialConfirmado"),
+                    QStringLiteral("Não há transação iniciada para guardar a linha do valor reservado."));
+    return Reserva(banco, tabela, campo, inicial, incremento, partes, true);
 }
 
 void ConfirmaSequencial(GDataBase& banco, const QString& tabela, const QString& campo, const QVariantList& partes) {

@@ -22,6 +22,11 @@ QString ChaveSequencial(const QVariantList& partes);
 // (unreserved), or at the increment when `inicial` is empty.
 QVariant ProximoSequencial(GDataBase& banco, const QString& tabela, const QString& campo, const QVariant& inicial,
                            qint32 incremento, const QVariantList& partes);
+// For a caller whose open transaction also stores the row that takes the value: the reservation
+// and its confirmation in one step, which leaves what ProximoSequencial then ConfirmaSequencial
+// leave once that transaction commits. Raises 3034 outside a transaction.
+QVariant ProximoSequencialConfirmado(GDataBase& banco, const QString& tabela, const QString& campo,
+                                     const QVariant& inicial, qint32 incremento, const QVariantList& partes);
 // Counts one pending reservation as saved.
 void ConfirmaSequencial(GDataBase& banco, const QString& tabela, const QString& campo, const QVariantList& partes);
 // Gives a reservation back: the counter steps back only when this station and run made the

@@ -188,5 +188,80 @@ TEST_P(PagamentosOS, ParcelasRecusadasSemLiquidoPositivoEDesfeitasNaFalha) {
     EXPECT_EQ(Receber().size(), 1);
 }
 
+// Series after series on one rules object: another workstation changes and deletes receivables and
+// a payment between them, one series fails half way, and every receivable is written once, under
+// its own payment's key, with the counters each step leaves.
+TEST_P(PagamentosOS, SeriesRefeitasGravamCadaContaUmaVezSobASuaChave) {
+    PagamentosOrdemServico regras(B());
+    const auto contador = [&](const QString& tabela) {
+        return UmValor(
+                   B(),
+                   QStringLiteral(
+                       "SELECT \"SYS~Valor\" || '/' || \"SYS~ValorAnterior\" || '/' || "
+                       "CAST(\"SYS~Pendentes\" AS TEXT) FROM \"SYS~Sequencial\" WHERE \"SYS~Tabela\" = ?"),
+                   {tabela})
+            .toString();
+    };
+    // Each payment's Seq and the code, value and number of the receivable under its key ("-" when none).
+    const auto ligadas = [&] {
+        QSqlQuery q = B().Execute(
+            QStringLiteral("SELECT \"Seq\", \"Int~lan\" FROM \"Pagamentos\" ORDER BY \"Seq\""), {}, true);
+        QStringList r;
+        while (q.next()) {
+            QSqlQuery c = B().Execute(
+                QStringLiteral("SELECT \"Código conta receber\", \"Valor\", \"Número conta receber\" "
+                               "FROM \"Contas a receber\" WHERE \"Cod~lan\" = ?"),
+                {PagamentosOrdemServico::ChaveLigacao(q.value(1).toLongLong())}, true);
+            QString conta = QStringLiteral("-");
+            if (c.next()) {
+                conta = QStringLiteral("%1 %2 %3")
+                            .arg(c.value(0).toString(), QString::number(c.value(1).toDouble()),
+                                 c.value(2).toString());
+                EXPECT_FALSE(c.next()) << "one receivable per key";
+            }
+            r << QString::number(q.value(0).toInt()) + u':' + conta;
+        }
+        return r;
+    };
+
+    ASSERT_EQ(regras.GeraParcelas(kOS, QStringLiteral("BOLETO"), 3, false), "");
+    EXPECT_EQ(ligadas(), (QStringList{"1:00000001 33.33 00000123/01", "2:00000002 33.33 00000123/02",
+                                      "3:00000003 33.34 00000123/03"}));
+    // Another workstation: receivable 2 changed, receivable 1 deleted, payment 3 deleted with its
+    // receivable left behind.
+    SqlNativo(
+        B(),
+        QStringLiteral(
+            "UPDATE \"Contas a receber\" SET \"Valor\" = 30 WHERE \"Código conta receber\" = '00000002'"));
+    SqlNativo(B(),
+              QStringLiteral("DELETE FROM \"Contas a receber\" WHERE \"Código conta receber\" = '00000001'"));
+    SqlNativo(B(), QStringLiteral("DELETE FROM \"Pagamentos\" WHERE \"Seq\" = 3"));
+    ASSERT_EQ(regras.GeraParcelas(kOS, QStringLiteral("BOLETO"), 2, false), "");
+    EXPECT_EQ(ligadas(), (QStringList{"1:-", "2:00000002 30 00000123/02", "4:00000004 50 00000123/04",
+                                      "5:00000005 50 00000123/05"}));
+    // The receivable left by payment 3 is kept whole, linked or not (its number may have come back).
+    EXPECT_EQ(UmValor(B(), QStringLiteral(
+                               "SELECT \"Valor\" FROM \"Contas a receber\" WHERE \"Código conta receber\" = "
+                               "'00000003'"))
+                  .toDouble(),
+              33.34);
+    EXPECT_EQ(contador(QStringLiteral("Contas a receber")), "00000005/00000004/0");
+    EXPECT_EQ(contador(QStringLiteral("Pagamentos")), "5/4/0");
+
+    // A series whose second receivable fails leaves nothing of itself, counters included.
+    SqlNativo(B(), QStringLiteral(
+                       "INSERT INTO \"Contas a receber\" (\"Código conta receber\") VALUES ('00000007')"));
+    const QStringList antes = ligadas();
+    EXPECT_NE(NumeroDoErro([&] { regras.GeraParcelas(kOS, QStringLiteral("BOLETO"), 2, false); }), 0);
+    EXPECT_EQ(ligadas(), antes);
+    EXPECT_EQ(contador(QStringLiteral("Contas a receber")), "00000005/00000004/0");
+    EXPECT_EQ(contador(QStringLiteral("Pagamentos")), "5/4/0");
+    SqlNativo(B(),
+              QStringLiteral("DELETE FROM \"Contas a receber\" WHERE \"Código conta receber\" = '00000007'"));
+    ASSERT_EQ(regras.GeraParcelas(kOS, QStringLiteral("BOLETO"), 2, true), "");
+    EXPECT_EQ(ligadas().mid(4), (QStringList{"6:00000006 50 00000123/06", "7:00000007 50 00000123/07"}));
+    EXPECT_EQ(contador(QStringLiteral("Contas a receber")), "00000007/00000006/0");
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, PagamentosOS, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
                          [](const auto& i) { return NomeMotor(i.param).toStdString(); });

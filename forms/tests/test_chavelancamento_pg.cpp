@@ -1,6 +1,7 @@
 // The link key on the real structure file, on SQLite and PostgreSQL: the key's text, the
 // Int~lan of the seven source tables, and the writer of generated rows.
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 #include "ApoioTeste.h"
@@ -8,10 +9,11 @@
 #include "GColumns.h"
 #include "GDataBase.h"
 #include "GRecordSet.h"
-#include "GuardaTransacao.h"
 #include "GTable.h"
 #include "GTables.h"
+#include "GuardaTransacao.h"
 #include "RecordsetTeste.h"
+#include "VbDate.h"
 
 using namespace zorv;
 using namespace zorv::teste;
@@ -102,8 +104,12 @@ TEST_P(Lancamento, GravaReescreveEExcluiPelaChave) {
     EXPECT_FALSE(g.Localiza(chave));
     {
         GuardaTransacao t(b->Banco());
-        g.Grava(chave, [](GRecordSet& rs) { rs.SetFieldValue(QStringLiteral("Descrição"), QStringLiteral("A")); });
-        g.Grava(chave, [](GRecordSet& rs) { rs.SetFieldValue(QStringLiteral("Descrição"), QStringLiteral("B")); });
+        g.Grava(chave, [](ColunasLancamento& rs) {
+            rs.SetFieldValue(QStringLiteral("Descrição"), QStringLiteral("A"));
+        });
+        g.Grava(chave, [](ColunasLancamento& rs) {
+            rs.SetFieldValue(QStringLiteral("Descrição"), QStringLiteral("B"));
+        });
         t.Confirma();
     }
     EXPECT_EQ(Movimentos(), QStringList{chave + " B"}) << "the second write edits the row the first added";
@@ -126,7 +132,9 @@ TEST_P(Lancamento, LinhaDigitadaSemCodLanNaoETocada) {
            {"00000099", "DIGITADA"});
     GravadorLancamento g(b->Banco(), OrigemParcelaNota);
     const QString chave = ChaveLancamento(OrigemParcelaNota, NovaOrigem(OrigemParcelaNota));
-    g.Grava(chave, [](GRecordSet& rs) { rs.SetFieldValue(QStringLiteral("Descrição da conta"), QStringLiteral("GERADA")); });
+    g.Grava(chave, [](ColunasLancamento& rs) {
+        rs.SetFieldValue(QStringLiteral("Descrição da conta"), QStringLiteral("GERADA"));
+    });
     g.Exclui(chave);
     EXPECT_EQ(b->Coluna("SELECT \"Código conta pagar\" || ' ' || \"Descrição da conta\" FROM \"Contas a pagar\""),
               QStringList{"00000099 DIGITADA"});
@@ -136,18 +144,124 @@ TEST_P(Lancamento, LinhaDeixadaPorOrigemExcluidaNuncaEAchadaPorOutraNova) {
     GravadorLancamento g(b->Banco(), OrigemEntradaAvulsa);
     const QVariant antigo = NovaOrigem(OrigemEntradaAvulsa);
     const QString chave = ChaveLancamento(OrigemEntradaAvulsa, antigo);
-    g.Grava(chave, [](GRecordSet& rs) { rs.SetFieldValue(QStringLiteral("Descrição"), QStringLiteral("VELHA")); });
+    g.Grava(chave, [](ColunasLancamento& rs) {
+        rs.SetFieldValue(QStringLiteral("Descrição"), QStringLiteral("VELHA"));
+    });
     // The source row goes without its writer (a delete elsewhere): its movement stays.
     b->Sql("DELETE FROM \"Entradas avulsas\" WHERE \"Int~lan\" = ?", {antigo});
     const QString nova = ChaveLancamento(OrigemEntradaAvulsa, NovaOrigem(OrigemEntradaAvulsa));
-    g.Grava(nova, [](GRecordSet& rs) { rs.SetFieldValue(QStringLiteral("Descrição"), QStringLiteral("NOVA")); },
-            true);
+    g.Grava(
+        nova,
+        [](ColunasLancamento& rs) { rs.SetFieldValue(QStringLiteral("Descrição"), QStringLiteral("NOVA")); },
+        true);
     const QStringList m = Movimentos();
     ASSERT_EQ(m.size(), 2);
     EXPECT_TRUE(m[0].endsWith(" VELHA")) << m[0].toStdString();
     EXPECT_EQ(m[1], nova + " NOVA");
     if (nova == chave) {
         EXPECT_EQ(m[0], "- VELHA") << "the number came back: the old row was unlinked";
+    }
+}
+
+// A new generated row is inserted straight away, not through a recordset: it must store what a
+// recordset's AddNew, SetFieldValue and Update store for the same values, refusals included.
+TEST_P(Lancamento, LinhaNovaGuardaOQueORecordsetGuarda) {
+    using Colunas = QList<std::pair<QString, QVariant>>;
+    const QVariant dia = QVariant::fromValue(VbDate::DeData(QDate(2024, 1, 31)));
+    struct Caso {
+        const char* nome;
+        Colunas colunas;
+        long erro;
+    };
+    const Caso casos[] = {
+        {"todas",
+         {{"Número conta pagar", "00000001/01"},
+          {"Situação pg", "ABERTO"},
+          {"Código do fornecedor", "0000001"},
+          {"Nome fantasia/nome", "JOSÉ DA SILVA"},
+          {"Descrição da conta", "NOTA 12"},
+          {"Data emissão", dia},
+          {"Data vencimento", QDate(2024, 2, 29)},
+          {"Valor", 10.00005},
+          {"Juros em percentual", true}},
+         0},
+        {"vazios",
+         {{"Descrição da conta", ""}, {"Valor", QVariant()}, {"Data emissão", ""}, {"Juros", 0}},
+         0},
+        {"duas vezes",
+         {{"Descrição da conta", "A"},
+          {"Descrição da conta", ""},
+          {"Situação pg", ""},
+          {"Situação pg", "B"},
+          {"Valor", 5},
+          {"Valor", QVariant()}},
+         0},
+        {"outras maiúsculas e textos",
+         {{"DESCRIÇÃO DA CONTA", "X"}, {"valor", "12.5"}, {"data vencimento", "2024-02-29"}},
+         0},
+        {"nada", {}, 0},
+        {"coluna que não existe", {{"Descrição da conta", "X"}, {"Não existe", 1}}, 3265},
+        {"texto longo demais", {{"Situação pg", "ABERTO DEMAIS PARA A COLUNA"}}, 3163},
+    };
+    const auto linha = [&](const QString& codigo) {
+        QSqlQuery q = b->Banco().Execute(
+            QStringLiteral("SELECT * FROM \"Contas a pagar\" WHERE \"Código conta pagar\" = ?"), {codigo},
+            true);
+        QStringList r;
+        if (!q.next()) return r;
+        for (int i = 0; i < q.record().count(); ++i) {
+            const QString nome = q.record().fieldName(i);
+            if (nome == "Código conta pagar" || nome == "Cod~lan") continue;
+            r << nome + u'=' + (q.isNull(i) ? QStringLiteral("NULL") : q.value(i).toString());
+        }
+        return r;
+    };
+    GravadorLancamento g(b->Banco(), OrigemParcelaNota);
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString chave = ChaveLancamento(OrigemParcelaNota, 1000 + ++n);
+        const QString referencia = QStringLiteral("9%1").arg(n, 7, 10, QLatin1Char('0'));
+        long erroGravador = 0, erroRecordset = 0;
+        QString codigo;
+        {
+            GuardaTransacao t(b->Banco());
+            erroGravador = NumeroDoErro([&] {
+                g.Grava(chave, [&](ColunasLancamento& r) {
+                    for (const auto& [coluna, valor] : c.colunas)
+                        r.SetFieldValue(coluna, valor);
+                });
+            });
+            if (!erroGravador) t.Confirma();
+        }
+        {
+            GuardaTransacao t(b->Banco());
+            erroRecordset = NumeroDoErro([&] {
+                GRecordSet rs;
+                rs.SetDataBase(&b->Banco());
+                rs.SetSource(QStringLiteral("Contas a pagar"));
+                rs.AddNew();
+                rs.SetFieldValue(QStringLiteral("Cod~lan"), QStringLiteral("REFERÊNCIA"));
+                rs.SetFieldValue(QStringLiteral("Código conta pagar"), referencia);
+                for (const auto& [coluna, valor] : c.colunas)
+                    rs.SetFieldValue(coluna, valor);
+                rs.Update();
+            });
+            if (!erroRecordset) t.Confirma();
+        }
+        EXPECT_EQ(erroGravador, c.erro);
+        EXPECT_EQ(erroRecordset, c.erro);
+        const QStringList gravada = b->Coluna(
+            QStringLiteral("SELECT \"Código conta pagar\" FROM \"Contas a pagar\" WHERE \"Cod~lan\" = ?"),
+            {chave});
+        if (c.erro) {
+            EXPECT_TRUE(gravada.isEmpty());
+            EXPECT_TRUE(linha(referencia).isEmpty());
+            continue;
+        }
+        ASSERT_EQ(gravada.size(), 1);
+        EXPECT_EQ(linha(gravada.first()), linha(referencia));
+        EXPECT_FALSE(linha(referencia).isEmpty());
     }
 }
 

@@ -203,6 +203,80 @@ TEST_P(Sequencia, DentroDeUmaTransacaoAbertaAReservaSegueEla) {
     EXPECT_EQ(Le(clientes, codCliente).valor, "00000001");
 }
 
+// A key reserved and counted saved in one step, inside the transaction that stores its row, leaves
+// the counter row that the reservation and its confirmation leave: on a new counter, from a given
+// first value, and over a stored row with each kind of pending count. Rolled back it leaves the
+// row as it was; outside a transaction it is refused before anything is written.
+TEST_P(Sequencia, ReservaConfirmadaNaTransacaoGuardaOQueReservaEConfirmacaoGuardam) {
+    const QString q =
+        GetParam() == Motor::SQLite ? QStringLiteral("quote") : QStringLiteral("quote_nullable");
+    const auto linha = [&](const QString& tabela, const QString& campo, const QString& chave) {
+        QString campos;
+        for (const char* c : {"SYS~Valor", "SYS~ValorAnterior", "SYS~Estacao", "SYS~Identificacao"})
+            campos += QStringLiteral("%1(\"%2\") || '|' || ").arg(q, QLatin1String(c));
+        return b->Coluna(
+            QStringLiteral("SELECT ") + campos +
+                QStringLiteral("COALESCE(CAST(\"SYS~Pendentes\" AS TEXT), 'NULL') FROM \"SYS~Sequencial\" "
+                               "WHERE \"SYS~Tabela\" = ? AND \"SYS~Campo\" = ? AND \"SYS~Chave\" = ?"),
+            {tabela, campo, chave});
+    };
+    struct Caso {
+        QString tabela, campo;
+        const char* pendentes; // the stored row's pending count; none: no row yet
+        QVariant inicial;
+    };
+    const Caso casos[] = {
+        {itens, seq, nullptr, {}},
+        {itens, seq, nullptr, 50},
+        {itens, seq, "NULL", {}},
+        {itens, seq, "0", {}},
+        {itens, seq, "2", {}},
+        {itens, seq, "-1", {}},
+        {clientes, codCliente, nullptr, {}},
+        {clientes, codCliente, "3", {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE((c.tabela + QLatin1Char(' ') + QString::fromLatin1(c.pendentes ? c.pendentes : "-") +
+                      QLatin1Char(' ') + c.inicial.toString())
+                         .toStdString());
+        b->Sql(QStringLiteral("DELETE FROM \"SYS~Sequencial\""));
+        for (const char* parte : {"DUAS", "UMA", "DESFEITA", "FORA"})
+            if (c.pendentes)
+                b->Sql(QStringLiteral(
+                           "INSERT INTO \"SYS~Sequencial\" (\"SYS~Tabela\", \"SYS~Campo\", \"SYS~Chave\", "
+                           "\"SYS~Valor\", \"SYS~ValorAnterior\", \"SYS~Estacao\", \"SYS~Identificacao\", "
+                           "\"SYS~Pendentes\") VALUES (?, ?, ?, '00000007', '00000006', 'OUTRA', '9', ") +
+                           QString::fromLatin1(c.pendentes) + QLatin1Char(')'),
+                       {c.tabela, c.campo, QString::fromLatin1(parte)});
+        const QStringList antes = linha(c.tabela, c.campo, QStringLiteral("DESFEITA"));
+
+        Banco().BeginTrans();
+        const QVariant duas =
+            ProximoSequencial(Banco(), c.tabela, c.campo, c.inicial, 1, {QStringLiteral("DUAS")});
+        ConfirmaSequencial(Banco(), c.tabela, c.campo, {QStringLiteral("DUAS")});
+        const QVariant uma =
+            ProximoSequencialConfirmado(Banco(), c.tabela, c.campo, c.inicial, 1, {QStringLiteral("UMA")});
+        Banco().CommitTrans();
+        EXPECT_EQ(uma, duas);
+        EXPECT_EQ(uma.metaType(), duas.metaType());
+        EXPECT_EQ(linha(c.tabela, c.campo, QStringLiteral("UMA")),
+                  linha(c.tabela, c.campo, QStringLiteral("DUAS")));
+        EXPECT_EQ(linha(c.tabela, c.campo, QStringLiteral("UMA")).size(), 1);
+
+        Banco().BeginTrans();
+        ProximoSequencialConfirmado(Banco(), c.tabela, c.campo, c.inicial, 1, {QStringLiteral("DESFEITA")});
+        Banco().RollBackTrans();
+        EXPECT_EQ(linha(c.tabela, c.campo, QStringLiteral("DESFEITA")), antes);
+
+        EXPECT_EQ(NumeroDoErro([&] {
+                      ProximoSequencialConfirmado(Banco(), c.tabela, c.campo, c.inicial, 1,
+                                                  {QStringLiteral("FORA")});
+                  }),
+                  kErroSemTransacao);
+        EXPECT_EQ(linha(c.tabela, c.campo, QStringLiteral("FORA")), antes);
+    }
+}
+
 // Keys in use in a database whose counters hold only the adapter's marker.
 void InsereChaves(BancoDeTeste& b) {
     b.Sql(QStringLiteral("INSERT INTO \"SYS~Sequencial\" (\"SYS~Tabela\", \"SYS~Campo\", \"SYS~Chave\", \"SYS~Valor\") "
