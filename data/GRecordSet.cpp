@@ -1215,11 +1215,7 @@ QVariant GRecordSet::FieldValue(const QVariant& Index) {
 void GRecordSet::SetFieldValue(const QVariant& Index, const QVariant& valor) {
     ExigeAberto("GRecordSet.FieldValue");
     GColumn* col = Coluna(Index);
-    QVariant v = valor;
-    const qint32 tipo = col->ColumnType();
-    if (col->Nullable() && (tipo == TIPO_TEXTO || tipo == TIPO_DATA || tipo == TIPO_MEMO) &&
-        v.typeId() == QMetaType::QString && v.toString().isEmpty())
-        v = Nulo();
+    const QVariant v = ValorAtribuido(*col, valor);
     if (!EmEdicao()) Edit();
     if (ModoGerado()) {
         col->SetValue(v);

@@ -1,11 +1,13 @@
 #pragma once
-// Helpers shared by the recordset's source files; not for use outside the recordset.
+// Helpers shared by the recordset's source files, and by writers that store a row as the
+// recordset stores it.
 #include <QSqlField>
 #include <QString>
 #include <QVariant>
 #include <algorithm>
 #include <vector>
 
+#include "GColumn.h"
 #include "GErro.h"
 #include "GRecordSet.h"
 #include "Numeros.h"
@@ -46,6 +48,16 @@ inline QString SemQuebras(QString s) {
     s.replace(u'\r', u' ');
     s.replace(u'\n', u' ');
     return s;
+}
+
+// A value set on a column, as the row will hold it: an empty text is Null in a text, date or
+// memo column that allows Null.
+inline QVariant ValorAtribuido(const GColumn& col, const QVariant& valor) {
+    const qint32 tipo = col.ColumnType();
+    if (col.Nullable() && (tipo == TIPO_TEXTO || tipo == TIPO_DATA || tipo == TIPO_MEMO) &&
+        valor.typeId() == QMetaType::QString && valor.toString().isEmpty())
+        return Nulo();
+    return valor;
 }
 
 // The text form two values are compared by to tell a change (Null reads as the empty text).

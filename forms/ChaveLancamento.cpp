@@ -137,11 +137,7 @@ void GravadorLancamento::Insere(const ColunasLancamento& colunas) {
         if (!col)
             throw GErro(kErroItemNaoEncontrado, QStringLiteral("GravadorLancamento.Grava"),
                         QStringLiteral("O item não existe na coleção: ") + nome);
-        const qint32 tipo = col->ColumnType();
-        QVariant v = dado;
-        if (col->Nullable() && (tipo == TIPO_TEXTO || tipo == TIPO_DATA || tipo == TIPO_MEMO) &&
-            v.typeId() == QMetaType::QString && v.toString().isEmpty())
-            v = Nulo();
+        const QVariant v = recordset_interno::ValorAtribuido(*col, dado);
         auto it = std::find_if(novas.begin(), novas.end(), [&](const Coluna& c) { return c.col == col; });
         if (it == novas.end()) it = novas.insert(novas.end(), Coluna{col, Nulo(), false});
         if (TextoComparavel(v) != TextoComparavel(it->valor)) it->alterada = true;
