@@ -749,12 +749,14 @@ qint64 GRecordSet::PosicaoDaLinha(int linha) const {
 bool GRecordSet::GaranteLinha(qint64 posicao) {
     while (posicao >= qint64(visao_.size()) && consulta_) {
         BuscaLote(cursorType_ == 4 ? kLote : kLoteCaminhada);
-        if (!consulta_ && erroBusca_) {
+        if (!consulta_ && erroBusca_ && cursorType_ == 4) {
             const GErro e = *erroBusca_;
             erroBusca_.reset();
             throw e;
         }
     }
+    // A walk's fetch that failed, here or ended elsewhere, fails the first move past the rows
+    // it read.
     if (posicao >= qint64(visao_.size()) && erroBusca_ && cursorType_ != 4) CompletaBusca();
     return posicao >= 0 && posicao < qint64(visao_.size());
 }

@@ -564,5 +564,44 @@ TEST(LinhasSQLite, NenhumComandoFicaAbertoEnquantoOProgramaEspera) {
     }
 }
 
+// A statement that fails part way through its rows: the open gives the first rows, and the
+// failure reaches whoever first needs a row past them (a move, the count), also when another
+// statement made the walk read the rest meanwhile; the other statement itself runs.
+TEST(LinhasSQLite, FalhaNoMeioDasLinhasChegaAQuemPassaDelas) {
+    BancoDeTeste b(Motor::SQLite, kEstruturaTipos);
+    b.Sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                         "INSERT INTO \"Valores\" (\"Id\", \"Texto\") SELECT i, 'linha' FROM n"));
+    enum class Antes { Nada, Contagem, OutroComando };
+    for (const Antes antes : {Antes::Nada, Antes::Contagem, Antes::OutroComando}) {
+        SCOPED_TRACE(int(antes));
+        GRecordSet rs;
+        rs.SetDataBase(&b.Banco());
+        // json() refuses the text from row 1001 on.
+        QString sql = QStringLiteral("SELECT \"Id\", CASE WHEN \"Id\" > 1000 THEN json('x') ELSE 1 END AS \"Ok\" "
+                                     "FROM \"Valores\"");
+        ASSERT_NO_THROW(rs.OpenRecordSet(sql, nullptr, true));
+        EXPECT_EQ(rs.FieldValue(QStringLiteral("Id")).toInt(), 1);
+        if (antes == Antes::Contagem) {
+            EXPECT_THROW(rs.RecordCount(), GErro);
+            continue;
+        }
+        if (antes == Antes::OutroComando) {
+            b.Sql(QStringLiteral("UPDATE \"Valores\" SET \"Texto\" = 'depois' WHERE \"Id\" = 1"));
+            EXPECT_TRUE(rs.ErroBusca().has_value());
+            EXPECT_EQ(b.Coluna(QStringLiteral("SELECT \"Texto\" FROM \"Valores\" WHERE \"Id\" = 1")),
+                      QStringList{"depois"});
+        }
+        int lidas = 0;
+        try {
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+                lidas = rs.FieldValue(QStringLiteral("Id")).toInt();
+            ADD_FAILURE() << "a walk past the failing row ended without it";
+        } catch (const GErro& e) {
+            EXPECT_TRUE(e.Descricao().contains(QLatin1String("JSON"), Qt::CaseInsensitive)) << e.Descricao().toStdString();
+        }
+        EXPECT_EQ(lidas, 1000);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, LinhasMotores, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
                          [](const ::testing::TestParamInfo<Motor>& i) { return NomeMotor(i.param).toStdString(); });
