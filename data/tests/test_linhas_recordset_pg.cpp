@@ -446,13 +446,17 @@ struct CasoDuranteCaminhada {
 
 TEST_P(LinhasMotores, CaminhadaGuardaAsLinhasDaAberturaEnquantoOutroComandoRoda) {
     constexpr int kLinhas = 6000; // past the background fetch's first step
-    const auto Executa = [](BancoDeTeste& b, const char* sql) { b.Banco().Execute(QString::fromUtf8(sql), true); };
+    const auto Executa = [](BancoDeTeste& b, const char* sql) {
+        b.Banco().Execute(QString::fromUtf8(sql), true);
+    };
     const CasoDuranteCaminhada casos[] = {
-        {"UPDATE", [&](BancoDeTeste& b) { Executa(b, "UPDATE \"Valores\" SET \"Texto\" = 'depois'"); }, kLinhas,
-         kLinhas},
+        {"UPDATE", [&](BancoDeTeste& b) { Executa(b, "UPDATE \"Valores\" SET \"Texto\" = 'depois'"); },
+         kLinhas, kLinhas},
         {"DELETE", [&](BancoDeTeste& b) { Executa(b, "DELETE FROM \"Valores\" WHERE \"Id\" > 10"); }, 10, 0},
         {"INSERT",
-         [&](BancoDeTeste& b) { Executa(b, "INSERT INTO \"Valores\" (\"Id\", \"Texto\") VALUES (9999, 'depois')"); },
+         [&](BancoDeTeste& b) {
+             Executa(b, "INSERT INTO \"Valores\" (\"Id\", \"Texto\") VALUES (9999, 'depois')");
+         },
          kLinhas + 1, 1},
         {"transação",
          [&](BancoDeTeste& b) {
@@ -499,9 +503,10 @@ TEST_P(LinhasMotores, CaminhadaGuardaAsLinhasDaAberturaEnquantoOutroComandoRoda)
         for (const qint32 cursor : {-1, 4}) {
             SCOPED_TRACE(std::string(caso.nome) + (cursor == 4 ? " (em segundo plano)" : ""));
             BancoDeTeste b(GetParam(), kEstruturaTipos);
-            b.Sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                 "INSERT INTO \"Valores\" (\"Id\", \"Texto\") SELECT i, 'antes' FROM n")
-                      .arg(kLinhas));
+            b.Sql(
+                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                               "INSERT INTO \"Valores\" (\"Id\", \"Texto\") SELECT i, 'antes' FROM n")
+                    .arg(kLinhas));
             GRecordSet rs;
             rs.SetDataBase(&b.Banco());
             rs.SetCursorType(cursor);
@@ -577,8 +582,9 @@ TEST(LinhasSQLite, FalhaNoMeioDasLinhasChegaAQuemPassaDelas) {
         GRecordSet rs;
         rs.SetDataBase(&b.Banco());
         // json() refuses the text from row 1001 on.
-        QString sql = QStringLiteral("SELECT \"Id\", CASE WHEN \"Id\" > 1000 THEN json('x') ELSE 1 END AS \"Ok\" "
-                                     "FROM \"Valores\"");
+        QString sql =
+            QStringLiteral("SELECT \"Id\", CASE WHEN \"Id\" > 1000 THEN json('x') ELSE 1 END AS \"Ok\" "
+                           "FROM \"Valores\"");
         ASSERT_NO_THROW(rs.OpenRecordSet(sql, nullptr, true));
         EXPECT_EQ(rs.FieldValue(QStringLiteral("Id")).toInt(), 1);
         if (antes == Antes::Contagem) {
@@ -597,7 +603,8 @@ TEST(LinhasSQLite, FalhaNoMeioDasLinhasChegaAQuemPassaDelas) {
                 lidas = rs.FieldValue(QStringLiteral("Id")).toInt();
             ADD_FAILURE() << "a walk past the failing row ended without it";
         } catch (const GErro& e) {
-            EXPECT_TRUE(e.Descricao().contains(QLatin1String("JSON"), Qt::CaseInsensitive)) << e.Descricao().toStdString();
+            EXPECT_TRUE(e.Descricao().contains(QLatin1String("JSON"), Qt::CaseInsensitive))
+                << e.Descricao().toStdString();
         }
         EXPECT_EQ(lidas, 1000);
     }
