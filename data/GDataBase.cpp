@@ -214,6 +214,7 @@ void GDataBase::CreateDatabase() {
 }
 
 void GDataBase::CreateMDBDataBase() {
+    GRecordSet::CompletaBuscasDoBanco(this);
     consultasNaoCriadas_.clear();
     MotorDoBanco().CriaBanco(*this);
 }
@@ -341,6 +342,7 @@ QSqlQuery GDataBase::SemLinhas() const {
 }
 
 QSqlQuery GDataBase::Protegido(const std::function<QSqlQuery()>& executa, const QString& origem) {
+    GRecordSet::CompletaBuscasDoBanco(this);
     const zorv::MotorBanco& d = MotorDoBanco();
     if (!(d.ProtegeComandos() && transactionCount_ > 0)) return executa();
     QSqlDatabase db = Connection();
@@ -412,6 +414,7 @@ void GDataBase::Guardada(const QString& sql, const QString& origem,
 }
 
 void GDataBase::ExecutaPasso(const QString& sql, const char* origem) {
+    GRecordSet::CompletaBuscasDoBanco(this);
     QSqlDatabase db = Connection();
     const zorv::MotorBanco& d = MotorDoBanco();
     // The few transaction steps run around every write: kept prepared where the engine can.

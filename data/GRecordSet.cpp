@@ -1,5 +1,6 @@
 #include "GRecordSet.h"
 
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlField>
@@ -159,7 +160,7 @@ qint32 GRecordSet::RealCursorType() const {
 
 int GRecordSet::state() const {
     if (!dados_) return 0;
-    return consulta_ ? 9 : 1;
+    return consulta_ && cursorType_ == 4 ? 9 : 1;
 }
 
 void GRecordSet::AddRelation(const QString& vgTableName, const QString& vgFieldCapture,
@@ -297,6 +298,19 @@ void GRecordSet::Executa(const QString& sql, const QVariantList& valores, const 
         }
         if (consulta_) ComBuscaPendente().push_back(this);
         passo_.start();
+    } else if (!leitura_ && sort_.isEmpty()) {
+        // Past the first rows, the rows come in as the walk reaches them, read while still in
+        // the cache. Any other statement on the connection lets the rest in first
+        // (CompletaBuscasDoBanco), and so does the event loop: the rows stay those of the
+        // open, and no statement is left running while the program waits.
+        asyncComplete_ = true;
+        BuscaLote(kLoteCaminhada);
+        if (consulta_) {
+            ComBuscaPendente().push_back(this);
+            if (QAbstractEventDispatcher::instance()) passo_.start();
+        } else {
+            CompletaBusca(); // raises a failure of the first rows, as a whole fetch does
+        }
     } else {
         CompletaBusca();
         asyncComplete_ = true;
@@ -462,29 +476,36 @@ bool GRecordSet::BuscaLote(int quantidade) {
 }
 
 void GRecordSet::CompletaBusca() {
-    if (consulta_) {
-        while (BuscaLote(kLote)) {
-        }
-        posicaoNaVisao_.clear();
-        if (erroBusca_) {
-            const GErro e = *erroBusca_;
-            erroBusca_.reset();
-            throw e;
-        }
+    const bool buscava = consulta_ != nullptr;
+    while (BuscaLote(kLote)) {
+    }
+    if (buscava) posicaoNaVisao_.clear();
+    // A walk's fetch ended meanwhile by another statement or the event loop kept its failure
+    // for the walk, which meets it here.
+    if (erroBusca_ && (buscava || cursorType_ != 4)) {
+        const GErro e = *erroBusca_;
+        erroBusca_.reset();
+        throw e;
     }
     if (cursorType_ == 4 && !asyncComplete_) FinalizaFetch();
 }
 
-void GRecordSet::CompletaBuscasDoBanco(GDataBase* banco) {
-    const std::vector<GRecordSet*> lista = ComBuscaPendente();
-    for (GRecordSet* rs : lista) {
-        if (rs->banco_ != banco) continue;
-        try {
-            rs->CompletaBusca();
-        } catch (const GErro& e) {
-            rs->erroBusca_ = e;
-        }
+void GRecordSet::TerminaBusca() noexcept {
+    try {
+        CompletaBusca();
+    } catch (const GErro& e) {
+        erroBusca_ = e;
+    } catch (...) {
+        erroBusca_ = GErro(kErroArgumento, QStringLiteral("GRecordSet.Fetch"),
+                           QStringLiteral("A leitura das linhas falhou."));
     }
+}
+
+void GRecordSet::CompletaBuscasDoBanco(GDataBase* banco) {
+    if (ComBuscaPendente().empty()) return;
+    const std::vector<GRecordSet*> lista = ComBuscaPendente();
+    for (GRecordSet* rs : lista)
+        if (rs->banco_ == banco) rs->TerminaBusca();
 }
 
 void GRecordSet::Notifica(void (RecordsetNotificacao::*doForm)(qint32), void (GRecordSet::*sinal)(qint32),
@@ -500,6 +521,11 @@ void GRecordSet::Notifica(void (RecordsetNotificacao::*doForm)(qint32), void (GR
 }
 
 void GRecordSet::PassoBusca() {
+    if (cursorType_ != 4) {
+        // A walk's rows left when the events run: read now, in one go.
+        TerminaBusca();
+        return;
+    }
     if (consulta_) {
         // Batches follow one another for a slice of time before the owner is told (and the
         // window repaints): a result the driver already holds comes in a few steps, not dozens.
@@ -527,21 +553,11 @@ void GRecordSet::FinalizaFetch() {
 void GRecordSet::AntesDeTransacao() {
     // A statement still being read must not straddle a transaction boundary (a rollback
     // would cut it short on SQLite).
-    try {
-        CompletaBusca();
-    } catch (const GErro& e) {
-        erroBusca_ = e;
-    }
+    TerminaBusca();
 }
 
 void GRecordSet::AoFecharConexao() {
-    if (dados_) {
-        try {
-            CompletaBusca();
-        } catch (const GErro& e) {
-            erroBusca_ = e;
-        }
-    }
+    if (dados_) TerminaBusca();
     SoltaBusca();
 }
 
@@ -562,6 +578,8 @@ void GRecordSet::AoPerderBanco() noexcept {
 }
 
 void GRecordSet::AoTrocarEsquema(GTables* novas) {
+    // The rows still to come are read under the model they were opened with.
+    if (dados_) TerminaBusca();
     cacheBusca_.clear();
     // Only a table borrowed from the schema (a shared pointer that owns nothing) goes with it;
     // a model of the recordset's own stays.
@@ -730,13 +748,16 @@ qint64 GRecordSet::PosicaoDaLinha(int linha) const {
 
 bool GRecordSet::GaranteLinha(qint64 posicao) {
     while (posicao >= qint64(visao_.size()) && consulta_) {
-        BuscaLote(kLote);
-        if (!consulta_ && erroBusca_) {
+        BuscaLote(cursorType_ == 4 ? kLote : kLoteCaminhada);
+        if (!consulta_ && erroBusca_ && cursorType_ == 4) {
             const GErro e = *erroBusca_;
             erroBusca_.reset();
             throw e;
         }
     }
+    // A walk's fetch that failed, here or ended elsewhere, fails the first move past the rows
+    // it read.
+    if (posicao >= qint64(visao_.size()) && erroBusca_ && cursorType_ != 4) CompletaBusca();
     return posicao >= 0 && posicao < qint64(visao_.size());
 }
 
@@ -867,6 +888,7 @@ void GRecordSet::Move(qint32 NumRecords, const QVariant& inicio) {
 qint32 GRecordSet::RecordCount() {
     GaranteAberto();
     if (cursorType_ == 4 && !asyncComplete_) return buscados_;
+    if (consulta_) CompletaBusca();
     return qint32(visao_.size());
 }
 
@@ -981,6 +1003,8 @@ void GRecordSet::Resync(qint32 AffectRecords, qint32 ResyncValues) {
         Requery();
         return;
     }
+    // The reads below hold a row of the store: no fetch may add rows under them.
+    CompletaBusca();
     // The current row is read again by the key that finds it for writing; a row without
     // such a key keeps its values (reading everything again would lose the position).
     const int linha = IndiceAtual();

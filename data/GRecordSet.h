@@ -188,6 +188,10 @@ public:
     QVariantList UltimosValores() const;
     // A failure of a background fetch step (which has no caller to reach); empty otherwise.
     const std::optional<GErro>& ErroBusca() const { return erroBusca_; }
+    // Any other statement is about to run on the database's connection: the recordsets still
+    // reading rows from it read the rest now, so that each keeps its rows as they were at its
+    // open and no write meets a statement still running.
+    static void CompletaBuscasDoBanco(GDataBase* banco);
 
 signals:
     void FetchProgress(qint32 RecordCount);
@@ -232,7 +236,8 @@ private:
     void FinalizaFetch();
     // Tells the form given by SetForm (a failure there is ignored), or else raises the signal.
     void Notifica(void (RecordsetNotificacao::*doForm)(qint32), void (GRecordSet::*sinal)(qint32), qint32 n);
-    static void CompletaBuscasDoBanco(GDataBase* banco);
+    // CompletaBusca where no caller can be told: a failure is kept for the walk (ErroBusca).
+    void TerminaBusca() noexcept;
     void AntesDeTransacao();
     // The database is about to close its connection: the rows still to be fetched come in
     // now (or the fetch is dropped on a failure, kept in ErroBusca) and the connection is let go.

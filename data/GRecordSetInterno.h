@@ -18,6 +18,8 @@
 
 namespace zorv::recordset_interno {
 constexpr int kLote = 5000;
+// Rows a walk fetches at a time while it reads them: few enough to be read again from the cache.
+constexpr int kLoteCaminhada = 256;
 // How long the background fetch goes on before letting the events run (milliseconds).
 constexpr int kFatiaBuscaMs = 40;
 constexpr long kErroSemLinha = 3021;
@@ -26,8 +28,9 @@ constexpr long kErroItem = 3265;
 constexpr long kErroNaoAtualizavel = 3251;
 
 // The recordsets whose fetch is still running, so that a write can let them finish first.
+// A connection and its recordsets live on one thread.
 inline std::vector<GRecordSet*>& ComBuscaPendente() {
-    static std::vector<GRecordSet*> lista;
+    thread_local std::vector<GRecordSet*> lista;
     return lista;
 }
 

@@ -5,12 +5,16 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "CelulasLinha.h"
 #include "GColumn.h"
+#include "GDataBase.h"
 #include "GTable.h"
 #include "MotorBanco.h"
+#include "MotorSQLite.h"
 #include "RecordsetTeste.h"
 
 using namespace zorv;
@@ -431,6 +435,184 @@ TEST_P(LinhasMotores, BuscaComFiltroEOrdemDefinidos) {
     rs.SetBookMark(marca);
     EXPECT_EQ(rs.FieldValue("Código do cliente").toString(), "00000007");
     ConfereBuscas(rs, {{"DATA DE NASCIMENTO", ">=", "10/05/1980", "00000001"}, {"Código do cliente", "<", "00000002", "00000001"}});
+}
+
+// Something else runs on the walk's own connection after the walk read its first rows, with
+// the default cursor and with the background one: the walk still gives every row as it was at
+// the open, what ran lands whole, and nothing waits on the statement still being read.
+struct CasoDuranteCaminhada {
+    const char* nome;
+    std::function<void(BancoDeTeste&)> faz;
+    // The rows the table holds afterwards and how many of them read "depois" (-1: not looked
+    // at, the connection being closed).
+    int linhas;
+    int depois;
+};
+
+TEST_P(LinhasMotores, CaminhadaGuardaAsLinhasDaAberturaEnquantoOutroComandoRoda) {
+    constexpr int kLinhas = 6000; // past the background fetch's first step
+    const auto Executa = [](BancoDeTeste& b, const char* sql) {
+        b.Banco().Execute(QString::fromUtf8(sql), true);
+    };
+    const CasoDuranteCaminhada casos[] = {
+        {"UPDATE", [&](BancoDeTeste& b) { Executa(b, "UPDATE \"Valores\" SET \"Texto\" = 'depois'"); },
+         kLinhas, kLinhas},
+        {"DELETE", [&](BancoDeTeste& b) { Executa(b, "DELETE FROM \"Valores\" WHERE \"Id\" > 10"); }, 10, 0},
+        {"INSERT",
+         [&](BancoDeTeste& b) {
+             Executa(b, "INSERT INTO \"Valores\" (\"Id\", \"Texto\") VALUES (9999, 'depois')");
+         },
+         kLinhas + 1, 1},
+        {"transação",
+         [&](BancoDeTeste& b) {
+             b.Banco().BeginTrans();
+             Executa(b, "UPDATE \"Valores\" SET \"Texto\" = 'depois' WHERE \"Id\" > 5500");
+             b.Banco().CommitTrans();
+         },
+         kLinhas, 500},
+        {"transação desfeita",
+         [&](BancoDeTeste& b) {
+             b.Banco().BeginTrans();
+             Executa(b, "DELETE FROM \"Valores\"");
+             b.Banco().RollBackTrans();
+         },
+         kLinhas, 0},
+        {"outro recordset",
+         [&](BancoDeTeste& b) {
+             GRecordSet outro;
+             outro.SetDataBase(&b.Banco());
+             outro.SetSource("Valores");
+             outro.SetWhere("[Id] = 5999");
+             outro.OpenRecordSet();
+             outro.Edit();
+             outro.SetFieldValue("Texto", "depois");
+             outro.Update();
+         },
+         kLinhas, 1},
+        {"esquema",
+         [&](BancoDeTeste& b) {
+             Executa(b, "ALTER TABLE \"Valores\" ADD COLUMN \"Nova\" INTEGER");
+             Executa(b, "UPDATE \"Valores\" SET \"Texto\" = 'depois' WHERE \"Id\" = 6000");
+         },
+         kLinhas, 1},
+        {"outra estação e depois esta",
+         [&](BancoDeTeste& b) {
+             b.OutraConexao().Execute(
+                 QStringLiteral("UPDATE \"Valores\" SET \"Texto\" = 'depois' WHERE \"Id\" = 5998"), true);
+             Executa(b, "UPDATE \"Valores\" SET \"Texto\" = 'depois' WHERE \"Id\" = 5999");
+         },
+         kLinhas, 2},
+        {"banco fechado", [](BancoDeTeste& b) { b.Banco().CloseConnection(); }, -1, -1},
+    };
+    for (const CasoDuranteCaminhada& caso : casos) {
+        for (const qint32 cursor : {-1, 4}) {
+            SCOPED_TRACE(std::string(caso.nome) + (cursor == 4 ? " (em segundo plano)" : ""));
+            BancoDeTeste b(GetParam(), kEstruturaTipos);
+            b.Sql(
+                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                               "INSERT INTO \"Valores\" (\"Id\", \"Texto\") SELECT i, 'antes' FROM n")
+                    .arg(kLinhas));
+            GRecordSet rs;
+            rs.SetDataBase(&b.Banco());
+            rs.SetCursorType(cursor);
+            rs.SetSource("Valores");
+            rs.OpenRecordSet();
+            rs.MoveFirst();
+            rs.MoveNext();
+            ASSERT_NO_THROW(caso.faz(b));
+            qint64 soma = 0;
+            int lidas = 0, antes = 0;
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+                ++lidas;
+                soma += rs.FieldValue(QStringLiteral("Id")).toInt();
+                antes += rs.FieldValue(QStringLiteral("Texto")).toString() == QLatin1String("antes");
+            }
+            EXPECT_EQ(lidas, kLinhas);
+            EXPECT_EQ(antes, kLinhas);
+            EXPECT_EQ(soma, qint64(kLinhas) * (kLinhas + 1) / 2);
+            EXPECT_EQ(rs.RecordCount(), kLinhas);
+            EXPECT_FALSE(rs.ErroBusca().has_value());
+            if (caso.linhas < 0) continue;
+            EXPECT_EQ(b.Coluna(QStringLiteral("SELECT COUNT(*) FROM \"Valores\"")),
+                      QStringList{QString::number(caso.linhas)});
+            EXPECT_EQ(b.Coluna(QStringLiteral("SELECT COUNT(*) FROM \"Valores\" WHERE \"Texto\" = 'depois'")),
+                      QStringList{QString::number(caso.depois)});
+        }
+    }
+}
+
+// A walk over many rows reads them as it goes, but leaves no statement running on the
+// connection once the program waits for events; a few rows are read whole at the open.
+TEST(LinhasSQLite, NenhumComandoFicaAbertoEnquantoOProgramaEspera) {
+    BancoDeTeste b(Motor::SQLite, kEstruturaTipos);
+    const auto Abertos = [&] {
+        int n = 0;
+        sqlite3* db = MotorSQLite::Handle(b.Banco().Connection());
+        for (sqlite3_stmt* st = sqlite3_next_stmt(db, nullptr); st; st = sqlite3_next_stmt(db, st))
+            n += sqlite3_stmt_busy(st) != 0;
+        return n;
+    };
+    for (const int linhas : {5, 3000}) {
+        SCOPED_TRACE(linhas);
+        b.Sql(QStringLiteral("DELETE FROM \"Valores\""));
+        b.Sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                             "INSERT INTO \"Valores\" (\"Id\", \"Texto\") SELECT i, 'linha' FROM n")
+                  .arg(linhas));
+        GRecordSet rs;
+        rs.SetDataBase(&b.Banco());
+        rs.SetSource("Valores");
+        rs.OpenRecordSet();
+        EXPECT_EQ(Abertos(), linhas > 1000 ? 1 : 0);
+        EXPECT_EQ(rs.state(), 1);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Abertos(), 0);
+        int lidas = 0;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            ++lidas;
+        EXPECT_EQ(lidas, linhas);
+        EXPECT_EQ(rs.RecordCount(), linhas);
+    }
+}
+
+// A statement that fails part way through its rows: the open gives the first rows, and the
+// failure reaches whoever first needs a row past them (a move, the count), also when another
+// statement made the walk read the rest meanwhile; the other statement itself runs.
+TEST(LinhasSQLite, FalhaNoMeioDasLinhasChegaAQuemPassaDelas) {
+    BancoDeTeste b(Motor::SQLite, kEstruturaTipos);
+    b.Sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                         "INSERT INTO \"Valores\" (\"Id\", \"Texto\") SELECT i, 'linha' FROM n"));
+    enum class Antes { Nada, Contagem, OutroComando };
+    for (const Antes antes : {Antes::Nada, Antes::Contagem, Antes::OutroComando}) {
+        SCOPED_TRACE(int(antes));
+        GRecordSet rs;
+        rs.SetDataBase(&b.Banco());
+        // json() refuses the text from row 1001 on.
+        QString sql =
+            QStringLiteral("SELECT \"Id\", CASE WHEN \"Id\" > 1000 THEN json('x') ELSE 1 END AS \"Ok\" "
+                           "FROM \"Valores\"");
+        ASSERT_NO_THROW(rs.OpenRecordSet(sql, nullptr, true));
+        EXPECT_EQ(rs.FieldValue(QStringLiteral("Id")).toInt(), 1);
+        if (antes == Antes::Contagem) {
+            EXPECT_THROW(rs.RecordCount(), GErro);
+            continue;
+        }
+        if (antes == Antes::OutroComando) {
+            b.Sql(QStringLiteral("UPDATE \"Valores\" SET \"Texto\" = 'depois' WHERE \"Id\" = 1"));
+            EXPECT_TRUE(rs.ErroBusca().has_value());
+            EXPECT_EQ(b.Coluna(QStringLiteral("SELECT \"Texto\" FROM \"Valores\" WHERE \"Id\" = 1")),
+                      QStringList{"depois"});
+        }
+        int lidas = 0;
+        try {
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+                lidas = rs.FieldValue(QStringLiteral("Id")).toInt();
+            ADD_FAILURE() << "a walk past the failing row ended without it";
+        } catch (const GErro& e) {
+            EXPECT_TRUE(e.Descricao().contains(QLatin1String("JSON"), Qt::CaseInsensitive))
+                << e.Descricao().toStdString();
+        }
+        EXPECT_EQ(lidas, 1000);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, LinhasMotores, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
