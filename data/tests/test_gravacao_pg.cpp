@@ -353,6 +353,37 @@ TEST_P(Gravacao, EscritaRecusadaPeloGatilhoNaoDeixaNada) {
     }
 }
 
+// A row a recordset inserts shows what the database stored (a default, what a trigger set),
+// whether the recordset's statement selects the new row or not.
+TEST_P(Gravacao, LinhaInseridaMostraOQueOBancoGuardou) {
+    if (GetParam() == Motor::PostgreSQL) {
+        b->Sql(QStringLiteral("CREATE FUNCTION zorv_situacao() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                              "NEW.\"Situação pg\" := 'ABERTO'; RETURN NEW; END $$"));
+        b->Sql(QStringLiteral("CREATE TRIGGER zorv_situacao BEFORE INSERT ON \"Contas a pagar\" "
+                              "FOR EACH ROW EXECUTE FUNCTION zorv_situacao()"));
+    } else {
+        b->Sql(QStringLiteral("CREATE TRIGGER zorv_situacao AFTER INSERT ON \"Contas a pagar\" BEGIN "
+                              "UPDATE \"Contas a pagar\" SET \"Situação pg\" = 'ABERTO' "
+                              "WHERE rowid = NEW.rowid; END"));
+    }
+    const struct {
+        const char* codigo;
+        const char* onde;
+    } casos[] = {{"F1", ""}, {"F2", " WHERE \"Valor\" > 100"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        auto rs = Abre(QStringLiteral("SELECT * FROM \"Contas a pagar\"") + QString::fromUtf8(c.onde));
+        rs->AddNew();
+        rs->SetFieldValue("Código conta pagar", QString::fromUtf8(c.codigo));
+        rs->SetFieldValue("Valor", 5);
+        rs->Update();
+        EXPECT_EQ(rs->FieldValue("Código conta pagar").toString(), QString::fromUtf8(c.codigo));
+        EXPECT_EQ(rs->FieldValue("Valor").toDouble(), 5.0);
+        EXPECT_EQ(rs->FieldValue("Juros").toDouble(), 0.0) << "the column's default";
+        EXPECT_EQ(rs->FieldValue("Situação pg").toString(), QStringLiteral("ABERTO")) << "set by the trigger";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, Gravacao, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
                          [](const ::testing::TestParamInfo<Motor>& i) {
                              return NomeMotor(i.param).toStdString();
