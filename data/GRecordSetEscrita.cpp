@@ -249,13 +249,17 @@ void GRecordSet::UpdateDireto() {
         return;
     }
     const MotorBanco& motor = Banco().MotorDoBanco();
-    // The row with the values written as the database keeps them.
+    // The row with the values written as the database keeps them: the write just bound them,
+    // as stored, first and in the order of `valores`.
     const auto comoGravados = [&](QVector<QVariant> linha) {
+        const QVariantList& ligados = escrita_->UltimosValores();
+        const bool todos = ligados.size() >= valores.size();
+        int k = 0;
         for (int i = 0; i < int(dados_->Campos.size()); ++i) {
             if (!alterado_.value(i) || !campoGravavel_.value(i)) continue;
             const CampoRecordset& c = dados_->Campos.at(i);
-            const QVariant gravado =
-                escrita_->Armazenado(c.ColunaBase, RecordsetEscrita::ValorParaColuna(buffer_.at(i), c.Tipo, false));
+            const QVariant gravado = todos ? ligados.at(k++)
+                                           : escrita_->Armazenado(c.ColunaBase, valores.at(k++).Dado);
             linha[i] = motor.ValorDoBanco(motor.ValorParaBanco(gravado), c.Tipo);
         }
         return linha;
