@@ -258,8 +258,8 @@ void GRecordSet::UpdateDireto() {
         for (int i = 0; i < int(dados_->Campos.size()); ++i) {
             if (!alterado_.value(i) || !campoGravavel_.value(i)) continue;
             const CampoRecordset& c = dados_->Campos.at(i);
-            const QVariant gravado = todos ? ligados.at(k++)
-                                           : escrita_->Armazenado(c.ColunaBase, valores.at(k++).Dado);
+            const QVariant gravado =
+                todos ? ligados.at(k++) : escrita_->Armazenado(c.ColunaBase, valores.at(k++).Dado);
             linha[i] = motor.ValorDoBanco(motor.ValorParaBanco(gravado), c.Tipo);
         }
         return linha;
@@ -279,11 +279,12 @@ void GRecordSet::UpdateDireto() {
     }
     // Every key column written: the row is found by its key at once, and read again below, so
     // the stored row need not come back from the insert as well (read it only if that fails).
-    const bool chaveDada = !leitura_ && !chaveEscrita_.isEmpty() &&
-                           std::all_of(chaveEscrita_.cbegin(), chaveEscrita_.cend(), [&](const ColunaChave& c) {
-                               return alterado_.value(c.campo) && campoGravavel_.value(c.campo) &&
-                                      !ValorNulo(buffer_.at(c.campo));
-                           });
+    const bool chaveDada =
+        !leitura_ && !chaveEscrita_.isEmpty() &&
+        std::all_of(chaveEscrita_.cbegin(), chaveEscrita_.cend(), [&](const ColunaChave& c) {
+            return alterado_.value(c.campo) && campoGravavel_.value(c.campo) &&
+                   !ValorNulo(buffer_.at(c.campo));
+        });
     QVariantMap gravada = Anotando(*escrita_, ultimoComando_, ultimosValores_,
                                    [&] { return escrita_->Insere(valores, !chaveDada); });
     const auto daLinhaGravada = [&] {

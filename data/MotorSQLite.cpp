@@ -217,8 +217,8 @@ QString MotorSQLite::LeituraDoInserido(QSqlDatabase& db, const QString& tabela) 
     const char* tipo = nullptr;
     const char* ordem = nullptr;
     int naoNulo = 0, chave = 0, numerada = 0;
-    if (sqlite3_table_column_metadata(h, nullptr, tabela.toUtf8().constData(), "_rowid_", &tipo, &ordem, &naoNulo,
-                                      &chave, &numerada) != SQLITE_OK ||
+    if (sqlite3_table_column_metadata(h, nullptr, tabela.toUtf8().constData(), "_rowid_", &tipo, &ordem,
+                                      &naoNulo, &chave, &numerada) != SQLITE_OK ||
         !chave || qstricmp(tipo, "INTEGER") != 0)
         return {};
     return QStringLiteral("SELECT * FROM ") + Identificador(tabela) +

@@ -321,8 +321,8 @@ TEST_P(Gravacao, EscritaRecusadaPeloGatilhoNaoDeixaNada) {
     };
     // An insert that fails the statement on SQLite keeps what it did so far (the engine's rule
     // for FAIL), so it is refused by aborting only.
-    const Caso casos[] = {{true, false, 666},  {true, true, 666},   {false, false, 666},
-                          {false, true, 666},  {false, false, 777}, {false, true, 777}};
+    const Caso casos[] = {{true, false, 666}, {true, true, 666},   {false, false, 666},
+                          {false, true, 666}, {false, false, 777}, {false, true, 777}};
     int n = 0;
     for (const Caso& c : casos) {
         const QString codigo = QStringLiteral("R%1").arg(++n);
