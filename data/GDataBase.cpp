@@ -414,14 +414,18 @@ void GDataBase::Guardada(const QString& sql, const QString& origem,
 }
 
 void GDataBase::ExecutaPasso(const QString& sql, const char* origem) {
+    ExecutaComandoTransacao(sql, QLatin1String(origem));
+}
+
+void GDataBase::ExecutaComandoTransacao(const QString& sql, const QString& origem) {
     GRecordSet::CompletaBuscasDoBanco(this);
     QSqlDatabase db = Connection();
     const zorv::MotorBanco& d = MotorDoBanco();
     // The few transaction steps run around every write: kept prepared where the engine can.
     if (d.MantemPassosTransacao())
-        ExecutaMantida(db, sql, {}, nullptr, QLatin1String(origem));
+        ExecutaMantida(db, sql, {}, nullptr, origem);
     else
-        d.Executa(db, sql, {}, nullptr, QLatin1String(origem));
+        d.Executa(db, sql, {}, nullptr, origem);
 }
 
 namespace {

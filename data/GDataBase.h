@@ -159,6 +159,10 @@ public:
     void LeGuardada(const QString& sql, const QVariantList& valores, const QVector<qint32>& tipos,
                     const std::function<void(LeitorLinhas&)>& le);
 
+    // Runs one transaction command (BEGIN, COMMIT, ROLLBACK, a savepoint's) of the caller's
+    // own, outside the transaction count and its events, kept prepared where the engine can.
+    void ExecutaComandoTransacao(const QString& sql, const QString& origem);
+
     // Level 1 begins a real transaction (a write transaction on SQLite); deeper levels are
     // savepoints. A failed step raises after its "before" event, leaving the count as it was.
     void BeginTrans();

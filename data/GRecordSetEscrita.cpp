@@ -249,49 +249,91 @@ void GRecordSet::UpdateDireto() {
         return;
     }
     const MotorBanco& motor = Banco().MotorDoBanco();
+    // The row with the values written as the database keeps them: the write just bound them,
+    // as stored, first and in the order of `valores`.
+    const auto comoGravados = [&](QVector<QVariant> linha) {
+        const QVariantList& ligados = escrita_->UltimosValores();
+        const bool todos = ligados.size() >= valores.size();
+        int k = 0;
+        for (int i = 0; i < int(dados_->Campos.size()); ++i) {
+            if (!alterado_.value(i) || !campoGravavel_.value(i)) continue;
+            const CampoRecordset& c = dados_->Campos.at(i);
+            const QVariant gravado =
+                todos ? ligados.at(k++) : escrita_->Armazenado(c.ColunaBase, valores.at(k++).Dado);
+            linha[i] = motor.ValorDoBanco(motor.ValorParaBanco(gravado), c.Tipo);
+        }
+        return linha;
+    };
     if (!adicionando) {
         const int linha = linhaEditada_;
         Anotando(*escrita_, ultimoComando_, ultimosValores_,
                  [&] { escrita_->Atualiza(valores, Criterio(ChaveDosValores(originais_), originais_, &alterado_)); });
         if (linha >= 0 && linha < int(dados_->Linhas.size())) {
             LinhaRecordset& l = dados_->Linhas[size_t(linha)];
-            for (int i = 0; i < int(dados_->Campos.size()); ++i) {
-                if (!alterado_.value(i) || !campoGravavel_.value(i)) continue;
-                const CampoRecordset& c = dados_->Campos.at(i);
-                const QVariant gravado = escrita_->Armazenado(
-                    c.ColunaBase, RecordsetEscrita::ValorParaColuna(buffer_.at(i), c.Tipo, false));
-                l.Valores.Define(i, motor.ValorDoBanco(motor.ValorParaBanco(gravado), c.Tipo));
-            }
+            l.Valores = comoGravados(l.Valores);
         }
         status_ = 1;
         buffer_.clear();
         if (!EmTransacao()) Resync(1, 2);
         return;
     }
-    const QVariantMap gravada =
-        Anotando(*escrita_, ultimoComando_, ultimosValores_, [&] { return escrita_->Insere(valores); });
-    QHash<QString, QVariant> porNome;
-    for (auto it = gravada.cbegin(); it != gravada.cend(); ++it)
-        porNome.insert(it.key().toCaseFolded(), it.value());
-    QVector<QVariant> nova(dados_->Campos.size());
-    for (int i = 0; i < int(dados_->Campos.size()); ++i) {
-        const CampoRecordset& c = dados_->Campos.at(i);
-        const QString chave = Banco().GetFieldNameShort(c.ColunaBase).toCaseFolded();
-        if (campoGravavel_.value(i) && porNome.contains(chave))
-            nova[i] = motor.ValorDoBanco(porNome.value(chave), c.Tipo);
-        else if (alterado_.value(i))
-            nova[i] = buffer_.at(i);
-    }
-    const int linha = dados_->Adiciona(nova);
+    // Every key column written: the row is found by its key at once, and read again below, so
+    // the stored row need not come back from the insert as well (read it only if that fails).
+    const bool chaveDada =
+        !leitura_ && !chaveEscrita_.isEmpty() &&
+        std::all_of(chaveEscrita_.cbegin(), chaveEscrita_.cend(), [&](const ColunaChave& c) {
+            return alterado_.value(c.campo) && campoGravavel_.value(c.campo) &&
+                   !ValorNulo(buffer_.at(c.campo));
+        });
+    QVariantMap gravada = Anotando(*escrita_, ultimoComando_, ultimosValores_,
+                                   [&] { return escrita_->Insere(valores, !chaveDada); });
+    const auto daLinhaGravada = [&] {
+        QHash<QString, QVariant> porNome;
+        for (auto it = gravada.cbegin(); it != gravada.cend(); ++it)
+            porNome.insert(it.key().toCaseFolded(), it.value());
+        QVector<QVariant> nova(dados_->Campos.size());
+        for (int i = 0; i < int(dados_->Campos.size()); ++i) {
+            const CampoRecordset& c = dados_->Campos.at(i);
+            const QString chave = Banco().GetFieldNameShort(c.ColunaBase).toCaseFolded();
+            if (campoGravavel_.value(i) && porNome.contains(chave))
+                nova[i] = motor.ValorDoBanco(porNome.value(chave), c.Tipo);
+            else if (alterado_.value(i))
+                nova[i] = buffer_.at(i);
+        }
+        return nova;
+    };
+    const auto dosValores = [&] {
+        QVector<QVariant> nova(dados_->Campos.size());
+        for (int i = 0; i < int(dados_->Campos.size()); ++i)
+            if (alterado_.value(i)) nova[i] = buffer_.at(i);
+        return comoGravados(nova);
+    };
+    const bool lida = !gravada.isEmpty() || !chaveDada;
+    const int linha = dados_->Adiciona(lida ? daLinhaGravada() : dosValores());
     visao_.push_back(linha);
     posicaoNaVisao_.clear();
     atualExcluida_ = false;
     pos_ = qint64(visao_.size()) - 1;
     AtualizaNoMatch();
     status_ = 1;
-    buffer_.clear();
     // Lookup and computed fields of the new row come from reading it again.
-    Resync(1, 2);
+    if (lida) {
+        buffer_.clear();
+        Resync(1, 2);
+        return;
+    }
+    try {
+        if (RelePorChave(linha)) {
+            buffer_.clear();
+            return;
+        }
+        // Not selected by the statement: the row as stored, as the insert would have given it.
+        gravada = escrita_->LinhaInserida();
+        if (!gravada.isEmpty()) dados_->Linhas[size_t(linha)].Valores = daLinhaGravada();
+    } catch (const GErro&) {
+    }
+    buffer_.clear();
+    if (gravada.isEmpty()) Resync(1, 2);
 }
 
 void GRecordSet::CancelUpdate() {

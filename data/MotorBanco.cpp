@@ -156,6 +156,15 @@ QString MotorBanco::Identificador(const QString& nome) const {
 }
 
 QString MotorBanco::Aspas(const QString& nome) {
+    // Every generated statement quotes its names: a name without quotes inside is copied once.
+    if (!nome.contains(QLatin1Char('"'))) {
+        QString n(nome.size() + 2, Qt::Uninitialized);
+        QChar* d = n.data();
+        d[0] = QLatin1Char('"');
+        std::copy(nome.cbegin(), nome.cend(), d + 1);
+        d[nome.size() + 1] = QLatin1Char('"');
+        return n;
+    }
     QString n = nome;
     n.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + n + QLatin1Char('"');

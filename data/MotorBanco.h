@@ -56,6 +56,13 @@ public:
     // for the caller to reset.
     virtual void LeGuardada(QSqlQuery& q, const QVariantList& valores, const QVector<qint32>& tipos,
                             const std::function<void(LeitorLinhas&)>& le, const QString& origem) const;
+    // A SELECT of the row the last INSERT on the connection put into `tabela`, where reading it
+    // back costs the engine less than RETURNING; empty where the insert returns its row itself.
+    virtual QString LeituraDoInserido(QSqlDatabase& db, const QString& tabela) const {
+        Q_UNUSED(db);
+        Q_UNUSED(tabela);
+        return {};
+    }
 
     // The statement that opens a transaction at level 1.
     virtual QString ComandoInicio() const = 0;

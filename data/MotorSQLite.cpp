@@ -209,6 +209,22 @@ int MotorSQLite::Direto(QSqlQuery& q, const QVariantList& valores, qint32* afeta
     throw erro("Unable to fetch row", QSqlError::ConnectionError, rc, mensagem);
 }
 
+QString MotorSQLite::LeituraDoInserido(QSqlDatabase& db, const QString& tabela) const {
+    sqlite3* h = Handle(db);
+    if (!h) return {};
+    // Only a table with a rowid of its own: not a view, not WITHOUT ROWID, and no declared
+    // column other than its INTEGER PRIMARY KEY answering to the rowid's name.
+    const char* tipo = nullptr;
+    const char* ordem = nullptr;
+    int naoNulo = 0, chave = 0, numerada = 0;
+    if (sqlite3_table_column_metadata(h, nullptr, tabela.toUtf8().constData(), "_rowid_", &tipo, &ordem,
+                                      &naoNulo, &chave, &numerada) != SQLITE_OK ||
+        !chave || qstricmp(tipo, "INTEGER") != 0)
+        return {};
+    return QStringLiteral("SELECT * FROM ") + Identificador(tabela) +
+           QStringLiteral(" WHERE _rowid_ = last_insert_rowid()");
+}
+
 sqlite3* MotorSQLite::Handle(const QSqlDatabase& db) {
     const QVariant h = db.driver()->handle();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;

@@ -25,6 +25,8 @@ public:
     // A kept SELECT bound and stepped through its handle, its rows read straight from it.
     void LeGuardada(QSqlQuery& q, const QVariantList& valores, const QVector<qint32>& tipos,
                     const std::function<void(LeitorLinhas&)>& le, const QString& origem) const override;
+    // By its rowid: RETURNING builds and frees a temporary table on every insert.
+    QString LeituraDoInserido(QSqlDatabase& db, const QString& tabela) const override;
     QString ComandoInicio() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     bool MantemPassosTransacao() const override { return true; }
     long NumeroDoErro(const QString& codigoNativo) const override;

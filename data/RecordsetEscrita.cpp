@@ -109,7 +109,14 @@ QString RecordsetEscrita::Onde(const QList<Valor>& criterio, QVariantList& ligad
     return partes.join(QStringLiteral(" AND "));
 }
 
-QVariantMap RecordsetEscrita::Insere(const QList<Valor>& valores) const {
+QVariantMap RecordsetEscrita::LinhaInserida() const {
+    if (!banco_.Conectado()) return {};
+    QSqlDatabase db = banco_.Connection();
+    const QString releitura = banco_.MotorDoBanco().LeituraDoInserido(db, tabela_);
+    return releitura.isEmpty() ? QVariantMap() : banco_.LinhaGuardada(releitura, {});
+}
+
+QVariantMap RecordsetEscrita::Insere(const QList<Valor>& valores, bool leLinha) const {
     const MotorBanco& m = banco_.MotorDoBanco();
     QStringList nomes, marcas;
     QVariantList ligados;
@@ -141,16 +148,25 @@ QVariantMap RecordsetEscrita::Insere(const QList<Valor>& valores) const {
     else
         sql += QStringLiteral(" (") + nomes.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
                marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
-    sql += QStringLiteral(" RETURNING *");
-    ultimo_ = sql;
-    ultimosValores_ = ligados;
     const QString origem = QStringLiteral("GRecordSet.Update");
     if (!banco_.Conectado())
         throw GErro(kErroObjetoFechado, origem, QStringLiteral("O banco de dados não está conectado."));
+    QSqlDatabase db = banco_.Connection();
+    // The stored row comes back by RETURNING, or read after the insert where that is cheaper
+    // (then with what the table's triggers did to it too).
+    const QString releitura = m.LeituraDoInserido(db, tabela_);
+    if (releitura.isEmpty()) sql += QStringLiteral(" RETURNING *");
+    ultimo_ = sql;
+    ultimosValores_ = ligados;
     QVariantMap linha;
     try {
         // A recordset inserts row after row with the same statement: its prepared form is kept.
-        linha = banco_.LinhaGuardada(sql, ligados);
+        if (releitura.isEmpty()) {
+            linha = banco_.LinhaGuardada(sql, ligados);
+        } else {
+            banco_.Execute(sql, ligados, true).finish();
+            if (leLinha) linha = banco_.LinhaGuardada(releitura, {});
+        }
     } catch (const GErro& e) {
         throw GErro(e.Numero(), origem, e.Descricao());
     }
@@ -203,17 +219,18 @@ void RecordsetEscrita::ExecutaUmaLinha(const QString& sql, const QVariantList& v
     if (!banco_.Conectado())
         throw GErro(kErroObjetoFechado, origem, QStringLiteral("O banco de dados não está conectado."));
     const MotorBanco& m = banco_.MotorDoBanco();
-    QSqlDatabase db = banco_.Connection();
     const bool propria = banco_.TransactionCount() == 0;
     const QString ponto = QStringLiteral("zorv_linha");
-    m.Executa(db, propria ? m.ComandoInicio() : QStringLiteral("SAVEPOINT ") + ponto, {}, nullptr, origem);
+    // The steps are kept prepared where the engine can, as the database's own are.
+    const auto passo = [&](const QString& comando) { banco_.ExecutaComandoTransacao(comando, origem); };
+    passo(propria ? m.ComandoInicio() : QStringLiteral("SAVEPOINT ") + ponto);
     const auto desfaz = [&] {
         try {
             if (propria) {
-                m.Executa(db, QStringLiteral("ROLLBACK"), {}, nullptr, origem);
+                passo(QStringLiteral("ROLLBACK"));
             } else {
-                m.Executa(db, QStringLiteral("ROLLBACK TO SAVEPOINT ") + ponto, {}, nullptr, origem);
-                m.Executa(db, QStringLiteral("RELEASE SAVEPOINT ") + ponto, {}, nullptr, origem);
+                passo(QStringLiteral("ROLLBACK TO SAVEPOINT ") + ponto);
+                passo(QStringLiteral("RELEASE SAVEPOINT ") + ponto);
             }
         } catch (const GErro&) {
         }
@@ -238,8 +255,7 @@ void RecordsetEscrita::ExecutaUmaLinha(const QString& sql, const QVariantList& v
         throw GErro(kErroVariasLinhas, origem, descricao);
     }
     try {
-        m.Executa(db, propria ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT ") + ponto, {},
-                  nullptr, origem);
+        passo(propria ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT ") + ponto);
     } catch (...) {
         desfaz();
         throw;

@@ -22,7 +22,12 @@ public:
     // INSERT of the columns given, answering the stored row (every column, by name as the
     // engine names it), so that numbered keys, internally numbered columns and defaults are
     // known on every engine.
-    QVariantMap Insere(const QList<Valor>& valores) const;
+    // With `leLinha` false, an engine that reads the stored row back after the insert skips the
+    // read and answers an empty row; LinhaInserida reads it later.
+    QVariantMap Insere(const QList<Valor>& valores, bool leLinha = true) const;
+    // The row the last insert on the connection stored, where the engine reads it back by
+    // itself (empty elsewhere, or when the row is gone).
+    QVariantMap LinhaInserida() const;
     // UPDATE ... WHERE criterio; exactly one row must change: none raises -2147217864 (the
     // row was changed or deleted since it was read), more than one raises 3600 and nothing
     // is written.

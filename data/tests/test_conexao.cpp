@@ -91,6 +91,17 @@ TEST(NomesCurtos, NamesOverThirtyCharactersBecomeTheirCrc) {
         EXPECT_EQ(NomeCurto(c.nome), c.esperado) << c.nome.toStdString();
 }
 
+TEST(NomesCurtos, QuotedNamesDoubleTheirQuotes) {
+    const QString casos[][2] = {
+        {QStringLiteral(""), QStringLiteral("\"\"")},
+        {QStringLiteral("Código da peça"), QStringLiteral("\"Código da peça\"")},
+        {QStringLiteral("a\"b"), QStringLiteral("\"a\"\"b\"")},
+        {QStringLiteral("\""), QStringLiteral("\"\"\"\"")},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(MotorBanco::Aspas(c[0]), c[1]) << c[0].toStdString();
+}
+
 TEST(ErrosBanco, EngineCodesMapToTheProgramNumbers) {
     struct Caso {
         TipoBanco tipo;

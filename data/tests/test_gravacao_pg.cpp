@@ -5,6 +5,7 @@
 #include <QSqlRecord>
 #include <gtest/gtest.h>
 
+#include "ApoioTeste.h"
 #include "Dinheiro.h"
 #include "ErrosBanco.h"
 #include "GTable.h"
@@ -287,6 +288,100 @@ TEST_P(Gravacao, TextoComparadoPelaMesmaRegraNaMemoriaENoSQL) {
         return r;
     };
     EXPECT_EQ(chaves(ordenado), chaves(porSQL));
+}
+
+// A write a trigger refuses half way (after the trigger has written elsewhere) leaves nothing
+// of itself: not the row, not the trigger's own write. Inside a transaction the work before it
+// stays and commits; on SQLite a trigger may refuse by aborting or by failing the statement.
+TEST_P(Gravacao, EscritaRecusadaPeloGatilhoNaoDeixaNada) {
+    const bool servidor = GetParam() == Motor::PostgreSQL;
+    b->Sql(QStringLiteral("CREATE TABLE zorv_rastro (x VARCHAR(20))"));
+    if (servidor) {
+        b->Sql(QStringLiteral("CREATE FUNCTION zorv_recusa() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                              "IF NEW.\"Valor\" IN (666, 777) THEN "
+                              "INSERT INTO zorv_rastro VALUES (NEW.\"Código conta pagar\"); "
+                              "RAISE EXCEPTION 'recusado'; END IF; RETURN NEW; END $$"));
+        b->Sql(QStringLiteral("CREATE TRIGGER zorv_recusa AFTER INSERT OR UPDATE ON \"Contas a pagar\" "
+                              "FOR EACH ROW EXECUTE FUNCTION zorv_recusa()"));
+    } else {
+        for (const char* quando : {"INSERT", "UPDATE"})
+            for (const auto& [valor, modo] : {std::pair{666, "ABORT"}, std::pair{777, "FAIL"}})
+                b->Sql(QStringLiteral("CREATE TRIGGER \"zorv_recusa_%1_%2\" AFTER %1 ON \"Contas a pagar\" "
+                                      "WHEN NEW.\"Valor\" = %2 BEGIN "
+                                      "INSERT INTO zorv_rastro VALUES (NEW.\"Código conta pagar\"); "
+                                      "SELECT RAISE(%3, 'recusado'); END")
+                           .arg(QLatin1String(quando))
+                           .arg(valor)
+                           .arg(QLatin1String(modo)));
+    }
+    struct Caso {
+        bool insere;
+        bool emTransacao;
+        int valor;
+    };
+    // An insert that fails the statement on SQLite keeps what it did so far (the engine's rule
+    // for FAIL), so it is refused by aborting only.
+    const Caso casos[] = {{true, false, 666}, {true, true, 666},   {false, false, 666},
+                          {false, true, 666}, {false, false, 777}, {false, true, 777}};
+    int n = 0;
+    for (const Caso& c : casos) {
+        const QString codigo = QStringLiteral("R%1").arg(++n);
+        const QString antes = QStringLiteral("B%1").arg(n);
+        SCOPED_TRACE(codigo.toStdString() + (c.insere ? " insert" : " update") +
+                     (c.emTransacao ? " in a transaction" : "") + " " + std::to_string(c.valor));
+        if (!c.insere) NovaConta(codigo, 1);
+        auto rs = Abre(QStringLiteral("SELECT * FROM \"Contas a pagar\" WHERE \"Código conta pagar\" = '%1'")
+                           .arg(codigo));
+        if (c.emTransacao) {
+            b->Banco().BeginTrans();
+            NovaConta(antes, 2);
+        }
+        if (c.insere) {
+            rs->AddNew();
+            rs->SetFieldValue("Código conta pagar", codigo);
+        } else {
+            ASSERT_EQ(rs->RecordCount(), 1);
+            rs->Edit();
+        }
+        rs->SetFieldValue("Valor", c.valor);
+        EXPECT_NE(NumeroDoErro([&] { rs->Update(); }), 0);
+        rs->CancelUpdate();
+        if (c.emTransacao) b->Banco().CommitTrans();
+        EXPECT_EQ(b->Coluna(QStringLiteral("SELECT x FROM zorv_rastro")), QStringList());
+        EXPECT_EQ(Le(codigo, QStringLiteral("Valor")), c.insere ? QVariant() : QVariant(1));
+        EXPECT_EQ(Le(antes, QStringLiteral("Valor")), c.emTransacao ? QVariant(2) : QVariant());
+    }
+}
+
+// A row a recordset inserts shows what the database stored (a default, what a trigger set),
+// whether the recordset's statement selects the new row or not.
+TEST_P(Gravacao, LinhaInseridaMostraOQueOBancoGuardou) {
+    if (GetParam() == Motor::PostgreSQL) {
+        b->Sql(QStringLiteral("CREATE FUNCTION zorv_situacao() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                              "NEW.\"Situação pg\" := 'ABERTO'; RETURN NEW; END $$"));
+        b->Sql(QStringLiteral("CREATE TRIGGER zorv_situacao BEFORE INSERT ON \"Contas a pagar\" "
+                              "FOR EACH ROW EXECUTE FUNCTION zorv_situacao()"));
+    } else {
+        b->Sql(QStringLiteral("CREATE TRIGGER zorv_situacao AFTER INSERT ON \"Contas a pagar\" BEGIN "
+                              "UPDATE \"Contas a pagar\" SET \"Situação pg\" = 'ABERTO' "
+                              "WHERE rowid = NEW.rowid; END"));
+    }
+    const struct {
+        const char* codigo;
+        const char* onde;
+    } casos[] = {{"F1", ""}, {"F2", " WHERE \"Valor\" > 100"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        auto rs = Abre(QStringLiteral("SELECT * FROM \"Contas a pagar\"") + QString::fromUtf8(c.onde));
+        rs->AddNew();
+        rs->SetFieldValue("Código conta pagar", QString::fromUtf8(c.codigo));
+        rs->SetFieldValue("Valor", 5);
+        rs->Update();
+        EXPECT_EQ(rs->FieldValue("Código conta pagar").toString(), QString::fromUtf8(c.codigo));
+        EXPECT_EQ(rs->FieldValue("Valor").toDouble(), 5.0);
+        EXPECT_EQ(rs->FieldValue("Juros").toDouble(), 0.0) << "the column's default";
+        EXPECT_EQ(rs->FieldValue("Situação pg").toString(), QStringLiteral("ABERTO")) << "set by the trigger";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Gravacao, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),

@@ -393,7 +393,7 @@ TEST_F(RecordsetSQLite, RelacaoTrazColunasDeBuscaEGravaSoAsDaTabela) {
     rs.SetFieldValue("Código do cliente", "00000004");
     rs.Update();
     EXPECT_EQ(rs.UltimoComando(), "INSERT INTO \"Veiculos do cliente\" (\"Código do cliente\", \"Placa ou "
-                                  "chassi\") VALUES (?, ?) RETURNING *");
+                                  "chassi\") VALUES (?, ?)");
     EXPECT_EQ(rs.RecordCount(), 3);
     EXPECT_EQ(rs.FieldValue("Placa ou chassi").toString(), "NEW0001");
     EXPECT_EQ(rs.FieldValue("Nome do cliente_Clientes").toString(), "Bruno Lima");
