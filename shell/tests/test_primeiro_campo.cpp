@@ -54,4 +54,16 @@ TEST_P(PrimeiroCampo, OQueSeDigitaAoAbrirEAoIncluirVaiParaOPrimeiroCampo) {
     }
 }
 
+// Esc on a colour typed into a new record closes the form: leaving the field stores the colour,
+// and with nothing left unsaved the close asks nothing.
+TEST_P(PrimeiroCampo, EscNoRegistroNovoGuardaEFechaSemPerguntar) {
+    Menu("Menu_309(15)");
+    ASSERT_NE(janela->FormAtivoWidget(), nullptr);
+    Escreve(QStringLiteral("AZUL"));
+    Tecla(Qt::Key_Escape);
+    EXPECT_TRUE(caixas.isEmpty()) << Todas().toStdString();
+    EXPECT_TRUE(janela->AreaMDI()->subWindowList().isEmpty()) << "Esc closes the form";
+    EXPECT_EQ(Linhas("SELECT \"Descrição da cor\" FROM \"Cor\""), QStringList{QStringLiteral("AZUL")});
+}
+
 } // namespace
