@@ -8,17 +8,7 @@ using namespace zorv::teste;
 
 namespace {
 
-class PrimeiroCampo : public BalcaoTeste {
-protected:
-    void FechaTudo() {
-        resposta = RESPOSTA_NAO;
-        janela->AreaMDI()->closeAllSubWindows();
-        QApplication::processEvents();
-        resposta = RESPOSTA_OK;
-        mensagens.clear();
-        caixas.clear();
-    }
-};
+class PrimeiroCampo : public BalcaoTeste {};
 INSTANTIATE_TEST_SUITE_P(SQLite, PrimeiroCampo, ::testing::Values(Motor::SQLite), NomeMotorTeste);
 
 // Colours, opened as the menu opens them on a new record; every key goes where the keyboard sends
@@ -50,7 +40,8 @@ TEST_P(PrimeiroCampo, OQueSeDigitaAoAbrirEAoIncluirVaiParaOPrimeiroCampo) {
                          "ORDER BY 1"),
                   (QStringList{QStringLiteral("AZUL"), QStringLiteral("PRETO")}))
             << "focus on " << NomeFoco().toStdString();
-        FechaTudo();
+        Tecla(Qt::Key_Escape);
+        ASSERT_TRUE(janela->AreaMDI()->subWindowList().isEmpty()) << "Esc closes the form";
     }
 }
 
