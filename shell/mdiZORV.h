@@ -106,7 +106,6 @@ protected:
 private:
     static bool JanelaDoComandoRegistrada(int comando);
     void Aciona(const ItemMenu& item);
-    void AbreRegistro(const QString& nome);
     void ExcluiRegistro();
     void AplicaOrdem();
     void LigaMenuPropGrades();
