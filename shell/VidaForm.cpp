@@ -315,6 +315,8 @@ bool ConfirmaSaida(QWidget* form) {
     QWidget* moldura = Abridores::Moldura(form);
     if (moldura->isMinimized()) moldura->showNormal();
     form->setFocus();
+    // Leaving the field may have stored the record (a form that saves there): nothing is left to ask.
+    if (f->vgSituacao() == SitVendo) return false;
     const int resposta =
         CaixaMensagem(CarregaResString(kPerguntaSaida), CAIXA_SIM_NAO_CANCELA | CAIXA_PERGUNTA,
                       CarregaResString(kTituloSaida) + form->windowTitle());
