@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -164,20 +165,30 @@ TEST_F(ServicoBackup, BackupImediatoPerguntaAntesDeSubstituirEOServicoORoda) {
         QTest::mouseClick(f->lstCFG->viewport(), Qt::LeftButton, {},
                           f->lstCFG->visualItemRect(f->lstCFG->item(linha)).center());
     };
-    caixas.clear();
-    seleciona(1);
-    Clica(f->botImediato);
-    EXPECT_EQ(caixas, QStringList{QString::fromUtf8(
-                          "O evento foi registrado para o Quorvel para ser executado imediatamente.")});
-    EXPECT_EQ(LePedidoImediato(Arquivo("VorqaRefresh.ati")), "b.cfg");
-    // A second request before the service took the first: asked, and No keeps the first.
-    caixas.clear();
-    respostas = {RESPOSTA_NAO};
-    seleciona(0);
-    Clica(f->botImediato);
-    EXPECT_EQ(caixas, QStringList{QString::fromUtf8(
-                          "Existe um backup imediato para o arquivo b.cfg\r\nDeseja alterar?")});
-    EXPECT_EQ(LePedidoImediato(Arquivo("VorqaRefresh.ati")), "b.cfg");
+    {
+        // The service is held still over the two requests: on a busy machine its poll could
+        // otherwise take the first before the second is asked for.
+        QFile pid(ServicoProcesso(Dir()).ArquivoPid());
+        ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+        const pid_t servico = pid_t(pid.readLine().trimmed().toLongLong());
+        ASSERT_GT(servico, 0);
+        ASSERT_EQ(::kill(servico, SIGSTOP), 0);
+        const auto solta = qScopeGuard([servico] { ::kill(servico, SIGCONT); });
+        caixas.clear();
+        seleciona(1);
+        Clica(f->botImediato);
+        EXPECT_EQ(caixas, QStringList{QString::fromUtf8(
+                              "O evento foi registrado para o Quorvel para ser executado imediatamente.")});
+        EXPECT_EQ(LePedidoImediato(Arquivo("VorqaRefresh.ati")), "b.cfg");
+        // A second request before the service took the first: asked, and No keeps the first.
+        caixas.clear();
+        respostas = {RESPOSTA_NAO};
+        seleciona(0);
+        Clica(f->botImediato);
+        EXPECT_EQ(caixas, QStringList{QString::fromUtf8(
+                              "Existe um backup imediato para o arquivo b.cfg\r\nDeseja alterar?")});
+        EXPECT_EQ(LePedidoImediato(Arquivo("VorqaRefresh.ati")), "b.cfg");
+    }
 
     // The running service takes it and runs the job.
     ASSERT_TRUE(
