@@ -253,14 +253,11 @@ void GRecordSet::UpdateDireto() {
     // as stored, first and in the order of `valores`.
     const auto comoGravados = [&](QVector<QVariant> linha) {
         const QVariantList& ligados = escrita_->UltimosValores();
-        const bool todos = ligados.size() >= valores.size();
         int k = 0;
         for (int i = 0; i < int(dados_->Campos.size()); ++i) {
             if (!alterado_.value(i) || !campoGravavel_.value(i)) continue;
             const CampoRecordset& c = dados_->Campos.at(i);
-            const QVariant gravado =
-                todos ? ligados.at(k++) : escrita_->Armazenado(c.ColunaBase, valores.at(k++).Dado);
-            linha[i] = motor.ValorDoBanco(motor.ValorParaBanco(gravado), c.Tipo);
+            linha[i] = motor.ValorDoBanco(motor.ValorParaBanco(ligados.at(k++)), c.Tipo);
         }
         return linha;
     };
