@@ -1,6 +1,7 @@
 #include "ModeloCadastro.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 #include "Abridores.h"
 #include "ArranjoForm.h"
@@ -93,21 +95,53 @@ void MostraNaCaixa(const GErro& e, const QString& funcao, const QString& origem)
 
 } // namespace
 
-// Sees a field's focus leave after its controller has formatted the field; a focus that only
-// goes to another window is no leaving.
+// Sees a field's focus leave after its controller has formatted the field. A focus that only
+// goes to another window, top-level or document, is no leaving: the field is left when the person
+// comes back to this form and the focus lands elsewhere in it, or later moves on from the field.
 class ModeloCadastro::FiltroSaida : public QObject {
 public:
-    explicit FiltroSaida(ModeloCadastro& form) : form_(form) {}
+    explicit FiltroSaida(ModeloCadastro& form) : form_(form) {
+        connect(qApp, &QApplication::focusChanged, this, &FiltroSaida::FocoMudou);
+    }
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         if (evento->type() != QEvent::FocusOut || form_.vgPriVez()) return false;
         const Qt::FocusReason r = static_cast<QFocusEvent*>(evento)->reason();
         if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) return false;
-        form_.CampoSaiu(objeto->property("zorvCampo").toInt());
+        const int indice = objeto->property("zorvCampo").toInt();
+        deixado_ = nullptr;
+        if (ParaOutraJanela()) {
+            deixado_ = qobject_cast<QWidget*>(objeto);
+            indiceDeixado_ = indice;
+            return false;
+        }
+        form_.CampoSaiu(indice);
         return false;
     }
 
 private:
+    // Activating another document window first takes the active state from this one, which then
+    // clears the focus (menu, next-window key); a click gives the focus straight to the other's
+    // control, before the other window is activated.
+    bool ParaOutraJanela() const {
+        QMdiSubWindow* sub = Abridores::SubJanela(&form_);
+        if (!sub) return false;
+        QWidget* destino = QApplication::focusWidget();
+        if (!destino) return !(sub->windowState() & Qt::WindowActive);
+        QMdiSubWindow* outra = Abridores::SubJanela(destino);
+        return outra && outra != sub;
+    }
+    void FocoMudou(QWidget*, QWidget* agora) {
+        if (!deixado_ || !agora || agora == &form_ || form_.descarregado_) return;
+        QMdiSubWindow* sub = Abridores::SubJanela(&form_);
+        if (!sub || Abridores::SubJanela(agora) != sub) return;
+        const QPointer<QWidget> campo = std::exchange(deixado_, nullptr);
+        if (agora == campo || form_.vgPriVez()) return;
+        form_.CampoSaiu(indiceDeixado_);
+    }
+
     ModeloCadastro& form_;
+    QPointer<QWidget> deixado_;
+    int indiceDeixado_ = 0;
 };
 
 // KeyPreview: the application's keys reach the form before the control with the focus, so
