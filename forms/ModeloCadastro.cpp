@@ -1,7 +1,6 @@
 #include "ModeloCadastro.h"
 
 #include <algorithm>
-#include <utility>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -96,22 +95,22 @@ void MostraNaCaixa(const GErro& e, const QString& funcao, const QString& origem)
 } // namespace
 
 // Sees a field's focus leave after its controller has formatted the field. A focus that only
-// goes to another window, top-level or document, is no leaving: the field is left when the person
-// comes back to this form and the focus lands elsewhere in it, or later moves on from the field.
+// goes to another window, top-level or document, is no leaving: a field left for another document
+// window is left when the focus comes back to another control of this form, before that control
+// takes it, as a move inside the form would; coming back to the field itself leaves nothing.
 class ModeloCadastro::FiltroSaida : public QObject {
 public:
-    explicit FiltroSaida(ModeloCadastro& form) : form_(form) {
-        connect(qApp, &QApplication::focusChanged, this, &FiltroSaida::FocoMudou);
-    }
+    explicit FiltroSaida(ModeloCadastro& form) : form_(form), volta_(*this) {}
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         if (evento->type() != QEvent::FocusOut || form_.vgPriVez()) return false;
         const Qt::FocusReason r = static_cast<QFocusEvent*>(evento)->reason();
         if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) return false;
         const int indice = objeto->property("zorvCampo").toInt();
-        deixado_ = nullptr;
+        Solta();
         if (ParaOutraJanela()) {
             deixado_ = qobject_cast<QWidget*>(objeto);
             indiceDeixado_ = indice;
+            qApp->installEventFilter(&volta_);
             return false;
         }
         form_.CampoSaiu(indice);
@@ -119,6 +118,18 @@ public:
     }
 
 private:
+    // Sees, over the whole program, the focus come into a control while a field waits.
+    class Volta : public QObject {
+    public:
+        explicit Volta(FiltroSaida& filtro) : filtro_(filtro) {}
+        bool eventFilter(QObject* objeto, QEvent* evento) override {
+            return evento->type() == QEvent::FocusIn && filtro_.Voltou(objeto);
+        }
+
+    private:
+        FiltroSaida& filtro_;
+    };
+
     // Activating another document window first takes the active state from this one, which then
     // clears the focus (menu, next-window key); a click gives the focus straight to the other's
     // control, before the other window is activated.
@@ -130,16 +141,26 @@ private:
         QMdiSubWindow* outra = Abridores::SubJanela(destino);
         return outra && outra != sub;
     }
-    void FocoMudou(QWidget*, QWidget* agora) {
-        if (!deixado_ || !agora || agora == &form_ || form_.descarregado_) return;
+    void Solta() {
+        deixado_ = nullptr;
+        qApp->removeEventFilter(&volta_);
+    }
+    // True when the control must not take the focus: the question put it back in the field.
+    bool Voltou(QObject* objeto) {
+        auto* w = qobject_cast<QWidget*>(objeto);
+        if (!w || w != QApplication::focusWidget() || w == &form_ || form_.descarregado_) return false;
         QMdiSubWindow* sub = Abridores::SubJanela(&form_);
-        if (!sub || Abridores::SubJanela(agora) != sub) return;
-        const QPointer<QWidget> campo = std::exchange(deixado_, nullptr);
-        if (agora == campo || form_.vgPriVez()) return;
-        form_.CampoSaiu(indiceDeixado_);
+        if (!sub || Abridores::SubJanela(w) != sub) return false;
+        const QPointer<QWidget> campo = deixado_;
+        const int indice = indiceDeixado_;
+        Solta();
+        if (!campo || w == campo || form_.vgPriVez()) return false;
+        form_.CampoSaiu(indice);
+        return QApplication::focusWidget() != w;
     }
 
     ModeloCadastro& form_;
+    Volta volta_;
     QPointer<QWidget> deixado_;
     int indiceDeixado_ = 0;
 };

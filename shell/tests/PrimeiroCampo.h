@@ -3,7 +3,7 @@
 // form's first field: what a person types next is the record's, and Ctrl+S stores it. Going to
 // another document window is no leaving of that field; the field is left when the person comes
 // back and moves on.
-#include <QMdiSubWindow>
+#include <QMap>
 
 #include "BalcaoTeste.h"
 #include "GAreaMDI.h"
@@ -53,24 +53,32 @@ TEST_P(PrimeiroCampo, OQueSeDigitaAoAbrirEAoIncluirVaiParaOPrimeiroCampo) {
 
 // The make form opens on a new record with the cursor in its empty field. Going to the models
 // form asks nothing, however the person goes there; back in the make form, its field holds the
-// cursor, and Tab out of it asks about the empty make, as a Tab straight after opening does.
-TEST_P(PrimeiroCampo, OutraJanelaNaoPerguntaPeloCampoVazioETabAoVoltarPergunta) {
+// cursor, and leaving it (Tab, or a click on the make's models grid, which may also be the way
+// back) asks about the empty make as leaving it so straight after opening does.
+TEST_P(PrimeiroCampo, OutraJanelaNaoPerguntaPeloCampoVazioESairAoVoltarPergunta) {
     enum class Ida { Nenhuma, MenuAbre, MenuReabre, Tecla, Clique };
-    enum class Volta { Menu, Tecla, CliqueNoCampo };
+    enum class Volta { Menu, Tecla, CliqueNoCampo, CliqueNaGrade };
+    enum class Saida { Tab, CliqueNaGrade };
     struct Caso {
         const char* nome;
         Ida ida;
         Volta volta;
+        Saida saida;
     };
     const Caso casos[] = {
-        {"Tab straight after opening", Ida::Nenhuma, Volta::Menu},
-        {"menu opens the models form, menu back", Ida::MenuAbre, Volta::Menu},
-        {"menu opens the models form, click back", Ida::MenuAbre, Volta::CliqueNoCampo},
-        {"menu brings the open models form, key back", Ida::MenuReabre, Volta::Tecla},
-        {"next-window key, menu back", Ida::Tecla, Volta::Menu},
-        {"click on the models field, click back", Ida::Clique, Volta::CliqueNoCampo},
+        {"Tab straight after opening", Ida::Nenhuma, Volta::Menu, Saida::Tab},
+        {"grid click straight after opening", Ida::Nenhuma, Volta::Menu, Saida::CliqueNaGrade},
+        {"menu opens the models form, menu back, Tab", Ida::MenuAbre, Volta::Menu, Saida::Tab},
+        {"menu opens the models form, click back, Tab", Ida::MenuAbre, Volta::CliqueNoCampo, Saida::Tab},
+        {"menu brings the open models form, key back, Tab", Ida::MenuReabre, Volta::Tecla, Saida::Tab},
+        {"next-window key, menu back, grid click", Ida::Tecla, Volta::Menu, Saida::CliqueNaGrade},
+        {"click on the models field, click back, Tab", Ida::Clique, Volta::CliqueNoCampo, Saida::Tab},
+        {"menu opens the models form, back by a grid click", Ida::MenuAbre, Volta::CliqueNaGrade,
+         Saida::CliqueNaGrade},
     };
     const QString pergunta = QStringLiteral("276 Descrição da marca não pode ser vazio!\n\n") + CarregaResString(82);
+    // What leaving the empty field asks when the person does it straight after opening.
+    QMap<Saida, QStringList> hoje;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         frmFrm00624* modelos = nullptr;
@@ -83,15 +91,16 @@ TEST_P(PrimeiroCampo, OutraJanelaNaoPerguntaPeloCampoVazioETabAoVoltarPergunta) 
         auto* marcas = Ativo<frmFrm00603>();
         ASSERT_NE(marcas, nullptr);
         ASSERT_EQ(Foco(), CampoDe(marcas)) << NomeFoco().toStdString();
+        QWidget* grade = marcas->Grid().value(0)->Lista()->viewport();
 
-        switch (c.ida) {
-        case Ida::Nenhuma: break;
-        case Ida::MenuAbre:
-        case Ida::MenuReabre: Menu("Menu_309(12)"); break;
-        case Ida::Tecla: Tecla(Qt::Key_Tab, Qt::ControlModifier); break;
-        case Ida::Clique: ClicaCampo(modelos->txtCampoTab(0)); break;
-        }
         if (c.ida != Ida::Nenhuma) {
+            switch (c.ida) {
+            case Ida::Nenhuma: break;
+            case Ida::MenuAbre:
+            case Ida::MenuReabre: Menu("Menu_309(12)"); break;
+            case Ida::Tecla: Tecla(Qt::Key_Tab, Qt::ControlModifier); break;
+            case Ida::Clique: ClicaCampo(modelos->txtCampoTab(0)); break;
+            }
             if (!modelos) modelos = Ativo<frmFrm00624>();
             ASSERT_NE(modelos, nullptr);
             EXPECT_EQ(janela->FormAtivoWidget(), modelos);
@@ -101,15 +110,26 @@ TEST_P(PrimeiroCampo, OutraJanelaNaoPerguntaPeloCampoVazioETabAoVoltarPergunta) 
             case Volta::Menu: Menu("Menu_309(11)"); break;
             case Volta::Tecla: Tecla(Qt::Key_Tab, Qt::ControlModifier); break;
             case Volta::CliqueNoCampo: ClicaCampo(marcas->txtCampoTab(0)); break;
+            case Volta::CliqueNaGrade: break;
             }
-            EXPECT_EQ(janela->FormAtivoWidget(), marcas);
-            EXPECT_EQ(Foco(), CampoDe(marcas)) << NomeFoco().toStdString();
-            EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
+            if (c.volta != Volta::CliqueNaGrade) {
+                EXPECT_EQ(janela->FormAtivoWidget(), marcas);
+                EXPECT_EQ(Foco(), CampoDe(marcas)) << NomeFoco().toStdString();
+                EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
+            }
         }
 
         resposta = RESPOSTA_NAO;
-        Tecla(Qt::Key_Tab);
-        EXPECT_EQ(caixas, QStringList{pergunta});
+        if (c.saida == Saida::Tab)
+            Tecla(Qt::Key_Tab);
+        else
+            Clica(grade);
+        EXPECT_EQ(janela->FormAtivoWidget(), marcas);
+        EXPECT_TRUE(caixas.contains(pergunta)) << caixas.join(u'\n').toStdString();
+        if (c.ida == Ida::Nenhuma)
+            hoje[c.saida] = caixas;
+        else
+            EXPECT_EQ(caixas, hoje.value(c.saida)) << "as leaving straight after opening";
         EXPECT_EQ(Foco(), CampoDe(marcas)) << "No keeps the cursor in the empty field";
         EXPECT_EQ(Linhas("SELECT COUNT(*) FROM \"Marca do veiculo\""), QStringList{QStringLiteral("0")});
 
