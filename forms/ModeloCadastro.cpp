@@ -148,13 +148,13 @@ private:
     // True when the control must not take the focus: the question put it back in the field.
     bool Voltou(QObject* objeto) {
         auto* w = qobject_cast<QWidget*>(objeto);
-        if (!w || w != QApplication::focusWidget() || w == &form_ || form_.descarregado_) return false;
-        QMdiSubWindow* sub = Abridores::SubJanela(&form_);
-        if (!sub || Abridores::SubJanela(w) != sub) return false;
+        // The form itself and its window's frame pass the focus on to a control.
+        if (!w || w != QApplication::focusWidget() || !form_.isAncestorOf(w) || form_.descarregado_)
+            return false;
         const QPointer<QWidget> campo = deixado_;
         const int indice = indiceDeixado_;
         Solta();
-        if (!campo || w == campo || form_.vgPriVez()) return false;
+        if (!campo || w == campo || campo->isAncestorOf(w) || form_.vgPriVez()) return false;
         form_.CampoSaiu(indice);
         return QApplication::focusWidget() != w;
     }

@@ -76,7 +76,8 @@ TEST_P(PrimeiroCampo, OutraJanelaNaoPerguntaPeloCampoVazioESairAoVoltarPergunta)
         {"menu opens the models form, back by a grid click", Ida::MenuAbre, Volta::CliqueNaGrade,
          Saida::CliqueNaGrade},
     };
-    const QString pergunta = QStringLiteral("276 Descrição da marca não pode ser vazio!\n\n") + CarregaResString(82);
+    const QString pergunta =
+        QStringLiteral("276 Descrição da marca não pode ser vazio!\n\n") + CarregaResString(82);
     // What leaving the empty field asks when the person does it straight after opening.
     QMap<Saida, QStringList> hoje;
     for (const Caso& c : casos) {
