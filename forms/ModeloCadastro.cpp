@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 #include "Abridores.h"
 #include "ArranjoForm.h"
@@ -93,21 +94,75 @@ void MostraNaCaixa(const GErro& e, const QString& funcao, const QString& origem)
 
 } // namespace
 
-// Sees a field's focus leave after its controller has formatted the field; a focus that only
-// goes to another window is no leaving.
+// Sees a field's focus leave after its controller has formatted the field. A focus that only
+// goes to another window, top-level or document, is no leaving: a field left for another document
+// window is left when the focus comes back to another control of this form, before that control
+// takes it, as a move inside the form would; coming back to the field itself leaves nothing.
 class ModeloCadastro::FiltroSaida : public QObject {
 public:
-    explicit FiltroSaida(ModeloCadastro& form) : form_(form) {}
+    explicit FiltroSaida(ModeloCadastro& form) : form_(form), volta_(*this) {}
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         if (evento->type() != QEvent::FocusOut || form_.vgPriVez()) return false;
         const Qt::FocusReason r = static_cast<QFocusEvent*>(evento)->reason();
         if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) return false;
-        form_.CampoSaiu(objeto->property("zorvCampo").toInt());
+        const int indice = objeto->property("zorvCampo").toInt();
+        Solta();
+        if (ParaOutraJanela()) {
+            deixado_ = qobject_cast<QWidget*>(objeto);
+            indiceDeixado_ = indice;
+            qApp->installEventFilter(&volta_);
+            return false;
+        }
+        form_.CampoSaiu(indice);
         return false;
     }
 
 private:
+    // Sees, over the whole program, the focus come into a control while a field waits.
+    class Volta : public QObject {
+    public:
+        explicit Volta(FiltroSaida& filtro) : filtro_(filtro) {}
+        bool eventFilter(QObject* objeto, QEvent* evento) override {
+            return evento->type() == QEvent::FocusIn && filtro_.Voltou(objeto);
+        }
+
+    private:
+        FiltroSaida& filtro_;
+    };
+
+    // Activating another document window first takes the active state from this one, which then
+    // clears the focus (menu, next-window key); a click gives the focus straight to the other's
+    // control, before the other window is activated.
+    bool ParaOutraJanela() const {
+        QMdiSubWindow* sub = Abridores::SubJanela(&form_);
+        if (!sub) return false;
+        QWidget* destino = QApplication::focusWidget();
+        if (!destino) return !(sub->windowState() & Qt::WindowActive);
+        QMdiSubWindow* outra = Abridores::SubJanela(destino);
+        return outra && outra != sub;
+    }
+    void Solta() {
+        deixado_ = nullptr;
+        qApp->removeEventFilter(&volta_);
+    }
+    // True when the control must not take the focus: the question put it back in the field.
+    bool Voltou(QObject* objeto) {
+        auto* w = qobject_cast<QWidget*>(objeto);
+        // The form itself and its window's frame pass the focus on to a control.
+        if (!w || w != QApplication::focusWidget() || !form_.isAncestorOf(w) || form_.descarregado_)
+            return false;
+        const QPointer<QWidget> campo = deixado_;
+        const int indice = indiceDeixado_;
+        Solta();
+        if (!campo || w == campo || campo->isAncestorOf(w) || form_.vgPriVez()) return false;
+        form_.CampoSaiu(indice);
+        return QApplication::focusWidget() != w;
+    }
+
     ModeloCadastro& form_;
+    Volta volta_;
+    QPointer<QWidget> deixado_;
+    int indiceDeixado_ = 0;
 };
 
 // KeyPreview: the application's keys reach the form before the control with the focus, so

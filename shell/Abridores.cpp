@@ -1,5 +1,6 @@
 #include "Abridores.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -67,14 +68,17 @@ void Abridores::RestauraOuMostra(QWidget* form) {
     }
 }
 
-void Abridores::Foca(QWidget* form) {
+void Abridores::Foca(QWidget* form, bool novo) {
     if (QMdiSubWindow* sub = SubJanela(form)) {
         if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
     } else {
         form->activateWindow();
         form->raise();
     }
-    form->setFocus();
+    // A form shown before gets the focus back on the control it last held it on, and keeps it
+    // there: taking it to the form would be a leaving of that field.
+    QWidget* foco = QApplication::focusWidget();
+    if (novo || !foco || !form->isAncestorOf(foco)) form->setFocus();
 }
 
 QWidget* Abridores::FormAberto(const QString& nome) const {
@@ -111,14 +115,16 @@ QMdiSubWindow* Abridores::PoeNaArea(QMdiArea* area, QWidget* form) {
 }
 
 QWidget* Abridores::AbreRegistro(const QString& nome) {
+    const bool novo = !FormAberto(nome);
     QWidget* form = Carrega(nome, true);
     if (!form) return nullptr;
     RestauraOuMostra(form);
-    Foca(form);
+    Foca(form, novo);
     return form;
 }
 
 QWidget* Abridores::AbreRelatorio(const QString& nome) {
+    const bool novo = !FormAberto(nome);
     QWidget* form = Carrega(nome, true);
     if (!form) return nullptr;
     QWidget* janela = Moldura(form);
@@ -126,11 +132,11 @@ QWidget* Abridores::AbreRelatorio(const QString& nome) {
     QWidget* preview = contrato ? contrato->vgFP() : nullptr;
     if (janela->isMinimized() || !preview || (contrato && contrato->vgVisivel())) {
         RestauraOuMostra(form);
-        Foca(form);
+        Foca(form, novo);
         return form;
     }
     RestauraOuMostra(preview);
-    Foca(preview);
+    Foca(preview, novo);
     return preview;
 }
 

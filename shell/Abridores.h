@@ -38,7 +38,9 @@ public:
     static QWidget* Moldura(QWidget* form);
     // Restored when minimised, else shown.
     static void RestauraOuMostra(QWidget* form);
-    static void Foca(QWidget* form);
+    // Activates the form's window and gives it the focus; a form just made (`novo`) takes it on
+    // itself.
+    static void Foca(QWidget* form, bool novo = false);
 
 private:
     QMdiArea* area_;

@@ -443,7 +443,7 @@ void mdiZORV::ExcluiRegistro() {
 void mdiZORV::Aciona(const ItemMenu& item) {
     const QString alvo = QString::fromLatin1(item.alvo);
     switch (item.acao) {
-    case AcaoMenu::Registro: abridores_.AbreRegistro(alvo); break;
+    case AcaoMenu::Registro: AbreRegistro(alvo); break;
     case AcaoMenu::Relatorio: abridores_.AbreRelatorio(alvo); break;
     case AcaoMenu::Ferramenta: abridores_.AbreFerramenta(alvo); break;
     case AcaoMenu::Modal: abridores_.AbreModal(alvo); break;
@@ -519,7 +519,19 @@ void mdiZORV::CorrigeOrtografia() {
 
 void mdiZORV::Arruma(int codigo) { ArrumaJanelas(area_, codigo); }
 
-void mdiZORV::MFrm00638() { abridores_.AbreRegistro(QStringLiteral("frmFrm00638")); }
+// A record form takes the keyboard as it opens, on itself: the cursor goes into its first field, so
+// what a person types next is the record's. One shown in its grid view, one with no record to show
+// (its fields greyed until Ctrl+I), or whose field already holds the cursor (opened before) keeps it.
+void mdiZORV::AbreRegistro(const QString& nome) {
+    QWidget* form = abridores_.AbreRegistro(nome);
+    auto* f = dynamic_cast<FormContract*>(form);
+    if (!f || f->vgEmBrowse()) return;
+    if (QWidget* painel = f->Painel0(); painel && !painel->isEnabled()) return;
+    if (QWidget* foco = QApplication::focusWidget(); foco && foco != form) return;
+    RotinaMdiZORV("FocaPrimeiroCampo", form);
+}
+
+void mdiZORV::MFrm00638() { AbreRegistro(QStringLiteral("frmFrm00638")); }
 void mdiZORV::MRel00313() { abridores_.AbreRelatorio(QStringLiteral("frmRel00313")); }
 void mdiZORV::MRel00639() { abridores_.AbreRelatorio(QStringLiteral("frmRel00639")); }
 void mdiZORV::MRel00618() { abridores_.AbreRelatorio(QStringLiteral("frmRel00618")); }

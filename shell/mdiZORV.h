@@ -106,6 +106,7 @@ protected:
 private:
     static bool JanelaDoComandoRegistrada(int comando);
     void Aciona(const ItemMenu& item);
+    void AbreRegistro(const QString& nome);
     void ExcluiRegistro();
     void AplicaOrdem();
     void LigaMenuPropGrades();
