@@ -5,13 +5,45 @@
 
 namespace zorv {
 
+namespace {
+
+// Each table, then each of its columns with its type and decimals, as the names take them.
+template <class Tabela, class Coluna> void Percorre(const GTables& tabelas, Tabela tabela, Coluna coluna) {
+    for (const GTable* t : tabelas) {
+        tabela(t->Name());
+        for (const GColumn* c : t->Columns())
+            coluna(t->Name(), c->Name(), c->ColumnType(), MotorBanco::CasasGravadas(*c));
+    }
+}
+
+} // namespace
+
 NomesDialeto NomesDialeto::DeTabelas(const GTables& tabelas) {
     NomesDialeto r;
-    for (const GTable* t : tabelas) {
-        r.Adiciona(t->Name());
-        for (const GColumn* c : t->Columns())
-            r.AdicionaColuna(t->Name(), c->Name(), c->ColumnType(), MotorBanco::CasasGravadas(*c));
-    }
+    Percorre(
+        tabelas, [&](const QString& t) { r.Adiciona(t); },
+        [&](const QString& t, const QString& c, qint32 tipo, int casas) { r.AdicionaColuna(t, c, tipo, casas); });
+    return r;
+}
+
+QString NomesDialeto::Assinatura(const GTables& tabelas) {
+    // Every name goes with its length, so no name can run into the next.
+    QString r;
+    const auto nome = [&](char marca, const QString& n) {
+        r += QLatin1Char(marca);
+        r += QString::number(n.size());
+        r += QLatin1Char(':');
+        r += n;
+    };
+    Percorre(
+        tabelas, [&](const QString& t) { nome('T', t); },
+        [&](const QString&, const QString& c, qint32 tipo, int casas) {
+            nome('C', c);
+            r += QLatin1Char(' ');
+            r += QString::number(tipo);
+            r += QLatin1Char(' ');
+            r += QString::number(casas);
+        });
     return r;
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "DialetoCompartilhado.h"
 #include "GBdTrans.h"
 #include "GObjeto.h"
 #include "GQuerys.h"
@@ -20,7 +21,6 @@
 
 namespace zorv {
 
-class DialetoSQL;
 class GRecordSet;
 class LeitorLinhas;
 class MotorBanco;
@@ -244,9 +244,9 @@ private:
     mutable std::unique_ptr<zorv::MotorBanco> motorObj_;
     mutable qint32 motorTipo_ = BANCO_NAO_DEFINIDO;
     QStringList consultasNaoCriadas_;
-    mutable std::unique_ptr<DialetoSQL> reescrita_;
-    mutable qint32 reescritaTipo_ = BANCO_NAO_DEFINIDO;
-    mutable QHash<QString, QString> reescritas_;
+    // Shared with the other connections of the same kind and schema.
+    mutable std::shared_ptr<const DialetoCompartilhado> reescrita_;
+    mutable QHash<PedidoReescrita, QString> reescritas_;
     // The last statement rewritten, which a run of writes asks for again and again.
     struct UltimaReescrita {
         QString sql, select, where, ordem;

@@ -149,7 +149,8 @@ void GravadorLancamento::Insere(const ColunasLancamento& colunas) {
             valores << RecordsetEscrita::Valor{
                 banco_.GetFieldNameShort(c.col->Name()),
                 RecordsetEscrita::ValorParaColuna(c.valor, c.col->ColumnType(), false)};
-    RecordsetEscrita(banco_, tabela).Insere(valores);
+    // Nobody reads the stored row back: where the engine reads it after the insert, it is skipped.
+    RecordsetEscrita(banco_, tabela).Insere(valores, false);
 }
 
 void GravadorLancamento::Grava(const QString& chave, const std::function<void(ColunasLancamento&)>& preenche,
