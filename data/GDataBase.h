@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -247,13 +248,14 @@ private:
     // Shared with the other connections of the same kind and schema.
     mutable std::shared_ptr<const DialetoCompartilhado> reescrita_;
     mutable QHash<PedidoReescrita, QString> reescritas_;
-    // The last statement rewritten, which a run of writes asks for again and again.
+    // Recent statements rewritten, by where their text lies: callers that ask with the same
+    // literal again and again find it without hashing the text.
     struct UltimaReescrita {
         QString sql, select, where, ordem;
         qint32 top;
         QString resultado;
     };
-    mutable std::optional<UltimaReescrita> ultimaReescrita_;
+    mutable std::array<std::optional<UltimaReescrita>, 32> recentes_;
     // Writes prepared once per connection and run again with new values.
     QHash<QString, QSqlQuery> preparados_;
     // The open connection, and the one inactive query every kept write answers (a caller

@@ -18,9 +18,10 @@ QString GDataBase::TrataSQL(const QString& vgSQL, const QString& SelectColumns, 
     if (!reescrita_ || reescrita_->Tipo() != dataBaseType_) {
         reescrita_ = DialetoCompartilhado::De(dataBaseType_, *tables_);
         reescritas_.clear();
-        ultimaReescrita_.reset();
+        recentes_.fill(std::nullopt);
     }
-    const auto& u = ultimaReescrita_;
+    // The slot only picks where to look; a hit is one with the same text and clauses.
+    auto& u = recentes_[(quintptr(vgSQL.constData()) / sizeof(QChar) + quintptr(vgSQL.size())) % recentes_.size()];
     if (u && u->top == TopN && u->sql == vgSQL && u->select == SelectColumns && u->where == Where &&
         u->ordem == OrderBy)
         return u->resultado;
@@ -31,7 +32,7 @@ QString GDataBase::TrataSQL(const QString& vgSQL, const QString& SelectColumns, 
         if (reescritas_.size() >= kMaximoReescritas) reescritas_.clear();
         it = reescritas_.insert(pedido, sql);
     }
-    ultimaReescrita_ = UltimaReescrita{vgSQL, SelectColumns, Where, OrderBy, TopN, *it};
+    u = UltimaReescrita{vgSQL, SelectColumns, Where, OrderBy, TopN, *it};
     return *it;
 }
 
