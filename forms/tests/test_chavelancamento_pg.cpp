@@ -127,6 +127,25 @@ TEST_P(Lancamento, GravaReescreveEExcluiPelaChave) {
     EXPECT_FALSE(g.Exclui(chave));
 }
 
+// The writer keeps the columns it found by name; a schema loaded again replaces them.
+TEST_P(Lancamento, GravadorSegueOEsquemaCarregadoDeNovo) {
+    GravadorLancamento g(b->Banco(), OrigemEntradaAvulsa);
+    QStringList esperado;
+    for (const char* descricao : {"A", "B", "C"}) {
+        const QString chave = ChaveLancamento(OrigemEntradaAvulsa, NovaOrigem(OrigemEntradaAvulsa));
+        GuardaTransacao t(b->Banco());
+        g.Grava(chave, [&](ColunasLancamento& rs) {
+            rs.SetFieldValue(QStringLiteral("Descrição"), QString::fromUtf8(descricao));
+            rs.SetFieldValue(QStringLiteral("quantidade"), 2);
+        });
+        t.Confirma();
+        esperado << chave + u' ' + QString::fromUtf8(descricao);
+        b->Banco().LoadSchemaXml();
+    }
+    EXPECT_EQ(Movimentos(), esperado);
+    EXPECT_EQ(b->Coluna("SELECT \"Quantidade\" FROM \"Movimentação do estoque\""), (QStringList{"2", "2", "2"}));
+}
+
 TEST_P(Lancamento, LinhaDigitadaSemCodLanNaoETocada) {
     b->Sql("INSERT INTO \"Contas a pagar\" (\"Código conta pagar\", \"Descrição da conta\") VALUES (?, ?)",
            {"00000099", "DIGITADA"});
