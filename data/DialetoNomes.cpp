@@ -22,7 +22,9 @@ NomesDialeto NomesDialeto::DeTabelas(const GTables& tabelas) {
     NomesDialeto r;
     Percorre(
         tabelas, [&](const QString& t) { r.Adiciona(t); },
-        [&](const QString& t, const QString& c, qint32 tipo, int casas) { r.AdicionaColuna(t, c, tipo, casas); });
+        [&](const QString& t, const QString& c, qint32 tipo, int casas) {
+            r.AdicionaColuna(t, c, tipo, casas);
+        });
     return r;
 }
 

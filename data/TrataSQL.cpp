@@ -21,7 +21,8 @@ QString GDataBase::TrataSQL(const QString& vgSQL, const QString& SelectColumns, 
         recentes_.fill(std::nullopt);
     }
     // The slot only picks where to look; a hit is one with the same text and clauses.
-    auto& u = recentes_[(quintptr(vgSQL.constData()) / sizeof(QChar) + quintptr(vgSQL.size())) % recentes_.size()];
+    auto& u =
+        recentes_[(quintptr(vgSQL.constData()) / sizeof(QChar) + quintptr(vgSQL.size())) % recentes_.size()];
     if (u && u->top == TopN && u->sql == vgSQL && u->select == SelectColumns && u->where == Where &&
         u->ordem == OrderBy)
         return u->resultado;

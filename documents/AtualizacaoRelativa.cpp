@@ -25,12 +25,14 @@ bool Iguais(const QStringList& nomes, const auto& itens) {
 
 // The statement of a sum, from the last few built on this thread: a document's rules write the
 // same few sums item after item, and the same text is found by the rewrite without hashing it.
-const QString& Comando(const QString& tabela, const QList<Incremento>& incrementos, const QList<ValorChave>& chave) {
+const QString& Comando(const QString& tabela, const QList<Incremento>& incrementos,
+                       const QList<ValorChave>& chave) {
     constexpr int kGuardadas = 4;
     thread_local std::array<std::optional<Soma>, kGuardadas> recentes;
     thread_local int proxima = 0;
     for (const std::optional<Soma>& s : recentes)
-        if (s && s->tabela == tabela && Iguais(s->colunas, incrementos) && Iguais(s->chaves, chave)) return s->sql;
+        if (s && s->tabela == tabela && Iguais(s->colunas, incrementos) && Iguais(s->chaves, chave))
+            return s->sql;
     Soma nova{tabela, {}, {}, {}};
     QStringList sets, onde;
     for (const Incremento& i : incrementos) {

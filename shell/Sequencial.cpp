@@ -35,18 +35,21 @@ const QString kPendentesConfirmados =
 // The statements of a reservation, made once: [1] for one confirmed in the same step.
 const QString kLeValor = QStringLiteral("SELECT [SYS~Valor] FROM [SYS~Sequencial]") + kFiltro;
 const QString kAvanca[2] = {
-    QStringLiteral("UPDATE [SYS~Sequencial] SET [SYS~ValorAnterior] = [SYS~Valor], [SYS~Valor] = ?, "
-                   "[SYS~Estacao] = ?, [SYS~Identificacao] = ?, [SYS~Pendentes] = COALESCE([SYS~Pendentes], 0) + 1") +
+    QStringLiteral(
+        "UPDATE [SYS~Sequencial] SET [SYS~ValorAnterior] = [SYS~Valor], [SYS~Valor] = ?, "
+        "[SYS~Estacao] = ?, [SYS~Identificacao] = ?, [SYS~Pendentes] = COALESCE([SYS~Pendentes], 0) + 1") +
         kFiltro,
     QStringLiteral("UPDATE [SYS~Sequencial] SET [SYS~ValorAnterior] = [SYS~Valor], [SYS~Valor] = ?, "
                    "[SYS~Estacao] = ?, [SYS~Identificacao] = ?, [SYS~Pendentes] = ") +
         kPendentesConfirmados + kFiltro,
 };
 const QString kCria[2] = {
-    QStringLiteral("INSERT INTO [SYS~Sequencial] ([SYS~Valor], [SYS~Estacao], [SYS~Identificacao], [SYS~Tabela], "
-                   "[SYS~Campo], [SYS~Chave], [SYS~ValorAnterior], [SYS~Pendentes]) VALUES (?, ?, ?, ?, ?, ?, ' ', 1)"),
-    QStringLiteral("INSERT INTO [SYS~Sequencial] ([SYS~Valor], [SYS~Estacao], [SYS~Identificacao], [SYS~Tabela], "
-                   "[SYS~Campo], [SYS~Chave], [SYS~ValorAnterior], [SYS~Pendentes]) VALUES (?, ?, ?, ?, ?, ?, ' ', 0)"),
+    QStringLiteral(
+        "INSERT INTO [SYS~Sequencial] ([SYS~Valor], [SYS~Estacao], [SYS~Identificacao], [SYS~Tabela], "
+        "[SYS~Campo], [SYS~Chave], [SYS~ValorAnterior], [SYS~Pendentes]) VALUES (?, ?, ?, ?, ?, ?, ' ', 1)"),
+    QStringLiteral(
+        "INSERT INTO [SYS~Sequencial] ([SYS~Valor], [SYS~Estacao], [SYS~Identificacao], [SYS~Tabela], "
+        "[SYS~Campo], [SYS~Chave], [SYS~ValorAnterior], [SYS~Pendentes]) VALUES (?, ?, ?, ?, ?, ?, ' ', 0)"),
 };
 
 // Runs `passo` in its own transaction until it commits: a failure is rolled back and tried
@@ -185,7 +188,8 @@ QVariant Reserva(GDataBase& banco, const QString& tabela, const QString& campo, 
         }
         const QString texto = larg(novo ? *novo : CStr(double(incremento)));
         const QVariantList marcas{texto, ctx().g_estacao, MarcaSessao()};
-        banco.Execute(existe ? kAvanca[confirmado] : kCria[confirmado], marcas + QVariantList{tabela, campo, chave});
+        banco.Execute(existe ? kAvanca[confirmado] : kCria[confirmado],
+                      marcas + QVariantList{tabela, campo, chave});
         return Resultado(col, texto);
     });
 }

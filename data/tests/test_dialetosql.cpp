@@ -5,9 +5,9 @@
 #include "ApoioTeste.h"
 #include "CasaTemporaria.h"
 #include "ClausulasSQL.h"
-#include "EstruturaTeste.h"
 #include "DialetoSQL.h"
 #include "DialetoServidor.h"
+#include "EstruturaTeste.h"
 #include "GColumn.h"
 #include "GErro.h"
 
@@ -458,7 +458,8 @@ TEST(ReescritaCompartilhada, CadaConexaoRecebeOTextoDoSeuTipoEsquemaEPalavras) {
     teste::UsaEstrutura(casa.Dir());
     const std::array<QString, 12> palavras = ctx().g_palavras_sql;
     ctx().g_palavras_sql = PalavrasSQLPadrao();
-    const char* sql = "SELECT [nome], ativo FROM clientes WHERE ativo = True AND [limite] > 10 ORDER BY [nome]";
+    const char* sql =
+        "SELECT [nome], ativo FROM clientes WHERE ativo = True AND [limite] > 10 ORDER BY [nome]";
 
     // Two kinds over one schema, asked in turn.
     const auto sqlite = BancoSemConexao(BANCO_SQLITE);
@@ -475,8 +476,9 @@ TEST(ReescritaCompartilhada, CadaConexaoRecebeOTextoDoSeuTipoEsquemaEPalavras) {
 
     // The schema spells the column otherwise: a database that reloads it, and a new one, get the
     // new spelling; one still on the old schema keeps the old.
-    teste::UsaEstrutura(casa.Dir(), QByteArray(teste::kEstruturaTeste)
-                                         .replace(R"(CAMPO NOME="Nome" TITULO)", R"(CAMPO NOME="NoMe" TITULO)"));
+    teste::UsaEstrutura(casa.Dir(),
+                        QByteArray(teste::kEstruturaTeste)
+                            .replace(R"(CAMPO NOME="Nome" TITULO)", R"(CAMPO NOME="NoMe" TITULO)"));
     const auto antigo = BancoSemConexao(BANCO_SQLITE);
     sqlite->LoadSchemaXml();
     const QString novo = Afresco(*sqlite, sql);
