@@ -29,22 +29,24 @@ NomesDialeto NomesDialeto::DeTabelas(const GTables& tabelas) {
 }
 
 QString NomesDialeto::Assinatura(const GTables& tabelas) {
-    // Every name goes with its length, so no name can run into the next.
+    // Numbers in fixed width, sixteen bits a character, and every name after its length: no part
+    // can run into the next. Made for every connection, so kept cheap.
     QString r;
-    const auto nome = [&](char marca, const QString& n) {
-        r += QLatin1Char(marca);
-        r += QString::number(n.size());
-        r += QLatin1Char(':');
+    const auto numero = [&](qint64 n, int partes) {
+        for (int i = 0; i < partes; ++i)
+            r += QChar(char16_t(quint64(n) >> (16 * i)));
+    };
+    const auto nome = [&](char16_t marca, const QString& n) {
+        r += QChar(marca);
+        numero(n.size(), 4);
         r += n;
     };
     Percorre(
-        tabelas, [&](const QString& t) { nome('T', t); },
+        tabelas, [&](const QString& t) { nome(u'T', t); },
         [&](const QString&, const QString& c, qint32 tipo, int casas) {
-            nome('C', c);
-            r += QLatin1Char(' ');
-            r += QString::number(tipo);
-            r += QLatin1Char(' ');
-            r += QString::number(casas);
+            nome(u'C', c);
+            numero(tipo, 2);
+            numero(casas, 2);
         });
     return r;
 }
