@@ -5,13 +5,49 @@
 
 namespace zorv {
 
+namespace {
+
+// Each table, then each of its columns with its type and decimals, as the names take them.
+template <class Tabela, class Coluna> void Percorre(const GTables& tabelas, Tabela tabela, Coluna coluna) {
+    for (const GTable* t : tabelas) {
+        tabela(t->Name());
+        for (const GColumn* c : t->Columns())
+            coluna(t->Name(), c->Name(), c->ColumnType(), MotorBanco::CasasGravadas(*c));
+    }
+}
+
+} // namespace
+
 NomesDialeto NomesDialeto::DeTabelas(const GTables& tabelas) {
     NomesDialeto r;
-    for (const GTable* t : tabelas) {
-        r.Adiciona(t->Name());
-        for (const GColumn* c : t->Columns())
-            r.AdicionaColuna(t->Name(), c->Name(), c->ColumnType(), MotorBanco::CasasGravadas(*c));
-    }
+    Percorre(
+        tabelas, [&](const QString& t) { r.Adiciona(t); },
+        [&](const QString& t, const QString& c, qint32 tipo, int casas) {
+            r.AdicionaColuna(t, c, tipo, casas);
+        });
+    return r;
+}
+
+QString NomesDialeto::Assinatura(const GTables& tabelas) {
+    // Numbers in fixed width, sixteen bits a character, and every name after its length: no part
+    // can run into the next. Made for every connection, so kept cheap.
+    QString r;
+    const auto numero = [&](qint64 n, int partes) {
+        for (int i = 0; i < partes; ++i)
+            r += QChar(char16_t(quint64(n) >> (16 * i)));
+    };
+    const auto nome = [&](char16_t marca, const QString& n) {
+        r += QChar(marca);
+        numero(n.size(), 4);
+        r += n;
+    };
+    Percorre(
+        tabelas, [&](const QString& t) { nome(u'T', t); },
+        [&](const QString&, const QString& c, qint32 tipo, int casas) {
+            nome(u'C', c);
+            numero(tipo, 2);
+            numero(casas, 2);
+        });
     return r;
 }
 

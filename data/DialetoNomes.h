@@ -16,6 +16,9 @@ public:
 
     // Every table and column of the schema model.
     static NomesDialeto DeTabelas(const GTables& tabelas);
+    // Everything DeTabelas reads from the model, as one text: two models with the same text
+    // give the same names.
+    static QString Assinatura(const GTables& tabelas);
 
     // A column is added with its TipoColuna, a table with -1. A name met again keeps its
     // first spelling; columns of one name with different types leave it without a type, so

@@ -6,10 +6,12 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include "DialetoCompartilhado.h"
 #include "GBdTrans.h"
 #include "GObjeto.h"
 #include "GQuerys.h"
@@ -20,7 +22,6 @@
 
 namespace zorv {
 
-class DialetoSQL;
 class GRecordSet;
 class LeitorLinhas;
 class MotorBanco;
@@ -244,16 +245,17 @@ private:
     mutable std::unique_ptr<zorv::MotorBanco> motorObj_;
     mutable qint32 motorTipo_ = BANCO_NAO_DEFINIDO;
     QStringList consultasNaoCriadas_;
-    mutable std::unique_ptr<DialetoSQL> reescrita_;
-    mutable qint32 reescritaTipo_ = BANCO_NAO_DEFINIDO;
-    mutable QHash<QString, QString> reescritas_;
-    // The last statement rewritten, which a run of writes asks for again and again.
+    // Shared with the other connections of the same kind and schema.
+    mutable std::shared_ptr<const DialetoCompartilhado> reescrita_;
+    mutable QHash<PedidoReescrita, QString> reescritas_;
+    // Recent statements rewritten, by where their text lies: callers that ask with the same
+    // literal again and again find it without hashing the text.
     struct UltimaReescrita {
         QString sql, select, where, ordem;
         qint32 top;
         QString resultado;
     };
-    mutable std::optional<UltimaReescrita> ultimaReescrita_;
+    mutable std::array<std::optional<UltimaReescrita>, 32> recentes_;
     // Writes prepared once per connection and run again with new values.
     QHash<QString, QSqlQuery> preparados_;
     // The open connection, and the one inactive query every kept write answers (a caller

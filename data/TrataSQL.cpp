@@ -1,6 +1,5 @@
 // The statement rewriting for the database's dialect.
-#include "DialetoNomes.h"
-#include "DialetoSQL.h"
+#include "DialetoCompartilhado.h"
 #include "GDataBase.h"
 
 namespace zorv {
@@ -14,28 +13,27 @@ constexpr qsizetype kMaximoReescritas = 512;
 
 QString GDataBase::TrataSQL(const QString& vgSQL, const QString& SelectColumns, qint32 TopN,
                             const QString& Where, const QString& OrderBy) const {
-    // The rewriting knows the schema's spelling of every name; it is made again when the
+    // The rewriting knows the schema's spelling of every name; it is taken again when the
     // schema or the kind of database changes.
-    if (!reescrita_ || reescritaTipo_ != dataBaseType_) {
-        reescrita_ = CriaDialeto(dataBaseType_, NomesDialeto::DeTabelas(*tables_));
-        reescritaTipo_ = dataBaseType_;
+    if (!reescrita_ || reescrita_->Tipo() != dataBaseType_) {
+        reescrita_ = DialetoCompartilhado::De(dataBaseType_, *tables_);
         reescritas_.clear();
-        ultimaReescrita_.reset();
+        recentes_.fill(std::nullopt);
     }
-    const auto& u = ultimaReescrita_;
+    // The slot only picks where to look; a hit is one with the same text and clauses.
+    auto& u =
+        recentes_[(quintptr(vgSQL.constData()) / sizeof(QChar) + quintptr(vgSQL.size())) % recentes_.size()];
     if (u && u->top == TopN && u->sql == vgSQL && u->select == SelectColumns && u->where == Where &&
         u->ordem == OrderBy)
         return u->resultado;
-    const QChar sep(0x1F);
-    const QString chave =
-        vgSQL + sep + SelectColumns + sep + QString::number(TopN) + sep + Where + sep + OrderBy;
-    auto it = reescritas_.constFind(chave);
+    const PedidoReescrita pedido{vgSQL, SelectColumns, Where, OrderBy, TopN};
+    auto it = reescritas_.constFind(pedido);
     if (it == reescritas_.constEnd()) {
-        const QString sql = reescrita_->TrataSQL(vgSQL, SelectColumns, TopN, Where, OrderBy);
+        const QString sql = reescrita_->TrataSQL(pedido);
         if (reescritas_.size() >= kMaximoReescritas) reescritas_.clear();
-        it = reescritas_.insert(chave, sql);
+        it = reescritas_.insert(pedido, sql);
     }
-    ultimaReescrita_ = UltimaReescrita{vgSQL, SelectColumns, Where, OrderBy, TopN, *it};
+    u = UltimaReescrita{vgSQL, SelectColumns, Where, OrderBy, TopN, *it};
     return *it;
 }
 

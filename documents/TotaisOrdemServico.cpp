@@ -8,23 +8,23 @@
 #include "ContasOrdemServico.h"
 #include "GDataBase.h"
 #include "GErro.h"
+#include "LeitorLinhas.h"
 #include "RepeticaoPasso.h"
+#include "TipoColuna.h"
 
 namespace zorv {
 
 void RecalculaTotalLiquido(GDataBase& banco, const QString& codigoOS) {
     std::optional<Dinheiro> liquido;
-    // Run after every item written: the statement stays prepared.
-    banco.ExecuteGuardada(
-        QStringLiteral("SELECT [Valor total], [Desc por perc], Desconto FROM [Ordem de serviço] WHERE "
-                       "[Código da os] = ?"),
-        {codigoOS},
-        [&](QSqlQuery& q) {
-            if (q.next())
-                liquido =
-                    TotalLiquido(DinheiroDe(q.value(0)), {q.value(1).toInt() != 0, DinheiroDe(q.value(2))});
-        },
-        false);
+    // Run after every item written: the statement stays prepared and its row is read straight
+    // from the engine.
+    banco.LeGuardada(
+        banco.TrataSQL(QStringLiteral("SELECT [Valor total], [Desc por perc], Desconto FROM "
+                                      "[Ordem de serviço] WHERE [Código da os] = ?")),
+        {codigoOS}, {TIPO_NUMERICO, TIPO_LOGICO, TIPO_NUMERICO}, [&](LeitorLinhas& l) {
+            if (const std::optional<CelulasLinha> r = l.Proxima())
+                liquido = TotalLiquido(DinheiroDe(r->at(0)), {r->at(1).toInt() != 0, DinheiroDe(r->at(2))});
+        });
     if (!liquido) return;
     banco.Execute(
         QStringLiteral("UPDATE [Ordem de serviço] SET [Valor total liq] = ? WHERE [Código da os] = ?"),

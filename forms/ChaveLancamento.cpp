@@ -114,11 +114,21 @@ bool GravadorLancamento::Existe(const QString& chave) {
 
 void GravadorLancamento::Esquece() noexcept {
     linhas_->CloseRecordset();
+    colunas_.clear();
+}
+
+const GColumn* GravadorLancamento::ColunaGerada(const QString& nome) {
+    if (const auto it = colunas_.constFind(nome); it != colunas_.cend()) return *it;
+    const GTable* t = banco_.Tables().Item(Nome(destino_.tabelaGerada));
+    if (!t) return nullptr;
+    const GColumn* col = t->Columns().Item(nome);
+    if (!col) col = t->Columns().Item(banco_.GetFieldNameShort(nome));
+    if (col) colunas_.insert(nome, col);
+    return col;
 }
 
 void GravadorLancamento::Insere(const ColunasLancamento& colunas) {
     const QString tabela = Nome(destino_.tabelaGerada);
-    const GTable* t = banco_.Tables().Item(tabela);
     // Each column as a recordset's new row takes it: it starts Null, an empty text is Null where
     // the column allows it, the last value set stands, and a column is written only when a value
     // set differed from the one before (so the table's default stands for the others).
@@ -132,8 +142,7 @@ void GravadorLancamento::Insere(const ColunasLancamento& colunas) {
     using recordset_interno::TextoComparavel;
     QList<Coluna> novas;
     for (const auto& [nome, dado] : colunas.Valores()) {
-        const GColumn* col = t ? t->Columns().Item(nome) : nullptr;
-        if (!col && t) col = t->Columns().Item(banco_.GetFieldNameShort(nome));
+        const GColumn* col = ColunaGerada(nome);
         if (!col)
             throw GErro(kErroItemNaoEncontrado, QStringLiteral("GravadorLancamento.Grava"),
                         QStringLiteral("O item não existe na coleção: ") + nome);
@@ -149,7 +158,8 @@ void GravadorLancamento::Insere(const ColunasLancamento& colunas) {
             valores << RecordsetEscrita::Valor{
                 banco_.GetFieldNameShort(c.col->Name()),
                 RecordsetEscrita::ValorParaColuna(c.valor, c.col->ColumnType(), false)};
-    RecordsetEscrita(banco_, tabela).Insere(valores);
+    // Nobody reads the stored row back: where the engine reads it after the insert, it is skipped.
+    RecordsetEscrita(banco_, tabela).Insere(valores, false);
 }
 
 void GravadorLancamento::Grava(const QString& chave, const std::function<void(ColunasLancamento&)>& preenche,

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -9,6 +10,7 @@
 
 namespace zorv {
 
+class GColumn;
 class GDataBase;
 class GRecordSet;
 
@@ -89,12 +91,17 @@ private:
     bool Existe(const QString& chave);
     // The new row inserted with the columns set, Cod~lan and the reserved key among them.
     void Insere(const ColunasLancamento& colunas);
+    // The generated table's column a caller names (its full or its short name); null when the
+    // table has none.
+    const GColumn* ColunaGerada(const QString& nome);
     void Esquece() noexcept;
 
     GDataBase& banco_;
     const DestinoLancamento& destino_;
     std::unique_ptr<GRecordSet> linhas_;
     const QString consultaChave_;
+    // The columns found by name, for the schema in use (dropped with the recordset).
+    QHash<QString, const GColumn*> colunas_;
     // Closes the recordset when the schema or the connection is replaced; declared last so it
     // goes first.
     QObject vigia_;

@@ -32,6 +32,26 @@ const QString kPendentesConfirmados =
     QStringLiteral("CASE WHEN COALESCE([SYS~Pendentes], 0) + 1 > 0 THEN COALESCE([SYS~Pendentes], 0) ELSE "
                    "COALESCE([SYS~Pendentes], 0) + 1 END");
 
+// The statements of a reservation, made once: [1] for one confirmed in the same step.
+const QString kLeValor = QStringLiteral("SELECT [SYS~Valor] FROM [SYS~Sequencial]") + kFiltro;
+const QString kAvanca[2] = {
+    QStringLiteral(
+        "UPDATE [SYS~Sequencial] SET [SYS~ValorAnterior] = [SYS~Valor], [SYS~Valor] = ?, "
+        "[SYS~Estacao] = ?, [SYS~Identificacao] = ?, [SYS~Pendentes] = COALESCE([SYS~Pendentes], 0) + 1") +
+        kFiltro,
+    QStringLiteral("UPDATE [SYS~Sequencial] SET [SYS~ValorAnterior] = [SYS~Valor], [SYS~Valor] = ?, "
+                   "[SYS~Estacao] = ?, [SYS~Identificacao] = ?, [SYS~Pendentes] = ") +
+        kPendentesConfirmados + kFiltro,
+};
+const QString kCria[2] = {
+    QStringLiteral(
+        "INSERT INTO [SYS~Sequencial] ([SYS~Valor], [SYS~Estacao], [SYS~Identificacao], [SYS~Tabela], "
+        "[SYS~Campo], [SYS~Chave], [SYS~ValorAnterior], [SYS~Pendentes]) VALUES (?, ?, ?, ?, ?, ?, ' ', 1)"),
+    QStringLiteral(
+        "INSERT INTO [SYS~Sequencial] ([SYS~Valor], [SYS~Estacao], [SYS~Identificacao], [SYS~Tabela], "
+        "[SYS~Campo], [SYS~Chave], [SYS~ValorAnterior], [SYS~Pendentes]) VALUES (?, ?, ?, ?, ?, ?, ' ', 0)"),
+};
+
 // Runs `passo` in its own transaction until it commits: a failure is rolled back and tried
 // again (at once after a duplicate key, else after half a second), up to kTentativas times;
 // a value too wide for its column is not. The last failure goes to the error box and on.
@@ -141,8 +161,7 @@ QVariant Reserva(GDataBase& banco, const QString& tabela, const QString& campo, 
     };
     return EmTransacao(banco, "ProximoSequencial", [&]() -> QVariant {
         // The lock clause goes after the dialect's rewrite, which does not know it.
-        const QString sql = banco.TrataSQL(QStringLiteral("SELECT [SYS~Valor] FROM [SYS~Sequencial]") + kFiltro) +
-                            banco.MotorDoBanco().TravaParaAtualizar();
+        const QString sql = banco.TrataSQL(kLeValor) + banco.MotorDoBanco().TravaParaAtualizar();
         // Read for every number handed out: the statement stays prepared and its row is read
         // straight from the engine (the value is text, as its column).
         bool existe = false;
@@ -169,22 +188,8 @@ QVariant Reserva(GDataBase& banco, const QString& tabela, const QString& campo, 
         }
         const QString texto = larg(novo ? *novo : CStr(double(incremento)));
         const QVariantList marcas{texto, ctx().g_estacao, MarcaSessao()};
-        if (existe) {
-            banco.Execute(QStringLiteral("UPDATE [SYS~Sequencial] SET [SYS~ValorAnterior] = [SYS~Valor], "
-                                         "[SYS~Valor] = ?, [SYS~Estacao] = ?, [SYS~Identificacao] = ?, "
-                                         "[SYS~Pendentes] = ") +
-                              (confirmado ? kPendentesConfirmados
-                                          : QStringLiteral("COALESCE([SYS~Pendentes], 0) + 1")) +
-                              kFiltro,
-                          marcas + QVariantList{tabela, campo, chave});
-        } else {
-            banco.Execute(
-                QStringLiteral("INSERT INTO [SYS~Sequencial] ([SYS~Valor], [SYS~Estacao], "
-                               "[SYS~Identificacao], [SYS~Tabela], [SYS~Campo], [SYS~Chave], "
-                               "[SYS~ValorAnterior], [SYS~Pendentes]) VALUES (?, ?, ?, ?, ?, ?, ' ', ") +
-                    (confirmado ? QStringLiteral("0)") : QStringLiteral("1)")),
-                marcas + QVariantList{tabela, campo, chave});
-        }
+        banco.Execute(existe ? kAvanca[confirmado] : kCria[confirmado],
+                      marcas + QVariantList{tabela, campo, chave});
         return Resultado(col, texto);
     });
 }

@@ -3,8 +3,11 @@
 #include <functional>
 
 #include "ApoioTeste.h"
+#include "CasaTemporaria.h"
+#include "ClausulasSQL.h"
 #include "DialetoSQL.h"
 #include "DialetoServidor.h"
+#include "EstruturaTeste.h"
 #include "GColumn.h"
 #include "GErro.h"
 
@@ -423,4 +426,78 @@ TEST(NomesDialeto, GrafiaDoEsquemaETipoSoQuandoUnico) {
     EXPECT_EQ(n.Tipo(QStringLiteral("Código")), -1);
     EXPECT_FALSE(n.Conhece(QStringLiteral("TGR")));
     EXPECT_EQ(n.Grafia(QStringLiteral("TGR")), QStringLiteral("TGR"));
+}
+
+namespace {
+
+// A database of the kind over the structure file the context names, not connected: its
+// rewrites need only the kind and the schema.
+std::unique_ptr<GDataBase> BancoSemConexao(qint32 tipo) {
+    auto b = std::make_unique<GDataBase>(QStringLiteral("DADOS"));
+    b->SetDataBaseType(tipo);
+    b->LoadSchemaXml();
+    return b;
+}
+
+// What the kind's dialect makes of the request over the database's schema now, rewritten afresh.
+QString Afresco(const GDataBase& b, const char* sql, const char* where = "") {
+    return CriaDialeto(b.DataBaseType(), NomesDialeto::DeTabelas(b.Tables()))
+        ->TrataSQL(QString::fromUtf8(sql), {}, -1, QString::fromUtf8(where), {});
+}
+
+QString Reescrito(const GDataBase& b, const char* sql, const char* where = "") {
+    return b.TrataSQL(QString::fromUtf8(sql), {}, -1, QString::fromUtf8(where), {});
+}
+
+} // namespace
+
+// Connections share their rewrites; none may get a text made for another kind, another schema
+// or other SQL words.
+TEST(ReescritaCompartilhada, CadaConexaoRecebeOTextoDoSeuTipoEsquemaEPalavras) {
+    teste::CasaTemporaria casa;
+    teste::UsaEstrutura(casa.Dir());
+    const std::array<QString, 12> palavras = ctx().g_palavras_sql;
+    ctx().g_palavras_sql = PalavrasSQLPadrao();
+    const char* sql =
+        "SELECT [nome], ativo FROM clientes WHERE ativo = True AND [limite] > 10 ORDER BY [nome]";
+
+    // Two kinds over one schema, asked in turn.
+    const auto sqlite = BancoSemConexao(BANCO_SQLITE);
+    const auto pg = BancoSemConexao(BANCO_POSTGRESQL);
+    const QString deSqlite = Afresco(*sqlite, sql), dePg = Afresco(*pg, sql);
+    ASSERT_NE(deSqlite, dePg);
+    for (int vez = 0; vez < 2; ++vez) {
+        EXPECT_EQ(Reescrito(*sqlite, sql), deSqlite);
+        EXPECT_EQ(Reescrito(*pg, sql), dePg);
+        EXPECT_EQ(Reescrito(*BancoSemConexao(BANCO_POSTGRESQL), sql), dePg);
+        EXPECT_EQ(Reescrito(*BancoSemConexao(BANCO_SQLITE), sql), deSqlite);
+    }
+    EXPECT_TRUE(deSqlite.contains(QStringLiteral("\"Nome\"")));
+
+    // The schema spells the column otherwise: a database that reloads it, and a new one, get the
+    // new spelling; one still on the old schema keeps the old.
+    teste::UsaEstrutura(casa.Dir(),
+                        QByteArray(teste::kEstruturaTeste)
+                            .replace(R"(CAMPO NOME="Nome" TITULO)", R"(CAMPO NOME="NoMe" TITULO)"));
+    const auto antigo = BancoSemConexao(BANCO_SQLITE);
+    sqlite->LoadSchemaXml();
+    const QString novo = Afresco(*sqlite, sql);
+    EXPECT_TRUE(novo.contains(QStringLiteral("\"NoMe\""))) << novo.toStdString();
+    EXPECT_EQ(Reescrito(*sqlite, sql), novo);
+    EXPECT_EQ(Reescrito(*BancoSemConexao(BANCO_SQLITE), sql), novo);
+    teste::UsaEstrutura(casa.Dir());
+    const auto velho = BancoSemConexao(BANCO_SQLITE);
+    EXPECT_EQ(Reescrito(*velho, sql), deSqlite);
+    EXPECT_EQ(Reescrito(*antigo, sql), novo);
+
+    // Other SQL words in the context: a new connection rewrites under them.
+    const char* where = "[limite] > 20";
+    const QString comPadrao = Afresco(*velho, sql, where);
+    EXPECT_EQ(Reescrito(*BancoSemConexao(BANCO_SQLITE), sql, where), comPadrao);
+    ctx().g_palavras_sql[SQL_WHERE] = QStringLiteral(" ONDE ");
+    const auto comOutras = BancoSemConexao(BANCO_SQLITE);
+    const QString esperado = Afresco(*comOutras, sql, where);
+    EXPECT_NE(esperado, comPadrao);
+    EXPECT_EQ(Reescrito(*comOutras, sql, where), esperado);
+    ctx().g_palavras_sql = palavras;
 }

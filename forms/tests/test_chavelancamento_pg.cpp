@@ -1,11 +1,14 @@
 // The link key on the real structure file, on SQLite and PostgreSQL: the key's text, the
 // Int~lan of the seven source tables, and the writer of generated rows.
+#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "ApoioTeste.h"
 #include "ChaveLancamento.h"
+#include "Contexto.h"
 #include "GColumns.h"
 #include "GDataBase.h"
 #include "GRecordSet.h"
@@ -125,6 +128,43 @@ TEST_P(Lancamento, GravaReescreveEExcluiPelaChave) {
     EXPECT_EQ(visto, "B") << "the row was shown to the take-back before it went";
     EXPECT_TRUE(Movimentos().isEmpty());
     EXPECT_FALSE(g.Exclui(chave));
+}
+
+// The writer keeps the columns it found by name; a schema loaded again replaces them: a column
+// the new schema no longer names is refused, though the old one named it.
+TEST_P(Lancamento, GravadorSegueOEsquemaCarregadoDeNovo) {
+    GravadorLancamento g(b->Banco(), OrigemEntradaAvulsa);
+    const auto grava = [&](const char* descricao) {
+        const QString chave = ChaveLancamento(OrigemEntradaAvulsa, NovaOrigem(OrigemEntradaAvulsa));
+        GuardaTransacao t(b->Banco());
+        g.Grava(chave, [&](ColunasLancamento& rs) {
+            rs.SetFieldValue(QStringLiteral("Descrição"), QString::fromUtf8(descricao));
+            rs.SetFieldValue(QStringLiteral("Saldo anterior"), 2);
+        });
+        t.Confirma();
+    };
+    grava("A");
+    b->Banco().LoadSchemaXml();
+    grava("B");
+
+    const QString original = ctx().ArquivoEstrutura;
+    QFile f(original);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QTemporaryDir pasta;
+    const QString outro = pasta.filePath(QStringLiteral("ZORV.XML"));
+    QFile o(outro);
+    ASSERT_TRUE(o.open(QIODevice::WriteOnly));
+    o.write(f.readAll().replace(R"(CAMPO NOME="Saldo anterior")", R"(CAMPO NOME="Saldo antes")"));
+    o.close();
+    ctx().ArquivoEstrutura = outro;
+    b->Banco().LoadSchemaXml();
+    EXPECT_EQ(NumeroDoErro([&] { grava("C"); }), 3265);
+    ctx().ArquivoEstrutura = original;
+    b->Banco().LoadSchemaXml();
+
+    EXPECT_EQ(b->Coluna("SELECT \"Descrição\" || ' ' || CAST(\"Saldo anterior\" AS INTEGER) FROM "
+                        "\"Movimentação do estoque\" ORDER BY \"Id\""),
+              (QStringList{"A 2", "B 2"}));
 }
 
 TEST_P(Lancamento, LinhaDigitadaSemCodLanNaoETocada) {
