@@ -175,7 +175,11 @@ void RecordForm::CarregaCampos() {
         return;
     }
     tb->Resync();
-    carregada_ = {tb, tb->BookMark(), tb->DataBase() ? tb->DataBase()->VersaoDados() : std::nullopt};
+    // Kept only for a read outside any transaction: inside one, what the row shows may still be
+    // rolled back without the mark moving.
+    GDataBase* banco = tb->DataBase();
+    carregada_ = {tb, tb->BookMark(),
+                  banco && banco->TransactionCount() == 0 ? banco->VersaoDados() : std::nullopt};
     // The bound column is read once per field: it is a property of the control.
     for (FormataCampos* c : std::as_const(campos_)) {
         if (!c) continue;

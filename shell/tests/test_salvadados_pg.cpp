@@ -233,6 +233,22 @@ TEST_P(Salva, EscritaEntreACargaEOSalvamentoEVistaPelaConferencia) {
     }
 }
 
+// Fields loaded inside a transaction that is then rolled back showed what is no longer
+// stored: the save's check reads the record again and says so.
+TEST_P(Salva, CargaDentroDeTransacaoDesfeitaEConferidaDeNovo) {
+    AbreForm();
+    banco->BeginTrans();
+    Sql("UPDATE \"Clientes\" SET \"Obs\" = 'PROVISORIA' WHERE \"Código do cliente\" = '00000901'");
+    form->Reposition();
+    ASSERT_EQ(form->Campo(3)->Value().toString(), "PROVISORIA");
+    banco->RollBackTrans();
+    Digita(1, "MINHA");
+    SalvaDados(form, coluna);
+    EXPECT_EQ(erros, QList<long>{kAlteradoPorOutro});
+    EXPECT_EQ(form->Campo(3)->Value().toString(), QString()) << "the screen shows the stored value";
+    EXPECT_EQ(Cliente("Nome do cliente"), "ANA");
+}
+
 TEST_P(Salva, MudancaDaOutraEstacaoDesfazOSalvamentoEMostraOValorGravado) {
     AbreForm();
     auto outra = Estacao();
