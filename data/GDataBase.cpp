@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <array>
 #include <cmath>
 
 #include "Contexto.h"
@@ -413,6 +414,12 @@ void GDataBase::Guardada(const QString& sql, const QString& origem,
         origem);
 }
 
+std::optional<std::pair<quint32, qint64>> GDataBase::VersaoDados() const {
+    if (!Conectado()) return std::nullopt;
+    QSqlDatabase db = Connection();
+    return MotorDoBanco().VersaoDados(db);
+}
+
 void GDataBase::ExecutaPasso(const QString& sql, const char* origem) {
     ExecutaComandoTransacao(sql, QLatin1String(origem));
 }
@@ -441,6 +448,29 @@ QString Ponto(int nivel) {
     return QStringLiteral("zorv_nivel_%1").arg(nivel);
 }
 
+// A nested level's savepoint statements, built once: they run around every step of a save.
+struct ComandosNivel {
+    QString inicio, libera, desfaz;
+};
+
+ComandosNivel FazComandos(int nivel) {
+    const QString p = Ponto(nivel);
+    return {QStringLiteral("SAVEPOINT ") + p, QStringLiteral("RELEASE SAVEPOINT ") + p,
+            QStringLiteral("ROLLBACK TO SAVEPOINT ") + p};
+}
+
+const ComandosNivel& ComandosDoNivel(int nivel) {
+    static const std::array<ComandosNivel, 8> feitos = [] {
+        std::array<ComandosNivel, 8> r;
+        for (int i = 0; i < int(r.size()); ++i) r[size_t(i)] = FazComandos(i);
+        return r;
+    }();
+    if (nivel >= 0 && nivel < int(feitos.size())) return feitos[size_t(nivel)];
+    thread_local ComandosNivel outro;
+    outro = FazComandos(nivel);
+    return outro;
+}
+
 } // namespace
 
 void GDataBase::PassoTransacao(const char* origem, void (GBdTrans::*antes)(), void (GBdTrans::*depois)(),
@@ -460,9 +490,10 @@ void GDataBase::BeginTrans() {
     const char* origem = "GDataBase.BeginTrans";
     PassoTransacao(origem, &GBdTrans::BeforeBeginTrans, &GBdTrans::AfterBeginTrans, +1, nullptr,
                    [&](int nivel) {
-                       ExecutaPasso(nivel == 1 ? MotorDoBanco().ComandoInicio()
-                                               : QStringLiteral("SAVEPOINT ") + Ponto(nivel),
-                                    origem);
+                       if (nivel == 1)
+                           ExecutaPasso(MotorDoBanco().ComandoInicio(), origem);
+                       else
+                           ExecutaPasso(ComandosDoNivel(nivel).inicio, origem);
                    });
 }
 
@@ -475,7 +506,7 @@ void GDataBase::CommitTrans() {
                            MotorDoBanco().VerificaConfirmacao(db);
                            ExecutaPasso(QStringLiteral("COMMIT"), origem);
                        } else {
-                           ExecutaPasso(QStringLiteral("RELEASE SAVEPOINT ") + Ponto(nivel), origem);
+                           ExecutaPasso(ComandosDoNivel(nivel).libera, origem);
                        }
                    });
 }
@@ -487,8 +518,9 @@ void GDataBase::RollBackTrans() {
                        if (nivel == 1) {
                            ExecutaPasso(QStringLiteral("ROLLBACK"), origem);
                        } else {
-                           ExecutaPasso(QStringLiteral("ROLLBACK TO SAVEPOINT ") + Ponto(nivel), origem);
-                           ExecutaPasso(QStringLiteral("RELEASE SAVEPOINT ") + Ponto(nivel), origem);
+                           const ComandosNivel& c = ComandosDoNivel(nivel);
+                           ExecutaPasso(c.desfaz, origem);
+                           ExecutaPasso(c.libera, origem);
                        }
                    });
 }

@@ -184,6 +184,8 @@ public:
 
     // The engine of this database's kind (raises for a kind this platform does not open).
     const zorv::MotorBanco& MotorDoBanco() const;
+    // The engine's mark of the data's version on this connection (MotorBanco::VersaoDados).
+    std::optional<std::pair<quint32, qint64>> VersaoDados() const;
 
     // Reloads the schema model from the structure file.
     void LoadSchemaXml();

@@ -8,6 +8,8 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QSqlError;
 
@@ -77,6 +79,10 @@ public:
     // Raises when the transaction can no longer be committed (the engine would turn the
     // commit into a rollback without an error).
     virtual void VerificaConfirmacao(QSqlDatabase&) const {}
+    // Where the engine tells it, a mark of the data's version as this connection sees it: two
+    // equal marks mean nothing was written in between, by this connection or another. Inside a
+    // transaction it is the transaction's own view. None where the engine cannot tell.
+    virtual std::optional<std::pair<quint32, qint64>> VersaoDados(QSqlDatabase&) const { return std::nullopt; }
 
     // Closes the connection, lets go of the handle and forgets the connection's name (what
     // a failed open, or a close, leaves to clean).

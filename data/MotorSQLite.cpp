@@ -272,6 +272,14 @@ QSqlDatabase MotorSQLite::AbreArquivo(const QString& caminho, const QString& nom
     return db;
 }
 
+std::optional<std::pair<quint32, qint64>> MotorSQLite::VersaoDados(QSqlDatabase& db) const {
+    sqlite3* h = Handle(db);
+    unsigned int versao = 0;
+    if (!h || sqlite3_file_control(h, "main", SQLITE_FCNTL_DATA_VERSION, &versao) != SQLITE_OK)
+        return std::nullopt;
+    return std::pair<quint32, qint64>{versao, sqlite3_total_changes64(h)};
+}
+
 QSqlDatabase MotorSQLite::Abre(const GDataBase& banco, const QString& nomeConexao, const QList<ParteConexao>&,
                                bool) const {
     const QString caminho = banco.CaminhoArquivo();

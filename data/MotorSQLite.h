@@ -29,6 +29,9 @@ public:
     QString LeituraDoInserido(QSqlDatabase& db, const QString& tabela) const override;
     QString ComandoInicio() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     bool MantemPassosTransacao() const override { return true; }
+    // The file's data version (moves with every commit, this connection's or another's, seen
+    // when a read or a transaction begins) and this connection's count of rows written.
+    std::optional<std::pair<quint32, qint64>> VersaoDados(QSqlDatabase& db) const override;
     long NumeroDoErro(const QString& codigoNativo) const override;
     QString ColunaAutoNumerada(const GColumn& coluna, bool chaveUnica) const override;
     bool ChaveNaColunaAutoNumerada() const override { return true; }

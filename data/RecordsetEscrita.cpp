@@ -90,7 +90,10 @@ QVariant RecordsetEscrita::ValorParaColuna(const QVariant& valor, qint32 tipoCol
 }
 
 QVariant RecordsetEscrita::Armazenado(const QString& coluna, const QVariant& dado) const {
-    const GTable* tabela = banco_.Tables().Item(tabela_);
+    return Armazenado(banco_.Tables().Item(tabela_), coluna, dado);
+}
+
+QVariant RecordsetEscrita::Armazenado(const GTable* tabela, const QString& coluna, const QVariant& dado) const {
     const GColumn* c = tabela ? tabela->Columns().Item(coluna) : nullptr;
     return c ? banco_.MotorDoBanco().ValorGravado(*c, tabela_, dado) : dado;
 }
@@ -118,16 +121,18 @@ QVariantMap RecordsetEscrita::LinhaInserida() const {
 
 QVariantMap RecordsetEscrita::Insere(const QList<Valor>& valores, bool leLinha) const {
     const MotorBanco& m = banco_.MotorDoBanco();
+    // The table is looked up once for the whole statement.
+    const GTable* tabela = banco_.Tables().Item(tabela_);
     QStringList nomes, marcas;
     QVariantList ligados;
     for (const Valor& v : valores) {
         nomes << m.Identificador(v.Coluna);
         marcas << QStringLiteral("?");
-        ligados << Armazenado(v.Coluna, v.Dado);
+        ligados << Armazenado(tabela, v.Coluna, v.Dado);
     }
     // An internally numbered column left out is numbered in the statement itself, so that the
     // row it answers carries its number on every engine.
-    if (const GTable* tabela = banco_.Tables().Item(tabela_)) {
+    if (tabela) {
         const GIndex* primario = tabela->Indexes().Primario();
         for (const GColumn* c : tabela->Columns()) {
             if (!c->SeqInterno() || std::any_of(valores.cbegin(), valores.cend(), [&](const Valor& v) {
@@ -175,11 +180,12 @@ QVariantMap RecordsetEscrita::Insere(const QList<Valor>& valores, bool leLinha) 
 
 void RecordsetEscrita::Atualiza(const QList<Valor>& valores, const QList<Valor>& criterio) const {
     const MotorBanco& m = banco_.MotorDoBanco();
+    const GTable* tabela = banco_.Tables().Item(tabela_);
     QStringList sets;
     QVariantList ligados;
     for (const Valor& v : valores) {
         sets << m.Identificador(v.Coluna) + QStringLiteral(" = ?");
-        ligados << Armazenado(v.Coluna, v.Dado);
+        ligados << Armazenado(tabela, v.Coluna, v.Dado);
     }
     QString sql = QStringLiteral("UPDATE ") + m.Identificador(tabela_) + QStringLiteral(" SET ") +
                   sets.join(QStringLiteral(", "));

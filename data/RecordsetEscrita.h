@@ -7,6 +7,7 @@
 namespace zorv {
 
 class GDataBase;
+class GTable;
 
 // The statements through which a recordset writes one row of its table: names quoted for
 // the engine, every value bound, a Null compared with IS NULL.
@@ -54,6 +55,8 @@ public:
     static QVariant ValorParaColuna(const QVariant& valor, qint32 tipoColuna, bool nuloComoVazio);
 
 private:
+    // The same for a column of `tabela` (the table looked up once per statement).
+    QVariant Armazenado(const GTable* tabela, const QString& coluna, const QVariant& dado) const;
     QString Onde(const QList<Valor>& criterio, QVariantList& ligados) const;
     // Runs under a savepoint of its own (or a transaction of its own when none is open) and
     // keeps the change only when exactly one row was affected.

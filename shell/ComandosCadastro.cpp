@@ -115,8 +115,8 @@ void Transacao::Inicia() {
     aberta_ = true;
 }
 
-void Transacao::Passo(const std::function<void()>& trabalho) {
-    ComEspera(trabalho, true);
+void Transacao::Passo(const std::function<void()>& trabalho, bool comPonto) {
+    ComEspera(trabalho, comPonto);
 }
 
 void Transacao::Confirma() {

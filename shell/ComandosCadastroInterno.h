@@ -44,7 +44,9 @@ class Transacao {
 public:
     explicit Transacao(FormContract* form);
     void Inicia();
-    void Passo(const std::function<void()>& trabalho);
+    // A step under its own savepoint, so that a lock wait or a restart can run it again from a
+    // clean state. `comPonto` false: the step writes nothing, so there is nothing to undo.
+    void Passo(const std::function<void()>& trabalho, bool comPonto = true);
     void Confirma();
     // Rolls back what is open; never raises.
     void Desfaz() noexcept;

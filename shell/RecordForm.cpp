@@ -9,6 +9,7 @@
 #include "CicloForm.h"
 #include "ComandosCadastro.h"
 #include "ConfereOriginais.h"
+#include "GDataBase.h"
 #include "FormataCampos.h"
 #include "GColumn.h"
 #include "GColumns.h"
@@ -174,6 +175,11 @@ void RecordForm::CarregaCampos() {
         return;
     }
     tb->Resync();
+    // Kept only for a read outside any transaction: inside one, what the row shows may still be
+    // rolled back without the mark moving.
+    GDataBase* banco = tb->DataBase();
+    carregada_ = {tb, tb->BookMark(),
+                  banco && banco->TransactionCount() == 0 ? banco->VersaoDados() : std::nullopt};
     // The bound column is read once per field: it is a property of the control.
     for (FormataCampos* c : std::as_const(campos_)) {
         if (!c) continue;
@@ -184,6 +190,13 @@ void RecordForm::CarregaCampos() {
         c->SetValue(tb->FieldValue(campo));
     }
     campoEmTrabalho_.clear();
+}
+
+bool RecordForm::LinhaComoCarregada(GRecordSet* tb) {
+    GDataBase* banco = tb->DataBase();
+    // Outside a transaction the engine has not looked at the file since its last read.
+    if (!carregada_.versao || carregada_.tb != tb || !banco || banco->TransactionCount() <= 0) return false;
+    return carregada_.marca == tb->BookMark() && banco->VersaoDados() == carregada_.versao;
 }
 
 QWidget* RecordForm::CriaPainel0() {
@@ -221,7 +234,8 @@ QString RecordForm::ExecutaCodigo(int codigo, short& coluna) {
     }
     case ExConcorrencia: {
         if (!TemLinhaAtual(tb)) return {};
-        tb->Resync();
+        // Read again unless nothing can have changed it since the fields were loaded from it.
+        if (!LinhaComoCarregada(tb)) tb->Resync();
         const QList<int> mudados = ConfereOriginais(campos_, *tb);
         if (mudados.isEmpty()) return {};
         if (!vgEmBrowse_) {

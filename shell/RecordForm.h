@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "FormContract.h"
@@ -169,6 +171,9 @@ private:
     void StatusGrade(GListV& grade, int s);
     void FocoMudou(QWidget* antes, QWidget* agora);
     QString TriploDoErro(const GErro& e) const;
+    // Whether the current row is still as the fields were last loaded from it: the same
+    // recordset and row, and the database's data version unchanged inside a transaction.
+    bool LinhaComoCarregada(GRecordSet* tb);
 
     int vgSituacao_ = SitVendo;
     QString vgFiltroInicial_, vgOrdemInicial_, vgUltimoFiltro_, vgUltimoFiltroComTit_, vgUltimaOrdem_,
@@ -193,6 +198,12 @@ private:
     std::vector<GradeFilha> grades_;
     short priVezNaEntrada_ = 0;
     QString campoEmTrabalho_;
+    // The row the fields were last loaded from, and the data's version right after its read.
+    struct LinhaCarregada {
+        const GRecordSet* tb = nullptr;
+        QVariant marca;
+        std::optional<std::pair<quint32, qint64>> versao;
+    } carregada_;
     bool finalizado_ = false;
 };
 

@@ -53,7 +53,8 @@ struct Salvamento {
                 }
             });
         } else if (passo == 0) {
-            transacao.Passo([&] { tb->AddNew(); });
+            // A new row in the recordset's buffer writes nothing: no savepoint.
+            transacao.Passo([&] { tb->AddNew(); }, false);
             passo = 1;
         }
         if (passo < 2) {

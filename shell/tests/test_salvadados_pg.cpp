@@ -127,6 +127,128 @@ TEST_P(Salva, FalhaNoQueORegistroGeraNaoDeixaNadaGravado) {
     }
 }
 
+// A trigger that refuses the record's own write (the second step) or the row it generates (the
+// third), on a new record and on an edit: nothing of the save is left, not even the first
+// step's undoing of the old dependent row, and the form keeps what was typed. With the trigger
+// gone the same save goes through.
+TEST_P(Salva, GatilhoQueRecusaUmPassoNaoDeixaNadaDoSalvamento) {
+    const bool servidor = GetParam() == Motor::PostgreSQL;
+    if (servidor)
+        Sql("CREATE FUNCTION zorv_recusa() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+            "IF NEW.\"Nome do cliente\" = 'ZECA' THEN RAISE EXCEPTION 'recusado'; END IF; "
+            "RETURN NEW; END $$");
+    struct Caso {
+        const char* nome;
+        const char* tabela;
+        bool inclui;
+    };
+    const Caso casos[] = {{"o registro, na edição", "Clientes", false},
+                          {"o registro, na inclusão", "Clientes", true},
+                          {"o que ele gera, na edição", "Contas a receber", false},
+                          {"o que ele gera, na inclusão", "Contas a receber", true}};
+    AbreForm();
+    Digita(1, "ANA B");
+    SalvaDados(form, coluna);
+    ASSERT_EQ(Dependentes(), QStringList{"CLI00000901:ANA B"});
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        erros.clear();
+        const QString tabela = QString::fromUtf8(caso.tabela);
+        if (servidor)
+            Sql(QStringLiteral("CREATE TRIGGER zorv_recusa AFTER INSERT OR UPDATE ON \"%1\" FOR EACH ROW "
+                               "EXECUTE FUNCTION zorv_recusa()")
+                    .arg(tabela));
+        else
+            for (const char* quando : {"INSERT", "UPDATE"})
+                Sql(QStringLiteral("CREATE TRIGGER \"zorv_recusa_%1\" AFTER %1 ON \"%2\" "
+                                   "WHEN NEW.\"Nome do cliente\" = 'ZECA' BEGIN SELECT RAISE(ABORT, 'recusado'); END")
+                        .arg(QLatin1String(quando), tabela));
+        if (caso.inclui) IncluiRegistro(form);
+        const QString chave = form->Chave();
+        Digita(1, "ZECA");
+        const QStringList antes = Dependentes();
+        SalvaDados(form, coluna);
+        EXPECT_EQ(erros.size(), 1);
+        EXPECT_EQ(form->vgSituacao(), caso.inclui ? SitIncluindo : SitAlterando);
+        EXPECT_EQ(form->Texto(1)->text(), "ZECA") << "the form keeps what was typed";
+        EXPECT_EQ(Cliente("Nome do cliente", chave), caso.inclui ? QString() : QStringLiteral("ANA B"));
+        EXPECT_EQ(Dependentes(), antes) << "nothing of the save is left";
+        EXPECT_EQ(banco->TransactionCount(), 0);
+
+        if (servidor)
+            Sql(QStringLiteral("DROP TRIGGER zorv_recusa ON \"%1\"").arg(tabela));
+        else
+            for (const char* quando : {"INSERT", "UPDATE"})
+                Sql(QStringLiteral("DROP TRIGGER \"zorv_recusa_%1\"").arg(QLatin1String(quando)));
+        SalvaDados(form, coluna);
+        EXPECT_EQ(form->vgSituacao(), SitVendo);
+        EXPECT_EQ(Cliente("Nome do cliente", chave), "ZECA");
+        EXPECT_TRUE(Dependentes().contains("CLI" + chave + ":ZECA"));
+        Digita(1, "ANA B");
+        SalvaDados(form, coluna);
+        ASSERT_EQ(form->vgSituacao(), SitVendo);
+    }
+}
+
+// What was written after the fields were loaded, by this same connection or by another
+// workstation, is seen by the save's check of the record, even in a field the user did not
+// touch (the update itself would not notice it); a write to another record is not taken for a
+// change of this one.
+TEST_P(Salva, EscritaEntreACargaEOSalvamentoEVistaPelaConferencia) {
+    struct Caso {
+        const char* nome;
+        bool outraEstacao;
+        const char* codigo;
+    };
+    const Caso casos[] = {{"esta conexão, no registro", false, "00000901"},
+                          {"esta conexão, noutro registro", false, "00000902"},
+                          {"outra estação, no registro", true, "00000901"},
+                          {"outra estação, noutro registro", true, "00000902"}};
+    AbreForm();
+    auto outra = Estacao();
+    int vez = 0;
+    QString gravado = QStringLiteral("ANA");
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        erros.clear();
+        form->Reposition();
+        Digita(1, QStringLiteral("MINHA %1").arg(++vez));
+        const QString obs = QStringLiteral("OBS %1").arg(vez);
+        if (caso.outraEstacao)
+            ASSERT_EQ(outra->Manda({"altera", caso.codigo, "Obs", obs}), "ok");
+        else
+            Sql("UPDATE \"Clientes\" SET \"Obs\" = ? WHERE \"Código do cliente\" = ?", {obs, caso.codigo});
+        SalvaDados(form, coluna);
+        if (QLatin1String(caso.codigo) == QLatin1String("00000901")) {
+            EXPECT_EQ(erros, QList<long>{kAlteradoPorOutro});
+            EXPECT_EQ(form->Campo(3)->Value().toString(), obs) << "the screen shows the stored value";
+            EXPECT_EQ(Cliente("Nome do cliente"), gravado) << "nothing was written";
+            CancelaAlteracoes(form);
+        } else {
+            EXPECT_TRUE(erros.isEmpty());
+            gravado = QStringLiteral("MINHA %1").arg(vez);
+            EXPECT_EQ(Cliente("Nome do cliente"), gravado);
+        }
+        ASSERT_EQ(form->vgSituacao(), SitVendo);
+    }
+}
+
+// Fields loaded inside a transaction that is then rolled back showed what is no longer
+// stored: the save's check reads the record again and says so.
+TEST_P(Salva, CargaDentroDeTransacaoDesfeitaEConferidaDeNovo) {
+    AbreForm();
+    banco->BeginTrans();
+    Sql("UPDATE \"Clientes\" SET \"Obs\" = 'PROVISORIA' WHERE \"Código do cliente\" = '00000901'");
+    form->Reposition();
+    ASSERT_EQ(form->Campo(3)->Value().toString(), "PROVISORIA");
+    banco->RollBackTrans();
+    Digita(1, "MINHA");
+    SalvaDados(form, coluna);
+    EXPECT_EQ(erros, QList<long>{kAlteradoPorOutro});
+    EXPECT_EQ(form->Campo(3)->Value().toString(), QString()) << "the screen shows the stored value";
+    EXPECT_EQ(Cliente("Nome do cliente"), "ANA");
+}
+
 TEST_P(Salva, MudancaDaOutraEstacaoDesfazOSalvamentoEMostraOValorGravado) {
     AbreForm();
     auto outra = Estacao();
