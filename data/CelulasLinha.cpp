@@ -11,10 +11,6 @@ namespace {
 
 quint64 g_mudancas = 0;
 
-int InicioSlots(int campos) {
-    constexpr int kInicioTipos = int(sizeof(qint32));
-    return (kInicioTipos + campos + 7) & ~7;
-}
 
 // Pieces that held blocks no longer used, kept for the next fetch: taking fresh memory from
 // the system for every large fetch costs more than the fetch itself.
@@ -135,10 +131,6 @@ int CelulasLinha::size() const {
     return n;
 }
 
-CelulasLinha::Tipo CelulasLinha::TipoDe(int i) const {
-    return Tipo(quint8(Bloco()[kInicioTipos + i]));
-}
-
 double CelulasLinha::Numero(int i) const {
     const char* slot = Bloco() + InicioSlots(size()) + 8 * i;
     if (TipoDe(i) == Tipo::Inteiro) {
@@ -205,19 +197,14 @@ quint64 CelulasLinha::Mudancas() {
 }
 
 void CelulasLinha::Montagem::Inicia(int campos) {
-    campos_ = campos;
-    atual_ = 0;
-    inicioSlots_ = size_t(InicioSlots(campos));
-    fim_ = 0;
-    const size_t cabeca = inicioSlots_ + 8 * size_t(campos);
-    char* bloco = Garante(cabeca);
-    const qint32 n = campos;
-    std::memcpy(bloco, &n, sizeof n);
-    // The few bytes of padding after the kinds, without a call at every row.
-    for (size_t k = size_t(kInicioTipos + campos); k < inicioSlots_; ++k)
-        bloco[k] = 0;
-    fim_ = cabeca;
-    outros_.clear();
+    Comeca(campos);
+}
+
+CelulasLinha::Montagem::Escrita CelulasLinha::Montagem::Amplia(Escrita e, size_t extra) {
+    fim_ = size_t(e.fim - e.bloco);
+    char* const bloco = NovoPedaco(extra);
+    return {bloco, bloco + (e.tipo - e.bloco), bloco + (e.slot - e.bloco), bloco + fim_,
+            pedaco_.get() + capacidade_};
 }
 
 char* CelulasLinha::Montagem::NovoPedaco(size_t extra) {

@@ -30,7 +30,7 @@ public:
 
     int size() const;
     QVariant at(int i) const;
-    Tipo TipoDe(int i) const;
+    Tipo TipoDe(int i) const { return Tipo(quint8(bloco_.get()[kInicioTipos + i])); }
     bool Nula(int i) const { return TipoDe(i) == Tipo::Nulo; }
     // The slot of a Numero, Inteiro or Data cell as a double (the date's days).
     double Numero(int i) const;
@@ -42,6 +42,32 @@ public:
     // Counts every change of a row's values after it was built, in any recordset: an order
     // built over rows is still good while the count stands.
     static quint64 Mudancas();
+
+    // One cell read from a source before the row is laid out: its kind and slot (a number's,
+    // a date's or a logical's bits), or for a text or blob its bytes, which must stay good
+    // until the row is laid (Montagem::Linha).
+    struct Celula {
+        const char* bytes;
+        quint64 slot;
+        Tipo tipo;
+        static Celula Nula() { return {nullptr, 0, Tipo::Nulo}; }
+        static Celula DeNumero(double v) { return {nullptr, Bits(v), Tipo::Numero}; }
+        static Celula DeData(double dias) { return {nullptr, Bits(dias), Tipo::Data}; }
+        static Celula DeInteiro(qint32 v) {
+            const qint32 s[2] = {v, 0};
+            return {nullptr, Bits(s), Tipo::Inteiro};
+        }
+        static Celula DeTexto(const char* utf8, qsizetype tamanho) { return {utf8, quint64(tamanho), Tipo::Texto}; }
+        static Celula DeBytes(const char* dados, qsizetype tamanho) { return {dados, quint64(tamanho), Tipo::Bytes}; }
+
+    private:
+        template <class T> static quint64 Bits(const T& v) {
+            static_assert(sizeof(T) == 8);
+            quint64 b;
+            std::memcpy(&b, &v, 8);
+            return b;
+        }
+    };
 
     // Builds one row cell by cell, in field order, reusing its buffer from row to row. The
     // steps taken for every cell of a fetch are inline.
@@ -57,9 +83,50 @@ public:
         void Data(double dias) { Marca(Tipo::Data, dias); }
         void Texto(const char* utf8, qsizetype tamanho) { Acrescenta(Tipo::Texto, utf8, tamanho); }
         void Bytes(const char* dados, qsizetype tamanho) { Acrescenta(Tipo::Bytes, dados, tamanho); }
+        void Acrescenta(const Celula& c) {
+            if (c.tipo == Tipo::Texto || c.tipo == Tipo::Bytes)
+                Acrescenta(c.tipo, c.bytes, qsizetype(c.slot));
+            else
+                Marca(c.tipo, c.slot);
+        }
         // Any value, typed by its own kind (as a row given as a list is).
         void Valor(const QVariant& v);
         CelulasLinha Conclui();
+
+        // A row written in place cell after cell by a fetch, which keeps these pointers in
+        // registers instead of the members above: where the row starts, where the next
+        // cell's kind and slot go, and where its bytes end and the piece ends. Abre starts
+        // the row (as Inicia), Poe adds a cell, Fecha ends it before Conclui.
+        struct Escrita {
+            char* bloco;
+            char* tipo;
+            char* slot;
+            char* fim;
+            char* limite;
+        };
+        Escrita Abre(int campos) {
+            Comeca(campos);
+            char* const bloco = pedaco_.get() + usado_;
+            return {bloco, bloco + kInicioTipos, bloco + inicioSlots_, bloco + fim_, pedaco_.get() + capacidade_};
+        }
+        void Poe(Escrita& e, const Celula& c) {
+            if (c.tipo == Tipo::Texto || c.tipo == Tipo::Bytes) {
+                const size_t tamanho = size_t(c.slot);
+                if (size_t(e.limite - e.fim) < tamanho) e = Amplia(e, tamanho);
+                const Faixa f{quint32(e.fim - e.bloco), quint32(tamanho)};
+                std::memcpy(e.slot, &f, 8);
+                if (tamanho) std::memcpy(e.fim, c.bytes, tamanho);
+                e.fim += tamanho;
+            } else {
+                std::memcpy(e.slot, &c.slot, 8);
+            }
+            *e.tipo++ = char(c.tipo);
+            e.slot += 8;
+        }
+        void Fecha(const Escrita& e) {
+            fim_ = size_t(e.fim - e.bloco);
+            atual_ = campos_;
+        }
 
     private:
         // Room for `extra` more bytes of the row being built, which moves to a new piece
@@ -68,6 +135,23 @@ public:
             return usado_ + fim_ + extra <= capacidade_ ? pedaco_.get() + usado_ : NovoPedaco(extra);
         }
         char* NovoPedaco(size_t extra);
+        // Starts a row: its cell count, and the padding after the kinds zeroed (the 8 bytes
+        // before the slots, which the kinds written next partly cover again).
+        void Comeca(int campos) {
+            campos_ = campos;
+            atual_ = 0;
+            inicioSlots_ = size_t(InicioSlots(campos));
+            fim_ = 0;
+            const size_t cabeca = inicioSlots_ + 8 * size_t(campos);
+            char* bloco = Garante(cabeca);
+            std::memset(bloco + inicioSlots_ - 8, 0, 8);
+            const qint32 n = campos;
+            std::memcpy(bloco, &n, sizeof n);
+            fim_ = cabeca;
+            outros_.clear();
+        }
+        // The row written so far moved to a piece with room for `extra` more bytes.
+        Escrita Amplia(Escrita e, size_t extra);
         template <class T> void Marca(Tipo t, const T& slot) {
             static_assert(sizeof(T) == 8);
             Q_ASSERT(atual_ < campos_);
@@ -93,10 +177,12 @@ public:
         int atual_ = 0;
     };
 
-private:
     // The block: the cell count, a kind byte per cell, padding to 8, an 8-byte slot per cell,
     // then the bytes of texts and blobs, which a slot finds by offset and size.
     static constexpr int kInicioTipos = int(sizeof(qint32));
+    static constexpr int InicioSlots(int campos) { return (kInicioTipos + campos + 7) & ~7; }
+
+private:
     struct Faixa {
         quint32 pos;
         quint32 tamanho;

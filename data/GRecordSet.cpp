@@ -456,8 +456,7 @@ bool GRecordSet::BuscaLote(int quantidade) {
     if (!consulta_) return false;
     const MotorBanco& motor = Banco().MotorDoBanco();
     for (int k = 0; k < quantidade; ++k) {
-        std::optional<CelulasLinha> linha = leitor_->Proxima();
-        if (!linha) {
+        if (!leitor_->Avanca()) {
             const QSqlError e = leitor_->Erro();
             leitor_.reset();
             consulta_->finish();
@@ -468,7 +467,7 @@ bool GRecordSet::BuscaLote(int quantidade) {
                 erroBusca_ = ErroDoBanco(e, motor.Tipo(), QStringLiteral("GRecordSet.Fetch"));
             return false;
         }
-        visao_.push_back(dados_->Adiciona(std::move(*linha)));
+        visao_.push_back(dados_->Adiciona(leitor_->Toma()));
         ++buscados_;
     }
     posicaoNaVisao_.clear();
@@ -762,8 +761,7 @@ bool GRecordSet::GaranteLinha(qint64 posicao) {
 }
 
 const LinhaRecordset* GRecordSet::LinhaAtual() const {
-    if (!dados_ || atualExcluida_ || pos_ < 0 || pos_ >= qint64(visao_.size())) return nullptr;
-    return &dados_->Linhas[size_t(visao_[size_t(pos_)])];
+    return LinhaNaVisao(dados_.get(), visao_, pos_, atualExcluida_);
 }
 
 int GRecordSet::IndiceAtual() const {
@@ -793,7 +791,7 @@ FiltroRecordset GRecordSet::CompilaFiltro(const QString& texto) const {
 
 bool GRecordSet::Eof() {
     // A walk asks at every row; standing on a row fetched, the answer needs nothing else.
-    if (LinhaAtual()) return false;
+    if (LinhaNaVisao(dados_.get(), visao_, pos_, atualExcluida_)) return false;
     ExigeAberto("GRecordSet.EOF");
     if (atualExcluida_) return false;
     if (pos_ >= qint64(visao_.size())) GaranteLinha(pos_);
@@ -826,7 +824,7 @@ void GRecordSet::MovePrevious() {
 
 void GRecordSet::MoveNext() {
     // A walk's step from one row fetched to the next one fetched: nothing else to look at.
-    if (LinhaAtual() && pos_ + 1 < qint64(visao_.size())) {
+    if (LinhaNaVisao(dados_.get(), visao_, pos_, atualExcluida_) && pos_ + 1 < qint64(visao_.size())) {
         ++pos_;
         noMatch_ = false;
         return;
@@ -1211,11 +1209,17 @@ QVariant GRecordSet::FieldValue(const QVariant& Index) {
     int campo = -1;
     GColumn* col = ColunaLida(Index, campo);
     const bool emEdicao = EmEdicao();
+    const LinhaRecordset* l = LinhaNaVisao(dados_.get(), visao_, pos_, atualExcluida_);
+    // A walk's read: a typed cell of a row fetched, outside an edit, is never Null and reads
+    // as it stands.
+    if (l && campo >= 0 && !emEdicao) {
+        const CelulasLinha::Tipo t = l->Valores.TipoDe(campo);
+        if (t != CelulasLinha::Tipo::Nulo && t != CelulasLinha::Tipo::Outro) return l->Valores.at(campo);
+    }
     if (emEdicao && ModoGerado()) return ValorNulo(col->Value()) ? Nulo() : col->Value();
     if (campo < 0) CampoDaColuna(col); // raises: the rows have no such field
     if (emEdicao && !ModoGerado() && !buffer_.isEmpty())
         return ValorVazio(buffer_.at(campo), col->ColumnType());
-    const LinhaRecordset* l = LinhaAtual();
     if (!l) {
         if (atualExcluida_)
             throw GErro(-2147217885, QStringLiteral("GRecordSet.FieldValue"),
@@ -1231,7 +1235,6 @@ QVariant GRecordSet::FieldValue(const QVariant& Index) {
     case CelulasLinha::Tipo::Outro:
         return ValorVazio(l->Valores.at(campo), col->ColumnType());
     default:
-        // A typed cell is never Null: it reads as it stands.
         return l->Valores.at(campo);
     }
 }

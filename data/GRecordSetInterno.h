@@ -11,6 +11,7 @@
 #include "GErro.h"
 #include "GRecordSet.h"
 #include "Numeros.h"
+#include "RecordsetDados.h"
 #include "RecordsetEscrita.h"
 #include "RecordsetOrdem.h"
 #include "TipoColuna.h"
@@ -37,6 +38,16 @@ inline std::vector<GRecordSet*>& ComBuscaPendente() {
 inline void TiraPendente(GRecordSet* rs) {
     auto& l = ComBuscaPendente();
     l.erase(std::remove(l.begin(), l.end(), rs), l.end());
+}
+
+// The row at a position of a view, or none (before the first, past the last, or deleted from
+// under the position). One definition for the current-row lookup and the walk's steps, which
+// take it inline.
+inline const LinhaRecordset* LinhaNaVisao(const RecordsetDados* dados, const std::vector<int>& visao, qint64 pos,
+                                          bool excluida) {
+    // A position before the first row is negative, so as unsigned it is past the last too.
+    if (!dados || excluida || quint64(pos) >= visao.size()) return nullptr;
+    return &dados->Linhas[size_t(visao[size_t(pos)])];
 }
 
 inline QVariant Nulo() {

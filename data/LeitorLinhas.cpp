@@ -155,61 +155,83 @@ public:
             }
         }
         naLinha_ = false;
+        // The row is written in place as its cells are read. A cell that needs converting
+        // sends the whole row the general way, which reads its cells again.
         const int n = int(tipos_.size());
-        m.Inicia(n);
+        const qint32* const tipos = tipos_.data();
+        CelulasLinha::Montagem::Escrita e = m.Abre(n);
         for (int i = 0; i < n; ++i) {
-            // One call on the statement per cell, then the value's own accessors: each call
-            // on the statement takes the connection's lock. The value is read at once, on the
-            // connection's own thread, before the next step. The cases that need no
-            // conversion are taken here; any other goes to the general one.
-            sqlite3_value* v = sqlite3_column_value(st_, i);
-            const char* texto;
-            switch (Caso(tipos_.data()[i], sqlite3_value_type(v))) {
-            case Caso(TIPO_TEXTO, SQLITE_NULL):
-            case Caso(TIPO_MEMO, SQLITE_NULL):
-            case Caso(TIPO_NUMERICO, SQLITE_NULL):
-            case Caso(TIPO_DATA, SQLITE_NULL):
-            case Caso(TIPO_LOGICO, SQLITE_NULL):
-            case Caso(TIPO_IMAGEM, SQLITE_NULL):
-                m.Nulo();
-                break;
-            case Caso(TIPO_TEXTO, SQLITE_TEXT):
-            case Caso(TIPO_MEMO, SQLITE_TEXT):
-                // The text first, then its size, as the engine asks.
-                texto = reinterpret_cast<const char*>(sqlite3_value_text(v));
-                m.Texto(texto, sqlite3_value_bytes(v));
-                break;
-            case Caso(TIPO_NUMERICO, SQLITE_INTEGER):
-                m.Numero(double(sqlite3_value_int64(v)));
-                break;
-            case Caso(TIPO_NUMERICO, SQLITE_FLOAT):
-                m.Numero(sqlite3_value_double(v));
-                break;
-            case Caso(TIPO_DATA, SQLITE_TEXT):
-                texto = reinterpret_cast<const char*>(sqlite3_value_text(v));
-                if (const auto d = DataArmazenada(texto, sqlite3_value_bytes(v)))
-                    m.Data(*d);
-                else
-                    Celula(m, i);
-                break;
-            case Caso(TIPO_LOGICO, SQLITE_INTEGER):
-                m.Inteiro(sqlite3_value_int64(v) != 0 ? -1 : 0);
-                break;
-            case Caso(TIPO_IMAGEM, SQLITE_BLOB):
-                texto = static_cast<const char*>(sqlite3_value_blob(v));
-                m.Bytes(texto, sqlite3_value_bytes(v));
-                break;
-            default:
-                Celula(m, i);
-                break;
-            }
+            CelulasLinha::Celula c;
+            if (!Direta(sqlite3_column_value(st_, i), tipos[i], c)) return CelulaACelula(m);
+            m.Poe(e, c);
         }
+        m.Fecha(e);
         return true;
     }
 
     int Colunas() const override { return sqlite3_column_count(st_); }
 
 private:
+    // A cell that needs no conversion, read from its value; false for any other. One call on
+    // the statement per cell (sqlite3_column_value), then the value's own accessors: each
+    // call on the statement takes the connection's lock. The value is read at once, on the
+    // connection's own thread, before the next step.
+    Q_ALWAYS_INLINE static bool Direta(sqlite3_value* v, qint32 tipo, CelulasLinha::Celula& c) {
+        using C = CelulasLinha::Celula;
+        const char* texto;
+        switch (Caso(tipo, sqlite3_value_type(v))) {
+        case Caso(TIPO_TEXTO, SQLITE_NULL):
+        case Caso(TIPO_MEMO, SQLITE_NULL):
+        case Caso(TIPO_NUMERICO, SQLITE_NULL):
+        case Caso(TIPO_DATA, SQLITE_NULL):
+        case Caso(TIPO_LOGICO, SQLITE_NULL):
+        case Caso(TIPO_IMAGEM, SQLITE_NULL):
+            c = C::Nula();
+            return true;
+        case Caso(TIPO_TEXTO, SQLITE_TEXT):
+        case Caso(TIPO_MEMO, SQLITE_TEXT):
+            // The text first, then its size, as the engine asks.
+            texto = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            c = C::DeTexto(texto, sqlite3_value_bytes(v));
+            return true;
+        case Caso(TIPO_NUMERICO, SQLITE_INTEGER):
+            c = C::DeNumero(double(sqlite3_value_int64(v)));
+            return true;
+        case Caso(TIPO_NUMERICO, SQLITE_FLOAT):
+            c = C::DeNumero(sqlite3_value_double(v));
+            return true;
+        case Caso(TIPO_DATA, SQLITE_TEXT): {
+            texto = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            const auto d = DataArmazenada(texto, sqlite3_value_bytes(v));
+            if (d) c = C::DeData(*d);
+            return d.has_value();
+        }
+        case Caso(TIPO_LOGICO, SQLITE_INTEGER):
+            c = C::DeInteiro(sqlite3_value_int64(v) != 0 ? -1 : 0);
+            return true;
+        case Caso(TIPO_IMAGEM, SQLITE_BLOB):
+            texto = static_cast<const char*>(sqlite3_value_blob(v));
+            c = C::DeBytes(texto, sqlite3_value_bytes(v));
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // The row cell by cell: each as read directly, or else by the general conversion.
+    Q_NEVER_INLINE bool CelulaACelula(CelulasLinha::Montagem& m) const {
+        const int n = int(tipos_.size());
+        m.Inicia(n);
+        for (int i = 0; i < n; ++i) {
+            CelulasLinha::Celula c;
+            if (Direta(sqlite3_column_value(st_, i), tipos_.at(i), c))
+                m.Acrescenta(c);
+            else
+                Celula(m, i);
+        }
+        return true;
+    }
+
     // Any cell the loop above does not take: Null, or the value as Qt's driver gives it,
     // converted as every value read is.
     Q_NEVER_INLINE void Celula(CelulasLinha::Montagem& m, int i) const {
@@ -480,7 +502,15 @@ LeitorLinhas::LeitorLinhas(QSqlQuery& consulta, const MotorBanco& motor, QVector
 LeitorLinhas::~LeitorLinhas() = default;
 
 std::optional<CelulasLinha> LeitorLinhas::Proxima() {
-    if (!fonte_->Proxima(montagem_, erro_)) return std::nullopt;
+    if (!Avanca()) return std::nullopt;
+    return Toma();
+}
+
+bool LeitorLinhas::Avanca() {
+    return fonte_->Proxima(montagem_, erro_);
+}
+
+CelulasLinha LeitorLinhas::Toma() {
     return montagem_.Conclui();
 }
 

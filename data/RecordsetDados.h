@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <new>
 #include <vector>
 
 #include "CelulasLinha.h"
@@ -40,9 +41,15 @@ public:
     bool empty() const { return tamanho_ == 0; }
     LinhaRecordset& operator[](size_t i) { return pedacos_[i >> kBits][i & kMascara]; }
     const LinhaRecordset& operator[](size_t i) const { return pedacos_[i >> kBits][i & kMascara]; }
-    void push_back(LinhaRecordset&& linha);
+    // A row made in its place at the end.
+    void emplace_back(CelulasLinha&& valores, qint32 marcador) {
+        if ((tamanho_ >> kBits) == pedacos_.size()) NovoPedaco();
+        new (&(*this)[tamanho_]) LinhaRecordset{std::move(valores), marcador, false};
+        ++tamanho_;
+    }
 
 private:
+    void NovoPedaco();
     static constexpr size_t kBits = 10;
     static constexpr size_t kMascara = (size_t(1) << kBits) - 1;
     std::vector<LinhaRecordset*> pedacos_;
@@ -67,7 +74,7 @@ public:
     QVector<qint32> Tipos() const;
 
     // Appends a row with a new bookmark; answers its position.
-    int Adiciona(CelulasLinha valores);
+    int Adiciona(CelulasLinha&& valores);
     // The position of the row with that bookmark, -1 when none.
     int IndiceDoMarcador(qint32 marcador) const;
 
