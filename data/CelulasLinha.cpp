@@ -61,7 +61,12 @@ QString TextoUtf8(const char* texto, qsizetype tamanho) {
             return QString::fromUtf8(texto, tamanho);
         }
     }
-    if (d - inicio != tamanho) r.truncate(d - inicio);
+    if (d - inicio != tamanho) {
+        // Fewer letters than bytes: the new string's end set as resize sets it, without its
+        // checks for sharing and room (neither can apply to a string just made).
+        *d = u'\0';
+        r.data_ptr().size = d - inicio;
+    }
     return r;
 }
 
@@ -200,11 +205,16 @@ void CelulasLinha::Montagem::Inicia(int campos) {
     Comeca(campos);
 }
 
-CelulasLinha::Montagem::Escrita CelulasLinha::Montagem::Amplia(Escrita e, size_t extra) {
-    fim_ = size_t(e.fim - e.bloco);
-    char* const bloco = NovoPedaco(extra);
-    return {bloco, bloco + (e.tipo - e.bloco), bloco + (e.slot - e.bloco), bloco + fim_,
-            pedaco_.get() + capacidade_};
+CelulasLinha::Montagem::Escrita CelulasLinha::Montagem::Escrita::Amplia(Escrita e, size_t extra) {
+    Montagem& m = *e.m_;
+    m.fim_ = size_t(e.fim_ - e.bloco_);
+    char* const bloco = m.NovoPedaco(extra);
+    e.tipo_ = bloco + (e.tipo_ - e.bloco_);
+    e.slot_ = bloco + (e.slot_ - e.bloco_);
+    e.fim_ = bloco + m.fim_;
+    e.bloco_ = bloco;
+    e.limite_ = m.pedaco_.get() + m.capacidade_;
+    return e;
 }
 
 char* CelulasLinha::Montagem::NovoPedaco(size_t extra) {

@@ -43,32 +43,6 @@ public:
     // built over rows is still good while the count stands.
     static quint64 Mudancas();
 
-    // One cell read from a source before the row is laid out: its kind and slot (a number's,
-    // a date's or a logical's bits), or for a text or blob its bytes, which must stay good
-    // until the row is laid (Montagem::Linha).
-    struct Celula {
-        const char* bytes;
-        quint64 slot;
-        Tipo tipo;
-        static Celula Nula() { return {nullptr, 0, Tipo::Nulo}; }
-        static Celula DeNumero(double v) { return {nullptr, Bits(v), Tipo::Numero}; }
-        static Celula DeData(double dias) { return {nullptr, Bits(dias), Tipo::Data}; }
-        static Celula DeInteiro(qint32 v) {
-            const qint32 s[2] = {v, 0};
-            return {nullptr, Bits(s), Tipo::Inteiro};
-        }
-        static Celula DeTexto(const char* utf8, qsizetype tamanho) { return {utf8, quint64(tamanho), Tipo::Texto}; }
-        static Celula DeBytes(const char* dados, qsizetype tamanho) { return {dados, quint64(tamanho), Tipo::Bytes}; }
-
-    private:
-        template <class T> static quint64 Bits(const T& v) {
-            static_assert(sizeof(T) == 8);
-            quint64 b;
-            std::memcpy(&b, &v, 8);
-            return b;
-        }
-    };
-
     // Builds one row cell by cell, in field order, reusing its buffer from row to row. The
     // steps taken for every cell of a fetch are inline.
     class Montagem {
@@ -83,50 +57,83 @@ public:
         void Data(double dias) { Marca(Tipo::Data, dias); }
         void Texto(const char* utf8, qsizetype tamanho) { Acrescenta(Tipo::Texto, utf8, tamanho); }
         void Bytes(const char* dados, qsizetype tamanho) { Acrescenta(Tipo::Bytes, dados, tamanho); }
-        void Acrescenta(const Celula& c) {
-            if (c.tipo == Tipo::Texto || c.tipo == Tipo::Bytes)
-                Acrescenta(c.tipo, c.bytes, qsizetype(c.slot));
-            else
-                Marca(c.tipo, c.slot);
-        }
         // Any value, typed by its own kind (as a row given as a list is).
         void Valor(const QVariant& v);
         CelulasLinha Conclui();
 
-        // A row written in place cell after cell by a fetch, which keeps these pointers in
-        // registers instead of the members above: where the row starts, where the next
-        // cell's kind and slot go, and where its bytes end and the piece ends. Abre starts
-        // the row (as Inicia), Poe adds a cell, Fecha ends it before Conclui.
-        struct Escrita {
-            char* bloco;
-            char* tipo;
-            char* slot;
-            char* fim;
-            char* limite;
-        };
-        Escrita Abre(int campos) {
-            Comeca(campos);
-            char* const bloco = pedaco_.get() + usado_;
-            return {bloco, bloco + kInicioTipos, bloco + inicioSlots_, bloco + fim_, pedaco_.get() + capacidade_};
-        }
-        void Poe(Escrita& e, const Celula& c) {
-            if (c.tipo == Tipo::Texto || c.tipo == Tipo::Bytes) {
-                const size_t tamanho = size_t(c.slot);
-                if (size_t(e.limite - e.fim) < tamanho) e = Amplia(e, tamanho);
-                const Faixa f{quint32(e.fim - e.bloco), quint32(tamanho)};
-                std::memcpy(e.slot, &f, 8);
-                if (tamanho) std::memcpy(e.fim, c.bytes, tamanho);
-                e.fim += tamanho;
-            } else {
-                std::memcpy(e.slot, &c.slot, 8);
+        // A row written in place cell after cell by a fetch, with the same steps as the
+        // Montagem's own, but keeping where the row is in pointers of its own, which the
+        // compiler holds in registers across the engine's calls: where the row starts, where
+        // the next cell's kind and slot go, where its bytes end and where the piece ends.
+        // Fecha ends the row, before Conclui.
+        class Escrita {
+        public:
+            Escrita(Montagem& m, int campos) : m_(&m) {
+                m.Comeca(campos);
+                bloco_ = m.pedaco_.get() + m.usado_;
+                tipo_ = bloco_ + kInicioTipos;
+                slot_ = bloco_ + m.inicioSlots_;
+                fim_ = bloco_ + m.fim_;
+                limite_ = m.pedaco_.get() + m.capacidade_;
             }
-            *e.tipo++ = char(c.tipo);
-            e.slot += 8;
-        }
-        void Fecha(const Escrita& e) {
-            fim_ = size_t(e.fim - e.bloco);
-            atual_ = campos_;
-        }
+            void Nulo() { Fixa(Tipo::Nulo, quint64(0)); }
+            void Numero(double v) { Fixa(Tipo::Numero, v); }
+            void Inteiro(qint32 v) {
+                const qint32 slot[2] = {v, 0};
+                Fixa(Tipo::Inteiro, slot);
+            }
+            void Data(double dias) { Fixa(Tipo::Data, dias); }
+            void Texto(const char* utf8, qsizetype tamanho) { Varia(Tipo::Texto, utf8, size_t(tamanho)); }
+            void Bytes(const char* dados, qsizetype tamanho) { Varia(Tipo::Bytes, dados, size_t(tamanho)); }
+            void Fecha() {
+                m_->fim_ = size_t(fim_ - bloco_);
+                m_->atual_ = m_->campos_;
+            }
+
+        private:
+            template <class T> void Fixa(Tipo t, const T& slot) {
+                static_assert(sizeof(T) == 8);
+                *tipo_++ = char(t);
+                std::memcpy(slot_, &slot, 8);
+                slot_ += 8;
+            }
+            void Varia(Tipo t, const char* dados, size_t tamanho) {
+                // Passed and given back by value, so that the pointers stay out of memory.
+                if (size_t(limite_ - fim_) < tamanho) *this = Amplia(*this, tamanho);
+                const Faixa f{quint32(fim_ - bloco_), quint32(tamanho)};
+                Fixa(t, f);
+                Copia(fim_, dados, tamanho);
+                fim_ += tamanho;
+            }
+            // Most texts of a row are short: copied here with a few loads and stores, which
+            // may overlap, instead of a call.
+            static void Copia(char* d, const char* o, size_t n) {
+                if (n >= 8 && n <= 16) {
+                    quint64 a, b;
+                    std::memcpy(&a, o, 8);
+                    std::memcpy(&b, o + n - 8, 8);
+                    std::memcpy(d, &a, 8);
+                    std::memcpy(d + n - 8, &b, 8);
+                } else if (n >= 4 && n < 8) {
+                    quint32 a, b;
+                    std::memcpy(&a, o, 4);
+                    std::memcpy(&b, o + n - 4, 4);
+                    std::memcpy(d, &a, 4);
+                    std::memcpy(d + n - 4, &b, 4);
+                } else if (n) {
+                    std::memcpy(d, o, n);
+                }
+            }
+            // The row written so far moved to a piece with room for `extra` more bytes.
+            static Escrita Amplia(Escrita e, size_t extra);
+
+            Montagem* m_;
+            char* bloco_;
+            char* tipo_;
+            char* slot_;
+            char* fim_;
+            char* limite_;
+        };
 
     private:
         // Room for `extra` more bytes of the row being built, which moves to a new piece

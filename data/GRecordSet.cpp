@@ -1154,17 +1154,10 @@ int GRecordSet::CampoDaColuna(const GColumn* coluna) const {
 }
 
 GColumn* GRecordSet::ColunaLida(const QVariant& Index, int& campo) const {
-    const QString* nome =
-        Index.typeId() == QMetaType::QString ? static_cast<const QString*>(Index.constData()) : nullptr;
-    // A name given as the same literal, or a copy of the same text, shares its characters with
-    // the one kept: found by their address, the texts are compared only otherwise.
-    if (nome) {
-        const char16_t* letras = nome->data_ptr().data();
-        for (const NomeLido& n : nomesLidos_)
-            if (n.nome.data_ptr().data() == letras && n.nome.size() == nome->size() && n.coluna) {
-                campo = n.campo;
-                return n.coluna;
-            }
+    const QString* nome = NomeDoIndice(Index);
+    if (const auto* n = nome ? NomeJaLido(nomesLidos_, *nome) : nullptr) {
+        campo = n->campo;
+        return n->coluna;
     }
     // Kept apart, so that a walk's lookups above stay small.
     const auto procura = [&]() Q_NEVER_INLINE {
@@ -1205,38 +1198,43 @@ bool GRecordSet::EmEdicao() const {
 }
 
 QVariant GRecordSet::FieldValue(const QVariant& Index) {
-    if (!dados_) ExigeAberto("GRecordSet.FieldValue");
-    int campo = -1;
-    GColumn* col = ColunaLida(Index, campo);
-    const bool emEdicao = EmEdicao();
-    const LinhaRecordset* l = LinhaNaVisao(dados_.get(), visao_, pos_, atualExcluida_);
-    // A walk's read: a typed cell of a row fetched, outside an edit, is never Null and reads
-    // as it stands.
-    if (l && campo >= 0 && !emEdicao) {
-        const CelulasLinha::Tipo t = l->Valores.TipoDe(campo);
-        if (t != CelulasLinha::Tipo::Nulo && t != CelulasLinha::Tipo::Outro) return l->Valores.at(campo);
-    }
-    if (emEdicao && ModoGerado()) return ValorNulo(col->Value()) ? Nulo() : col->Value();
-    if (campo < 0) CampoDaColuna(col); // raises: the rows have no such field
-    if (emEdicao && !ModoGerado() && !buffer_.isEmpty())
-        return ValorVazio(buffer_.at(campo), col->ColumnType());
-    if (!l) {
-        if (atualExcluida_)
-            throw GErro(-2147217885, QStringLiteral("GRecordSet.FieldValue"),
-                        QStringLiteral("O registro atual foi excluído."));
-        if (pos_ >= qint64(visao_.size())) GaranteLinha(pos_);
-        l = LinhaAtual();
-        if (!l)
-            throw GErro(kErroSemLinha, QStringLiteral("GRecordSet.FieldValue"),
-                        QStringLiteral("Não há registro atual: o recordset está no início ou no fim."));
-    }
-    switch (l->Valores.TipoDe(campo)) {
-    case CelulasLinha::Tipo::Nulo:
-    case CelulasLinha::Tipo::Outro:
-        return ValorVazio(l->Valores.at(campo), col->ColumnType());
-    default:
-        return l->Valores.at(campo);
-    }
+    // A walk's read: a name read before, and a typed cell of a row fetched outside an edit,
+    // which is never Null and reads as it stands.
+    const QString* nome = NomeDoIndice(Index);
+    if (const auto* n = nome ? NomeJaLido(nomesLidos_, *nome) : nullptr; n && n->campo >= 0 && !EmEdicao())
+        if (const LinhaRecordset* l = LinhaNaVisao(dados_.get(), visao_, pos_, atualExcluida_)) {
+            const CelulasLinha::Tipo t = l->Valores.TipoDe(n->campo);
+            if (t != CelulasLinha::Tipo::Nulo && t != CelulasLinha::Tipo::Outro) return l->Valores.at(n->campo);
+        }
+    // Anything else, kept apart so that the walk's path above stays small.
+    return [&]() Q_NEVER_INLINE {
+        if (!dados_) ExigeAberto("GRecordSet.FieldValue");
+        int campo = -1;
+        GColumn* col = ColunaLida(Index, campo);
+        const bool emEdicao = EmEdicao();
+        if (emEdicao && ModoGerado()) return ValorNulo(col->Value()) ? Nulo() : col->Value();
+        if (campo < 0) CampoDaColuna(col); // raises: the rows have no such field
+        if (emEdicao && !ModoGerado() && !buffer_.isEmpty())
+            return ValorVazio(buffer_.at(campo), col->ColumnType());
+        const LinhaRecordset* l = LinhaAtual();
+        if (!l) {
+            if (atualExcluida_)
+                throw GErro(-2147217885, QStringLiteral("GRecordSet.FieldValue"),
+                            QStringLiteral("O registro atual foi excluído."));
+            if (pos_ >= qint64(visao_.size())) GaranteLinha(pos_);
+            l = LinhaAtual();
+            if (!l)
+                throw GErro(kErroSemLinha, QStringLiteral("GRecordSet.FieldValue"),
+                            QStringLiteral("Não há registro atual: o recordset está no início ou no fim."));
+        }
+        switch (l->Valores.TipoDe(campo)) {
+        case CelulasLinha::Tipo::Nulo:
+        case CelulasLinha::Tipo::Outro:
+            return ValorVazio(l->Valores.at(campo), col->ColumnType());
+        default:
+            return l->Valores.at(campo);
+        }
+    }();
 }
 
 void GRecordSet::SetFieldValue(const QVariant& Index, const QVariant& valor) {

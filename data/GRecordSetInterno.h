@@ -50,6 +50,21 @@ inline const LinhaRecordset* LinhaNaVisao(const RecordsetDados* dados, const std
     return &dados->Linhas[size_t(visao[size_t(pos)])];
 }
 
+// The text of an index given as a name, or none.
+inline const QString* NomeDoIndice(const QVariant& indice) {
+    return indice.typeId() == QMetaType::QString ? static_cast<const QString*>(indice.constData()) : nullptr;
+}
+
+// A name a walk read before, among those kept, or none. The same literal, or a copy of the
+// same text, shares its characters with the one kept: found by their address, the texts are
+// compared only when this finds nothing.
+template <class Nomes> inline auto NomeJaLido(const Nomes& nomes, const QString& nome) -> decltype(&nomes[0]) {
+    const char16_t* letras = nome.data_ptr().data();
+    for (const auto& n : nomes)
+        if (n.nome.data_ptr().data() == letras && n.nome.size() == nome.size() && n.coluna) return &n;
+    return nullptr;
+}
+
 inline QVariant Nulo() {
     return QVariant::fromValue(nullptr);
 }

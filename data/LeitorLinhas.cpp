@@ -40,20 +40,24 @@ Q_ALWAYS_INLINE unsigned Byte(quint64 v, int i) {
 // time.
 std::optional<double> DataArmazenada(const char* c, qsizetype n) {
     if ((n != 19 && n != 10) || c[4] != '-' || c[7] != '-') return std::nullopt;
-    const quint64 data = Digitos(c); // "yyyy-mm-"
+    const quint64 data = Digitos(c) & 0x00FFFF00FFFFFFFF; // "yyyy-mm-", the dashes dropped
     const quint64 dd = qFromLittleEndian<quint16>(c + 8) ^ 0x3030;
     if (!SoDigitos(data, 0x00FFFF00FFFFFFFF) || !SoDigitos(dd, 0xFFFF)) return std::nullopt;
+    // Each byte times ten plus the next: every pair of digits read at once in its first byte
+    // (no byte passes 99, so none carries into the next).
+    const quint64 pares = data * 10 + (data >> 8);
     unsigned hora = 0, minuto = 0, segundo = 0;
     if (n == 19) {
         if (c[10] != ' ' || c[13] != ':' || c[16] != ':') return std::nullopt;
-        const quint64 h = Digitos(c + 11); // "hh:mm:ss"
+        const quint64 h = Digitos(c + 11) & 0xFFFF00FFFF00FFFF; // "hh:mm:ss", the colons dropped
         if (!SoDigitos(h, 0xFFFF00FFFF00FFFF)) return std::nullopt;
-        hora = Byte(h, 0) * 10 + Byte(h, 1);
-        minuto = Byte(h, 3) * 10 + Byte(h, 4);
-        segundo = Byte(h, 6) * 10 + Byte(h, 7);
+        const quint64 hp = h * 10 + (h >> 8);
+        hora = Byte(hp, 0);
+        minuto = Byte(hp, 3);
+        segundo = Byte(hp, 6);
     }
-    const unsigned ano = Byte(data, 0) * 1000 + Byte(data, 1) * 100 + Byte(data, 2) * 10 + Byte(data, 3);
-    const unsigned mes = Byte(data, 5) * 10 + Byte(data, 6);
+    const unsigned ano = Byte(pares, 0) * 100 + Byte(pares, 2);
+    const unsigned mes = Byte(pares, 5);
     const unsigned dia = Byte(dd, 0) * 10 + Byte(dd, 1);
     // The day's number worked out here (proleptic Gregorian, as QDate counts): a QDate
     // and a QTime per cell cost more than the rest of the row.
@@ -159,25 +163,21 @@ public:
         // sends the whole row the general way, which reads its cells again.
         const int n = int(tipos_.size());
         const qint32* const tipos = tipos_.data();
-        CelulasLinha::Montagem::Escrita e = m.Abre(n);
-        for (int i = 0; i < n; ++i) {
-            CelulasLinha::Celula c;
-            if (!Direta(sqlite3_column_value(st_, i), tipos[i], c)) return CelulaACelula(m);
-            m.Poe(e, c);
-        }
-        m.Fecha(e);
+        CelulasLinha::Montagem::Escrita e(m, n);
+        for (int i = 0; i < n; ++i)
+            if (!Direta(sqlite3_column_value(st_, i), tipos[i], e)) return CelulaACelula(m);
+        e.Fecha();
         return true;
     }
 
     int Colunas() const override { return sqlite3_column_count(st_); }
 
 private:
-    // A cell that needs no conversion, read from its value; false for any other. One call on
-    // the statement per cell (sqlite3_column_value), then the value's own accessors: each
-    // call on the statement takes the connection's lock. The value is read at once, on the
-    // connection's own thread, before the next step.
-    Q_ALWAYS_INLINE static bool Direta(sqlite3_value* v, qint32 tipo, CelulasLinha::Celula& c) {
-        using C = CelulasLinha::Celula;
+    // A cell that needs no conversion, read from its value into the row; false for any
+    // other. One call on the statement per cell (sqlite3_column_value), then the value's own
+    // accessors: each call on the statement takes the connection's lock. The value is read
+    // at once, on the connection's own thread, before the next step.
+    template <class Destino> Q_ALWAYS_INLINE static bool Direta(sqlite3_value* v, qint32 tipo, Destino& d) {
         const char* texto;
         switch (Caso(tipo, sqlite3_value_type(v))) {
         case Caso(TIPO_TEXTO, SQLITE_NULL):
@@ -186,32 +186,33 @@ private:
         case Caso(TIPO_DATA, SQLITE_NULL):
         case Caso(TIPO_LOGICO, SQLITE_NULL):
         case Caso(TIPO_IMAGEM, SQLITE_NULL):
-            c = C::Nula();
+            d.Nulo();
             return true;
         case Caso(TIPO_TEXTO, SQLITE_TEXT):
         case Caso(TIPO_MEMO, SQLITE_TEXT):
             // The text first, then its size, as the engine asks.
             texto = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            c = C::DeTexto(texto, sqlite3_value_bytes(v));
+            d.Texto(texto, sqlite3_value_bytes(v));
             return true;
         case Caso(TIPO_NUMERICO, SQLITE_INTEGER):
-            c = C::DeNumero(double(sqlite3_value_int64(v)));
+            d.Numero(double(sqlite3_value_int64(v)));
             return true;
         case Caso(TIPO_NUMERICO, SQLITE_FLOAT):
-            c = C::DeNumero(sqlite3_value_double(v));
+            d.Numero(sqlite3_value_double(v));
             return true;
         case Caso(TIPO_DATA, SQLITE_TEXT): {
             texto = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            const auto d = DataArmazenada(texto, sqlite3_value_bytes(v));
-            if (d) c = C::DeData(*d);
-            return d.has_value();
+            const auto dias = DataArmazenada(texto, sqlite3_value_bytes(v));
+            if (!dias) return false;
+            d.Data(*dias);
+            return true;
         }
         case Caso(TIPO_LOGICO, SQLITE_INTEGER):
-            c = C::DeInteiro(sqlite3_value_int64(v) != 0 ? -1 : 0);
+            d.Inteiro(sqlite3_value_int64(v) != 0 ? -1 : 0);
             return true;
         case Caso(TIPO_IMAGEM, SQLITE_BLOB):
             texto = static_cast<const char*>(sqlite3_value_blob(v));
-            c = C::DeBytes(texto, sqlite3_value_bytes(v));
+            d.Bytes(texto, sqlite3_value_bytes(v));
             return true;
         default:
             return false;
@@ -222,13 +223,8 @@ private:
     Q_NEVER_INLINE bool CelulaACelula(CelulasLinha::Montagem& m) const {
         const int n = int(tipos_.size());
         m.Inicia(n);
-        for (int i = 0; i < n; ++i) {
-            CelulasLinha::Celula c;
-            if (Direta(sqlite3_column_value(st_, i), tipos_.at(i), c))
-                m.Acrescenta(c);
-            else
-                Celula(m, i);
-        }
+        for (int i = 0; i < n; ++i)
+            if (!Direta(sqlite3_column_value(st_, i), tipos_.at(i), m)) Celula(m, i);
         return true;
     }
 
