@@ -43,7 +43,7 @@ std::shared_ptr<char[]> TomaPedaco(size_t tamanho) {
 // UTF-8 read exactly as QString::fromUtf8 reads it. Texts in Latin scripts are ASCII with a
 // two-byte letter here and there, decoded here on the way; at anything else (a longer
 // sequence, a byte that is not UTF-8, a byte order mark) Qt's decoder takes the whole text.
-QString TextoUtf8(const char* texto, qsizetype tamanho) {
+Q_NEVER_INLINE QString TextoUtf8(const char* texto, qsizetype tamanho) {
     QString r(tamanho, Qt::Uninitialized);
     char16_t* const inicio = reinterpret_cast<char16_t*>(r.data());
     char16_t* d = inicio;
@@ -67,6 +67,14 @@ QString TextoUtf8(const char* texto, qsizetype tamanho) {
         *d = u'\0';
         r.data_ptr().size = d - inicio;
     }
+    return r;
+}
+
+// A copy of a date variant given the day, which costs a third of making one anew.
+Q_NEVER_INLINE QVariant DataVariant(double dias) {
+    static const QVariant kData = QVariant::fromValue(VbDate());
+    QVariant r(kData);
+    *static_cast<VbDate*>(r.data()) = VbDate(dias);
     return r;
 }
 
@@ -167,13 +175,9 @@ QVariant CelulasLinha::at(int i) const {
         return v;
     }
     case Tipo::Data: {
-        // A copy of a date variant given the day, which costs a third of making one anew.
-        static const QVariant kData = QVariant::fromValue(VbDate());
         double dias;
         std::memcpy(&dias, slot, sizeof dias);
-        QVariant r(kData);
-        *static_cast<VbDate*>(r.data()) = VbDate(dias);
-        return r;
+        return DataVariant(dias);
     }
     case Tipo::Texto:
         std::memcpy(&f, slot, sizeof f);
@@ -252,16 +256,5 @@ void CelulasLinha::Montagem::Valor(const QVariant& v) {
     Marca(Tipo::Outro, k);
 }
 
-CelulasLinha CelulasLinha::Montagem::Conclui() {
-    Q_ASSERT(atual_ == campos_);
-    CelulasLinha c;
-    c.bloco_ = std::shared_ptr<const char>(pedaco_, pedaco_.get() + usado_);
-    c.outros_ = std::move(outros_);
-    outros_ = QVector<QVariant>();
-    // Blocks start at multiples of 8, so that their slots stay aligned.
-    usado_ = std::min(capacidade_, usado_ + ((fim_ + 7) & ~size_t(7)));
-    fim_ = 0;
-    return c;
-}
 
 } // namespace zorv

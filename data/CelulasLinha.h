@@ -2,8 +2,10 @@
 #include <QByteArray>
 #include <QVariant>
 #include <QVector>
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace zorv {
@@ -59,7 +61,16 @@ public:
         void Bytes(const char* dados, qsizetype tamanho) { Acrescenta(Tipo::Bytes, dados, tamanho); }
         // Any value, typed by its own kind (as a row given as a list is).
         void Valor(const QVariant& v);
-        CelulasLinha Conclui();
+        CelulasLinha Conclui() {
+            Q_ASSERT(atual_ == campos_);
+            CelulasLinha c;
+            c.bloco_ = std::shared_ptr<const char>(pedaco_, pedaco_.get() + usado_);
+            if (!outros_.isEmpty()) c.outros_ = std::exchange(outros_, QVector<QVariant>());
+            // Blocks start at multiples of 8, so that their slots stay aligned.
+            usado_ = std::min(capacidade_, usado_ + ((fim_ + 7) & ~size_t(7)));
+            fim_ = 0;
+            return c;
+        }
 
         // A row written in place cell after cell by a fetch, with the same steps as the
         // Montagem's own, but keeping where the row is in pointers of its own, which the

@@ -506,8 +506,5 @@ bool LeitorLinhas::Avanca() {
     return fonte_->Proxima(montagem_, erro_);
 }
 
-CelulasLinha LeitorLinhas::Toma() {
-    return montagem_.Conclui();
-}
 
 } // namespace zorv

@@ -33,7 +33,7 @@ public:
     // The same in two steps, without the optional's moves: Avanca reads the next row, Toma
     // hands it over (once per row read).
     bool Avanca();
-    CelulasLinha Toma();
+    CelulasLinha Toma() { return montagem_.Conclui(); }
     const QSqlError& Erro() const { return erro_; }
     // How many columns the statement gives.
     int Colunas() const;
