@@ -1,7 +1,11 @@
 #include "CelulasLinha.h"
 
+#include <QtAlgorithms>
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "VbDate.h"
 
@@ -40,16 +44,56 @@ std::shared_ptr<char[]> TomaPedaco(size_t tamanho) {
     });
 }
 
+// Eight bytes, each less than 0x80, as eight UTF-16 letters.
+Q_ALWAYS_INLINE void Alarga(quint64 bytes, char16_t* d) {
+#if defined(__SSE2__)
+    const __m128i v = _mm_cvtsi64_si128(qint64(bytes));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
+#else
+    for (int j = 0; j < 8; ++j)
+        d[j] = char16_t((bytes >> (8 * j)) & 0xFF);
+#endif
+}
+
 // UTF-8 read exactly as QString::fromUtf8 reads it. Texts in Latin scripts are ASCII with a
-// two-byte letter here and there, decoded here on the way; at anything else (a longer
-// sequence, a byte that is not UTF-8, a byte order mark) Qt's decoder takes the whole text.
+// two-byte letter here and there: the ASCII runs go eight bytes at a time and the two-byte
+// letters are decoded on the way; at anything else (a longer sequence, a byte that is not
+// UTF-8, a byte order mark) Qt's decoder takes the whole text.
 Q_NEVER_INLINE QString TextoUtf8(const char* texto, qsizetype tamanho) {
-    QString r(tamanho, Qt::Uninitialized);
+    // Eight letters of room past the end: a run's eight are written before it is known how
+    // many of them count.
+    QString r(tamanho + 8, Qt::Uninitialized);
     char16_t* const inicio = reinterpret_cast<char16_t*>(r.data());
     char16_t* d = inicio;
     const auto* p = reinterpret_cast<const uchar*>(texto);
     const uchar* const fim = p + tamanho;
     while (p < fim) {
+        const qsizetype resta = fim - p;
+        if (tamanho >= 8) {
+            // The next eight bytes; near the end, the text's last eight moved down so that
+            // the ones still to read come first (nothing is read outside the text).
+            quint64 w;
+            quint64 altos;
+            if (resta >= 8) {
+                std::memcpy(&w, p, 8);
+                altos = w & 0x8080808080808080;
+            } else {
+                std::memcpy(&w, fim - 8, 8);
+                w >>= 8 * (8 - resta);
+                altos = w & 0x8080808080808080 & ((quint64(1) << (8 * resta)) - 1);
+            }
+            Alarga(w, d);
+            if (!altos) {
+                const qsizetype n = std::min<qsizetype>(resta, 8);
+                p += n;
+                d += n;
+                continue;
+            }
+            // The ASCII letters before the first byte that is not.
+            const int k = qCountTrailingZeroBits(altos) / 8;
+            p += k;
+            d += k;
+        }
         const uchar c = *p;
         if (c < 0x80) {
             *d++ = c;
@@ -61,12 +105,10 @@ Q_NEVER_INLINE QString TextoUtf8(const char* texto, qsizetype tamanho) {
             return QString::fromUtf8(texto, tamanho);
         }
     }
-    if (d - inicio != tamanho) {
-        // Fewer letters than bytes: the new string's end set as resize sets it, without its
-        // checks for sharing and room (neither can apply to a string just made).
-        *d = u'\0';
-        r.data_ptr().size = d - inicio;
-    }
+    // The string's end set as resize sets it, without its checks for sharing and room
+    // (neither can apply to a string just made).
+    *d = u'\0';
+    r.data_ptr().size = d - inicio;
     return r;
 }
 

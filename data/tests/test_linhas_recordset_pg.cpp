@@ -365,6 +365,19 @@ TEST(CelulasLinha, TextoLidoComoQtDecodificaUtf8) {
         "\xff\xfe",
         "ç\xe2\x82",
         QByteArray("\0\xc3\xa7", 3),
+        // Runs of eight bytes and more, with the letters of two bytes and the bytes that are
+        // not UTF-8 at every place of a run, and at its end.
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+        "12345678",
+        "1234567\xc3\xa7",
+        "\xc3\xa7" "1234567",
+        "PE\xc3\x87" "A 12345",
+        "\xc3\xa7\xc3\xa7\xc3\xa7\xc3\xa7\xc3\xa7\xc3\xa7",
+        "abcdefg\xc3",
+        "abcdefgh\x80",
+        "abcdefghijklmnop\xe2\x82\xac",
+        "abcdefghij\xc3\xa7klmnopqrstu\xc3\xa7v",
+        QByteArray("abcdefgh\0ijklmno\0", 17),
     };
     for (const QByteArray& bytes : casos) {
         CelulasLinha::Montagem m;
