@@ -59,11 +59,12 @@ Q_ALWAYS_INLINE void Alarga(quint64 bytes, char16_t* d) {
 // two-byte letter here and there: the ASCII runs go eight bytes at a time and the two-byte
 // letters are decoded on the way; at anything else (a longer sequence, a byte that is not
 // UTF-8, a byte order mark) Qt's decoder takes the whole text.
-Q_NEVER_INLINE QString TextoUtf8(const char* texto, qsizetype tamanho) {
+// Written into `r` when no one else holds it and it has room, or else into a string of its own.
+Q_NEVER_INLINE void TextoUtf8(const char* texto, qsizetype tamanho, QString& r) {
     // Eight letters of room past the end: a run's eight are written before it is known how
     // many of them count.
-    QString r(tamanho + 8, Qt::Uninitialized);
-    char16_t* const inicio = reinterpret_cast<char16_t*>(r.data());
+    if (!r.isDetached() || r.capacity() < tamanho + 8) r = QString(tamanho + 8, Qt::Uninitialized);
+    char16_t* const inicio = r.data_ptr().data();
     char16_t* d = inicio;
     const auto* p = reinterpret_cast<const uchar*>(texto);
     const uchar* const fim = p + tamanho;
@@ -102,14 +103,14 @@ Q_NEVER_INLINE QString TextoUtf8(const char* texto, qsizetype tamanho) {
             *d++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
             p += 2;
         } else {
-            return QString::fromUtf8(texto, tamanho);
+            r = QString::fromUtf8(texto, tamanho);
+            return;
         }
     }
     // The string's end set as resize sets it, without its checks for sharing and room
-    // (neither can apply to a string just made).
+    // (neither can apply to a string no one else holds, with room checked above).
     *d = u'\0';
     r.data_ptr().size = d - inicio;
-    return r;
 }
 
 // A copy of a date variant given the day, which costs a third of making one anew.
@@ -199,6 +200,11 @@ double CelulasLinha::Numero(int i) const {
 }
 
 QVariant CelulasLinha::at(int i) const {
+    QString texto;
+    return Le(i, texto);
+}
+
+QVariant CelulasLinha::Le(int i, QString& texto) const {
     Q_ASSERT(i >= 0 && i < size());
     const char* base = Bloco();
     const char* slot = base + InicioSlots(size()) + 8 * i;
@@ -224,7 +230,9 @@ QVariant CelulasLinha::at(int i) const {
     case Tipo::Texto:
         std::memcpy(&f, slot, sizeof f);
         // An empty text reads as an empty string, not a null one, as the engines give it.
-        return f.tamanho ? TextoUtf8(base + f.pos, f.tamanho) : QString(QLatin1String(""));
+        if (!f.tamanho) return QString(QLatin1String(""));
+        TextoUtf8(base + f.pos, f.tamanho, texto);
+        return texto;
     case Tipo::Bytes:
         std::memcpy(&f, slot, sizeof f);
         return QByteArray(base + f.pos, f.tamanho);

@@ -32,6 +32,10 @@ public:
 
     int size() const;
     QVariant at(int i) const;
+    // The same, with a text written into `texto` when no one holds that string any more (a
+    // text read before and let go), instead of a string of its own, and handed out as a copy
+    // of it: a walk reading a field at every row then takes no memory for it.
+    QVariant Le(int i, QString& texto) const;
     Tipo TipoDe(int i) const { return Tipo(quint8(bloco_.get()[kInicioTipos + i])); }
     bool Nula(int i) const { return TipoDe(i) == Tipo::Nulo; }
     // The slot of a Numero, Inteiro or Data cell as a double (the date's days).

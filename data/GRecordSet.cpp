@@ -1203,8 +1203,15 @@ QVariant GRecordSet::FieldValue(const QVariant& Index) {
     const QString* nome = NomeDoIndice(Index);
     if (const auto* n = nome ? NomeJaLido(nomesLidos_, *nome) : nullptr; n && n->campo >= 0 && !EmEdicao())
         if (const LinhaRecordset* l = LinhaNaVisao(dados_.get(), visao_, pos_, atualExcluida_)) {
-            const CelulasLinha::Tipo t = l->Valores.TipoDe(n->campo);
-            if (t != CelulasLinha::Tipo::Nulo && t != CelulasLinha::Tipo::Outro) return l->Valores.at(n->campo);
+            switch (l->Valores.TipoDe(n->campo)) {
+            case CelulasLinha::Tipo::Nulo:
+            case CelulasLinha::Tipo::Outro:
+                break;
+            case CelulasLinha::Tipo::Texto:
+                return l->Valores.Le(n->campo, dados_->TextoLido(n->campo));
+            default:
+                return l->Valores.at(n->campo);
+            }
         }
     // Anything else, kept apart so that the walk's path above stays small.
     return [&]() Q_NEVER_INLINE {

@@ -165,7 +165,7 @@ public:
         const qint32* const tipos = tipos_.data();
         CelulasLinha::Montagem::Escrita e(m, n);
         for (int i = 0; i < n; ++i)
-            if (!Direta(sqlite3_column_value(st_, i), tipos[i], e)) return CelulaACelula(m);
+            if (!Direta(sqlite3_column_value(st_, i), tipos[i], datas_[size_t(i)], e)) return CelulaACelula(m);
         e.Fecha();
         return true;
     }
@@ -173,11 +173,40 @@ public:
     int Colunas() const override { return sqlite3_column_count(st_); }
 
 private:
+    // The last date text a field gave and its day. Rows of a day, or in date order, repeat the
+    // same text (a day with no time, above all): compared as three overlapping runs of eight
+    // bytes, it costs far less than reading the digits again.
+    class UltimaData {
+    public:
+        std::optional<double> Le(const char* c, qsizetype n) {
+            if (n != 19 && n != 10) return std::nullopt; // never a stored date
+            const quint64 a = qFromUnaligned<quint64>(c);
+            const quint64 b = qFromUnaligned<quint64>(c + (n - 8) / 2);
+            const quint64 z = qFromUnaligned<quint64>(c + n - 8);
+            if (n == n_ && a == a_ && b == b_ && z == z_) return dias_;
+            const auto dias = DataArmazenada(c, n);
+            if (dias) {
+                n_ = n;
+                a_ = a;
+                b_ = b;
+                z_ = z;
+                dias_ = *dias;
+            }
+            return dias;
+        }
+
+    private:
+        qsizetype n_ = 0;
+        quint64 a_ = 0, b_ = 0, z_ = 0;
+        double dias_ = 0;
+    };
+
     // A cell that needs no conversion, read from its value into the row; false for any
     // other. One call on the statement per cell (sqlite3_column_value), then the value's own
     // accessors: each call on the statement takes the connection's lock. The value is read
     // at once, on the connection's own thread, before the next step.
-    template <class Destino> Q_ALWAYS_INLINE static bool Direta(sqlite3_value* v, qint32 tipo, Destino& d) {
+    template <class Destino>
+    Q_ALWAYS_INLINE static bool Direta(sqlite3_value* v, qint32 tipo, UltimaData& ultima, Destino& d) {
         const char* texto;
         switch (Caso(tipo, sqlite3_value_type(v))) {
         case Caso(TIPO_TEXTO, SQLITE_NULL):
@@ -202,7 +231,7 @@ private:
             return true;
         case Caso(TIPO_DATA, SQLITE_TEXT): {
             texto = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            const auto dias = DataArmazenada(texto, sqlite3_value_bytes(v));
+            const auto dias = ultima.Le(texto, sqlite3_value_bytes(v));
             if (!dias) return false;
             d.Data(*dias);
             return true;
@@ -224,7 +253,7 @@ private:
         const int n = int(tipos_.size());
         m.Inicia(n);
         for (int i = 0; i < n; ++i)
-            if (!Direta(sqlite3_column_value(st_, i), tipos_.at(i), m)) Celula(m, i);
+            if (!Direta(sqlite3_column_value(st_, i), tipos_.at(i), datas_[size_t(i)], m)) Celula(m, i);
         return true;
     }
 
@@ -253,6 +282,8 @@ private:
     }
 
     sqlite3_stmt* st_;
+    // Per field, the date read last (kept by the reading of a row, as a cache).
+    mutable std::vector<UltimaData> datas_ = std::vector<UltimaData>(size_t(tipos_.size()));
     bool naLinha_;
     bool fim_;
 };

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -70,6 +71,14 @@ public:
     // -1 when none.
     int IndiceCampo(const QString& nome) const;
 
+    // The string a field's text was last read into, to be written again when no one holds it
+    // (CelulasLinha::Le).
+    QString& TextoLido(int campo) {
+        if (size_t(campo) >= textosLidos_.size())
+            textosLidos_.resize(std::max(size_t(Campos.size()), size_t(campo) + 1));
+        return textosLidos_[size_t(campo)];
+    }
+
     // The column type of every field, in order.
     QVector<qint32> Tipos() const;
 
@@ -80,6 +89,7 @@ public:
 
 private:
     QHash<QString, int> porNome_;
+    std::vector<QString> textosLidos_;
     // Bookmarks come from one rising counter, so a table's rows hold them in rising order and a
     // binary search finds one; only once the counter has wrapped does the table need an index.
     bool marcadoresCrescentes_ = true;
