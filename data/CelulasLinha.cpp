@@ -117,7 +117,11 @@ Q_NEVER_INLINE void TextoUtf8(const char* texto, qsizetype tamanho, QString& r) 
 Q_NEVER_INLINE QVariant DataVariant(double dias) {
     static const QVariant kData = QVariant::fromValue(VbDate());
     QVariant r(kData);
-    *static_cast<VbDate*>(r.data()) = VbDate(dias);
+    // A small value is held in the variant itself: the copy's own, written in place. Were it
+    // held apart and shared with the model, the copy would take its own first.
+    void* valor = const_cast<void*>(r.constData());
+    if (valor == kData.constData()) valor = r.data();
+    *static_cast<VbDate*>(valor) = VbDate(dias);
     return r;
 }
 
@@ -197,11 +201,6 @@ double CelulasLinha::Numero(int i) const {
     double v;
     std::memcpy(&v, slot, sizeof v);
     return v;
-}
-
-QVariant CelulasLinha::at(int i) const {
-    QString texto;
-    return Le(i, texto);
 }
 
 QVariant CelulasLinha::Le(int i, QString& texto) const {

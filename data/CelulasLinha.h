@@ -31,7 +31,10 @@ public:
     operator QVector<QVariant>() const;
 
     int size() const;
-    QVariant at(int i) const;
+    QVariant at(int i) const {
+        QString texto;
+        return Le(i, texto);
+    }
     // The same, with a text written into `texto` when no one holds that string any more (a
     // text read before and let go), instead of a string of its own, and handed out as a copy
     // of it: a walk reading a field at every row then takes no memory for it.

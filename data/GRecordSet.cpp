@@ -791,7 +791,7 @@ FiltroRecordset GRecordSet::CompilaFiltro(const QString& texto) const {
 
 bool GRecordSet::Eof() {
     // A walk asks at every row; standing on a row fetched, the answer needs nothing else.
-    if (LinhaNaVisao(dados_.get(), visao_, pos_, atualExcluida_)) return false;
+    if (NaVisao(dados_.get(), visao_, pos_, atualExcluida_)) return false;
     ExigeAberto("GRecordSet.EOF");
     if (atualExcluida_) return false;
     if (pos_ >= qint64(visao_.size())) GaranteLinha(pos_);
@@ -824,7 +824,7 @@ void GRecordSet::MovePrevious() {
 
 void GRecordSet::MoveNext() {
     // A walk's step from one row fetched to the next one fetched: nothing else to look at.
-    if (LinhaNaVisao(dados_.get(), visao_, pos_, atualExcluida_) && pos_ + 1 < qint64(visao_.size())) {
+    if (NaVisao(dados_.get(), visao_, pos_, atualExcluida_) && pos_ + 1 < qint64(visao_.size())) {
         ++pos_;
         noMatch_ = false;
         return;

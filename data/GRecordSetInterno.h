@@ -40,14 +40,17 @@ inline void TiraPendente(GRecordSet* rs) {
     l.erase(std::remove(l.begin(), l.end(), rs), l.end());
 }
 
-// The row at a position of a view, or none (before the first, past the last, or deleted from
-// under the position). One definition for the current-row lookup and the walk's steps, which
-// take it inline.
+// Whether a position of a view stands on a row (not before the first, past the last, or on
+// one deleted from under it), and that row. One definition for the current-row lookup and the
+// walk's steps, which take it inline.
+inline bool NaVisao(const RecordsetDados* dados, const std::vector<int>& visao, qint64 pos, bool excluida) {
+    // A position before the first row is negative, so as unsigned it is past the last too.
+    return dados && !excluida && quint64(pos) < visao.size();
+}
+
 inline const LinhaRecordset* LinhaNaVisao(const RecordsetDados* dados, const std::vector<int>& visao, qint64 pos,
                                           bool excluida) {
-    // A position before the first row is negative, so as unsigned it is past the last too.
-    if (!dados || excluida || quint64(pos) >= visao.size()) return nullptr;
-    return &dados->Linhas[size_t(visao[size_t(pos)])];
+    return NaVisao(dados, visao, pos, excluida) ? &dados->Linhas[size_t(visao[size_t(pos)])] : nullptr;
 }
 
 // The text of an index given as a name, or none.

@@ -74,7 +74,7 @@ public:
     // The string a field's text was last read into, to be written again when no one holds it
     // (CelulasLinha::Le).
     QString& TextoLido(int campo) {
-        if (size_t(campo) >= textosLidos_.size())
+        if (size_t(campo) >= textosLidos_.size()) [[unlikely]]
             textosLidos_.resize(std::max(size_t(Campos.size()), size_t(campo) + 1));
         return textosLidos_[size_t(campo)];
     }
@@ -93,6 +93,8 @@ private:
     // Bookmarks come from one rising counter, so a table's rows hold them in rising order and a
     // binary search finds one; only once the counter has wrapped does the table need an index.
     bool marcadoresCrescentes_ = true;
+    // The bookmark of the row appended last (rows are only ever appended), 0 before any.
+    qint32 ultimoMarcador_ = 0;
     mutable QHash<qint32, int> porMarcador_;
 };
 
