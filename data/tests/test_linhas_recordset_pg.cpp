@@ -477,6 +477,52 @@ TEST_P(LinhasMotores, PercursoLeNomesEVolta) {
     EXPECT_EQ(q.value(0).toString(), "mudada");
 }
 
+// The texts a caller keeps from a walk (as variants, as strings, or changed by the caller)
+// stay as they were read while the walk goes on reading the same field, and the field reads
+// right whether the text read before was kept or let go.
+TEST_P(LinhasMotores, TextosGuardadosPorQuemLeuNaoMudamComOPercurso) {
+    BancoDeTeste b(GetParam(), kEstruturaTipos);
+    const auto Texto = [](int i) { return QStringLiteral("linha %1 ").arg(i) + QString(i % 13, QChar(u'ç')); };
+    for (int i = 1; i <= 40; ++i)
+        b.Sql(QStringLiteral("INSERT INTO \"Valores\" (\"Id\", \"Texto\", \"Obs\") VALUES (?, ?, ?)"),
+              {i, Texto(i), Texto(41 - i)});
+    GRecordSet rs;
+    rs.SetDataBase(&b.Banco());
+    QString sql = QStringLiteral("SELECT * FROM \"Valores\" ORDER BY \"Id\"");
+    rs.OpenRecordSet(sql, nullptr, true);
+    std::vector<std::pair<int, QVariant>> variantes;
+    std::vector<std::pair<int, QString>> textos;
+    QString mudado;
+    int i = 0;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        ++i;
+        const QVariant v = rs.FieldValue(QStringLiteral("Texto"));
+        ASSERT_EQ(v.toString(), Texto(i));
+        EXPECT_EQ(rs.FieldValue(QStringLiteral("Obs")).toString(), Texto(41 - i));
+        EXPECT_EQ(rs.FieldValue(QStringLiteral("Texto")).toString(), Texto(i));
+        if (i % 3 == 0) {
+            variantes.emplace_back(i, v);
+        } else if (i % 3 == 1) {
+            textos.emplace_back(i, v.toString());
+        } else {
+            mudado = rs.FieldValue(QStringLiteral("Texto")).toString();
+            mudado[0] = u'X';
+            mudado += QStringLiteral(" mais");
+        }
+    }
+    EXPECT_EQ(i, 40);
+    for (const auto& [n, v] : variantes)
+        EXPECT_EQ(v.toString(), Texto(n));
+    for (const auto& [n, t] : textos)
+        EXPECT_EQ(t, Texto(n));
+    EXPECT_EQ(mudado, QStringLiteral("Xinha 38 ") + QString(38 % 13, QChar(u'ç')) + QStringLiteral(" mais"));
+    for (rs.MoveLast(); !rs.Bof(); rs.MovePrevious()) {
+        EXPECT_EQ(rs.FieldValue(QStringLiteral("Texto")).toString(), Texto(i));
+        --i;
+    }
+    EXPECT_EQ(i, 0);
+}
+
 // The names a walk found are forgotten when the recordset opens another statement: the same
 // literal then finds the field where the new statement put it.
 TEST_P(LinhasMotores, NomesLidosValemSoParaAConsulta) {
