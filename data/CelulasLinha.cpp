@@ -15,7 +15,6 @@ namespace {
 
 quint64 g_mudancas = 0;
 
-
 // Pieces that held blocks no longer used, kept for the next fetch: taking fresh memory from
 // the system for every large fetch costs more than the fetch itself.
 constexpr size_t kPedaco = 256 * 1024;
@@ -304,6 +303,5 @@ void CelulasLinha::Montagem::Valor(const QVariant& v) {
     outros_.append(v);
     Marca(Tipo::Outro, k);
 }
-
 
 } // namespace zorv

@@ -48,8 +48,8 @@ inline bool NaVisao(const RecordsetDados* dados, const std::vector<int>& visao, 
     return dados && !excluida && quint64(pos) < visao.size();
 }
 
-inline const LinhaRecordset* LinhaNaVisao(const RecordsetDados* dados, const std::vector<int>& visao, qint64 pos,
-                                          bool excluida) {
+inline const LinhaRecordset* LinhaNaVisao(const RecordsetDados* dados, const std::vector<int>& visao,
+                                          qint64 pos, bool excluida) {
     return NaVisao(dados, visao, pos, excluida) ? &dados->Linhas[size_t(visao[size_t(pos)])] : nullptr;
 }
 
@@ -61,7 +61,8 @@ inline const QString* NomeDoIndice(const QVariant& indice) {
 // A name a walk read before, among those kept, or none. The same literal, or a copy of the
 // same text, shares its characters with the one kept: found by their address, the texts are
 // compared only when this finds nothing.
-template <class Nomes> inline auto NomeJaLido(const Nomes& nomes, const QString& nome) -> decltype(&nomes[0]) {
+template <class Nomes>
+inline auto NomeJaLido(const Nomes& nomes, const QString& nome) -> decltype(&nomes[0]) {
     const char16_t* letras = nome.data_ptr().data();
     for (const auto& n : nomes)
         if (n.nome.data_ptr().data() == letras && n.nome.size() == nome.size() && n.coluna) return &n;

@@ -165,7 +165,8 @@ public:
         const qint32* const tipos = tipos_.data();
         CelulasLinha::Montagem::Escrita e(m, n);
         for (int i = 0; i < n; ++i)
-            if (!Direta(sqlite3_column_value(st_, i), tipos[i], datas_[size_t(i)], e)) return CelulaACelula(m);
+            if (!Direta(sqlite3_column_value(st_, i), tipos[i], datas_[size_t(i)], e))
+                return CelulaACelula(m);
         e.Fecha();
         return true;
     }
@@ -536,6 +537,5 @@ std::optional<CelulasLinha> LeitorLinhas::Proxima() {
 bool LeitorLinhas::Avanca() {
     return fonte_->Proxima(montagem_, erro_);
 }
-
 
 } // namespace zorv

@@ -197,18 +197,18 @@ TEST_P(LinhasMotores, CadaTipoLidoPeloRecordsetComoQtSqlLe) {
 // an edit before and after its save, and the row read again by Resync.
 ::testing::AssertionResult MesmoValor(const QVariant& lido, const QVariant& esperado) {
     const auto falha = [&] {
-        return ::testing::AssertionFailure()
-               << (lido.typeName() ? lido.typeName() : "invalid") << " "
-               << qPrintable(lido.toString().left(30)) << " <> "
-               << (esperado.typeName() ? esperado.typeName() : "invalid") << " "
-               << qPrintable(esperado.toString().left(30));
+        return ::testing::AssertionFailure() << (lido.typeName() ? lido.typeName() : "invalid") << " "
+                                             << qPrintable(lido.toString().left(30)) << " <> "
+                                             << (esperado.typeName() ? esperado.typeName() : "invalid") << " "
+                                             << qPrintable(esperado.toString().left(30));
     };
     if (lido.typeId() != esperado.typeId()) return falha();
     bool igual;
     if (esperado.typeId() == qMetaTypeId<VbDate>())
         igual = lido.value<VbDate>().Dias() == esperado.value<VbDate>().Dias();
     else if (esperado.typeId() == QMetaType::QString)
-        igual = lido.toString() == esperado.toString() && lido.toString().isNull() == esperado.toString().isNull();
+        igual = lido.toString() == esperado.toString() &&
+                lido.toString().isNull() == esperado.toString().isNull();
     else if (esperado.typeId() == QMetaType::Double)
         igual = std::memcmp(lido.constData(), esperado.constData(), sizeof(double)) == 0;
     else
@@ -249,8 +249,9 @@ TEST_P(LinhasMotores, CadaCelulaDaOTipoEValorDeSempre) {
          {texto("\U0001F600 \u07ff x"), -1.0, 1.5, data(Dia(1800, 1, 1, 12, 0)), -1,
           QByteArray("\xff\x00\x80", 3), texto("€ – …")}},
     };
-    const QString insere = QStringLiteral("INSERT INTO \"Valores\" (\"Id\", \"Texto\", \"Inteiro\", \"Quantia\", "
-                                          "\"Quando\", \"Pago\", \"Figura\", \"Obs\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    const QString insere =
+        QStringLiteral("INSERT INTO \"Valores\" (\"Id\", \"Texto\", \"Inteiro\", \"Quantia\", "
+                       "\"Quando\", \"Pago\", \"Figura\", \"Obs\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     // The same rows again past the walk's first batches.
     const int kDepois = 1000;
     for (const int desvio : {0, kDepois})
@@ -311,7 +312,8 @@ TEST_P(LinhasMotores, CadaCelulaDaOTipoEValorDeSempre) {
         if (const Linha* l = Procura(rs.FieldValue(QStringLiteral("Id")).toInt())) Confere(rs, *l, "volta");
     const std::unique_ptr<GRecordSet> clone = rs.Clone();
     for (clone->MoveFirst(); !clone->Eof(); clone->MoveNext())
-        if (const Linha* l = Procura(clone->FieldValue(QStringLiteral("Id")).toInt())) Confere(*clone, *l, "clone");
+        if (const Linha* l = Procura(clone->FieldValue(QStringLiteral("Id")).toInt()))
+            Confere(*clone, *l, "clone");
     for (const auto& [l, marcador] : marcadores) {
         rs.SetBookMark(marcador);
         Confere(rs, *l, "marcador");
@@ -370,8 +372,10 @@ TEST(CelulasLinha, TextoLidoComoQtDecodificaUtf8) {
         "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
         "12345678",
         "1234567\xc3\xa7",
-        "\xc3\xa7" "1234567",
-        "PE\xc3\x87" "A 12345",
+        "\xc3\xa7"
+        "1234567",
+        "PE\xc3\x87"
+        "A 12345",
         "\xc3\xa7\xc3\xa7\xc3\xa7\xc3\xa7\xc3\xa7\xc3\xa7",
         "abcdefg\xc3",
         "abcdefgh\x80",
@@ -395,17 +399,43 @@ TEST(CelulasLinha, TextoLidoComoQtDecodificaUtf8) {
 TEST(LinhasSQLite, DataGravadaComoTextoQualquer) {
     BancoDeTeste b(Motor::SQLite, kEstruturaTipos);
     const QStringList textos = {
-        "2023-02-29 00:00:00", "2024-02-29 00:00:00", "2023-13-01 00:00:00", "0000-01-01 00:00:00",
-        "2023-01-01 24:00:00", "2023-01-01 23:60:00", "2023-01-01 23:59:60", "2023-01-01T10:00:00",
-        "2023/01/01",          " 2023-01-01",         "2023-01-01 10:00",    "10:00:00",
-        "2023-1-01",           "2023-01-00",          "2023-04-31",          "2a23-01-01",
-        "2023-01-01 1a:00:00", "0099-12-31",          "9999-12-31 23:59:59", "",
+        "2023-02-29 00:00:00",
+        "2024-02-29 00:00:00",
+        "2023-13-01 00:00:00",
+        "0000-01-01 00:00:00",
+        "2023-01-01 24:00:00",
+        "2023-01-01 23:60:00",
+        "2023-01-01 23:59:60",
+        "2023-01-01T10:00:00",
+        "2023/01/01",
+        " 2023-01-01",
+        "2023-01-01 10:00",
+        "10:00:00",
+        "2023-1-01",
+        "2023-01-00",
+        "2023-04-31",
+        "2a23-01-01",
+        "2023-01-01 1a:00:00",
+        "0099-12-31",
+        "9999-12-31 23:59:59",
+        "",
         // The same text again, then one that differs in a single place, and a bad one
         // between good ones.
-        "2024-02-29 10:00:00", "2024-02-29 10:00:00", "2024-02-29 10:00:01", "2024-02-28 10:00:01",
-        "2024-03-28 10:00:01", "2023-03-28 10:00:01", "2023-03-28 11:00:01", "2023-03-28 11:00:01",
-        "2023-03-28",          "2023-03-28",          "2023-03-29",          "2023-02-29",
-        "2023-03-29",          "2023-03-29 00:00:00", "2023-03-29 00:00:00",
+        "2024-02-29 10:00:00",
+        "2024-02-29 10:00:00",
+        "2024-02-29 10:00:01",
+        "2024-02-28 10:00:01",
+        "2024-03-28 10:00:01",
+        "2023-03-28 10:00:01",
+        "2023-03-28 11:00:01",
+        "2023-03-28 11:00:01",
+        "2023-03-28",
+        "2023-03-28",
+        "2023-03-29",
+        "2023-02-29",
+        "2023-03-29",
+        "2023-03-29 00:00:00",
+        "2023-03-29 00:00:00",
     };
     for (int i = 0; i < textos.size(); ++i)
         b.Sql(QStringLiteral("INSERT INTO \"Valores\" (\"Id\", \"Quando\") VALUES (?, ?)"),
@@ -482,7 +512,9 @@ TEST_P(LinhasMotores, PercursoLeNomesEVolta) {
 // right whether the text read before was kept or let go.
 TEST_P(LinhasMotores, TextosGuardadosPorQuemLeuNaoMudamComOPercurso) {
     BancoDeTeste b(GetParam(), kEstruturaTipos);
-    const auto Texto = [](int i) { return QStringLiteral("linha %1 ").arg(i) + QString(i % 13, QChar(u'ç')); };
+    const auto Texto = [](int i) {
+        return QStringLiteral("linha %1 ").arg(i) + QString(i % 13, QChar(u'ç'));
+    };
     for (int i = 1; i <= 40; ++i)
         b.Sql(QStringLiteral("INSERT INTO \"Valores\" (\"Id\", \"Texto\", \"Obs\") VALUES (?, ?, ?)"),
               {i, Texto(i), Texto(41 - i)});
