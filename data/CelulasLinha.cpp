@@ -62,7 +62,8 @@ Q_ALWAYS_INLINE void Alarga(quint64 bytes, char16_t* d) {
 Q_NEVER_INLINE void TextoUtf8(const char* texto, qsizetype tamanho, QString& r) {
     // Eight letters of room past the end: a run's eight are written before it is known how
     // many of them count.
-    if (!r.isDetached() || r.capacity() < tamanho + 8) r = QString(tamanho + 8, Qt::Uninitialized);
+    if (!r.isDetached() || r.size() + r.data_ptr().freeSpaceAtEnd() < tamanho + 8)
+        r = QString(tamanho + 8, Qt::Uninitialized);
     char16_t* const inicio = r.data_ptr().data();
     char16_t* d = inicio;
     const auto* p = reinterpret_cast<const uchar*>(texto);

@@ -165,7 +165,7 @@ public:
         const qint32* const tipos = tipos_.data();
         CelulasLinha::Montagem::Escrita e(m, n);
         for (int i = 0; i < n; ++i)
-            if (!Direta(sqlite3_column_value(st_, i), tipos[i], datas_[size_t(i)], e))
+            if (!Direta(sqlite3_column_value(st_, i), tipos[i], datas_.data(), i, e))
                 return CelulaACelula(m);
         e.Fecha();
         return true;
@@ -207,7 +207,7 @@ private:
     // accessors: each call on the statement takes the connection's lock. The value is read
     // at once, on the connection's own thread, before the next step.
     template <class Destino>
-    Q_ALWAYS_INLINE static bool Direta(sqlite3_value* v, qint32 tipo, UltimaData& ultima, Destino& d) {
+    Q_ALWAYS_INLINE static bool Direta(sqlite3_value* v, qint32 tipo, UltimaData* datas, int i, Destino& d) {
         const char* texto;
         switch (Caso(tipo, sqlite3_value_type(v))) {
         case Caso(TIPO_TEXTO, SQLITE_NULL):
@@ -232,7 +232,7 @@ private:
             return true;
         case Caso(TIPO_DATA, SQLITE_TEXT): {
             texto = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            const auto dias = ultima.Le(texto, sqlite3_value_bytes(v));
+            const auto dias = datas[i].Le(texto, sqlite3_value_bytes(v));
             if (!dias) return false;
             d.Data(*dias);
             return true;
@@ -254,7 +254,7 @@ private:
         const int n = int(tipos_.size());
         m.Inicia(n);
         for (int i = 0; i < n; ++i)
-            if (!Direta(sqlite3_column_value(st_, i), tipos_.at(i), datas_[size_t(i)], m)) Celula(m, i);
+            if (!Direta(sqlite3_column_value(st_, i), tipos_.at(i), datas_.data(), i, m)) Celula(m, i);
         return true;
     }
 
@@ -283,8 +283,10 @@ private:
     }
 
     sqlite3_stmt* st_;
-    // Per field, the date read last (kept by the reading of a row, as a cache).
-    mutable std::vector<UltimaData> datas_ = std::vector<UltimaData>(size_t(tipos_.size()));
+    // Per field, the date read last (kept by the reading of a row, as a cache); room only where
+    // a field holds dates, since a kept statement makes a reader for each run.
+    mutable std::vector<UltimaData> datas_ =
+        std::vector<UltimaData>(tipos_.contains(TIPO_DATA) ? size_t(tipos_.size()) : 0);
     bool naLinha_;
     bool fim_;
 };
