@@ -175,8 +175,6 @@ public:
             fim_ = cabeca;
             outros_.clear();
         }
-        // The row written so far moved to a piece with room for `extra` more bytes.
-        Escrita Amplia(Escrita e, size_t extra);
         template <class T> void Marca(Tipo t, const T& slot) {
             static_assert(sizeof(T) == 8);
             Q_ASSERT(atual_ < campos_);
