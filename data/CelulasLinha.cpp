@@ -1,7 +1,11 @@
 #include "CelulasLinha.h"
 
+#include <QtAlgorithms>
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "VbDate.h"
 
@@ -10,11 +14,6 @@ namespace zorv {
 namespace {
 
 quint64 g_mudancas = 0;
-
-int InicioSlots(int campos) {
-    constexpr int kInicioTipos = int(sizeof(qint32));
-    return (kInicioTipos + campos + 7) & ~7;
-}
 
 // Pieces that held blocks no longer used, kept for the next fetch: taking fresh memory from
 // the system for every large fetch costs more than the fetch itself.
@@ -44,16 +43,58 @@ std::shared_ptr<char[]> TomaPedaco(size_t tamanho) {
     });
 }
 
+// Eight bytes, each less than 0x80, as eight UTF-16 letters.
+Q_ALWAYS_INLINE void Alarga(quint64 bytes, char16_t* d) {
+#if defined(__SSE2__)
+    const __m128i v = _mm_cvtsi64_si128(qint64(bytes));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
+#else
+    for (int j = 0; j < 8; ++j)
+        d[j] = char16_t((bytes >> (8 * j)) & 0xFF);
+#endif
+}
+
 // UTF-8 read exactly as QString::fromUtf8 reads it. Texts in Latin scripts are ASCII with a
-// two-byte letter here and there, decoded here on the way; at anything else (a longer
-// sequence, a byte that is not UTF-8, a byte order mark) Qt's decoder takes the whole text.
-QString TextoUtf8(const char* texto, qsizetype tamanho) {
-    QString r(tamanho, Qt::Uninitialized);
-    char16_t* const inicio = reinterpret_cast<char16_t*>(r.data());
+// two-byte letter here and there: the ASCII runs go eight bytes at a time and the two-byte
+// letters are decoded on the way; at anything else (a longer sequence, a byte that is not
+// UTF-8, a byte order mark) Qt's decoder takes the whole text.
+// Written into `r` when no one else holds it and it has room, or else into a string of its own.
+Q_NEVER_INLINE void TextoUtf8(const char* texto, qsizetype tamanho, QString& r) {
+    // Eight letters of room past the end: a run's eight are written before it is known how
+    // many of them count.
+    if (!r.isDetached() || r.size() + r.data_ptr().freeSpaceAtEnd() < tamanho + 8)
+        r = QString(tamanho + 8, Qt::Uninitialized);
+    char16_t* const inicio = r.data_ptr().data();
     char16_t* d = inicio;
     const auto* p = reinterpret_cast<const uchar*>(texto);
     const uchar* const fim = p + tamanho;
     while (p < fim) {
+        const qsizetype resta = fim - p;
+        if (tamanho >= 8) {
+            // The next eight bytes; near the end, the text's last eight moved down so that
+            // the ones still to read come first (nothing is read outside the text).
+            quint64 w;
+            quint64 altos;
+            if (resta >= 8) {
+                std::memcpy(&w, p, 8);
+                altos = w & 0x8080808080808080;
+            } else {
+                std::memcpy(&w, fim - 8, 8);
+                w >>= 8 * (8 - resta);
+                altos = w & 0x8080808080808080 & ((quint64(1) << (8 * resta)) - 1);
+            }
+            Alarga(w, d);
+            if (!altos) {
+                const qsizetype n = std::min<qsizetype>(resta, 8);
+                p += n;
+                d += n;
+                continue;
+            }
+            // The ASCII letters before the first byte that is not.
+            const int k = qCountTrailingZeroBits(altos) / 8;
+            p += k;
+            d += k;
+        }
         const uchar c = *p;
         if (c < 0x80) {
             *d++ = c;
@@ -62,10 +103,25 @@ QString TextoUtf8(const char* texto, qsizetype tamanho) {
             *d++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
             p += 2;
         } else {
-            return QString::fromUtf8(texto, tamanho);
+            r = QString::fromUtf8(texto, tamanho);
+            return;
         }
     }
-    if (d - inicio != tamanho) r.truncate(d - inicio);
+    // The string's end set as resize sets it, without its checks for sharing and room
+    // (neither can apply to a string no one else holds, with room checked above).
+    *d = u'\0';
+    r.data_ptr().size = d - inicio;
+}
+
+// A copy of a date variant given the day, which costs a third of making one anew.
+Q_NEVER_INLINE QVariant DataVariant(double dias) {
+    static const QVariant kData = QVariant::fromValue(VbDate());
+    QVariant r(kData);
+    // A small value is held in the variant itself: the copy's own, written in place. Were it
+    // held apart and shared with the model, the copy would take its own first.
+    void* valor = const_cast<void*>(r.constData());
+    if (valor == kData.constData()) valor = r.data();
+    *static_cast<VbDate*>(valor) = VbDate(dias);
     return r;
 }
 
@@ -135,10 +191,6 @@ int CelulasLinha::size() const {
     return n;
 }
 
-CelulasLinha::Tipo CelulasLinha::TipoDe(int i) const {
-    return Tipo(quint8(Bloco()[kInicioTipos + i]));
-}
-
 double CelulasLinha::Numero(int i) const {
     const char* slot = Bloco() + InicioSlots(size()) + 8 * i;
     if (TipoDe(i) == Tipo::Inteiro) {
@@ -151,7 +203,7 @@ double CelulasLinha::Numero(int i) const {
     return v;
 }
 
-QVariant CelulasLinha::at(int i) const {
+QVariant CelulasLinha::Le(int i, QString& texto) const {
     Q_ASSERT(i >= 0 && i < size());
     const char* base = Bloco();
     const char* slot = base + InicioSlots(size()) + 8 * i;
@@ -170,18 +222,16 @@ QVariant CelulasLinha::at(int i) const {
         return v;
     }
     case Tipo::Data: {
-        // A copy of a date variant given the day, which costs a third of making one anew.
-        static const QVariant kData = QVariant::fromValue(VbDate());
         double dias;
         std::memcpy(&dias, slot, sizeof dias);
-        QVariant r(kData);
-        *static_cast<VbDate*>(r.data()) = VbDate(dias);
-        return r;
+        return DataVariant(dias);
     }
     case Tipo::Texto:
         std::memcpy(&f, slot, sizeof f);
         // An empty text reads as an empty string, not a null one, as the engines give it.
-        return f.tamanho ? TextoUtf8(base + f.pos, f.tamanho) : QString(QLatin1String(""));
+        if (!f.tamanho) return QString(QLatin1String(""));
+        TextoUtf8(base + f.pos, f.tamanho, texto);
+        return texto;
     case Tipo::Bytes:
         std::memcpy(&f, slot, sizeof f);
         return QByteArray(base + f.pos, f.tamanho);
@@ -205,19 +255,19 @@ quint64 CelulasLinha::Mudancas() {
 }
 
 void CelulasLinha::Montagem::Inicia(int campos) {
-    campos_ = campos;
-    atual_ = 0;
-    inicioSlots_ = size_t(InicioSlots(campos));
-    fim_ = 0;
-    const size_t cabeca = inicioSlots_ + 8 * size_t(campos);
-    char* bloco = Garante(cabeca);
-    const qint32 n = campos;
-    std::memcpy(bloco, &n, sizeof n);
-    // The few bytes of padding after the kinds, without a call at every row.
-    for (size_t k = size_t(kInicioTipos + campos); k < inicioSlots_; ++k)
-        bloco[k] = 0;
-    fim_ = cabeca;
-    outros_.clear();
+    Comeca(campos);
+}
+
+CelulasLinha::Montagem::Escrita CelulasLinha::Montagem::Escrita::Amplia(Escrita e, size_t extra) {
+    Montagem& m = *e.m_;
+    m.fim_ = size_t(e.fim_ - e.bloco_);
+    char* const bloco = m.NovoPedaco(extra);
+    e.tipo_ = bloco + (e.tipo_ - e.bloco_);
+    e.slot_ = bloco + (e.slot_ - e.bloco_);
+    e.fim_ = bloco + m.fim_;
+    e.bloco_ = bloco;
+    e.limite_ = m.pedaco_.get() + m.capacidade_;
+    return e;
 }
 
 char* CelulasLinha::Montagem::NovoPedaco(size_t extra) {
@@ -253,18 +303,6 @@ void CelulasLinha::Montagem::Valor(const QVariant& v) {
     const qint32 k[2] = {qint32(outros_.size()), 0};
     outros_.append(v);
     Marca(Tipo::Outro, k);
-}
-
-CelulasLinha CelulasLinha::Montagem::Conclui() {
-    Q_ASSERT(atual_ == campos_);
-    CelulasLinha c;
-    c.bloco_ = std::shared_ptr<const char>(pedaco_, pedaco_.get() + usado_);
-    c.outros_ = std::move(outros_);
-    outros_ = QVector<QVariant>();
-    // Blocks start at multiples of 8, so that their slots stay aligned.
-    usado_ = std::min(capacidade_, usado_ + ((fim_ + 7) & ~size_t(7)));
-    fim_ = 0;
-    return c;
 }
 
 } // namespace zorv

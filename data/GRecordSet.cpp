@@ -456,8 +456,7 @@ bool GRecordSet::BuscaLote(int quantidade) {
     if (!consulta_) return false;
     const MotorBanco& motor = Banco().MotorDoBanco();
     for (int k = 0; k < quantidade; ++k) {
-        std::optional<CelulasLinha> linha = leitor_->Proxima();
-        if (!linha) {
+        if (!leitor_->Avanca()) {
             const QSqlError e = leitor_->Erro();
             leitor_.reset();
             consulta_->finish();
@@ -468,7 +467,7 @@ bool GRecordSet::BuscaLote(int quantidade) {
                 erroBusca_ = ErroDoBanco(e, motor.Tipo(), QStringLiteral("GRecordSet.Fetch"));
             return false;
         }
-        visao_.push_back(dados_->Adiciona(std::move(*linha)));
+        visao_.push_back(dados_->Adiciona(leitor_->Toma()));
         ++buscados_;
     }
     posicaoNaVisao_.clear();
@@ -762,8 +761,7 @@ bool GRecordSet::GaranteLinha(qint64 posicao) {
 }
 
 const LinhaRecordset* GRecordSet::LinhaAtual() const {
-    if (!dados_ || atualExcluida_ || pos_ < 0 || pos_ >= qint64(visao_.size())) return nullptr;
-    return &dados_->Linhas[size_t(visao_[size_t(pos_)])];
+    return LinhaNaVisao(dados_.get(), visao_, pos_, atualExcluida_);
 }
 
 int GRecordSet::IndiceAtual() const {
@@ -793,7 +791,7 @@ FiltroRecordset GRecordSet::CompilaFiltro(const QString& texto) const {
 
 bool GRecordSet::Eof() {
     // A walk asks at every row; standing on a row fetched, the answer needs nothing else.
-    if (LinhaAtual()) return false;
+    if (NaVisao(dados_.get(), visao_, pos_, atualExcluida_)) return false;
     ExigeAberto("GRecordSet.EOF");
     if (atualExcluida_) return false;
     if (pos_ >= qint64(visao_.size())) GaranteLinha(pos_);
@@ -826,7 +824,7 @@ void GRecordSet::MovePrevious() {
 
 void GRecordSet::MoveNext() {
     // A walk's step from one row fetched to the next one fetched: nothing else to look at.
-    if (LinhaAtual() && pos_ + 1 < qint64(visao_.size())) {
+    if (NaVisao(dados_.get(), visao_, pos_, atualExcluida_) && pos_ + 1 < qint64(visao_.size())) {
         ++pos_;
         noMatch_ = false;
         return;
@@ -1156,17 +1154,10 @@ int GRecordSet::CampoDaColuna(const GColumn* coluna) const {
 }
 
 GColumn* GRecordSet::ColunaLida(const QVariant& Index, int& campo) const {
-    const QString* nome =
-        Index.typeId() == QMetaType::QString ? static_cast<const QString*>(Index.constData()) : nullptr;
-    // A name given as the same literal, or a copy of the same text, shares its characters with
-    // the one kept: found by their address, the texts are compared only otherwise.
-    if (nome) {
-        const char16_t* letras = nome->data_ptr().data();
-        for (const NomeLido& n : nomesLidos_)
-            if (n.nome.data_ptr().data() == letras && n.nome.size() == nome->size() && n.coluna) {
-                campo = n.campo;
-                return n.coluna;
-            }
+    const QString* nome = NomeDoIndice(Index);
+    if (const auto* n = nome ? NomeJaLido(nomesLidos_, *nome) : nullptr) {
+        campo = n->campo;
+        return n->coluna;
     }
     // Kept apart, so that a walk's lookups above stay small.
     const auto procura = [&]() Q_NEVER_INLINE {
@@ -1207,33 +1198,50 @@ bool GRecordSet::EmEdicao() const {
 }
 
 QVariant GRecordSet::FieldValue(const QVariant& Index) {
-    if (!dados_) ExigeAberto("GRecordSet.FieldValue");
-    int campo = -1;
-    GColumn* col = ColunaLida(Index, campo);
-    const bool emEdicao = EmEdicao();
-    if (emEdicao && ModoGerado()) return ValorNulo(col->Value()) ? Nulo() : col->Value();
-    if (campo < 0) CampoDaColuna(col); // raises: the rows have no such field
-    if (emEdicao && !ModoGerado() && !buffer_.isEmpty())
-        return ValorVazio(buffer_.at(campo), col->ColumnType());
-    const LinhaRecordset* l = LinhaAtual();
-    if (!l) {
-        if (atualExcluida_)
-            throw GErro(-2147217885, QStringLiteral("GRecordSet.FieldValue"),
-                        QStringLiteral("O registro atual foi excluído."));
-        if (pos_ >= qint64(visao_.size())) GaranteLinha(pos_);
-        l = LinhaAtual();
-        if (!l)
-            throw GErro(kErroSemLinha, QStringLiteral("GRecordSet.FieldValue"),
-                        QStringLiteral("Não há registro atual: o recordset está no início ou no fim."));
-    }
-    switch (l->Valores.TipoDe(campo)) {
-    case CelulasLinha::Tipo::Nulo:
-    case CelulasLinha::Tipo::Outro:
-        return ValorVazio(l->Valores.at(campo), col->ColumnType());
-    default:
-        // A typed cell is never Null: it reads as it stands.
-        return l->Valores.at(campo);
-    }
+    // A walk's read: a name read before, and a typed cell of a row fetched outside an edit,
+    // which is never Null and reads as it stands.
+    const QString* nome = NomeDoIndice(Index);
+    if (const auto* n = nome ? NomeJaLido(nomesLidos_, *nome) : nullptr; n && n->campo >= 0 && !EmEdicao())
+        if (const LinhaRecordset* l = LinhaNaVisao(dados_.get(), visao_, pos_, atualExcluida_)) {
+            switch (l->Valores.TipoDe(n->campo)) {
+            case CelulasLinha::Tipo::Nulo:
+            case CelulasLinha::Tipo::Outro:
+                break;
+            case CelulasLinha::Tipo::Texto:
+                return l->Valores.Le(n->campo, dados_->TextoLido(n->campo));
+            default:
+                return l->Valores.at(n->campo);
+            }
+        }
+    // Anything else, kept apart so that the walk's path above stays small.
+    return [&]() Q_NEVER_INLINE {
+        if (!dados_) ExigeAberto("GRecordSet.FieldValue");
+        int campo = -1;
+        GColumn* col = ColunaLida(Index, campo);
+        const bool emEdicao = EmEdicao();
+        if (emEdicao && ModoGerado()) return ValorNulo(col->Value()) ? Nulo() : col->Value();
+        if (campo < 0) CampoDaColuna(col); // raises: the rows have no such field
+        if (emEdicao && !ModoGerado() && !buffer_.isEmpty())
+            return ValorVazio(buffer_.at(campo), col->ColumnType());
+        const LinhaRecordset* l = LinhaAtual();
+        if (!l) {
+            if (atualExcluida_)
+                throw GErro(-2147217885, QStringLiteral("GRecordSet.FieldValue"),
+                            QStringLiteral("O registro atual foi excluído."));
+            if (pos_ >= qint64(visao_.size())) GaranteLinha(pos_);
+            l = LinhaAtual();
+            if (!l)
+                throw GErro(kErroSemLinha, QStringLiteral("GRecordSet.FieldValue"),
+                            QStringLiteral("Não há registro atual: o recordset está no início ou no fim."));
+        }
+        switch (l->Valores.TipoDe(campo)) {
+        case CelulasLinha::Tipo::Nulo:
+        case CelulasLinha::Tipo::Outro:
+            return ValorVazio(l->Valores.at(campo), col->ColumnType());
+        default:
+            return l->Valores.at(campo);
+        }
+    }();
 }
 
 void GRecordSet::SetFieldValue(const QVariant& Index, const QVariant& valor) {

@@ -11,6 +11,7 @@
 #include "GErro.h"
 #include "GRecordSet.h"
 #include "Numeros.h"
+#include "RecordsetDados.h"
 #include "RecordsetEscrita.h"
 #include "RecordsetOrdem.h"
 #include "TipoColuna.h"
@@ -37,6 +38,35 @@ inline std::vector<GRecordSet*>& ComBuscaPendente() {
 inline void TiraPendente(GRecordSet* rs) {
     auto& l = ComBuscaPendente();
     l.erase(std::remove(l.begin(), l.end(), rs), l.end());
+}
+
+// Whether a position of a view stands on a row (not before the first, past the last, or on
+// one deleted from under it), and that row. One definition for the current-row lookup and the
+// walk's steps, which take it inline.
+inline bool NaVisao(const RecordsetDados* dados, const std::vector<int>& visao, qint64 pos, bool excluida) {
+    // A position before the first row is negative, so as unsigned it is past the last too.
+    return dados && !excluida && quint64(pos) < visao.size();
+}
+
+inline const LinhaRecordset* LinhaNaVisao(const RecordsetDados* dados, const std::vector<int>& visao,
+                                          qint64 pos, bool excluida) {
+    return NaVisao(dados, visao, pos, excluida) ? &dados->Linhas[size_t(visao[size_t(pos)])] : nullptr;
+}
+
+// The text of an index given as a name, or none.
+inline const QString* NomeDoIndice(const QVariant& indice) {
+    return indice.typeId() == QMetaType::QString ? static_cast<const QString*>(indice.constData()) : nullptr;
+}
+
+// A name a walk read before, among those kept, or none. The same literal, or a copy of the
+// same text, shares its characters with the one kept: found by their address, the texts are
+// compared only when this finds nothing.
+template <class Nomes>
+inline auto NomeJaLido(const Nomes& nomes, const QString& nome) -> decltype(&nomes[0]) {
+    const char16_t* letras = nome.data_ptr().data();
+    for (const auto& n : nomes)
+        if (n.nome.data_ptr().data() == letras && n.nome.size() == nome.size() && n.coluna) return &n;
+    return nullptr;
 }
 
 inline QVariant Nulo() {

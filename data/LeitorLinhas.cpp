@@ -40,20 +40,24 @@ Q_ALWAYS_INLINE unsigned Byte(quint64 v, int i) {
 // time.
 std::optional<double> DataArmazenada(const char* c, qsizetype n) {
     if ((n != 19 && n != 10) || c[4] != '-' || c[7] != '-') return std::nullopt;
-    const quint64 data = Digitos(c); // "yyyy-mm-"
+    const quint64 data = Digitos(c) & 0x00FFFF00FFFFFFFF; // "yyyy-mm-", the dashes dropped
     const quint64 dd = qFromLittleEndian<quint16>(c + 8) ^ 0x3030;
     if (!SoDigitos(data, 0x00FFFF00FFFFFFFF) || !SoDigitos(dd, 0xFFFF)) return std::nullopt;
+    // Each byte times ten plus the next: every pair of digits read at once in its first byte
+    // (no byte passes 99, so none carries into the next).
+    const quint64 pares = data * 10 + (data >> 8);
     unsigned hora = 0, minuto = 0, segundo = 0;
     if (n == 19) {
         if (c[10] != ' ' || c[13] != ':' || c[16] != ':') return std::nullopt;
-        const quint64 h = Digitos(c + 11); // "hh:mm:ss"
+        const quint64 h = Digitos(c + 11) & 0xFFFF00FFFF00FFFF; // "hh:mm:ss", the colons dropped
         if (!SoDigitos(h, 0xFFFF00FFFF00FFFF)) return std::nullopt;
-        hora = Byte(h, 0) * 10 + Byte(h, 1);
-        minuto = Byte(h, 3) * 10 + Byte(h, 4);
-        segundo = Byte(h, 6) * 10 + Byte(h, 7);
+        const quint64 hp = h * 10 + (h >> 8);
+        hora = Byte(hp, 0);
+        minuto = Byte(hp, 3);
+        segundo = Byte(hp, 6);
     }
-    const unsigned ano = Byte(data, 0) * 1000 + Byte(data, 1) * 100 + Byte(data, 2) * 10 + Byte(data, 3);
-    const unsigned mes = Byte(data, 5) * 10 + Byte(data, 6);
+    const unsigned ano = Byte(pares, 0) * 100 + Byte(pares, 2);
+    const unsigned mes = Byte(pares, 5);
     const unsigned dia = Byte(dd, 0) * 10 + Byte(dd, 1);
     // The day's number worked out here (proleptic Gregorian, as QDate counts): a QDate
     // and a QTime per cell cost more than the rest of the row.
@@ -155,61 +159,105 @@ public:
             }
         }
         naLinha_ = false;
+        // The row is written in place as its cells are read. A cell that needs converting
+        // sends the whole row the general way, which reads its cells again.
         const int n = int(tipos_.size());
-        m.Inicia(n);
-        for (int i = 0; i < n; ++i) {
-            // One call on the statement per cell, then the value's own accessors: each call
-            // on the statement takes the connection's lock. The value is read at once, on the
-            // connection's own thread, before the next step. The cases that need no
-            // conversion are taken here; any other goes to the general one.
-            sqlite3_value* v = sqlite3_column_value(st_, i);
-            const char* texto;
-            switch (Caso(tipos_.data()[i], sqlite3_value_type(v))) {
-            case Caso(TIPO_TEXTO, SQLITE_NULL):
-            case Caso(TIPO_MEMO, SQLITE_NULL):
-            case Caso(TIPO_NUMERICO, SQLITE_NULL):
-            case Caso(TIPO_DATA, SQLITE_NULL):
-            case Caso(TIPO_LOGICO, SQLITE_NULL):
-            case Caso(TIPO_IMAGEM, SQLITE_NULL):
-                m.Nulo();
-                break;
-            case Caso(TIPO_TEXTO, SQLITE_TEXT):
-            case Caso(TIPO_MEMO, SQLITE_TEXT):
-                // The text first, then its size, as the engine asks.
-                texto = reinterpret_cast<const char*>(sqlite3_value_text(v));
-                m.Texto(texto, sqlite3_value_bytes(v));
-                break;
-            case Caso(TIPO_NUMERICO, SQLITE_INTEGER):
-                m.Numero(double(sqlite3_value_int64(v)));
-                break;
-            case Caso(TIPO_NUMERICO, SQLITE_FLOAT):
-                m.Numero(sqlite3_value_double(v));
-                break;
-            case Caso(TIPO_DATA, SQLITE_TEXT):
-                texto = reinterpret_cast<const char*>(sqlite3_value_text(v));
-                if (const auto d = DataArmazenada(texto, sqlite3_value_bytes(v)))
-                    m.Data(*d);
-                else
-                    Celula(m, i);
-                break;
-            case Caso(TIPO_LOGICO, SQLITE_INTEGER):
-                m.Inteiro(sqlite3_value_int64(v) != 0 ? -1 : 0);
-                break;
-            case Caso(TIPO_IMAGEM, SQLITE_BLOB):
-                texto = static_cast<const char*>(sqlite3_value_blob(v));
-                m.Bytes(texto, sqlite3_value_bytes(v));
-                break;
-            default:
-                Celula(m, i);
-                break;
-            }
-        }
+        const qint32* const tipos = tipos_.data();
+        CelulasLinha::Montagem::Escrita e(m, n);
+        for (int i = 0; i < n; ++i)
+            if (!Direta(sqlite3_column_value(st_, i), tipos[i], datas_.data(), i, e))
+                return CelulaACelula(m);
+        e.Fecha();
         return true;
     }
 
     int Colunas() const override { return sqlite3_column_count(st_); }
 
 private:
+    // The last date text a field gave and its day. Rows of a day, or in date order, repeat the
+    // same text (a day with no time, above all): compared as three overlapping runs of eight
+    // bytes, it costs far less than reading the digits again.
+    class UltimaData {
+    public:
+        std::optional<double> Le(const char* c, qsizetype n) {
+            if (n != 19 && n != 10) return std::nullopt; // never a stored date
+            const quint64 a = qFromUnaligned<quint64>(c);
+            const quint64 b = qFromUnaligned<quint64>(c + (n - 8) / 2);
+            const quint64 z = qFromUnaligned<quint64>(c + n - 8);
+            if (n == n_ && a == a_ && b == b_ && z == z_) return dias_;
+            const auto dias = DataArmazenada(c, n);
+            if (dias) {
+                n_ = n;
+                a_ = a;
+                b_ = b;
+                z_ = z;
+                dias_ = *dias;
+            }
+            return dias;
+        }
+
+    private:
+        qsizetype n_ = 0;
+        quint64 a_ = 0, b_ = 0, z_ = 0;
+        double dias_ = 0;
+    };
+
+    // A cell that needs no conversion, read from its value into the row; false for any
+    // other. One call on the statement per cell (sqlite3_column_value), then the value's own
+    // accessors: each call on the statement takes the connection's lock. The value is read
+    // at once, on the connection's own thread, before the next step.
+    template <class Destino>
+    Q_ALWAYS_INLINE static bool Direta(sqlite3_value* v, qint32 tipo, UltimaData* datas, int i, Destino& d) {
+        const char* texto;
+        switch (Caso(tipo, sqlite3_value_type(v))) {
+        case Caso(TIPO_TEXTO, SQLITE_NULL):
+        case Caso(TIPO_MEMO, SQLITE_NULL):
+        case Caso(TIPO_NUMERICO, SQLITE_NULL):
+        case Caso(TIPO_DATA, SQLITE_NULL):
+        case Caso(TIPO_LOGICO, SQLITE_NULL):
+        case Caso(TIPO_IMAGEM, SQLITE_NULL):
+            d.Nulo();
+            return true;
+        case Caso(TIPO_TEXTO, SQLITE_TEXT):
+        case Caso(TIPO_MEMO, SQLITE_TEXT):
+            // The text first, then its size, as the engine asks.
+            texto = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            d.Texto(texto, sqlite3_value_bytes(v));
+            return true;
+        case Caso(TIPO_NUMERICO, SQLITE_INTEGER):
+            d.Numero(double(sqlite3_value_int64(v)));
+            return true;
+        case Caso(TIPO_NUMERICO, SQLITE_FLOAT):
+            d.Numero(sqlite3_value_double(v));
+            return true;
+        case Caso(TIPO_DATA, SQLITE_TEXT): {
+            texto = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            const auto dias = datas[i].Le(texto, sqlite3_value_bytes(v));
+            if (!dias) return false;
+            d.Data(*dias);
+            return true;
+        }
+        case Caso(TIPO_LOGICO, SQLITE_INTEGER):
+            d.Inteiro(sqlite3_value_int64(v) != 0 ? -1 : 0);
+            return true;
+        case Caso(TIPO_IMAGEM, SQLITE_BLOB):
+            texto = static_cast<const char*>(sqlite3_value_blob(v));
+            d.Bytes(texto, sqlite3_value_bytes(v));
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // The row cell by cell: each as read directly, or else by the general conversion.
+    Q_NEVER_INLINE bool CelulaACelula(CelulasLinha::Montagem& m) const {
+        const int n = int(tipos_.size());
+        m.Inicia(n);
+        for (int i = 0; i < n; ++i)
+            if (!Direta(sqlite3_column_value(st_, i), tipos_.at(i), datas_.data(), i, m)) Celula(m, i);
+        return true;
+    }
+
     // Any cell the loop above does not take: Null, or the value as Qt's driver gives it,
     // converted as every value read is.
     Q_NEVER_INLINE void Celula(CelulasLinha::Montagem& m, int i) const {
@@ -235,6 +283,10 @@ private:
     }
 
     sqlite3_stmt* st_;
+    // Per field, the date read last (kept by the reading of a row, as a cache); room only where
+    // a field holds dates, since a kept statement makes a reader for each run.
+    mutable std::vector<UltimaData> datas_ =
+        std::vector<UltimaData>(tipos_.contains(TIPO_DATA) ? size_t(tipos_.size()) : 0);
     bool naLinha_;
     bool fim_;
 };
@@ -480,8 +532,12 @@ LeitorLinhas::LeitorLinhas(QSqlQuery& consulta, const MotorBanco& motor, QVector
 LeitorLinhas::~LeitorLinhas() = default;
 
 std::optional<CelulasLinha> LeitorLinhas::Proxima() {
-    if (!fonte_->Proxima(montagem_, erro_)) return std::nullopt;
-    return montagem_.Conclui();
+    if (!Avanca()) return std::nullopt;
+    return Toma();
+}
+
+bool LeitorLinhas::Avanca() {
+    return fonte_->Proxima(montagem_, erro_);
 }
 
 } // namespace zorv

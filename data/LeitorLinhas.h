@@ -30,6 +30,10 @@ public:
 
     // The next row; false at the end, or on a failure, which Erro() then holds.
     std::optional<CelulasLinha> Proxima();
+    // The same in two steps, without the optional's moves: Avanca reads the next row, Toma
+    // hands it over (once per row read).
+    bool Avanca();
+    CelulasLinha Toma() { return montagem_.Conclui(); }
     const QSqlError& Erro() const { return erro_; }
     // How many columns the statement gives.
     int Colunas() const;

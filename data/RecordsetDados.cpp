@@ -26,11 +26,8 @@ TabelaLinhas::~TabelaLinhas() {
         std::allocator<LinhaRecordset>().deallocate(p, kMascara + 1);
 }
 
-void TabelaLinhas::push_back(LinhaRecordset&& linha) {
-    if ((tamanho_ >> kBits) == pedacos_.size())
-        pedacos_.push_back(std::allocator<LinhaRecordset>().allocate(kMascara + 1));
-    new (&(*this)[tamanho_]) LinhaRecordset(std::move(linha));
-    ++tamanho_;
+void TabelaLinhas::NovoPedaco() {
+    pedacos_.push_back(std::allocator<LinhaRecordset>().allocate(kMascara + 1));
 }
 
 void RecordsetDados::IndexaCampos() {
@@ -55,10 +52,11 @@ QVector<qint32> RecordsetDados::Tipos() const {
     return t;
 }
 
-int RecordsetDados::Adiciona(CelulasLinha valores) {
+int RecordsetDados::Adiciona(CelulasLinha&& valores) {
     const qint32 marcador = ProximoMarcador();
-    if (!Linhas.empty() && marcador <= Linhas[Linhas.size() - 1].Marcador) marcadoresCrescentes_ = false;
-    Linhas.push_back(LinhaRecordset{std::move(valores), marcador, false});
+    if (marcador <= ultimoMarcador_) marcadoresCrescentes_ = false;
+    ultimoMarcador_ = marcador;
+    Linhas.emplace_back(std::move(valores), marcador);
     return int(Linhas.size()) - 1;
 }
 

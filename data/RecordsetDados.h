@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <algorithm>
+#include <new>
 #include <vector>
 
 #include "CelulasLinha.h"
@@ -40,9 +42,15 @@ public:
     bool empty() const { return tamanho_ == 0; }
     LinhaRecordset& operator[](size_t i) { return pedacos_[i >> kBits][i & kMascara]; }
     const LinhaRecordset& operator[](size_t i) const { return pedacos_[i >> kBits][i & kMascara]; }
-    void push_back(LinhaRecordset&& linha);
+    // A row made in its place at the end.
+    void emplace_back(CelulasLinha&& valores, qint32 marcador) {
+        if ((tamanho_ >> kBits) == pedacos_.size()) NovoPedaco();
+        new (&(*this)[tamanho_]) LinhaRecordset{std::move(valores), marcador, false};
+        ++tamanho_;
+    }
 
 private:
+    void NovoPedaco();
     static constexpr size_t kBits = 10;
     static constexpr size_t kMascara = (size_t(1) << kBits) - 1;
     std::vector<LinhaRecordset*> pedacos_;
@@ -63,19 +71,30 @@ public:
     // -1 when none.
     int IndiceCampo(const QString& nome) const;
 
+    // The string a field's text was last read into, to be written again when no one holds it
+    // (CelulasLinha::Le).
+    QString& TextoLido(int campo) {
+        if (size_t(campo) >= textosLidos_.size()) [[unlikely]]
+            textosLidos_.resize(std::max(size_t(Campos.size()), size_t(campo) + 1));
+        return textosLidos_[size_t(campo)];
+    }
+
     // The column type of every field, in order.
     QVector<qint32> Tipos() const;
 
     // Appends a row with a new bookmark; answers its position.
-    int Adiciona(CelulasLinha valores);
+    int Adiciona(CelulasLinha&& valores);
     // The position of the row with that bookmark, -1 when none.
     int IndiceDoMarcador(qint32 marcador) const;
 
 private:
     QHash<QString, int> porNome_;
+    std::vector<QString> textosLidos_;
     // Bookmarks come from one rising counter, so a table's rows hold them in rising order and a
     // binary search finds one; only once the counter has wrapped does the table need an index.
     bool marcadoresCrescentes_ = true;
+    // The bookmark of the row appended last (rows are only ever appended), 0 before any.
+    qint32 ultimoMarcador_ = 0;
     mutable QHash<qint32, int> porMarcador_;
 };
 

@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -191,6 +192,158 @@ TEST_P(LinhasMotores, CadaTipoLidoPeloRecordsetComoQtSqlLe) {
     EXPECT_EQ(rs.FieldValue("Figura").toByteArray(), QByteArray(1, '\0'));
 }
 
+// What FieldValue hands out, by type and value, for every kind of column, stored value and
+// Null: on a walk forward across the fetch's batches, back again, through a clone, a bookmark,
+// an edit before and after its save, and the row read again by Resync.
+::testing::AssertionResult MesmoValor(const QVariant& lido, const QVariant& esperado) {
+    const auto falha = [&] {
+        return ::testing::AssertionFailure() << (lido.typeName() ? lido.typeName() : "invalid") << " "
+                                             << qPrintable(lido.toString().left(30)) << " <> "
+                                             << (esperado.typeName() ? esperado.typeName() : "invalid") << " "
+                                             << qPrintable(esperado.toString().left(30));
+    };
+    if (lido.typeId() != esperado.typeId()) return falha();
+    bool igual;
+    if (esperado.typeId() == qMetaTypeId<VbDate>())
+        igual = lido.value<VbDate>().Dias() == esperado.value<VbDate>().Dias();
+    else if (esperado.typeId() == QMetaType::QString)
+        igual = lido.toString() == esperado.toString() &&
+                lido.toString().isNull() == esperado.toString().isNull();
+    else if (esperado.typeId() == QMetaType::Double)
+        igual = std::memcmp(lido.constData(), esperado.constData(), sizeof(double)) == 0;
+    else
+        igual = lido == esperado;
+    return igual ? ::testing::AssertionSuccess() : falha();
+}
+
+TEST_P(LinhasMotores, CadaCelulaDaOTipoEValorDeSempre) {
+    BancoDeTeste b(GetParam(), kEstruturaTipos);
+    const bool sqlite = GetParam() == Motor::SQLite;
+    const QVariant n;
+    const QVariant vazio = QString(QLatin1String(""));
+    const QVariant nulo = QVariant::fromValue(nullptr);
+    const QVariant zero = QVariant::fromValue(qint16(0));
+    const auto data = [](VbDate d) { return QVariant::fromValue(d); };
+    const auto texto = [](const char* t) { return QVariant(QString::fromUtf8(t)); };
+    // Id, then Texto, Inteiro, Quantia, Quando, Pago, Figura, Obs as bound and as read.
+    struct Linha {
+        int id;
+        QVariantList gravados;
+        QVariantList lidos;
+    };
+    std::vector<Linha> linhas = {
+        {1,
+         {"ção ÁÉÍÕÜ ñ", 2147483647.0, -1234.5678, Dia(2024, 2, 29).TextoDataHora(), -1,
+          QByteArray("\0a\0b\0", 5), MemoLongo()},
+         {texto("ção ÁÉÍÕÜ ñ"), 2147483647.0, -1234.5678, data(Dia(2024, 2, 29)), -1,
+          QByteArray("\0a\0b\0", 5), MemoLongo()}},
+        {2,
+         {"", qint64(9007199254740993), 0.0001, Dia(1899, 12, 30, 23, 59, 59).TextoDataHora(), 0,
+          QByteArray(1, '\0'), ""},
+         {vazio, 9007199254740992.0, 0.0001, data(Dia(1899, 12, 30, 23, 59, 59)), 0, QByteArray(1, '\0'),
+          vazio}},
+        {3, {n, n, n, n, n, n, n}, {vazio, zero, zero, nulo, nulo, nulo, vazio}},
+        {4,
+         {"\U0001F600 \u07ff x", -1, 1.5, Dia(1800, 1, 1, 12, 0).TextoDataHora(), -1,
+          QByteArray("\xff\x00\x80", 3), "€ – …"},
+         {texto("\U0001F600 \u07ff x"), -1.0, 1.5, data(Dia(1800, 1, 1, 12, 0)), -1,
+          QByteArray("\xff\x00\x80", 3), texto("€ – …")}},
+    };
+    const QString insere =
+        QStringLiteral("INSERT INTO \"Valores\" (\"Id\", \"Texto\", \"Inteiro\", \"Quantia\", "
+                       "\"Quando\", \"Pago\", \"Figura\", \"Obs\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    // The same rows again past the walk's first batches.
+    const int kDepois = 1000;
+    for (const int desvio : {0, kDepois})
+        for (const Linha& l : linhas)
+            b.Sql(insere, QVariantList{l.id + desvio} + l.gravados);
+    b.Sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 699) "
+                         "INSERT INTO \"Valores\" (\"Id\", \"Texto\") SELECT i, 'meio' FROM n"));
+    if (sqlite) {
+        // What only SQLite stores: a text with a zero inside, bytes that are not UTF-8, the
+        // largest integer, a logical other than -1, an empty blob.
+        const QString raw = QStringLiteral(
+            "INSERT INTO \"Valores\" VALUES (%1, CAST(X'610062' AS TEXT), 9223372036854775807, 1e300, "
+            "'2023-02-28', 5, X'', CAST(X'C328FF41' AS TEXT))");
+        for (const int desvio : {0, kDepois})
+            b.Sql(raw.arg(5 + desvio));
+        linhas.push_back({5,
+                          {},
+                          {QVariant(QString::fromUtf8(QByteArray("a\0b", 3))), 9223372036854775807.0, 1e300,
+                           data(Dia(2023, 2, 28)), -1, QByteArray(""),
+                           QVariant(QString::fromUtf8(QByteArray("\xc3\x28\xff\x41", 4)))}});
+    }
+    const QStringList colunas = {"Texto", "Inteiro", "Quantia", "Quando", "Pago", "Figura", "Obs"};
+    const auto Confere = [&](GRecordSet& rs, const Linha& l, const char* onde) {
+        SCOPED_TRACE(std::string(onde) + ", Id " + std::to_string(l.id));
+        for (int c = 0; c < colunas.size(); ++c) {
+            EXPECT_TRUE(MesmoValor(rs.FieldValue(colunas.at(c)), l.lidos.at(c))) << qPrintable(colunas.at(c));
+            EXPECT_TRUE(MesmoValor(rs.FieldValue(c + 2), l.lidos.at(c))) << c + 2;
+        }
+    };
+    const auto Procura = [&](int id) -> const Linha* {
+        for (const Linha& l : linhas)
+            if (l.id == id % kDepois) return &l;
+        return nullptr;
+    };
+
+    GRecordSet rs;
+    rs.SetDataBase(&b.Banco());
+    QString sql = QStringLiteral("SELECT * FROM \"Valores\" ORDER BY \"Id\"");
+    rs.OpenRecordSet(sql, nullptr, true);
+    std::vector<std::pair<const Linha*, QVariant>> marcadores;
+    int vistas = 0, total = 0;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        ++total;
+        const int id = rs.FieldValue(QStringLiteral("Id")).toInt();
+        EXPECT_TRUE(MesmoValor(rs.FieldValue(QStringLiteral("Id")), double(id)));
+        if (const Linha* l = Procura(id)) {
+            Confere(rs, *l, "ida");
+            marcadores.emplace_back(l, rs.BookMark());
+            ++vistas;
+        } else {
+            EXPECT_TRUE(MesmoValor(rs.FieldValue(QStringLiteral("Texto")), texto("meio")));
+            EXPECT_TRUE(MesmoValor(rs.FieldValue(QStringLiteral("Quando")), nulo));
+        }
+    }
+    EXPECT_EQ(vistas, 2 * int(linhas.size()));
+    EXPECT_GT(total, 300);
+    for (rs.MoveLast(); !rs.Bof(); rs.MovePrevious())
+        if (const Linha* l = Procura(rs.FieldValue(QStringLiteral("Id")).toInt())) Confere(rs, *l, "volta");
+    const std::unique_ptr<GRecordSet> clone = rs.Clone();
+    for (clone->MoveFirst(); !clone->Eof(); clone->MoveNext())
+        if (const Linha* l = Procura(clone->FieldValue(QStringLiteral("Id")).toInt()))
+            Confere(*clone, *l, "clone");
+    for (const auto& [l, marcador] : marcadores) {
+        rs.SetBookMark(marcador);
+        Confere(rs, *l, "marcador");
+    }
+
+    // An edit: the new values read as set (an empty text, stored as Null, reads as empty), the
+    // others as they were, before the save, after it, and read again from the database.
+    GRecordSet tabela;
+    tabela.SetDataBase(&b.Banco());
+    tabela.SetSource("Valores");
+    tabela.SetWhere("[Id] = 1");
+    tabela.OpenRecordSet();
+    Linha editada = linhas.front();
+    tabela.Edit();
+    tabela.SetFieldValue("Texto", QString(QLatin1String("")));
+    tabela.SetFieldValue("Quantia", 2.25);
+    tabela.SetFieldValue("Quando", Dia(2001, 2, 3, 4, 5, 6).TextoDataHora());
+    tabela.SetFieldValue("Obs", QString());
+    editada.lidos[0] = vazio;
+    editada.lidos[2] = 2.25;
+    editada.lidos[3] = texto("2001-02-03 04:05:06");
+    editada.lidos[6] = vazio;
+    Confere(tabela, editada, "editada");
+    tabela.Update();
+    editada.lidos[3] = data(Dia(2001, 2, 3, 4, 5, 6));
+    Confere(tabela, editada, "gravada");
+    tabela.Resync();
+    Confere(tabela, editada, "relida");
+}
+
 // Texts read back from a row decode as Qt decodes UTF-8, whatever the bytes: letters of one to
 // four bytes, and bytes that are not UTF-8 at all.
 TEST(CelulasLinha, TextoLidoComoQtDecodificaUtf8) {
@@ -214,6 +367,21 @@ TEST(CelulasLinha, TextoLidoComoQtDecodificaUtf8) {
         "\xff\xfe",
         "ç\xe2\x82",
         QByteArray("\0\xc3\xa7", 3),
+        // Runs of eight bytes and more, with the letters of two bytes and the bytes that are
+        // not UTF-8 at every place of a run, and at its end.
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+        "12345678",
+        "1234567\xc3\xa7",
+        "\xc3\xa7"
+        "1234567",
+        "PE\xc3\x87"
+        "A 12345",
+        "\xc3\xa7\xc3\xa7\xc3\xa7\xc3\xa7\xc3\xa7\xc3\xa7",
+        "abcdefg\xc3",
+        "abcdefgh\x80",
+        "abcdefghijklmnop\xe2\x82\xac",
+        "abcdefghij\xc3\xa7klmnopqrstu\xc3\xa7v",
+        QByteArray("abcdefgh\0ijklmno\0", 17),
     };
     for (const QByteArray& bytes : casos) {
         CelulasLinha::Montagem m;
@@ -231,11 +399,43 @@ TEST(CelulasLinha, TextoLidoComoQtDecodificaUtf8) {
 TEST(LinhasSQLite, DataGravadaComoTextoQualquer) {
     BancoDeTeste b(Motor::SQLite, kEstruturaTipos);
     const QStringList textos = {
-        "2023-02-29 00:00:00", "2024-02-29 00:00:00", "2023-13-01 00:00:00", "0000-01-01 00:00:00",
-        "2023-01-01 24:00:00", "2023-01-01 23:60:00", "2023-01-01 23:59:60", "2023-01-01T10:00:00",
-        "2023/01/01",          " 2023-01-01",         "2023-01-01 10:00",    "10:00:00",
-        "2023-1-01",           "2023-01-00",          "2023-04-31",          "2a23-01-01",
-        "2023-01-01 1a:00:00", "0099-12-31",          "9999-12-31 23:59:59", "",
+        "2023-02-29 00:00:00",
+        "2024-02-29 00:00:00",
+        "2023-13-01 00:00:00",
+        "0000-01-01 00:00:00",
+        "2023-01-01 24:00:00",
+        "2023-01-01 23:60:00",
+        "2023-01-01 23:59:60",
+        "2023-01-01T10:00:00",
+        "2023/01/01",
+        " 2023-01-01",
+        "2023-01-01 10:00",
+        "10:00:00",
+        "2023-1-01",
+        "2023-01-00",
+        "2023-04-31",
+        "2a23-01-01",
+        "2023-01-01 1a:00:00",
+        "0099-12-31",
+        "9999-12-31 23:59:59",
+        "",
+        // The same text again, then one that differs in a single place, and a bad one
+        // between good ones.
+        "2024-02-29 10:00:00",
+        "2024-02-29 10:00:00",
+        "2024-02-29 10:00:01",
+        "2024-02-28 10:00:01",
+        "2024-03-28 10:00:01",
+        "2023-03-28 10:00:01",
+        "2023-03-28 11:00:01",
+        "2023-03-28 11:00:01",
+        "2023-03-28",
+        "2023-03-28",
+        "2023-03-29",
+        "2023-02-29",
+        "2023-03-29",
+        "2023-03-29 00:00:00",
+        "2023-03-29 00:00:00",
     };
     for (int i = 0; i < textos.size(); ++i)
         b.Sql(QStringLiteral("INSERT INTO \"Valores\" (\"Id\", \"Quando\") VALUES (?, ?)"),
@@ -305,6 +505,54 @@ TEST_P(LinhasMotores, PercursoLeNomesEVolta) {
         b.Banco().Execute(QStringLiteral("SELECT \"Texto\" FROM \"Valores\" WHERE \"Id\" = 10"), true);
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), "mudada");
+}
+
+// The texts a caller keeps from a walk (as variants, as strings, or changed by the caller)
+// stay as they were read while the walk goes on reading the same field, and the field reads
+// right whether the text read before was kept or let go.
+TEST_P(LinhasMotores, TextosGuardadosPorQuemLeuNaoMudamComOPercurso) {
+    BancoDeTeste b(GetParam(), kEstruturaTipos);
+    const auto Texto = [](int i) {
+        return QStringLiteral("linha %1 ").arg(i) + QString(i % 13, QChar(u'ç'));
+    };
+    for (int i = 1; i <= 40; ++i)
+        b.Sql(QStringLiteral("INSERT INTO \"Valores\" (\"Id\", \"Texto\", \"Obs\") VALUES (?, ?, ?)"),
+              {i, Texto(i), Texto(41 - i)});
+    GRecordSet rs;
+    rs.SetDataBase(&b.Banco());
+    QString sql = QStringLiteral("SELECT * FROM \"Valores\" ORDER BY \"Id\"");
+    rs.OpenRecordSet(sql, nullptr, true);
+    std::vector<std::pair<int, QVariant>> variantes;
+    std::vector<std::pair<int, QString>> textos;
+    QString mudado;
+    int i = 0;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        ++i;
+        const QVariant v = rs.FieldValue(QStringLiteral("Texto"));
+        ASSERT_EQ(v.toString(), Texto(i));
+        EXPECT_EQ(rs.FieldValue(QStringLiteral("Obs")).toString(), Texto(41 - i));
+        EXPECT_EQ(rs.FieldValue(QStringLiteral("Texto")).toString(), Texto(i));
+        if (i % 3 == 0) {
+            variantes.emplace_back(i, v);
+        } else if (i % 3 == 1) {
+            textos.emplace_back(i, v.toString());
+        } else {
+            mudado = rs.FieldValue(QStringLiteral("Texto")).toString();
+            mudado[0] = u'X';
+            mudado += QStringLiteral(" mais");
+        }
+    }
+    EXPECT_EQ(i, 40);
+    for (const auto& [n, v] : variantes)
+        EXPECT_EQ(v.toString(), Texto(n));
+    for (const auto& [n, t] : textos)
+        EXPECT_EQ(t, Texto(n));
+    EXPECT_EQ(mudado, QStringLiteral("Xinha 38 ") + QString(38 % 13, QChar(u'ç')) + QStringLiteral(" mais"));
+    for (rs.MoveLast(); !rs.Bof(); rs.MovePrevious()) {
+        EXPECT_EQ(rs.FieldValue(QStringLiteral("Texto")).toString(), Texto(i));
+        --i;
+    }
+    EXPECT_EQ(i, 0);
 }
 
 // The names a walk found are forgotten when the recordset opens another statement: the same
