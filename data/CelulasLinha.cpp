@@ -62,9 +62,9 @@ Q_ALWAYS_INLINE void Alarga(quint64 bytes, char16_t* d) {
 Q_NEVER_INLINE void TextoUtf8(const char* texto, qsizetype tamanho, QString& r) {
     // Eight letters of room past the end: a run's eight are written before it is known how
     // many of them count.
-    if (!r.isDetached() || r.size() + r.data_ptr().freeSpaceAtEnd() < tamanho + 8)
-        r = QString(tamanho + 8, Qt::Uninitialized);
-    char16_t* const inicio = r.data_ptr().data();
+    if (!r.isDetached() || r.capacity() < tamanho + 8) r = QString(tamanho + 8, Qt::Uninitialized);
+    // The string is this one's alone: data() neither copies nor moves it.
+    char16_t* const inicio = reinterpret_cast<char16_t*>(r.data());
     char16_t* d = inicio;
     const auto* p = reinterpret_cast<const uchar*>(texto);
     const uchar* const fim = p + tamanho;
@@ -107,10 +107,8 @@ Q_NEVER_INLINE void TextoUtf8(const char* texto, qsizetype tamanho, QString& r) 
             return;
         }
     }
-    // The string's end set as resize sets it, without its checks for sharing and room
-    // (neither can apply to a string no one else holds, with room checked above).
-    *d = u'\0';
-    r.data_ptr().size = d - inicio;
+    // Within the room checked above: nothing is copied or moved.
+    r.resize(d - inicio);
 }
 
 // A copy of a date variant given the day, which costs a third of making one anew.
