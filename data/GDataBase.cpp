@@ -459,16 +459,13 @@ ComandosNivel FazComandos(int nivel) {
             QStringLiteral("ROLLBACK TO SAVEPOINT ") + p};
 }
 
-const ComandosNivel& ComandosDoNivel(int nivel) {
+ComandosNivel ComandosDoNivel(int nivel) {
     static const std::array<ComandosNivel, 8> feitos = [] {
         std::array<ComandosNivel, 8> r;
         for (int i = 0; i < int(r.size()); ++i) r[size_t(i)] = FazComandos(i);
         return r;
     }();
-    if (nivel >= 0 && nivel < int(feitos.size())) return feitos[size_t(nivel)];
-    thread_local ComandosNivel outro;
-    outro = FazComandos(nivel);
-    return outro;
+    return nivel >= 0 && nivel < int(feitos.size()) ? feitos[size_t(nivel)] : FazComandos(nivel);
 }
 
 } // namespace
@@ -518,7 +515,7 @@ void GDataBase::RollBackTrans() {
                        if (nivel == 1) {
                            ExecutaPasso(QStringLiteral("ROLLBACK"), origem);
                        } else {
-                           const ComandosNivel& c = ComandosDoNivel(nivel);
+                           const ComandosNivel c = ComandosDoNivel(nivel);
                            ExecutaPasso(c.desfaz, origem);
                            ExecutaPasso(c.libera, origem);
                        }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "DialetoCompartilhado.h"
 #include "GBdTrans.h"
@@ -252,12 +253,7 @@ private:
     mutable QHash<PedidoReescrita, QString> reescritas_;
     // Recent statements rewritten, by where their text lies: callers that ask with the same
     // literal again and again find it without hashing the text.
-    struct UltimaReescrita {
-        QString sql, select, where, ordem;
-        qint32 top;
-        QString resultado;
-    };
-    mutable std::array<std::optional<UltimaReescrita>, 32> recentes_;
+    mutable std::array<std::optional<std::pair<PedidoReescrita, QString>>, 32> recentes_;
     // Writes prepared once per connection and run again with new values.
     QHash<QString, QSqlQuery> preparados_;
     // The open connection, and the one inactive query every kept write answers (a caller

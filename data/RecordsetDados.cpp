@@ -54,8 +54,7 @@ QVector<qint32> RecordsetDados::Tipos() const {
 
 int RecordsetDados::Adiciona(CelulasLinha&& valores) {
     const qint32 marcador = ProximoMarcador();
-    if (marcador <= ultimoMarcador_) marcadoresCrescentes_ = false;
-    ultimoMarcador_ = marcador;
+    if (!Linhas.empty() && marcador <= Linhas[Linhas.size() - 1].Marcador) marcadoresCrescentes_ = false;
     Linhas.emplace_back(std::move(valores), marcador);
     return int(Linhas.size()) - 1;
 }

@@ -93,8 +93,6 @@ private:
     // Bookmarks come from one rising counter, so a table's rows hold them in rising order and a
     // binary search finds one; only once the counter has wrapped does the table need an index.
     bool marcadoresCrescentes_ = true;
-    // The bookmark of the row appended last (rows are only ever appended), 0 before any.
-    qint32 ultimoMarcador_ = 0;
     mutable QHash<qint32, int> porMarcador_;
 };
 

@@ -226,17 +226,19 @@ void RecordsetEscrita::ExecutaUmaLinha(const QString& sql, const QVariantList& v
         throw GErro(kErroObjetoFechado, origem, QStringLiteral("O banco de dados não está conectado."));
     const MotorBanco& m = banco_.MotorDoBanco();
     const bool propria = banco_.TransactionCount() == 0;
-    const QString ponto = QStringLiteral("zorv_linha");
+    static const QString kPonto = QStringLiteral("SAVEPOINT zorv_linha");
+    static const QString kDesfazPonto = QStringLiteral("ROLLBACK TO SAVEPOINT zorv_linha");
+    static const QString kLiberaPonto = QStringLiteral("RELEASE SAVEPOINT zorv_linha");
     // The steps are kept prepared where the engine can, as the database's own are.
     const auto passo = [&](const QString& comando) { banco_.ExecutaComandoTransacao(comando, origem); };
-    passo(propria ? m.ComandoInicio() : QStringLiteral("SAVEPOINT ") + ponto);
+    passo(propria ? m.ComandoInicio() : kPonto);
     const auto desfaz = [&] {
         try {
             if (propria) {
                 passo(QStringLiteral("ROLLBACK"));
             } else {
-                passo(QStringLiteral("ROLLBACK TO SAVEPOINT ") + ponto);
-                passo(QStringLiteral("RELEASE SAVEPOINT ") + ponto);
+                passo(kDesfazPonto);
+                passo(kLiberaPonto);
             }
         } catch (const GErro&) {
         }
@@ -261,7 +263,7 @@ void RecordsetEscrita::ExecutaUmaLinha(const QString& sql, const QVariantList& v
         throw GErro(kErroVariasLinhas, origem, descricao);
     }
     try {
-        passo(propria ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT ") + ponto);
+        passo(propria ? QStringLiteral("COMMIT") : kLiberaPonto);
     } catch (...) {
         desfaz();
         throw;

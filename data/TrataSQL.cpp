@@ -23,9 +23,9 @@ QString GDataBase::TrataSQL(const QString& vgSQL, const QString& SelectColumns, 
     // The slot only picks where to look; a hit is one with the same text and clauses.
     auto& u =
         recentes_[(quintptr(vgSQL.constData()) / sizeof(QChar) + quintptr(vgSQL.size())) % recentes_.size()];
-    if (u && u->top == TopN && u->sql == vgSQL && u->select == SelectColumns && u->where == Where &&
-        u->ordem == OrderBy)
-        return u->resultado;
+    if (u && u->first.top == TopN && u->first.sql == vgSQL && u->first.select == SelectColumns &&
+        u->first.where == Where && u->first.ordem == OrderBy)
+        return u->second;
     const PedidoReescrita pedido{vgSQL, SelectColumns, Where, OrderBy, TopN};
     auto it = reescritas_.constFind(pedido);
     if (it == reescritas_.constEnd()) {
@@ -33,7 +33,7 @@ QString GDataBase::TrataSQL(const QString& vgSQL, const QString& SelectColumns, 
         if (reescritas_.size() >= kMaximoReescritas) reescritas_.clear();
         it = reescritas_.insert(pedido, sql);
     }
-    u = UltimaReescrita{vgSQL, SelectColumns, Where, OrderBy, TopN, *it};
+    u.emplace(pedido, *it);
     return *it;
 }
 

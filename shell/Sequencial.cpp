@@ -34,23 +34,15 @@ const QString kPendentesConfirmados =
 
 // The statements of a reservation, made once: [1] for one confirmed in the same step.
 const QString kLeValor = QStringLiteral("SELECT [SYS~Valor] FROM [SYS~Sequencial]") + kFiltro;
-const QString kAvanca[2] = {
-    QStringLiteral(
-        "UPDATE [SYS~Sequencial] SET [SYS~ValorAnterior] = [SYS~Valor], [SYS~Valor] = ?, "
-        "[SYS~Estacao] = ?, [SYS~Identificacao] = ?, [SYS~Pendentes] = COALESCE([SYS~Pendentes], 0) + 1") +
-        kFiltro,
-    QStringLiteral("UPDATE [SYS~Sequencial] SET [SYS~ValorAnterior] = [SYS~Valor], [SYS~Valor] = ?, "
-                   "[SYS~Estacao] = ?, [SYS~Identificacao] = ?, [SYS~Pendentes] = ") +
-        kPendentesConfirmados + kFiltro,
-};
-const QString kCria[2] = {
-    QStringLiteral(
-        "INSERT INTO [SYS~Sequencial] ([SYS~Valor], [SYS~Estacao], [SYS~Identificacao], [SYS~Tabela], "
-        "[SYS~Campo], [SYS~Chave], [SYS~ValorAnterior], [SYS~Pendentes]) VALUES (?, ?, ?, ?, ?, ?, ' ', 1)"),
-    QStringLiteral(
-        "INSERT INTO [SYS~Sequencial] ([SYS~Valor], [SYS~Estacao], [SYS~Identificacao], [SYS~Tabela], "
-        "[SYS~Campo], [SYS~Chave], [SYS~ValorAnterior], [SYS~Pendentes]) VALUES (?, ?, ?, ?, ?, ?, ' ', 0)"),
-};
+const QString kAvancaInicio = QStringLiteral("UPDATE [SYS~Sequencial] SET [SYS~ValorAnterior] = [SYS~Valor], "
+                                             "[SYS~Valor] = ?, [SYS~Estacao] = ?, [SYS~Identificacao] = ?, "
+                                             "[SYS~Pendentes] = ");
+const QString kAvanca[2] = {kAvancaInicio + QStringLiteral("COALESCE([SYS~Pendentes], 0) + 1") + kFiltro,
+                            kAvancaInicio + kPendentesConfirmados + kFiltro};
+const QString kCriaInicio = QStringLiteral(
+    "INSERT INTO [SYS~Sequencial] ([SYS~Valor], [SYS~Estacao], [SYS~Identificacao], [SYS~Tabela], "
+    "[SYS~Campo], [SYS~Chave], [SYS~ValorAnterior], [SYS~Pendentes]) VALUES (?, ?, ?, ?, ?, ?, ' ', ");
+const QString kCria[2] = {kCriaInicio + QStringLiteral("1)"), kCriaInicio + QStringLiteral("0)")};
 
 // Runs `passo` in its own transaction until it commits: a failure is rolled back and tried
 // again (at once after a duplicate key, else after half a second), up to kTentativas times;
