@@ -165,7 +165,9 @@ QString MascaraCampo::MascaraPara(qsizetype caracteres) const {
 
 QString MascaraCampo::InsertLiterals(const QString& texto, int n) const {
     const QString mascara = n == 0 ? MascaraPara(texto.size()) : EffectiveMask;
-    const auto literal = [&](qsizetype mp) { return mp < mascara.size() && EhLiteralCompleto(mascara.at(mp)); };
+    const auto literal = [&](qsizetype mp) {
+        return mp < mascara.size() && EhLiteralCompleto(mascara.at(mp));
+    };
     // Until the first literal goes in, text and mask advance together: the text before it is
     // kept as it is, and a text that meets none comes back shared.
     qsizetype i = n;
