@@ -1,5 +1,6 @@
 #include "GConnection.h"
 
+#include <QVarLengthArray>
 #include <optional>
 
 #include "Numeros.h"
@@ -26,7 +27,8 @@ bool GConnection::Remove(const QVariant& chave) {
 }
 
 void GConnection::BeginTrans() {
-    std::vector<GDataBase*> iniciados;
+    // A handful of databases at most: kept on the stack, no allocation per transaction.
+    QVarLengthArray<GDataBase*, 4> iniciados;
     for (GDataBase* banco : *this) {
         try {
             banco->BeginTrans();

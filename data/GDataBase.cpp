@@ -420,10 +420,6 @@ std::optional<std::pair<quint32, qint64>> GDataBase::VersaoDados() const {
     return MotorDoBanco().VersaoDados(db);
 }
 
-void GDataBase::ExecutaPasso(const QString& sql, const char* origem) {
-    ExecutaComandoTransacao(sql, QLatin1String(origem));
-}
-
 void GDataBase::ExecutaComandoTransacao(const QString& sql, const QString& origem) {
     GRecordSet::CompletaBuscasDoBanco(this);
     QSqlDatabase db = Connection();
@@ -485,39 +481,45 @@ void GDataBase::PassoTransacao(const char* origem, void (GBdTrans::*antes)(), vo
 
 void GDataBase::BeginTrans() {
     const char* origem = "GDataBase.BeginTrans";
+    // The origin as a text without building one on every step.
+    const QString texto = QStringLiteral("GDataBase.BeginTrans");
     PassoTransacao(origem, &GBdTrans::BeforeBeginTrans, &GBdTrans::AfterBeginTrans, +1, nullptr,
                    [&](int nivel) {
                        if (nivel == 1)
-                           ExecutaPasso(MotorDoBanco().ComandoInicio(), origem);
+                           ExecutaComandoTransacao(MotorDoBanco().ComandoInicio(), texto);
                        else
-                           ExecutaPasso(ComandosDoNivel(nivel).inicio, origem);
+                           ExecutaComandoTransacao(ComandosDoNivel(nivel).inicio, texto);
                    });
 }
 
 void GDataBase::CommitTrans() {
     const char* origem = "GDataBase.CommitTrans";
+    // The origin as a text without building one on every step.
+    const QString texto = QStringLiteral("GDataBase.CommitTrans");
     PassoTransacao(origem, &GBdTrans::BeforeCommitTrans, &GBdTrans::AfterCommitTrans, -1,
                    "Não há transação iniciada para confirmar.", [&](int nivel) {
                        if (nivel == 1) {
                            QSqlDatabase db = Connection();
                            MotorDoBanco().VerificaConfirmacao(db);
-                           ExecutaPasso(QStringLiteral("COMMIT"), origem);
+                           ExecutaComandoTransacao(QStringLiteral("COMMIT"), texto);
                        } else {
-                           ExecutaPasso(ComandosDoNivel(nivel).libera, origem);
+                           ExecutaComandoTransacao(ComandosDoNivel(nivel).libera, texto);
                        }
                    });
 }
 
 void GDataBase::RollBackTrans() {
     const char* origem = "GDataBase.RollBackTrans";
+    // The origin as a text without building one on every step.
+    const QString texto = QStringLiteral("GDataBase.RollBackTrans");
     PassoTransacao(origem, &GBdTrans::BeforeRollBackTrans, &GBdTrans::AfterRollBackTrans, -1,
                    "Não há transação iniciada para desfazer.", [&](int nivel) {
                        if (nivel == 1) {
-                           ExecutaPasso(QStringLiteral("ROLLBACK"), origem);
+                           ExecutaComandoTransacao(QStringLiteral("ROLLBACK"), texto);
                        } else {
                            const ComandosNivel c = ComandosDoNivel(nivel);
-                           ExecutaPasso(c.desfaz, origem);
-                           ExecutaPasso(c.libera, origem);
+                           ExecutaComandoTransacao(c.desfaz, texto);
+                           ExecutaComandoTransacao(c.libera, texto);
                        }
                    });
 }

@@ -205,7 +205,6 @@ private:
 
     void ExigeConexao(const char* origem) const;
     void AbreConexao(bool vgConnectOnly);
-    void ExecutaPasso(const QString& sql, const char* origem);
     // Runs `executa` under the statement's own savepoint where the engine needs one.
     QSqlQuery Protegido(const std::function<QSqlQuery()>& executa, const QString& origem);
     // Runs a statement kept prepared for the next run (prepared now the first time).

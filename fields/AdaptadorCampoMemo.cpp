@@ -81,7 +81,9 @@ std::optional<bool> AdaptadorCampoMemo::Locked() const {
 
 bool AdaptadorCampoMemo::SetLocked(bool v) {
     if (!Edit()) return false;
-    Edit()->setReadOnly(v);
+    // Asked at every record shown: the box is changed, and told so, only when the state moves
+    // (a line box does the same on its own).
+    if (Edit()->isReadOnly() != v) Edit()->setReadOnly(v);
     PintaSomenteLeitura(v);
     return true;
 }

@@ -131,21 +131,28 @@ int MascaraCampo::PosicoesLivres() const {
 
 QString MascaraCampo::StripLiterals(const QString& texto, int inicio) const {
     const int manter = std::max(0, inicio - 1);
-    QString r = texto.left(manter);
-    for (qsizetype i = manter; i < texto.size(); ++i) {
+    const auto sai = [&](qsizetype i) {
         const QChar c = texto.at(i);
-        if (c == kMarcador) continue;
-        if (i < EffectiveMask.size() && EhLiteral(c)) {
-            const bool brancoAceito =
-                c == QLatin1Char(' ') && QStringLiteral("Aa!X#").contains(EffectiveMask.at(i));
-            if (!brancoAceito) continue;
-        }
-        r += c;
-    }
+        if (c == kMarcador) return true;
+        if (i < EffectiveMask.size() && EhLiteral(c))
+            return !(c == QLatin1Char(' ') && QStringLiteral("Aa!X#").contains(EffectiveMask.at(i)));
+        return false;
+    };
+    // Up to the first character taken out the text stays as it is: one with none comes back
+    // shared, without a copy built character by character.
+    qsizetype i = manter;
+    while (i < texto.size() && !sai(i))
+        ++i;
+    if (i >= texto.size()) return texto;
+    QString r = texto.left(i);
+    for (; i < texto.size(); ++i)
+        if (!sai(i)) r += texto.at(i);
     return r;
 }
 
 QString MascaraCampo::MascaraPara(qsizetype caracteres) const {
+    // Only optional digits are dropped: a mask without them stays whole.
+    if (!EffectiveMask.contains(QLatin1Char('#'))) return EffectiveMask;
     QString m = EffectiveMask;
     qsizetype i = 0;
     for (qsizetype faltam = PosicoesLivres() - caracteres; faltam > 0; --faltam) {
@@ -158,10 +165,19 @@ QString MascaraCampo::MascaraPara(qsizetype caracteres) const {
 
 QString MascaraCampo::InsertLiterals(const QString& texto, int n) const {
     const QString mascara = n == 0 ? MascaraPara(texto.size()) : EffectiveMask;
-    QString r = texto.left(n);
-    qsizetype mp = n; // 0-based position in the mask
-    for (qsizetype i = n; i < texto.size(); ++i) {
-        if (mp < mascara.size() && EhLiteralCompleto(mascara.at(mp))) {
+    const auto literal = [&](qsizetype mp) {
+        return mp < mascara.size() && EhLiteralCompleto(mascara.at(mp));
+    };
+    // Until the first literal goes in, text and mask advance together: the text before it is
+    // kept as it is, and a text that meets none comes back shared.
+    qsizetype i = n;
+    while (i < texto.size() && !literal(i))
+        ++i;
+    if (i >= texto.size()) return texto;
+    QString r = texto.left(i);
+    qsizetype mp = i; // 0-based position in the mask
+    for (; i < texto.size(); ++i) {
+        if (literal(mp)) {
             r += mascara.at(mp);
             ++mp;
         }

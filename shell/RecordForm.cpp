@@ -224,10 +224,11 @@ QString RecordForm::ExecutaCodigo(int codigo, short& coluna) {
             const QString campo = c->DataField();
             if (campo.isEmpty()) continue;
             campoEmTrabalho_ = campo;
-            const GColumn* col = tabela ? tabela->Columns().Item(campo) : nullptr;
-            if (col && col->SeqInterno()) continue;
             const QVariant v = c->Value();
-            if (!MesmoValor(v, tb->FieldValue(campo))) tb->SetFieldValue(campo, v);
+            if (MesmoValor(v, tb->FieldValue(campo))) continue;
+            // The column is looked up by name only for a value that goes into the record.
+            const GColumn* col = tabela ? tabela->Columns().Item(campo) : nullptr;
+            if (!col || !col->SeqInterno()) tb->SetFieldValue(campo, v);
         }
         campoEmTrabalho_.clear();
         return {};

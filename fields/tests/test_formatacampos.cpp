@@ -172,6 +172,17 @@ TEST(FormataCamposValor, TextMasksFillAndPlaceTheirLiterals) {
         {"(99)#9999-9999", "11987654321", "(11)98765-4321"},
         {"(99)#9999-9999", "(11)98765-4321", "(11)98765-4321"},
         {"(99)#9999-9999", "(11) 999-8888", "(11) 999-8888"},
+        // Texts that stop before the mask's first literal, run past the mask's end, or carry a
+        // literal where the mask has none.
+        {"99999-999", "123", "123"},
+        {"99999-999", "12345", "12345"},
+        {"99999-999", "123456789012", "12345-6789012"},
+        {"(99)#9999-9999", "11", "(11"},
+        {"99-99", "12-34-56", "12-34-56"},
+        {"99-99", "1234", "12-34"},
+        {"XXXXXXXX", "CLIENTE 1", "CLIENTE 1"},
+        {"XXXX", "A.B C", "AB C"},
+        {"AAAA-99", "ab c12", "ab c-12"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.entrada);

@@ -2,6 +2,7 @@
 // workstation in its own process: validation, the record and what it generates in one
 // transaction, the concurrency check, lock waits, the vanished-row restart, the key
 // counters, cancel, insert and delete.
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include "ComandosCadastro.h"
@@ -86,6 +87,41 @@ TEST_P(Salva, InclusaoConfirmaAChaveReservadaECancelarADevolve) {
     EXPECT_EQ(form->Texto(1)->text(), "CAIO") << "cancelling an edit shows the stored values";
     EXPECT_EQ(form->chamadas.value(ExDevolveChave), 2);
     EXPECT_EQ(cadastro->Situacao(chave.toInt()), "C") << "code 8 after an edit gives nothing back";
+}
+
+// The memo box follows the form's lock at every record shown: keys typed into it while the form
+// only shows are lost, those typed into a new record are stored, and it locks again after the
+// save (the lock is asked again at every record and changes the box only when it moves).
+TEST_P(Salva, MemoTravadoAoVerETravadoDeNovoDepoisDeSalvar) {
+    AbreForm();
+    auto* memo = qobject_cast<QPlainTextEdit*>(form->Campo(3)->CtPriWidget());
+    ASSERT_NE(memo, nullptr);
+    form->SetVgAlterar(kFalso);
+    AtualizaBotoesForm(form, SitVendo);
+    ASSERT_TRUE(memo->isReadOnly());
+    const QPalette::ColorRole fundo = QPalette::Base;
+    const QColor travado = memo->palette().color(fundo);
+    for (int vez = 0; vez < 2; ++vez) {
+        form->Reposition();
+        EXPECT_TRUE(memo->isReadOnly()) << "shown again: " << vez;
+    }
+    memo->setFocus();
+    QTest::keyClicks(memo, "XYZ");
+    EXPECT_FALSE(memo->toPlainText().contains(QStringLiteral("XYZ"))) << "a locked memo takes no keys";
+
+    IncluiRegistro(form);
+    ASSERT_EQ(form->vgSituacao(), SitIncluindo);
+    ASSERT_FALSE(memo->isReadOnly());
+    EXPECT_NE(memo->palette().color(fundo), travado) << "an open memo has its editable colour back";
+    const QString chave = form->Chave();
+    Digita(1, "CAIO");
+    memo->setFocus();
+    QTest::keyClicks(memo, "NOTA");
+    SalvaDados(form, coluna);
+    ASSERT_EQ(form->vgSituacao(), SitVendo);
+    EXPECT_EQ(Cliente("Obs", chave), "NOTA");
+    EXPECT_TRUE(memo->isReadOnly()) << "the saved record is shown locked";
+    EXPECT_EQ(memo->palette().color(fundo), travado);
 }
 
 // A failure after the record was written (its dependent row, its key) leaves neither.
