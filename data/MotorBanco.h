@@ -65,6 +65,12 @@ public:
         Q_UNUSED(tabela);
         return {};
     }
+    // Whether LeituraDoInserido gives a SELECT for the table (without building it).
+    virtual bool LeInseridoDepois(QSqlDatabase& db, const QString& tabela) const {
+        Q_UNUSED(db);
+        Q_UNUSED(tabela);
+        return false;
+    }
 
     // The statement that opens a transaction at level 1.
     virtual QString ComandoInicio() const = 0;

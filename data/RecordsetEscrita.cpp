@@ -172,9 +172,10 @@ QVariantMap RecordsetEscrita::Insere(const QList<Valor>& valores, bool leLinha) 
     // The stored row comes back by RETURNING, or read after the insert where that is cheaper
     // (then with what the table's triggers did to it too). Asked of the table as it stands now.
     QSqlDatabase db = banco_.Connection();
-    const QString releitura = banco_.MotorDoBanco().LeituraDoInserido(db, tabela_);
+    const MotorBanco& m = banco_.MotorDoBanco();
+    const bool depois = m.LeInseridoDepois(db, tabela_);
     // Copied: a failure below drops what the connection keeps.
-    const QString sql = releitura.isEmpty() ? ins->sqlRetorna : ins->sql;
+    const QString sql = depois ? ins->sql : ins->sqlRetorna;
     QVariantList ligados;
     ligados.reserve(valores.size());
     for (qsizetype k = 0; k < valores.size(); ++k) {
@@ -186,11 +187,11 @@ QVariantMap RecordsetEscrita::Insere(const QList<Valor>& valores, bool leLinha) 
     QVariantMap linha;
     try {
         // A recordset inserts row after row with the same statement: its prepared form is kept.
-        if (releitura.isEmpty()) {
+        if (!depois) {
             linha = banco_.LinhaGuardada(sql, ligados);
         } else {
             banco_.Execute(sql, ligados, true).finish();
-            if (leLinha) linha = banco_.LinhaGuardada(releitura, {});
+            if (leLinha) linha = banco_.LinhaGuardada(m.LeituraDoInserido(db, tabela_), {});
         }
     } catch (const GErro& e) {
         // Built again on the next insert, as the table stands then.
