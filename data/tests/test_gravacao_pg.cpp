@@ -405,13 +405,9 @@ TEST_P(Gravacao, InsercaoRepetidaSegueOEsquemaATabelaEAConexao) {
     QFile f(original);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QTemporaryDir pasta;
-    const QString curto = pasta.filePath(QStringLiteral("ZORV.XML"));
-    QFile o(curto);
-    ASSERT_TRUE(o.open(QIODevice::WriteOnly));
-    o.write(f.readAll().replace(R"(CAMPO NOME="Descrição da conta" TIPO="TEXTO" MASCARA="@!" TAMANHO="40")",
-                                R"(CAMPO NOME="Descrição da conta" TIPO="TEXTO" MASCARA="@!" TAMANHO="5")"));
-    o.close();
-    ctx().ArquivoEstrutura = curto;
+    UsaEstrutura(pasta.path() + QLatin1Char('/'),
+                 f.readAll().replace(R"(CAMPO NOME="Descrição da conta" TIPO="TEXTO" MASCARA="@!" TAMANHO="40")",
+                                     R"(CAMPO NOME="Descrição da conta" TIPO="TEXTO" MASCARA="@!" TAMANHO="5")"));
     banco.LoadSchemaXml();
     EXPECT_EQ(NumeroDoErro([&] { conta(QStringLiteral("00000002")); }), 3163);
     ctx().ArquivoEstrutura = original;
