@@ -91,13 +91,16 @@ struct Comando {
     void Fim() { sqlite3_reset(st); }
 };
 
-// A counter's value read, then moved on.
-void Avanca(Comando& le, Comando& avanca, const char* tabela) {
-    le.T(1, tabela).Passo();
+// A counter's value read by its whole key, then moved on; its row is made on first use, as the
+// rules make it (the scenario starts without counters).
+void Avanca(Comando& le, Comando& avanca, Comando& cria, const char* tabela, const char* campo,
+            const QByteArray& chave) {
+    const bool existe = le.T(1, tabela).T(2, campo).T(3, chave).Passo();
     benchmark::DoNotOptimize(sqlite3_column_text(le.st, 0));
     le.Fim();
-    avanca.T(1, tabela).Passo();
-    avanca.Fim();
+    Comando& c = existe ? avanca : cria;
+    c.T(1, tabela).T(2, campo).T(3, chave).Passo();
+    c.Fim();
 }
 
 void OrdemSqlite3(benchmark::State& estado) {
@@ -119,9 +122,12 @@ void OrdemSqlite3(benchmark::State& estado) {
             Comando peca(db, "SELECT \"Tipo\", \"Descrição\" FROM \"Peças ou serviços\" WHERE \"Código da peça\" = ?");
             Comando parametros(db, "SELECT \"Controlar estoque\" FROM \"Parâmetros\"");
             Comando achaMov(db, "SELECT \"Id\" FROM \"Movimentação do estoque\" WHERE \"Cod~lan\" = ?");
-            Comando leContador(db, "SELECT \"SYS~Valor\" FROM \"SYS~Sequencial\" WHERE \"SYS~Tabela\" = ?");
+            Comando leContador(db, "SELECT \"SYS~Valor\" FROM \"SYS~Sequencial\" WHERE \"SYS~Tabela\" = ? AND "
+                                   "\"SYS~Campo\" = ? AND \"SYS~Chave\" = ?");
             Comando contador(db, "UPDATE \"SYS~Sequencial\" SET \"SYS~Valor\" = \"SYS~Valor\" + 1 WHERE \"SYS~Tabela\" = "
-                                 "?");
+                                 "? AND \"SYS~Campo\" = ? AND \"SYS~Chave\" = ?");
+            Comando criaContador(db, "INSERT INTO \"SYS~Sequencial\" (\"SYS~Tabela\", \"SYS~Campo\", \"SYS~Chave\", "
+                                     "\"SYS~Valor\", \"SYS~Pendentes\") VALUES (?, ?, ?, '1', 0)");
             Comando insereMov(db, "INSERT INTO \"Movimentação do estoque\" (\"Id\", \"Cod~lan\", \"Tipo movimento\", "
                                   "\"Descrição\", \"Data\", \"Código da peça\", \"Quantidade\") VALUES (?, ?, 'SAÍDA', ?, "
                                   "'2024-02-10 00:00:00', ?, ?)");
@@ -161,7 +167,7 @@ void OrdemSqlite3(benchmark::State& estado) {
                 const QByteArray chave = QStringLiteral("571-%1-001-000").arg(intLan, 8, 10, QLatin1Char('0')).toUtf8();
                 achaMov.T(1, chave).Passo();
                 achaMov.Fim();
-                Avanca(leContador, contador, "Movimentação do estoque");
+                Avanca(leContador, contador, criaContador, "Movimentação do estoque", "Id", " ");
                 insereMov.I(1, i).T(2, chave).T(3, "O.S. Nº: " + os).T(4, cod).D(5, 1.5).Passo();
                 insereMov.Fim();
                 ordem.T(1, os).Passo();
@@ -180,13 +186,13 @@ void OrdemSqlite3(benchmark::State& estado) {
             }
             sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
             for (int k = 1; k <= kParcelas; ++k) {
-                Avanca(leContador, contador, "Pagamentos");
+                Avanca(leContador, contador, criaContador, "Pagamentos", "Seq", os);
                 proximoPag.Passo();
                 const qint64 intLan = sqlite3_column_int64(proximoPag.st, 0);
                 proximoPag.Fim();
                 inserePag.T(1, os).T(2, "2024-02-29 00:00:00").D(3, 148.44).I(4, k).I(5, intLan).Passo();
                 inserePag.Fim();
-                Avanca(leContador, contador, "Contas a receber");
+                Avanca(leContador, contador, criaContador, "Contas a receber", "Código conta receber", " ");
                 const QByteArray chave = QStringLiteral("600-%1-001-000").arg(intLan, 8, 10, QLatin1Char('0')).toUtf8();
                 insereReceber.T(1, QByteArray::number(k).rightJustified(8, '0'))
                     .T(2, os + "/0" + QByteArray::number(k))
@@ -199,7 +205,7 @@ void OrdemSqlite3(benchmark::State& estado) {
             }
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
             for (const Comando* c : {&proximoItem, &insereItem, &peca, &parametros, &achaMov, &leContador, &contador,
-                                     &insereMov, &ordem, &alteraItem, &totais, &total, &liquido, &estoque, &proximoPag,
+                                     &criaContador, &insereMov, &ordem, &alteraItem, &totais, &total, &liquido, &estoque, &proximoPag,
                                      &inserePag, &insereReceber})
                 if (!c->falha.isEmpty()) estado.SkipWithError(c->falha.constData());
         }

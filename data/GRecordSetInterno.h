@@ -105,6 +105,22 @@ inline QString TextoComparavel(const QVariant& v) {
     }
 }
 
+// Whether TextoComparavel(v) differs from a Null's, without writing a number out: every whole
+// number and every double has a text of its own.
+inline bool DifereDoNulo(const QVariant& v) {
+    if (ValorNulo(v) || EhVazioVariant(v)) return false;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return !TextoComparavel(v).isEmpty();
+    }
+}
+
 inline qint32 TipoDoCampo(const QSqlField& f) {
     switch (f.metaType().id()) {
     case QMetaType::QString:

@@ -209,7 +209,11 @@ QString MotorBanco::DefinicaoColuna(const GColumn& c) const {
 }
 
 QVariant MotorBanco::ValorGravado(const GColumn& c, const QString& tabela, const QVariant& valor) const {
-    const TipoColuna t = TipoDeclarado(c);
+    return ValorGravado(c, TipoDeclarado(c), tabela, valor);
+}
+
+QVariant MotorBanco::ValorGravado(const GColumn& c, const TipoColuna& t, const QString& tabela,
+                                  const QVariant& valor) {
     if (t.Casas >= 0 && VariantNumerico(valor)) return ArredondaDinheiro(valor.toDouble());
     if (t.Tamanho > 0 && valor.typeId() == QMetaType::QString && valor.toString().size() > t.Tamanho) {
         // The engines count characters, a pair of surrogates as one.

@@ -65,6 +65,12 @@ public:
         Q_UNUSED(tabela);
         return {};
     }
+    // Whether LeituraDoInserido gives a SELECT for the table (without building it).
+    virtual bool LeInseridoDepois(QSqlDatabase& db, const QString& tabela) const {
+        Q_UNUSED(db);
+        Q_UNUSED(tabela);
+        return false;
+    }
 
     // The statement that opens a transaction at level 1.
     virtual QString ComandoInicio() const = 0;
@@ -131,6 +137,9 @@ public:
     // kCasasDinheiro places (ArredondaDinheiro); a text longer than the column raises 3163
     // naming the column, before anything is written.
     QVariant ValorGravado(const GColumn& coluna, const QString& tabela, const QVariant& valor) const;
+    // The same with the column's TipoDeclarado already taken (a writer that keeps it).
+    static QVariant ValorGravado(const GColumn& coluna, const TipoColuna& tipo, const QString& tabela,
+                                 const QVariant& valor);
     // The program's number of an engine error code (SQLite extended result code, PostgreSQL
     // SQLSTATE); kErroFalhaGenerica when the code has no number of its own.
     virtual long NumeroDoErro(const QString& codigoNativo) const = 0;

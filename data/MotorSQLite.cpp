@@ -210,8 +210,14 @@ int MotorSQLite::Direto(QSqlQuery& q, const QVariantList& valores, qint32* afeta
 }
 
 QString MotorSQLite::LeituraDoInserido(QSqlDatabase& db, const QString& tabela) const {
+    if (!LeInseridoDepois(db, tabela)) return {};
+    return QStringLiteral("SELECT * FROM ") + Identificador(tabela) +
+           QStringLiteral(" WHERE _rowid_ = last_insert_rowid()");
+}
+
+bool MotorSQLite::LeInseridoDepois(QSqlDatabase& db, const QString& tabela) const {
     sqlite3* h = Handle(db);
-    if (!h) return {};
+    if (!h) return false;
     // Only a table with a rowid of its own: not a view, not WITHOUT ROWID, and no declared
     // column other than its INTEGER PRIMARY KEY answering to the rowid's name.
     const char* tipo = nullptr;
@@ -220,9 +226,8 @@ QString MotorSQLite::LeituraDoInserido(QSqlDatabase& db, const QString& tabela) 
     if (sqlite3_table_column_metadata(h, nullptr, tabela.toUtf8().constData(), "_rowid_", &tipo, &ordem,
                                       &naoNulo, &chave, &numerada) != SQLITE_OK ||
         !chave || qstricmp(tipo, "INTEGER") != 0)
-        return {};
-    return QStringLiteral("SELECT * FROM ") + Identificador(tabela) +
-           QStringLiteral(" WHERE _rowid_ = last_insert_rowid()");
+        return false;
+    return true;
 }
 
 sqlite3* MotorSQLite::Handle(const QSqlDatabase& db) {

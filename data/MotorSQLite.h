@@ -27,6 +27,7 @@ public:
                     const std::function<void(LeitorLinhas&)>& le, const QString& origem) const override;
     // By its rowid: RETURNING builds and frees a temporary table on every insert.
     QString LeituraDoInserido(QSqlDatabase& db, const QString& tabela) const override;
+    bool LeInseridoDepois(QSqlDatabase& db, const QString& tabela) const override;
     QString ComandoInicio() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     bool MantemPassosTransacao() const override { return true; }
     // The file's data version (moves with every commit, this connection's or another's, seen

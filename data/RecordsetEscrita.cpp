@@ -119,16 +119,101 @@ QVariantMap RecordsetEscrita::LinhaInserida() const {
     return releitura.isEmpty() ? QVariantMap() : banco_.LinhaGuardada(releitura, {});
 }
 
+// One INSERT as RecordsetEscrita built it from the schema for a table and the columns given, in
+// that order: the statement, the same answering its row, and each value's column with its
+// declared type. A table takes row after row alike, so it is built once per schema.
+struct InsercaoGuardada {
+    QString tabela;
+    QStringList colunas;
+    QString sql;
+    QString sqlRetorna;
+    QList<const GColumn*> cols;
+    QList<MotorBanco::TipoColuna> tipos;
+};
+
+class InsercoesGuardadas {
+public:
+    explicit InsercoesGuardadas(qint32 tipo) : tipoBanco(tipo) {}
+    const InsercaoGuardada* Acha(const QString& tabela, const QList<RecordsetEscrita::Valor>& valores) const {
+        for (const InsercaoGuardada& i : itens) {
+            if (i.colunas.size() != valores.size() || i.tabela != tabela) continue;
+            bool iguais = true;
+            for (qsizetype k = 0; iguais && k < valores.size(); ++k)
+                iguais = i.colunas[k] == valores[k].Coluna;
+            if (iguais) return &i;
+        }
+        return nullptr;
+    }
+    const qint32 tipoBanco;
+    std::vector<InsercaoGuardada> itens;
+};
+
+namespace {
+
+// A writer keeps few tables' inserts at a time: past this they are built again.
+constexpr size_t kMaximoInsercoes = 32;
+
+} // namespace
+
 QVariantMap RecordsetEscrita::Insere(const QList<Valor>& valores, bool leLinha) const {
+    const QString origem = QStringLiteral("GRecordSet.Update");
+    if (!banco_.Conectado())
+        throw GErro(kErroObjetoFechado, origem, QStringLiteral("O banco de dados não está conectado."));
+    std::shared_ptr<InsercoesGuardadas>& guardadas = banco_.InsercoesDoBanco();
+    if (guardadas && guardadas->tipoBanco != banco_.DataBaseType()) guardadas.reset();
+    const InsercaoGuardada* ins = guardadas ? guardadas->Acha(tabela_, valores) : nullptr;
+    if (!ins) {
+        const InsercaoGuardada nova = MontaInsercao(valores);
+        if (!guardadas) guardadas = std::make_shared<InsercoesGuardadas>(banco_.DataBaseType());
+        if (guardadas->itens.size() >= kMaximoInsercoes) guardadas->itens.clear();
+        guardadas->itens.push_back(nova);
+        ins = &guardadas->itens.back();
+    }
+    // The stored row comes back by RETURNING, or read after the insert where that is cheaper
+    // (then with what the table's triggers did to it too). Asked of the table as it stands now.
+    QSqlDatabase db = banco_.Connection();
     const MotorBanco& m = banco_.MotorDoBanco();
-    // The table is looked up once for the whole statement.
-    const GTable* tabela = banco_.Tables().Item(tabela_);
-    QStringList nomes, marcas;
+    const bool depois = m.LeInseridoDepois(db, tabela_);
+    // Copied: a failure below drops what the connection keeps.
+    const QString sql = depois ? ins->sql : ins->sqlRetorna;
     QVariantList ligados;
+    ligados.reserve(valores.size());
+    for (qsizetype k = 0; k < valores.size(); ++k) {
+        const GColumn* c = ins->cols[k];
+        ligados << (c ? MotorBanco::ValorGravado(*c, ins->tipos[k], tabela_, valores[k].Dado) : valores[k].Dado);
+    }
+    ultimo_ = sql;
+    ultimosValores_ = ligados;
+    QVariantMap linha;
+    try {
+        // A recordset inserts row after row with the same statement: its prepared form is kept.
+        if (!depois) {
+            linha = banco_.LinhaGuardada(sql, ligados);
+        } else {
+            banco_.Execute(sql, ligados, true).finish();
+            if (leLinha) linha = banco_.LinhaGuardada(m.LeituraDoInserido(db, tabela_), {});
+        }
+    } catch (const GErro& e) {
+        // Built again on the next insert, as the table stands then.
+        banco_.InsercoesDoBanco().reset();
+        throw GErro(e.Numero(), origem, e.Descricao());
+    }
+    return linha;
+}
+
+InsercaoGuardada RecordsetEscrita::MontaInsercao(const QList<Valor>& valores) const {
+    const MotorBanco& m = banco_.MotorDoBanco();
+    const GTable* tabela = banco_.Tables().Item(tabela_);
+    InsercaoGuardada ins;
+    ins.tabela = tabela_;
+    QStringList nomes, marcas;
     for (const Valor& v : valores) {
+        ins.colunas << v.Coluna;
         nomes << m.Identificador(v.Coluna);
         marcas << QStringLiteral("?");
-        ligados << Armazenado(tabela, v.Coluna, v.Dado);
+        const GColumn* c = tabela ? tabela->Columns().Item(v.Coluna) : nullptr;
+        ins.cols << c;
+        ins.tipos << (c ? m.TipoDeclarado(*c) : MotorBanco::TipoColuna());
     }
     // An internally numbered column left out is numbered in the statement itself, so that the
     // row it answers carries its number on every engine.
@@ -147,35 +232,14 @@ QVariantMap RecordsetEscrita::Insere(const QList<Valor>& valores, bool leLinha) 
             marcas << numero;
         }
     }
-    QString sql = QStringLiteral("INSERT INTO ") + m.Identificador(tabela_);
+    ins.sql = QStringLiteral("INSERT INTO ") + m.Identificador(tabela_);
     if (nomes.isEmpty())
-        sql += QStringLiteral(" DEFAULT VALUES");
+        ins.sql += QStringLiteral(" DEFAULT VALUES");
     else
-        sql += QStringLiteral(" (") + nomes.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-               marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
-    const QString origem = QStringLiteral("GRecordSet.Update");
-    if (!banco_.Conectado())
-        throw GErro(kErroObjetoFechado, origem, QStringLiteral("O banco de dados não está conectado."));
-    QSqlDatabase db = banco_.Connection();
-    // The stored row comes back by RETURNING, or read after the insert where that is cheaper
-    // (then with what the table's triggers did to it too).
-    const QString releitura = m.LeituraDoInserido(db, tabela_);
-    if (releitura.isEmpty()) sql += QStringLiteral(" RETURNING *");
-    ultimo_ = sql;
-    ultimosValores_ = ligados;
-    QVariantMap linha;
-    try {
-        // A recordset inserts row after row with the same statement: its prepared form is kept.
-        if (releitura.isEmpty()) {
-            linha = banco_.LinhaGuardada(sql, ligados);
-        } else {
-            banco_.Execute(sql, ligados, true).finish();
-            if (leLinha) linha = banco_.LinhaGuardada(releitura, {});
-        }
-    } catch (const GErro& e) {
-        throw GErro(e.Numero(), origem, e.Descricao());
-    }
-    return linha;
+        ins.sql += QStringLiteral(" (") + nomes.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                   marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
+    ins.sqlRetorna = ins.sql + QStringLiteral(" RETURNING *");
+    return ins;
 }
 
 void RecordsetEscrita::Atualiza(const QList<Valor>& valores, const QList<Valor>& criterio) const {

@@ -8,6 +8,7 @@ namespace zorv {
 
 class GDataBase;
 class GTable;
+struct InsercaoGuardada;
 
 // The statements through which a recordset writes one row of its table: names quoted for
 // the engine, every value bound, a Null compared with IS NULL.
@@ -58,6 +59,8 @@ private:
     // The same for a column of `tabela` (the table looked up once per statement).
     QVariant Armazenado(const GTable* tabela, const QString& coluna, const QVariant& dado) const;
     QString Onde(const QList<Valor>& criterio, QVariantList& ligados) const;
+    // The INSERT of these columns as the schema stands now.
+    InsercaoGuardada MontaInsercao(const QList<Valor>& valores) const;
     // Runs under a savepoint of its own (or a transaction of its own when none is open) and
     // keeps the change only when exactly one row was affected.
     void ExecutaUmaLinha(const QString& sql, const QVariantList& valores, long erroNenhuma,

@@ -148,8 +148,10 @@ void GravadorLancamento::Insere(const ColunasLancamento& colunas) {
                         QStringLiteral("O item não existe na coleção: ") + nome);
         const QVariant v = recordset_interno::ValorAtribuido(*col, dado);
         auto it = std::find_if(novas.begin(), novas.end(), [&](const Coluna& c) { return c.col == col; });
-        if (it == novas.end()) it = novas.insert(novas.end(), Coluna{col, Nulo(), false});
-        if (TextoComparavel(v) != TextoComparavel(it->valor)) it->alterada = true;
+        const bool primeira = it == novas.end();
+        if (primeira) it = novas.insert(novas.end(), Coluna{col, Nulo(), false});
+        if (primeira ? recordset_interno::DifereDoNulo(v) : TextoComparavel(v) != TextoComparavel(it->valor))
+            it->alterada = true;
         it->valor = v;
     }
     QList<RecordsetEscrita::Valor> valores;

@@ -2,10 +2,13 @@
 // to 4 places on every write path, the declared types in each catalogue, an internally
 // numbered column given back by the insert, a text longer than its column refused with 3163,
 // LIKE patterns with a typed "\", "%" or "_", and text compared by one rule in memory and in SQL.
+#include <QFile>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "ApoioTeste.h"
+#include "Contexto.h"
 #include "Dinheiro.h"
 #include "ErrosBanco.h"
 #include "GTable.h"
@@ -382,6 +385,73 @@ TEST_P(Gravacao, LinhaInseridaMostraOQueOBancoGuardou) {
         EXPECT_EQ(rs->FieldValue("Juros").toDouble(), 0.0) << "the column's default";
         EXPECT_EQ(rs->FieldValue("Situação pg").toString(), QStringLiteral("ABERTO")) << "set by the trigger";
     }
+}
+
+// An insert run again with the same columns is built once per schema: it follows a schema loaded
+// again (a text column made shorter refuses what it took before), a table rebuilt on the
+// connection (its row still comes back), a closed and reopened connection, and a failed write.
+TEST_P(Gravacao, InsercaoRepetidaSegueOEsquemaATabelaEAConexao) {
+    GDataBase& banco = b->Banco();
+    const auto conta = [&](const QString& codigo, const QVariant& valor = 1) {
+        return RecordsetEscrita(banco, kConta)
+            .Insere({{QStringLiteral("Código conta pagar"), codigo},
+                     {QStringLiteral("Descrição da conta"), QStringLiteral("0123456789")},
+                     {QStringLiteral("Valor"), valor}},
+                    false);
+    };
+    conta(QStringLiteral("00000001"));
+
+    const QString original = ctx().ArquivoEstrutura;
+    QFile f(original);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QTemporaryDir pasta;
+    UsaEstrutura(pasta.path() + QLatin1Char('/'),
+                 f.readAll().replace(R"(CAMPO NOME="Descrição da conta" TIPO="TEXTO" MASCARA="@!" TAMANHO="40")",
+                                     R"(CAMPO NOME="Descrição da conta" TIPO="TEXTO" MASCARA="@!" TAMANHO="5")"));
+    banco.LoadSchemaXml();
+    EXPECT_EQ(NumeroDoErro([&] { conta(QStringLiteral("00000002")); }), 3163);
+    ctx().ArquivoEstrutura = original;
+    banco.LoadSchemaXml();
+    conta(QStringLiteral("00000003"));
+
+    // A write the table refuses, then the same columns again.
+    if (GetParam() == Motor::PostgreSQL) {
+        b->Sql(QStringLiteral("CREATE FUNCTION zorv_recusa() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                              "IF NEW.\"Valor\" = 666 THEN RAISE EXCEPTION 'recusado'; END IF; RETURN NEW; END $$"));
+        b->Sql(QStringLiteral("CREATE TRIGGER zorv_recusa BEFORE INSERT ON \"Contas a pagar\" "
+                              "FOR EACH ROW EXECUTE FUNCTION zorv_recusa()"));
+    } else {
+        b->Sql(QStringLiteral("CREATE TRIGGER zorv_recusa BEFORE INSERT ON \"Contas a pagar\" "
+                              "WHEN NEW.\"Valor\" = 666 BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+    }
+    EXPECT_NE(NumeroDoErro([&] { conta(QStringLiteral("00000004"), 666); }), 0);
+    conta(QStringLiteral("00000005"));
+
+    // A table of the connection's own, rebuilt on it: on SQLite without a rowid of its own, so
+    // its row can only come back by RETURNING.
+    const auto proprio = [&](const QString& chave) {
+        return RecordsetEscrita(banco, QStringLiteral("zorv_proprio"))
+            .Insere({{QStringLiteral("chave"), chave}, {QStringLiteral("texto"), QStringLiteral("x")}})
+            .value(QStringLiteral("chave"))
+            .toString();
+    };
+    b->Sql(QStringLiteral("CREATE TABLE zorv_proprio (chave VARCHAR(8) PRIMARY KEY, texto VARCHAR(8))"));
+    EXPECT_EQ(proprio(QStringLiteral("A")), QStringLiteral("A"));
+    b->Sql(QStringLiteral("DROP TABLE zorv_proprio"));
+    b->Sql(GetParam() == Motor::SQLite
+               ? QStringLiteral("CREATE TABLE zorv_proprio (chave VARCHAR(8) PRIMARY KEY, texto VARCHAR(8)) "
+                                "WITHOUT ROWID")
+               : QStringLiteral("CREATE TABLE zorv_proprio (chave VARCHAR(8) PRIMARY KEY, texto VARCHAR(8))"));
+    EXPECT_EQ(proprio(QStringLiteral("B")), QStringLiteral("B"));
+    banco.CloseConnection();
+    banco.OpenConnection(false);
+    EXPECT_EQ(proprio(QStringLiteral("C")), QStringLiteral("C"));
+    conta(QStringLiteral("00000006"));
+
+    EXPECT_EQ(b->Coluna(QStringLiteral("SELECT \"Código conta pagar\" || ' ' || \"Descrição da conta\" FROM "
+                                       "\"Contas a pagar\" ORDER BY 1")),
+              (QStringList{"00000001 0123456789", "00000003 0123456789", "00000005 0123456789",
+                           "00000006 0123456789"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Gravacao, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
