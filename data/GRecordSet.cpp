@@ -32,6 +32,31 @@ namespace zorv {
 
 using namespace recordset_interno;
 
+namespace {
+
+// The largest view let go on this thread, kept for the next open: a long view grown anew
+// takes fresh memory from the system a page at a time, at every walk.
+constexpr size_t kVisaoGuardada = size_t(1) << 20;
+
+std::vector<int>& VisaoGuardada() {
+    thread_local std::vector<int> guardada;
+    return guardada;
+}
+
+void GuardaVisao(std::vector<int>& visao) noexcept {
+    std::vector<int>& g = VisaoGuardada();
+    if (visao.capacity() > g.capacity() && visao.capacity() <= kVisaoGuardada) g.swap(visao);
+    visao.clear();
+}
+
+void TomaVisao(std::vector<int>& visao) noexcept {
+    std::vector<int>& g = VisaoGuardada();
+    if (g.capacity() > visao.capacity()) g.swap(visao);
+    visao.clear();
+}
+
+} // namespace
+
 QVariant RecordsetCampo::Value() const {
     return rs_->FieldValue(posicao_);
 }
@@ -278,6 +303,7 @@ void GRecordSet::Executa(const QString& sql, const QVariantList& valores, const 
 
     leitor_ = std::make_unique<LeitorLinhas>(*q, banco.MotorDoBanco(), dados_->Tipos());
     consulta_ = std::move(q);
+    TomaVisao(visao_);
     // Held while rows are still to be read, so that the connection's driver outlives them
     // even when the database is closed meanwhile.
     conexaoBusca_ = leitura_ ? leitura_->Conexao() : banco.Connection();
@@ -606,7 +632,7 @@ void GRecordSet::CloseRecordset() noexcept {
     dados_.reset();
     visaoFeita_.reset();
     ordemBusca_.reset();
-    visao_.clear();
+    GuardaVisao(visao_);
     posicaoNaVisao_.clear();
     pos_ = -1;
     atualExcluida_ = false;
