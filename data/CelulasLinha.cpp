@@ -209,7 +209,7 @@ QVariant CelulasLinha::Le(int i, QString& texto) const {
     case Tipo::Outro: {
         qint32 k;
         std::memcpy(&k, slot, sizeof k);
-        return outros_.at(k);
+        return outros_->valores.at(k);
     }
     }
     return QVariant();

@@ -29,6 +29,8 @@ struct LinhaRecordset {
     qint32 Marcador = 0;
     bool Excluida = false;
 };
+// Every row of a long result is held: kept to half a cache line.
+static_assert(sizeof(LinhaRecordset) <= 32);
 
 // The rows held, in chunks of a fixed count: appending never moves the rows already held
 // (nor copies them as a growing array would), so a reference to a row stays good.
