@@ -8,8 +8,8 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
-#include <thread>
 #include <sqlite3.h>
+#include <thread>
 
 #include "CelulasLinha.h"
 #include "GColumn.h"
@@ -620,7 +620,8 @@ TEST_P(LinhasMotores, ResultadoLongoLeOMesmoEmCadaPedaco) {
     };
     const auto abre = [&](GRecordSet& rs, const char* ordem) {
         rs.SetDataBase(&b.Banco());
-        QString sql = QStringLiteral("SELECT \"Id\", \"Obs\" FROM \"Valores\" ORDER BY \"Id\" ") + QLatin1String(ordem);
+        QString sql =
+            QStringLiteral("SELECT \"Id\", \"Obs\" FROM \"Valores\" ORDER BY \"Id\" ") + QLatin1String(ordem);
         rs.OpenRecordSet(sql, nullptr, true);
     };
     const auto confere = [&](GRecordSet& rs, int id, int passo) {
