@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "PedacosLinhas.h"
 #include "VbDate.h"
 
 namespace zorv {
@@ -14,34 +15,6 @@ namespace zorv {
 namespace {
 
 quint64 g_mudancas = 0;
-
-// Pieces that held blocks no longer used, kept for the next fetch: taking fresh memory from
-// the system for every large fetch costs more than the fetch itself.
-constexpr size_t kPedaco = 256 * 1024;
-constexpr size_t kPedacosGuardados = 64;
-
-std::vector<char*>& PedacosLivres() {
-    // Never destroyed: rows of static objects may go after it.
-    static auto* livres = new std::vector<char*>;
-    return *livres;
-}
-
-std::shared_ptr<char[]> TomaPedaco(size_t tamanho) {
-    if (tamanho > kPedaco) return std::shared_ptr<char[]>(new char[tamanho]);
-    char* p;
-    if (!PedacosLivres().empty()) {
-        p = PedacosLivres().back();
-        PedacosLivres().pop_back();
-    } else {
-        p = new char[kPedaco];
-    }
-    return std::shared_ptr<char[]>(p, [](char* q) {
-        if (PedacosLivres().size() < kPedacosGuardados)
-            PedacosLivres().push_back(q);
-        else
-            delete[] q;
-    });
-}
 
 // Eight bytes, each less than 0x80, as eight UTF-16 letters.
 Q_ALWAYS_INLINE void Alarga(quint64 bytes, char16_t* d) {
@@ -236,7 +209,7 @@ QVariant CelulasLinha::Le(int i, QString& texto) const {
     case Tipo::Outro: {
         qint32 k;
         std::memcpy(&k, slot, sizeof k);
-        return outros_.at(k);
+        return outros_->valores.at(k);
     }
     }
     return QVariant();
@@ -269,12 +242,15 @@ CelulasLinha::Montagem::Escrita CelulasLinha::Montagem::Escrita::Amplia(Escrita 
 }
 
 char* CelulasLinha::Montagem::NovoPedaco(size_t extra) {
-    // The row is built where it will stay: it moves only when it outgrows its piece.
+    // The row is built where it will stay: it moves only when it outgrows its piece. A result
+    // starts in a small piece, so that a short one holds little, and goes on in large ones.
     const size_t tamanho = (fim_ + extra + 7) & ~size_t(7);
-    std::shared_ptr<char[]> novo = TomaPedaco(std::max(kPedaco, tamanho));
+    size_t capacidade = pedaco_ ? PedacosLinhas::kGrande : PedacosLinhas::kPequeno;
+    if (tamanho > capacidade) capacidade = std::max(PedacosLinhas::kGrande, tamanho);
+    std::shared_ptr<char[]> novo = PedacosLinhas::Toma(capacidade);
     if (fim_) std::memcpy(novo.get(), pedaco_.get() + usado_, fim_);
     pedaco_ = std::move(novo);
-    capacidade_ = std::max(kPedaco, tamanho);
+    capacidade_ = capacidade;
     usado_ = 0;
     return pedaco_.get();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QSharedData>
 #include <QVariant>
 #include <QVector>
 #include <algorithm>
@@ -72,7 +73,8 @@ public:
             Q_ASSERT(atual_ == campos_);
             CelulasLinha c;
             c.bloco_ = std::shared_ptr<const char>(pedaco_, pedaco_.get() + usado_);
-            if (!outros_.isEmpty()) c.outros_ = std::exchange(outros_, QVector<QVariant>());
+            if (!outros_.isEmpty()) [[unlikely]]
+                c.outros_ = new Outros(std::exchange(outros_, QVector<QVariant>()));
             // Blocks start at multiples of 8, so that their slots stay aligned.
             usado_ = std::min(capacidade_, usado_ + ((fim_ + 7) & ~size_t(7)));
             fim_ = 0;
@@ -210,10 +212,15 @@ private:
         quint32 pos;
         quint32 tamanho;
     };
+    // The values of other shapes, rare, behind one pointer so that a row stays small.
+    struct Outros : QSharedData {
+        explicit Outros(QVector<QVariant> v) : valores(std::move(v)) {}
+        const QVector<QVariant> valores;
+    };
     const char* Bloco() const { return bloco_.get(); }
     size_t TamanhoBloco() const;
     std::shared_ptr<const char> bloco_;
-    QVector<QVariant> outros_;
+    QExplicitlySharedDataPointer<Outros> outros_;
 };
 
 } // namespace zorv

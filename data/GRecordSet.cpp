@@ -6,6 +6,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <algorithm>
+#include <mutex>
 
 #include "ClausulasSQL.h"
 #include "ConexaoAplicacao.h"
@@ -31,6 +32,48 @@
 namespace zorv {
 
 using namespace recordset_interno;
+
+namespace {
+
+// The largest view let go, kept for the next open: a long view grown anew takes fresh memory
+// from the system a page at a time, at every walk.
+constexpr size_t kVisaoGuardada = size_t(1) << 20;
+// A view shorter than this is left to the allocator.
+constexpr size_t kVisaoCurta = 4096;
+
+struct VisaoGuardada {
+    std::mutex trava;
+    std::vector<int> linhas;
+};
+
+VisaoGuardada& Guardada() {
+    // Never destroyed: recordsets of static objects may close after it.
+    static auto* guardada = new VisaoGuardada;
+    return *guardada;
+}
+
+void GuardaVisao(std::vector<int>& visao) noexcept {
+    if (visao.capacity() > kVisaoCurta && visao.capacity() <= kVisaoGuardada) {
+        VisaoGuardada& g = Guardada();
+        const std::lock_guard<std::mutex> trava(g.trava);
+        if (visao.capacity() > g.linhas.capacity()) g.linhas.swap(visao);
+    }
+    visao.clear();
+}
+
+// A long view about to grow moves into the kept one when that has more room: a short result
+// never holds it.
+void CresceVisao(std::vector<int>& visao, size_t mais) {
+    if (visao.size() < kVisaoCurta || visao.capacity() - visao.size() >= mais) return;
+    VisaoGuardada& g = Guardada();
+    const std::lock_guard<std::mutex> trava(g.trava);
+    if (g.linhas.capacity() < visao.size() + mais) return;
+    g.linhas.assign(visao.begin(), visao.end());
+    g.linhas.swap(visao);
+    g.linhas.clear();
+}
+
+} // namespace
 
 QVariant RecordsetCampo::Value() const {
     return rs_->FieldValue(posicao_);
@@ -455,6 +498,7 @@ void GRecordSet::PreparaEscritor(const QString& from) {
 bool GRecordSet::BuscaLote(int quantidade) {
     if (!consulta_) return false;
     const MotorBanco& motor = Banco().MotorDoBanco();
+    CresceVisao(visao_, size_t(quantidade));
     for (int k = 0; k < quantidade; ++k) {
         if (!leitor_->Avanca()) {
             const QSqlError e = leitor_->Erro();
@@ -606,7 +650,7 @@ void GRecordSet::CloseRecordset() noexcept {
     dados_.reset();
     visaoFeita_.reset();
     ordemBusca_.reset();
-    visao_.clear();
+    GuardaVisao(visao_);
     posicaoNaVisao_.clear();
     pos_ = -1;
     atualExcluida_ = false;

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "NomesCurtos.h"
+#include "PedacosLinhas.h"
 
 namespace zorv {
 
@@ -22,12 +23,25 @@ qint32 ProximoMarcador() {
 TabelaLinhas::~TabelaLinhas() {
     for (size_t i = 0; i < tamanho_; ++i)
         (*this)[i].~LinhaRecordset();
-    for (LinhaRecordset* p : pedacos_)
-        std::allocator<LinhaRecordset>().deallocate(p, kMascara + 1);
+    if (!pedacos_.empty()) std::allocator<LinhaRecordset>().deallocate(pedacos_[0], kMascara + 1);
 }
 
 void TabelaLinhas::NovoPedaco() {
-    pedacos_.push_back(std::allocator<LinhaRecordset>().allocate(kMascara + 1));
+    constexpr size_t kBytes = sizeof(LinhaRecordset) * (kMascara + 1);
+    static_assert(kBytes <= PedacosLinhas::kGrande && alignof(LinhaRecordset) <= 16);
+    // A short result holds its first chunk alone; a long one goes on in large pieces.
+    if (pedacos_.empty()) {
+        pedacos_.push_back(std::allocator<LinhaRecordset>().allocate(kMascara + 1));
+        return;
+    }
+    if (grandes_.empty() || PedacosLinhas::kGrande - livre_ < kBytes) {
+        grandes_.reserve(grandes_.size() + 1);
+        pedacos_.reserve(pedacos_.size() + 1);
+        grandes_.push_back(PedacosLinhas::Toma(PedacosLinhas::kGrande));
+        livre_ = 0;
+    }
+    pedacos_.push_back(reinterpret_cast<LinhaRecordset*>(grandes_.back().get() + livre_));
+    livre_ += (kBytes + 15) & ~size_t(15);
 }
 
 void RecordsetDados::IndexaCampos() {

@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <QVector>
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -28,6 +29,8 @@ struct LinhaRecordset {
     qint32 Marcador = 0;
     bool Excluida = false;
 };
+// Every row of a long result is held: kept to half a cache line.
+static_assert(sizeof(LinhaRecordset) <= 32);
 
 // The rows held, in chunks of a fixed count: appending never moves the rows already held
 // (nor copies them as a growing array would), so a reference to a row stays good.
@@ -55,6 +58,10 @@ private:
     static constexpr size_t kMascara = (size_t(1) << kBits) - 1;
     std::vector<LinhaRecordset*> pedacos_;
     size_t tamanho_ = 0;
+    // Past the first chunk, chunks are laid in large shared pieces (PedacosLinhas), of which
+    // the last has room from `livre_` on.
+    std::vector<std::shared_ptr<char[]>> grandes_;
+    size_t livre_ = 0;
 };
 
 // The rows and fields of one open, shared by a recordset and its clones.

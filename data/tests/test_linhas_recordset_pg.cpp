@@ -9,6 +9,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <thread>
 
 #include "CelulasLinha.h"
 #include "GColumn.h"
@@ -41,7 +42,7 @@ const char* kEstruturaTipos = R"(<?xml version="1.0" encoding="UTF-8"?>
 </PROJETO>
 )";
 
-// One text past the 256 KB pieces rows are laid in, so that a row must move while built.
+// One text past the first piece rows are laid in, so that a row must move while built.
 QString MemoLongo() {
     QString t;
     for (int i = 0; i < 40000; ++i)
@@ -137,6 +138,43 @@ TEST(CelulasLinha, ListaDeValoresVoltaComoFoiDada) {
     EXPECT_EQ(linhas.front().TipoDe(0), CelulasLinha::Tipo::Nulo);
     EXPECT_EQ(linhas.front().TipoDe(7), CelulasLinha::Tipo::Outro);
     EXPECT_EQ(linhas.front().at(7).toLongLong(), qint64(1) << 40);
+}
+
+// Rows built on several threads at once take and give back the pieces they are laid in: each
+// keeps its own values, and no piece is handed to two of them.
+TEST(CelulasLinha, LinhasFeitasEmVariasThreadsNaoSeMisturam) {
+    const auto trabalho = [](int t, bool* certo) {
+        for (int volta = 0; volta < 40; ++volta) {
+            CelulasLinha::Montagem m;
+            std::vector<CelulasLinha> linhas;
+            // Past the first piece and into a large one, and a row on its own.
+            for (int i = 0; i < 400; ++i) {
+                const QByteArray texto = QByteArray::number(t) + ':' + QByteArray::number(i) +
+                                         QByteArray(i == 200 ? 100000 : 300, char('a' + t));
+                m.Inicia(2);
+                m.Inteiro(t * 1000 + i);
+                m.Texto(texto.constData(), texto.size());
+                linhas.push_back(m.Conclui());
+                linhas.emplace_back(QVector<QVariant>{t, QString::fromLatin1(texto)});
+            }
+            for (int i = 0; i < 400; ++i) {
+                const QString texto = QString::number(t) + u':' + QString::number(i) +
+                                      QString(i == 200 ? 100000 : 300, QChar(u'a' + t));
+                for (const CelulasLinha& l : {linhas[size_t(2 * i)], linhas[size_t(2 * i + 1)]})
+                    if (l.at(1).toString() != texto) *certo = false;
+                if (linhas[size_t(2 * i)].at(0).toInt() != t * 1000 + i) *certo = false;
+            }
+        }
+    };
+    constexpr int kThreads = 4;
+    bool certos[kThreads] = {true, true, true, true};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(trabalho, t, &certos[t]);
+    for (std::thread& t : threads)
+        t.join();
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_TRUE(certos[t]) << t;
 }
 
 TEST_P(LinhasMotores, CadaTipoLidoPeloRecordsetComoQtSqlLe) {
@@ -553,6 +591,65 @@ TEST_P(LinhasMotores, TextosGuardadosPorQuemLeuNaoMudamComOPercurso) {
         --i;
     }
     EXPECT_EQ(i, 0);
+}
+
+// A result longer than the memory kept for reuse: the rows are laid in a small piece, then in
+// large ones, one row alone in a piece of its own. Each row reads back the same, through a
+// walk, a clone and bookmarks, also after the first recordset closed and another open took
+// the pieces it let go.
+TEST_P(LinhasMotores, ResultadoLongoLeOMesmoEmCadaPedaco) {
+    BancoDeTeste b(GetParam(), kEstruturaTipos);
+    b.Sql(QStringLiteral("INSERT INTO \"Valores\" (\"Id\", \"Obs\") VALUES (1, ?)"), {QString(2200, u'a')});
+    // Doubled 13 times: 8,192 rows of about 2.2 KB (18 MB). Each copy appends a letter of its
+    // own to the text, so that every row's text tells its Id.
+    for (int k = 1, j = 0; k < 8192; k *= 2, ++j)
+        b.Sql(QStringLiteral("INSERT INTO \"Valores\" (\"Id\", \"Obs\") SELECT \"Id\" + %1, \"Obs\" || '%2' "
+                             "FROM \"Valores\"")
+                  .arg(k)
+                  .arg(QChar(u'A' + j)));
+    b.Sql(QStringLiteral("UPDATE \"Valores\" SET \"Obs\" = NULL WHERE \"Id\" IN (1000, 5000)"));
+    const QString enorme = QString(3 * 1024 * 1024, QChar(u'ç'));
+    b.Sql(QStringLiteral("UPDATE \"Valores\" SET \"Obs\" = ? WHERE \"Id\" = 4000"), {enorme});
+    const auto esperado = [&](int id) {
+        if (id == 4000) return enorme;
+        if (id == 1000 || id == 5000) return QString(QLatin1String(""));
+        QString t(2200, u'a');
+        for (int j = 0; j < 13; ++j)
+            if ((id - 1) & (1 << j)) t += QChar(u'A' + j);
+        return t;
+    };
+    const auto abre = [&](GRecordSet& rs, const char* ordem) {
+        rs.SetDataBase(&b.Banco());
+        QString sql =
+            QStringLiteral("SELECT \"Id\", \"Obs\" FROM \"Valores\" ORDER BY \"Id\" ") + QLatin1String(ordem);
+        rs.OpenRecordSet(sql, nullptr, true);
+    };
+    const auto confere = [&](GRecordSet& rs, int id, int passo) {
+        int lidas = 0;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), id += passo, ++lidas) {
+            ASSERT_EQ(rs.FieldValue(QStringLiteral("Id")).toInt(), id);
+            ASSERT_EQ(rs.FieldValue(QStringLiteral("Obs")).toString(), esperado(id)) << id;
+        }
+        EXPECT_EQ(lidas, 8192);
+    };
+    auto rs = std::make_unique<GRecordSet>();
+    abre(*rs, "");
+    confere(*rs, 1, 1);
+    std::unique_ptr<GRecordSet> clone = rs->Clone();
+    rs->MoveFirst();
+    const QVariant primeiro = rs->BookMark();
+    rs->MoveLast();
+    const QVariant ultimo = rs->BookMark();
+    rs.reset();
+    // Another open of the same size takes the pieces let go, none of those the clone holds.
+    GRecordSet outro;
+    abre(outro, "DESC");
+    confere(outro, 8192, -1);
+    confere(*clone, 1, 1);
+    clone->SetBookMark(ultimo);
+    EXPECT_EQ(clone->FieldValue(QStringLiteral("Obs")).toString(), esperado(8192));
+    clone->SetBookMark(primeiro);
+    EXPECT_EQ(clone->FieldValue(QStringLiteral("Obs")).toString(), esperado(1));
 }
 
 // The names a walk found are forgotten when the recordset opens another statement: the same
