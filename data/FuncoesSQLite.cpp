@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 // The same source builds the loadable extension the sqlite3 shell opens the database with;
@@ -240,6 +241,14 @@ void Chama(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
 }
 
+// The full comparison, for texts with letters past ASCII. Equal bytes are the same text under
+// any rule, so they are not folded and decoded only to come out equal: a key with accents is
+// compared with itself at every lookup of its row.
+int ComparaForaDoAscii(const char* a, int na, const char* b, int nb) {
+    if (na == nb && std::memcmp(a, b, size_t(na)) == 0) return 0;
+    return ComparaTextos(QString::fromUtf8(a, na), QString::fromUtf8(b, nb));
+}
+
 } // namespace
 
 int ComparaSemCaixa(const char* a, int na, const char* b, int nb) {
@@ -250,17 +259,17 @@ int ComparaSemCaixa(const char* a, int na, const char* b, int nb) {
         unsigned char ca = static_cast<unsigned char>(a[i]);
         unsigned char cb = static_cast<unsigned char>(b[i]);
         if (ca >= 0x80 || cb >= 0x80)
-            return ComparaTextos(QString::fromUtf8(a, na), QString::fromUtf8(b, nb));
+            return ComparaForaDoAscii(a, na, b, nb);
         if (ca >= 'A' && ca <= 'Z') ca = ca - 'A' + 'a';
         if (cb >= 'A' && cb <= 'Z') cb = cb - 'A' + 'a';
         if (ca != cb) return ca < cb ? -1 : 1;
     }
     for (int i = n; i < na; ++i)
         if (static_cast<unsigned char>(a[i]) >= 0x80)
-            return ComparaTextos(QString::fromUtf8(a, na), QString::fromUtf8(b, nb));
+            return ComparaForaDoAscii(a, na, b, nb);
     for (int i = n; i < nb; ++i)
         if (static_cast<unsigned char>(b[i]) >= 0x80)
-            return ComparaTextos(QString::fromUtf8(a, na), QString::fromUtf8(b, nb));
+            return ComparaForaDoAscii(a, na, b, nb);
     return na == nb ? 0 : (na < nb ? -1 : 1);
 }
 

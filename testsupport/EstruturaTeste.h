@@ -316,6 +316,8 @@ inline void VerificaTextoSemCaixa(GDataBase* b) {
                                  true));
     };
     EXPECT_EQ(codigos(QStringLiteral("\"Nome\" = 'JOÃO'")), QStringList{"11"});
+    EXPECT_EQ(codigos(QStringLiteral("\"Nome\" = 'joão'")), QStringList{"11"});
+    EXPECT_EQ(codigos(QStringLiteral("\"Nome\" > 'joão'")), QStringList{});
     EXPECT_EQ(codigos(QStringLiteral("\"Nome\" LIKE 'JOÃ%'")), QStringList{"11"});
     EXPECT_EQ(codigos(QStringLiteral("\"Nome\" LIKE 'j_ÃO'")), QStringList{"11"});
     EXPECT_EQ(codigos(QStringLiteral("\"Nome\" LIKE '%VARO'")), QStringList{"12"});
@@ -328,6 +330,10 @@ inline void VerificaTextoSemCaixa(GDataBase* b) {
               (QStringList{"12", "13", "14", "11"}));
     EXPECT_EQ(teste::NumeroDoErro([&] {
                   b->Execute(kInsereCliente, {15, QStringLiteral("JOÃO"), nulo, false, nulo, 0, QString()});
+              }),
+              3022);
+    EXPECT_EQ(teste::NumeroDoErro([&] {
+                  b->Execute(kInsereCliente, {16, QStringLiteral("joão"), nulo, false, nulo, 0, QString()});
               }),
               3022);
 }
