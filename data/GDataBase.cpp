@@ -483,9 +483,9 @@ void GDataBase::PassoTransacao(const char* origem, void (GBdTrans::*antes)(), vo
 }
 
 void GDataBase::BeginTrans() {
-    const char* origem = "GDataBase.BeginTrans";
-    // The origin as a text without building one on every step.
-    const QString texto = QStringLiteral("GDataBase.BeginTrans");
+    static const char origem[] = "GDataBase.BeginTrans";
+    // The origin also as a text, made once: the steps run around every write.
+    static const QString texto = QLatin1String(origem);
     PassoTransacao(origem, &GBdTrans::BeforeBeginTrans, &GBdTrans::AfterBeginTrans, +1, nullptr,
                    [&](int nivel) {
                        if (nivel == 1)
@@ -496,9 +496,8 @@ void GDataBase::BeginTrans() {
 }
 
 void GDataBase::CommitTrans() {
-    const char* origem = "GDataBase.CommitTrans";
-    // The origin as a text without building one on every step.
-    const QString texto = QStringLiteral("GDataBase.CommitTrans");
+    static const char origem[] = "GDataBase.CommitTrans";
+    static const QString texto = QLatin1String(origem);
     PassoTransacao(origem, &GBdTrans::BeforeCommitTrans, &GBdTrans::AfterCommitTrans, -1,
                    "Não há transação iniciada para confirmar.", [&](int nivel) {
                        if (nivel == 1) {
@@ -512,9 +511,8 @@ void GDataBase::CommitTrans() {
 }
 
 void GDataBase::RollBackTrans() {
-    const char* origem = "GDataBase.RollBackTrans";
-    // The origin as a text without building one on every step.
-    const QString texto = QStringLiteral("GDataBase.RollBackTrans");
+    static const char origem[] = "GDataBase.RollBackTrans";
+    static const QString texto = QLatin1String(origem);
     PassoTransacao(origem, &GBdTrans::BeforeRollBackTrans, &GBdTrans::AfterRollBackTrans, -1,
                    "Não há transação iniciada para desfazer.", [&](int nivel) {
                        if (nivel == 1) {

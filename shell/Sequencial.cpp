@@ -1,6 +1,5 @@
 #include "Sequencial.h"
 
-#include <cmath>
 #include <optional>
 
 #include "Ampulheta.h"
@@ -109,13 +108,6 @@ QString TextoDoValor(const QVariant& v) {
     return v.toString();
 }
 
-// A counter's value as CStr writes it; a whole number below 10^15 has only its digits, written
-// straight.
-QString TextoNumerico(double v) {
-    if (std::abs(v) < 1e15 && v == std::trunc(v)) return QString::number(qint64(v));
-    return CStr(v);
-}
-
 QVariant Resultado(const ColunaContada& c, const QString& texto) {
     if (c.tipo == TIPO_TEXTO || c.tipo == TIPO_MEMO) return texto;
     if (c.tipo == TIPO_DATA) {
@@ -182,7 +174,7 @@ QVariant Reserva(GDataBase& banco, const QString& tabela, const QString& campo, 
         std::optional<QString> novo;
         if (existe && !antigo.isNull()) {
             if (col.tipo != TIPO_DATA)
-                novo = TextoNumerico(Val(antigo.toString()) + incremento);
+                novo = CStr(Val(antigo.toString()) + incremento);
             else if (const auto d = DataDoValor(antigo.toString()))
                 novo = VbDate(d->Dias() + incremento).TextoData();
         }

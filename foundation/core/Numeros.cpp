@@ -67,6 +67,12 @@ Cientifico Decompoe(double x, int digitos) {
 QString TextoNumero(double v, int digitos) {
     if (!std::isfinite(v)) EstouroNumeros("CStr");
     if (v == 0) return QStringLiteral("0");
+    // A whole number of no more digits than asked is written as it stands: its digits, with
+    // nothing to round (a counter's next value, a quantity of whole parts).
+    static constexpr double kLimites[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (digitos > 0 && digitos <= 15 && std::abs(v) < kLimites[digitos] && v == std::trunc(v))
+        return QString::number(qint64(v));
     Cientifico c = Decompoe(v, digitos);
     while (c.digitos.size() > 1 && c.digitos.endsWith(QLatin1Char('0')))
         c.digitos.chop(1);
