@@ -1,7 +1,5 @@
 #include "ItensOrdemServico.h"
 
-#include <QSqlQuery>
-
 #include "AtualizacaoRelativa.h"
 #include "GDataBase.h"
 #include "GuardaTransacao.h"
@@ -137,22 +135,20 @@ void ItensOrdemServico::Aplica(const ItemOS& item, bool novo) const {
         },
         novo);
 
+    // The discount read straight from the engine; the order's date goes to the item inside the
+    // write itself, so it keeps its stored form on every engine.
     DescontoOrdem desconto;
-    QVariant dataEntrada;
-    banco_.ExecuteGuardada(
-        QStringLiteral("SELECT [Desc por perc], Desconto, [Data entrada] FROM [Ordem de serviço] WHERE "
-                       "[Código da os] = ?"),
-        {item.codigoOS},
-        [&](QSqlQuery& q) {
-            if (!q.next()) return;
-            desconto = {q.value(0).toInt() != 0, DinheiroDe(q.value(1))};
-            dataEntrada = q.value(2);
-        },
-        false);
-    banco_.Execute(QStringLiteral("UPDATE [Itens da os] SET [Descrição] = ?, Subtotal = ?, [Data entrada] = ? "
+    banco_.LeGuardada(banco_.TrataSQL(QStringLiteral("SELECT [Desc por perc], Desconto FROM [Ordem de serviço] "
+                                                     "WHERE [Código da os] = ?")),
+                      {item.codigoOS}, {TIPO_LOGICO, TIPO_NUMERICO}, [&](LeitorLinhas& l) {
+                          if (const std::optional<CelulasLinha> r = l.Proxima())
+                              desconto = {r->at(0).toInt() != 0, DinheiroDe(r->at(1))};
+                      });
+    banco_.Execute(QStringLiteral("UPDATE [Itens da os] SET [Descrição] = ?, Subtotal = ?, [Data entrada] = "
+                                  "(SELECT [Data entrada] FROM [Ordem de serviço] WHERE [Código da os] = ?) "
                                   "WHERE [Código da os] = ? AND Seq = ?"),
-                   {peca.descricao, SubtotalItem(item.quantidade, item.preco, desconto).ParaDouble(),
-                    dataEntrada.isNull() ? QVariant() : dataEntrada, item.codigoOS, item.seq});
+                   {peca.descricao, SubtotalItem(item.quantidade, item.preco, desconto).ParaDouble(), item.codigoOS,
+                    item.codigoOS, item.seq});
     AjustaTotais(item.codigoOS, peca, ValorLinha(item.quantidade, item.preco));
     AjustaEstoque(item.codigoPeca, peca, item.quantidade);
 }
