@@ -99,27 +99,27 @@ RecusaLinha ItensOrdemServico::Valida(const ItemOS& item, const ItemOS* gravado,
     return {};
 }
 
-qint64 ItensOrdemServico::Insere(const ItemOS& item) const {
-    RecordsetEscrita escrita(banco_, kTabelaItens);
-    // Only the row's "Int~lan" is wanted: where the engine would read the whole row back after
-    // the insert, the number alone is read by the row's key.
-    const QVariantMap linha =
-        escrita.Insere({{QStringLiteral("Código da os"), item.codigoOS},
-                        {QStringLiteral("Seq"), item.seq},
-                        {QStringLiteral("Código da peça"), item.codigoPeca},
-                        {QStringLiteral("Referência"), item.referencia},
-                        {QStringLiteral("Quantidade"), QuantidadeDouble(item.quantidade)},
-                        {QStringLiteral("Valor unitário"), item.preco.ParaDouble()}},
-                       false);
+qint64 InsereNaOrdem(GDataBase& banco, const QString& tabela, const QString& leIntLan,
+                     const QList<RecordsetEscrita::Valor>& valores, const QString& codigoOS, int seq) {
+    const QVariantMap linha = RecordsetEscrita(banco, tabela).Insere(valores, false);
     if (!linha.isEmpty()) return IntLanInserido(linha);
     qint64 intLan = 0;
-    banco_.LeGuardada(
-        banco_.TrataSQL(QStringLiteral("SELECT [Int~lan] FROM [Itens da os] WHERE [Código da os] = ? "
-                                       "AND Seq = ?")),
-        {item.codigoOS, item.seq}, {TIPO_NUMERICO}, [&](LeitorLinhas& l) {
-            if (const std::optional<CelulasLinha> r = l.Proxima()) intLan = r->at(0).toLongLong();
-        });
+    banco.LeGuardada(banco.TrataSQL(leIntLan), {codigoOS, seq}, {TIPO_NUMERICO}, [&](LeitorLinhas& l) {
+        if (const std::optional<CelulasLinha> r = l.Proxima()) intLan = r->at(0).toLongLong();
+    });
     return intLan;
+}
+
+qint64 ItensOrdemServico::Insere(const ItemOS& item) const {
+    return InsereNaOrdem(banco_, kTabelaItens,
+                         QStringLiteral("SELECT [Int~lan] FROM [Itens da os] WHERE [Código da os] = ? AND Seq = ?"),
+                         {{QStringLiteral("Código da os"), item.codigoOS},
+                          {QStringLiteral("Seq"), item.seq},
+                          {QStringLiteral("Código da peça"), item.codigoPeca},
+                          {QStringLiteral("Referência"), item.referencia},
+                          {QStringLiteral("Quantidade"), QuantidadeDouble(item.quantidade)},
+                          {QStringLiteral("Valor unitário"), item.preco.ParaDouble()}},
+                         item.codigoOS, item.seq);
 }
 
 void ItensOrdemServico::Aplica(const ItemOS& item, bool novo) const {
