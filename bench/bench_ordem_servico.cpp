@@ -147,16 +147,19 @@ void OrdemSqlite3(benchmark::State& estado) {
                                   "vencimento\", \"Valor\", \"Seq\", \"Int~lan\") VALUES (?, 'BOLETO', ?, ?, ?, ?)");
             // The series reads the order's customer, entry date and net total, and whether the form
             // makes receivables; each receivable's link key is looked up before it is written.
-            Comando cabecalho(db, "SELECT \"Código do cliente\", \"Nome do cliente\", \"Data entrada\", \"Valor total "
-                                  "liq\" FROM \"Ordem de serviço\" WHERE \"Código da os\" = ?");
-            Comando forma(db, "SELECT \"Gerar conta a receber\" FROM \"Formas de pagamento\" WHERE \"Descrição da "
-                              "forma\" = ?");
+            Comando cabecalho(
+                db, "SELECT \"Código do cliente\", \"Nome do cliente\", \"Data entrada\", \"Valor total "
+                    "liq\" FROM \"Ordem de serviço\" WHERE \"Código da os\" = ?");
+            Comando forma(
+                db, "SELECT \"Gerar conta a receber\" FROM \"Formas de pagamento\" WHERE \"Descrição da "
+                    "forma\" = ?");
             Comando achaReceber(db, "SELECT 1 FROM \"Contas a receber\" WHERE \"Cod~lan\" = ?");
-            Comando insereReceber(db, "INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Número conta "
-                                      "receber\", \"Situação da conta\", \"Código do cliente\", \"Nome do cliente\", "
-                                      "\"Descrição da conta\", \"Data emissão\", \"Data vencimento\", \"Valor\", \"Dívida "
-                                      "da conta\", \"Cod~lan\") VALUES (?, ?, 'ABERTO', ?, ?, "
-                                      "'O.S. Nº 00000001', '2024-01-31 00:00:00', ?, ?, ?, ?)");
+            Comando insereReceber(
+                db, "INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Número conta "
+                    "receber\", \"Situação da conta\", \"Código do cliente\", \"Nome do cliente\", "
+                    "\"Descrição da conta\", \"Data emissão\", \"Data vencimento\", \"Valor\", \"Dívida "
+                    "da conta\", \"Cod~lan\") VALUES (?, ?, 'ABERTO', ?, ?, "
+                    "'O.S. Nº 00000001', '2024-01-31 00:00:00', ?, ?, ?, ?)");
             const QByteArray os = kOS.toUtf8();
             for (int i = 1; i <= kItens; ++i) {
                 sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -227,9 +230,11 @@ void OrdemSqlite3(benchmark::State& estado) {
                 insereReceber.Fim();
             }
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-            for (const Comando* c : {&proximoItem, &insereItem, &peca, &parametros, &achaMov, &leContador, &contador,
-                                     &criaContador, &insereMov, &ordem, &alteraItem, &totais, &total, &liquido, &estoque, &proximoPag,
-                                     &inserePag, &cabecalho, &forma, &achaReceber, &insereReceber})
+            for (const Comando* c :
+                 {&proximoItem, &insereItem,   &peca,         &parametros, &achaMov,    &leContador,
+                  &contador,    &criaContador, &insereMov,    &ordem,      &alteraItem, &totais,
+                  &total,       &liquido,      &estoque,      &proximoPag, &inserePag,  &cabecalho,
+                  &forma,       &achaReceber,  &insereReceber})
                 if (!c->falha.isEmpty()) estado.SkipWithError(c->falha.constData());
         }
     }

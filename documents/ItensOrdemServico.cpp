@@ -111,15 +111,16 @@ qint64 InsereNaOrdem(GDataBase& banco, const QString& tabela, const QString& leI
 }
 
 qint64 ItensOrdemServico::Insere(const ItemOS& item) const {
-    return InsereNaOrdem(banco_, kTabelaItens,
-                         QStringLiteral("SELECT [Int~lan] FROM [Itens da os] WHERE [Código da os] = ? AND Seq = ?"),
-                         {{QStringLiteral("Código da os"), item.codigoOS},
-                          {QStringLiteral("Seq"), item.seq},
-                          {QStringLiteral("Código da peça"), item.codigoPeca},
-                          {QStringLiteral("Referência"), item.referencia},
-                          {QStringLiteral("Quantidade"), QuantidadeDouble(item.quantidade)},
-                          {QStringLiteral("Valor unitário"), item.preco.ParaDouble()}},
-                         item.codigoOS, item.seq);
+    return InsereNaOrdem(
+        banco_, kTabelaItens,
+        QStringLiteral("SELECT [Int~lan] FROM [Itens da os] WHERE [Código da os] = ? AND Seq = ?"),
+        {{QStringLiteral("Código da os"), item.codigoOS},
+         {QStringLiteral("Seq"), item.seq},
+         {QStringLiteral("Código da peça"), item.codigoPeca},
+         {QStringLiteral("Referência"), item.referencia},
+         {QStringLiteral("Quantidade"), QuantidadeDouble(item.quantidade)},
+         {QStringLiteral("Valor unitário"), item.preco.ParaDouble()}},
+        item.codigoOS, item.seq);
 }
 
 void ItensOrdemServico::Aplica(const ItemOS& item, bool novo) const {
@@ -138,17 +139,18 @@ void ItensOrdemServico::Aplica(const ItemOS& item, bool novo) const {
     // The discount read straight from the engine; the order's date goes to the item inside the
     // write itself, so it keeps its stored form on every engine.
     DescontoOrdem desconto;
-    banco_.LeGuardada(banco_.TrataSQL(QStringLiteral("SELECT [Desc por perc], Desconto FROM [Ordem de serviço] "
-                                                     "WHERE [Código da os] = ?")),
-                      {item.codigoOS}, {TIPO_LOGICO, TIPO_NUMERICO}, [&](LeitorLinhas& l) {
-                          if (const std::optional<CelulasLinha> r = l.Proxima())
-                              desconto = {r->at(0).toInt() != 0, DinheiroDe(r->at(1))};
-                      });
+    banco_.LeGuardada(
+        banco_.TrataSQL(QStringLiteral("SELECT [Desc por perc], Desconto FROM [Ordem de serviço] "
+                                       "WHERE [Código da os] = ?")),
+        {item.codigoOS}, {TIPO_LOGICO, TIPO_NUMERICO}, [&](LeitorLinhas& l) {
+            if (const std::optional<CelulasLinha> r = l.Proxima())
+                desconto = {r->at(0).toInt() != 0, DinheiroDe(r->at(1))};
+        });
     banco_.Execute(QStringLiteral("UPDATE [Itens da os] SET [Descrição] = ?, Subtotal = ?, [Data entrada] = "
                                   "(SELECT [Data entrada] FROM [Ordem de serviço] WHERE [Código da os] = ?) "
                                   "WHERE [Código da os] = ? AND Seq = ?"),
-                   {peca.descricao, SubtotalItem(item.quantidade, item.preco, desconto).ParaDouble(), item.codigoOS,
-                    item.codigoOS, item.seq});
+                   {peca.descricao, SubtotalItem(item.quantidade, item.preco, desconto).ParaDouble(),
+                    item.codigoOS, item.codigoOS, item.seq});
     AjustaTotais(item.codigoOS, peca, ValorLinha(item.quantidade, item.preco));
     AjustaEstoque(item.codigoPeca, peca, item.quantidade);
 }

@@ -199,14 +199,16 @@ TEST_P(RegrasOS, ItemLevaADataDaOrdemComoEstaGuardada) {
         SqlNativo(B(), QStringLiteral("UPDATE \"Ordem de serviço\" SET \"Data entrada\" = ?"),
                   {c.data ? QVariant(QString::fromLatin1(c.data)) : QVariant()});
         NovoItem(++seq, QStringLiteral("00000002"), 1, 50);
-        EXPECT_EQ(Num(QStringLiteral("SELECT COUNT(*) FROM \"Itens da os\" i, \"Ordem de serviço\" o WHERE i.\"Seq\" = "
-                                     "? AND (i.\"Data entrada\" = o.\"Data entrada\" OR (i.\"Data entrada\" IS NULL "
-                                     "AND o.\"Data entrada\" IS NULL))"),
+        EXPECT_EQ(Num(QStringLiteral(
+                          "SELECT COUNT(*) FROM \"Itens da os\" i, \"Ordem de serviço\" o WHERE i.\"Seq\" = "
+                          "? AND (i.\"Data entrada\" = o.\"Data entrada\" OR (i.\"Data entrada\" IS NULL "
+                          "AND o.\"Data entrada\" IS NULL))"),
                       {seq}),
                   1)
             << (c.data ? c.data : "Null");
-        EXPECT_EQ(Data(QStringLiteral("SELECT \"Data entrada\" FROM \"Itens da os\" WHERE \"Seq\" = %1").arg(seq)),
-                  QString::fromLatin1(c.dia));
+        EXPECT_EQ(
+            Data(QStringLiteral("SELECT \"Data entrada\" FROM \"Itens da os\" WHERE \"Seq\" = %1").arg(seq)),
+            QString::fromLatin1(c.dia));
     }
 }
 
