@@ -511,7 +511,8 @@ TEST(ReescritaCompartilhada, MuitosTextosEmTurnoRecebemCadaUmOSeu) {
     QStringList textos;
     QList<QString> esperados;
     for (int i = 0; i < 100; ++i) {
-        const QByteArray sql = QStringLiteral("SELECT [nome] FROM clientes WHERE [limite] > %1").arg(i).toUtf8();
+        const QByteArray sql =
+            QStringLiteral("SELECT [nome] FROM clientes WHERE [limite] > %1").arg(i).toUtf8();
         textos << QString::fromUtf8(sql);
         esperados << Afresco(*b, sql.constData());
     }
