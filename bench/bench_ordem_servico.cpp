@@ -145,11 +145,21 @@ void OrdemSqlite3(benchmark::State& estado) {
             Comando proximoPag(db, "SELECT coalesce(max(\"Int~lan\"), 0) + 1 FROM \"Pagamentos\"");
             Comando inserePag(db, "INSERT INTO \"Pagamentos\" (\"Código da os\", \"Descrição da forma\", \"Data "
                                   "vencimento\", \"Valor\", \"Seq\", \"Int~lan\") VALUES (?, 'BOLETO', ?, ?, ?, ?)");
-            Comando insereReceber(db, "INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Número conta "
-                                      "receber\", \"Situação da conta\", \"Código do cliente\", \"Nome do cliente\", "
-                                      "\"Descrição da conta\", \"Data emissão\", \"Data vencimento\", \"Valor\", \"Dívida "
-                                      "da conta\", \"Cod~lan\") VALUES (?, ?, 'ABERTO', '00000001', 'JOSÉ DA SILVA', "
-                                      "'O.S. Nº 00000001', '2024-01-31 00:00:00', ?, ?, ?, ?)");
+            // The series reads the order's customer, entry date and net total, and whether the form
+            // makes receivables; each receivable's link key is looked up before it is written.
+            Comando cabecalho(
+                db, "SELECT \"Código do cliente\", \"Nome do cliente\", \"Data entrada\", \"Valor total "
+                    "liq\" FROM \"Ordem de serviço\" WHERE \"Código da os\" = ?");
+            Comando forma(
+                db, "SELECT \"Gerar conta a receber\" FROM \"Formas de pagamento\" WHERE \"Descrição da "
+                    "forma\" = ?");
+            Comando achaReceber(db, "SELECT 1 FROM \"Contas a receber\" WHERE \"Cod~lan\" = ?");
+            Comando insereReceber(
+                db, "INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Número conta "
+                    "receber\", \"Situação da conta\", \"Código do cliente\", \"Nome do cliente\", "
+                    "\"Descrição da conta\", \"Data emissão\", \"Data vencimento\", \"Valor\", \"Dívida "
+                    "da conta\", \"Cod~lan\") VALUES (?, ?, 'ABERTO', ?, ?, "
+                    "'O.S. Nº 00000001', '2024-01-31 00:00:00', ?, ?, ?, ?)");
             const QByteArray os = kOS.toUtf8();
             for (int i = 1; i <= kItens; ++i) {
                 sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -185,6 +195,18 @@ void OrdemSqlite3(benchmark::State& estado) {
                 sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
             }
             sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            cabecalho.T(1, os).Passo();
+            const auto texto = [&](int c) {
+                return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(cabecalho.st, c)),
+                                  sqlite3_column_bytes(cabecalho.st, c));
+            };
+            const QByteArray cliente = texto(0), nome = texto(1);
+            benchmark::DoNotOptimize(sqlite3_column_text(cabecalho.st, 2));
+            benchmark::DoNotOptimize(sqlite3_column_double(cabecalho.st, 3));
+            cabecalho.Fim();
+            forma.T(1, "BOLETO").Passo();
+            benchmark::DoNotOptimize(sqlite3_column_int(forma.st, 0));
+            forma.Fim();
             for (int k = 1; k <= kParcelas; ++k) {
                 Avanca(leContador, contador, criaContador, "Pagamentos", "Seq", os);
                 proximoPag.Passo();
@@ -192,21 +214,27 @@ void OrdemSqlite3(benchmark::State& estado) {
                 proximoPag.Fim();
                 inserePag.T(1, os).T(2, "2024-02-29 00:00:00").D(3, 148.44).I(4, k).I(5, intLan).Passo();
                 inserePag.Fim();
-                Avanca(leContador, contador, criaContador, "Contas a receber", "Código conta receber", " ");
                 const QByteArray chave = QStringLiteral("600-%1-001-000").arg(intLan, 8, 10, QLatin1Char('0')).toUtf8();
+                achaReceber.T(1, chave).Passo();
+                achaReceber.Fim();
+                Avanca(leContador, contador, criaContador, "Contas a receber", "Código conta receber", " ");
                 insereReceber.T(1, QByteArray::number(k).rightJustified(8, '0'))
                     .T(2, os + "/0" + QByteArray::number(k))
-                    .T(3, "2024-02-29 00:00:00")
-                    .D(4, 148.44)
-                    .D(5, 148.44)
-                    .T(6, chave)
+                    .T(3, cliente)
+                    .T(4, nome)
+                    .T(5, "2024-02-29 00:00:00")
+                    .D(6, 148.44)
+                    .D(7, 148.44)
+                    .T(8, chave)
                     .Passo();
                 insereReceber.Fim();
             }
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-            for (const Comando* c : {&proximoItem, &insereItem, &peca, &parametros, &achaMov, &leContador, &contador,
-                                     &criaContador, &insereMov, &ordem, &alteraItem, &totais, &total, &liquido, &estoque, &proximoPag,
-                                     &inserePag, &insereReceber})
+            for (const Comando* c :
+                 {&proximoItem, &insereItem,   &peca,         &parametros, &achaMov,    &leContador,
+                  &contador,    &criaContador, &insereMov,    &ordem,      &alteraItem, &totais,
+                  &total,       &liquido,      &estoque,      &proximoPag, &inserePag,  &cabecalho,
+                  &forma,       &achaReceber,  &insereReceber})
                 if (!c->falha.isEmpty()) estado.SkipWithError(c->falha.constData());
         }
     }

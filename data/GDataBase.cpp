@@ -311,7 +311,9 @@ QSqlQuery GDataBase::Execute(const QString& vgSQL, const QVariantList& valores, 
             return d.Executa(db, sql, valores, vgRecordsAffected, origem);
         return ExecutaMantida(db, sql, valores, vgRecordsAffected, origem);
     };
-    return Protegido(executa, origem);
+    // By reference: the lambda is too wide for std::function's own room, and would be copied to
+    // the heap on every statement.
+    return Protegido(std::ref(executa), origem);
 }
 
 QSqlQuery GDataBase::ExecutaMantida(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
@@ -370,10 +372,11 @@ void GDataBase::ExecuteGuardada(const QString& vgSQL, const QVariantList& valore
     ExigeConexao("GDataBase.ExecuteGuardada");
     const zorv::MotorBanco& d = MotorDoBanco();
     const QString origem = QStringLiteral("GDataBase.Execute");
-    Guardada(vgNative ? vgSQL : TrataSQL(vgSQL), origem, [&](QSqlQuery& q) {
+    const auto roda = [&](QSqlQuery& q) {
         d.ExecutaPreparada(q, valores, nullptr, origem);
         le(q);
-    });
+    };
+    Guardada(vgNative ? vgSQL : TrataSQL(vgSQL), origem, std::ref(roda));
 }
 
 QVariantMap GDataBase::LinhaGuardada(const QString& sql, const QVariantList& valores) {
@@ -390,31 +393,31 @@ void GDataBase::LeGuardada(const QString& sql, const QVariantList& valores, cons
     ExigeConexao("GDataBase.ExecuteGuardada");
     const zorv::MotorBanco& d = MotorDoBanco();
     const QString origem = QStringLiteral("GDataBase.Execute");
-    Guardada(sql, origem, [&](QSqlQuery& q) { d.LeGuardada(q, valores, tipos, le, origem); });
+    const auto roda = [&](QSqlQuery& q) { d.LeGuardada(q, valores, tipos, le, origem); };
+    Guardada(sql, origem, std::ref(roda));
 }
 
 void GDataBase::Guardada(const QString& sql, const QString& origem,
                          const std::function<void(QSqlQuery&)>& roda) {
     const zorv::MotorBanco& d = MotorDoBanco();
     QSqlDatabase db = Connection();
-    Protegido(
-        [&]() -> QSqlQuery {
-            // Taken out of the cache while in use, so that a statement `roda` runs cannot move it.
-            auto it = preparados_.find(sql);
-            QSqlQuery q = it != preparados_.end() ? std::move(*it) : d.Prepara(db, sql, origem);
-            if (it != preparados_.end()) preparados_.erase(it);
-            try {
-                roda(q);
-            } catch (...) {
-                q.finish();
-                throw;
-            }
+    const auto usa = [&]() -> QSqlQuery {
+        // Taken out of the cache while in use, so that a statement `roda` runs cannot move it.
+        auto it = preparados_.find(sql);
+        QSqlQuery q = it != preparados_.end() ? std::move(*it) : d.Prepara(db, sql, origem);
+        if (it != preparados_.end()) preparados_.erase(it);
+        try {
+            roda(q);
+        } catch (...) {
             q.finish();
-            if (preparados_.size() >= kMaximoPreparados) preparados_.clear();
-            preparados_.emplace(sql, std::move(q));
-            return SemLinhas();
-        },
-        origem);
+            throw;
+        }
+        q.finish();
+        if (preparados_.size() >= kMaximoPreparados) preparados_.clear();
+        preparados_.emplace(sql, std::move(q));
+        return SemLinhas();
+    };
+    Protegido(std::ref(usa), origem);
 }
 
 std::optional<std::pair<quint32, qint64>> GDataBase::VersaoDados() const {

@@ -106,7 +106,7 @@ inline QString TextoComparavel(const QVariant& v) {
 }
 
 // Whether TextoComparavel(v) differs from a Null's, without writing a number out: every whole
-// number and every double has a text of its own.
+// number and every double has a text of its own, and a text is its own comparable form.
 inline bool DifereDoNulo(const QVariant& v) {
     if (ValorNulo(v) || EhVazioVariant(v)) return false;
     switch (v.typeId()) {
@@ -116,6 +116,8 @@ inline bool DifereDoNulo(const QVariant& v) {
     case QMetaType::ULongLong:
     case QMetaType::Double:
         return true;
+    case QMetaType::QString:
+        return !static_cast<const QString*>(v.constData())->isEmpty();
     default:
         return !TextoComparavel(v).isEmpty();
     }

@@ -111,7 +111,11 @@ int MotorSQLite::Direto(QSqlQuery& q, const QVariantList& valores, qint32* afeta
 
     // Every value bound as Qt's driver binds it (a text as UTF-8, which SQLite stores alike);
     // a kind the driver formats in its own way leaves the statement to it.
+    // A text is bound from the caller's own value; any other kind from its converted copy, kept
+    // in room made up front so that no pointer to it moves.
+    QVarLengthArray<const QVariant*, 16> vinculados;
     QVarLengthArray<QVariant, 16> convertidos;
+    convertidos.reserve(valores.size());
     QVarLengthArray<QByteArray, 16> textos;
     // Left on its row, the statement outlives the values here: they are copied then.
     const auto destino = naLinha ? SQLITE_TRANSIENT : SQLITE_STATIC;
@@ -119,9 +123,13 @@ int MotorSQLite::Direto(QSqlQuery& q, const QVariantList& valores, qint32* afeta
         // A text, or a date as its stored text, as ValorParaBanco gives them, without its checks
         // for the other kinds (a null text is bound as Null below).
         const int tipo = v.typeId();
-        convertidos.append(tipo == QMetaType::QString      ? v
-                           : tipo == qMetaTypeId<VbDate>() ? QVariant(v.value<VbDate>().TextoDataHora())
-                                                           : ValorParaBanco(v));
+        if (tipo == QMetaType::QString) {
+            vinculados.append(&v);
+            continue;
+        }
+        convertidos.append(tipo == qMetaTypeId<VbDate>() ? QVariant(v.value<VbDate>().TextoDataHora())
+                                                         : ValorParaBanco(v));
+        vinculados.append(&convertidos.back());
         switch (convertidos.back().typeId()) {
         case QMetaType::QDateTime:
         case QMetaType::QDate:
@@ -138,8 +146,8 @@ int MotorSQLite::Direto(QSqlQuery& q, const QVariantList& valores, qint32* afeta
                            origem);
     };
     sqlite3_reset(st);
-    for (int i = 0; i < convertidos.size(); ++i) {
-        const QVariant& v = convertidos.at(i);
+    for (int i = 0; i < vinculados.size(); ++i) {
+        const QVariant& v = *vinculados.at(i);
         int rc = SQLITE_OK;
         if (!v.isValid() || v.isNull()) {
             rc = sqlite3_bind_null(st, i + 1);

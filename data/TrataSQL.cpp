@@ -20,12 +20,22 @@ QString GDataBase::TrataSQL(const QString& vgSQL, const QString& SelectColumns, 
         reescritas_.clear();
         recentes_.fill(std::nullopt);
     }
-    // The slot only picks where to look; a hit is one with the same text and clauses.
-    auto& u =
-        recentes_[(quintptr(vgSQL.constData()) / sizeof(QChar) + quintptr(vgSQL.size())) % recentes_.size()];
-    if (u && u->first.top == TopN && u->first.sql == vgSQL && u->first.select == SelectColumns &&
-        u->first.where == Where && u->first.ordem == OrderBy)
-        return u->second;
+    // The slot only picks where to look, it and its neighbour; a hit is one with the same text and
+    // clauses. Two texts that meet in one slot keep each its own.
+    const size_t slot =
+        (quintptr(vgSQL.constData()) / sizeof(QChar) + quintptr(vgSQL.size())) % recentes_.size();
+    const auto acha = [&](const auto& u) {
+        return u && u->first.top == TopN && u->first.sql == vgSQL && u->first.select == SelectColumns &&
+               u->first.where == Where && u->first.ordem == OrderBy;
+    };
+    if (acha(recentes_[slot])) return recentes_[slot]->second;
+    if (acha(recentes_[slot ^ 1])) return recentes_[slot ^ 1]->second;
+    // The newest goes to its own slot; the one it displaces to the neighbour.
+    auto& u = recentes_[slot];
+    if (u) {
+        recentes_[slot ^ 1] = std::move(u);
+        u.reset();
+    }
     const PedidoReescrita pedido{vgSQL, SelectColumns, Where, OrderBy, TopN};
     auto it = reescritas_.constFind(pedido);
     if (it == reescritas_.constEnd()) {

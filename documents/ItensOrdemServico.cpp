@@ -1,7 +1,5 @@
 #include "ItensOrdemServico.h"
 
-#include <QSqlQuery>
-
 #include "AtualizacaoRelativa.h"
 #include "GDataBase.h"
 #include "GuardaTransacao.h"
@@ -101,27 +99,28 @@ RecusaLinha ItensOrdemServico::Valida(const ItemOS& item, const ItemOS* gravado,
     return {};
 }
 
-qint64 ItensOrdemServico::Insere(const ItemOS& item) const {
-    RecordsetEscrita escrita(banco_, kTabelaItens);
-    // Only the row's "Int~lan" is wanted: where the engine would read the whole row back after
-    // the insert, the number alone is read by the row's key.
-    const QVariantMap linha =
-        escrita.Insere({{QStringLiteral("Código da os"), item.codigoOS},
-                        {QStringLiteral("Seq"), item.seq},
-                        {QStringLiteral("Código da peça"), item.codigoPeca},
-                        {QStringLiteral("Referência"), item.referencia},
-                        {QStringLiteral("Quantidade"), QuantidadeDouble(item.quantidade)},
-                        {QStringLiteral("Valor unitário"), item.preco.ParaDouble()}},
-                       false);
+qint64 InsereNaOrdem(GDataBase& banco, const QString& tabela, const QString& leIntLan,
+                     const QList<RecordsetEscrita::Valor>& valores, const QString& codigoOS, int seq) {
+    const QVariantMap linha = RecordsetEscrita(banco, tabela).Insere(valores, false);
     if (!linha.isEmpty()) return IntLanInserido(linha);
     qint64 intLan = 0;
-    banco_.LeGuardada(
-        banco_.TrataSQL(QStringLiteral("SELECT [Int~lan] FROM [Itens da os] WHERE [Código da os] = ? "
-                                       "AND Seq = ?")),
-        {item.codigoOS, item.seq}, {TIPO_NUMERICO}, [&](LeitorLinhas& l) {
-            if (const std::optional<CelulasLinha> r = l.Proxima()) intLan = r->at(0).toLongLong();
-        });
+    banco.LeGuardada(banco.TrataSQL(leIntLan), {codigoOS, seq}, {TIPO_NUMERICO}, [&](LeitorLinhas& l) {
+        if (const std::optional<CelulasLinha> r = l.Proxima()) intLan = r->at(0).toLongLong();
+    });
     return intLan;
+}
+
+qint64 ItensOrdemServico::Insere(const ItemOS& item) const {
+    return InsereNaOrdem(
+        banco_, kTabelaItens,
+        QStringLiteral("SELECT [Int~lan] FROM [Itens da os] WHERE [Código da os] = ? AND Seq = ?"),
+        {{QStringLiteral("Código da os"), item.codigoOS},
+         {QStringLiteral("Seq"), item.seq},
+         {QStringLiteral("Código da peça"), item.codigoPeca},
+         {QStringLiteral("Referência"), item.referencia},
+         {QStringLiteral("Quantidade"), QuantidadeDouble(item.quantidade)},
+         {QStringLiteral("Valor unitário"), item.preco.ParaDouble()}},
+        item.codigoOS, item.seq);
 }
 
 void ItensOrdemServico::Aplica(const ItemOS& item, bool novo) const {
@@ -137,22 +136,21 @@ void ItensOrdemServico::Aplica(const ItemOS& item, bool novo) const {
         },
         novo);
 
+    // The discount read straight from the engine; the order's date goes to the item inside the
+    // write itself, so it keeps its stored form on every engine.
     DescontoOrdem desconto;
-    QVariant dataEntrada;
-    banco_.ExecuteGuardada(
-        QStringLiteral("SELECT [Desc por perc], Desconto, [Data entrada] FROM [Ordem de serviço] WHERE "
-                       "[Código da os] = ?"),
-        {item.codigoOS},
-        [&](QSqlQuery& q) {
-            if (!q.next()) return;
-            desconto = {q.value(0).toInt() != 0, DinheiroDe(q.value(1))};
-            dataEntrada = q.value(2);
-        },
-        false);
-    banco_.Execute(QStringLiteral("UPDATE [Itens da os] SET [Descrição] = ?, Subtotal = ?, [Data entrada] = ? "
+    banco_.LeGuardada(
+        banco_.TrataSQL(QStringLiteral("SELECT [Desc por perc], Desconto FROM [Ordem de serviço] "
+                                       "WHERE [Código da os] = ?")),
+        {item.codigoOS}, {TIPO_LOGICO, TIPO_NUMERICO}, [&](LeitorLinhas& l) {
+            if (const std::optional<CelulasLinha> r = l.Proxima())
+                desconto = {r->at(0).toInt() != 0, DinheiroDe(r->at(1))};
+        });
+    banco_.Execute(QStringLiteral("UPDATE [Itens da os] SET [Descrição] = ?, Subtotal = ?, [Data entrada] = "
+                                  "(SELECT [Data entrada] FROM [Ordem de serviço] WHERE [Código da os] = ?) "
                                   "WHERE [Código da os] = ? AND Seq = ?"),
                    {peca.descricao, SubtotalItem(item.quantidade, item.preco, desconto).ParaDouble(),
-                    dataEntrada.isNull() ? QVariant() : dataEntrada, item.codigoOS, item.seq});
+                    item.codigoOS, item.codigoOS, item.seq});
     AjustaTotais(item.codigoOS, peca, ValorLinha(item.quantidade, item.preco));
     AjustaEstoque(item.codigoPeca, peca, item.quantidade);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ContasOrdemServico.h"
+#include "RecordsetEscrita.h"
 
 namespace zorv {
 
@@ -13,6 +14,12 @@ class GravadorLancamento;
 
 // The "Int~lan" of the row an insert gave back (RecordsetEscrita::Insere).
 qint64 IntLanInserido(const QVariantMap& linha);
+
+// Inserts a row of an order's own (keyed by "Código da os" and Seq) and answers its "Int~lan":
+// where the engine would read the whole row back after the insert, the number alone is read by
+// the key, with `leIntLan` (its two values: the order and the Seq).
+qint64 InsereNaOrdem(GDataBase& banco, const QString& tabela, const QString& leIntLan,
+                     const QList<RecordsetEscrita::Valor>& valores, const QString& codigoOS, int seq);
 
 // One row of "Itens da os" as the rules read it: the quantity in thousandths.
 struct ItemOS {

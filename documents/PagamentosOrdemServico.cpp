@@ -84,12 +84,15 @@ RecusaLinha PagamentosOrdemServico::Valida(const PagamentoOrdem& p, int coluna) 
 }
 
 qint64 PagamentosOrdemServico::Insere(const PagamentoOrdem& p) const {
-    RecordsetEscrita escrita(banco_, kTabelaPagamentos);
-    return IntLanInserido(escrita.Insere({{QStringLiteral("Código da os"), p.codigoOS},
-                                        {QStringLiteral("Descrição da forma"), p.forma},
-                                        {QStringLiteral("Data vencimento"), ValorDeData(p.vencimento)},
-                                        {QStringLiteral("Valor"), p.valor.ParaDouble()},
-                                        {QStringLiteral("Seq"), p.seq}}));
+    return InsereNaOrdem(
+        banco_, kTabelaPagamentos,
+        QStringLiteral("SELECT [Int~lan] FROM [Pagamentos] WHERE [Código da os] = ? AND Seq = ?"),
+        {{QStringLiteral("Código da os"), p.codigoOS},
+         {QStringLiteral("Descrição da forma"), p.forma},
+         {QStringLiteral("Data vencimento"), ValorDeData(p.vencimento)},
+         {QStringLiteral("Valor"), p.valor.ParaDouble()},
+         {QStringLiteral("Seq"), p.seq}},
+        p.codigoOS, p.seq);
 }
 
 void PagamentosOrdemServico::GravaReceber(GravadorLancamento& receber, const PagamentoOrdem& p,

@@ -78,7 +78,35 @@ const DestinoLancamento& Destino(int origem) {
                 QStringLiteral("Origem de lançamento desconhecida: %1").arg(origem));
 }
 
+namespace {
+
+bool Inteiro(const QVariant& v) {
+    return v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong;
+}
+
+// A whole number's digits taken to `n` places as PreencheEsquerda takes them: zeros before, or
+// only its last `n` characters.
+void Preenchido(QString& r, qint64 v, int n) {
+    const QString s = QString::number(v);
+    if (s.size() >= n)
+        r += QStringView(s).right(n);
+    else
+        r += QString(n - s.size(), u'0') + s;
+}
+
+} // namespace
+
 QString ChaveLancamento(const QVariant& origem, const QVariant& intLan) {
+    // Written for every generated row: whole numbers skip the general text conversion.
+    if (Inteiro(origem) && Inteiro(intLan)) {
+        QString r;
+        r.reserve(20);
+        Preenchido(r, origem.toLongLong(), 3);
+        r += u'-';
+        Preenchido(r, intLan.toLongLong(), 8);
+        r += QStringLiteral("-001-000");
+        return r;
+    }
     return PreencheEsquerda(origem, 3, QStringLiteral("0")) + u'-' + PreencheEsquerda(intLan, 8, QStringLiteral("0")) +
            QStringLiteral("-001-000");
 }
@@ -141,6 +169,7 @@ void GravadorLancamento::Insere(const ColunasLancamento& colunas) {
     using recordset_interno::Nulo;
     using recordset_interno::TextoComparavel;
     QList<Coluna> novas;
+    novas.reserve(colunas.Valores().size());
     for (const auto& [nome, dado] : colunas.Valores()) {
         const GColumn* col = ColunaGerada(nome);
         if (!col)
@@ -155,6 +184,7 @@ void GravadorLancamento::Insere(const ColunasLancamento& colunas) {
         it->valor = v;
     }
     QList<RecordsetEscrita::Valor> valores;
+    valores.reserve(novas.size());
     for (const Coluna& c : novas)
         if (c.alterada)
             valores << RecordsetEscrita::Valor{
@@ -167,6 +197,7 @@ void GravadorLancamento::Insere(const ColunasLancamento& colunas) {
 void GravadorLancamento::Grava(const QString& chave, const std::function<void(ColunasLancamento&)>& preenche,
                                bool origemNova) {
     ColunasLancamento colunas;
+    colunas.ReservaEspaco(12);
     if (preenche) preenche(colunas);
     try {
         // The kept SELECT answers whether the key is there; the recordset is opened only on a
@@ -188,6 +219,7 @@ void GravadorLancamento::Grava(const QString& chave, const std::function<void(Co
             return;
         }
         ColunasLancamento nova;
+        nova.ReservaEspaco(colunas.Valores().size() + 2);
         nova.SetFieldValue(Nome(kColunaCodLan), chave);
         const bool confirmada = ReservaConfirmada(banco_);
         nova.SetFieldValue(Nome(destino_.colunaChave), Reserva(banco_, destino_, confirmada));

@@ -56,6 +56,7 @@ QVariant IntLanDaLinha(GRecordSet& origem);
 class ColunasLancamento {
 public:
     void SetFieldValue(const QString& coluna, const QVariant& valor) { valores_.append({coluna, valor}); }
+    void ReservaEspaco(qsizetype n) { valores_.reserve(n); }
     const QList<std::pair<QString, QVariant>>& Valores() const { return valores_; }
 
 private:

@@ -153,7 +153,8 @@ QVariant Reserva(GDataBase& banco, const QString& tabela, const QString& campo, 
     };
     return EmTransacao(banco, "ProximoSequencial", [&]() -> QVariant {
         // The lock clause goes after the dialect's rewrite, which does not know it.
-        const QString sql = banco.TrataSQL(kLeValor) + banco.MotorDoBanco().TravaParaAtualizar();
+        const QString trava = banco.MotorDoBanco().TravaParaAtualizar();
+        const QString sql = trava.isEmpty() ? banco.TrataSQL(kLeValor) : banco.TrataSQL(kLeValor) + trava;
         // Read for every number handed out: the statement stays prepared and its row is read
         // straight from the engine (the value is text, as its column).
         bool existe = false;
@@ -179,9 +180,8 @@ QVariant Reserva(GDataBase& banco, const QString& tabela, const QString& campo, 
                 novo = VbDate(d->Dias() + incremento).TextoData();
         }
         const QString texto = larg(novo ? *novo : CStr(double(incremento)));
-        const QVariantList marcas{texto, ctx().g_estacao, MarcaSessao()};
         banco.Execute(existe ? kAvanca[confirmado] : kCria[confirmado],
-                      marcas + QVariantList{tabela, campo, chave});
+                      {texto, ctx().g_estacao, MarcaSessao(), tabela, campo, chave});
         return Resultado(col, texto);
     });
 }

@@ -501,3 +501,30 @@ TEST(ReescritaCompartilhada, CadaConexaoRecebeOTextoDoSeuTipoEsquemaEPalavras) {
     EXPECT_EQ(Reescrito(*comOutras, sql, where), esperado);
     ctx().g_palavras_sql = palavras;
 }
+
+// Many statements asked in turn, as a document's rules ask them item after item: the recent
+// rewrites share few slots, and each text, with its clauses, still gets its own rewrite.
+TEST(ReescritaCompartilhada, MuitosTextosEmTurnoRecebemCadaUmOSeu) {
+    teste::CasaTemporaria casa;
+    teste::UsaEstrutura(casa.Dir());
+    const auto b = BancoSemConexao(BANCO_SQLITE);
+    QStringList textos;
+    QList<QString> esperados;
+    for (int i = 0; i < 100; ++i) {
+        const QByteArray sql =
+            QStringLiteral("SELECT [nome] FROM clientes WHERE [limite] > %1").arg(i).toUtf8();
+        textos << QString::fromUtf8(sql);
+        esperados << Afresco(*b, sql.constData());
+    }
+    const QString onde = QStringLiteral("[limite] < 5");
+    const QString comOnde = Afresco(*b, textos.at(7).toUtf8().constData(), "[limite] < 5");
+    ASSERT_NE(comOnde, esperados.at(7));
+    // Forward, backward, and in strides that meet in the same slots.
+    for (const int passo : {1, -1, 7, 32, 2}) {
+        for (int k = 0; k < textos.size(); ++k) {
+            const int i = passo > 0 ? (k * passo) % int(textos.size()) : int(textos.size()) - 1 - k;
+            EXPECT_EQ(b->TrataSQL(textos.at(i)), esperados.at(i)) << i << " passo " << passo;
+            if (i == 7) EXPECT_EQ(b->TrataSQL(textos.at(7), {}, -1, onde, {}), comOnde);
+        }
+    }
+}

@@ -188,6 +188,30 @@ TEST_P(RegrasOS, DescontoNoSubtotalENaoNosTotais) {
     EXPECT_EQ(Total("Valor total liq"), 195);
 }
 
+// The item takes the order's entry date as the order stores it, a time of day or a Null too.
+TEST_P(RegrasOS, ItemLevaADataDaOrdemComoEstaGuardada) {
+    struct Caso {
+        const char* data; // the order's, nullptr for Null
+        const char* dia;  // the item's, as a day
+    } casos[] = {{"2024-01-31 00:00:00", "2024-01-31"}, {"2024-03-07 14:25:00", "2024-03-07"}, {nullptr, ""}};
+    int seq = 0;
+    for (const Caso& c : casos) {
+        SqlNativo(B(), QStringLiteral("UPDATE \"Ordem de serviço\" SET \"Data entrada\" = ?"),
+                  {c.data ? QVariant(QString::fromLatin1(c.data)) : QVariant()});
+        NovoItem(++seq, QStringLiteral("00000002"), 1, 50);
+        EXPECT_EQ(Num(QStringLiteral(
+                          "SELECT COUNT(*) FROM \"Itens da os\" i, \"Ordem de serviço\" o WHERE i.\"Seq\" = "
+                          "? AND (i.\"Data entrada\" = o.\"Data entrada\" OR (i.\"Data entrada\" IS NULL "
+                          "AND o.\"Data entrada\" IS NULL))"),
+                      {seq}),
+                  1)
+            << (c.data ? c.data : "Null");
+        EXPECT_EQ(
+            Data(QStringLiteral("SELECT \"Data entrada\" FROM \"Itens da os\" WHERE \"Seq\" = %1").arg(seq)),
+            QString::fromLatin1(c.dia));
+    }
+}
+
 TEST_P(RegrasOS, TrocarAPecaDevolveAAntigaELevaANovaNoMesmoMovimento) {
     const ItemOS gravado = NovoItem(1, QStringLiteral("00000001"), 2, 25);
     ItemOS novo = gravado;

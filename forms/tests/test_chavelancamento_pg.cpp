@@ -35,6 +35,13 @@ TEST(ChaveLancamento, TextoDaChave) {
         {QStringLiteral("600"), 1, "600-00000001-001-000"},
         {8, 123456789, "008-23456789-001-000"}, // more than 8 digits: the last 8
         {610, QStringLiteral(" 7"), "610-00000007-001-000"},
+        {571, qint64(12), "571-00000012-001-000"},
+        {571, qint64(0), "571-00000000-001-000"},
+        {571, qint64(12345678), "571-12345678-001-000"},
+        {571, qint64(9876543210), "571-76543210-001-000"},
+        {571, qint64(-5), "571-000000-5-001-000"},
+        {1234, qint64(5), "234-00000005-001-000"},
+        {-1, 3, "0-1-00000003-001-000"},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(ChaveLancamento(c.origem, c.intLan), QString::fromUtf8(c.chave)) << c.chave;
