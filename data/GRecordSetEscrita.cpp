@@ -95,7 +95,8 @@ void GRecordSet::Edit() {
             }
             chaveEditada_ = ChaveGerada(false);
         } else {
-            buffer_ = l->Valores;
+            // The same values, shared until the first field is set: the row is unpacked once.
+            buffer_ = originais_;
             alterado_.fill(false, buffer_.size());
         }
     } catch (...) {

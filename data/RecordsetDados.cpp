@@ -3,6 +3,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "NomesCurtos.h"
 #include "PedacosLinhas.h"
@@ -59,11 +60,20 @@ int RecordsetDados::IndiceCampo(const QString& nome) const {
 }
 
 QVector<qint32> RecordsetDados::Tipos() const {
-    QVector<qint32> t;
-    t.reserve(Campos.size());
-    for (const CampoRecordset& c : Campos)
-        t.append(c.Tipo);
-    return t;
+    // Every keyed read asks: the list is kept, and made again only when a field's type differs
+    // from it (checked here, as Campos is open to change).
+    const QVector<qint32>& feitos = std::as_const(tipos_);
+    bool iguais = feitos.size() == Campos.size();
+    for (qsizetype i = 0; iguais && i < feitos.size(); ++i)
+        iguais = feitos[i] == Campos[i].Tipo;
+    if (!iguais) {
+        QVector<qint32> t;
+        t.reserve(Campos.size());
+        for (const CampoRecordset& c : Campos)
+            t.append(c.Tipo);
+        tipos_ = std::move(t);
+    }
+    return tipos_;
 }
 
 int RecordsetDados::Adiciona(CelulasLinha&& valores) {

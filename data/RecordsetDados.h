@@ -101,6 +101,7 @@ private:
     // binary search finds one; only once the counter has wrapped does the table need an index.
     bool marcadoresCrescentes_ = true;
     mutable QHash<qint32, int> porMarcador_;
+    mutable QVector<qint32> tipos_;
 };
 
 } // namespace zorv

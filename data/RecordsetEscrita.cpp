@@ -131,6 +131,28 @@ struct InsercaoGuardada {
     QList<MotorBanco::TipoColuna> tipos;
 };
 
+// One UPDATE as Atualiza built it for a table, the columns it sets and the criterion's columns,
+// in order, with which of those are Null (compared with IS NULL, bound no value).
+struct AtualizacaoGuardada {
+    QString tabela;
+    QStringList colunas;
+    QStringList criterio;
+    QList<bool> nulos;
+    QString sql;
+    QList<const GColumn*> cols;
+    QList<MotorBanco::TipoColuna> tipos;
+
+    bool Serve(const QString& t, const QList<RecordsetEscrita::Valor>& valores,
+               const QList<RecordsetEscrita::Valor>& onde) const {
+        if (colunas.size() != valores.size() || criterio.size() != onde.size() || tabela != t) return false;
+        for (qsizetype k = 0; k < valores.size(); ++k)
+            if (colunas[k] != valores[k].Coluna) return false;
+        for (qsizetype k = 0; k < onde.size(); ++k)
+            if (criterio[k] != onde[k].Coluna || nulos[k] != ValorNulo(onde[k].Dado)) return false;
+        return true;
+    }
+};
+
 class InsercoesGuardadas {
 public:
     explicit InsercoesGuardadas(qint32 tipo) : tipoBanco(tipo) {}
@@ -146,6 +168,8 @@ public:
     }
     const qint32 tipoBanco;
     std::vector<InsercaoGuardada> itens;
+    // The updates are kept beside the inserts and dropped with them.
+    std::vector<AtualizacaoGuardada> atualizacoes;
 };
 
 namespace {
@@ -242,24 +266,73 @@ InsercaoGuardada RecordsetEscrita::MontaInsercao(const QList<Valor>& valores) co
     return ins;
 }
 
-void RecordsetEscrita::Atualiza(const QList<Valor>& valores, const QList<Valor>& criterio) const {
+AtualizacaoGuardada RecordsetEscrita::MontaAtualizacao(const QList<Valor>& valores,
+                                                       const QList<Valor>& criterio) const {
     const MotorBanco& m = banco_.MotorDoBanco();
     const GTable* tabela = banco_.Tables().Item(tabela_);
+    AtualizacaoGuardada a;
+    a.tabela = tabela_;
     QStringList sets;
-    QVariantList ligados;
     for (const Valor& v : valores) {
+        a.colunas << v.Coluna;
         sets << m.Identificador(v.Coluna) + QStringLiteral(" = ?");
-        ligados << Armazenado(tabela, v.Coluna, v.Dado);
+        const GColumn* c = tabela ? tabela->Columns().Item(v.Coluna) : nullptr;
+        a.cols << c;
+        a.tipos << (c ? m.TipoDeclarado(*c) : MotorBanco::TipoColuna());
     }
-    QString sql = QStringLiteral("UPDATE ") + m.Identificador(tabela_) + QStringLiteral(" SET ") +
-                  sets.join(QStringLiteral(", "));
-    const QString onde = Onde(criterio, ligados);
-    if (!onde.isEmpty()) sql += QStringLiteral(" WHERE ") + onde;
-    ExecutaUmaLinha(
-        sql, ligados, kErroNenhumaAtualizada,
-        QStringLiteral("Não foi possível localizar a linha para atualização: ela foi alterada ou excluída "
-                       "depois de lida."),
-        QStringLiteral("GRecordSet.Update"));
+    for (const Valor& c : criterio) {
+        a.criterio << c.Coluna;
+        a.nulos << ValorNulo(c.Dado);
+    }
+    QVariantList semUso;
+    a.sql = QStringLiteral("UPDATE ") + m.Identificador(tabela_) + QStringLiteral(" SET ") +
+            sets.join(QStringLiteral(", "));
+    const QString onde = Onde(criterio, semUso);
+    if (!onde.isEmpty()) a.sql += QStringLiteral(" WHERE ") + onde;
+    return a;
+}
+
+void RecordsetEscrita::Atualiza(const QList<Valor>& valores, const QList<Valor>& criterio) const {
+    // Built once per table, columns and schema, as the inserts are, and dropped with them.
+    std::shared_ptr<InsercoesGuardadas>& guardadas = banco_.InsercoesDoBanco();
+    if (guardadas && guardadas->tipoBanco != banco_.DataBaseType()) guardadas.reset();
+    const AtualizacaoGuardada* a = nullptr;
+    if (guardadas)
+        for (const AtualizacaoGuardada& g : guardadas->atualizacoes)
+            if (g.Serve(tabela_, valores, criterio)) {
+                a = &g;
+                break;
+            }
+    if (!a) {
+        AtualizacaoGuardada nova = MontaAtualizacao(valores, criterio);
+        if (!guardadas) guardadas = std::make_shared<InsercoesGuardadas>(banco_.DataBaseType());
+        if (guardadas->atualizacoes.size() >= kMaximoInsercoes) guardadas->atualizacoes.clear();
+        guardadas->atualizacoes.push_back(std::move(nova));
+        a = &guardadas->atualizacoes.back();
+    }
+    QVariantList ligados;
+    ligados.reserve(valores.size() + criterio.size());
+    for (qsizetype k = 0; k < valores.size(); ++k) {
+        const GColumn* c = a->cols[k];
+        ligados << (c ? MotorBanco::ValorGravado(*c, a->tipos[k], tabela_, valores[k].Dado)
+                      : valores[k].Dado);
+    }
+    for (const Valor& c : criterio)
+        if (!ValorNulo(c.Dado)) ligados << c.Dado;
+    // Copied: a failure below drops what the connection keeps.
+    const QString sql = a->sql;
+    try {
+        ExecutaUmaLinha(
+            sql, ligados, kErroNenhumaAtualizada,
+            QStringLiteral(
+                "Não foi possível localizar a linha para atualização: ela foi alterada ou excluída "
+                "depois de lida."),
+            QStringLiteral("GRecordSet.Update"));
+    } catch (...) {
+        // Built again on the next update, as the table stands then.
+        banco_.InsercoesDoBanco().reset();
+        throw;
+    }
 }
 
 void RecordsetEscrita::Exclui(const QList<Valor>& criterio) const {

@@ -9,6 +9,7 @@ namespace zorv {
 class GDataBase;
 class GTable;
 struct InsercaoGuardada;
+struct AtualizacaoGuardada;
 
 // The statements through which a recordset writes one row of its table: names quoted for
 // the engine, every value bound, a Null compared with IS NULL.
@@ -61,6 +62,8 @@ private:
     QString Onde(const QList<Valor>& criterio, QVariantList& ligados) const;
     // The INSERT of these columns as the schema stands now.
     InsercaoGuardada MontaInsercao(const QList<Valor>& valores) const;
+    // The UPDATE of these columns by this criterion as the schema stands now.
+    AtualizacaoGuardada MontaAtualizacao(const QList<Valor>& valores, const QList<Valor>& criterio) const;
     // Runs under a savepoint of its own (or a transaction of its own when none is open) and
     // keeps the change only when exactly one row was affected.
     void ExecutaUmaLinha(const QString& sql, const QVariantList& valores, long erroNenhuma,

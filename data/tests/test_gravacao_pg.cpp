@@ -454,6 +454,99 @@ TEST_P(Gravacao, InsercaoRepetidaSegueOEsquemaATabelaEAConexao) {
                            "00000006 0123456789"}));
 }
 
+// An update run again with the same columns and criterion is built once per schema, as the
+// insert is: it follows a schema loaded again, a criterion whose value turns Null, a write the
+// table refuses, a rolled-back transaction, a table rebuilt on the connection and a reopened one.
+TEST_P(Gravacao, AtualizacaoRepetidaSegueOEsquemaATabelaEAConexao) {
+    GDataBase& banco = b->Banco();
+    for (const char* codigo : {"00000001", "00000002"})
+        NovaConta(QString::fromUtf8(codigo));
+    const auto altera = [&](const QString& codigo, const QVariant& descricao, const QVariant& valor,
+                            const QVariant& antes = QVariant()) {
+        QList<RecordsetEscrita::Valor> criterio{{QStringLiteral("Código conta pagar"), codigo}};
+        if (antes.isValid()) criterio << RecordsetEscrita::Valor{QStringLiteral("Valor"), antes};
+        RecordsetEscrita(banco, kConta)
+            .Atualiza({{QStringLiteral("Descrição da conta"), descricao}, {QStringLiteral("Valor"), valor}},
+                      criterio);
+    };
+    const auto linhas = [&] {
+        return b->Coluna(
+            QStringLiteral("SELECT \"Código conta pagar\" || ' ' || COALESCE(\"Descrição da conta\", "
+                           "'-') || ' ' || COALESCE(CAST(\"Valor\" AS VARCHAR(20)), '-') FROM "
+                           "\"Contas a pagar\" ORDER BY 1"));
+    };
+    altera(QStringLiteral("00000001"), QStringLiteral("0123456789"), 1);
+
+    const QString original = ctx().ArquivoEstrutura;
+    QFile f(original);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QTemporaryDir pasta;
+    UsaEstrutura(
+        pasta.path() + QLatin1Char('/'),
+        f.readAll().replace(R"(CAMPO NOME="Descrição da conta" TIPO="TEXTO" MASCARA="@!" TAMANHO="40")",
+                            R"(CAMPO NOME="Descrição da conta" TIPO="TEXTO" MASCARA="@!" TAMANHO="5")"));
+    banco.LoadSchemaXml();
+    EXPECT_EQ(NumeroDoErro([&] { altera(QStringLiteral("00000002"), QStringLiteral("ABCDEFGHIJ"), 2); }),
+              3163);
+    ctx().ArquivoEstrutura = original;
+    banco.LoadSchemaXml();
+    altera(QStringLiteral("00000002"), QStringLiteral("ABCDEFGHIJ"), 2);
+
+    // The same columns with the criterion's value Null, then not Null again.
+    b->Sql(QStringLiteral(
+        "UPDATE \"Contas a pagar\" SET \"Valor\" = NULL WHERE \"Código conta pagar\" = '00000001'"));
+    altera(QStringLiteral("00000001"), QStringLiteral("NULO"), 3, QVariant::fromValue(nullptr));
+    altera(QStringLiteral("00000001"), QStringLiteral("TRES"), 4, 3);
+    EXPECT_EQ(NumeroDoErro([&] { altera(QStringLiteral("00000001"), QStringLiteral("X"), 5, 3); }),
+              -2147217864)
+        << "the row no longer holds the value read";
+
+    // A write the table refuses, then the same statement again.
+    if (GetParam() == Motor::PostgreSQL) {
+        b->Sql(QStringLiteral(
+            "CREATE FUNCTION zorv_recusa() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+            "IF NEW.\"Valor\" = 666 THEN RAISE EXCEPTION 'recusado'; END IF; RETURN NEW; END $$"));
+        b->Sql(QStringLiteral("CREATE TRIGGER zorv_recusa BEFORE UPDATE ON \"Contas a pagar\" "
+                              "FOR EACH ROW EXECUTE FUNCTION zorv_recusa()"));
+    } else {
+        b->Sql(QStringLiteral("CREATE TRIGGER zorv_recusa BEFORE UPDATE ON \"Contas a pagar\" "
+                              "WHEN NEW.\"Valor\" = 666 BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+    }
+    EXPECT_NE(NumeroDoErro([&] { altera(QStringLiteral("00000002"), QStringLiteral("RECUSADO"), 666); }), 0);
+    altera(QStringLiteral("00000002"), QStringLiteral("ACEITO"), 6);
+
+    // Written inside a transaction that is rolled back, then again.
+    banco.BeginTrans();
+    altera(QStringLiteral("00000002"), QStringLiteral("DESFEITO"), 7);
+    banco.RollBackTrans();
+    altera(QStringLiteral("00000002"), QStringLiteral("REFEITO"), 8);
+
+    // A table of the connection's own, rebuilt on it with its columns in another order and a
+    // shorter text, then the connection closed and reopened.
+    const auto proprio = [&](const QString& chave, const QString& texto) {
+        RecordsetEscrita(banco, QStringLiteral("zorv_proprio"))
+            .Atualiza({{QStringLiteral("texto"), texto}}, {{QStringLiteral("chave"), chave}});
+    };
+    b->Sql(QStringLiteral("CREATE TABLE zorv_proprio (chave VARCHAR(8) PRIMARY KEY, texto VARCHAR(8))"));
+    b->Sql(QStringLiteral("INSERT INTO zorv_proprio (chave, texto) VALUES ('A', 'a')"));
+    proprio(QStringLiteral("A"), QStringLiteral("primeiro"));
+    b->Sql(QStringLiteral("DROP TABLE zorv_proprio"));
+    b->Sql(QStringLiteral("CREATE TABLE zorv_proprio (texto VARCHAR(8), chave VARCHAR(8) PRIMARY KEY)"));
+    b->Sql(QStringLiteral("INSERT INTO zorv_proprio (chave, texto) VALUES ('A', 'a')"));
+    proprio(QStringLiteral("A"), QStringLiteral("segundo"));
+    banco.CloseConnection();
+    banco.OpenConnection(false);
+    altera(QStringLiteral("00000001"), QStringLiteral("REABERTO"), 9);
+    EXPECT_EQ(b->Coluna(QStringLiteral("SELECT chave || ' ' || texto FROM zorv_proprio")),
+              QStringList{"A segundo"});
+
+    const QStringList esperadas{QStringLiteral("00000001 REABERTO 9"), QStringLiteral("00000002 REFEITO 8")};
+    const QStringList lidas = linhas();
+    ASSERT_EQ(lidas.size(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(lidas[i].startsWith(esperadas[i])) << lidas[i].toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, Gravacao, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
                          [](const ::testing::TestParamInfo<Motor>& i) {
                              return NomeMotor(i.param).toStdString();

@@ -124,6 +124,35 @@ TEST_P(Salva, MemoTravadoAoVerETravadoDeNovoDepoisDeSalvar) {
     EXPECT_EQ(memo->palette().color(fundo), travado);
 }
 
+// The note typed over and over on the same record: each save finds the row by the note it had
+// (none, a text, one cleared) and stores the new one.
+TEST_P(Salva, NotaReescritaNoMesmoRegistroGravaCadaVez) {
+    AbreForm();
+    auto* memo = qobject_cast<QPlainTextEdit*>(form->Campo(3)->CtPriWidget());
+    ASSERT_NE(memo, nullptr);
+    // Typed, then as stored: a cleared note is stored as Null.
+    const std::pair<const char*, const char*> notas[] = {{"PRIMEIRA", "PRIMEIRA"},
+                                                         {"SEGUNDA", "SEGUNDA"},
+                                                         {"", "<null>"},
+                                                         {"QUARTA", "QUARTA"},
+                                                         {"QUINTA", "QUINTA"}};
+    for (const auto& [nota, gravada] : notas) {
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+        if (*nota)
+            QTest::keyClicks(memo, QString::fromUtf8(nota));
+        else
+            QTest::keyClick(memo, Qt::Key_Delete);
+        ASSERT_EQ(form->vgSituacao(), SitAlterando) << nota;
+        SalvaDados(form, coluna);
+        ASSERT_EQ(form->vgSituacao(), SitVendo) << nota;
+        EXPECT_TRUE(erros.isEmpty()) << nota;
+        EXPECT_EQ(Cliente("Obs"), QString::fromUtf8(gravada));
+        EXPECT_EQ(memo->toPlainText(), QString::fromUtf8(nota)) << "the form shows what was stored";
+    }
+    EXPECT_EQ(Cliente("Nome do cliente"), "ANA");
+}
+
 // A failure after the record was written (its dependent row, its key) leaves neither.
 struct FalhaDepoisDaGravacao {
     const char* nome;
