@@ -1,6 +1,7 @@
 // 1,000 new records and then 1,000 edits of the test record form through SalvaDados, each
 // with its dependent row in "Contas a receber", against the same writes prepared through the
-// sqlite3 C API, one transaction per record, on DADOS.db made from ZORV.XML. The form has no
+// sqlite3 C API, one transaction per record and one read of the stored row after it, as the
+// form shows the row as stored, on DADOS.db made from ZORV.XML. The form has no
 // child grid here: reading one is not part of the save. The first pair types the keys; the
 // second reserves each key through the program's counters (SYS~Sequencial) and confirms it in
 // the save, and its peer runs the counters' statements too. Both write through the program's
@@ -146,6 +147,27 @@ void SalvaNoSqlite3(benchmark::State& estado, bool comChave) {
                            -1, &altera, nullptr);
         sqlite3_prepare_v2(db, "DELETE FROM \"Contas a receber\" WHERE \"Cod~lan\" = ?", -1, &desfaz,
                            nullptr);
+        // The form shows the row as stored (defaults, rounding, what a trigger wrote): it is read
+        // once after each commit, every column of it, as the form's own statement reads it.
+        sqlite3_stmt* le = nullptr;
+        sqlite3_prepare_v2(db, "SELECT * FROM \"Clientes\" WHERE \"Código do cliente\" = ?", -1, &le,
+                           nullptr);
+        const auto mostra = [&](const QByteArray& codigo) {
+            Texto(le, 1, codigo);
+            const bool achou = sqlite3_step(le) == SQLITE_ROW;
+            if (achou)
+                for (int c = 0, n = sqlite3_column_count(le); c < n; ++c) {
+                    const int tipo = sqlite3_column_type(le, c);
+                    if (tipo == SQLITE_BLOB)
+                        benchmark::DoNotOptimize(sqlite3_column_blob(le, c));
+                    else if (tipo != SQLITE_NULL)
+                        benchmark::DoNotOptimize(sqlite3_column_text(le, c));
+                    benchmark::DoNotOptimize(sqlite3_column_bytes(le, c));
+                }
+            sqlite3_reset(le);
+            if (!achou) estado.SkipWithError("the saved row was not found");
+            return achou;
+        };
         // The counters' statements, as the program's counters run them.
         sqlite3_stmt *leContador = nullptr, *criaContador = nullptr, *avancaContador = nullptr,
                      *confirma = nullptr;
@@ -216,6 +238,7 @@ void SalvaNoSqlite3(benchmark::State& estado, bool comChave) {
             Texto(insere, 3, nome.left(10));
             ok = Passo(db, insere, estado) && geraDependente(codigo, nome) && confirmaChave();
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            ok = ok && mostra(codigo);
         }
         for (int i = 1; ok && i <= kRegistros; ++i) {
             const QByteArray codigo = Codigo(i).toUtf8();
@@ -229,8 +252,10 @@ void SalvaNoSqlite3(benchmark::State& estado, bool comChave) {
             Texto(altera, 4, antes);
             ok = Passo(db, desfaz, estado) && Passo(db, altera, estado) && geraDependente(codigo, nome);
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            ok = ok && mostra(codigo);
         }
-        for (sqlite3_stmt* st : {insere, dependente, altera, desfaz, leContador, criaContador, avancaContador, confirma})
+        for (sqlite3_stmt* st :
+             {insere, dependente, altera, desfaz, le, leContador, criaContador, avancaContador, confirma})
             sqlite3_finalize(st);
     }
     estado.SetItemsProcessed(estado.iterations() * 2 * kRegistros);
