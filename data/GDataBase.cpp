@@ -53,8 +53,8 @@ GDataBase::GDataBase(const QString& nome)
     tables_->SetParent(this);
     querys_->SetParent(this);
     relations_->SetParent(this);
-    // The kept inserts name the columns of the schema they were built for.
-    connect(this, &GDataBase::AntesDeTrocarEsquema, this, [this](GTables*) { insercoes_.reset(); });
+    // The kept inserts and updates name the columns of the schema they were built for.
+    connect(this, &GDataBase::AntesDeTrocarEsquema, this, [this](GTables*) { escritas_.reset(); });
 }
 
 GDataBase::~GDataBase() {
@@ -164,7 +164,7 @@ void GDataBase::OpenConnection(bool vgCreateDb, bool vgConnectOnly) {
 void GDataBase::FechaConexao() noexcept {
     if (conectado_) emit BeforeCloseConnection();
     preparados_.clear();
-    insercoes_.reset();
+    escritas_.reset();
     semLinhas_ = QSqlQuery();
     if (conectado_) {
         // No copy of the connection may outlive its removal.

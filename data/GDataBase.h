@@ -26,7 +26,7 @@ namespace zorv {
 class GRecordSet;
 class LeitorLinhas;
 class MotorBanco;
-class InsercoesGuardadas;
+class EscritasGuardadas;
 
 // One database as the program sees it: its connection settings, the Qt SQL connection
 // opened from them, the schema model loaded from the structure file, creation, repair and
@@ -192,9 +192,9 @@ public:
     // Reloads the schema model from the structure file.
     void LoadSchemaXml();
 
-    // What RecordsetEscrita keeps of the inserts it built for this connection and schema: empty
-    // after either is replaced.
-    std::shared_ptr<InsercoesGuardadas>& InsercoesDoBanco() const { return insercoes_; }
+    // What RecordsetEscrita keeps of the inserts and updates it built for this connection and
+    // schema: empty after either is replaced.
+    std::shared_ptr<EscritasGuardadas>& EscritasDoBanco() const { return escritas_; }
 
 signals:
     // The connection is about to close (CloseConnection, or a new OpenConnection): whoever
@@ -260,8 +260,9 @@ private:
     mutable std::array<std::optional<std::pair<PedidoReescrita, QString>>, 32> recentes_;
     // Writes prepared once per connection and run again with new values.
     QHash<QString, QSqlQuery> preparados_;
-    // The inserts RecordsetEscrita built on this connection and schema (dropped with either).
-    mutable std::shared_ptr<InsercoesGuardadas> insercoes_;
+    // The inserts and updates RecordsetEscrita built on this connection and schema (dropped with
+    // either).
+    mutable std::shared_ptr<EscritasGuardadas> escritas_;
     // The open connection, and the one inactive query every kept write answers (a caller
     // that runs another statement on it gets a result of its own).
     QSqlDatabase conexao_;

@@ -105,22 +105,13 @@ inline QString TextoComparavel(const QVariant& v) {
     }
 }
 
-// Whether TextoComparavel(v) differs from a Null's, without writing a number out: every whole
-// number and every double has a text of its own, and a text is its own comparable form.
+// Whether TextoComparavel(v) differs from a Null's, without writing a number out: every number
+// has a text of its own, and a text is its own comparable form.
 inline bool DifereDoNulo(const QVariant& v) {
     if (ValorNulo(v) || EhVazioVariant(v)) return false;
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return true;
-    case QMetaType::QString:
-        return !static_cast<const QString*>(v.constData())->isEmpty();
-    default:
-        return !TextoComparavel(v).isEmpty();
-    }
+    if (VariantNumerico(v)) return true;
+    if (v.typeId() == QMetaType::QString) return !static_cast<const QString*>(v.constData())->isEmpty();
+    return !TextoComparavel(v).isEmpty();
 }
 
 inline qint32 TipoDoCampo(const QSqlField& f) {

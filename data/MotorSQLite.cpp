@@ -231,11 +231,9 @@ bool MotorSQLite::LeInseridoDepois(QSqlDatabase& db, const QString& tabela) cons
     const char* tipo = nullptr;
     const char* ordem = nullptr;
     int naoNulo = 0, chave = 0, numerada = 0;
-    if (sqlite3_table_column_metadata(h, nullptr, tabela.toUtf8().constData(), "_rowid_", &tipo, &ordem,
-                                      &naoNulo, &chave, &numerada) != SQLITE_OK ||
-        !chave || qstricmp(tipo, "INTEGER") != 0)
-        return false;
-    return true;
+    return sqlite3_table_column_metadata(h, nullptr, tabela.toUtf8().constData(), "_rowid_", &tipo, &ordem,
+                                         &naoNulo, &chave, &numerada) == SQLITE_OK &&
+           chave && qstricmp(tipo, "INTEGER") == 0;
 }
 
 sqlite3* MotorSQLite::Handle(const QSqlDatabase& db) {

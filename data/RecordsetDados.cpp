@@ -36,8 +36,6 @@ void TabelaLinhas::NovoPedaco() {
         return;
     }
     if (grandes_.empty() || PedacosLinhas::kGrande - livre_ < kBytes) {
-        grandes_.reserve(grandes_.size() + 1);
-        pedacos_.reserve(pedacos_.size() + 1);
         grandes_.push_back(PedacosLinhas::Toma(PedacosLinhas::kGrande));
         livre_ = 0;
     }

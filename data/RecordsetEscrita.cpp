@@ -90,10 +90,7 @@ QVariant RecordsetEscrita::ValorParaColuna(const QVariant& valor, qint32 tipoCol
 }
 
 QVariant RecordsetEscrita::Armazenado(const QString& coluna, const QVariant& dado) const {
-    return Armazenado(banco_.Tables().Item(tabela_), coluna, dado);
-}
-
-QVariant RecordsetEscrita::Armazenado(const GTable* tabela, const QString& coluna, const QVariant& dado) const {
+    const GTable* tabela = banco_.Tables().Item(tabela_);
     const GColumn* c = tabela ? tabela->Columns().Item(coluna) : nullptr;
     return c ? banco_.MotorDoBanco().ValorGravado(*c, tabela_, dado) : dado;
 }
@@ -119,93 +116,119 @@ QVariantMap RecordsetEscrita::LinhaInserida() const {
     return releitura.isEmpty() ? QVariantMap() : banco_.LinhaGuardada(releitura, {});
 }
 
-// One INSERT as RecordsetEscrita built it from the schema for a table and the columns given, in
-// that order: the statement, the same answering its row, and each value's column with its
-// declared type. A table takes row after row alike, so it is built once per schema.
-struct InsercaoGuardada {
+// A statement RecordsetEscrita built from the schema for a table and the columns it writes, in
+// the order given: each value's column and its declared type. A table takes row after row alike,
+// so it is built once per schema.
+struct EscritaGuardada {
     QString tabela;
     QStringList colunas;
-    QString sql;
-    QString sqlRetorna;
     QList<const GColumn*> cols;
     QList<MotorBanco::TipoColuna> tipos;
+    QString sql;
+
+    bool MesmasColunas(const QString& t, const QList<RecordsetEscrita::Valor>& valores) const {
+        if (colunas.size() != valores.size() || tabela != t) return false;
+        for (qsizetype k = 0; k < valores.size(); ++k)
+            if (colunas[k] != valores[k].Coluna) return false;
+        return true;
+    }
+    // Each value as its column keeps it (MotorBanco::ValorGravado).
+    QVariantList Ligados(const QList<RecordsetEscrita::Valor>& valores) const {
+        QVariantList ligados;
+        ligados.reserve(valores.size());
+        for (qsizetype k = 0; k < valores.size(); ++k)
+            ligados << (cols[k] ? MotorBanco::ValorGravado(*cols[k], tipos[k], tabela, valores[k].Dado)
+                                : valores[k].Dado);
+        return ligados;
+    }
 };
 
-// One UPDATE as Atualiza built it for a table, the columns it sets and the criterion's columns,
-// in order, with which of those are Null (compared with IS NULL, bound no value).
-struct AtualizacaoGuardada {
-    QString tabela;
-    QStringList colunas;
+// An INSERT: `sql` bare, `sqlRetorna` answering its row, `sqlLe` the read of the stored row where
+// the engine reads it after the insert (made the first time it is wanted).
+struct InsercaoGuardada : EscritaGuardada {
+    QString sqlRetorna;
+    QString sqlLe;
+};
+
+// An UPDATE, also by the criterion's columns and which of their values are Null (compared with
+// IS NULL, bound no value).
+struct AtualizacaoGuardada : EscritaGuardada {
     QStringList criterio;
     QList<bool> nulos;
-    QString sql;
-    QList<const GColumn*> cols;
-    QList<MotorBanco::TipoColuna> tipos;
 
     bool Serve(const QString& t, const QList<RecordsetEscrita::Valor>& valores,
                const QList<RecordsetEscrita::Valor>& onde) const {
-        if (colunas.size() != valores.size() || criterio.size() != onde.size() || tabela != t) return false;
-        for (qsizetype k = 0; k < valores.size(); ++k)
-            if (colunas[k] != valores[k].Coluna) return false;
+        if (!MesmasColunas(t, valores) || criterio.size() != onde.size()) return false;
         for (qsizetype k = 0; k < onde.size(); ++k)
             if (criterio[k] != onde[k].Coluna || nulos[k] != ValorNulo(onde[k].Dado)) return false;
         return true;
     }
 };
 
-class InsercoesGuardadas {
+class EscritasGuardadas {
 public:
-    explicit InsercoesGuardadas(qint32 tipo) : tipoBanco(tipo) {}
-    const InsercaoGuardada* Acha(const QString& tabela, const QList<RecordsetEscrita::Valor>& valores) const {
-        for (const InsercaoGuardada& i : itens) {
-            if (i.colunas.size() != valores.size() || i.tabela != tabela) continue;
-            bool iguais = true;
-            for (qsizetype k = 0; iguais && k < valores.size(); ++k)
-                iguais = i.colunas[k] == valores[k].Coluna;
-            if (iguais) return &i;
-        }
-        return nullptr;
-    }
+    explicit EscritasGuardadas(qint32 tipo) : tipoBanco(tipo) {}
     const qint32 tipoBanco;
-    std::vector<InsercaoGuardada> itens;
-    // The updates are kept beside the inserts and dropped with them.
+    std::vector<InsercaoGuardada> insercoes;
     std::vector<AtualizacaoGuardada> atualizacoes;
 };
 
 namespace {
 
-// A writer keeps few tables' inserts at a time: past this they are built again.
-constexpr size_t kMaximoInsercoes = 32;
+// A writer keeps few tables' statements at a time: past this they are built again.
+constexpr size_t kMaximoGuardadas = 32;
+
+// The kept statement `serve` accepts, or else the one `monta` builds, kept from now on.
+template <class T, class Serve, class Monta> T& Guardada(std::vector<T>& itens, Serve serve, Monta monta) {
+    for (T& i : itens)
+        if (serve(i)) return i;
+    if (itens.size() >= kMaximoGuardadas) itens.clear();
+    itens.push_back(monta());
+    return itens.back();
+}
 
 } // namespace
+
+EscritasGuardadas& RecordsetEscrita::Guardadas() const {
+    std::shared_ptr<EscritasGuardadas>& g = banco_.EscritasDoBanco();
+    if (!g || g->tipoBanco != banco_.DataBaseType())
+        g = std::make_shared<EscritasGuardadas>(banco_.DataBaseType());
+    return *g;
+}
+
+void RecordsetEscrita::EsqueceGuardadas() const {
+    banco_.EscritasDoBanco().reset();
+}
+
+void RecordsetEscrita::MontaColunas(EscritaGuardada& e, const QList<Valor>& valores) const {
+    const MotorBanco& m = banco_.MotorDoBanco();
+    const GTable* tabela = banco_.Tables().Item(tabela_);
+    e.tabela = tabela_;
+    for (const Valor& v : valores) {
+        e.colunas << v.Coluna;
+        const GColumn* c = tabela ? tabela->Columns().Item(v.Coluna) : nullptr;
+        e.cols << c;
+        e.tipos << (c ? m.TipoDeclarado(*c) : MotorBanco::TipoColuna());
+    }
+}
 
 QVariantMap RecordsetEscrita::Insere(const QList<Valor>& valores, bool leLinha) const {
     const QString origem = QStringLiteral("GRecordSet.Update");
     if (!banco_.Conectado())
         throw GErro(kErroObjetoFechado, origem, QStringLiteral("O banco de dados não está conectado."));
-    std::shared_ptr<InsercoesGuardadas>& guardadas = banco_.InsercoesDoBanco();
-    if (guardadas && guardadas->tipoBanco != banco_.DataBaseType()) guardadas.reset();
-    const InsercaoGuardada* ins = guardadas ? guardadas->Acha(tabela_, valores) : nullptr;
-    if (!ins) {
-        const InsercaoGuardada nova = MontaInsercao(valores);
-        if (!guardadas) guardadas = std::make_shared<InsercoesGuardadas>(banco_.DataBaseType());
-        if (guardadas->itens.size() >= kMaximoInsercoes) guardadas->itens.clear();
-        guardadas->itens.push_back(nova);
-        ins = &guardadas->itens.back();
-    }
+    InsercaoGuardada& ins = Guardada(
+        Guardadas().insercoes, [&](const InsercaoGuardada& i) { return i.MesmasColunas(tabela_, valores); },
+        [&] { return MontaInsercao(valores); });
     // The stored row comes back by RETURNING, or read after the insert where that is cheaper
     // (then with what the table's triggers did to it too). Asked of the table as it stands now.
     QSqlDatabase db = banco_.Connection();
     const MotorBanco& m = banco_.MotorDoBanco();
     const bool depois = m.LeInseridoDepois(db, tabela_);
+    if (depois && leLinha && ins.sqlLe.isEmpty()) ins.sqlLe = m.LeituraDoInserido(db, tabela_);
     // Copied: a failure below drops what the connection keeps.
-    const QString sql = depois ? ins->sql : ins->sqlRetorna;
-    QVariantList ligados;
-    ligados.reserve(valores.size());
-    for (qsizetype k = 0; k < valores.size(); ++k) {
-        const GColumn* c = ins->cols[k];
-        ligados << (c ? MotorBanco::ValorGravado(*c, ins->tipos[k], tabela_, valores[k].Dado) : valores[k].Dado);
-    }
+    const QString sql = depois ? ins.sql : ins.sqlRetorna;
+    const QString le = ins.sqlLe;
+    const QVariantList ligados = ins.Ligados(valores);
     ultimo_ = sql;
     ultimosValores_ = ligados;
     QVariantMap linha;
@@ -215,11 +238,11 @@ QVariantMap RecordsetEscrita::Insere(const QList<Valor>& valores, bool leLinha) 
             linha = banco_.LinhaGuardada(sql, ligados);
         } else {
             banco_.Execute(sql, ligados, true).finish();
-            if (leLinha) linha = banco_.LinhaGuardada(m.LeituraDoInserido(db, tabela_), {});
+            if (leLinha) linha = banco_.LinhaGuardada(le, {});
         }
     } catch (const GErro& e) {
         // Built again on the next insert, as the table stands then.
-        banco_.InsercoesDoBanco().reset();
+        EsqueceGuardadas();
         throw GErro(e.Numero(), origem, e.Descricao());
     }
     return linha;
@@ -229,15 +252,11 @@ InsercaoGuardada RecordsetEscrita::MontaInsercao(const QList<Valor>& valores) co
     const MotorBanco& m = banco_.MotorDoBanco();
     const GTable* tabela = banco_.Tables().Item(tabela_);
     InsercaoGuardada ins;
-    ins.tabela = tabela_;
+    MontaColunas(ins, valores);
     QStringList nomes, marcas;
-    for (const Valor& v : valores) {
-        ins.colunas << v.Coluna;
-        nomes << m.Identificador(v.Coluna);
+    for (const QString& coluna : ins.colunas) {
+        nomes << m.Identificador(coluna);
         marcas << QStringLiteral("?");
-        const GColumn* c = tabela ? tabela->Columns().Item(v.Coluna) : nullptr;
-        ins.cols << c;
-        ins.tipos << (c ? m.TipoDeclarado(*c) : MotorBanco::TipoColuna());
     }
     // An internally numbered column left out is numbered in the statement itself, so that the
     // row it answers carries its number on every engine.
@@ -269,17 +288,11 @@ InsercaoGuardada RecordsetEscrita::MontaInsercao(const QList<Valor>& valores) co
 AtualizacaoGuardada RecordsetEscrita::MontaAtualizacao(const QList<Valor>& valores,
                                                        const QList<Valor>& criterio) const {
     const MotorBanco& m = banco_.MotorDoBanco();
-    const GTable* tabela = banco_.Tables().Item(tabela_);
     AtualizacaoGuardada a;
-    a.tabela = tabela_;
+    MontaColunas(a, valores);
     QStringList sets;
-    for (const Valor& v : valores) {
-        a.colunas << v.Coluna;
-        sets << m.Identificador(v.Coluna) + QStringLiteral(" = ?");
-        const GColumn* c = tabela ? tabela->Columns().Item(v.Coluna) : nullptr;
-        a.cols << c;
-        a.tipos << (c ? m.TipoDeclarado(*c) : MotorBanco::TipoColuna());
-    }
+    for (const QString& coluna : a.colunas)
+        sets << m.Identificador(coluna) + QStringLiteral(" = ?");
     for (const Valor& c : criterio) {
         a.criterio << c.Coluna;
         a.nulos << ValorNulo(c.Dado);
@@ -294,33 +307,15 @@ AtualizacaoGuardada RecordsetEscrita::MontaAtualizacao(const QList<Valor>& valor
 
 void RecordsetEscrita::Atualiza(const QList<Valor>& valores, const QList<Valor>& criterio) const {
     // Built once per table, columns and schema, as the inserts are, and dropped with them.
-    std::shared_ptr<InsercoesGuardadas>& guardadas = banco_.InsercoesDoBanco();
-    if (guardadas && guardadas->tipoBanco != banco_.DataBaseType()) guardadas.reset();
-    const AtualizacaoGuardada* a = nullptr;
-    if (guardadas)
-        for (const AtualizacaoGuardada& g : guardadas->atualizacoes)
-            if (g.Serve(tabela_, valores, criterio)) {
-                a = &g;
-                break;
-            }
-    if (!a) {
-        AtualizacaoGuardada nova = MontaAtualizacao(valores, criterio);
-        if (!guardadas) guardadas = std::make_shared<InsercoesGuardadas>(banco_.DataBaseType());
-        if (guardadas->atualizacoes.size() >= kMaximoInsercoes) guardadas->atualizacoes.clear();
-        guardadas->atualizacoes.push_back(std::move(nova));
-        a = &guardadas->atualizacoes.back();
-    }
-    QVariantList ligados;
-    ligados.reserve(valores.size() + criterio.size());
-    for (qsizetype k = 0; k < valores.size(); ++k) {
-        const GColumn* c = a->cols[k];
-        ligados << (c ? MotorBanco::ValorGravado(*c, a->tipos[k], tabela_, valores[k].Dado)
-                      : valores[k].Dado);
-    }
+    const AtualizacaoGuardada& a = Guardada(
+        Guardadas().atualizacoes,
+        [&](const AtualizacaoGuardada& g) { return g.Serve(tabela_, valores, criterio); },
+        [&] { return MontaAtualizacao(valores, criterio); });
+    QVariantList ligados = a.Ligados(valores);
     for (const Valor& c : criterio)
         if (!ValorNulo(c.Dado)) ligados << c.Dado;
     // Copied: a failure below drops what the connection keeps.
-    const QString sql = a->sql;
+    const QString sql = a.sql;
     try {
         ExecutaUmaLinha(
             sql, ligados, kErroNenhumaAtualizada,
@@ -330,7 +325,7 @@ void RecordsetEscrita::Atualiza(const QList<Valor>& valores, const QList<Valor>&
             QStringLiteral("GRecordSet.Update"));
     } catch (...) {
         // Built again on the next update, as the table stands then.
-        banco_.InsercoesDoBanco().reset();
+        EsqueceGuardadas();
         throw;
     }
 }

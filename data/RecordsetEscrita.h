@@ -7,9 +7,10 @@
 namespace zorv {
 
 class GDataBase;
-class GTable;
+struct EscritaGuardada;
 struct InsercaoGuardada;
 struct AtualizacaoGuardada;
+class EscritasGuardadas;
 
 // The statements through which a recordset writes one row of its table: names quoted for
 // the engine, every value bound, a Null compared with IS NULL.
@@ -57,9 +58,13 @@ public:
     static QVariant ValorParaColuna(const QVariant& valor, qint32 tipoColuna, bool nuloComoVazio);
 
 private:
-    // The same for a column of `tabela` (the table looked up once per statement).
-    QVariant Armazenado(const GTable* tabela, const QString& coluna, const QVariant& dado) const;
     QString Onde(const QList<Valor>& criterio, QVariantList& ligados) const;
+    // The statements the connection keeps for its kind of database (made when there are none),
+    // and dropping them all.
+    EscritasGuardadas& Guardadas() const;
+    void EsqueceGuardadas() const;
+    // The columns of a statement writing these values, as the schema stands now.
+    void MontaColunas(EscritaGuardada& e, const QList<Valor>& valores) const;
     // The INSERT of these columns as the schema stands now.
     InsercaoGuardada MontaInsercao(const QList<Valor>& valores) const;
     // The UPDATE of these columns by this criterion as the schema stands now.

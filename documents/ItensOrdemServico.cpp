@@ -136,16 +136,10 @@ void ItensOrdemServico::Aplica(const ItemOS& item, bool novo) const {
         },
         novo);
 
-    // The discount read straight from the engine; the order's date goes to the item inside the
-    // write itself, so it keeps its stored form on every engine.
-    DescontoOrdem desconto;
-    banco_.LeGuardada(
-        banco_.TrataSQL(QStringLiteral("SELECT [Desc por perc], Desconto FROM [Ordem de serviço] "
-                                       "WHERE [Código da os] = ?")),
-        {item.codigoOS}, {TIPO_LOGICO, TIPO_NUMERICO}, [&](LeitorLinhas& l) {
-            if (const std::optional<CelulasLinha> r = l.Proxima())
-                desconto = {r->at(0).toInt() != 0, DinheiroDe(r->at(1))};
-        });
+    // The order's date goes to the item inside the write itself, so it keeps its stored form on
+    // every engine.
+    const std::optional<TotalOrdem> ordem = LeTotalOrdem(banco_, item.codigoOS);
+    const DescontoOrdem desconto = ordem ? ordem->desconto : DescontoOrdem();
     banco_.Execute(QStringLiteral("UPDATE [Itens da os] SET [Descrição] = ?, Subtotal = ?, [Data entrada] = "
                                   "(SELECT [Data entrada] FROM [Ordem de serviço] WHERE [Código da os] = ?) "
                                   "WHERE [Código da os] = ? AND Seq = ?"),

@@ -14,21 +14,25 @@
 
 namespace zorv {
 
-void RecalculaTotalLiquido(GDataBase& banco, const QString& codigoOS) {
-    std::optional<Dinheiro> liquido;
-    // Run after every item written: the statement stays prepared and its row is read straight
-    // from the engine.
+std::optional<TotalOrdem> LeTotalOrdem(GDataBase& banco, const QString& codigoOS) {
+    std::optional<TotalOrdem> r;
+    // The row is read straight from the engine.
     banco.LeGuardada(
         banco.TrataSQL(QStringLiteral("SELECT [Valor total], [Desc por perc], Desconto FROM "
                                       "[Ordem de serviço] WHERE [Código da os] = ?")),
         {codigoOS}, {TIPO_NUMERICO, TIPO_LOGICO, TIPO_NUMERICO}, [&](LeitorLinhas& l) {
-            if (const std::optional<CelulasLinha> r = l.Proxima())
-                liquido = TotalLiquido(DinheiroDe(r->at(0)), {r->at(1).toInt() != 0, DinheiroDe(r->at(2))});
+            if (const std::optional<CelulasLinha> c = l.Proxima())
+                r = TotalOrdem{DinheiroDe(c->at(0)), {c->at(1).toInt() != 0, DinheiroDe(c->at(2))}};
         });
-    if (!liquido) return;
+    return r;
+}
+
+void RecalculaTotalLiquido(GDataBase& banco, const QString& codigoOS) {
+    const std::optional<TotalOrdem> ordem = LeTotalOrdem(banco, codigoOS);
+    if (!ordem) return;
     banco.Execute(
         QStringLiteral("UPDATE [Ordem de serviço] SET [Valor total liq] = ? WHERE [Código da os] = ?"),
-        {liquido->ParaDouble(), codigoOS});
+        {TotalLiquido(ordem->total, ordem->desconto).ParaDouble(), codigoOS});
 }
 
 namespace {

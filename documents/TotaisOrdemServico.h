@@ -1,9 +1,20 @@
 #pragma once
 #include <QString>
+#include <optional>
+
+#include "ContasOrdemServico.h"
 
 namespace zorv {
 
 class GDataBase;
+
+// The order's "Valor total" and discount as its row stands.
+struct TotalOrdem {
+    Dinheiro total;
+    DescontoOrdem desconto;
+};
+// Read for every item written (the statement stays prepared); none without the order's row.
+std::optional<TotalOrdem> LeTotalOrdem(GDataBase& banco, const QString& codigoOS);
 
 // "Valor total liq" of the order from its row as it stands (total and discount), in the caller's
 // transaction.

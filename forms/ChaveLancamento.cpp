@@ -78,35 +78,7 @@ const DestinoLancamento& Destino(int origem) {
                 QStringLiteral("Origem de lançamento desconhecida: %1").arg(origem));
 }
 
-namespace {
-
-bool Inteiro(const QVariant& v) {
-    return v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong;
-}
-
-// A whole number's digits taken to `n` places as PreencheEsquerda takes them: zeros before, or
-// only its last `n` characters.
-void Preenchido(QString& r, qint64 v, int n) {
-    const QString s = QString::number(v);
-    if (s.size() >= n)
-        r += QStringView(s).right(n);
-    else
-        r += QString(n - s.size(), u'0') + s;
-}
-
-} // namespace
-
 QString ChaveLancamento(const QVariant& origem, const QVariant& intLan) {
-    // Written for every generated row: whole numbers skip the general text conversion.
-    if (Inteiro(origem) && Inteiro(intLan)) {
-        QString r;
-        r.reserve(20);
-        Preenchido(r, origem.toLongLong(), 3);
-        r += u'-';
-        Preenchido(r, intLan.toLongLong(), 8);
-        r += QStringLiteral("-001-000");
-        return r;
-    }
     return PreencheEsquerda(origem, 3, QStringLiteral("0")) + u'-' + PreencheEsquerda(intLan, 8, QStringLiteral("0")) +
            QStringLiteral("-001-000");
 }

@@ -6,6 +6,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "ApoioTeste.h"
 #include "Contexto.h"
@@ -48,6 +49,39 @@ protected:
             {codigo}, true);
         return q.next() ? outra.MotorDoBanco().ValorDoBanco(q.value(0), TIPO_NUMERICO) : QVariant();
     }
+    // The structure file with "Descrição da conta" 5 characters long, loaded until the schema is
+    // loaded again from `original_` (DescricaoDeVolta).
+    void DescricaoCurta() {
+        original_ = ctx().ArquivoEstrutura;
+        QFile f(original_);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        UsaEstrutura(
+            pasta_.emplace().path() + QLatin1Char('/'),
+            f.readAll().replace(R"(CAMPO NOME="Descrição da conta" TIPO="TEXTO" MASCARA="@!" TAMANHO="40")",
+                                R"(CAMPO NOME="Descrição da conta" TIPO="TEXTO" MASCARA="@!" TAMANHO="5")"));
+        b->Banco().LoadSchemaXml();
+    }
+    void DescricaoDeVolta() {
+        ctx().ArquivoEstrutura = original_;
+        b->Banco().LoadSchemaXml();
+    }
+    // A trigger refusing a payable's write of "Valor" 666 (`evento`: INSERT or UPDATE).
+    void RecusaValor666(const char* evento) {
+        const QString quando = QString::fromLatin1(evento);
+        if (GetParam() == Motor::PostgreSQL) {
+            b->Sql(
+                QStringLiteral("CREATE FUNCTION zorv_recusa() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                               "IF NEW.\"Valor\" = 666 THEN RAISE EXCEPTION 'recusado'; END IF; RETURN NEW; "
+                               "END $$"));
+            b->Sql(QStringLiteral("CREATE TRIGGER zorv_recusa BEFORE %1 ON \"Contas a pagar\" "
+                                  "FOR EACH ROW EXECUTE FUNCTION zorv_recusa()")
+                       .arg(quando));
+        } else {
+            b->Sql(QStringLiteral("CREATE TRIGGER zorv_recusa BEFORE %1 ON \"Contas a pagar\" "
+                                  "WHEN NEW.\"Valor\" = 666 BEGIN SELECT RAISE(ABORT, 'recusado'); END")
+                       .arg(quando));
+        }
+    }
     std::unique_ptr<GRecordSet> Abre(const QString& source) {
         auto rs = std::make_unique<GRecordSet>();
         rs->SetDataBase(&b->Banco());
@@ -57,6 +91,8 @@ protected:
     }
     std::unique_ptr<BancoDeTeste> b;
     GDataBase* outra_ = nullptr;
+    std::optional<QTemporaryDir> pasta_;
+    QString original_;
 };
 
 // Halves at the 5th place (below and above the binary double), negatives, the largest amount
@@ -401,29 +437,13 @@ TEST_P(Gravacao, InsercaoRepetidaSegueOEsquemaATabelaEAConexao) {
     };
     conta(QStringLiteral("00000001"));
 
-    const QString original = ctx().ArquivoEstrutura;
-    QFile f(original);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QTemporaryDir pasta;
-    UsaEstrutura(pasta.path() + QLatin1Char('/'),
-                 f.readAll().replace(R"(CAMPO NOME="Descrição da conta" TIPO="TEXTO" MASCARA="@!" TAMANHO="40")",
-                                     R"(CAMPO NOME="Descrição da conta" TIPO="TEXTO" MASCARA="@!" TAMANHO="5")"));
-    banco.LoadSchemaXml();
+    ASSERT_NO_FATAL_FAILURE(DescricaoCurta());
     EXPECT_EQ(NumeroDoErro([&] { conta(QStringLiteral("00000002")); }), 3163);
-    ctx().ArquivoEstrutura = original;
-    banco.LoadSchemaXml();
+    DescricaoDeVolta();
     conta(QStringLiteral("00000003"));
 
     // A write the table refuses, then the same columns again.
-    if (GetParam() == Motor::PostgreSQL) {
-        b->Sql(QStringLiteral("CREATE FUNCTION zorv_recusa() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                              "IF NEW.\"Valor\" = 666 THEN RAISE EXCEPTION 'recusado'; END IF; RETURN NEW; END $$"));
-        b->Sql(QStringLiteral("CREATE TRIGGER zorv_recusa BEFORE INSERT ON \"Contas a pagar\" "
-                              "FOR EACH ROW EXECUTE FUNCTION zorv_recusa()"));
-    } else {
-        b->Sql(QStringLiteral("CREATE TRIGGER zorv_recusa BEFORE INSERT ON \"Contas a pagar\" "
-                              "WHEN NEW.\"Valor\" = 666 BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
-    }
+    RecusaValor666("INSERT");
     EXPECT_NE(NumeroDoErro([&] { conta(QStringLiteral("00000004"), 666); }), 0);
     conta(QStringLiteral("00000005"));
 
@@ -477,19 +497,10 @@ TEST_P(Gravacao, AtualizacaoRepetidaSegueOEsquemaATabelaEAConexao) {
     };
     altera(QStringLiteral("00000001"), QStringLiteral("0123456789"), 1);
 
-    const QString original = ctx().ArquivoEstrutura;
-    QFile f(original);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QTemporaryDir pasta;
-    UsaEstrutura(
-        pasta.path() + QLatin1Char('/'),
-        f.readAll().replace(R"(CAMPO NOME="Descrição da conta" TIPO="TEXTO" MASCARA="@!" TAMANHO="40")",
-                            R"(CAMPO NOME="Descrição da conta" TIPO="TEXTO" MASCARA="@!" TAMANHO="5")"));
-    banco.LoadSchemaXml();
+    ASSERT_NO_FATAL_FAILURE(DescricaoCurta());
     EXPECT_EQ(NumeroDoErro([&] { altera(QStringLiteral("00000002"), QStringLiteral("ABCDEFGHIJ"), 2); }),
               3163);
-    ctx().ArquivoEstrutura = original;
-    banco.LoadSchemaXml();
+    DescricaoDeVolta();
     altera(QStringLiteral("00000002"), QStringLiteral("ABCDEFGHIJ"), 2);
 
     // The same columns with the criterion's value Null, then not Null again.
@@ -502,16 +513,7 @@ TEST_P(Gravacao, AtualizacaoRepetidaSegueOEsquemaATabelaEAConexao) {
         << "the row no longer holds the value read";
 
     // A write the table refuses, then the same statement again.
-    if (GetParam() == Motor::PostgreSQL) {
-        b->Sql(QStringLiteral(
-            "CREATE FUNCTION zorv_recusa() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-            "IF NEW.\"Valor\" = 666 THEN RAISE EXCEPTION 'recusado'; END IF; RETURN NEW; END $$"));
-        b->Sql(QStringLiteral("CREATE TRIGGER zorv_recusa BEFORE UPDATE ON \"Contas a pagar\" "
-                              "FOR EACH ROW EXECUTE FUNCTION zorv_recusa()"));
-    } else {
-        b->Sql(QStringLiteral("CREATE TRIGGER zorv_recusa BEFORE UPDATE ON \"Contas a pagar\" "
-                              "WHEN NEW.\"Valor\" = 666 BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
-    }
+    RecusaValor666("UPDATE");
     EXPECT_NE(NumeroDoErro([&] { altera(QStringLiteral("00000002"), QStringLiteral("RECUSADO"), 666); }), 0);
     altera(QStringLiteral("00000002"), QStringLiteral("ACEITO"), 6);
 

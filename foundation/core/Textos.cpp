@@ -151,14 +151,16 @@ int PosicaoCaractere(int inicio, const QString& texto, const QString& procurado,
     return int(texto.indexOf(procurado, de)) + 1;
 }
 
+// Only what is missing is filled: a text of n or more characters is cut without a copy of the
+// whole fill built first (keys are padded so for every generated row).
 QString PreencheDireita(const QVariant& valor, int n, const QString& preenchimento) {
     const QString s = TextoParaPreencher(valor, n, preenchimento, "PreencheDireita");
-    return (s + QString(n, preenchimento.at(0))).left(n);
+    return s.size() >= n ? s.left(n) : s + QString(n - s.size(), preenchimento.at(0));
 }
 
 QString PreencheEsquerda(const QVariant& valor, int n, const QString& preenchimento) {
     const QString s = TextoParaPreencher(valor, n, preenchimento, "PreencheEsquerda");
-    return (QString(n, preenchimento.at(0)) + s).right(n);
+    return s.size() >= n ? s.right(n) : QString(n - s.size(), preenchimento.at(0)) + s;
 }
 
 int ProcuraPalavra(const QString& texto, const QString& palavra, bool foraColchetes) {
