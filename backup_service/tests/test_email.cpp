@@ -10,6 +10,7 @@
 
 #include "ApoioTeste.h"
 #include "EMail.h"
+#include "EsperaTeste.h"
 #include "ModuloBackup.h"
 #include "Monotonico.h"
 #include "Parada.h"
@@ -127,7 +128,7 @@ TEST_F(EMailRoteiro, GreetingAndHeloReplyInOnePacketAndTheDataSectionAsSent) {
     srv.saudacao = "220 roteiro\r\n250 roteiro\r\n";
     srv.respostas["HELO"] = "";
     EXPECT_EQ(Envia(), "");
-    QTRY_VERIFY(srv.fechado);
+    ASSERT_TRUE(teste::Ate([&] { return srv.fechado; }, 5000));
     ASSERT_EQ(srv.comandos.size(), 5);
     EXPECT_TRUE(srv.comandos[0].startsWith("HELO ") && srv.comandos[0].size() > 5);
     EXPECT_EQ(srv.comandos.mid(1), QList<QByteArray>({"MAIL FROM:<quorvel@oficina.example>",
@@ -141,7 +142,7 @@ TEST_F(EMailRoteiro, GreetingAndHeloReplyInOnePacketAndTheDataSectionAsSent) {
 TEST_F(EMailRoteiro, RefusedRecipientEndsWithoutDataOrQuit) {
     srv.respostas["RCPT"] = "550 5.1.1 dono@oficina.example: usuario desconhecido";
     EXPECT_EQ(Envia(), ErroEnvioEMail());
-    QTRY_VERIFY(srv.fechado);
+    ASSERT_TRUE(teste::Ate([&] { return srv.fechado; }, 5000));
     EXPECT_EQ(srv.comandos.size(), 3);
     EXPECT_EQ(srv.comandos.last(), "RCPT TO:<dono@oficina.example>");
     EXPECT_TRUE(Log().contains("RCPT TO")) << Log().toStdString();
@@ -155,7 +156,7 @@ TEST_F(EMailRoteiro, RefusalHoldingTheDigits250IsNoSuccess) {
         s.respostas["MAIL"] = recusa;
         DefinePortaSMTP(s.Porta());
         EXPECT_EQ(Envia(), ErroEnvioEMail()) << recusa.toStdString();
-        QTRY_VERIFY(s.fechado);
+        ASSERT_TRUE(teste::Ate([&] { return s.fechado; }, 5000));
         EXPECT_EQ(s.comandos.size(), 2);
     }
 }
@@ -202,7 +203,7 @@ TEST_F(EMailRoteiro, LineBreaksInAnAddressAddNoCommand) {
     EXPECT_EQ(EnviaEMail("127.0.0.2", "quorvel@oficina.example",
                          "dono@oficina.example\r\nRCPT TO:<outro@x.example>", ""),
               "");
-    QTRY_VERIFY(srv.fechado);
+    ASSERT_TRUE(teste::Ate([&] { return srv.fechado; }, 5000));
     ASSERT_EQ(srv.comandos.size(), 5);
     EXPECT_EQ(srv.comandos[2], "RCPT TO:<dono@oficina.exampleRCPT TO:<outro@x.example>>");
 }
