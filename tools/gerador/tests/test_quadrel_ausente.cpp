@@ -17,8 +17,8 @@ TEST_F(GeradorTeste, SemABibliotecaCadaEntradaAvisaEOProgramaSegue) {
         caixas.clear();
         Entrada(i);
         ASSERT_EQ(caixas.size(), 1) << kWrappers[i];
-        EXPECT_EQ(caixas[0], QString::fromUtf8("16 ZORV Erro 53 (Arquivo não encontrado) na função ") +
-                                 kWrappers[i] + QString::fromUtf8(" de Módulo Quadrel"));
+        EXPECT_EQ(caixas[0], QString::fromUtf8("16 ZORV Erro 53 (Arquivo não encontrado) na função ") + kWrappers[i] +
+                                 QString::fromUtf8(" de Módulo Quadrel"));
     }
     EXPECT_TRUE(janela->isVisible());
 }
@@ -41,8 +41,7 @@ TEST_F(GeradorTeste, CaixaDoErroTemIconeETextoDoCarregadorSoNosDetalhes) {
     vigia.start();
     Entrada(2);
     EXPECT_EQ(icone, QMessageBox::Critical);
-    EXPECT_EQ(texto, QString::fromUtf8(
-                         "Erro 53 (Arquivo não encontrado) na função TR_AbreGerador de Módulo Quadrel"));
+    EXPECT_EQ(texto, QString::fromUtf8("Erro 53 (Arquivo não encontrado) na função TR_AbreGerador de Módulo Quadrel"));
     EXPECT_TRUE(detalhes.contains(QStringLiteral("Quadrel"))) << detalhes.toStdString();
     EXPECT_FALSE(texto.contains(detalhes.left(20))) << "the loader's words stay in the details";
 }
