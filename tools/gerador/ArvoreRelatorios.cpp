@@ -1,10 +1,13 @@
 #include "ArvoreRelatorios.h"
 
-#include <QSqlDatabase>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <algorithm>
 
+#include "GDataBase.h"
 #include "MotorSQLite.h"
+#include "StringConexao.h"
+#include "TipoBanco.h"
 
 namespace zorv {
 
@@ -18,6 +21,10 @@ QSqlQuery LeTabela(QSqlDatabase& banco, const QString& sql, const QVariantList& 
     static const MotorSQLite motor;
     return motor.ExecutaLeitura(banco, sql, valores, {});
 }
+
+// The only tables a statement on the generator's database may read.
+const QSet<QString> kTabelasGerador = {QStringLiteral("pastas"), QStringLiteral("relatorios"),
+                                       QStringLiteral("relatoriosacessos")};
 
 // True when the folder's chain of parents ends at the top without passing a folder twice.
 bool ChegaAoTopo(const QHash<QString, QString>& pais, QString id) {
@@ -37,6 +44,17 @@ template <typename T> void OrdenaPorNome(QList<T>& itens, const std::function<QS
 }
 
 } // namespace
+
+BancoRelatorios::BancoRelatorios(const QString& caminho) {
+    GDataBase gerador(QStringLiteral("RELATORIOS"));
+    gerador.SetDataBaseType(BANCO_SQLITE);
+    gerador.SetDataBaseDir(QFileInfo(caminho).absolutePath());
+    gerador.SetDataBaseName(QFileInfo(caminho).fileName());
+    gerador.SetStringConnection(ModeloConexaoSQLite());
+    banco_ = gerador.MotorDoBanco().AbreLeitura(gerador, nome_.Nome(), [](const QString& tabela) {
+        return kTabelasGerador.contains(tabela.toLower());
+    });
+}
 
 ArvoreRelatorios LeArvoreRelatorios(QSqlDatabase& banco, const QString& grupo, const QString& permitidos) {
     ArvoreRelatorios arvore;

@@ -2,10 +2,11 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
-class QSqlDatabase;
+#include "ConexaoTemporaria.h"
 
 namespace zorv {
 
@@ -26,6 +27,19 @@ struct ArvoreRelatorios {
     // given twice keeps its first row.
     QHash<QString, Pasta> pastas;
     QStringList raizes; // top-level folders, by name
+};
+
+// The generator's database file on a connection of its own, closed with the object: read-only,
+// and every statement on it may read only the three tables above (the engine refuses any
+// other, any write and any loading of code). Raises GErro when it cannot be opened.
+class BancoRelatorios {
+public:
+    explicit BancoRelatorios(const QString& caminho);
+    QSqlDatabase& Conexao() { return banco_; }
+
+private:
+    ConexaoTemporaria nome_{"zorv-quadrel"};
+    QSqlDatabase banco_; // released before nome_ closes the connection
 };
 
 // Reads the tree on a read-only connection to the generator's database: the reports of the

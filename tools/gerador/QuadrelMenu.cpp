@@ -3,22 +3,17 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
-#include <QSqlDatabase>
 
-#include "ArquivosBanco.h"
 #include "ArvoreRelatorios.h"
-#include "ConexaoTemporaria.h"
 #include "Contexto.h"
 #include "GDataBase.h"
 #include "GErro.h"
 #include "Ini.h"
-#include "MotorBanco.h"
 #include "Quadrel.h"
 #include "QuadrelInterno.h"
 #include "Recursos.h"
 #include "ServicosShell.h"
 #include "StringConexao.h"
-#include "TipoBanco.h"
 
 namespace zorv {
 
@@ -27,9 +22,6 @@ namespace {
 const QString kArquivoIni = QStringLiteral("Quadrel.ini");
 const QString kSecaoIni = QStringLiteral("GERAL");
 const QString kChaveBanco = QStringLiteral("BANCO RELATORIOS");
-// The only tables a statement on the generator's database may read.
-const QSet<QString> kTabelasGerador = {QStringLiteral("pastas"), QStringLiteral("relatorios"),
-                                       QStringLiteral("relatoriosacessos")};
 
 // The menus MontaArvoreMenu and TR_menu made, until DestroiMenus.
 QList<QPointer<QMenu>>& MenusFeitos() {
@@ -119,25 +111,14 @@ void Quadrel::TR_menu(const QString& grupo, const QString& permitidos, int numer
     const QString caminho = ArquivoDoGerador();
     if (caminho.isEmpty()) return;
     QVariantList escolha;
-    {
-        GDataBase gerador(QStringLiteral("RELATORIOS"));
-        gerador.SetDataBaseType(BANCO_SQLITE);
-        gerador.SetDataBaseDir(QFileInfo(caminho).absolutePath());
-        gerador.SetDataBaseName(QFileInfo(caminho).fileName());
-        gerador.SetStringConnection(ModeloConexaoSQLite());
-        ConexaoTemporaria conexao("zorv-quadrel");
-        try {
-            QSqlDatabase banco =
-                gerador.MotorDoBanco().AbreLeitura(gerador, conexao.Nome(), [](const QString& tabela) {
-                    return kTabelasGerador.contains(tabela.toLower());
-                });
-            auto* menu = new QMenu(ctx().shell ? ctx().shell->JanelaPrincipal() : nullptr);
-            MenusFeitos() << menu;
-            if (MontaArvoreMenu(*menu, banco, grupo, permitidos, numero))
-                if (QAction* a = menu->exec(QCursor::pos())) escolha = a->data().toList();
-        } catch (const GErro& e) {
-            quadrel::MostraErro("TR_menu", e.Numero(), e.Descricao());
-        }
+    try {
+        BancoRelatorios banco(caminho);
+        auto* menu = new QMenu(ctx().shell ? ctx().shell->JanelaPrincipal() : nullptr);
+        MenusFeitos() << menu;
+        if (MontaArvoreMenu(*menu, banco.Conexao(), grupo, permitidos, numero))
+            if (QAction* a = menu->exec(QCursor::pos())) escolha = a->data().toList();
+    } catch (const GErro& e) {
+        quadrel::MostraErro("TR_menu", e.Numero(), e.Descricao());
     }
     if (escolha.size() == 2)
         TR_Relatorio(escolha.at(0).toString(), grupo, escolha.at(1).toInt(), QString(), QString(), QString());

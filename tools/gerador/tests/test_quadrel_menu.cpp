@@ -5,10 +5,12 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
+#include "ArvoreRelatorios.h"
 #include "GeradorTeste.h"
 #include "Quadrel.h"
 #include "ShellSqlite.h"
@@ -242,6 +244,23 @@ TEST_F(MenuRelatorios, OQueFaltaDaUmaMensagemESemMenu) {
         EXPECT_TRUE(pessoa.vistos.isEmpty()) << "no pop-up";
         EXPECT_TRUE(chamadas.Lidas().isEmpty());
     }
+}
+
+TEST_F(MenuRelatorios, PastaTemRelatorioTerminaMesmoNumLaco) {
+    BancoRelatorios banco(casa.Arquivo(QStringLiteral("Relatorios.mdb")));
+    const ArvoreRelatorios arvore = LeArvoreRelatorios(banco.Conexao(), QStringLiteral("OFICINA"), QString());
+    EXPECT_EQ(arvore.raizes, (QStringList{"1", "3", "4"}));
+    const std::pair<const char*, bool> pastas[] = {{"1", true},  {"2", true},  {"3", true},  {"4", false},
+                                                   {"5", false}, {"6", false}, {"7", false}, {"8", true},
+                                                   {"9", false}, {"99", false}};
+    for (const auto& [pasta, tem] : pastas)
+        EXPECT_EQ(Quadrel::PastaTemRelatorio(arvore, pasta), tem) << pasta;
+    // The connection only reads.
+    QSqlQuery escrita(banco.Conexao());
+    EXPECT_FALSE(escrita.exec(QStringLiteral("DELETE FROM Pastas")));
+    EXPECT_EQ(Sqlite3(casa.Arquivo(QStringLiteral("Relatorios.mdb")), "SELECT count(*) FROM Pastas", true)
+                  .saida.trimmed(),
+              "10");
 }
 
 } // namespace
