@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -14,6 +16,7 @@
 #include "RegistroGerador.h"
 #include "Sessao.h"
 #include "Twips.h"
+#include "Win1252.h"
 #include "mdiZORV.h"
 
 namespace zorv::teste {
@@ -54,6 +57,28 @@ protected:
     CasaTemporaria casa;
     std::unique_ptr<mdiZORV> janela;
     QStringList caixas;
+};
+
+// The stand-in library's log (its folder on the test's LD_LIBRARY_PATH): each call one line,
+// the routine and its arguments separated by tabs. The routine ZORV_QUADREL_FALHA names fails.
+class ChamadasBiblioteca {
+public:
+    ChamadasBiblioteca() { qputenv("ZORV_QUADREL_REGISTRO", QFile::encodeName(arquivo_)); }
+    ~ChamadasBiblioteca() {
+        qunsetenv("ZORV_QUADREL_REGISTRO");
+        qunsetenv("ZORV_QUADREL_FALHA");
+    }
+    const QString& Arquivo() const { return arquivo_; }
+    QStringList Lidas() const {
+        QFile f(arquivo_);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return DeWin1252(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    void Esquece() const { QFile::remove(arquivo_); }
+
+private:
+    QTemporaryDir dir_;
+    QString arquivo_ = dir_.filePath("chamadas.txt");
 };
 
 inline const char* const kWrappers[] = {"TR_ConfiguraBaseDados", "TR_CadastraModulos", "TR_AbreGerador",

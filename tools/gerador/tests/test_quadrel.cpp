@@ -3,10 +3,8 @@
 // the menu's arguments; a routine that fails shows the one message with its number and
 // description.
 #include <QFile>
-#include <QTemporaryDir>
 
 #include "GeradorTeste.h"
-#include "Win1252.h"
 
 using namespace zorv;
 using namespace zorv::teste;
@@ -15,23 +13,10 @@ namespace {
 
 class Quadrel : public GeradorTeste {
 protected:
-    void SetUp() override {
-        qputenv("ZORV_QUADREL_REGISTRO", QFile::encodeName(registro));
-        GeradorTeste::SetUp();
-    }
-    void TearDown() override {
-        GeradorTeste::TearDown();
-        qunsetenv("ZORV_QUADREL_REGISTRO");
-        qunsetenv("ZORV_QUADREL_FALHA");
-    }
-    QStringList Chamadas() const {
-        QFile f(registro);
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        return DeWin1252(f.readAll()).split('\n', Qt::SkipEmptyParts);
-    }
+    QStringList Chamadas() const { return chamadas.Lidas(); }
 
-    QTemporaryDir dir;
-    QString registro = dir.filePath("chamadas.txt");
+    ChamadasBiblioteca chamadas;
+    QString registro = chamadas.Arquivo();
 };
 
 TEST_F(Quadrel, CadaEntradaChamaSuaRotinaComOsArgumentos) {

@@ -1,0 +1,120 @@
+#include "ArvoreRelatorios.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <algorithm>
+
+#include "GDataBase.h"
+#include "MotorSQLite.h"
+#include "StringConexao.h"
+#include "TipoBanco.h"
+
+namespace zorv {
+
+namespace {
+
+QString IdDe(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+QSqlQuery LeTabela(QSqlDatabase& banco, const QString& sql, const QVariantList& valores = {}) {
+    static const MotorSQLite motor;
+    return motor.ExecutaLeitura(banco, sql, valores, {});
+}
+
+// The only tables a statement on the generator's database may read.
+const QSet<QString> kTabelasGerador = {QStringLiteral("pastas"), QStringLiteral("relatorios"),
+                                       QStringLiteral("relatoriosacessos")};
+
+// True when the folder's chain of parents ends at the top without passing a folder twice.
+bool ChegaAoTopo(const QHash<QString, QString>& pais, QString id) {
+    QSet<QString> vistas;
+    while (pais.contains(id)) {
+        if (vistas.contains(id)) return false;
+        vistas.insert(id);
+        id = pais.value(id);
+    }
+    return true;
+}
+
+template <typename T> void OrdenaPorNome(QList<T>& itens, const std::function<QString(const T&)>& nome) {
+    std::stable_sort(itens.begin(), itens.end(), [&](const T& a, const T& b) {
+        return nome(a).compare(nome(b), Qt::CaseInsensitive) < 0;
+    });
+}
+
+} // namespace
+
+BancoRelatorios::BancoRelatorios(const QString& caminho) {
+    GDataBase gerador(QStringLiteral("RELATORIOS"));
+    gerador.SetDataBaseType(BANCO_SQLITE);
+    gerador.SetDataBaseDir(QFileInfo(caminho).absolutePath());
+    gerador.SetDataBaseName(QFileInfo(caminho).fileName());
+    gerador.SetStringConnection(ModeloConexaoSQLite());
+    banco_ = gerador.MotorDoBanco().AbreLeitura(gerador, nome_.Nome(), [](const QString& tabela) {
+        return kTabelasGerador.contains(tabela.toLower());
+    });
+}
+
+ArvoreRelatorios LeArvoreRelatorios(QSqlDatabase& banco, const QString& grupo, const QString& permitidos) {
+    ArvoreRelatorios arvore;
+
+    QSet<QString> liberados;
+    QSqlQuery q = LeTabela(
+        banco, QStringLiteral("SELECT ItemID FROM RelatoriosAcessos WHERE upper(Grupo) = upper(?)"), {grupo});
+    while (q.next())
+        liberados.insert(IdDe(q.value(0)));
+    const QStringList lista = permitidos.split(u'|', Qt::SkipEmptyParts);
+    if (!lista.isEmpty()) {
+        QSet<QString> naLista;
+        for (const QString& id : lista)
+            naLista.insert(id.trimmed());
+        liberados.intersect(naLista);
+    }
+    liberados.remove(QString());
+
+    // Every folder's parent first: which ones reach the top is known only once all are read.
+    QHash<QString, QString> pais;
+    QHash<QString, QString> nomes;
+    QStringList ordem;
+    q = LeTabela(banco, QStringLiteral("SELECT FolderID, FolderName, parentId FROM Pastas"));
+    while (q.next()) {
+        const QString id = IdDe(q.value(0));
+        if (id.isEmpty() || nomes.contains(id)) continue;
+        nomes.insert(id, q.value(1).toString());
+        pais.insert(id, IdDe(q.value(2)));
+        ordem << id;
+    }
+    // The top is a parent that names no folder: drop those links so the walk ends there.
+    for (auto it = pais.begin(); it != pais.end();)
+        it = nomes.contains(it.value()) ? std::next(it) : pais.erase(it);
+    for (const QString& id : ordem)
+        if (ChegaAoTopo(pais, id)) arvore.pastas.insert(id, {nomes.value(id), {}, {}});
+    for (const QString& id : ordem) {
+        if (!arvore.pastas.contains(id)) continue;
+        if (pais.contains(id))
+            arvore.pastas[pais.value(id)].filhas << id;
+        else
+            arvore.raizes << id;
+    }
+
+    q = LeTabela(banco, QStringLiteral("SELECT FolderID, ItemID, ItemName FROM relatorios"));
+    while (q.next()) {
+        const QString pasta = IdDe(q.value(0)), id = IdDe(q.value(1));
+        if (!liberados.contains(id) || !arvore.pastas.contains(pasta)) continue;
+        arvore.pastas[pasta].relatorios << ArvoreRelatorios::Relatorio{id, q.value(2).toString()};
+    }
+
+    const std::function<QString(const QString&)> nomeDaPasta = [&arvore](const QString& id) {
+        return arvore.pastas.value(id).nome;
+    };
+    OrdenaPorNome(arvore.raizes, nomeDaPasta);
+    for (ArvoreRelatorios::Pasta& p : arvore.pastas) {
+        OrdenaPorNome(p.filhas, nomeDaPasta);
+        OrdenaPorNome<ArvoreRelatorios::Relatorio>(
+            p.relatorios, [](const ArvoreRelatorios::Relatorio& r) { return r.nome; });
+    }
+    return arvore;
+}
+
+} // namespace zorv

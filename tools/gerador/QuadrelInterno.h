@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+
+namespace zorv::quadrel {
+
+// The module's one message: "Erro n (description) na função name de Módulo Quadrel", with the
+// error icon and an OK button; `detalhes` (the loader's own words) only in the box's details.
+void MostraErro(const char* funcao, long numero, const QString& descricao, const QString& detalhes = {});
+
+// An empty group is the logged user's.
+QString GrupoOuDoUsuario(const QString& grupo);
+
+// Texts of the module's messages.
+constexpr int kTextoSair = 26560;
+constexpr int kTextoIniAusente = 26561;
+constexpr int kTextoChaveAusente = 26562;
+constexpr int kTextoBancoAusente = 26563;
+constexpr int kTextoCampoAusente = 26564;
+constexpr int kTextoChaveAberta = 26565;
+constexpr int kTextoSemRegistro = 26566;
+constexpr int kTextoTipoRelatorio = 26567;
+
+// Error numbers of failures the module finds itself.
+constexpr long kErroArgumento = 5;
+constexpr long kErroArquivoAusente = 53;
+constexpr long kErroSemRegistro = 3021;
+constexpr long kErroBancoAusente = 3024;
+constexpr long kErroItemAusente = 3265;
+constexpr long kErroSemConexao = 3706;
+
+} // namespace zorv::quadrel
