@@ -841,7 +841,10 @@ QSizeF TamanhoPedido(const DadosDesenho& d, const QSizeF& tamanho) {
     // The legend keeps at most 35% of the width; beyond that its texts are cut short.
     double largura = legenda / 0.35;
     double alturaPlano = 0;
-    const bool eixos = d.tipo != Pizza && d.tipo != PizzaFunda && d.tipo != Polar;
+    const bool pizza = d.tipo == Pizza || d.tipo == PizzaFunda;
+    const bool eixos = !pizza && d.tipo != Polar;
+    // A pie beside a tall legend keeps a width of its own, so that its slices show.
+    if (pizza) largura = std::max(largura, legenda + 6 * u + entradas * LinhaDaLegenda(fm) * 0.6);
     if (eixos && d.rotulosVisiveis) {
         if (d.tipo == Horizontais) {
             alturaPlano = (d.pontos + 2) * fm.height();
