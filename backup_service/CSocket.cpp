@@ -57,11 +57,7 @@ CSocket::CSocket(QObject* parent) : QObject(parent) {}
 CSocket::~CSocket() {
     if (consulta_ >= 0) QHostInfo::abortHostLookup(consulta_);
     if (consultaNome_ >= 0) QHostInfo::abortHostLookup(consultaNome_);
-    if (socket_) {
-        socket_->disconnect(this);
-        socket_->abort();
-        delete socket_;
-    }
+    DestroiSocket();
 }
 
 void CSocket::MudaEstado(int estado) {
@@ -98,7 +94,7 @@ void CSocket::SetRemoteHost(const QString& host) {
 
 void CSocket::Connect(const QString& strRemoteHost, int lngRemotePort) {
     if (socket_ || servidor_ || consulta_ >= 0) return;
-    if (protocolo_ == sckUDPProtocol && !GaranteUdp()) return;
+    if (protocolo_ == sckUDPProtocol) GaranteUdp();
     if (!strRemoteHost.isEmpty()) remoteHost_ = strRemoteHost;
     if (lngRemotePort > 0) remotePort_ = lngRemotePort;
     enviaAposConsulta_ = false;
@@ -248,8 +244,8 @@ void CSocket::SendData(const QString& texto) {
 }
 
 void CSocket::SendData(const QByteArray& bytes) {
-    if (protocolo_ == sckUDPProtocol && !socket_) {
-        if (!GaranteUdp()) return;
+    if (protocolo_ == sckUDPProtocol) {
+        GaranteUdp();
         datagrama_ = bytes;
         EnviaDatagrama();
         return;
@@ -309,11 +305,11 @@ void CSocket::CloseSocket() {
 }
 
 void CSocket::Bind(int lngLocalPort, const QString& strLocalIP) {
-    if (socket_ || servidor_ || (udp_ && udp_->state() != QAbstractSocket::UnconnectedState)) {
+    if (socket_ || servidor_ || ligado_ || (udp_ && udp_->state() != QAbstractSocket::UnconnectedState)) {
         Falha("CSocket.Bind", 10022);
         return;
     }
-    if (protocolo_ == sckUDPProtocol && !GaranteUdp()) return;
+    if (protocolo_ == sckUDPProtocol) GaranteUdp();
     if (!strLocalIP.isEmpty()) localIP_ = strLocalIP;
     if (lngLocalPort > 0) localPort_ = lngLocalPort;
     QHostAddress endereco;
@@ -403,12 +399,10 @@ void CSocket::Accept(qintptr requestID) {
     }
 }
 
-bool CSocket::GaranteUdp() {
-    if (!udp_) {
-        udp_ = new QUdpSocket(this);
-        connect(udp_, &QUdpSocket::readyRead, this, &CSocket::RecebeDatagramas);
-    }
-    return true;
+void CSocket::GaranteUdp() {
+    if (udp_) return;
+    udp_ = new QUdpSocket(this);
+    connect(udp_, &QUdpSocket::readyRead, this, &CSocket::RecebeDatagramas);
 }
 
 // Each datagram is one read; its sender becomes the remote end, so that a reply goes back.

@@ -50,9 +50,9 @@ public:
     explicit CSocket(QObject* parent = nullptr);
     ~CSocket() override;
 
-    // TCP: appended to whatever is still unsent; nothing happens without a connection. UDP:
-    // one datagram to RemoteHostIP and RemotePort, after a lookup of RemoteHost when only that
-    // is known.
+    // TCP: appended to whatever is still unsent; without a connection only a failure is
+    // recorded. UDP: one datagram to RemoteHostIP and RemotePort, after a lookup of RemoteHost
+    // when only that is known (state 5 then).
     void SendData(const QString& texto);
     void SendData(const QByteArray& bytes);
     template <NumeroSocket T> void SendData(T valor) { SendData(BytesNumero(valor)); }
@@ -75,9 +75,11 @@ public:
     // Otherwise the socket goes at once (state 0).
     void CloseSocket();
     // Keeps a non-empty address and a port above 0 as LocalIP and LocalPort; an empty address
-    // is any IPv4 address. UDP binds at once; TCP binds when Listen starts.
+    // is any IPv4 address. UDP binds at once (LocalPort becomes the port bound); TCP binds when
+    // Listen starts.
     void Bind(int lngLocalPort = 0, const QString& strLocalIP = {});
-    // TCP: listens on LocalIP and LocalPort (Bind's) with a backlog of 5: state 2, or 9.
+    // TCP: listens on LocalIP and LocalPort with a backlog of 5: state 2, LocalPort the port
+    // listened on (the system's choice when it was 0); or state 9.
     void Listen();
     // Takes over the connection that OnConnectionRequest announced under requestID: state 7.
     void Accept(qintptr requestID);
@@ -143,7 +145,7 @@ private:
     void Recebe();
     void Enviados(qint64 bytes);
     void EncerraEnvio();
-    bool GaranteUdp();
+    void GaranteUdp();
     void RecebeDatagramas();
     void EnviaDatagrama();
     void PedidosDeConexao();

@@ -200,3 +200,30 @@ TEST(CSocketServidor, EachSideClosingFirstDrainsWhatThePeerSent) {
         EXPECT_EQ(primeiro.SocketHandle(), -1);
     }
 }
+
+// A connection taken after its peer already sent and closed still delivers both.
+TEST(CSocketServidor, ConnectionAcceptedLateGetsWhatCameBeforeIt) {
+    CSocket escuta;
+    escuta.Bind(0, "127.0.0.1");
+    escuta.Listen();
+    std::vector<qintptr> pedidos;
+    QObject::connect(&escuta, &CSocket::OnConnectionRequest, [&](qintptr id) { pedidos.push_back(id); });
+    CSocket cliente;
+    cliente.Connect("127.0.0.1", escuta.LocalPort());
+    ASSERT_TRUE(
+        teste::Ate([&] { return cliente.State() == CSocket::sckConnected && !pedidos.empty(); }, 5000));
+    cliente.SendData(QString("cedo"));
+    cliente.CloseSocket();
+    ASSERT_TRUE(EsperaEstado(cliente, CSocket::sckClosed));
+
+    CSocket aceito;
+    aceito.Accept(pedidos.front() + 1000);
+    EXPECT_EQ(aceito.State(), CSocket::sckClosed);
+    EXPECT_EQ(aceito.UltimaFalha().numero, 10038);
+    Lado lado(aceito);
+    aceito.Accept(pedidos.front());
+    EXPECT_EQ(aceito.State(), CSocket::sckConnected);
+    ASSERT_TRUE(EsperaEstado(aceito, CSocket::sckClosed));
+    EXPECT_EQ(lado.recebido, "cedo");
+    EXPECT_EQ(lado.eventos, "F");
+}
