@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,7 +102,7 @@ public:
     }
 
     // The database's files by size, modification time and inode, looked at without opening them.
-    QString Estado() const {
+    std::string Estado() const {
         QString r;
         for (const char* arquivo : {"DADOS.db", "DADOS.db-wal", "DADOS.db-shm", "DADOS.db-journal"}) {
             struct stat st {};
@@ -115,7 +116,7 @@ public:
             else
                 r += QStringLiteral(" nenhum; ");
         }
-        return r;
+        return r.toStdString();
     }
 
     // The database as another program and the program itself see it: sound, with the last colour

@@ -167,7 +167,7 @@ TEST(LogCopia, RecusaOsArquivosDoBancoAberto) {
     {
         BancoVivo banco(casa);
         for (const BancoVivo::Nome& n : banco.Nomes()) {
-            const QString antes = banco.Estado();
+            const std::string antes = banco.Estado();
             LogCopia log(n.caminho, {});
             QString erro;
             try {

@@ -330,7 +330,7 @@ TEST_F(DialogosComBancoAberto, PdfNamedThroughALinkToTheDatabaseIsRefused) {
             // The folder spelled another way, or the name left for the job to complete.
             const QString digitado = comExtensao ? link.absolutePath() + QStringLiteral("/./") + link.fileName()
                                                  : n.caminho.chopped(4);
-            const QString antes = banco_->Estado();
+            const std::string antes = banco_->Estado();
             RoteiroModal roteiro;
             roteiro.Quando<QFileDialog>(QStringLiteral("digita"), [digitado](QFileDialog* d) {
                 Digita(d, "fileNameEdit", digitado);

@@ -158,14 +158,14 @@ TEST_F(ArquivosDoBancoVivo, EveryWriterRefusesTheDatabaseFilesThroughAnyName) {
     ASSERT_FALSE(recusa.isEmpty());
     for (const Gravador& g : gravadores) {
         for (const BancoVivo::Nome& n : banco->Nomes(g.sufixoEscrito)) {
-            const QString caso = QLatin1String(g.nome) + QStringLiteral(", ") + n.caso;
+            const QString caso = QString::fromUtf8(g.nome) + QStringLiteral(", ") + n.caso;
             const QString dado = n.caminho.chopped(g.sufixoEscrito.size()) + g.sufixoDado;
-            const QString antes = banco->Estado();
+            const std::string antes = banco->Estado();
             const QString aviso = g.grava(dado);
             EXPECT_EQ(banco->Estado(), antes) << caso.toStdString();
             EXPECT_TRUE(aviso.contains(recusa) && aviso.contains(QFileInfo(n.caminho).fileName()))
                 << caso.toStdString() << ": " << aviso.toStdString();
         }
-        banco->Intacto(QLatin1String(g.nome));
+        banco->Intacto(QString::fromUtf8(g.nome));
     }
 }

@@ -251,7 +251,7 @@ TEST_F(GraficoTeste, NaoGravaSobreOBancoAberto) {
         Preenche(g);
         for (JanelaGrafico::Formato formato : {JanelaGrafico::Bmp, JanelaGrafico::Svg}) {
             for (const teste::BancoVivo::Nome& n : banco.Nomes()) {
-                const QString antes = banco.Estado();
+                const std::string antes = banco.Estado();
                 EXPECT_FALSE(g.GravaArquivo(n.caminho, formato)) << n.caso.toStdString();
                 EXPECT_EQ(banco.Estado(), antes) << n.caso.toStdString();
             }
