@@ -42,7 +42,9 @@ public:
     QString Banco() const { return casa_.Arquivo(QStringLiteral("DADOS.db")); }
     QString Pasta() const { return QFileInfo(Banco()).absolutePath(); }
     GDataBase* Conexao() const { return banco_; }
-    void Sql(const QString& sql, const QVariantList& valores = {}) { banco_->Execute(sql, valores, true).finish(); }
+    void Sql(const QString& sql, const QVariantList& valores = {}) {
+        banco_->Execute(sql, valores, true).finish();
+    }
     // A colour saved by the program: the last one is what the checks read back.
     void Salva(const QString& cor) {
         Sql(QStringLiteral("INSERT INTO \"Cor\" (\"Descrição da cor\") VALUES (?)"), {cor});
@@ -59,7 +61,8 @@ public:
     // holds other spellings of the files' own names, and the rollback journal, which a WAL
     // database does not have.
     QList<Nome> Nomes(const QString& sufixo = {}) const {
-        const QString outra = casa_.Arquivo(QStringLiteral("outra/")), sub = casa_.Arquivo(QStringLiteral("sub/"));
+        const QString outra = casa_.Arquivo(QStringLiteral("outra/")),
+                      sub = casa_.Arquivo(QStringLiteral("sub/"));
         QDir(outra).removeRecursively();
         QDir().mkpath(outra);
         QDir().mkpath(sub);
@@ -74,7 +77,8 @@ public:
         };
         for (const char* arquivo : {"DADOS.db", "DADOS.db-wal", "DADOS.db-shm"}) {
             const QString alvo = casa_.Arquivo(QLatin1String(arquivo)), nome = QLatin1String(arquivo);
-            simbolico(QStringLiteral("link simbólico a ") + nome, outra + QStringLiteral("simb-") + nome + sufixo, alvo);
+            simbolico(QStringLiteral("link simbólico a ") + nome,
+                      outra + QStringLiteral("simb-") + nome + sufixo, alvo);
             const QString fisico = outra + QStringLiteral("fis-") + nome + sufixo;
             EXPECT_EQ(::link(QFile::encodeName(alvo).constData(), QFile::encodeName(fisico).constData()), 0)
                 << fisico.toStdString();
@@ -83,18 +87,23 @@ public:
         QFile::remove(sub + QStringLiteral("relativo") + sufixo);
         simbolico(QStringLiteral("link relativo a DADOS.db-wal"), sub + QStringLiteral("relativo") + sufixo,
                   QStringLiteral("../DADOS.db-wal"));
-        simbolico(QStringLiteral("link com ./ e .. a DADOS.db-shm"), outra + QStringLiteral("grafia") + sufixo,
+        simbolico(QStringLiteral("link com ./ e .. a DADOS.db-shm"),
+                  outra + QStringLiteral("grafia") + sufixo,
                   casa_.Arquivo(QStringLiteral("sub/.././DADOS.db-shm")));
         liga(outra + QStringLiteral("elo"), casa_.Arquivo(QStringLiteral("DADOS.db-wal")));
         simbolico(QStringLiteral("cadeia de links a DADOS.db-wal"), outra + QStringLiteral("cadeia") + sufixo,
                   QStringLiteral("elo"));
         simbolico(QStringLiteral("link ao DADOS.db-journal que ainda não existe"),
-                  outra + QStringLiteral("diario") + sufixo, casa_.Arquivo(QStringLiteral("DADOS.db-journal")));
+                  outra + QStringLiteral("diario") + sufixo,
+                  casa_.Arquivo(QStringLiteral("DADOS.db-journal")));
         if (!sufixo.isEmpty()) return nomes;
         liga(outra + QStringLiteral("casa"), Pasta());
-        nomes.append({QStringLiteral("DADOS.db-wal pela pasta ligada"), outra + QStringLiteral("casa/DADOS.db-wal")});
-        nomes.append({QStringLiteral("DADOS.db-wal escrito com ./"), Pasta() + QStringLiteral("/./DADOS.db-wal")});
-        nomes.append({QStringLiteral("DADOS.db-shm escrito com .."), sub + QStringLiteral("../DADOS.db-shm")});
+        nomes.append(
+            {QStringLiteral("DADOS.db-wal pela pasta ligada"), outra + QStringLiteral("casa/DADOS.db-wal")});
+        nomes.append(
+            {QStringLiteral("DADOS.db-wal escrito com ./"), Pasta() + QStringLiteral("/./DADOS.db-wal")});
+        nomes.append(
+            {QStringLiteral("DADOS.db-shm escrito com .."), sub + QStringLiteral("../DADOS.db-shm")});
         nomes.append({QStringLiteral("DADOS.db escrito com ./ e .."), sub + QStringLiteral("./../DADOS.db")});
         nomes.append({QStringLiteral("DADOS.db-journal que ainda não existe"),
                       casa_.Arquivo(QStringLiteral("DADOS.db-journal"))});
@@ -143,7 +152,8 @@ private:
     // How many rows of the colour another program (the sqlite3 shell) reads.
     int Cores(const QString& cor) const {
         const SaidaShell leitor = Sqlite3(
-            Banco(), QStringLiteral("SELECT count(*) FROM \"Cor\" WHERE \"Descrição da cor\" = '%1'").arg(cor));
+            Banco(),
+            QStringLiteral("SELECT count(*) FROM \"Cor\" WHERE \"Descrição da cor\" = '%1'").arg(cor));
         EXPECT_TRUE(leitor.Ok()) << leitor.erro.toStdString();
         return leitor.saida.toInt();
     }

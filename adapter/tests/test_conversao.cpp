@@ -171,7 +171,8 @@ TEST(LogCopia, RecusaOsArquivosDoBancoAberto) {
             LogCopia log(n.caminho, {});
             QString erro;
             try {
-                log.Registra(1, QStringLiteral("Pedidos"), QStringLiteral("Pedidos"), 3022, QStringLiteral("x"));
+                log.Registra(1, QStringLiteral("Pedidos"), QStringLiteral("Pedidos"), 3022,
+                             QStringLiteral("x"));
             } catch (const GErro& e) {
                 erro = e.Descricao();
             }

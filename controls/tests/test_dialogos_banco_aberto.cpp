@@ -314,7 +314,8 @@ TEST_F(DialogosComBancoAberto, MediaFieldRefusesTheLiveDatabaseFiles) {
 // Whether the message is the numbered text's, naming the file.
 bool Recusa(const QString& aviso, int texto, const QString& arquivo) {
     const QString depoisDoNome = CarregaResString(texto).section(QStringLiteral("[1]"), 1);
-    return !depoisDoNome.isEmpty() && aviso.contains(depoisDoNome) && aviso.contains(QFileInfo(arquivo).fileName());
+    return !depoisDoNome.isEmpty() && aviso.contains(depoisDoNome) &&
+           aviso.contains(QFileInfo(arquivo).fileName());
 }
 
 // A PDF named in the job's file dialog as a person names it, typed and confirmed with Enter, is
@@ -328,8 +329,9 @@ TEST_F(DialogosComBancoAberto, PdfNamedThroughALinkToTheDatabaseIsRefused) {
             const QString caso = n.caso + (comExtensao ? QStringLiteral(", digitado com .pdf") : QString());
             const QFileInfo link(n.caminho);
             // The folder spelled another way, or the name left for the job to complete.
-            const QString digitado = comExtensao ? link.absolutePath() + QStringLiteral("/./") + link.fileName()
-                                                 : n.caminho.chopped(4);
+            const QString digitado = comExtensao
+                                         ? link.absolutePath() + QStringLiteral("/./") + link.fileName()
+                                         : n.caminho.chopped(4);
             const std::string antes = banco_->Estado();
             RoteiroModal roteiro;
             roteiro.Quando<QFileDialog>(QStringLiteral("digita"), [digitado](QFileDialog* d) {
@@ -342,7 +344,8 @@ TEST_F(DialogosComBancoAberto, PdfNamedThroughALinkToTheDatabaseIsRefused) {
                 Clica(m->buttons().value(0));
             });
             if (comExtensao)
-                roteiro.Quando<QFileDialog>(QStringLiteral("desiste"), [](QFileDialog* d) { Clica(Botao(d, false)); });
+                roteiro.Quando<QFileDialog>(QStringLiteral("desiste"),
+                                            [](QFileDialog* d) { Clica(Botao(d, false)); });
             {
                 const TrabalhoImpressao trabalho(QStringLiteral("Relatorio"));
                 if (trabalho.Iniciado()) {

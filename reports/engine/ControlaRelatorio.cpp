@@ -355,8 +355,11 @@ void ReportEngine::GravaFiguraPagina(Elemento& e) {
         }
         gravou = gif.Grava(pagina, caminho, true, 0xFFFFFF);
     }
-    if (gravou) AcrescentaArquivo(caminho);
-    else RegistraFalhaArquivo(QStringLiteral("Não foi possível gravar a figura "), caminho);
+    if (gravou) {
+        AcrescentaArquivo(caminho);
+    } else {
+        RegistraFalhaArquivo(QStringLiteral("Não foi possível gravar a figura "), caminho);
+    }
 }
 
 void ReportEngine::FimRel(Elemento& e) {

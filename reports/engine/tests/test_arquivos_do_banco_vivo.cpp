@@ -150,7 +150,8 @@ TEST_F(ArquivosDoBancoVivo, EveryWriterRefusesTheDatabaseFilesThroughAnyName) {
          {},
          {},
          [](const QString& dado) {
-             const QByteArray coluna = CodificaMidia(QStringLiteral("nota.txt"), QByteArray("conteúdo da nota"));
+             const QByteArray coluna =
+                 CodificaMidia(QStringLiteral("nota.txt"), QByteArray("conteúdo da nota"));
              return Descricao([&] { GravaMidiaEmArquivo(coluna, dado); });
          }},
     };
