@@ -56,6 +56,19 @@ bool SistemaArquivosRemoto(const QString& pasta) {
     return remotos.contains(tipo) || tipo.startsWith(QLatin1String("fuse."));
 }
 
+// The service layer for the folder. A service started there by hand, without an install, counts
+// as this installation's only when it runs this installation's service program.
+std::unique_ptr<ControleServico> Controle(const QString& dirServico) {
+    return ControleServicoPadrao(dirServico, frmConfBak::ProgramaServico());
+}
+
+// A stop that found the folder held by a process it could not tell to be the service: nothing
+// was signalled, and the user is told why the service did not stop.
+void MostraResultadoParada(int resultado, const QString& dirServico, QWidget* pai) {
+    if (resultado == ERRO_DONO_DESCONHECIDO)
+        CaixaMensagem(CarregaResStringParam(10156, QStringList{dirServico}), CAIXA_EXCLAMACAO, {}, pai);
+}
+
 // Runs the installed service program with its switch; through pkexec where the service
 // manager needs root and this program does not have it. An argument list, never a shell.
 int RodaProgramaServico(const QString& dirServico, const QStringList& chave) {
@@ -155,11 +168,11 @@ void frmConfBak::IniciaServicoPagina() {
 }
 
 int frmConfBak::PegaConfigServico(const QString& dirServico) {
-    return ControleServicoPadrao(dirServico)->Instalado() ? SERVICO_OK : ERRO_SERVICO_NAO_INSTALADO;
+    return Controle(dirServico)->Instalado() ? SERVICO_OK : ERRO_SERVICO_NAO_INSTALADO;
 }
 
 int frmConfBak::PegaStatusServico(const QString& dirServico) {
-    return ControleServicoPadrao(dirServico)->Estado();
+    return Controle(dirServico)->Estado();
 }
 
 int frmConfBak::InstalarServico(const QString& dirServico) {
@@ -179,11 +192,11 @@ int frmConfBak::DesinstalarServico(const QString& dirServico) {
 }
 
 int frmConfBak::IniciarServico(const QString& dirServico) {
-    return ControleServicoPadrao(dirServico)->Inicia();
+    return Controle(dirServico)->Inicia();
 }
 
 int frmConfBak::PararServico(const QString& dirServico) {
-    return ControleServicoPadrao(dirServico)->Para();
+    return Controle(dirServico)->Para();
 }
 
 void frmConfBak::MostraResultadoInicio(int resultado) {
@@ -308,9 +321,9 @@ void frmConfBak::IniciaOuPara() {
     HabilitaBotoesServico();
     trabalho_->Executa([this, dir, para]() -> TrabalhoServicoBackup::Resposta {
         const int resultado = para ? PararServico(dir) : IniciarServico(dir);
-        return [this, para, resultado] {
+        return [this, dir, para, resultado] {
             agindo_ = false;
-            if (!para) MostraResultadoInicio(resultado);
+            para ? MostraResultadoParada(resultado, dir, this) : MostraResultadoInicio(resultado);
             AtualizaBotoesServico();
         };
     });
