@@ -104,8 +104,8 @@ public:
             const int fd = ::mkostemp(modelo.data(), O_CLOEXEC); // mode 0600, as libpq requires
             if (fd < 0) return QString::fromLocal8Bit(std::strerror(errno));
             struct flock f = TravaEscrita();
-            struct stat meu {
-            }, nome{};
+            struct stat meu {};
+            struct stat nome {};
             // A cleaner that came between the creation and the lock may have removed the name.
             const bool travado = ::fcntl(fd, F_OFD_SETLKW, &f) == 0;
             if (travado && ::fstat(fd, &meu) == 0 && ::lstat(modelo.constData(), &nome) == 0 &&

@@ -225,8 +225,9 @@ void Execucao::Trabalha() {
     const QString erroCopia = postgres ? CopiaPostgreSQL() : CopiaBancoSQLite(banco, bdTemp_);
     if (!erroCopia.isEmpty()) {
         // A stop ends the dump: the job ends as a failed copy, its work folder goes with it.
-        GravaLog(ParadaSolicitada() ? UExecutaBackup("Backup interrompido: o serviço está parando.")
-                                    : UExecutaBackup("Erro na cópia do banco de dados: ") + erroCopia);
+        GravaLog(postgres && ParadaSolicitada()
+                     ? UExecutaBackup("Backup interrompido: o serviço está parando.")
+                     : UExecutaBackup("Erro na cópia do banco de dados: ") + erroCopia);
         return;
     }
     GravaLog(QStringLiteral("copiou de: ") + banco + QStringLiteral(" para: ") + bdTemp_);

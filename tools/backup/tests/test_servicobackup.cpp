@@ -338,13 +338,17 @@ TEST_F(ServicoBackup, PararAvisaSoODonoRealDaTravaQuandoEleEhOServico) {
             EsperaBotoes(kNaoInstalado);
             EXPECT_TRUE(caixas.isEmpty()) << caixas.join('\n').toStdString();
         } else {
-            ASSERT_TRUE(teste::Ate([&] { return !caixas.isEmpty(); }, 10000));
+            EXPECT_TRUE(teste::Ate([&] { return !caixas.isEmpty(); }, 10000));
             EXPECT_EQ(caixas, QStringList{CarregaResStringParam(10156, QStringList{Dir()})});
             EXPECT_FALSE(SigtermPendente(outro.processId()));
             EsperaBotoes(kRodando);
         }
         EXPECT_FALSE(SigtermPendente(vitima.processId()));
         form.reset();
+        for (QProcess* p : {&vitima, &outro, &servico}) {
+            p->kill();
+            p->waitForFinished();
+        }
     }
 }
 
