@@ -14,6 +14,7 @@
 #include <QStorageInfo>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <mutex>
 #include <unistd.h>
 
 #include "Arquivos.h"
@@ -41,9 +42,14 @@ QString U(const char* s) {
     return QString::fromUtf8(s);
 }
 
-QString& ProgramaDefinido() {
-    static QString programa;
-    return programa;
+// Read by the service calls on their own threads while a test may set it.
+struct ProgramaDefinido {
+    std::mutex trava;
+    QString programa;
+};
+ProgramaDefinido& Definido() {
+    static ProgramaDefinido d;
+    return d;
 }
 
 // File systems a service must not run from: the network ones and those of user-space
@@ -90,13 +96,16 @@ int RodaProgramaServico(const QString& dirServico, const QStringList& chave) {
 } // namespace
 
 QString frmConfBak::ProgramaServico() {
-    const QString& definido = ProgramaDefinido();
-    return definido.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/quorvel")
-                              : definido;
+    ProgramaDefinido& d = Definido();
+    const std::lock_guard<std::mutex> trava(d.trava);
+    return d.programa.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/quorvel")
+                                : d.programa;
 }
 
 void frmConfBak::DefineProgramaServico(const QString& programa) {
-    ProgramaDefinido() = programa;
+    ProgramaDefinido& d = Definido();
+    const std::lock_guard<std::mutex> trava(d.trava);
+    d.programa = programa;
 }
 
 QWidget* frmConfBak::MontaAvancado() {
