@@ -1,5 +1,6 @@
 #include "LogCopia.h"
 
+#include "ArquivoEmUso.h"
 #include "GErro.h"
 #include "Relogio.h"
 #include "Textos.h"
@@ -44,7 +45,7 @@ void LogCopia::Registra(qint64 registro, const QString& origem, const QString& d
                         const QString& mensagem) {
     if (!criado_) {
         if (aoCriar_) aoCriar_();
-        arquivo_ = std::make_unique<QFile>(caminho_);
+        arquivo_ = std::make_unique<ArquivoDoUsuario>(caminho_);
         if (!arquivo_->open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw GErro(75, QStringLiteral("LogCopia"),
                         QStringLiteral("Não foi possível criar ") + caminho_ + QStringLiteral(": ") +

@@ -1,9 +1,22 @@
 #include "CopiaBanco.h"
 
+#include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryFile>
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "ExecutaBackup.h"
+#include "Parada.h"
 
 namespace zorv {
 
@@ -62,7 +75,96 @@ QByteArray LinhaSenha(const QString& senha) {
     return "*:*:*:*:" + s.toUtf8() + '\n';
 }
 
+const char kPrefixoSenha[] = ".pgpass-";
+
+struct flock TravaEscrita() {
+    struct flock f {};
+    f.l_type = F_WRLCK;
+    f.l_whence = SEEK_SET;
+    return f;
+}
+
+// A password file for pg_dump in the service account's private folder, under an
+// open-file-description lock for as long as it exists: a service of the account that starts
+// later tells a file left by a killed run (nobody holds it) from one in use, and removes it.
+class ArquivoSenha {
+public:
+    ~ArquivoSenha() {
+        if (fd_ < 0) return;
+        ::unlink(QFile::encodeName(caminho_).constData()); // still locked: no cleaner takes a new one
+        ::close(fd_);
+    }
+    // Empty on success, else why the file could not be written.
+    QString Grava(const QByteArray& conteudo) {
+        QString motivo;
+        const QString pasta = PastaTemporariaServico(&motivo);
+        if (pasta.isEmpty()) return motivo;
+        for (;;) {
+            QByteArray modelo = QFile::encodeName(pasta) + kPrefixoSenha + "XXXXXX";
+            const int fd = ::mkostemp(modelo.data(), O_CLOEXEC); // mode 0600, as libpq requires
+            if (fd < 0) return QString::fromLocal8Bit(std::strerror(errno));
+            struct flock f = TravaEscrita();
+            struct stat meu {};
+            struct stat nome {};
+            // A cleaner that came between the creation and the lock may have removed the name.
+            const bool travado = ::fcntl(fd, F_OFD_SETLKW, &f) == 0;
+            if (travado && ::fstat(fd, &meu) == 0 && ::lstat(modelo.constData(), &nome) == 0 &&
+                meu.st_ino == nome.st_ino && meu.st_dev == nome.st_dev) {
+                fd_ = fd;
+                caminho_ = QFile::decodeName(modelo);
+                break;
+            }
+            ::close(fd);
+            if (!travado) return QString::fromLocal8Bit(std::strerror(errno));
+        }
+        if (::write(fd_, conteudo.constData(), size_t(conteudo.size())) != conteudo.size())
+            return QString::fromLocal8Bit(std::strerror(errno));
+        return {};
+    }
+    QString Caminho() const { return caminho_; }
+
+private:
+    int fd_ = -1;
+    QString caminho_;
+};
+
+// Runs events until pg_dump ends or a stop of the service is requested; false on a stop, with
+// pg_dump ended: asked first (it then cancels its query on the server), killed when it lingers.
+bool EsperaDespejo(QProcess& p) {
+    Parada& parada = Parada::Instancia();
+    {
+        QEventLoop laco;
+        QObject::connect(&p, &QProcess::finished, &laco, &QEventLoop::quit);
+        QObject::connect(&parada, &Parada::PedidoDeParada, &laco, &QEventLoop::quit);
+        while (p.state() != QProcess::NotRunning && !parada.Solicitada())
+            laco.exec();
+    }
+    if (p.state() == QProcess::NotRunning) return true;
+    p.terminate();
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished(-1);
+    }
+    return false;
+}
+
 } // namespace
+
+void RemoveSenhasAbandonadas() {
+    const QString pasta = PastaTemporariaServico();
+    if (pasta.isEmpty()) return;
+    const QStringList nomes =
+        QDir(pasta).entryList({QLatin1String(kPrefixoSenha) + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
+    for (const QString& nome : nomes) {
+        const QByteArray caminho = QFile::encodeName(pasta + nome);
+        const int fd = ::open(caminho.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct flock f = TravaEscrita();
+        f.l_type = F_RDLCK; // a read-only descriptor can still take the shared lock
+        if (::fcntl(fd, F_OFD_SETLK, &f) == 0) ::unlink(caminho.constData());
+        ::close(fd);
+    }
+}
 
 QString TextoConexaoPostgreSQL(const ConexaoPostgreSQL& c) {
     QStringList partes;
@@ -77,16 +179,21 @@ QString TextoConexaoPostgreSQL(const ConexaoPostgreSQL& c) {
 
 QString CopiaBancoPostgreSQL(const ConexaoPostgreSQL& c, const QString& destino) {
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    QTemporaryFile senhas; // created with mode 0600, as libpq requires of a password file
+    ArquivoSenha senhas;
     if (!c.senha.isEmpty()) {
-        if (!senhas.open() || senhas.write(LinhaSenha(c.senha)) < 0 || !senhas.flush())
-            return QStringLiteral("Não foi possível gravar o arquivo de senha temporário: ") +
-                   senhas.errorString();
+        const QString erro = senhas.Grava(LinhaSenha(c.senha));
+        if (!erro.isEmpty())
+            return QStringLiteral("Não foi possível gravar o arquivo de senha temporário: ") + erro;
         ambiente.remove(QStringLiteral("PGPASSWORD"));
-        ambiente.insert(QStringLiteral("PGPASSFILE"), senhas.fileName());
+        ambiente.insert(QStringLiteral("PGPASSFILE"), senhas.Caminho());
     }
     QProcess p;
     p.setProcessEnvironment(ambiente);
+    // A service killed outright takes its dump with it.
+    const pid_t servico = ::getpid();
+    p.setChildProcessModifier([servico] {
+        if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != servico) ::_exit(127);
+    });
     p.setStandardInputFile(QProcess::nullDevice());
     p.setStandardOutputFile(QProcess::nullDevice());
     // The database name always goes inside the conninfo, so no name is ever taken for an option.
@@ -94,7 +201,7 @@ QString CopiaBancoPostgreSQL(const ConexaoPostgreSQL& c, const QString& destino)
                                         QStringLiteral("--no-password"), QStringLiteral("--file=") + destino,
                                         QStringLiteral("--dbname=") + TextoConexaoPostgreSQL(c)});
     if (!p.waitForStarted(-1)) return QStringLiteral("pg_dump não pôde ser executado: ") + p.errorString();
-    p.waitForFinished(-1);
+    if (!EsperaDespejo(p)) return QStringLiteral("pg_dump interrompido: o serviço está parando.");
     const QString mensagem = QString::fromLocal8Bit(p.readAllStandardError()).simplified();
     if (p.exitStatus() != QProcess::NormalExit)
         return QStringLiteral("pg_dump terminou de forma anormal. ") + mensagem;

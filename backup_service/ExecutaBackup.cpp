@@ -23,6 +23,7 @@
 #include "Ini.h"
 #include "MascaraCriacao.h"
 #include "ModuloBackup.h"
+#include "Parada.h"
 #include "Relogio.h"
 #include "RotinasServico.h"
 #include "TarefaBackup.h"
@@ -223,7 +224,10 @@ void Execucao::Trabalha() {
     GravaLog(QStringLiteral("vai copiar de: ") + banco + QStringLiteral(" para: ") + bdTemp_);
     const QString erroCopia = postgres ? CopiaPostgreSQL() : CopiaBancoSQLite(banco, bdTemp_);
     if (!erroCopia.isEmpty()) {
-        GravaLog(UExecutaBackup("Erro na cópia do banco de dados: ") + erroCopia);
+        // A stop ends the dump: the job ends as a failed copy, its work folder goes with it.
+        GravaLog(postgres && ParadaSolicitada()
+                     ? UExecutaBackup("Backup interrompido: o serviço está parando.")
+                     : UExecutaBackup("Erro na cópia do banco de dados: ") + erroCopia);
         return;
     }
     GravaLog(QStringLiteral("copiou de: ") + banco + QStringLiteral(" para: ") + bdTemp_);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "AgendaBackup.h"
+#include "CopiaBanco.h"
 #include "EMail.h"
 #include "ExecutaBackup.h"
 #include "ModuloBackup.h"
@@ -140,6 +141,7 @@ int ExecutaQuorvel(const QStringList& argumentos) {
     if (!CarregaChaveSenhaServico())
         GravaLog(UQuorvel("ZORV.RES não encontrado: senhas de banco PostgreSQL não podem ser lidas."));
     RemoveTrabalhosDasTarefas();
+    RemoveSenhasAbandonadas();
 
     // Tests point the mail at their own server on a loopback port; an installed service has no
     // such variable and uses 25.

@@ -474,11 +474,16 @@ bool GCpMM::CopiaPara(const QString& destino, bool privado) {
         GravaMidiaEmArquivo(coluna, destino, privado);
     } catch (const GErro& e) {
         QApplication::restoreOverrideCursor();
-        interacao_.Aviso(this,
-                         Texto(1202, QStringLiteral("Não foi possível gravar o arquivo. Erro nº ")) +
-                             QString::number(e.Numero()) + QStringLiteral("\r\n") +
-                             Texto(1203, QStringLiteral("Verifique a pasta e as permissões de gravação.")),
-                         TituloAviso(), kIconeCritico);
+        // A file of the live database, which the writer refuses, is named as such.
+        if (const QString recusa = RecusaGravacao(destino); !recusa.isEmpty())
+            interacao_.Aviso(this, recusa, TituloAviso(), kIconeExclamacao);
+        else
+            interacao_.Aviso(
+                this,
+                Texto(1202, QStringLiteral("Não foi possível gravar o arquivo. Erro nº ")) +
+                    QString::number(e.Numero()) + QStringLiteral("\r\n") +
+                    Texto(1203, QStringLiteral("Verifique a pasta e as permissões de gravação.")),
+                TituloAviso(), kIconeCritico);
         return false;
     }
     QApplication::restoreOverrideCursor();

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <jpeglib.h>
 
+#include "ArquivoEmUso.h"
 #include "Contexto.h"
 
 namespace zorv {
@@ -206,7 +207,7 @@ bool IntelJpg::SaveJPG(const QString& sFile, int lQuality) {
     if (r == ResultadoJpeg::FalhaInicio) {
         Aviso(QStringLiteral("Falha ao inicializar biblioteca IJL: ") + QString::number(codigo));
     } else if (r == ResultadoJpeg::Ok) {
-        QFile arquivo(sFile);
+        ArquivoDoUsuario arquivo(sFile);
         gravado = arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
                   arquivo.write(reinterpret_cast<const char*>(dados), static_cast<qint64>(tamanho)) ==
                       static_cast<qint64>(tamanho);

@@ -9,7 +9,6 @@
 
 #include "ArquivoEmUso.h"
 #include "GErro.h"
-#include "Recursos.h"
 #include "Win1252.h"
 
 namespace zorv {
@@ -214,10 +213,10 @@ bool TipoExecutavel(const QString& caminho) {
 }
 
 void GravaMidiaEmArquivo(const QByteArray& coluna, const QString& destino, bool privado) {
-    // Written over the live database (or a file of it), the stored media would destroy it.
-    if (ArquivoTravadoPeloProcesso(destino))
-        throw GErro(70, QString::fromLatin1(kOrigemMidiaArmazenada),
-                    CarregaResStringParam(26000, QStringList{destino}));
+    // Written over the live database (or a file of it), the stored media would destroy it; asked
+    // before the name is removed or opened.
+    if (const QString recusa = RecusaGravacao(destino); !recusa.isEmpty())
+        throw GErro(70, QString::fromLatin1(kOrigemMidiaArmazenada), recusa);
     const MidiaLida m = LeMidia(coluna);
     const QFileInfo info(destino);
     const auto falha = [&](const QString& descricao) {

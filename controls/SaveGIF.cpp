@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "ArquivoEmUso.h"
+
 namespace zorv {
 
 namespace {
@@ -185,8 +187,13 @@ bool SaveGIF::Grava(const QImage& pic, const QString& sFileName, bool UseTrans, 
     saida_.append('\0');
     saida_.append(static_cast<char>(0x3B));
 
+    // Asked before the name is removed: the live database's own name would go with it.
+    if (!RecusaGravacao(sFileName).isEmpty()) {
+        saida_.clear();
+        return false;
+    }
     QFile::remove(sFileName);
-    QFile arquivo(sFileName);
+    ArquivoDoUsuario arquivo(sFileName);
     bool gravado = arquivo.open(QIODevice::WriteOnly) && arquivo.write(saida_) == saida_.size();
     if (arquivo.isOpen()) arquivo.close();
     if (!gravado) QFile::remove(sFileName);

@@ -5,9 +5,9 @@ namespace zorv {
 
 // Every file and folder dialog of the programs is made here. It is Qt's own widget dialog
 // (the same on every desktop) whose list never opens a file to learn its type (see
-// ProvedorIconesPorNome), and it will not take a file the program itself holds locked (its live
-// database, the database's -wal and -shm files): reading one would drop the program's
-// SQLite locks, writing one would destroy the database.
+// ProvedorIconesPorNome), and it will not take a file of the program's live database (the
+// database, its -wal, -shm and -journal files, by any link or spelling; ArquivoTravadoPeloProcesso):
+// reading one would drop the program's SQLite locks, writing one would destroy the database.
 class DialogoArquivo : public QFileDialog {
     Q_OBJECT
 public:

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <memory>
 
+#include "ArquivoEmUso.h"
 #include "CaixaMensagem.h"
 #include "Contexto.h"
 #include "DialogoArquivo.h"
@@ -220,7 +221,20 @@ void ConfiguraImpressora() {
 
 TrabalhoImpressao::TrabalhoImpressao(const QString& titulo) {
     QPrinter& impressora = ImpressoraPrograma();
-    if (impressora.outputFormat() != QPrinter::PdfFormat || !impressora.outputFileName().isEmpty()) return;
+    if (impressora.outputFormat() == QPrinter::PdfFormat && impressora.outputFileName().isEmpty() &&
+        !PerguntaArquivo(titulo)) {
+        iniciado_ = false;
+        return;
+    }
+    // The file is written through its name (a link included) when the job draws its first page:
+    // a file of the live database, named now or when the printer was set up, is refused here.
+    const QString recusa = RecusaGravacao(impressora.outputFileName());
+    if (recusa.isEmpty()) return;
+    iniciado_ = false;
+    CaixaMensagem(recusa, CAIXA_EXCLAMACAO, {}, Dono());
+}
+
+bool TrabalhoImpressao::PerguntaArquivo(const QString& titulo) {
     QString nome = titulo.trimmed();
     nome.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
     if (nome.isEmpty()) nome = QStringLiteral("ZORV");
@@ -229,12 +243,10 @@ TrabalhoImpressao::TrabalhoImpressao(const QString& titulo) {
     arquivo_ = PerguntaPdf() ? PerguntaPdf()(sugestao)
                              : DialogoArquivo::Grava(Dono(), CarregaResString(kTituloArquivoPdf), sugestao,
                                                      QStringLiteral("PDF (*.pdf)"));
-    if (arquivo_.isEmpty()) {
-        iniciado_ = false;
-        return;
-    }
+    if (arquivo_.isEmpty()) return false;
     if (!arquivo_.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) arquivo_ += QStringLiteral(".pdf");
-    impressora.setOutputFileName(arquivo_);
+    ImpressoraPrograma().setOutputFileName(arquivo_);
+    return true;
 }
 
 TrabalhoImpressao::~TrabalhoImpressao() {

@@ -43,7 +43,8 @@ bool TemImpressora();
 
 // One job on the program's printer, from its start to its end. A PDF printer without a file
 // asks for one (the job's caption suggests it) and forgets it again when the job ends, so the
-// next job asks anew; `Iniciado` is false when the user named none.
+// next job asks anew; `Iniciado` is false when the user named none, or when the file to print
+// to is one of the live database (the user is told why).
 class TrabalhoImpressao {
 public:
     explicit TrabalhoImpressao(const QString& titulo);
@@ -54,6 +55,9 @@ public:
     QString Arquivo() const { return arquivo_; }
 
 private:
+    // Asks the PDF file's name and gives it to the printer; false when the user named none.
+    bool PerguntaArquivo(const QString& titulo);
+
     bool iniciado_ = true;
     QString arquivo_; // the PDF file this job named, empty when the printer had its own
 };

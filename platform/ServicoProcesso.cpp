@@ -25,6 +25,18 @@ QString ProgramaDoProcesso(qint64 pid) {
     return alvo;
 }
 
+// The arguments a pid runs with now, after the program's name.
+QStringList ArgumentosDoProcesso(qint64 pid) {
+    QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QStringList argumentos;
+    for (const QByteArray& a : f.readAll().split('\0'))
+        argumentos << QFile::decodeName(a);
+    if (!argumentos.isEmpty()) argumentos.removeFirst();
+    if (!argumentos.isEmpty() && argumentos.last().isEmpty()) argumentos.removeLast();
+    return argumentos;
+}
+
 // The service folder may be writable by others: a link planted at the name is never followed.
 bool GravaArquivo(const QString& caminho, const QByteArray& bytes) {
     const int fd = ::open(QFile::encodeName(caminho).constData(),
@@ -40,7 +52,8 @@ bool GravaArquivo(const QString& caminho, const QByteArray& bytes) {
 
 } // namespace
 
-ServicoProcesso::ServicoProcesso(QString pastaRegistro) : pasta_(std::move(pastaRegistro)) {}
+ServicoProcesso::ServicoProcesso(QString pastaRegistro, QString programaAvulso)
+    : pasta_(std::move(pastaRegistro)), programaAvulso_(std::move(programaAvulso)) {}
 
 QString ServicoProcesso::ArquivoRegistro() const {
     return QDir(pasta_).filePath(QStringLiteral("quorvel.servico"));
@@ -59,14 +72,22 @@ bool ServicoProcesso::LeRegistro(DadosServico& dados) const {
     return !dados.programa.isEmpty();
 }
 
-qint64 ServicoProcesso::PidVivo(const DadosServico& dados) const {
-    if (const qint64 dono = TravaPastaServico::Dono(PastaServico(dados))) return dono;
+qint64 ServicoProcesso::PidServico(const DadosServico& dados) const {
+    const QString programa =
+        QFileInfo(dados.programa.isEmpty() ? programaAvulso_ : dados.programa).canonicalFilePath();
+    if (programa.isEmpty()) return 0;
+    const QString pasta = PastaServico(dados);
+    if (TravaPastaServico::Presa(pasta)) {
+        const qint64 dono = TravaPastaServico::Dono(pasta);
+        return dono && ProgramaDoProcesso(dono) == programa ? dono : 0;
+    }
     QFile f(ArquivoPid());
-    if (!f.open(QIODevice::ReadOnly)) return 0;
+    if (dados.pastaServico.isEmpty() || !f.open(QIODevice::ReadOnly)) return 0;
     const qint64 pid = f.readLine().trimmed().toLongLong();
-    if (pid <= 0) return 0;
-    const QString programa = QFileInfo(dados.programa).canonicalFilePath();
-    return !programa.isEmpty() && ProgramaDoProcesso(pid) == programa ? pid : 0;
+    if (pid <= 0 || ProgramaDoProcesso(pid) != programa) return 0;
+    // As Inicia starts it: another service of the same program serves another folder.
+    const QStringList esperados{ChaveServico(), QStringLiteral("--dir"), dados.pastaServico};
+    return ArgumentosDoProcesso(pid) == esperados ? pid : 0;
 }
 
 int ServicoProcesso::Instala(const DadosServico& dados) {
@@ -88,7 +109,7 @@ QString ServicoProcesso::PastaServico(const DadosServico& dados) const {
 int ServicoProcesso::Remove() {
     DadosServico dados;
     if (!LeRegistro(dados)) return ERRO_SERVICO_NAO_INSTALADO;
-    if (const qint64 pid = PidVivo(dados)) ::kill(static_cast<pid_t>(pid), SIGTERM);
+    if (const qint64 pid = PidServico(dados)) ::kill(static_cast<pid_t>(pid), SIGTERM);
     QFile::remove(ArquivoPid());
     return QFile::remove(ArquivoRegistro()) ? SERVICO_OK : ERRO_ACESSO_NEGADO;
 }
@@ -96,7 +117,7 @@ int ServicoProcesso::Remove() {
 int ServicoProcesso::Inicia() {
     DadosServico dados;
     if (!LeRegistro(dados)) return ERRO_SERVICO_NAO_INSTALADO;
-    if (PidVivo(dados)) return ERRO_SERVICO_JA_RODANDO;
+    if (PidServico(dados) || TravaPastaServico::Presa(PastaServico(dados))) return ERRO_SERVICO_JA_RODANDO;
     QProcess p;
     p.setProgram(dados.programa);
     p.setArguments({ChaveServico(), QStringLiteral("--dir"), dados.pastaServico});
@@ -110,11 +131,15 @@ int ServicoProcesso::Inicia() {
 }
 
 // Also a service started by hand for the folder, without an install: it holds the folder's lock.
+// A lock whose holder is not proven to be the service signals nobody.
 int ServicoProcesso::Para() {
     DadosServico dados;
     const bool registrado = LeRegistro(dados);
-    const qint64 pid = PidVivo(dados);
-    if (!pid) return registrado ? ERRO_SERVICO_NAO_ATIVO : ERRO_SERVICO_NAO_INSTALADO;
+    const qint64 pid = PidServico(dados);
+    if (!pid) {
+        if (TravaPastaServico::Presa(PastaServico(dados))) return ERRO_DONO_DESCONHECIDO;
+        return registrado ? ERRO_SERVICO_NAO_ATIVO : ERRO_SERVICO_NAO_INSTALADO;
+    }
     if (::kill(static_cast<pid_t>(pid), SIGTERM) != 0) return ERRO_ACESSO_NEGADO;
     // Until that process ends the state reads "stop pending".
     GravaArquivo(ArquivoPid(), QByteArray::number(pid) + '\n' + QByteArray(MARCA_PARADA.data()) + '\n');
@@ -123,13 +148,15 @@ int ServicoProcesso::Para() {
 
 bool ServicoProcesso::Instalado() {
     DadosServico dados;
-    return LeRegistro(dados) || TravaPastaServico::Dono(pasta_) != 0;
+    return LeRegistro(dados) || TravaPastaServico::Presa(pasta_);
 }
 
 int ServicoProcesso::Estado() {
     DadosServico dados;
     const bool registrado = LeRegistro(dados);
-    const qint64 pid = PidVivo(dados);
+    const qint64 pid = PidServico(dados);
+    // A lock held by a process not proven to be the service still means one runs there.
+    if (!pid && TravaPastaServico::Presa(PastaServico(dados))) return ESTADO_RODANDO;
     if (!pid) return registrado ? ESTADO_PARADO : ESTADO_DESCONHECIDO;
     QFile f(ArquivoPid());
     if (!f.open(QIODevice::ReadOnly) || f.readLine().trimmed().toLongLong() != pid) return ESTADO_RODANDO;

@@ -9,11 +9,12 @@
 
 namespace zorv {
 
-std::unique_ptr<ControleServico> ControleServicoPadrao(const QString& pastaRegistro) {
+std::unique_ptr<ControleServico> ControleServicoPadrao(const QString& pastaRegistro,
+                                                       const QString& programaAvulso) {
     const QString escolha = qEnvironmentVariable("ZORV_SERVICO");
     const bool systemd = escolha.isEmpty() ? QFileInfo(QStringLiteral("/run/systemd/system")).isDir()
                                            : escolha == QLatin1String("systemd");
-    if (!systemd) return std::make_unique<ServicoProcesso>(pastaRegistro);
+    if (!systemd) return std::make_unique<ServicoProcesso>(pastaRegistro, programaAvulso);
     const QString unidades = qEnvironmentVariable("ZORV_PASTA_UNIDADES");
     if (unidades.isEmpty()) return std::make_unique<ServicoSystemd>();
     return std::make_unique<ServicoSystemd>(unidades);

@@ -13,6 +13,9 @@ enum ResultadoServico : int {
     ERRO_SERVICO_JA_RODANDO = 1056,
     ERRO_CONTA_INVALIDA = 1057,
     ERRO_SERVICO_NAO_INSTALADO = 1060,
+    // Something holds the service's folder, but it cannot be told to be the service: no stop is
+    // sent to it.
+    ERRO_DONO_DESCONHECIDO = 1061,
     ERRO_SERVICO_NAO_ATIVO = 1062,
     ERRO_SERVICO_FALHOU = 1066,
     ERRO_SERVICO_JA_INSTALADO = 1073,
@@ -54,9 +57,11 @@ public:
 };
 
 // The layer this machine uses: systemd where it is the service manager, otherwise the plain
-// process backend, which keeps its record in `pastaRegistro`. ZORV_SERVICO ("systemd" or
+// process backend, which keeps its record in `pastaRegistro` and stops a service started by hand
+// there (not installed) only when it runs `programaAvulso`. ZORV_SERVICO ("systemd" or
 // "processo") forces the choice and ZORV_PASTA_UNIDADES replaces systemd's unit folder.
-std::unique_ptr<ControleServico> ControleServicoPadrao(const QString& pastaRegistro);
+std::unique_ptr<ControleServico> ControleServicoPadrao(const QString& pastaRegistro,
+                                                       const QString& programaAvulso = {});
 
 // The account an install runs the service under when none is given: the user who asked for it
 // through pkexec or sudo, else the one running this program. Empty when it cannot be told.

@@ -4,8 +4,9 @@
 #include <QFile>
 
 #include <cerrno>
-#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zorv {
@@ -18,6 +19,57 @@ struct flock TodoOArquivo(short tipo) {
     f.l_start = 0;
     f.l_len = 0;
     return f;
+}
+
+// The lock file opened for a look, never through a link; -1 when it is not there.
+int AbreParaOlhar(const QString& pasta) {
+    return ::open(QFile::encodeName(TravaPastaServico::Arquivo(pasta)).constData(),
+                  O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+}
+
+// Asks whether a write lock could be placed: the answer names a conflicting lock, if any, and
+// places nothing. A classic record lock's answer carries its holder's pid; an
+// open-file-description lock's carries none.
+bool Conflito(int fd, pid_t* pid) {
+    struct flock f = TodoOArquivo(F_WRLCK);
+    if (::fcntl(fd, F_OFD_GETLK, &f) != 0 || f.l_type == F_UNLCK) return false;
+    *pid = f.l_pid;
+    return true;
+}
+
+QByteArray LeProc(const QByteArray& caminho) {
+    QByteArray texto;
+    const int fd = ::open(caminho.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return texto;
+    char buf[1024];
+    ssize_t n;
+    while ((n = ::read(fd, buf, sizeof buf)) > 0)
+        texto.append(buf, n);
+    ::close(fd);
+    return texto;
+}
+
+// Whether the process holds a record lock on the file: the fdinfo of each descriptor lists the
+// record locks its open file description (or, for classic ones, its process) owns on its file.
+// A process of another account cannot be looked into and reads as no holder.
+bool SeguraTrava(const QByteArray& pid, const struct stat& alvo) {
+    const QByteArray base = "/proc/" + pid;
+    DIR* d = ::opendir((base + "/fd").constData());
+    if (!d) return false;
+    bool segura = false;
+    while (const dirent* e = ::readdir(d)) {
+        if (e->d_name[0] == '.') continue;
+        struct stat st {};
+        if (::stat((base + "/fd/" + e->d_name).constData(), &st) != 0 || st.st_dev != alvo.st_dev ||
+            st.st_ino != alvo.st_ino)
+            continue;
+        for (const QByteArray& linha : LeProc(base + "/fdinfo/" + e->d_name).split('\n'))
+            if (linha.startsWith("lock:") && (linha.contains(" POSIX ") || linha.contains(" OFDLCK ")))
+                segura = true;
+        if (segura) break;
+    }
+    ::closedir(d);
+    return segura;
 }
 
 } // namespace
@@ -51,21 +103,44 @@ bool TravaPastaServico::Toma() {
     return true;
 }
 
-qint64 TravaPastaServico::Dono(const QString& pasta) {
-    const int fd = ::open(QFile::encodeName(Arquivo(pasta)).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return 0;
-    // Asks whether a write lock could be placed: the answer names a conflicting lock, if any,
-    // and places nothing.
-    struct flock f = TodoOArquivo(F_WRLCK);
-    const bool preso = ::fcntl(fd, F_OFD_GETLK, &f) == 0 && f.l_type != F_UNLCK;
-    char texto[32] = {};
-    const ssize_t lidos = preso ? ::pread(fd, texto, sizeof texto - 1, 0) : 0;
+bool TravaPastaServico::Presa(const QString& pasta) {
+    const int fd = AbreParaOlhar(pasta);
+    if (fd < 0) return false;
+    pid_t pid = 0;
+    const bool presa = Conflito(fd, &pid);
     ::close(fd);
-    if (lidos <= 0) return 0;
-    bool ok = false;
-    const qint64 pid = QByteArray(texto, int(lidos)).trimmed().toLongLong(&ok);
-    // The holder writes its pid right after taking the lock; until then it reads as none.
-    return ok && pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM) ? pid : 0;
+    return presa;
+}
+
+qint64 TravaPastaServico::Dono(const QString& pasta) {
+    const int fd = AbreParaOlhar(pasta);
+    if (fd < 0) return 0;
+    pid_t doTravamento = 0;
+    struct stat alvo {};
+    const bool presa = Conflito(fd, &doTravamento) && ::fstat(fd, &alvo) == 0;
+    char texto[32] = {};
+    const ssize_t lidos = presa ? ::pread(fd, texto, sizeof texto - 1, 0) : 0;
+    ::close(fd);
+    if (!presa) return 0;
+    // The pids the lock answer and the file's text name are looked at first, each taken only
+    // when the kernel lists it as a holder; else every process is looked at.
+    for (const qint64 dica :
+         {qint64(doTravamento), QByteArray(texto, int(qMax<ssize_t>(lidos, 0))).trimmed().toLongLong()})
+        if (dica > 0 && SeguraTrava(QByteArray::number(dica), alvo)) return dica;
+    DIR* d = ::opendir("/proc");
+    if (!d) return 0;
+    qint64 dono = 0;
+    bool varios = false;
+    while (const dirent* e = ::readdir(d)) {
+        bool numero = false;
+        const qint64 pid = QByteArray(e->d_name).toLongLong(&numero);
+        if (!numero || pid <= 0 || !SeguraTrava(QByteArray(e->d_name), alvo)) continue;
+        varios = dono != 0;
+        dono = pid;
+        if (varios) break;
+    }
+    ::closedir(d);
+    return varios ? 0 : dono;
 }
 
 } // namespace zorv

@@ -7,7 +7,8 @@ namespace zorv {
 // whole run, however it was started (by the service manager, by the process backend or by
 // hand). An open-file-description record lock: the kernel drops it when the process ends,
 // however it ends, so a file left behind never reads as a live service, and no other
-// descriptor the service opens on the file can release it. The file holds the owner's pid.
+// descriptor the service opens on the file can release it. The file holds the owner's pid,
+// which is only a hint: the folder may be writable by others.
 class TravaPastaServico {
 public:
     explicit TravaPastaServico(const QString& pasta);
@@ -19,8 +20,11 @@ public:
     // the file cannot be opened.
     bool Toma();
 
-    // The pid of the process that holds the folder's lock; 0 when none does (nothing runs
-    // there) or its pid cannot be read yet. Takes no lock itself.
+    // Whether any process holds a record lock on the folder's lock file. Takes no lock itself.
+    static bool Presa(const QString& pasta);
+    // The one process that holds the folder's lock, as the kernel lists it (never the file's
+    // text); 0 when none does, when several do, or when the holder cannot be seen (a process
+    // of another account). Takes no lock itself.
     static qint64 Dono(const QString& pasta);
     static QString Arquivo(const QString& pasta);
 

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "ArquivoEmUso.h"
 #include "CaixaMensagem.h"
 #include "CicloForm.h"
 #include "ComandosCadastro.h"
@@ -128,7 +129,9 @@ void SalvaGrafico(QWidget* form, FormContract* f) {
     DBox& box = DBox::Instancia();
     box.FunctionName(QStringLiteral("SalvaDados"));
     box.NumErro(kErroArquivo);
-    box.Description = CarregaResString(kMsgArquivoNaoGravado) + nome;
+    // A file of the live database, which the writer refuses, is named as such.
+    const QString recusa = RecusaGravacao(nome);
+    box.Description = recusa.isEmpty() ? CarregaResString(kMsgArquivoNaoGravado) + nome : recusa;
     box.Origem = QString::number(f->vgFormID()) + QStringLiteral(" - ") + form->windowTitle();
     box.Show();
 }

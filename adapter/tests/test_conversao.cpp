@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "ApoioTeste.h"
+#include "BancoVivoTeste.h"
 #include "CasaTemporaria.h"
+#include "ClausulasSQL.h"
+#include "Contexto.h"
 #include "ConversaoValor.h"
 #include "EstruturaArquivo.h"
+#include "GErro.h"
 #include "LogCopia.h"
+#include "Recursos.h"
 #include "VbDate.h"
 #include "modRadeva.h"
 
@@ -149,6 +154,34 @@ TEST(LogCopia, FixedWidthLines) {
     EXPECT_EQ(LogCopia::Linha(1234567, QStringLiteral("  A"), QStringLiteral("B"), -2147467259,
                               QStringLiteral("x")),
               QStringLiteral("123456A                          B                          -214746x\r\n"));
+}
+
+// The log is named after the database being adapted: a name that leads to a file of a database
+// the program has open is refused, with the reason, and the database stays whole.
+TEST(LogCopia, RecusaOsArquivosDoBancoAberto) {
+    CasaTemporaria casa;
+    ASSERT_TRUE(AbreArquivoRecursos());
+    ctx().g_palavras_sql = PalavrasSQLPadrao();
+    const QString recusa = CarregaResString(26001).section(QStringLiteral("[1]"), 1);
+    ASSERT_FALSE(recusa.isEmpty());
+    {
+        BancoVivo banco(casa);
+        for (const BancoVivo::Nome& n : banco.Nomes()) {
+            const std::string antes = banco.Estado();
+            LogCopia log(n.caminho, {});
+            QString erro;
+            try {
+                log.Registra(1, QStringLiteral("Pedidos"), QStringLiteral("Pedidos"), 3022,
+                             QStringLiteral("x"));
+            } catch (const GErro& e) {
+                erro = e.Descricao();
+            }
+            EXPECT_TRUE(erro.contains(recusa)) << n.caso.toStdString() << ": " << erro.toStdString();
+            EXPECT_EQ(banco.Estado(), antes) << n.caso.toStdString();
+        }
+        banco.Intacto(QStringLiteral("log"));
+    }
+    FechaArquivoRecursos();
 }
 
 } // namespace

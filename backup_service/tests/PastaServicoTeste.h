@@ -78,16 +78,21 @@ struct PastaServico {
                      nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
-    // One run of the service: started with an immediate request for the job, stopped once it
-    // is served. The modifier runs in the child before the program starts.
-    void RodaUmaVez(const std::function<void()>& modificador = {}) {
+    // The service started with an immediate request for the job. The modifier runs in the
+    // child before the program starts.
+    void Inicia(QProcess& p, const std::function<void()>& modificador = {}) {
         ASSERT_TRUE(
             teste::GravaBytes(Arquivo("Quorvel.Log"), "")); // the log on, without the last run's lines
         ASSERT_TRUE(GravaPedidoImediato(Dir(), "loja.cfg"));
-        QProcess p;
         if (modificador) p.setChildProcessModifier(modificador);
         p.start(Quorvel(), {"--servico", "--dir", Dir()});
         ASSERT_TRUE(p.waitForStarted());
+    }
+    // One run of the service: started with an immediate request for the job, stopped once it
+    // is served.
+    void RodaUmaVez(const std::function<void()>& modificador = {}) {
+        QProcess p;
+        ASSERT_NO_FATAL_FAILURE(Inicia(p, modificador));
         ASSERT_TRUE(Ate([&] { return Log().contains("Backup imediato efetuado as: "); }, 60000))
             << Log().toStdString();
         ::kill(static_cast<pid_t>(p.processId()), SIGTERM);

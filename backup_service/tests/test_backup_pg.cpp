@@ -1,12 +1,15 @@
 // PostgreSQL jobs through the real `quorvel` on the tests' private server: a database of the
 // program with rows in every table, backed up and restored by the README's command into a new
 // database, every table compared; then a login whose password is kept in the job, right and
-// wrong, and a server that does not run.
+// wrong, and a server that does not run; then a dump held by a table lock, while the service is
+// stopped, or killed and started again.
+#include <QDirIterator>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -283,6 +286,133 @@ TEST_F(BackupPostgreSQL, SenhaDoBancoCertaErradaEServidorParado) {
     ASSERT_TRUE(teste::GravaBytes(hba, regras.toUtf8()));
     QSqlDatabase db = Conecta("postgres");
     Executa(db, "SELECT pg_reload_conf()");
+}
+
+// The service's pg_dump held by a table lock of the test's own, and the job's password, for the
+// cases where the service ends in the middle of the dump.
+class DespejoPreso : public BackupPostgreSQL {
+protected:
+    void SetUp() override {
+        BackupPostgreSQL::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_TRUE(AbreArquivoRecursos()); // the key of the built ZORV.RES, which the service reads
+        ctx().g_chave_senha = CarregaResString(1026);
+        FechaArquivoRecursos();
+        senha = "segredo-" + QUuid::createUuid().toString(QUuid::Id128).left(12); // 25 at most
+        svc.tarefa.senhaBanco = CodificaTexto(senha);
+        ASSERT_TRUE(teste::GravaBytes(svc.Backup(guardado), "guardado"));
+        trava = Conecta(nome);
+        Executa(trava, "CREATE TABLE trava_despejo (x integer)");
+        Executa(trava, "BEGIN");
+        Executa(trava, "LOCK TABLE trava_despejo IN ACCESS EXCLUSIVE MODE");
+        preso = true;
+    }
+    // Ends the test's transaction, and with it the table lock.
+    void Solta() {
+        if (preso) Executa(trava, "ROLLBACK");
+        preso = false;
+    }
+    void TearDown() override {
+        Solta();
+        if (servico.state() != QProcess::NotRunning) {
+            servico.kill();
+            servico.waitForFinished(30000);
+        }
+        trava = QSqlDatabase();
+        BackupPostgreSQL::TearDown();
+    }
+    // The service started for the job, until its pg_dump waits for the table lock.
+    void IniciaAtePreso() {
+        ASSERT_TRUE(GravaTarefaBackup(svc.Arquivo("loja.cfg"), svc.tarefa));
+        ASSERT_NO_FATAL_FAILURE(svc.Inicia(servico));
+        ASSERT_TRUE(Ate([&] { return SessoesQuorvel("wait_event_type = 'Lock'") == 1; }, 60000))
+            << svc.Log().toStdString();
+        for (const QString& p : QDir("/proc").entryList(QDir::Dirs)) {
+            const QList<QByteArray> stat = teste::LeBytes("/proc/" + p + "/stat").split(' ');
+            if (stat.size() > 3 && stat[1] == "(pg_dump)" && stat[3].toLongLong() == servico.processId())
+                pgDump = p.toLongLong();
+        }
+        ASSERT_GT(pgDump, 0);
+    }
+    // The server's sessions of the service on the database that also meet the condition.
+    int SessoesQuorvel(const QString& condicao = "true") {
+        QSqlDatabase db = Conecta("postgres");
+        QSqlQuery q(db);
+        if (!q.exec(
+                "SELECT count(*) FROM pg_stat_activity WHERE application_name = 'quorvel' AND datname = '" +
+                nome + "' AND " + condicao) ||
+            !q.next())
+            return -1;
+        return q.value(0).toInt();
+    }
+    // The files under the test's temporary folder that hold the job's password.
+    QStringList ComSenha() const {
+        QStringList achados;
+        QDirIterator it(tmp.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString arquivo = it.next();
+            if (teste::LeBytes(arquivo).contains(senha.toUtf8())) achados << arquivo;
+        }
+        return achados;
+    }
+
+    const QString guardado = "Oficina-D001-2001-01-01.zip";
+    QString senha;
+    QSqlDatabase trava;
+    bool preso = false;
+    QProcess servico;
+    qint64 pgDump = 0;
+};
+
+// Stopped in the middle of the dump: pg_dump and the service end within seconds, the log says
+// the job was stopped, the slot keeps its archive whole and nothing else is left, the password
+// file included.
+TEST_F(DespejoPreso, ParadaEncerraPgDumpEOServicoSemDeixarNada) {
+    ASSERT_NO_FATAL_FAILURE(IniciaAtePreso());
+    ASSERT_EQ(::kill(pid_t(servico.processId()), SIGTERM), 0);
+    EXPECT_TRUE(servico.waitForFinished(15000)) << svc.Log().toStdString();
+    EXPECT_TRUE(Ate([&] { return !QFile::exists("/proc/" + QString::number(pgDump)); }, 10000));
+    EXPECT_TRUE(Ate([&] { return SessoesQuorvel() == 0; }, 10000));
+    Solta();
+    if (servico.state() != QProcess::NotRunning) ASSERT_TRUE(servico.waitForFinished(60000));
+    const QString log = svc.Log();
+    EXPECT_TRUE(log.contains(QString::fromUtf8("Backup interrompido: o serviço está parando.\r\n")))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains(QString::fromUtf8("Erro na cópia"))) << log.toStdString();
+    EXPECT_TRUE(log.endsWith("Fim de backup service\r\n")) << log.toStdString();
+    EXPECT_EQ(svc.NomesBackup(), QStringList{guardado});
+    EXPECT_EQ(teste::LeBytes(svc.Backup(guardado)), "guardado");
+    EXPECT_EQ(ComSenha(), QStringList{});
+}
+
+// Killed in the middle of the dump, with the dump: its password file lies in the account's
+// private folder, a second service of the account starting meanwhile leaves it to the running
+// dump, and the next start of the service removes it.
+TEST_F(DespejoPreso, MortoDeixaASenhaSoNaPastaParticularAteOProximoInicio) {
+    ASSERT_NO_FATAL_FAILURE(IniciaAtePreso());
+    const QString particular = tmp.path() + "/quorvel-" + QString::number(::geteuid()) + "/";
+    QStringList arquivos = ComSenha();
+    ASSERT_EQ(arquivos.size(), 1);
+    EXPECT_EQ(QFileInfo(arquivos[0]).path() + "/", particular);
+
+    PastaServico outra;
+    QFile::remove(outra.Arquivo("loja.cfg"));
+    QProcess segundo;
+    ASSERT_NO_FATAL_FAILURE(outra.Inicia(segundo));
+    EXPECT_TRUE(Ate([&] { return outra.Log().contains("Pedido de backup imediato recusado"); }, 30000))
+        << outra.Log().toStdString();
+    ::kill(pid_t(segundo.processId()), SIGTERM);
+    EXPECT_TRUE(segundo.waitForFinished(30000));
+    EXPECT_EQ(ComSenha(), arquivos);
+
+    ::kill(pid_t(servico.processId()), SIGKILL);
+    ::kill(pid_t(pgDump), SIGKILL);
+    ASSERT_TRUE(servico.waitForFinished(30000));
+    Solta();
+    EXPECT_EQ(ComSenha(), arquivos);
+    svc.RodaUmaVez();
+    EXPECT_TRUE(svc.Log().contains("Retorno: 0")) << svc.Log().toStdString();
+    EXPECT_EQ(ComSenha(), QStringList{});
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -20,21 +21,20 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "ApoioTeste.h"
+#include "BancoVivoTeste.h"
 #include "CasaTemporaria.h"
 #include "ClausulasSQL.h"
 #include "Contexto.h"
 #include "DialogoArquivo.h"
-#include "GConnection.h"
 #include "GCpMM.h"
-#include "GDataBase.h"
 #include "GRecordSet.h"
 #include "Janelas.h"
 #include "Recursos.h"
 #include "RoteiroModal.h"
 #include "ShellSqlite.h"
-#include "StringConexao.h"
 #include "TravasPosix.h"
 #include "Twips.h"
 #include "cCommonDialog.h"
@@ -119,31 +119,22 @@ public:
         QImage foto(8, 8, QImage::Format_RGB32);
         foto.fill(Qt::blue);
         ASSERT_TRUE(foto.save(casa_.Arquivo(QStringLiteral("foto.bmp"))));
-        banco_ = conexao_.Add(QStringLiteral("DADOS"));
-        banco_->SetDataBaseType(BANCO_SQLITE);
-        banco_->SetDataBaseDir(casa_.Dir());
-        banco_->SetDataBaseName(QStringLiteral("DADOS.db"));
-        banco_->SetStringConnection(ModeloConexaoSQLite());
-        banco_->SetTempoEsperaBloqueio(50);
-        banco_->OpenConnection(true);
-        Sql(QStringLiteral("INSERT INTO \"Cor\" (\"Descrição da cor\") VALUES ('AZUL')"));
+        banco_.emplace(casa_);
         // No system printer here: the program's printer writes PDF files.
         ImpressoraPrograma().setOutputFormat(QPrinter::PdfFormat);
         ImpressoraPrograma().setOutputFileName(QString());
         ASSERT_FALSE(TravasPosix(Banco()).isEmpty());
     }
     void TearDown() override {
-        conexao_.Clear();
+        banco_.reset();
         qputenv("HOME", home_);
         FechaArquivoRecursos();
         FixaTwipsPorPixel(0);
     }
 
-    QString Banco() const { return casa_.Arquivo(QStringLiteral("DADOS.db")); }
-    QString Pasta() const { return QFileInfo(Banco()).absolutePath(); }
-    void Sql(const QString& sql, const QVariantList& valores = {}) {
-        banco_->Execute(sql, valores, true).finish();
-    }
+    QString Banco() const { return banco_->Banco(); }
+    QString Pasta() const { return banco_->Pasta(); }
+    void Sql(const QString& sql, const QVariantList& valores = {}) { banco_->Sql(sql, valores); }
 
     // The steps a person takes in a file dialog on the database's folder: wait for the list,
     // then Cancel, or type `nome` (when given) and accept.
@@ -178,8 +169,7 @@ public:
 
     CasaTemporaria casa_;
     QByteArray home_;
-    GConnection conexao_;
-    GDataBase* banco_ = nullptr;
+    std::optional<BancoVivo> banco_;
 };
 
 TEST_F(DialogosComBancoAberto, EveryFileDialogClosedByCancelOrOkKeepsTheDatabaseLocked) {
@@ -260,7 +250,7 @@ TEST_F(DialogosComBancoAberto, MediaFieldRefusesTheLiveDatabaseFiles) {
     Sql(QStringLiteral(
         "INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") VALUES ('00000001', 'ANA')"));
     GRecordSet rs;
-    rs.SetDataBase(banco_);
+    rs.SetDataBase(banco_->Conexao());
     rs.SetSource(QStringLiteral("SELECT * FROM [Clientes]"));
     rs.MoveFirst();
     QWidget janela;
@@ -319,6 +309,57 @@ TEST_F(DialogosComBancoAberto, MediaFieldRefusesTheLiveDatabaseFiles) {
     // And a name handed in by the program itself is refused the same way.
     EXPECT_THROW(campo.LoadMedia(Banco()), GErro);
     BancoSegueVivo(QStringLiteral("mídia direta"));
+}
+
+// Whether the message is the numbered text's, naming the file.
+bool Recusa(const QString& aviso, int texto, const QString& arquivo) {
+    const QString depoisDoNome = CarregaResString(texto).section(QStringLiteral("[1]"), 1);
+    return !depoisDoNome.isEmpty() && aviso.contains(depoisDoNome) &&
+           aviso.contains(QFileInfo(arquivo).fileName());
+}
+
+// A PDF named in the job's file dialog as a person names it, typed and confirmed with Enter, is
+// never written over a file of the live database reached through a link or another spelling. A
+// name that is the link itself is refused by the dialog, which stays open until the person gives
+// up; a name the job completes with ".pdf" is refused when the job starts. Either way the person
+// is told why, nothing is printed and the database stays whole.
+TEST_F(DialogosComBancoAberto, PdfNamedThroughALinkToTheDatabaseIsRefused) {
+    for (const bool comExtensao : {true, false})
+        for (const BancoVivo::Nome& n : banco_->Nomes(QStringLiteral(".pdf"))) {
+            const QString caso = n.caso + (comExtensao ? QStringLiteral(", digitado com .pdf") : QString());
+            const QFileInfo link(n.caminho);
+            // The folder spelled another way, or the name left for the job to complete.
+            const QString digitado = comExtensao
+                                         ? link.absolutePath() + QStringLiteral("/./") + link.fileName()
+                                         : n.caminho.chopped(4);
+            const std::string antes = banco_->Estado();
+            RoteiroModal roteiro;
+            roteiro.Quando<QFileDialog>(QStringLiteral("digita"), [digitado](QFileDialog* d) {
+                Digita(d, "fileNameEdit", digitado);
+                QTest::keyClick(d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
+            });
+            QString aviso;
+            roteiro.Quando<QMessageBox>(QStringLiteral("recusa"), [&aviso](QMessageBox* m) {
+                aviso = m->text();
+                Clica(m->buttons().value(0));
+            });
+            if (comExtensao)
+                roteiro.Quando<QFileDialog>(QStringLiteral("desiste"),
+                                            [](QFileDialog* d) { Clica(Botao(d, false)); });
+            {
+                const TrabalhoImpressao trabalho(QStringLiteral("Relatorio"));
+                if (trabalho.Iniciado()) {
+                    QPainter pintor(&ImpressoraPrograma());
+                    pintor.drawText(QPointF(20, 20), QStringLiteral("Relatório"));
+                }
+            }
+            EXPECT_EQ(roteiro.Faltam(), QStringList()) << caso.toStdString();
+            EXPECT_TRUE(Recusa(aviso, comExtensao ? 26000 : 26001, n.caminho))
+                << caso.toStdString() << ": " << aviso.toStdString();
+            EXPECT_EQ(banco_->Estado(), antes) << caso.toStdString();
+            EXPECT_TRUE(ImpressoraPrograma().outputFileName().isEmpty()) << caso.toStdString();
+        }
+    banco_->Intacto(QStringLiteral("pdf"));
 }
 
 } // namespace

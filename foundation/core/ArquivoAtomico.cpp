@@ -68,14 +68,12 @@ void ArquivoAtomico::Descarta() {
 
 bool ArquivoAtomico::Abre() {
     Descarta();
-    erro_.clear();
+    // Put over the live database (or a file of it), the new file would destroy it; said first,
+    // as the reason a link to one is refused too.
+    erro_ = RecusaGravacao(destino_);
+    if (!erro_.isEmpty()) return false;
     if (OutraCoisa(QFile::encodeName(destino_))) {
         erro_ = NaoComum(destino_);
-        return false;
-    }
-    // Put over the live database (or a file of it), the new file would destroy it.
-    if (ArquivoTravadoPeloProcesso(destino_)) {
-        erro_ = destino_ + QStringLiteral(": o arquivo está em uso pelo programa (banco de dados aberto)");
         return false;
     }
     const QFileInfo info(destino_);

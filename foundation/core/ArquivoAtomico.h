@@ -10,7 +10,7 @@ namespace zorv {
 // never through a link, with its final mode from the first byte), which is flushed and renamed
 // over the destination. The destination itself is never opened: a symbolic link (or anything
 // but a regular file) standing at its name is refused, and its target left untouched; so is a
-// file of the live database (ArquivoTravadoPeloProcesso), which the rename would replace.
+// file of the live database (RecusaGravacao), which the rename would replace.
 class ArquivoAtomico {
 public:
     // The mode the umask gives a new file (0666 less the umask), for files others read.

@@ -1,15 +1,43 @@
 #pragma once
+#include <QFile>
+#include <QSaveFile>
 #include <QString>
 
 namespace zorv {
 
-// True when `caminho` is a file this process holds a POSIX lock on (its live SQLite database,
-// that database's -shm file, its ZORV.lock), or the -wal, -shm or -journal file of such a
-// database. Opening one of those by other means and closing it would drop every POSIX lock the
-// process holds on it, SQLite's among them, so no other program would see the database in use;
-// writing one would destroy the database. Callers refuse such a file. Nothing is opened to
-// answer (the kernel lists each descriptor's locks in /proc/self/fdinfo); false for a name where
-// no file stands.
+// True when `caminho` is a file of a database this process has open: one it holds a POSIX lock
+// on (the live SQLite database, its -shm file, ZORV.lock), or the -wal, -shm or -journal file
+// beside such a database, reached through any symbolic or hard link and however the name is
+// spelled. A name where no file stands yet counts when a write there would create one of those
+// files (a link left dangling towards DADOS.db-journal, say). Opening one of those by other
+// means and closing it would drop every POSIX lock the process holds on it, SQLite's among
+// them, so no other program would see the database in use; writing one would destroy the
+// database. Callers refuse such a file. Nothing is opened to answer: the files are compared by
+// device and inode, or by folder and name (the kernel lists each descriptor's file and locks in
+// /proc/self).
 bool ArquivoTravadoPeloProcesso(const QString& caminho);
+
+// Empty when the program may write a file at `caminho`; otherwise the message, naming the
+// file, that tells the user why not (it is a file of the live database). Every writer of a file
+// a user named asks it right before touching the name, so a link made after the name was
+// chosen is caught too.
+QString RecusaGravacao(const QString& caminho);
+
+// A file a user named, for writing: open() refuses a file of the live database before touching
+// the name, with RecusaGravacao's message in errorString(). QFile writes through a link;
+// QSaveFile follows a symbolic link and renames over its target.
+template <class Dispositivo> class GravacaoDoUsuario : public Dispositivo {
+public:
+    using Dispositivo::Dispositivo;
+    // The other overloads stay hidden: none of them would ask.
+    bool open(QIODevice::OpenMode modo) override {
+        const QString recusa = RecusaGravacao(this->fileName());
+        if (recusa.isEmpty()) return Dispositivo::open(modo);
+        this->setErrorString(recusa);
+        return false;
+    }
+};
+using ArquivoDoUsuario = GravacaoDoUsuario<QFile>;
+using ArquivoSalvoDoUsuario = GravacaoDoUsuario<QSaveFile>;
 
 } // namespace zorv

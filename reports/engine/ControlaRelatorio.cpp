@@ -3,6 +3,7 @@
 #include <QProgressBar>
 #include <cmath>
 
+#include "ArquivoEmUso.h"
 #include "Contexto.h"
 #include "EscritorDocx.h"
 #include "GErro.h"
@@ -51,6 +52,11 @@ void ReportEngine::RegistraFalha(long numero, const QString& texto) {
     if (estado_.falhaNumero != 0) return;
     estado_.falhaNumero = numero;
     estado_.falhaTexto = texto;
+}
+
+void ReportEngine::RegistraFalhaArquivo(const QString& texto, const QString& caminho) {
+    const QString recusa = RecusaGravacao(caminho);
+    RegistraFalha(kErroArquivoExportacao, recusa.isEmpty() ? texto + caminho : recusa);
 }
 
 void ReportEngine::AcrescentaArquivo(const QString& caminho) {
@@ -146,7 +152,7 @@ void ReportEngine::InicioRel(Elemento& e) {
                         (e.exporta == kExportaHtml ? QStringLiteral("html") : QStringLiteral("txt"));
             s.pastaExportacao = ctx().g_dir_app;
         }
-        auto arquivo = std::make_unique<QFile>(s.destino);
+        auto arquivo = std::make_unique<ArquivoDoUsuario>(s.destino);
         if (arquivo->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             s.arquivo = std::move(arquivo);
             AcrescentaArquivo(s.destino);
@@ -328,7 +334,8 @@ void ReportEngine::GravaFiguraPagina(Elemento& e) {
         jpg.CreateFromPicture(pagina);
         gravou = jpg.SaveJPG(caminho, 90);
     } else if (e.exporta == kExportaBmp) {
-        gravou = pagina.save(caminho, "BMP");
+        ArquivoDoUsuario arquivo(caminho);
+        gravou = arquivo.open(QIODevice::WriteOnly) && pagina.save(&arquivo, "BMP") && arquivo.flush();
     } else {
         SaveGIF gif;
         QPointer<frmGauge> gauge = e.saida->vgFG;
@@ -348,8 +355,11 @@ void ReportEngine::GravaFiguraPagina(Elemento& e) {
         }
         gravou = gif.Grava(pagina, caminho, true, 0xFFFFFF);
     }
-    if (gravou) AcrescentaArquivo(caminho);
-    else RegistraFalha(kErroArquivoExportacao, QStringLiteral("Não foi possível gravar a figura ") + caminho);
+    if (gravou) {
+        AcrescentaArquivo(caminho);
+    } else {
+        RegistraFalhaArquivo(QStringLiteral("Não foi possível gravar a figura "), caminho);
+    }
 }
 
 void ReportEngine::FimRel(Elemento& e) {

@@ -5,6 +5,7 @@
 
 #include <minizip/zip.h>
 
+#include "ArquivoEmUso.h"
 #include "Cores.h"
 
 namespace zorv {
@@ -119,6 +120,9 @@ QString EscritorDocx::DocumentoXml() const {
 }
 
 bool EscritorDocx::Grava(const QString& caminho, QString& erro) const {
+    // The archive is created through the name (a link included), and removed by it on failure.
+    erro = RecusaGravacao(caminho);
+    if (!erro.isEmpty()) return false;
     const QByteArray nome = QFile::encodeName(caminho);
     zipFile zip = zipOpen(nome.constData(), APPEND_STATUS_CREATE);
     if (!zip) {

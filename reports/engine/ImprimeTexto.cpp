@@ -2,6 +2,7 @@
 
 #include <QPrinter>
 
+#include "ArquivoEmUso.h"
 #include "Contexto.h"
 #include "GErro.h"
 #include "Janelas.h"
@@ -109,6 +110,9 @@ void ImprimeTexto::Imprime(const QVariantList& itens) {
     if (!trabalho_) {
         RawPrintSink* sink = impressora_.get();
         if (ParaArquivo) {
+            // The job is appended through the name, a link included.
+            if (const QString recusa = RecusaGravacao(ArquivoSaida); !recusa.isEmpty())
+                throw GErro(kErroImprimirDados, QStringLiteral("ImprimeTexto"), recusa);
             arquivo_ = RawPrintSink::Arquivo(ArquivoSaida);
             sink = arquivo_.get();
         }

@@ -180,7 +180,7 @@ void ReportEngine::ExportaHtml(Elemento& e) {
         if (jpg.SaveJPG(caminho, 90)) {
             AcrescentaArquivo(caminho);
         } else {
-            RegistraFalha(kErroArquivoExportacao, QStringLiteral("Não foi possível gravar a figura ") + caminho);
+            RegistraFalhaArquivo(QStringLiteral("Não foi possível gravar a figura "), caminho);
         }
         url = caminho;
         if (url.startsWith(s.pastaExportacao)) url = url.mid(s.pastaExportacao.size());

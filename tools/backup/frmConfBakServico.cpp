@@ -14,6 +14,7 @@
 #include <QStorageInfo>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <mutex>
 #include <unistd.h>
 
 #include "Arquivos.h"
@@ -41,9 +42,14 @@ QString U(const char* s) {
     return QString::fromUtf8(s);
 }
 
-QString& ProgramaDefinido() {
-    static QString programa;
-    return programa;
+// Read by the service calls on their own threads while a test may set it.
+struct ProgramaDefinido {
+    std::mutex trava;
+    QString programa;
+};
+ProgramaDefinido& Definido() {
+    static ProgramaDefinido d;
+    return d;
 }
 
 // File systems a service must not run from: the network ones and those of user-space
@@ -54,6 +60,19 @@ bool SistemaArquivosRemoto(const QString& pasta) {
                                      QStringLiteral("cifs"),  QStringLiteral("smb3"),
                                      QStringLiteral("smbfs"), QStringLiteral("sshfs")};
     return remotos.contains(tipo) || tipo.startsWith(QLatin1String("fuse."));
+}
+
+// The service layer for the folder. A service started there by hand, without an install, counts
+// as this installation's only when it runs this installation's service program.
+std::unique_ptr<ControleServico> Controle(const QString& dirServico) {
+    return ControleServicoPadrao(dirServico, frmConfBak::ProgramaServico());
+}
+
+// A stop that found the folder held by a process it could not tell to be the service: nothing
+// was signalled, and the user is told why the service did not stop.
+void MostraResultadoParada(int resultado, const QString& dirServico, QWidget* pai) {
+    if (resultado == ERRO_DONO_DESCONHECIDO)
+        CaixaMensagem(CarregaResStringParam(10156, QStringList{dirServico}), CAIXA_EXCLAMACAO, {}, pai);
 }
 
 // Runs the installed service program with its switch; through pkexec where the service
@@ -77,13 +96,16 @@ int RodaProgramaServico(const QString& dirServico, const QStringList& chave) {
 } // namespace
 
 QString frmConfBak::ProgramaServico() {
-    const QString& definido = ProgramaDefinido();
-    return definido.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/quorvel")
-                              : definido;
+    ProgramaDefinido& d = Definido();
+    const std::lock_guard<std::mutex> trava(d.trava);
+    return d.programa.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/quorvel")
+                                : d.programa;
 }
 
 void frmConfBak::DefineProgramaServico(const QString& programa) {
-    ProgramaDefinido() = programa;
+    ProgramaDefinido& d = Definido();
+    const std::lock_guard<std::mutex> trava(d.trava);
+    d.programa = programa;
 }
 
 QWidget* frmConfBak::MontaAvancado() {
@@ -155,11 +177,11 @@ void frmConfBak::IniciaServicoPagina() {
 }
 
 int frmConfBak::PegaConfigServico(const QString& dirServico) {
-    return ControleServicoPadrao(dirServico)->Instalado() ? SERVICO_OK : ERRO_SERVICO_NAO_INSTALADO;
+    return Controle(dirServico)->Instalado() ? SERVICO_OK : ERRO_SERVICO_NAO_INSTALADO;
 }
 
 int frmConfBak::PegaStatusServico(const QString& dirServico) {
-    return ControleServicoPadrao(dirServico)->Estado();
+    return Controle(dirServico)->Estado();
 }
 
 int frmConfBak::InstalarServico(const QString& dirServico) {
@@ -179,11 +201,11 @@ int frmConfBak::DesinstalarServico(const QString& dirServico) {
 }
 
 int frmConfBak::IniciarServico(const QString& dirServico) {
-    return ControleServicoPadrao(dirServico)->Inicia();
+    return Controle(dirServico)->Inicia();
 }
 
 int frmConfBak::PararServico(const QString& dirServico) {
-    return ControleServicoPadrao(dirServico)->Para();
+    return Controle(dirServico)->Para();
 }
 
 void frmConfBak::MostraResultadoInicio(int resultado) {
@@ -308,9 +330,9 @@ void frmConfBak::IniciaOuPara() {
     HabilitaBotoesServico();
     trabalho_->Executa([this, dir, para]() -> TrabalhoServicoBackup::Resposta {
         const int resultado = para ? PararServico(dir) : IniciarServico(dir);
-        return [this, para, resultado] {
+        return [this, dir, para, resultado] {
             agindo_ = false;
-            if (!para) MostraResultadoInicio(resultado);
+            para ? MostraResultadoParada(resultado, dir, this) : MostraResultadoInicio(resultado);
             AtualizaBotoesServico();
         };
     });

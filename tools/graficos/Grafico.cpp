@@ -6,9 +6,10 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <algorithm>
+
+#include "ArquivoEmUso.h"
 
 namespace zorv {
 
@@ -192,8 +193,8 @@ bool Grafico::GravaArquivo(const QString& arquivo, Formato formato) {
     if (arquivo.isEmpty() || !info.absoluteDir().exists()) return false;
     const QSize tamanho = size().isEmpty() ? QSize(362, 293) : size();
     // The picture goes to a temporary file beside the target and takes its name only when
-    // whole, so a failed save leaves an existing file as it was.
-    QSaveFile arquivoFinal(info.absoluteFilePath());
+    // whole, so a failed save leaves an existing file as it was; never a file of the live database.
+    ArquivoSalvoDoUsuario arquivoFinal(info.absoluteFilePath());
     if (!arquivoFinal.open(QIODevice::WriteOnly)) return false;
     bool ok = false;
     if (formato == Svg) {

@@ -19,6 +19,7 @@
 
 #include "Configuracoes.h"
 #include "Embaralha.h"
+#include "EsperaTeste.h"
 #include "GBotao.h"
 #include "Ini.h"
 #include "JanelaCadastroTeste.h"
@@ -75,7 +76,8 @@ protected:
     static void Teclas(QWidget* w, const QString& texto) {
         for (const QChar c : texto) {
             const ushort u = c.unicode();
-            QTest::sendKeyEvent(QTest::Click, w, u < 0x80 ? Qt::Key(QChar(u).toUpper().unicode()) : Qt::Key_unknown,
+            QTest::sendKeyEvent(QTest::Click, w,
+                                u < 0x80 ? Qt::Key(QChar(u).toUpper().unicode()) : Qt::Key_unknown,
                                 QString(c), Qt::NoModifier);
         }
     }
@@ -259,7 +261,7 @@ TEST_P(ConfBak, FechamentoComAlteracoesEhRecusadoTambemAoFecharOPrograma) {
     Clica(f->botAplicar);
     QPointer<frmConfBak> vigia(f);
     Abridores::SubJanela(f)->close();
-    QTRY_VERIFY(vigia.isNull());
+    ASSERT_TRUE(Ate([&] { return vigia.isNull(); }, 5000));
 }
 
 TEST_P(ConfBak, AplicarQueFalhaAvisaEMantemAsAlteracoes) {

@@ -21,6 +21,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include "ApoioTeste.h"
 #include "CaixaMensagem.h"
 #include "CasaTemporaria.h"
 #include "Configuracoes.h"
@@ -29,6 +30,7 @@
 #include "ServicoProcesso.h"
 #include "ServicoSistema.h"
 #include "TarefaBackup.h"
+#include "TravaPastaServico.h"
 #include "Win1252.h"
 #include "frmConfBak.h"
 
@@ -261,6 +263,93 @@ TEST_F(ServicoBackup, ServicoIniciadoAMaoFicaSobControleDaPagina) {
     EXPECT_TRUE(caixas.value(1).startsWith(QString::fromUtf8("O Serviço não foi iniciado.")))
         << caixas.value(1).toStdString();
     EXPECT_FALSE(QFile::exists(Arquivo("VorqaRefresh.ati")));
+}
+
+// A process that keeps SIGTERM blocked, so a stop sent to it stays pending where the test can
+// see it; with a lock file, it first takes a lock on it ("ofd" or "posix") and writes the text
+// given there (empty: its own pid).
+const char* const kAlvo = R"(
+import fcntl, os, signal, struct, sys, time
+signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGTERM})
+if sys.argv[1] != "-":
+    fd = os.open(sys.argv[1], os.O_RDWR | os.O_CREAT, 0o644)
+    if sys.argv[2] == "ofd":
+        fcntl.fcntl(fd, fcntl.F_OFD_SETLK, struct.pack("hhqqixxxx", fcntl.F_WRLCK, 0, 0, 0, 0))
+    else:
+        fcntl.lockf(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    os.ftruncate(fd, 0)
+    os.pwrite(fd, ((sys.argv[3] or str(os.getpid())) + "\n").encode(), 0)
+print("pronto", flush=True)
+time.sleep(600)
+)";
+
+bool IniciaAlvo(QProcess& p, const QStringList& argumentos) {
+    p.start("/usr/bin/python3", QStringList{"-c", kAlvo} + argumentos);
+    return p.waitForStarted() &&
+           teste::Ate([&] { return p.readAllStandardOutput().contains("pronto"); }, 10000);
+}
+
+// Whether a SIGTERM waits, blocked, for the process.
+bool SigtermPendente(qint64 pid) {
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& linha : f.readAll().split('\n'))
+        if (linha.startsWith("SigPnd:") || linha.startsWith("ShdPnd:"))
+            if (linha.mid(7).trimmed().toULongLong(nullptr, 16) & (1ULL << (SIGTERM - 1))) return true;
+    return false;
+}
+
+// The folder's lock file names another process of the account, the service's or another
+// program's lock held on it. "Parar serviço" stops only the lock's real holder, and only when
+// it runs the service program; any other holder gets the can't-tell message and no signal,
+// nor does the process the file names.
+TEST_F(ServicoBackup, PararAvisaSoODonoRealDaTravaQuandoEleEhOServico) {
+    const QString trava = TravaPastaServico::Arquivo(Dir());
+    const struct {
+        const char* caso;
+        const char* travaDeOutro; // the kind of lock another program holds; nullptr: the service's
+        bool textoNomeiaVitima;
+    } casos[] = {
+        {"serviço com o texto trocado", nullptr, true},
+        {"outro programa, trava de descrição", "ofd", true},
+        {"outro programa, trava clássica, seu próprio pid", "posix", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        caixas.clear();
+        QFile::remove(trava);
+        QProcess vitima, outro, servico;
+        ASSERT_TRUE(IniciaAlvo(vitima, {"-"}));
+        const QString texto = c.textoNomeiaVitima ? QString::number(vitima.processId()) : QString();
+        if (c.travaDeOutro) {
+            ASSERT_TRUE(IniciaAlvo(outro, {trava, c.travaDeOutro, texto}));
+        } else {
+            servico.start(Quorvel(), {"--servico", "--dir", Dir()});
+            ASSERT_TRUE(servico.waitForStarted());
+            ASSERT_TRUE(
+                teste::Ate([&] { return Le(trava).trimmed().toLongLong() == servico.processId(); }, 10000));
+            ASSERT_TRUE(teste::GravaBytes(trava, (texto + "\n").toUtf8()));
+        }
+        frmConfBak* f = Abre();
+        EsperaBotoes(kRodando);
+        Clica(f->botIniciar);
+        if (!c.travaDeOutro) {
+            EXPECT_TRUE(servico.waitForFinished(15000));
+            EsperaBotoes(kNaoInstalado);
+            EXPECT_TRUE(caixas.isEmpty()) << caixas.join('\n').toStdString();
+        } else {
+            EXPECT_TRUE(teste::Ate([&] { return !caixas.isEmpty(); }, 10000));
+            EXPECT_EQ(caixas, QStringList{CarregaResStringParam(10156, QStringList{Dir()})});
+            EXPECT_FALSE(SigtermPendente(outro.processId()));
+            EsperaBotoes(kRodando);
+        }
+        EXPECT_FALSE(SigtermPendente(vitima.processId()));
+        form.reset();
+        for (QProcess* p : {&vitima, &outro, &servico}) {
+            p->kill();
+            p->waitForFinished();
+        }
+    }
 }
 
 // Stand-ins for pkexec and systemctl on the PATH: each records its arguments, one per line.

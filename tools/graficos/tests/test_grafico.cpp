@@ -10,8 +10,12 @@
 #include <limits>
 #include <sys/resource.h>
 
+#include "BancoVivoTeste.h"
 #include "CasaTemporaria.h"
+#include "ClausulasSQL.h"
+#include "Contexto.h"
 #include "Grafico.h"
+#include "Recursos.h"
 #include "Twips.h"
 
 namespace zorv {
@@ -234,6 +238,27 @@ TEST_F(GraficoTeste, PastaQueNaoSeGravaNaoDeixaArquivo) {
         QDir(casa.Dir()).entryList({QStringLiteral("*.bmp"), QStringLiteral("*.svg")}, QDir::Files).size(),
         0);
     EXPECT_FALSE(g.GravaArquivo(QString(), JanelaGrafico::Bmp));
+}
+
+// A picture is never saved over a file of the live database, whatever name leads to it: a
+// symbolic link would have its target replaced, a hard link or another spelling written over.
+TEST_F(GraficoTeste, NaoGravaSobreOBancoAberto) {
+    ASSERT_TRUE(AbreArquivoRecursos());
+    ctx().g_palavras_sql = PalavrasSQLPadrao();
+    {
+        teste::BancoVivo banco(casa);
+        Grafico g;
+        Preenche(g);
+        for (JanelaGrafico::Formato formato : {JanelaGrafico::Bmp, JanelaGrafico::Svg}) {
+            for (const teste::BancoVivo::Nome& n : banco.Nomes()) {
+                const std::string antes = banco.Estado();
+                EXPECT_FALSE(g.GravaArquivo(n.caminho, formato)) << n.caso.toStdString();
+                EXPECT_EQ(banco.Estado(), antes) << n.caso.toStdString();
+            }
+            banco.Intacto(formato == JanelaGrafico::Bmp ? QStringLiteral("bmp") : QStringLiteral("svg"));
+        }
+    }
+    FechaArquivoRecursos();
 }
 
 // The address space a drawing may take on top of what the test holds: a scale that runs away
