@@ -89,6 +89,7 @@ void FormataCampos::SetCtPri(std::unique_ptr<FieldControl> controle) {
     if (!ctPri_) return;
     visivel_ = true;
     if (const auto l = ctPri_->Locked()) locked_ = *l;
+    marcadoNaoEditavel_ = ctPri_->WhatsThisHelpID().value_or(0) == -1;
     LigaControle(ctPri_->Widget(), true);
     EmpilhaFundo();
     AcertaBotoes();
@@ -197,7 +198,7 @@ void FormataCampos::DefineColuna(const GColumn& coluna) {
 
 bool FormataCampos::Locked() const {
     if (!ctPri_) return true;
-    if (ctPri_->WhatsThisHelpID().value_or(0) == -1) return true;
+    if (marcadoNaoEditavel_) return true;
     return locked_;
 }
 
@@ -216,8 +217,12 @@ void FormataCampos::AcertaBotoes() {
     const bool recusa = ctPri_ && (Locked() || ctPri_->Locked().value_or(false));
     if (recusa == botoesTravados_) return;
     botoesTravados_ = recusa;
+    // Back with the typing, unless the control itself was disabled (a disabled frame around it
+    // disables them anyway).
+    const QWidget* pri = CtPriWidget();
+    const bool desligado = pri && pri->testAttribute(Qt::WA_ForceDisabled);
     for (const auto& b : ctBot_)
-        if (b) b->SetEnabled(!recusa && Enabled());
+        if (b) b->SetEnabled(!recusa && !desligado);
 }
 
 bool FormataCampos::SomenteLeitura() const {

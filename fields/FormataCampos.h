@@ -333,6 +333,9 @@ private:
     QString mascara_;
     MascaraCampo mask_;
     bool locked_ = false;
+    // The form marks the control not editable (its WhatsThisHelpID -1); kept as the controller
+    // sees the control's property change.
+    bool marcadoNaoEditavel_ = false;
     quint32 corComFoco_ = 65280;
     quint32 corSemFoco_ = 255;
     int estiloComFoco_ = 0;

@@ -90,8 +90,10 @@ bool FormataCampos::eventFilter(QObject* objeto, QEvent* evento) {
     QWidget* pri = CtPriWidget();
     if (evento->type() == QEvent::DynamicPropertyChange && objeto == pri) {
         campoDados_.reset();
-        if (static_cast<QDynamicPropertyChangeEvent*>(evento)->propertyName() == "WhatsThisHelpID")
+        if (static_cast<QDynamicPropertyChangeEvent*>(evento)->propertyName() == "WhatsThisHelpID") {
+            marcadoNaoEditavel_ = ctPri_->WhatsThisHelpID().value_or(0) == -1;
             AcertaTravamento();
+        }
     }
     const auto* memo = qobject_cast<QPlainTextEdit*>(pri);
     if (pri && (objeto == pri || (memo && objeto == memo->viewport()))) {
