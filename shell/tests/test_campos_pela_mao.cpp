@@ -1,25 +1,20 @@
 // What the hand meets in the fields of the record forms: a field that will not take typing
 // looks it, a click that brings the focus selects the whole text however fast the click comes,
 // a refused save leaves the keyboard in the refused field, F4 opens a field's list with or
-// without its button, the filter's "%" means what "*" does, and Ctrl+I reaches the first field.
-#include <QComboBox>
+// without its button, Ctrl+I reaches a field; and the filter's "%" (FiltroPelaMao.h), on SQLite.
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 
+#include "FiltroPelaMao.h"
 #include "FormataCampos.h"
 #include "GColumns.h"
 #include "GTable.h"
 #include "GTables.h"
-#include "MaoNoBalcao.h"
 #include "OrdemServicoTeste.h"
 #include "RecordForm.h"
-#include "RoteiroModal.h"
 #include "TipoColuna.h"
 #include "frmClientes.h"
 #include "frmContasrc.h"
-#include "frmFiltra.h"
-#include "frmForneced.h"
-#include "frmFrm00615.h"
 #include "frmGMCale.h"
 #include "frmOrd_serv.h"
 #include "frmParametr.h"
@@ -121,6 +116,7 @@ protected:
     }
 };
 INSTANTIATE_TEST_SUITE_P(SQLite, CamposPelaMao, ::testing::Values(Motor::SQLite), NomeMotorTeste);
+INSTANTIATE_TEST_SUITE_P(SQLite, FiltroPelaMao, ::testing::Values(Motor::SQLite), NomeMotorTeste);
 
 // Every field of every record form only being viewed, clicked and given End and BackSpace: one
 // whose text stays looks read-only and shows its buttons disabled; one whose text goes looks
@@ -321,36 +317,6 @@ TEST_P(CamposPelaMao, F4AbreAListaDoCampo) {
         EXPECT_TRUE(Linha(campo)->text().startsWith(QString::fromUtf8(c.mostrado)))
             << Linha(campo)->text().toStdString();
         Cancela();
-        Fecha();
-    }
-}
-
-// The filter dialog's LIKE takes "%" as it takes "*": customers whose name begins with P.
-TEST_P(CamposPelaMao, FiltroComPorcentoComoComAsterisco) {
-    int codigo = 0;
-    for (const char* nome : {"PAULO", "PEDRO", "ANA", "MARIA P"})
-        InsereCliente(*banco, QStringLiteral("0000000%1").arg(++codigo), QString::fromUtf8(nome));
-    for (const char* valor : {"P*", "P%"}) {
-        SCOPED_TRACE(valor);
-        auto* f = Abre<frmClientes>("Menu_309(4)");
-        ASSERT_NE(f, nullptr);
-        RoteiroModal roteiro;
-        roteiro.Quando<frmFiltra>(QStringLiteral("condição"), [valor](frmFiltra* d) {
-            Clica(d->cboCampos);
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Nome"));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            Clica(d->cboOperador);
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("L"));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            Clica(d->txtCp0);
-            QTest::keyClicks(d->txtCp0, QString::fromUtf8(valor));
-            Clica(d->botOk);
-        });
-        Tecla(Qt::Key_F, Qt::ControlModifier);
-        EXPECT_TRUE(roteiro.Faltam().isEmpty()) << roteiro.Faltam().join(u',').toStdString();
-        ASSERT_NE(f->vgTb(), nullptr);
-        EXPECT_EQ(f->vgTb()->RecordCount(), 2) << f->vgUltimoFiltro().toStdString();
-        EXPECT_TRUE(Linha(f->txtCampoTab(frmClientes::CpNome))->text().startsWith(u'P'));
         Fecha();
     }
 }
