@@ -366,12 +366,12 @@ TEST_P(RelatoriosFinanceiros, FalhaDoBancoNaCaixaEmPortugues) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         if (c.soPg && !pg) continue;
-        if (c.segura) outra->BeginTrans();
-        outra->Execute(c.antes, QVariantList(), true).finish();
         auto f = Cria("frmRelcp3");
         f->show();
         Digita(f->Campo(5)->texto, QStringLiteral("01032026"));
         Digita(f->Campo(6)->texto, QStringLiteral("31032026"));
+        if (c.segura) outra->BeginTrans();
+        outra->Execute(c.antes, QVariantList(), true).finish();
         QString mensagem, detalhes;
         long numero = 0;
         DBox::Instancia().ExibeJanela = [&](frmMsgErros& janela) {
@@ -382,6 +382,8 @@ TEST_P(RelatoriosFinanceiros, FalhaDoBancoNaCaixaEmPortugues) {
             QTest::mouseClick(janela.botOk, Qt::LeftButton);
         };
         QTest::mouseClick(f->botOk, Qt::LeftButton);
+        // Nothing may reach this case's locals once it is over.
+        DBox::Instancia().ExibeJanela = [](frmMsgErros& janela) { janela.close(); };
         if (c.segura) outra->RollBackTrans();
         if (!c.depois.isEmpty()) outra->Execute(c.depois, QVariantList(), true).finish();
         EXPECT_EQ(numero, c.numero);
