@@ -43,6 +43,8 @@ constexpr int kLargBotao = 570;
 constexpr int kAltBotao = 480;
 constexpr int kBotaoDir = 255;
 constexpr int kMaxTentativas = 3;
+// The trusted-connection box's caption: PostgreSQL reached without a user and password.
+constexpr int kTextoConexaoConfiavel = 27010;
 
 std::function<void(frmControle&)>& exibicao() {
     static std::function<void(frmControle&)> e;
@@ -59,15 +61,21 @@ QString& ultimaEstacao() {
     return e;
 }
 
-int Px(int twips) { return twips / TwipsPorPixelX(); }
-int Py(int twips) { return twips / TwipsPorPixelY(); }
+int Px(int twips) {
+    return twips / TwipsPorPixelX();
+}
+int Py(int twips) {
+    return twips / TwipsPorPixelY();
+}
 
 QString ComBarraFinal(const QString& pasta) {
     if (pasta.isEmpty() || pasta.endsWith(QLatin1Char('/'))) return pasta;
     return pasta + QLatin1Char('/');
 }
 
-QString TituloPasta() { return CarregaResString(5027) + QStringLiteral(" (ZORV VIEW.INI)."); }
+QString TituloPasta() {
+    return CarregaResString(5027) + QStringLiteral(" (ZORV VIEW.INI).");
+}
 
 QLineEdit* NovoTexto(QWidget* pai, const char* nome, int maximo = 0, bool senha = false) {
     auto* t = new QLineEdit(pai);
@@ -114,7 +122,7 @@ frmControle::frmControle(QWidget* parent) : QDialog(parent) {
     txtSenhaDb = NovoTexto(this, "txtSenhaDb", 40, true);
     txtSenhaDb->setToolTip(DicaConexao("PASSWORD"));
     Rotulo(QStringLiteral("Senha"), txtSenhaDb);
-    chkTrusted = new QCheckBox(QStringLiteral("Trusted Connection"), this);
+    chkTrusted = new QCheckBox(CarregaResString(kTextoConexaoConfiavel), this);
     chkTrusted->setObjectName(QStringLiteral("chkTrusted"));
     chkTrusted->setToolTip(DicaConexao("TRUSTED"));
     cboProvider = new QComboBox(this);
@@ -195,13 +203,17 @@ QLabel* frmControle::RotuloDe(QWidget* campo) const {
     return nullptr;
 }
 
-void frmControle::DefineExibicao(std::function<void(frmControle&)> exibe) { exibicao() = std::move(exibe); }
+void frmControle::DefineExibicao(std::function<void(frmControle&)> exibe) {
+    exibicao() = std::move(exibe);
+}
 
 void frmControle::DefineEscolhaPasta(std::function<QString(const QString&, const QString&)> escolhe) {
     escolhaPasta() = std::move(escolhe);
 }
 
-QString frmControle::UltimaEstacao() { return ultimaEstacao(); }
+QString frmControle::UltimaEstacao() {
+    return ultimaEstacao();
+}
 
 bool frmControle::Executa(int vgParaQue) {
     frmControle dialogo(QApplication::activeWindow());
@@ -300,8 +312,8 @@ void frmControle::DispoeControles() {
     };
     const auto botaoDentro = [&](QLineEdit* campo) {
         const QRect g = campo->geometry();
-        botDir->setGeometry(g.right() - Px(30) - Px(kBotaoDir) + 1, g.top() + (g.height() - Py(kBotaoDir)) / 2,
-                            Px(kBotaoDir), Py(kBotaoDir));
+        botDir->setGeometry(g.right() - Px(30) - Px(kBotaoDir) + 1,
+                            g.top() + (g.height() - Py(kBotaoDir)) / 2, Px(kBotaoDir), Py(kBotaoDir));
         botDir->show();
         botDir->raise();
         campo->setTextMargins(0, 0, Px(kBotaoDir + 30), 0);

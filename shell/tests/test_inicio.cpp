@@ -1,7 +1,8 @@
-#include <QFile>
-#include <QLineEdit>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 
@@ -125,7 +126,7 @@ TEST_F(Inicio, NaoACriacaoMostraOErro65500EEncerra) {
     responde = [](const QString& t, int estilo) {
         return t == CarregaResStringParam(1083, QStringList{QStringLiteral("DADOS")}) ? int(RESPOSTA_NAO)
                : (estilo & 7) == CAIXA_SIM_NAO                                        ? int(RESPOSTA_SIM)
-                                                                                       : int(RESPOSTA_OK);
+                                                                                      : int(RESPOSTA_OK);
     };
     EXPECT_FALSE(Inicia());
     EXPECT_EQ(erros, QList<long>{65500});
@@ -243,7 +244,8 @@ TEST_F(Inicio, SenhaDoBancoNaoApareceEFicaAteOutraSerDigitada) {
             EXPECT_EQ(rotulo->text(), QString::fromUtf8("String de conexão"));
             // The hints name the field by its caption.
             for (const QWidget* w : f.findChildren<QWidget*>())
-                EXPECT_FALSE(w->toolTip().contains(QStringLiteral("String Connection"))) << w->objectName().toStdString();
+                EXPECT_FALSE(w->toolTip().contains(QStringLiteral("String Connection")))
+                    << w->objectName().toStdString();
             f.cboTipoDb->setFocus();
             QTest::keyClick(f.cboTipoDb, Qt::Key_Down);
             ASSERT_TRUE(f.txtSenhaDb->isVisible());
@@ -257,6 +259,26 @@ TEST_F(Inicio, SenhaDoBancoNaoApareceEFicaAteOutraSerDigitada) {
         EXPECT_EQ(Ini(QStringLiteral("Tipo de DADOS")), QString::number(BANCO_POSTGRESQL)) << c.digitada;
         EXPECT_EQ(DecodificaTexto(Ini(QStringLiteral("Senha de DADOS"))), c.guardada) << c.digitada;
     }
+}
+
+// PostgreSQL chosen by the keyboard shows the trusted-connection box under a Portuguese
+// caption; ticked by a click, it disables the password and is stored under the INI key of old.
+TEST_F(Inicio, ConexaoConfiavelComLegendaEmPortugues) {
+    passos = {[&](frmControle& f) {
+        f.cboTipoDb->setFocus();
+        QTest::keyClick(f.cboTipoDb, Qt::Key_Down);
+        ASSERT_TRUE(f.chkTrusted->isVisible());
+        EXPECT_EQ(f.chkTrusted->text(), CarregaResString(27010));
+        EXPECT_FALSE(f.chkTrusted->text().contains(QStringLiteral("Trusted")));
+        EXPECT_TRUE(f.txtSenhaDb->isEnabled());
+        QTest::mouseClick(f.chkTrusted, Qt::LeftButton, {}, QPoint(6, f.chkTrusted->height() / 2));
+        EXPECT_TRUE(f.chkTrusted->isChecked());
+        EXPECT_FALSE(f.txtSenhaDb->isEnabled());
+        Clica(f.botOk);
+    }};
+    Inicia(); // no server answers here: the start ends after the settings are stored
+    Encerra();
+    EXPECT_EQ(Ini(QStringLiteral("Trusted Connection de DADOS")), QStringLiteral("1"));
 }
 
 TEST_F(Inicio, PastaVaziaNaoPassaQuandoVisivel) {
@@ -276,7 +298,8 @@ TEST_F(Inicio, NomeDaEstacaoGuardadoSoComConfirmacao) {
     qunsetenv("ESTACAO");
     for (const bool grava : {false, true}) {
         responde = [grava](const QString& t, int) {
-            return t == CarregaResString(5100) ? (grava ? int(RESPOSTA_SIM) : int(RESPOSTA_NAO)) : int(RESPOSTA_OK);
+            return t == CarregaResString(5100) ? (grava ? int(RESPOSTA_SIM) : int(RESPOSTA_NAO))
+                                               : int(RESPOSTA_OK);
         };
         passos = {[](frmControle& f) {
             QTest::keyClicks(f.txtEstacao, QStringLiteral("CAIXA2"));
@@ -284,7 +307,9 @@ TEST_F(Inicio, NomeDaEstacaoGuardadoSoComConfirmacao) {
         }};
         EXPECT_FALSE(Inicia()); // the database dialog is left open
         EXPECT_EQ(ctx().g_estacao, QStringLiteral("CAIXA2 - "));
-        EXPECT_EQ(QSettings(QStringLiteral("TRELMA"), QStringLiteral("ZORV")).value(QStringLiteral("Estacao")).toString(),
+        EXPECT_EQ(QSettings(QStringLiteral("TRELMA"), QStringLiteral("ZORV"))
+                      .value(QStringLiteral("Estacao"))
+                      .toString(),
                   grava ? QStringLiteral("CAIXA2") : QString());
         Encerra();
     }
@@ -311,7 +336,8 @@ TEST_F(Inicio, PastaDeConsultasSemBarraFinalEModeloSemPasta) {
 // first login; the 25 characters the user window allows log in.
 TEST_F(Inicio, SenhasDosUsuarios) {
     const QString ini = casa.Arquivo(QStringLiteral("ZORV.INI"));
-    GravaIni(QStringLiteral("Opcoes"), QStringLiteral("Senha inicial do supervisor"), QStringLiteral("Inicial9"), ini);
+    GravaIni(QStringLiteral("Opcoes"), QStringLiteral("Senha inicial do supervisor"),
+             QStringLiteral("Inicial9"), ini);
     passos = {Aceita(), Aceita(), Entra(QStringLiteral("supervisor"), QStringLiteral("inicial9"))};
     ASSERT_TRUE(Inicia());
     const QString grupo = CodificaTexto(CarregaResString(11166).toUpper());
@@ -326,9 +352,7 @@ TEST_F(Inicio, SenhasDosUsuarios) {
     EXPECT_EQ(sessao().g_grupo, CarregaResString(11166).toUpper());
     passos = {Entra(QStringLiteral("antigo"), QStringLiteral("velha"))};
     ASSERT_TRUE(Login(frmControle::MODO_RELOGIN));
-    passos = {[&](frmControle& f) {
-        Entra(QStringLiteral("longo"), longa.toLower())(f);
-    }};
+    passos = {[&](frmControle& f) { Entra(QStringLiteral("longo"), longa.toLower())(f); }};
     ASSERT_TRUE(Login(frmControle::MODO_RELOGIN));
     EXPECT_EQ(sessao().g_usuario, QStringLiteral("LONGO"));
 
