@@ -4,9 +4,9 @@
 #include <exception>
 
 #include "Contexto.h"
+#include "ServicosShell.h"
 #include "GErro.h"
 #include "Recursos.h"
-#include "ServicosShell.h"
 #include "frmMsgErros.h"
 
 namespace zorv {

@@ -61,21 +61,15 @@ QString& ultimaEstacao() {
     return e;
 }
 
-int Px(int twips) {
-    return twips / TwipsPorPixelX();
-}
-int Py(int twips) {
-    return twips / TwipsPorPixelY();
-}
+int Px(int twips) { return twips / TwipsPorPixelX(); }
+int Py(int twips) { return twips / TwipsPorPixelY(); }
 
 QString ComBarraFinal(const QString& pasta) {
     if (pasta.isEmpty() || pasta.endsWith(QLatin1Char('/'))) return pasta;
     return pasta + QLatin1Char('/');
 }
 
-QString TituloPasta() {
-    return CarregaResString(5027) + QStringLiteral(" (ZORV VIEW.INI).");
-}
+QString TituloPasta() { return CarregaResString(5027) + QStringLiteral(" (ZORV VIEW.INI)."); }
 
 QLineEdit* NovoTexto(QWidget* pai, const char* nome, int maximo = 0, bool senha = false) {
     auto* t = new QLineEdit(pai);
@@ -203,17 +197,13 @@ QLabel* frmControle::RotuloDe(QWidget* campo) const {
     return nullptr;
 }
 
-void frmControle::DefineExibicao(std::function<void(frmControle&)> exibe) {
-    exibicao() = std::move(exibe);
-}
+void frmControle::DefineExibicao(std::function<void(frmControle&)> exibe) { exibicao() = std::move(exibe); }
 
 void frmControle::DefineEscolhaPasta(std::function<QString(const QString&, const QString&)> escolhe) {
     escolhaPasta() = std::move(escolhe);
 }
 
-QString frmControle::UltimaEstacao() {
-    return ultimaEstacao();
-}
+QString frmControle::UltimaEstacao() { return ultimaEstacao(); }
 
 bool frmControle::Executa(int vgParaQue) {
     frmControle dialogo(QApplication::activeWindow());
@@ -312,8 +302,8 @@ void frmControle::DispoeControles() {
     };
     const auto botaoDentro = [&](QLineEdit* campo) {
         const QRect g = campo->geometry();
-        botDir->setGeometry(g.right() - Px(30) - Px(kBotaoDir) + 1,
-                            g.top() + (g.height() - Py(kBotaoDir)) / 2, Px(kBotaoDir), Py(kBotaoDir));
+        botDir->setGeometry(g.right() - Px(30) - Px(kBotaoDir) + 1, g.top() + (g.height() - Py(kBotaoDir)) / 2,
+                            Px(kBotaoDir), Py(kBotaoDir));
         botDir->show();
         botDir->raise();
         campo->setTextMargins(0, 0, Px(kBotaoDir + 30), 0);

@@ -18,12 +18,12 @@
 #include "ApoioTeste.h"
 #include "CasaTemporaria.h"
 #include "Contexto.h"
+#include "ServicosShell.h"
 #include "DBox.h"
 #include "EnvioEmail.h"
 #include "GErro.h"
 #include "Ini.h"
 #include "Recursos.h"
-#include "ServicosShell.h"
 #include "Twips.h"
 #include "frmMsgErros.h"
 

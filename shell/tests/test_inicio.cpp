@@ -1,8 +1,8 @@
+#include <QFile>
+#include <QLineEdit>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 
@@ -126,7 +126,7 @@ TEST_F(Inicio, NaoACriacaoMostraOErro65500EEncerra) {
     responde = [](const QString& t, int estilo) {
         return t == CarregaResStringParam(1083, QStringList{QStringLiteral("DADOS")}) ? int(RESPOSTA_NAO)
                : (estilo & 7) == CAIXA_SIM_NAO                                        ? int(RESPOSTA_SIM)
-                                                                                      : int(RESPOSTA_OK);
+                                                                                       : int(RESPOSTA_OK);
     };
     EXPECT_FALSE(Inicia());
     EXPECT_EQ(erros, QList<long>{65500});
@@ -244,8 +244,7 @@ TEST_F(Inicio, SenhaDoBancoNaoApareceEFicaAteOutraSerDigitada) {
             EXPECT_EQ(rotulo->text(), QString::fromUtf8("String de conexão"));
             // The hints name the field by its caption.
             for (const QWidget* w : f.findChildren<QWidget*>())
-                EXPECT_FALSE(w->toolTip().contains(QStringLiteral("String Connection")))
-                    << w->objectName().toStdString();
+                EXPECT_FALSE(w->toolTip().contains(QStringLiteral("String Connection"))) << w->objectName().toStdString();
             f.cboTipoDb->setFocus();
             QTest::keyClick(f.cboTipoDb, Qt::Key_Down);
             ASSERT_TRUE(f.txtSenhaDb->isVisible());
@@ -298,8 +297,7 @@ TEST_F(Inicio, NomeDaEstacaoGuardadoSoComConfirmacao) {
     qunsetenv("ESTACAO");
     for (const bool grava : {false, true}) {
         responde = [grava](const QString& t, int) {
-            return t == CarregaResString(5100) ? (grava ? int(RESPOSTA_SIM) : int(RESPOSTA_NAO))
-                                               : int(RESPOSTA_OK);
+            return t == CarregaResString(5100) ? (grava ? int(RESPOSTA_SIM) : int(RESPOSTA_NAO)) : int(RESPOSTA_OK);
         };
         passos = {[](frmControle& f) {
             QTest::keyClicks(f.txtEstacao, QStringLiteral("CAIXA2"));
@@ -307,9 +305,7 @@ TEST_F(Inicio, NomeDaEstacaoGuardadoSoComConfirmacao) {
         }};
         EXPECT_FALSE(Inicia()); // the database dialog is left open
         EXPECT_EQ(ctx().g_estacao, QStringLiteral("CAIXA2 - "));
-        EXPECT_EQ(QSettings(QStringLiteral("TRELMA"), QStringLiteral("ZORV"))
-                      .value(QStringLiteral("Estacao"))
-                      .toString(),
+        EXPECT_EQ(QSettings(QStringLiteral("TRELMA"), QStringLiteral("ZORV")).value(QStringLiteral("Estacao")).toString(),
                   grava ? QStringLiteral("CAIXA2") : QString());
         Encerra();
     }
@@ -336,8 +332,7 @@ TEST_F(Inicio, PastaDeConsultasSemBarraFinalEModeloSemPasta) {
 // first login; the 25 characters the user window allows log in.
 TEST_F(Inicio, SenhasDosUsuarios) {
     const QString ini = casa.Arquivo(QStringLiteral("ZORV.INI"));
-    GravaIni(QStringLiteral("Opcoes"), QStringLiteral("Senha inicial do supervisor"),
-             QStringLiteral("Inicial9"), ini);
+    GravaIni(QStringLiteral("Opcoes"), QStringLiteral("Senha inicial do supervisor"), QStringLiteral("Inicial9"), ini);
     passos = {Aceita(), Aceita(), Entra(QStringLiteral("supervisor"), QStringLiteral("inicial9"))};
     ASSERT_TRUE(Inicia());
     const QString grupo = CodificaTexto(CarregaResString(11166).toUpper());
@@ -352,7 +347,9 @@ TEST_F(Inicio, SenhasDosUsuarios) {
     EXPECT_EQ(sessao().g_grupo, CarregaResString(11166).toUpper());
     passos = {Entra(QStringLiteral("antigo"), QStringLiteral("velha"))};
     ASSERT_TRUE(Login(frmControle::MODO_RELOGIN));
-    passos = {[&](frmControle& f) { Entra(QStringLiteral("longo"), longa.toLower())(f); }};
+    passos = {[&](frmControle& f) {
+        Entra(QStringLiteral("longo"), longa.toLower())(f);
+    }};
     ASSERT_TRUE(Login(frmControle::MODO_RELOGIN));
     EXPECT_EQ(sessao().g_usuario, QStringLiteral("LONGO"));
 
