@@ -41,7 +41,16 @@ using namespace zorv::teste;
 using F = FinanceirosTeste;
 
 // The listings' fixture and helpers are shared with the receivables' tests.
-class RelatoriosFinanceiros : public ListagensFinanceirasTeste {};
+class RelatoriosFinanceiros : public ListagensFinanceirasTeste {
+protected:
+    // Another station's connection to the test's database, in this process.
+    GDataBase* OutraConexao(GConnection& conexao) {
+        GDataBase* outra = GetParam() == Motor::PostgreSQL ? BancoPostgreSQL(conexao, nomeBanco)
+                                                           : BancoSQLite(conexao, casa.Dir(), nomeBanco);
+        outra->OpenConnection(false);
+        return outra;
+    }
+};
 
 // The rows each filter lists, in the listing's order: both ends of a period, the situation
 // test, the paid prefix, the overdue cut-off, the supplier range by case-insensitive names,
@@ -296,9 +305,7 @@ TEST_P(RelatoriosFinanceiros, RodapeEFechamentoQueNaoCabem) {
 TEST_P(RelatoriosFinanceiros, ContasTravadasEsperamComAJanelaAberta) {
     const bool pg = GetParam() == Motor::PostgreSQL;
     GConnection conexao2;
-    GDataBase* outra =
-        pg ? BancoPostgreSQL(conexao2, nomeBanco) : BancoSQLite(conexao2, casa.Dir(), nomeBanco);
-    outra->OpenConnection(false);
+    GDataBase* outra = OutraConexao(conexao2);
     auto f = Prepara({"frmRelcp4", {}});
     f->show();
     f->opcFrame0Cp[DestJanela]->click();
@@ -342,9 +349,7 @@ TEST_P(RelatoriosFinanceiros, ContasTravadasEsperamComAJanelaAberta) {
 TEST_P(RelatoriosFinanceiros, FalhaDoBancoNaCaixaEmPortugues) {
     const bool pg = GetParam() == Motor::PostgreSQL;
     GConnection conexao2;
-    GDataBase* outra =
-        pg ? BancoPostgreSQL(conexao2, nomeBanco) : BancoSQLite(conexao2, casa.Dir(), nomeBanco);
-    outra->OpenConnection(false);
+    GDataBase* outra = OutraConexao(conexao2);
     const QString renomeia = QStringLiteral("ALTER TABLE \"Contas a pagar\" RENAME COLUMN \"%1\" TO \"%2\"");
     const struct {
         const char* nome;
