@@ -17,14 +17,12 @@ AtalhosResultados::AtalhosResultados(frmBrowse* janela) : QObject(janela), janel
 bool AtalhosResultados::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() != QEvent::KeyPress || !janela_) return false;
     const auto* tecla = static_cast<QKeyEvent*>(evento);
-    const Qt::KeyboardModifiers modificadores = tecla->modifiers() & ~Qt::KeypadModifier;
-    const bool ctrlF4 = tecla->key() == Qt::Key_F4 && modificadores == Qt::ControlModifier;
-    const bool esc = tecla->key() == Qt::Key_Escape && modificadores == Qt::NoModifier;
-    if (!ctrlF4 && !esc) return false;
+    if (tecla->key() != Qt::Key_F4 || (tecla->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier)
+        return false;
     QWidget* moldura = janela_;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(janela_->parentWidget())) moldura = sub;
     auto* alvo = qobject_cast<QWidget*>(objeto);
-    if (!alvo || (alvo != moldura && !(ctrlF4 && moldura->isAncestorOf(alvo)))) return false;
+    if (!alvo || (alvo != moldura && !moldura->isAncestorOf(alvo))) return false;
     if (janela_->grdBrowse()->Status() != 1 || janela_->grdBrowse()->PreEditing()) return false;
     janela_->Fecha();
     return true;

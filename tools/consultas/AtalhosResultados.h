@@ -6,10 +6,9 @@ namespace zorv {
 
 class frmBrowse;
 
-// The keys that close a stored query's results window as any child window closes: Ctrl+F4
-// wherever the keyboard is in it (the desktops' key schemes other than Windows' give the
-// document area no such key), and Esc on its frame (inside it the window takes Esc itself).
-// While a row of its grid is being edited both keys are the grid's.
+// Ctrl+F4 closes a stored query's results window wherever the keyboard is in it, as it closes a
+// child window on Windows: the desktops' other key schemes give the document area no such key
+// (Esc the window takes itself). While a row of its grid is being edited the key is the grid's.
 class AtalhosResultados : public QObject {
 public:
     explicit AtalhosResultados(frmBrowse* janela);
