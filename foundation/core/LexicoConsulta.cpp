@@ -214,8 +214,8 @@ LeituraConsulta LeConsulta(const QString& s, bool jet) {
         i = f;
     }
 
-    const auto simbolo = [&t](size_t k, const char* s) {
-        return k < t.size() && t[k].tipo == TipoLexico::Simbolo && t[k].texto == QLatin1String(s);
+    const auto simbolo = [&t](size_t k, const char* sinal) {
+        return k < t.size() && t[k].tipo == TipoLexico::Simbolo && t[k].texto == QLatin1String(sinal);
     };
     // CONVERT's first argument is a type, with its size in parentheses at most, and nothing
     // else: whatever stands there otherwise would go to the engine unread.
