@@ -12,6 +12,7 @@
 #include "CaixaMensagem.h"
 #include "ConexaoAplicacao.h"
 #include "ContasOrdemServico.h"
+#include "DepoisDoClique.h"
 #include "DBox.h"
 #include "FormataCampos.h"
 #include "GBotao.h"
@@ -358,7 +359,7 @@ void frmFrm00608::CampoSaiu(int indice) {
     CarregaVariaveis(1);
     LocalizaFornecedor();
     AtualizaExibicao();
-    if (indice == 7 || indice == 8) Reposition(false, true);
+    if (indice == 7 || indice == 8) DepoisDoClique(this, [this] { Reposition(false, true); });
 }
 
 void frmFrm00608::CampoAlterado(int indice) {

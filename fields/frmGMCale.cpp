@@ -1,6 +1,7 @@
 #include "frmGMCale.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -259,6 +260,7 @@ void frmGMCale::Le(const ConsultaLista& consulta, const QVariant& chave) {
     }
     colunasLidas_.clear();
     linhas_.clear();
+    ausentes_.clear();
     FonteListaValores* fonte = campo ? campo->DataBase() : nullptr;
     if (fonte && !aberta_.Source.trimmed().isEmpty()) {
         try {
@@ -309,14 +311,71 @@ void frmGMCale::PreencheGrade() {
     std::vector<int> indices;
     for (const Coluna& c : colunas_)
         indices.push_back(IndiceColuna(c.nome));
-    for (int l = 0; l < linhas_.size(); ++l) {
-        for (size_t c = 0; c < colunas_.size(); ++c) {
-            const int i = indices[c];
-            const QVariant v = i >= 0 && i < linhas_.at(l).size() ? linhas_.at(l).at(i) : QVariant();
-            grdListaG->setItem(l, int(c), new QTableWidgetItem(FormataValor(v, colunas_[c])));
-        }
-    }
+    for (int l = 0; l < linhas_.size(); ++l)
+        PreencheLinha(l, indices);
     if (!aberta_.Source.trimmed().isEmpty()) grdListaG->resizeColumnsToContents();
+}
+
+void frmGMCale::PreencheLinha(int linha, const std::vector<int>& indices) {
+    for (size_t c = 0; c < colunas_.size() && c < indices.size(); ++c) {
+        const int i = indices[c];
+        const QVariant v = i >= 0 && i < linhas_.at(linha).size() ? linhas_.at(linha).at(i) : QVariant();
+        grdListaG->setItem(linha, int(c), new QTableWidgetItem(FormataValor(v, colunas_[c])));
+    }
+}
+
+int frmGMCale::LinhaDoCodigo(const QVariant& codigo) {
+    const CampoTransferencia* campo = CtTransfer();
+    if (!campo || SemValor(codigo)) return -1;
+    // Codes compare as numbers when both are: a code typed short meets its row in the list.
+    const QString chave = campo->BoundColumn();
+    for (int l = 0; l < linhas_.size(); ++l)
+        if (MesmoValor(ValorLinha(l, chave), codigo)) return l;
+    QVariant procurado = codigo;
+    const QString texto = codigo.toString().trimmed();
+    const FonteListaValores* fonte = campo->DataBase();
+    const QString mascara =
+        fonte ? fonte->MascaraColuna(ClausulaSQL(campo->Source(), SQL_FROM), SemColchetesGMCale(chave)) : QString();
+    const bool soDigitos = !texto.isEmpty() && std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.isDigit(); });
+    if (soDigitos && !mascara.isEmpty() && mascara.count(u'9') == mascara.size() && texto.size() < mascara.size())
+        procurado = texto.rightJustified(mascara.size(), QLatin1Char('0'));
+    return LeCodigo(procurado);
+}
+
+int frmGMCale::LeCodigo(const QVariant& codigo) {
+    CampoTransferencia* campo = CtTransfer();
+    FonteListaValores* fonte = campo ? campo->DataBase() : nullptr;
+    const QString marca = codigo.toString().toUpper();
+    ConsultaLista c = ConsultaCodigo();
+    if (!fonte || c.Source.trimmed().isEmpty() || ausentes_.contains(marca)) return -1;
+    c.Where = QStringLiteral("[") + SemColchetesGMCale(campo->BoundColumn()) + QStringLiteral("] = ?");
+    c.Valores = {codigo};
+    c.OrderBy.clear();
+    QStringList colunas;
+    QList<QVariantList> linhas;
+    try {
+        fonte->Le(c, colunas, linhas);
+    } catch (const GErro& e) {
+        qWarning().noquote() << "frmGMCale:" << e.what();
+        return -1;
+    }
+    if (linhas.isEmpty() || (!colunasLidas_.isEmpty() && colunas != colunasLidas_)) {
+        ausentes_.insert(marca);
+        return -1;
+    }
+    colunasLidas_ = colunas;
+    linhas_ << linhas.first();
+    const int linha = int(linhas_.size()) - 1;
+    if (grdListaG->columnCount() == 0) {
+        PreencheGrade();
+    } else {
+        std::vector<int> indices;
+        for (const Coluna& col : colunas_)
+            indices.push_back(IndiceColuna(col.nome));
+        grdListaG->setRowCount(linha + 1);
+        PreencheLinha(linha, indices);
+    }
+    return linha;
 }
 
 QVariant frmGMCale::ValorLinha(int linha, const QString& coluna) const {
@@ -446,7 +505,6 @@ void frmGMCale::MostraSelecao(bool mostra) {
 // --- Selection and search -------------------------------------------------------------------
 
 QString frmGMCale::SelecionaItem(const QVariant& valor, bool SoEste) {
-    CampoTransferencia* campo = CtTransfer();
     if (OqMostrar == kListaCodigo && EhCampoCodigo()) {
         const ConsultaLista c = ConsultaCodigo();
         const bool reabre = !lida_ || restrita_ || !(c == pedida_);
@@ -457,15 +515,10 @@ QString frmGMCale::SelecionaItem(const QVariant& valor, bool SoEste) {
             OpenList();
         }
         SelecionaLinha(-1);
-        if (SemValor(valor)) return {};
-        const QString chave = campo->BoundColumn();
-        for (int l = 0; l < linhas_.size(); ++l) {
-            if (MesmoValor(ValorLinha(l, chave), valor)) {
-                SelecionaLinha(l);
-                return TextoMostrado(l);
-            }
-        }
-        return {};
+        const int l = LinhaDoCodigo(valor);
+        if (l < 0) return {};
+        SelecionaLinha(l);
+        return TextoMostrado(l);
     }
     if (OqMostrar == kPesquisa) {
         OpenList();
