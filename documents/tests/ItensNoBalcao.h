@@ -232,3 +232,82 @@ TEST_P(ItensNoBalcao, GerarNoPrimeiroClique) {
 
 } // namespace zorv::teste
 
+
+namespace zorv::teste {
+
+// A part code typed short into an items grid is the part it names ("2": 00000002); a code that
+// names none is refused with a message when its cell is left, and kept there to be mended.
+TEST_P(ItensNoBalcao, CodigoCurtoNaGradeDeItens) {
+    struct Documento {
+        const char* nome;
+        const char* menu;
+        QStringList resto; // the cells after the part, Tab between them
+        const char* sql;
+    };
+    const Documento documentos[] = {
+        {"order", "Menu_309(0)", {"", "1"}, "SELECT \"Código da peça\" FROM \"Itens da os\" ORDER BY \"Seq\""},
+        {"quotation", "Menu_309(2)", {"1"},
+         "SELECT \"Código da peça\" FROM \"Itens do orçamento\" ORDER BY \"Seq\""},
+        {"invoice", "Menu_309(1)", {"1", "4,00"},
+         "SELECT \"Código da peça\" FROM \"Itens da nota de entrada\" ORDER BY \"Item\""},
+    };
+    for (const Documento& d : documentos) {
+        SCOPED_TRACE(d.nome);
+        auto* f = Abre<ModeloCadastro>(d.menu);
+        ASSERT_TRUE(f);
+        GListV* g = f->Grid().value(0);
+        LinhaNaGrade(g, QStringList{QStringLiteral("2")} + d.resto);
+        EXPECT_TRUE(Todas().isEmpty()) << Todas().toStdString();
+        const QString gravados = QStringLiteral("00000001|00000003|00000002");
+        EXPECT_EQ(Linhas(d.sql).join(u'|'), gravados);
+
+        ClicaCelula(g, g->ItemCount() - 1, 1);
+        Escreve(QStringLiteral("9"));
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(mensagens.size(), 1) << Todas().toStdString();
+        EXPECT_TRUE(mensagens[0].contains(QStringLiteral("Peças ou serviços não cadastrado: 9"))) << mensagens[0].toStdString();
+        EXPECT_EQ(g->Col(), 1) << "the refused cell keeps the keyboard";
+        EXPECT_EQ(Mostrado(g, g->ItemCount() - 1, 1), QStringLiteral("9"));
+        Tecla(Qt::Key_Escape);
+        Tecla(Qt::Key_Escape);
+        EXPECT_EQ(Linhas(d.sql).join(u'|'), gravados) << "nothing stored";
+        Fecha();
+    }
+}
+
+// Rows added to the catalogues after the order's look-ups read them (here by another connection,
+// as another station adds them) show in the order's grids: the new part beside its code, the new
+// payment form.
+TEST_P(ItensNoBalcao, ConsultaDaGradeAchaLinhasNovas) {
+    auto* f = Abre<frmOrd_serv>("Menu_309(0)");
+    ASSERT_TRUE(f);
+    GListV* itens = f->Grid().value(0);
+    GListV* pagamentos = f->Grid().value(1);
+    // A row begun by its quantity: its empty part or payment form has the look-up read its list.
+    const auto comecaELarga = [](GListV* g) {
+        ClicaCelula(g, g->ItemCount() - 1, 3);
+        Escreve(QStringLiteral("5"));
+        Tecla(Qt::Key_Escape);
+        Tecla(Qt::Key_Escape);
+    };
+    comecaELarga(itens);
+    Aba(f->Abas(), 1);
+    comecaELarga(pagamentos);
+    Insere("INSERT INTO \"Peças ou serviços\" (\"Código da peça\", \"Tipo\", \"Descrição\", \"Preço de venda\", "
+           "\"Estoque atual\") VALUES ('00000004', 'PEÇA', 'CORREIA DENTADA', 40, 100)");
+    InsereForma(*banco, QStringLiteral("CARTAO"), false);
+
+    Aba(f->Abas(), 0);
+    LinhaNaGrade(itens, {"00000004", "", "1"});
+    const int nova = LinhaDaPeca(itens, QStringLiteral("00000004"));
+    ASSERT_GE(nova, 0) << Todas().toStdString();
+    EXPECT_TRUE(Mostrado(itens, nova, 1).startsWith(QStringLiteral("CORREIA DENTADA")))
+        << Mostrado(itens, nova, 1).toStdString();
+    Aba(f->Abas(), 1);
+    LinhaNaGrade(pagamentos, {"CARTAO", "15032024", "10,00"});
+    EXPECT_EQ(Linhas("SELECT \"Descrição da forma\" FROM \"Pagamentos\""), QStringList{QStringLiteral("CARTAO")});
+    EXPECT_EQ(Mostrado(pagamentos, 0, 1), QStringLiteral("CARTAO"));
+    EXPECT_TRUE(Todas().isEmpty()) << Todas().toStdString();
+}
+
+} // namespace zorv::teste
