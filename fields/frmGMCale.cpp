@@ -244,34 +244,41 @@ void frmGMCale::OpenList() {
 }
 
 void frmGMCale::Le(const ConsultaLista& consulta, const QVariant& chave) {
-    CampoTransferencia* campo = CtTransfer();
     pedida_ = consulta;
-    aberta_ = consulta;
     lida_ = true;
-    restrita_ = chave.isValid() && campo;
-    if (restrita_) {
-        // One key while a record loads: the rest of the list is read when it drops down.
-        const QString cond =
-            QStringLiteral("[") + SemColchetesGMCale(campo->BoundColumn()) + QStringLiteral("] = ?");
-        aberta_.Where = consulta.Where.isEmpty()
-                            ? cond
-                            : QStringLiteral("(") + consulta.Where + QStringLiteral(") AND ") + cond;
-        aberta_.Valores = {chave};
-    }
-    colunasLidas_.clear();
-    linhas_.clear();
+    // One key while a record loads: the rest of the list is read when it drops down.
+    restrita_ = chave.isValid() && CtTransfer();
+    aberta_ = restrita_ ? ComChave(consulta, chave) : consulta;
     ausentes_.clear();
-    FonteListaValores* fonte = campo ? campo->DataBase() : nullptr;
-    if (fonte && !aberta_.Source.trimmed().isEmpty()) {
-        try {
-            fonte->Le(aberta_, colunasLidas_, linhas_);
-        } catch (const GErro& e) {
-            qWarning().noquote() << "frmGMCale:" << e.what();
-            colunasLidas_.clear();
-            linhas_.clear();
-        }
-    }
+    LeFonte(aberta_, colunasLidas_, linhas_);
     PreencheGrade();
+}
+
+ConsultaLista frmGMCale::ComChave(const ConsultaLista& consulta, const QVariant& chave) const {
+    ConsultaLista c = consulta;
+    const CampoTransferencia* campo = CtTransfer();
+    const QString cond =
+        QStringLiteral("[") + SemColchetesGMCale(campo ? campo->BoundColumn() : QString()) + QStringLiteral("] = ?");
+    c.Where = consulta.Where.isEmpty() ? cond : QStringLiteral("(") + consulta.Where + QStringLiteral(") AND ") + cond;
+    c.Valores = {chave};
+    return c;
+}
+
+bool frmGMCale::LeFonte(const ConsultaLista& consulta, QStringList& colunas, QList<QVariantList>& linhas) {
+    colunas.clear();
+    linhas.clear();
+    const CampoTransferencia* campo = CtTransfer();
+    FonteListaValores* fonte = campo ? campo->DataBase() : nullptr;
+    if (!fonte || consulta.Source.trimmed().isEmpty()) return false;
+    try {
+        fonte->Le(consulta, colunas, linhas);
+        return true;
+    } catch (const GErro& e) {
+        qWarning().noquote() << "frmGMCale:" << e.what();
+        colunas.clear();
+        linhas.clear();
+        return false;
+    }
 }
 
 int frmGMCale::IndiceColuna(const QString& nome) const {
@@ -308,12 +315,17 @@ void frmGMCale::PreencheGrade() {
     for (size_t c = 0; c < colunas_.size(); ++c)
         grdListaG->setColumnHidden(int(c), colunas_[c].oculta);
     grdListaG->setRowCount(int(linhas_.size()));
-    std::vector<int> indices;
-    for (const Coluna& c : colunas_)
-        indices.push_back(IndiceColuna(c.nome));
+    const std::vector<int> indices = IndicesDasColunas();
     for (int l = 0; l < linhas_.size(); ++l)
         PreencheLinha(l, indices);
     if (!aberta_.Source.trimmed().isEmpty()) grdListaG->resizeColumnsToContents();
+}
+
+std::vector<int> frmGMCale::IndicesDasColunas() const {
+    std::vector<int> indices;
+    for (const Coluna& c : colunas_)
+        indices.push_back(IndiceColuna(c.nome));
+    return indices;
 }
 
 void frmGMCale::PreencheLinha(int linha, const std::vector<int>& indices) {
@@ -324,41 +336,40 @@ void frmGMCale::PreencheLinha(int linha, const std::vector<int>& indices) {
     }
 }
 
-int frmGMCale::LinhaDoCodigo(const QVariant& codigo) {
+int frmGMCale::LinhaNaLista(const QVariant& codigo) const {
     const CampoTransferencia* campo = CtTransfer();
     if (!campo || SemValor(codigo)) return -1;
-    // Codes compare as numbers when both are: a code typed short meets its row in the list.
-    const QString chave = campo->BoundColumn();
+    // Codes compare as numbers when both are: a code typed short meets its row.
     for (int l = 0; l < linhas_.size(); ++l)
-        if (MesmoValor(ValorLinha(l, chave), codigo)) return l;
+        if (MesmoValor(ValorLinha(l, campo->BoundColumn()), codigo)) return l;
+    return -1;
+}
+
+int frmGMCale::LinhaDoCodigo(const QVariant& codigo) {
+    const int linha = LinhaNaLista(codigo);
+    const CampoTransferencia* campo = CtTransfer();
+    if (linha >= 0 || !campo || SemValor(codigo)) return linha;
     QVariant procurado = codigo;
     const QString texto = codigo.toString().trimmed();
     const FonteListaValores* fonte = campo->DataBase();
-    const QString mascara =
-        fonte ? fonte->MascaraColuna(ClausulaSQL(campo->Source(), SQL_FROM), SemColchetesGMCale(chave)) : QString();
-    const bool soDigitos = !texto.isEmpty() && std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.isDigit(); });
-    if (soDigitos && !mascara.isEmpty() && mascara.count(u'9') == mascara.size() && texto.size() < mascara.size())
+    const QString mascara = fonte ? fonte->MascaraColuna(ClausulaSQL(campo->Source(), SQL_FROM),
+                                                         SemColchetesGMCale(campo->BoundColumn()))
+                                  : QString();
+    const bool digitos =
+        !texto.isEmpty() && std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.isDigit(); });
+    if (digitos && !mascara.isEmpty() && mascara.count(u'9') == mascara.size() && texto.size() < mascara.size())
         procurado = texto.rightJustified(mascara.size(), QLatin1Char('0'));
     return LeCodigo(procurado);
 }
 
 int frmGMCale::LeCodigo(const QVariant& codigo) {
-    CampoTransferencia* campo = CtTransfer();
-    FonteListaValores* fonte = campo ? campo->DataBase() : nullptr;
     const QString marca = codigo.toString().toUpper();
-    ConsultaLista c = ConsultaCodigo();
-    if (!fonte || c.Source.trimmed().isEmpty() || ausentes_.contains(marca)) return -1;
-    c.Where = QStringLiteral("[") + SemColchetesGMCale(campo->BoundColumn()) + QStringLiteral("] = ?");
-    c.Valores = {codigo};
+    if (ausentes_.contains(marca)) return -1;
+    ConsultaLista c = ComChave(ConsultaCodigo(), codigo);
     c.OrderBy.clear();
     QStringList colunas;
     QList<QVariantList> linhas;
-    try {
-        fonte->Le(c, colunas, linhas);
-    } catch (const GErro& e) {
-        qWarning().noquote() << "frmGMCale:" << e.what();
-        return -1;
-    }
+    if (!LeFonte(c, colunas, linhas)) return -1;
     if (linhas.isEmpty() || (!colunasLidas_.isEmpty() && colunas != colunasLidas_)) {
         ausentes_.insert(marca);
         return -1;
@@ -369,11 +380,8 @@ int frmGMCale::LeCodigo(const QVariant& codigo) {
     if (grdListaG->columnCount() == 0) {
         PreencheGrade();
     } else {
-        std::vector<int> indices;
-        for (const Coluna& col : colunas_)
-            indices.push_back(IndiceColuna(col.nome));
         grdListaG->setRowCount(linha + 1);
-        PreencheLinha(linha, indices);
+        PreencheLinha(linha, IndicesDasColunas());
     }
     return linha;
 }
@@ -508,14 +516,16 @@ QString frmGMCale::SelecionaItem(const QVariant& valor, bool SoEste) {
     if (OqMostrar == kListaCodigo && EhCampoCodigo()) {
         const ConsultaLista c = ConsultaCodigo();
         const bool reabre = !lida_ || restrita_ || !(c == pedida_);
-        if (!SemValor(valor) && SoEste && reabre) {
+        const bool leuAChave = !SemValor(valor) && SoEste && reabre;
+        if (leuAChave) {
             PreparaModo();
             Le(c, valor);
         } else {
             OpenList();
         }
         SelecionaLinha(-1);
-        const int l = LinhaDoCodigo(valor);
+        // A key just read alone needs no second look in the table.
+        const int l = leuAChave ? LinhaNaLista(valor) : LinhaDoCodigo(valor);
         if (l < 0) return {};
         SelecionaLinha(l);
         return TextoMostrado(l);
