@@ -506,7 +506,8 @@ void GListVEdicao::CodigoSemLinha(ArgsLinha& a, int coluna) const {
         if (st.ComboTable.isEmpty() || !SemValor(st.EditValue) || st.EditText.trimmed().isEmpty()) continue;
         a.IsValid = false;
         a.Column = i;
-        a.ErrorMessage = CarregaResStringParam(kTextoCodigoSemLinha, QStringList{st.ComboTable, st.EditText.trimmed()});
+        a.ErrorMessage =
+            CarregaResStringParam(kTextoCodigoSemLinha, QStringList{st.ComboTable, st.EditText.trimmed()});
         return;
     }
 }

@@ -1,7 +1,6 @@
 #include "frmGMCale.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,6 +8,7 @@
 #include <QPainter>
 #include <QTableWidget>
 #include <QtDebug>
+#include <algorithm>
 
 #include "CampoTransferencia.h"
 #include "ClausulasSQL.h"
@@ -257,9 +257,11 @@ void frmGMCale::Le(const ConsultaLista& consulta, const QVariant& chave) {
 ConsultaLista frmGMCale::ComChave(const ConsultaLista& consulta, const QVariant& chave) const {
     ConsultaLista c = consulta;
     const CampoTransferencia* campo = CtTransfer();
-    const QString cond =
-        QStringLiteral("[") + SemColchetesGMCale(campo ? campo->BoundColumn() : QString()) + QStringLiteral("] = ?");
-    c.Where = consulta.Where.isEmpty() ? cond : QStringLiteral("(") + consulta.Where + QStringLiteral(") AND ") + cond;
+    const QString cond = QStringLiteral("[") + SemColchetesGMCale(campo ? campo->BoundColumn() : QString()) +
+                         QStringLiteral("] = ?");
+    c.Where = consulta.Where.isEmpty()
+                  ? cond
+                  : QStringLiteral("(") + consulta.Where + QStringLiteral(") AND ") + cond;
     c.Valores = {chave};
     return c;
 }
@@ -357,7 +359,8 @@ int frmGMCale::LinhaDoCodigo(const QVariant& codigo) {
                                   : QString();
     const bool digitos =
         !texto.isEmpty() && std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.isDigit(); });
-    if (digitos && !mascara.isEmpty() && mascara.count(u'9') == mascara.size() && texto.size() < mascara.size())
+    if (digitos && !mascara.isEmpty() && mascara.count(u'9') == mascara.size() &&
+        texto.size() < mascara.size())
         procurado = texto.rightJustified(mascara.size(), QLatin1Char('0'));
     return LeCodigo(procurado);
 }

@@ -9,8 +9,8 @@
 #include <QTimer>
 
 #include "BalcaoTeste.h"
-#include "GAreaMDI.h"
 #include "DocumentosEntradaTeste.h"
+#include "GAreaMDI.h"
 #include "GBotao.h"
 #include "GListVBarras.h"
 #include "GListVLista.h"
@@ -35,19 +35,22 @@ protected:
         InsereOrcamento(*banco, kOrcamento, QStringLiteral("00000001"));
         InsereNota(*banco, kNota, QStringLiteral("0000001"), QStringLiteral("123"), QDate(2024, 3, 15));
         // Each document holds the part 00000001 (2 x 30,00) and the service 00000003 (1 x 50,00).
-        Insere("INSERT INTO \"Itens da os\" (\"Código da os\", \"Seq\", \"Código da peça\", \"Descrição\", "
-               "\"Quantidade\", \"Valor unitário\", \"Subtotal\") VALUES (?, 1, '00000001', 'FILTRO DE ÓLEO', 2, "
-               "30, 60), (?, 2, '00000003', 'MÃO DE OBRA', 1, 50, 50)",
-               {kOrdem, kOrdem});
-        Insere("UPDATE \"Ordem de serviço\" SET \"Valor total peças\" = 60, \"Valor total\" = 110, \"Valor total "
-               "liq\" = 110");
+        Insere(
+            "INSERT INTO \"Itens da os\" (\"Código da os\", \"Seq\", \"Código da peça\", \"Descrição\", "
+            "\"Quantidade\", \"Valor unitário\", \"Subtotal\") VALUES "
+            "(?, 1, '00000001', 'FILTRO DE ÓLEO', 2, 30, 60), (?, 2, '00000003', 'MÃO DE OBRA', 1, 50, 50)",
+            {kOrdem, kOrdem});
+        Insere("UPDATE \"Ordem de serviço\" SET \"Valor total peças\" = 60, \"Valor total\" = 110, "
+               "\"Valor total liq\" = 110");
         InsereItemOrcamento(*banco, kOrcamento, 1, QStringLiteral("00000001"), 2, 30);
         InsereItemOrcamento(*banco, kOrcamento, 2, QStringLiteral("00000003"), 1, 50);
         Insere("UPDATE \"Orçamento\" SET \"Total\" = 110");
-        Insere("INSERT INTO \"Itens da nota de entrada\" (\"Código da entrada\", \"Item\", \"Código da peça\", "
-               "\"Descrição\", \"Quantidade\", \"Valor unitário\", \"Valor do desconto\", \"Total\") VALUES (?, 1, "
-               "'00000001', 'FILTRO DE ÓLEO', 2, 30, 0, 60), (?, 2, '00000003', 'MÃO DE OBRA', 1, 50, 0, 50)",
-               {kNota, kNota});
+        Insere(
+            "INSERT INTO \"Itens da nota de entrada\" (\"Código da entrada\", \"Item\", \"Código da peça\", "
+            "\"Descrição\", \"Quantidade\", \"Valor unitário\", \"Valor do desconto\", \"Total\") VALUES "
+            "(?, 1, '00000001', 'FILTRO DE ÓLEO', 2, 30, 0, 60), "
+            "(?, 2, '00000003', 'MÃO DE OBRA', 1, 50, 0, 50)",
+            {kNota, kNota});
         Insere("UPDATE \"Nota de entrada\" SET \"Total dos produtos\" = 110, \"Total da nota\" = 110");
         Contadores();
     }
@@ -143,18 +146,33 @@ TEST_P(ItensNoBalcao, TelaMostraOGravadoAposCadaItem) {
         const char* totais;    // the stored header totals, in the fields' order
         QStringList nova;      // the cells of a row of the part 00000002, 1 x 63,70
     };
+    const char* const totaisOrdem = "SELECT \"Valor total peças\", \"Valor total\", \"Valor total liq\", "
+                                    "\"Valor total liq\" FROM \"Ordem de serviço\"";
     const Documento documentos[] = {
-        {"order", "Menu_309(0)", 3, 5, {5, 6, 20, 8},
+        {"order",
+         "Menu_309(0)",
+         3,
+         5,
+         {5, 6, 20, 8},
          "SELECT \"Subtotal\" FROM \"Itens da os\" WHERE \"Código da peça\" = ?",
-         "SELECT \"Valor total peças\", \"Valor total\", \"Valor total liq\", \"Valor total liq\" FROM \"Ordem "
-         "de serviço\"",
+         totaisOrdem,
          {"00000002", "", "1", "63,70"}},
-        {"quotation", "Menu_309(2)", 2, 4, {3},
+        {"quotation",
+         "Menu_309(2)",
+         2,
+         4,
+         {3},
          "SELECT \"Total\" FROM \"Itens do orçamento\" WHERE \"Código da peça\" = ?",
-         "SELECT \"Total\" FROM \"Orçamento\"", {"00000002", "1", "63,70"}},
-        {"invoice", "Menu_309(1)", 2, 5, {4, 6},
+         "SELECT \"Total\" FROM \"Orçamento\"",
+         {"00000002", "1", "63,70"}},
+        {"invoice",
+         "Menu_309(1)",
+         2,
+         5,
+         {4, 6},
          "SELECT \"Total\" FROM \"Itens da nota de entrada\" WHERE \"Código da peça\" = ?",
-         "SELECT \"Total dos produtos\", \"Total da nota\" FROM \"Nota de entrada\"", {"00000002", "1", "63,70"}},
+         "SELECT \"Total dos produtos\", \"Total da nota\" FROM \"Nota de entrada\"",
+         {"00000002", "1", "63,70"}},
     };
     // The header totals after each step: the part's quantity 2 -> 3, the new row, its delete.
     const qint64 esperados[] = {14000, 20370, 14000};
@@ -171,7 +189,8 @@ TEST_P(ItensNoBalcao, TelaMostraOGravadoAposCadaItem) {
             EXPECT_EQ(gravados.last(), esperados[passo]);
             for (int i = 0; i < d.campos.size(); ++i)
                 EXPECT_EQ(Centavos(Texto(f->txtCampoTab(d.campos[i]))), gravados[i])
-                    << "txtCp(" << d.campos[i] << ") shows " << Texto(f->txtCampoTab(d.campos[i])).toStdString();
+                    << "txtCp(" << d.campos[i] << ") shows "
+                    << Texto(f->txtCampoTab(d.campos[i])).toStdString();
         };
         Celula(g, LinhaDaPeca(g, QStringLiteral("00000001")), d.quantidade, QStringLiteral("3"));
         const QList<qint64> linha = Gravados(d.linha, {QStringLiteral("00000001")});
@@ -211,7 +230,8 @@ TEST_P(ItensNoBalcao, GerarNoPrimeiroClique) {
     };
     const Caso casos[] = {
         {"order", "Menu_309(0)", 11, 12, "BOL", "SELECT CAST(\"Valor\" AS TEXT) FROM \"Pagamentos\""},
-        {"invoice", "Menu_309(1)", 7, 8, "DUP", "SELECT CAST(\"Valor\" AS TEXT) FROM \"Pagamentos da entrada\""},
+        {"invoice", "Menu_309(1)", 7, 8, "DUP",
+         "SELECT CAST(\"Valor\" AS TEXT) FROM \"Pagamentos da entrada\""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -232,7 +252,6 @@ TEST_P(ItensNoBalcao, GerarNoPrimeiroClique) {
 
 } // namespace zorv::teste
 
-
 namespace zorv::teste {
 
 // A part code typed short into an items grid is the part it names ("2": 00000002); a code that
@@ -245,10 +264,17 @@ TEST_P(ItensNoBalcao, CodigoCurtoNaGradeDeItens) {
         const char* sql;
     };
     const Documento documentos[] = {
-        {"order", "Menu_309(0)", {"", "1"}, "SELECT \"Código da peça\" FROM \"Itens da os\" ORDER BY \"Seq\""},
-        {"quotation", "Menu_309(2)", {"1"},
+        {"order",
+         "Menu_309(0)",
+         {"", "1"},
+         "SELECT \"Código da peça\" FROM \"Itens da os\" ORDER BY \"Seq\""},
+        {"quotation",
+         "Menu_309(2)",
+         {"1"},
          "SELECT \"Código da peça\" FROM \"Itens do orçamento\" ORDER BY \"Seq\""},
-        {"invoice", "Menu_309(1)", {"1", "4,00"},
+        {"invoice",
+         "Menu_309(1)",
+         {"1", "4,00"},
          "SELECT \"Código da peça\" FROM \"Itens da nota de entrada\" ORDER BY \"Item\""},
     };
     for (const Documento& d : documentos) {
@@ -265,7 +291,8 @@ TEST_P(ItensNoBalcao, CodigoCurtoNaGradeDeItens) {
         Escreve(QStringLiteral("9"));
         Tecla(Qt::Key_Tab);
         ASSERT_EQ(mensagens.size(), 1) << Todas().toStdString();
-        EXPECT_TRUE(mensagens[0].contains(QStringLiteral("Peças ou serviços não cadastrado: 9"))) << mensagens[0].toStdString();
+        EXPECT_TRUE(mensagens[0].contains(QStringLiteral("Peças ou serviços não cadastrado: 9")))
+            << mensagens[0].toStdString();
         EXPECT_EQ(g->Col(), 1) << "the refused cell keeps the keyboard";
         EXPECT_EQ(Mostrado(g, g->ItemCount() - 1, 1), QStringLiteral("9"));
         Tecla(Qt::Key_Escape);
@@ -293,8 +320,9 @@ TEST_P(ItensNoBalcao, ConsultaDaGradeAchaLinhasNovas) {
     comecaELarga(itens);
     Aba(f->Abas(), 1);
     comecaELarga(pagamentos);
-    Insere("INSERT INTO \"Peças ou serviços\" (\"Código da peça\", \"Tipo\", \"Descrição\", \"Preço de venda\", "
-           "\"Estoque atual\") VALUES ('00000004', 'PEÇA', 'CORREIA DENTADA', 40, 100)");
+    Insere(
+        "INSERT INTO \"Peças ou serviços\" (\"Código da peça\", \"Tipo\", \"Descrição\", \"Preço de venda\", "
+        "\"Estoque atual\") VALUES ('00000004', 'PEÇA', 'CORREIA DENTADA', 40, 100)");
     InsereForma(*banco, QStringLiteral("CARTAO"), false);
 
     Aba(f->Abas(), 0);
@@ -305,7 +333,8 @@ TEST_P(ItensNoBalcao, ConsultaDaGradeAchaLinhasNovas) {
         << Mostrado(itens, nova, 1).toStdString();
     Aba(f->Abas(), 1);
     LinhaNaGrade(pagamentos, {"CARTAO", "15032024", "10,00"});
-    EXPECT_EQ(Linhas("SELECT \"Descrição da forma\" FROM \"Pagamentos\""), QStringList{QStringLiteral("CARTAO")});
+    EXPECT_EQ(Linhas("SELECT \"Descrição da forma\" FROM \"Pagamentos\""),
+              QStringList{QStringLiteral("CARTAO")});
     EXPECT_EQ(Mostrado(pagamentos, 0, 1), QStringLiteral("CARTAO"));
     EXPECT_TRUE(Todas().isEmpty()) << Todas().toStdString();
 }
