@@ -452,6 +452,8 @@ void GListVEdicao::ReportaRecusa(int coluna, const QString& mensagem) {
             v->MarcaEditorSujo();
             v->SyncEditor();
         }
+        // Its text selected: what is typed next replaces the refused value.
+        if (QWidget* e = EditorCelula(); e && e->isVisible()) editor_->SetSel(0, int(editor_->Text().size()));
     }
     // The refused cell keeps the keyboard: Esc and typing go on reaching the grid.
     if (v) v->RetomaFoco();

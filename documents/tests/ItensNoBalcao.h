@@ -295,6 +295,10 @@ TEST_P(ItensNoBalcao, CodigoCurtoNaGradeDeItens) {
             << mensagens[0].toStdString();
         EXPECT_EQ(g->Col(), 1) << "the refused cell keeps the keyboard";
         EXPECT_EQ(Mostrado(g, g->ItemCount() - 1, 1), QStringLiteral("9"));
+        // Typed over: "1" is the part 00000001; the row is then dropped.
+        Escreve(QStringLiteral("1"));
+        EXPECT_TRUE(Mostrado(g, g->ItemCount() - 1, 1).endsWith(QStringLiteral("00000001")))
+            << Mostrado(g, g->ItemCount() - 1, 1).toStdString();
         Tecla(Qt::Key_Escape);
         Tecla(Qt::Key_Escape);
         EXPECT_EQ(Linhas(d.sql).join(u'|'), gravados) << "nothing stored";
