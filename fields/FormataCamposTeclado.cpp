@@ -313,19 +313,20 @@ void FormataCampos::AbreListaPeloTeclado() {
 }
 
 bool FormataCampos::ProcuraCodigo(const QString& candidato) {
-    int comeca = -1;
-    for (int l = 0; l < dropDown_->ListCount(); ++l) {
-        const QString codigo = TextoDe(dropDown_->ValorLinha(l, boundColumn_));
-        if (QString::compare(codigo, candidato, Qt::CaseInsensitive) == 0) {
-            dropDown_->SelecionaLinha(l);
-            dropDown_->PegaSelecao(false);
-            SetSel(0, int(Text().size()));
-            return true;
-        }
-        if (comeca < 0 && codigo.startsWith(candidato, Qt::CaseInsensitive)) comeca = l;
+    // The code typed whole, typed short or added since the list was read.
+    const int linha = dropDown_->LinhaDoCodigo(candidato);
+    if (linha >= 0) {
+        dropDown_->SelecionaLinha(linha);
+        dropDown_->PegaSelecao(false);
+        SetSel(0, int(Text().size()));
+        return true;
     }
-    if (comeca < 0) return false;
-    // A code not yet whole: the field shows what was typed and holds no row.
+    bool comeca = std::all_of(candidato.begin(), candidato.end(), [](QChar c) { return c.isDigit(); });
+    for (int l = 0; l < dropDown_->ListCount() && !comeca; ++l)
+        comeca = TextoDe(dropDown_->ValorLinha(l, boundColumn_)).startsWith(candidato, Qt::CaseInsensitive);
+    if (!comeca) return false;
+    // A code not yet whole, or digits that name none: the field shows what was typed and holds
+    // no row, for whoever settles the field (a grid refuses it when its cell is left).
     dropDown_->SelecionaLinha(-1);
     vgValueAtual = QVariant();
     SetText(candidato);
