@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "../../consultas/tests/JanelaConsultasTeste.h"
 #include "BarraFerramentas.h"
 #include "GBotao.h"
 #include "GListVCabecalho.h"
@@ -15,6 +14,7 @@
 #include "GrafaSelecao.h"
 #include "Grafico.h"
 #include "ImprimeForm.h"
+#include "JanelaConsultasTeste.h"
 #include "Janelas.h"
 #include "RelogioFixo.h"
 #include "TextoPdf.h"

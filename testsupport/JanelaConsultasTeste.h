@@ -1,6 +1,7 @@
 #pragma once
-// The query windows' tests: the real main window over the test database, the list of saved
-// queries registered, a store in the test's home folder and a fixed table of view rights.
+// The tests of the query windows and of the graphs drawn from a query's results: the real main
+// window over the test database, the list of saved queries registered, a store in the test's
+// home folder and a fixed table of view rights (the test links zorv_consultas).
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
