@@ -130,6 +130,19 @@ mdiZORV::mdiZORV(QWidget* parent) : QMainWindow(parent), abridores_(nullptr) {
         despacho_->Executa([this, &item] { Aciona(item); });
     });
     for (QAction* a : std::as_const(menus_)) despacho_->RegistraAtalho(a);
+    // Ctrl+F6 and Ctrl+Shift+F6 go to the next and the previous document window, as in any
+    // multiple-document program.
+    const std::pair<const char*, void (QMdiArea::*)()> trocas[] = {
+        {"Ctrl+F6", &QMdiArea::activateNextSubWindow},
+        {"Ctrl+Shift+F6", &QMdiArea::activatePreviousSubWindow}};
+    for (const auto& [atalho, troca] : trocas) {
+        auto* a = new QAction(this);
+        a->setShortcut(QKeySequence(QString::fromLatin1(atalho)));
+        a->setShortcutContext(Qt::WidgetShortcut);
+        connect(a, &QAction::triggered, this,
+                [this, troca] { despacho_->Executa([this, troca] { (area_->*troca)(); }); });
+        despacho_->RegistraAtalho(a);
+    }
     menus_.value(QStringLiteral("Menu_Barra"))->setCheckable(true);
     menus_.value(QStringLiteral("Menu_Ajuda"))->setCheckable(true);
     menuPropGrades_ = CriaMenuPropGrades(this);
@@ -249,10 +262,14 @@ void mdiZORV::AtualizaBotoes(QWidget* form, int situacao, bool preencheOrdens) {
     }
 }
 
-// The record counter: the rows of the form's main recordset; empty and hidden without one.
+// The record counter: the rows of the form's main recordset; empty and hidden without one. Only
+// the record forms, the company parameters and the browse window have one: a report's or a
+// settlement's own recordset counts rows the user does not page through.
 void mdiZORV::AtualizaContador(FormContract* contrato) {
     QLabel* contador = barra_->Contador();
-    GRecordSet* rs = contrato ? contrato->vgTb() : nullptr;
+    const int tipo = contrato ? contrato->vgTipo() : TipoPrincipal;
+    const bool temRegistros = tipo == TipoRegistro || tipo == TipoParametros || tipo == TipoBrowse;
+    GRecordSet* rs = temRegistros ? contrato->vgTb() : nullptr;
     if (rs) {
         contador->setText(TextoContador(barra_->BaseContador(), rs->RecordCount()));
         contador->show();

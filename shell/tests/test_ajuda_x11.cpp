@@ -1,12 +1,14 @@
 // F1 in the main window asks the desktop to open the help guide: on a real X display, with a
 // stand-in `xdg-open` first on PATH that writes down what it was asked to open. A guide found
-// nowhere is said, naming the folders looked in, and nothing is opened.
+// nowhere is said, naming the folders looked in, and nothing is opened; a guide no browser
+// opened is said with its place.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "Contexto.h"
+#include "EsperaTeste.h"
 #include "PrincipalTeste.h"
 
 using namespace zorv;
@@ -56,6 +58,22 @@ TEST_F(Ajuda, F1AbreOGuiaNoNavegador) {
     QApplication::processEvents();
     EXPECT_EQ(Aberto(), QUrl::fromLocalFile(QFileInfo(guia).absoluteFilePath()).toString());
     EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
+}
+
+// With no browser the desktop's opener gives up (xdg-open ends with 3): the guide's place is said.
+TEST_F(Ajuda, SemNavegadorDizOndeEstaOGuia) {
+    const QString guia =
+        QDir(qEnvironmentVariable("ZORV_SHARE_DIR")).filePath(QStringLiteral("Help/ZORV.html"));
+    QFile script(bin.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(script.open(QIODevice::Append));
+    script.write("exit 3\n");
+    script.close();
+    QTest::keyClick(janela.get(), Qt::Key_F1);
+    ASSERT_TRUE(Ate([this] { return !caixas.isEmpty(); }, 10000)) << "F1 said nothing";
+    EXPECT_FALSE(Aberto().isEmpty()) << "the opener was asked";
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_TRUE(caixas[0].contains(QDir::toNativeSeparators(QFileInfo(guia).absoluteFilePath())))
+        << caixas[0].toStdString();
 }
 
 TEST_F(Ajuda, GuiaAusenteDizOndeFoiProcurado) {
