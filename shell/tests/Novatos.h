@@ -236,7 +236,9 @@ TEST_P(Novatos, ContadorSaiComASuaJanela) {
     Menu("Menu_580(0)");
     ASSERT_EQ(janela->FormAtivoWidget()->objectName(), QStringLiteral("frmContasrc"));
     RoteiroModal roteiro;
-    roteiro.Quando<frmFiltra>(QStringLiteral("filtro"), [](frmFiltra* d) {
+    QString duranteOFiltro = QStringLiteral("?");
+    roteiro.Quando<frmFiltra>(QStringLiteral("filtro"), [&](frmFiltra* d) {
+        duranteOFiltro = Contagem();
         Escolhe(d->cboCampos, QStringLiteral("Valor"));
         Escolhe(d->cboOperador, QStringLiteral(">"));
         Clica(d->txtCp0);
@@ -247,6 +249,7 @@ TEST_P(Novatos, ContadorSaiComASuaJanela) {
     Clica(relatorio->botFiltra);
     EXPECT_TRUE(roteiro.Faltam().isEmpty()) << roteiro.Faltam().join(u',').toStdString();
     EXPECT_TRUE(relatorio->txtCriterio->toPlainText().contains(QStringLiteral("99999")));
+    EXPECT_EQ(duranteOFiltro, QString()) << "the report, under its filter, is still the window in use";
     EXPECT_EQ(janela->FormAtivoWidget(), relatorio);
     EXPECT_EQ(Contagem(), QString()) << "the receivables form's count stays behind";
 }
