@@ -25,6 +25,8 @@
 #include "RegistroFinanceiro.h"
 #include "ReportForm.h"
 #include "RoteiroModal.h"
+#include "frmBaixapg.h"
+#include "frmBrowse.h"
 #include "frmFiltra.h"
 #include "frmSenhas.h"
 
@@ -219,12 +221,24 @@ TEST_P(Novatos, ContadorSaiComASuaJanela) {
     ASSERT_TRUE(Abertas().isEmpty());
     EXPECT_EQ(Contagem(), QString()) << "the record form closed";
 
+    // The settlement's payable picked in its search window, which counts the open payables.
     Menu("Menu_580(4)");
-    ASSERT_EQ(Abertas(), QStringList{QStringLiteral("frmBaixapg")});
+    QWidget* baixa = janela->FormAtivoWidget();
+    ASSERT_EQ(baixa->objectName(), QStringLiteral("frmBaixapg"));
     EXPECT_EQ(Contagem(), QString()) << "the settlement pages through no records";
-    Tecla(Qt::Key_Escape);
-    ASSERT_TRUE(Abertas().isEmpty());
+    Clica(baixa->findChild<QWidget*>(QStringLiteral("bottxtCampo0(1)")));
+    auto* pesquisa = Ativo<frmBrowse>();
+    ASSERT_TRUE(pesquisa);
+    EXPECT_EQ(Contagem(), QStringLiteral("3 Reg"));
+    ClicaCelula(pesquisa->grdBrowse(), 0, 1);
+    Tecla(Qt::Key_Return);
+    ASSERT_FALSE(pesquisa->isVisible()) << "the search window serving a field hides once it picked";
+    EXPECT_FALSE(qobject_cast<frmBaixapg*>(baixa)->txtCampoTab(0)->CtPriWidget()->property("text").toString().isEmpty());
+    EXPECT_EQ(Contagem(), QString()) << "the search window went away";
+    Clica(qobject_cast<frmBaixapg*>(baixa)->botCancela());
+    EXPECT_FALSE(Abertas().contains(QStringLiteral("frmBaixapg")));
     EXPECT_EQ(Contagem(), QString()) << "the settlement closed";
+    Fecha();
 
     // The receivables open, then their report's filter, clicked, finds nothing.
     Menu("Menu_580(0)");

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "Arquivos.h"
 #include "Contexto.h"
 #include "EsperaTeste.h"
 #include "PrincipalTeste.h"
@@ -30,11 +31,16 @@ protected:
         caminho = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(bin.path()) + ':' + caminho);
         Principal::SetUp();
+        // A failed hand-over's own notice is kept with the boxes, never left waiting for a click.
+        atual_ = this;
+        DefineAvisoAbertura([](const QString& mensagem, const QString&) { atual_->caixas << mensagem; });
         ctx().g_dir_app = casa.Dir();
         janela->activateWindow();
         QApplication::setActiveWindow(janela.get());
     }
     void TearDown() override {
+        DefineAvisoAbertura(nullptr);
+        atual_ = nullptr;
         Principal::TearDown();
         qputenv("PATH", caminho);
     }
@@ -48,6 +54,7 @@ protected:
     QTemporaryDir bin;
     QString registro;
     QByteArray caminho;
+    static inline Ajuda* atual_ = nullptr;
 };
 
 TEST_F(Ajuda, F1AbreOGuiaNoNavegador) {
