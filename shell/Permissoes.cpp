@@ -234,7 +234,8 @@ void AplicaPermissoesMenu(QWidget* principal) {
 
 QString TabelaRecusada(const QString& janela) {
     GDataBase* banco = BancoAplicacao();
-    if (!banco) return {};
+    // Before a login no group's rights apply.
+    if (!banco || sessao().g_grupo.isEmpty()) return {};
     for (const TabelaDaJanela& t : TabelasDaJanela(janela)) {
         qint16 mascara = 0;
         try {

@@ -41,7 +41,7 @@ void AplicaPermissoesMenu(QWidget* principal);
 
 // The first table the window of that name reads or writes without the logged group holding the
 // rights it needs there (the registration's, else the program's list); empty when the group
-// reaches them all, the window reaches none, or no database is open.
+// reaches them all, the window reaches none, or no database is open or no group logged in.
 QString TabelaRecusada(const QString& janela);
 // Closes the main window's document windows the logged group may not reach (after a login as
 // another user).
