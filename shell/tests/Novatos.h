@@ -223,8 +223,8 @@ TEST_P(Novatos, ContadorSaiComASuaJanela) {
 
     // The settlement's payable picked in its search window, which counts the open payables.
     Menu("Menu_580(4)");
-    QWidget* baixa = janela->FormAtivoWidget();
-    ASSERT_EQ(baixa->objectName(), QStringLiteral("frmBaixapg"));
+    auto* baixa = Ativo<frmBaixapg>();
+    ASSERT_TRUE(baixa);
     EXPECT_EQ(Contagem(), QString()) << "the settlement pages through no records";
     Clica(baixa->findChild<QWidget*>(QStringLiteral("bottxtCampo0(1)")));
     auto* pesquisa = Ativo<frmBrowse>();
@@ -233,9 +233,9 @@ TEST_P(Novatos, ContadorSaiComASuaJanela) {
     ClicaCelula(pesquisa->grdBrowse(), 0, 1);
     Tecla(Qt::Key_Return);
     ASSERT_FALSE(pesquisa->isVisible()) << "the search window serving a field hides once it picked";
-    EXPECT_FALSE(qobject_cast<frmBaixapg*>(baixa)->txtCampoTab(0)->CtPriWidget()->property("text").toString().isEmpty());
+    EXPECT_FALSE(Linha(baixa->txtCampoTab(0))->text().isEmpty()) << "the payable picked";
     EXPECT_EQ(Contagem(), QString()) << "the search window went away";
-    Clica(qobject_cast<frmBaixapg*>(baixa)->botCancela());
+    Clica(baixa->botCancela());
     EXPECT_FALSE(Abertas().contains(QStringLiteral("frmBaixapg")));
     EXPECT_EQ(Contagem(), QString()) << "the settlement closed";
     Fecha();
