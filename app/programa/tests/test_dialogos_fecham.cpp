@@ -70,7 +70,7 @@ protected:
     QWidget* ImpressaoDaGrade() {
         if (!temConta_) {
             Sql(QStringLiteral("INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Número conta receber\", "
-                               "\"Nome do cliente\", \"Valor\") VALUES ('0000000001', 'CR-001', 'ANA', 10)"));
+                               "\"Nome do cliente\", \"Valor\") VALUES ('00000001', 'CR-001', 'ANA', 10)"));
             temConta_ = true;
         }
         AbreMenu("Menu_580(0)");
