@@ -452,6 +452,7 @@ protected:
         EXPECT_TRUE(f->chkHabilitado->isChecked());
         Clica(f->botAplicar);
         EXPECT_FALSE(f->botAplicar->Enabled()) << Todas().toStdString();
+        EXPECT_EQ(LeTarefaBackup(f->txtServico->text()).backupHabilitado, QStringLiteral("1"));
         Fecha();
     }
 
@@ -479,26 +480,30 @@ TEST_P(DiaNoBalcao, UmDiaPeloTecladoEPeloMouse) {
     Dia();
     if (HasFatalFailure()) return;
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+    EXPECT_EQ(Linhas("SELECT \"Nome fantasia\" || '/' || \"Endereço\" || '/' || \"Bairro\" || '/' || \"Cidade\" "
+                     "|| '/' || \"Uf\" FROM \"Parâmetros\""),
+              QStringList{QStringLiteral("AUTO CENTER/RUA DAS OFICINAS, 10/CENTRO/CAMPINAS/SP")});
     EXPECT_EQ(
         Linhas("SELECT \"Nome do cliente\" || '/' || \"Tipo de pessoa\" || '/' || \"Cpf ou cnpj\" || '/' || "
-               "\"Celular\" FROM \"Clientes\""),
-        QStringList{QStringLiteral("JOÃO DA SILVA/FÍSICA/529.982.247-25/(19)98765-4321")});
+               "\"Celular\" || '/' || \"Cidade\" FROM \"Clientes\""),
+        QStringList{QStringLiteral("JOÃO DA SILVA/FÍSICA/529.982.247-25/(19)98765-4321/CAMPINAS")});
     EXPECT_EQ(
         Linhas(
             "SELECT \"Placa ou chassi\" || '/' || \"Marca\" || '/' || \"Modelo\" || '/' || \"Ano\" || '/' || "
             "\"Modelo ano\" || '/' || \"Cor\" || '/' || \"Km\" || '/' || \"Combustível\" || '/' || \"Obs\" "
             "FROM \"Veiculos do cliente\""),
         QStringList{QStringLiteral("ABC1234/FIAT/UNO/2010/2011/AZUL/12500/GNV/TROCAR OLEO")});
+    // The filters: 10, two sold, five bought; the invoice's unit costs became the sale prices (no
+    // margin), the plugs' struck-out line's too, as a deleted line sets them.
     EXPECT_EQ(
         Linhas(
             "SELECT \"Tipo\" || '/' || \"Descrição\" || '/' || CAST(\"Preço de venda\" AS INTEGER) || '/' || "
             "CAST(\"Estoque atual\" AS INTEGER) FROM \"Peças ou serviços\" ORDER BY \"Código da peça\""),
-        (QStringList{QStringLiteral("PEÇA/FILTRO DE OLEO/25/8"),
-                     QStringLiteral("SERVIÇO/MAO DE OBRA/50/0")}));
-    EXPECT_EQ(
-        Linhas(
-            "SELECT \"Descrição da forma\" || '/' || \"Gerar conta a receber\" FROM \"Formas de pagamento\""),
-        QStringList{QStringLiteral("BOLETO/-1")});
+        (QStringList{QStringLiteral("PEÇA/FILTRO DE OLEO/20/13"), QStringLiteral("SERVIÇO/MAO DE OBRA/50/0"),
+                     QStringLiteral("PEÇA/VELA/8/4")}));
+    EXPECT_EQ(Linhas("SELECT \"Descrição da forma\" || '/' || \"Gerar conta a receber\" || '/' || \"Gerar contas a "
+                     "pagar\" FROM \"Formas de pagamento\" ORDER BY 1"),
+              (QStringList{QStringLiteral("BOLETO/-1/0"), QStringLiteral("DUPLICATA/0/-1")}));
     EXPECT_EQ(Linhas("SELECT \"Placa ou chassi\" || '/' || \"Nome do cliente\" || '/' || CAST(\"Valor "
                      "total\" AS INTEGER) "
                      "FROM \"Ordem de serviço\" WHERE \"Código da os\" = ?",
@@ -510,16 +515,15 @@ TEST_P(DiaNoBalcao, UmDiaPeloTecladoEPeloMouse) {
             .left(10),
         QStringLiteral("2024-03-16"));
     EXPECT_EQ(Linhas("SELECT \"Código da peça\" || '/' || CAST(\"Quantidade\" AS INTEGER) FROM \"Itens da "
-                     "os\" ORDER BY "
-                     "\"Seq\""),
+                     "os\" ORDER BY \"Código da peça\""),
               (QStringList{QStringLiteral("00000001/2"), QStringLiteral("00000002/1")}));
-    EXPECT_EQ(
-        Linhas(
-            "SELECT CAST(SUM(\"Valor\") AS INTEGER) || '/' || CAST(SUM(\"Dívida da conta\") AS INTEGER) FROM "
-            "\"Contas a receber\""),
-        QStringList{QStringLiteral("100/70")});
+    EXPECT_EQ(Linhas("SELECT COUNT(*) || '/' || CAST(SUM(\"Valor\") AS INTEGER) || '/' || "
+                     "CAST(SUM(\"Dívida da conta\") AS INTEGER) FROM \"Contas a receber\""),
+              QStringList{QStringLiteral("3/100/70")});
     EXPECT_EQ(Linhas("SELECT CAST(\"Valor pago\" AS INTEGER) FROM \"Dados da baixa cr\""),
               QStringList{QStringLiteral("30")});
+    EXPECT_EQ(Linhas("SELECT COUNT(*) || '/' || CAST(SUM(\"Valor\") AS INTEGER) FROM \"Contas a pagar\""),
+              QStringList{QStringLiteral("2/100")});
     ASSERT_EQ(sugestoes.size(), 1);
     const QString texto = TextoDoPdf(pdf);
     for (const QString& esperado : {codigoOrdem, QStringLiteral("JOÃO DA SILVA"), QStringLiteral("100,00")})
