@@ -20,13 +20,11 @@
 
 #include "BalcaoTeste.h"
 #include "Comandos.h"
-#include "Configuracoes.h"
 #include "GAreaMDI.h"
 #include "GBotao.h"
 #include "GListVBarras.h"
 #include "GListVLista.h"
 #include "GradesCliente.h"
-#include "Ini.h"
 #include "Janelas.h"
 #include "OrdemServicoTeste.h"
 #include "RegistroConfiguracaoBackup.h"
