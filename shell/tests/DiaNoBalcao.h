@@ -11,6 +11,7 @@
 // service page. Every row is checked at the end.
 #include <QFile>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTabBar>
@@ -78,10 +79,19 @@ protected:
         ClicaCampo(f->txtCampoTab(i));
         Escreve(texto);
     }
-    // A click as it reaches a busy program: the release waits behind the press and comes
-    // whenever the program next lets events run, even while it still handles the press.
-    static void CliqueDaPessoa(QWidget* w, QPoint p = {}) {
-        if (p.isNull()) p = w->rect().center();
+    // Clicks as a busy window system delivers them. Into a box: the button is already up when the
+    // press arrives, so the release waits in the queue for the first moment events run. On a
+    // button: the release waits behind the press and comes whenever the program next lets events
+    // run, even while it still handles the press.
+    static void CliqueAntesDoFoco(QWidget* w, QPoint p) {
+        Reativa();
+        QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, p, w->mapToGlobal(p),
+                                                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        QTest::mousePress(w, Qt::LeftButton, {}, p);
+        QApplication::processEvents();
+    }
+    static void CliqueNoBotao(QWidget* w) {
+        const QPoint p = w->rect().center();
         Reativa();
         QTimer::singleShot(0, w, [w, p] { QTest::mouseRelease(w, Qt::LeftButton, {}, p); });
         QTest::mousePress(w, Qt::LeftButton, {}, p);
@@ -170,9 +180,10 @@ protected:
     void Salva() { Tecla(Qt::Key_S, Qt::ControlModifier); }
     void Inclui() { Tecla(Qt::Key_I, Qt::ControlModifier); }
     void Lapis() { Clica(janela->findChild<GBotao*>(QStringLiteral("botPaltera"))); }
-    // A box that takes no typing looks it: its background is the window's.
-    static bool PareceSomenteLeitura(QLineEdit* e) {
-        return e->palette().color(QPalette::Base) == e->palette().color(QPalette::Window);
+    // A box that takes no typing looks it: disabled, or off the editable background.
+    static bool PareceEditavel(const QWidget* w) {
+        return w->isEnabled() &&
+               w->palette().color(QPalette::Base) == QApplication::palette(w).color(QPalette::Base);
     }
 
     // The shop's own data, its district forgotten: the refusal leaves the keyboard there.
@@ -359,13 +370,13 @@ protected:
     static void Parcelas(ModeloCadastro* f, FormataCampos* campo, GBotao* gerar, const QString& numero) {
         QLineEdit* parcelas = Linha(campo);
         EXPECT_EQ(parcelas->text(), QStringLiteral("1"));
-        CliqueDaPessoa(parcelas, QPoint(std::min(6, parcelas->width() / 2), parcelas->height() / 2));
+        CliqueAntesDoFoco(parcelas, QPoint(std::min(6, parcelas->width() / 2), parcelas->height() / 2));
         ASSERT_EQ(Foco(), parcelas);
         EXPECT_EQ(parcelas->selectedText(), parcelas->text()) << "entered by a click, all of it selected";
         Escreve(numero);
         EXPECT_EQ(parcelas->text(), numero);
         ASSERT_NE(gerar, nullptr);
-        CliqueDaPessoa(gerar);
+        CliqueNoBotao(gerar);
         EXPECT_TRUE(f->isVisible());
     }
 
@@ -424,11 +435,11 @@ protected:
         ASSERT_TRUE(c);
         ASSERT_EQ(c->vgSituacao(), SitVendo);
         QLineEdit* cidade = Linha(c->txtCampoTab(frmClientes::CpCidade));
-        EXPECT_TRUE(PareceSomenteLeitura(cidade));
+        EXPECT_FALSE(PareceEditavel(cidade));
         Campo(c, frmClientes::CpCidade, QStringLiteral("CAMPINAS"));
         EXPECT_EQ(cidade->text(), QString());
         Lapis();
-        EXPECT_FALSE(PareceSomenteLeitura(cidade));
+        EXPECT_TRUE(PareceEditavel(cidade));
         Campo(c, frmClientes::CpCidade, QStringLiteral("CAMPINAS"));
         Salva();
         EXPECT_EQ(c->vgSituacao(), SitVendo) << Todas().toStdString();
