@@ -428,18 +428,23 @@ protected:
     }
 
     // The customer's city, told at the payment: his record, only viewed, shows the city read-only
-    // and refuses typing there; after the pencil the city takes it and the save stores it.
+    // (and the state's list button disabled) and refuses typing there; after the pencil the city
+    // takes it and the save stores it.
     void CidadeDoCliente() {
         Menu("Menu_309(4)");
         auto* c = Ativo<frmClientes>();
         ASSERT_TRUE(c);
         ASSERT_EQ(c->vgSituacao(), SitVendo);
         QLineEdit* cidade = Linha(c->txtCampoTab(frmClientes::CpCidade));
+        FieldControl* listaUf = c->txtCampoTab(frmClientes::CpUf)->CtBot(2);
+        ASSERT_TRUE(listaUf);
         EXPECT_FALSE(PareceEditavel(cidade));
+        EXPECT_FALSE(listaUf->Enabled().value_or(true)) << "the state's list button, which opens nothing, looks it";
         Campo(c, frmClientes::CpCidade, QStringLiteral("CAMPINAS"));
         EXPECT_EQ(cidade->text(), QString());
         Lapis();
         EXPECT_TRUE(PareceEditavel(cidade));
+        EXPECT_TRUE(listaUf->Enabled().value_or(false));
         Campo(c, frmClientes::CpCidade, QStringLiteral("CAMPINAS"));
         Salva();
         EXPECT_EQ(c->vgSituacao(), SitVendo) << Todas().toStdString();
@@ -476,6 +481,10 @@ protected:
             SCOPED_TRACE(nome);
             (this->*parte)();
             if (HasFatalFailure()) return;
+            // Each part answers for its own messages, so that one gone wrong does not blame the rest.
+            EXPECT_TRUE(Todas().isEmpty()) << Todas().toStdString();
+            mensagens.clear();
+            caixas.clear();
         }
     }
 
@@ -484,11 +493,10 @@ protected:
     QString codigoOrdem;
 };
 
-// Every row the day stored, once, at the end; no message the day did not ask for.
+// No message the day did not ask for; every row it stored, once, at the end.
 TEST_P(DiaNoBalcao, UmDiaPeloTecladoEPeloMouse) {
     Dia();
     if (HasFatalFailure()) return;
-    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
     EXPECT_EQ(Linhas("SELECT \"Nome fantasia\" || '/' || \"Endereço\" || '/' || \"Bairro\" || '/' || \"Cidade\" "
                      "|| '/' || \"Uf\" FROM \"Parâmetros\""),
               QStringList{QStringLiteral("AUTO CENTER/RUA DAS OFICINAS, 10/CENTRO/CAMPINAS/SP")});
