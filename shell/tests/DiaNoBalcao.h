@@ -50,7 +50,8 @@ protected:
         // The backup settings drive the service through its plain process backend.
         qputenv("ZORV_SERVICO", "processo");
         RegistraConfiguracaoBackup();
-        frmConfBak::DefineProgramaServico(qEnvironmentVariable("ZORV_SHARE_DIR") + QStringLiteral("/quorvel"));
+        frmConfBak::DefineProgramaServico(qEnvironmentVariable("ZORV_SHARE_DIR") +
+                                          QStringLiteral("/quorvel"));
         BalcaoTeste::SetUp();
         if (IsSkipped()) return;
         janela->AtualizaEntradasRegistradas();
@@ -159,7 +160,8 @@ protected:
         GListV* g = f->Grid().value(0);
         QStringList tela, gravado;
         for (int l = 0; l < g->ListCount(); ++l)
-            tela << g->TextoCelula(l, 1).right(8) + u' ' + QString::number(Centavos(g->TextoCelula(l, d.total)));
+            tela << g->TextoCelula(l, 1).right(8) + u' ' +
+                        QString::number(Centavos(g->TextoCelula(l, d.total)));
         QSqlQuery q = banco->Execute(QString::fromUtf8(d.itens), {codigo}, true);
         while (q.next())
             gravado << q.value(0).toString() + u' ' + QString::number(qRound64(q.value(1).toDouble() * 100));
@@ -170,7 +172,8 @@ protected:
         ASSERT_TRUE(t.next());
         EXPECT_EQ(qRound64(t.value(d.campos.size() - 1).toDouble() * 100), total);
         for (int i = 0; i < d.campos.size(); ++i)
-            EXPECT_EQ(Centavos(Linha(f->txtCampoTab(d.campos[i]))->text()), qRound64(t.value(i).toDouble() * 100))
+            EXPECT_EQ(Centavos(Linha(f->txtCampoTab(d.campos[i]))->text()),
+                      qRound64(t.value(i).toDouble() * 100))
                 << "the header's txtCp(" << d.campos[i] << ") shows the stored total";
     }
     void Fecha() {
@@ -196,16 +199,17 @@ protected:
             int caixa;
             const char* texto;
         } campos[] = {{frmParametr::CxFantasia, "AUTO CENTER"},
-                       {frmParametr::CxEndereco, "RUA DAS OFICINAS, 10"},
-                       {frmParametr::CxCidade, "CAMPINAS"},
-                       {frmParametr::CxUf, "SP"}};
+                      {frmParametr::CxEndereco, "RUA DAS OFICINAS, 10"},
+                      {frmParametr::CxCidade, "CAMPINAS"},
+                      {frmParametr::CxUf, "SP"}};
         for (const auto& c : campos) {
             ClicaCampo(f->Caixa(c.caixa));
             Escreve(QString::fromUtf8(c.texto));
         }
         Salva();
         ASSERT_EQ(caixas.size(), 1) << Todas().toStdString();
-        EXPECT_TRUE(caixas[0].contains(QStringLiteral("Bairro não pode ser vazio!"))) << caixas[0].toStdString();
+        EXPECT_TRUE(caixas[0].contains(QStringLiteral("Bairro não pode ser vazio!")))
+            << caixas[0].toStdString();
         caixas.clear();
         EXPECT_EQ(Foco(), Linha(f->Caixa(frmParametr::CxBairro))) << NomeFoco().toStdString();
         Escreve(QStringLiteral("CENTRO"));
@@ -287,10 +291,13 @@ protected:
         ClicaCampo(f->txtCampoTab(2));
         Salva();
         ASSERT_EQ(f->vgSituacao(), SitVendo) << Todas().toStdString();
-        const Documento d{"quotation", 4,
-                          "SELECT \"Código da peça\", \"Total\" FROM \"Itens do orçamento\" WHERE \"Código do "
-                          "orçamento\" = ?",
-                          {3}, "SELECT \"Total\" FROM \"Orçamento\" WHERE \"Código do orçamento\" = ?"};
+        const Documento d{
+            "quotation",
+            4,
+            "SELECT \"Código da peça\", \"Total\" FROM \"Itens do orçamento\" WHERE \"Código do "
+            "orçamento\" = ?",
+            {3},
+            "SELECT \"Total\" FROM \"Orçamento\" WHERE \"Código do orçamento\" = ?"};
         GListV* g = f->Grid().value(0);
         LinhaNaGrade(g, {"1", "1"});
         TelaMostraOGravado(f, d, codigo, "the filter", 2500);
@@ -319,11 +326,13 @@ protected:
         Campo(ordem, 15, QStringLiteral("16032024"));
         Salva();
         ASSERT_EQ(ordem->vgSituacao(), SitVendo) << Todas().toStdString();
-        const Documento d{"order", 5,
-                          "SELECT \"Código da peça\", \"Subtotal\" FROM \"Itens da os\" WHERE \"Código da os\" = ?",
-                          {5, 6, 20, 8},
-                          "SELECT \"Valor total peças\", \"Valor total\", \"Valor total liq\", \"Valor total liq\" "
-                          "FROM \"Ordem de serviço\" WHERE \"Código da os\" = ?"};
+        const Documento d{
+            "order",
+            5,
+            "SELECT \"Código da peça\", \"Subtotal\" FROM \"Itens da os\" WHERE \"Código da os\" = ?",
+            {5, 6, 20, 8},
+            "SELECT \"Valor total peças\", \"Valor total\", \"Valor total liq\", \"Valor total liq\" "
+            "FROM \"Ordem de serviço\" WHERE \"Código da os\" = ?"};
         GListV* itens = ordem->Grid().value(0);
         LinhaNaGrade(itens, {"1", "", "1"});
         TelaMostraOGravado(ordem, d, codigoOrdem, "the filter", 2500);
@@ -335,10 +344,11 @@ protected:
             << mensagens[0].toStdString();
         mensagens.clear();
         EXPECT_EQ(itens->Col(), 1) << "the refused cell keeps the keyboard";
-        for (const char* celula : {"2", "", "1"}) {
-            if (std::strcmp(celula, "2") != 0) Tecla(Qt::Key_Tab);
-            Escreve(QString::fromUtf8(celula));
-        }
+        // The service's code typed over the refused one, then its quantity.
+        Escreve(QStringLiteral("2"));
+        Tecla(Qt::Key_Tab);
+        Tecla(Qt::Key_Tab);
+        Escreve(QStringLiteral("1"));
         Tecla(Qt::Key_Return);
         Tecla(Qt::Key_Down);
         TelaMostraOGravado(ordem, d, codigoOrdem, "the service", 7500);
@@ -394,12 +404,14 @@ protected:
         Campo(f, 3, QStringLiteral("15032024"));
         Salva();
         ASSERT_EQ(f->vgSituacao(), SitVendo) << Todas().toStdString();
-        const Documento d{"invoice", 5,
-                          "SELECT \"Código da peça\", \"Total\" FROM \"Itens da nota de entrada\" WHERE \"Código "
-                          "da entrada\" = ?",
-                          {4, 6},
-                          "SELECT \"Total dos produtos\", \"Total da nota\" FROM \"Nota de entrada\" WHERE "
-                          "\"Código da entrada\" = ?"};
+        const Documento d{
+            "invoice",
+            5,
+            "SELECT \"Código da peça\", \"Total\" FROM \"Itens da nota de entrada\" WHERE \"Código "
+            "da entrada\" = ?",
+            {4, 6},
+            "SELECT \"Total dos produtos\", \"Total da nota\" FROM \"Nota de entrada\" WHERE "
+            "\"Código da entrada\" = ?"};
         GListV* g = f->Grid().value(0);
         LinhaNaGrade(g, {"1", "6", "20,00"});
         TelaMostraOGravado(f, d, codigo, "the filters", 12000);
@@ -423,7 +435,8 @@ protected:
         auto* contas = Ativo<frmContasrc>();
         ASSERT_TRUE(contas);
         Aba(contas->Tabs(), frmContasrc::GradeBaixas);
-        LinhaNaGrade(contas->Grid().value(frmContasrc::GradeBaixas), {"15032024", "DINHEIRO", "", "", "30,00"});
+        LinhaNaGrade(contas->Grid().value(frmContasrc::GradeBaixas),
+                     {"15032024", "DINHEIRO", "", "", "30,00"});
         Fecha();
     }
 
@@ -439,7 +452,8 @@ protected:
         FieldControl* listaUf = c->txtCampoTab(frmClientes::CpUf)->CtBot(2);
         ASSERT_TRUE(listaUf);
         EXPECT_FALSE(PareceEditavel(cidade));
-        EXPECT_FALSE(listaUf->Enabled().value_or(true)) << "the state's list button, which opens nothing, looks it";
+        EXPECT_FALSE(listaUf->Enabled().value_or(true))
+            << "the state's list button, which opens nothing, looks it";
         Campo(c, frmClientes::CpCidade, QStringLiteral("CAMPINAS"));
         EXPECT_EQ(cidade->text(), QString());
         Lapis();
@@ -472,10 +486,10 @@ protected:
 
     void Dia() {
         const std::pair<const char*, void (DiaNoBalcao::*)()> partes[] = {
-            {"parameters", &DiaNoBalcao::Parametros},   {"customer", &DiaNoBalcao::Cliente},
-            {"catalogue", &DiaNoBalcao::Catalogo},      {"quotation", &DiaNoBalcao::Orcamento},
-            {"order", &DiaNoBalcao::Ordem},             {"invoice", &DiaNoBalcao::Nota},
-            {"settlement", &DiaNoBalcao::Baixa},        {"customer's city", &DiaNoBalcao::CidadeDoCliente},
+            {"parameters", &DiaNoBalcao::Parametros}, {"customer", &DiaNoBalcao::Cliente},
+            {"catalogue", &DiaNoBalcao::Catalogo},    {"quotation", &DiaNoBalcao::Orcamento},
+            {"order", &DiaNoBalcao::Ordem},           {"invoice", &DiaNoBalcao::Nota},
+            {"settlement", &DiaNoBalcao::Baixa},      {"customer's city", &DiaNoBalcao::CidadeDoCliente},
             {"backup", &DiaNoBalcao::Backup}};
         for (const auto& [nome, parte] : partes) {
             SCOPED_TRACE(nome);
@@ -497,9 +511,10 @@ protected:
 TEST_P(DiaNoBalcao, UmDiaPeloTecladoEPeloMouse) {
     Dia();
     if (HasFatalFailure()) return;
-    EXPECT_EQ(Linhas("SELECT \"Nome fantasia\" || '/' || \"Endereço\" || '/' || \"Bairro\" || '/' || \"Cidade\" "
-                     "|| '/' || \"Uf\" FROM \"Parâmetros\""),
-              QStringList{QStringLiteral("AUTO CENTER/RUA DAS OFICINAS, 10/CENTRO/CAMPINAS/SP")});
+    EXPECT_EQ(
+        Linhas("SELECT \"Nome fantasia\" || '/' || \"Endereço\" || '/' || \"Bairro\" || '/' || \"Cidade\" "
+               "|| '/' || \"Uf\" FROM \"Parâmetros\""),
+        QStringList{QStringLiteral("AUTO CENTER/RUA DAS OFICINAS, 10/CENTRO/CAMPINAS/SP")});
     EXPECT_EQ(
         Linhas("SELECT \"Nome do cliente\" || '/' || \"Tipo de pessoa\" || '/' || \"Cpf ou cnpj\" || '/' || "
                "\"Celular\" || '/' || \"Cidade\" FROM \"Clientes\""),
@@ -518,9 +533,10 @@ TEST_P(DiaNoBalcao, UmDiaPeloTecladoEPeloMouse) {
             "CAST(\"Estoque atual\" AS INTEGER) FROM \"Peças ou serviços\" ORDER BY \"Código da peça\""),
         (QStringList{QStringLiteral("PEÇA/FILTRO DE OLEO/20/13"), QStringLiteral("SERVIÇO/MAO DE OBRA/50/0"),
                      QStringLiteral("PEÇA/VELA/8/4")}));
-    EXPECT_EQ(Linhas("SELECT \"Descrição da forma\" || '/' || \"Gerar conta a receber\" || '/' || \"Gerar contas a "
-                     "pagar\" FROM \"Formas de pagamento\" ORDER BY 1"),
-              (QStringList{QStringLiteral("BOLETO/-1/0"), QStringLiteral("DUPLICATA/0/-1")}));
+    EXPECT_EQ(
+        Linhas("SELECT \"Descrição da forma\" || '/' || \"Gerar conta a receber\" || '/' || \"Gerar contas a "
+               "pagar\" FROM \"Formas de pagamento\" ORDER BY 1"),
+        (QStringList{QStringLiteral("BOLETO/-1/0"), QStringLiteral("DUPLICATA/0/-1")}));
     EXPECT_EQ(Linhas("SELECT \"Placa ou chassi\" || '/' || \"Nome do cliente\" || '/' || CAST(\"Valor "
                      "total\" AS INTEGER) "
                      "FROM \"Ordem de serviço\" WHERE \"Código da os\" = ?",
