@@ -91,7 +91,8 @@ QString frmRelcr3::SQLBase() const {
     return QStringLiteral("SELECT * FROM [Contas a receber] WHERE ") + situacao +
            QStringLiteral(" AND ([Nome do cliente] >= ") + LiteralTexto(vgClienteInicial) +
            QStringLiteral(") AND [Nome do cliente] <= ") + LiteralTexto(vgClienteFinal) +
-           QStringLiteral(" ORDER BY [Nome do cliente], [Data vencimento], [Número conta receber]");
+           QStringLiteral(" ORDER BY [Nome do cliente], [Data vencimento], [Número conta receber], "
+                          "[Código conta receber]");
 }
 
 QString frmRelcr3::SQLCarga() const {
