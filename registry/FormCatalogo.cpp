@@ -1,6 +1,7 @@
 #include "FormCatalogo.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,16 +99,28 @@ bool FormCatalogo::CampoTecla(int indice, QKeyEvent* tecla) {
     return true;
 }
 
+bool FormCatalogo::eventFilter(QObject* objeto, QEvent* evento) {
+    // How the field is left, for CampoSaiu, which the leaving of the field calls next.
+    if (evento->type() == QEvent::FocusOut) razaoSaida_ = static_cast<QFocusEvent*>(evento)->reason();
+    return ModeloCadastro::eventFilter(objeto, evento);
+}
+
 // Leaving the field in the forms that save there.
 void FormCatalogo::CampoSaiu(int indice) {
     if ((!config_.salvaAoSair && !config_.perguntaAoSair) || vgSituacao() == SitVendo || saindo_) return;
+    // Only another control takes the field's place: not the form or its panel given the focus
+    // back by a refused save, nor a click outside the form, whose toolbar acts on the form as it
+    // stands (its save, cancel, navigation).
+    const QPointer<QWidget> destino = QApplication::focusWidget();
+    QWidget* campo = txtCampoTab(indice) ? txtCampoTab(indice)->CtPriWidget() : nullptr;
+    if (destino && campo && destino->isAncestorOf(campo) && razaoSaida_ == Qt::OtherFocusReason) return;
+    if (destino && !isAncestorOf(destino) && razaoSaida_ == Qt::MouseFocusReason) return;
     // The save and the question move the focus; those moves are no new leaving.
     saindo_ = true;
     struct Fim {
         bool& saindo;
         ~Fim() { saindo = false; }
     } fim{saindo_};
-    const QPointer<QWidget> destino = QApplication::focusWidget();
     const bool vazia = Vazio(descricao_);
     if (config_.salvaAoSair && indice == vgUltimoTabIndex()) {
         short coluna = 0;
