@@ -76,6 +76,7 @@ void FormCatalogo::DefineCampos() {
 }
 
 void FormCatalogo::CarregaVariaveis(int origem) {
+    tentado_ = false;
     try {
         if (origem == 1) {
             descricao_ = txtCampoTab(0)->Value().toString();
@@ -88,6 +89,7 @@ void FormCatalogo::CarregaVariaveis(int origem) {
 }
 
 QString FormCatalogo::Valida(short& coluna) {
+    tentado_ = true;
     if (!Vazio(descricao_)) return {};
     coluna = 1;
     return Nome(config_.mensagemVazio);
@@ -108,13 +110,14 @@ bool FormCatalogo::eventFilter(QObject* objeto, QEvent* evento) {
 // Leaving the field in the forms that save there.
 void FormCatalogo::CampoSaiu(int indice) {
     if ((!config_.salvaAoSair && !config_.perguntaAoSair) || vgSituacao() == SitVendo || saindo_) return;
-    // Only another control takes the field's place: not the form or its panel given the focus
-    // back by a refused save, nor a click outside the form, whose toolbar acts on the form as it
-    // stands (its save, cancel, navigation).
+    // No leaving: a refused save giving the focus back to the form (the record as it stands was
+    // just refused, and would be again), nor a click outside the form, whose toolbar acts on the
+    // form as it stands (its save, cancel, navigation).
     const QPointer<QWidget> destino = QApplication::focusWidget();
     QWidget* campo = txtCampoTab(indice) ? txtCampoTab(indice)->CtPriWidget() : nullptr;
-    if (destino && campo && destino->isAncestorOf(campo) && razaoSaida_ == Qt::OtherFocusReason) return;
-    if (destino && !isAncestorOf(destino) && razaoSaida_ == Qt::MouseFocusReason) return;
+    if (tentado_ && razaoSaida_ == Qt::OtherFocusReason && destino && campo && destino->isAncestorOf(campo))
+        return;
+    if (razaoSaida_ == Qt::MouseFocusReason && destino && !isAncestorOf(destino)) return;
     // The save and the question move the focus; those moves are no new leaving.
     saindo_ = true;
     struct Fim {

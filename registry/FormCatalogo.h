@@ -48,6 +48,8 @@ private:
     const ConfiguracaoCatalogo& config_;
     QString descricao_;
     bool saindo_ = false;
+    // The record as it stands went to a save (its check ran); any new value clears it.
+    bool tentado_ = false;
     Qt::FocusReason razaoSaida_ = Qt::OtherFocusReason;
 };
 
