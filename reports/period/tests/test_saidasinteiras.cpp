@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <iterator>
 
 #include "BancoFormTeste.h"
 #include "DocumentosTeste.h"
@@ -188,8 +189,7 @@ protected:
 
 TEST_P(TextoInteiro, CadaTextoImpressoEstaInteiroNoArquivoTexto) {
     const QVariant todos = QStringLiteral("TODOS");
-    std::vector<Caso> casos = DocumentosDoFixture();
-    casos.insert(casos.end(), {
+    const Caso listagens[] = {
         {"OS realizadas por período", PreenchePeriodo, Periodo<frmRel00607>()},
         {"entradas por período", PreenchePeriodo, Periodo<frmRel00614>()},
         {"movimento de vendas", PreenchePeriodo, Periodo<frmRel00622>()},
@@ -208,7 +208,9 @@ TEST_P(TextoInteiro, CadaTextoImpressoEstaInteiroNoArquivoTexto) {
          Financeiro<frmRelcr3>({{6, todos}, {5, ReceberTeste::kJoao}, {7, ReceberTeste::kZelia}})},
         {"a receber em folha", PreencheFinanceiro, Financeiro<frmRelcr4>({{5, todos}})},
         {"recebidas", PreencheFinanceiro, Financeiro<frmRelcr5>({{5, Data(2, 1)}, {6, Data(3, 31)}})},
-    });
+    };
+    std::vector<Caso> casos = DocumentosDoFixture();
+    casos.insert(casos.end(), std::begin(listagens), std::end(listagens));
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         BaseNova(c.prepara);
@@ -409,7 +411,8 @@ QStringList Cortados(const std::function<QString()>& corrida) {
 // fills in Courier at the font's own advance (0,6 of its size).
 TEST_P(TextoInteiro, DatasHorasFonesEValoresInteiros) {
     std::vector<Caso> casos = DocumentosDoFixture();
-    for (Caso& c : ListagensNoMaximo()) casos.push_back(std::move(c));
+    std::vector<Caso> listagens = ListagensNoMaximo();
+    std::move(listagens.begin(), listagens.end(), std::back_inserter(casos));
     const QString prn = casa.Dir() + QStringLiteral("texto.prn");
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
