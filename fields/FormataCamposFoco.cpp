@@ -240,6 +240,16 @@ void FormataCampos::MostraLista(QWidget* ancora, bool) {
     const int colunas = int(std::ceil(FimDasColunas(g) / Px()));
     largura = std::min(std::max(largura, colunas + barraV + bordas), tela.width());
     if (!codigo) g->setColumnWidth(0, std::max(1, largura - barraV - bordas));
+    // A code list wider than its columns (its field is) gives the rest to its last column:
+    // no empty strip beside the columns.
+    int ocupada = 0, ultima = -1;
+    for (int c = 0; c < g->columnCount(); ++c)
+        if (!g->isColumnHidden(c)) {
+            ocupada += g->columnWidth(c);
+            ultima = c;
+        }
+    if (codigo && ultima >= 0 && largura - barraV - bordas > ocupada)
+        g->setColumnWidth(ultima, g->columnWidth(ultima) + largura - barraV - bordas - ocupada);
     int linhasMostradas = 0;
     for (int r = 0; r < std::min(linhas, kLinhasDaLista); ++r) linhasMostradas += g->rowHeight(r);
     const int cabecalho = g->horizontalHeader()->isHidden() ? 0 : g->horizontalHeader()->height();

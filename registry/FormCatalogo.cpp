@@ -1,6 +1,7 @@
 #include "FormCatalogo.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,6 +76,7 @@ void FormCatalogo::DefineCampos() {
 }
 
 void FormCatalogo::CarregaVariaveis(int origem) {
+    tentado_ = false;
     try {
         if (origem == 1) {
             descricao_ = txtCampoTab(0)->Value().toString();
@@ -87,6 +89,7 @@ void FormCatalogo::CarregaVariaveis(int origem) {
 }
 
 QString FormCatalogo::Valida(short& coluna) {
+    tentado_ = true;
     if (!Vazio(descricao_)) return {};
     coluna = 1;
     return Nome(config_.mensagemVazio);
@@ -98,16 +101,29 @@ bool FormCatalogo::CampoTecla(int indice, QKeyEvent* tecla) {
     return true;
 }
 
+bool FormCatalogo::eventFilter(QObject* objeto, QEvent* evento) {
+    // How the field is left, for CampoSaiu, which the leaving of the field calls next.
+    if (evento->type() == QEvent::FocusOut) razaoSaida_ = static_cast<QFocusEvent*>(evento)->reason();
+    return ModeloCadastro::eventFilter(objeto, evento);
+}
+
 // Leaving the field in the forms that save there.
 void FormCatalogo::CampoSaiu(int indice) {
     if ((!config_.salvaAoSair && !config_.perguntaAoSair) || vgSituacao() == SitVendo || saindo_) return;
+    // No leaving: a refused save giving the focus back to the form (the record as it stands was
+    // just refused, and would be again), nor a click outside the form, whose toolbar acts on the
+    // form as it stands (its save, cancel, navigation).
+    const QPointer<QWidget> destino = QApplication::focusWidget();
+    QWidget* campo = txtCampoTab(indice) ? txtCampoTab(indice)->CtPriWidget() : nullptr;
+    if (tentado_ && razaoSaida_ == Qt::OtherFocusReason && destino && campo && destino->isAncestorOf(campo))
+        return;
+    if (razaoSaida_ == Qt::MouseFocusReason && destino && !isAncestorOf(destino)) return;
     // The save and the question move the focus; those moves are no new leaving.
     saindo_ = true;
     struct Fim {
         bool& saindo;
         ~Fim() { saindo = false; }
     } fim{saindo_};
-    const QPointer<QWidget> destino = QApplication::focusWidget();
     const bool vazia = Vazio(descricao_);
     if (config_.salvaAoSair && indice == vgUltimoTabIndex()) {
         short coluna = 0;

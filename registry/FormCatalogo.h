@@ -42,11 +42,15 @@ protected:
     QVariantList ChaveDoRegistro() const override { return {descricao_}; }
     bool CampoTecla(int indice, QKeyEvent* tecla) override;
     void CampoSaiu(int indice) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     const ConfiguracaoCatalogo& config_;
     QString descricao_;
     bool saindo_ = false;
+    // The record as it stands went to a save (its check ran); any new value clears it.
+    bool tentado_ = false;
+    Qt::FocusReason razaoSaida_ = Qt::OtherFocusReason;
 };
 
 } // namespace zorv

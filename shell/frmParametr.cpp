@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShortcut>
 
 #include "Abridores.h"
 #include "CicloForm.h"
@@ -144,6 +145,11 @@ frmParametr::frmParametr(QWidget* parent) : RecordForm(parent) {
     vgTemProcura_ = vgTemFiltro_ = vgTemBrowse_ = false;
     vgRepeticao_ = kIndisponivel;
     vgAlterar_ = vgUltAlterar_ = kFalso;
+    // Esc closes the form from any of its controls, as it closes the other record forms: the
+    // field controllers keep the key from ever reaching the form itself.
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, this, [this] { Abridores::Moldura(this)->close(); });
     CriaControles();
     try {
         Carrega();
@@ -554,14 +560,6 @@ bool frmParametr::eventFilter(QObject* objeto, QEvent* evento) {
         break;
     }
     return RecordForm::eventFilter(objeto, evento);
-}
-
-void frmParametr::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_Escape) {
-        Abridores::Moldura(this)->close();
-        return;
-    }
-    RecordForm::keyPressEvent(evento);
 }
 
 void frmParametr::resizeEvent(QResizeEvent* evento) {

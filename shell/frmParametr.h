@@ -59,7 +59,6 @@ public:
 
 protected:
     QString ExecutaCodigo(int codigo, short& coluna) override;
-    void keyPressEvent(QKeyEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 

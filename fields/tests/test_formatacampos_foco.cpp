@@ -257,6 +257,27 @@ TEST_F(Foco, CodeListReadsItsTableAgainWhenItDropsAndWhenASearchStarts) {
     EXPECT_EQ(lista->ListCount(), 4) << "F5 reads it again";
 }
 
+// A code list as wide as its field and button, whose columns need less: its last column takes
+// the rest, with no empty strip beside the columns.
+TEST_F(Foco, CodeListColumnsFillItsWidth) {
+    FormataCampos* grupo = Campo("Grupo");
+    grupo->SetSource(QStringLiteral("Grupo"));
+    grupo->SetBoundColumn(QStringLiteral("Descrição do grupo"));
+    grupo->SetListFields(QStringLiteral("Descrição do grupo"));
+    for (const char* descricao : {"AR", "FREIOS", "MOTOR"})
+        banco_.banco->Execute(QStringLiteral("INSERT INTO \"Grupo\" (\"Descrição do grupo\") VALUES (?)"),
+                              {QString::fromUtf8(descricao)});
+    QLineEdit* edit = Edit("Grupo");
+    edit->resize(400, edit->height());
+    form_->Botao(QStringLiteral("Grupo"), 2)->click();
+    frmGMCale* lista = grupo->vgfrmGMCale();
+    ASSERT_TRUE(lista && lista->isVisible());
+    QApplication::processEvents();
+    const QTableWidget* g = lista->grdListaG;
+    EXPECT_GE(lista->width(), 400) << "at least as wide as its field";
+    EXPECT_EQ(g->horizontalHeader()->length(), g->viewport()->width());
+}
+
 TEST_F(Foco, ButtonOfAFieldThatCannotTakeTheFocusDoesNothingTheFirstTime) {
     QWidget outra;
     QLineEdit data(&outra);

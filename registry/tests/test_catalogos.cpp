@@ -4,9 +4,11 @@
 #include <QMdiSubWindow>
 
 #include "Abridores.h"
+#include "BarraFerramentas.h"
 #include "CicloForm.h"
 #include "FormCatalogo.h"
 #include "GAreaMDI.h"
+#include "GBotao.h"
 #include "GListV.h"
 #include "GListVLista.h"
 #include "GRecordSet.h"
@@ -267,6 +269,52 @@ TEST_P(Catalogos, DireitosValemNasDuasVisoes) {
         }
         Fecha();
     }
+}
+
+// A colour already stored, typed and saved with the toolbar's button or with Ctrl+S: the key
+// refuses it once, with one error box, and the form stays inserting; the colour corrected, the
+// same way saves it. The toolbar's Cancel clicked on a typed colour discards it: a click on the
+// toolbar is no leaving of the field, which would have saved it first.
+TEST_P(Catalogos, CorRecusadaUmaVezECanceladaPelaBarra) {
+    Insere(kCor, {"AZUL"});
+    const auto pelaBarra = [this](int comando) {
+        QTest::mouseClick(janela->Barra()->Botao(comando), Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    const auto peloTeclado = [this](int) {
+        QTest::keyClick(Campo(), Qt::Key_S, Qt::ControlModifier);
+        QApplication::processEvents();
+    };
+    const struct {
+        const char* nome;
+        std::function<void(int)> salva;
+        const char* nova;
+    } casos[] = {{"botão", pelaBarra, "verde"}, {"Ctrl+S", peloTeclado, "roxo"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        erros.clear();
+        ASSERT_TRUE(Abre(kCor));
+        Digita(Campo(), QStringLiteral("azul"));
+        c.salva(CmdSalva);
+        EXPECT_EQ(erros.size(), 1) << textosErro.join(u'\n').toStdString();
+        EXPECT_EQ(form->vgSituacao(), SitIncluindo);
+        // Offscreen no window manager gives the main window its activation back after the box.
+        QApplication::setActiveWindow(janela.get());
+        Digita(Campo(), QString::fromUtf8(c.nova));
+        c.salva(CmdSalva);
+        EXPECT_EQ(erros.size(), 1);
+        EXPECT_EQ(form->vgSituacao(), SitVendo);
+        EXPECT_TRUE(Linhas(kCor).contains(QString::fromUtf8(c.nova).toUpper()));
+        Fecha();
+    }
+
+    ASSERT_TRUE(Abre(kCor));
+    caixas.clear();
+    Digita(Campo(), QStringLiteral("cinza"));
+    respostas = {int(RESPOSTA_SIM)};
+    pelaBarra(CmdCancela);
+    EXPECT_EQ(Linhas(kCor), (QStringList{"AZUL", "ROXO", "VERDE"}));
+    EXPECT_EQ(caixas.size(), 1) << "the question whether to discard";
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Catalogos, ::testing::Values(Motor::SQLite), NomeMotorTeste);

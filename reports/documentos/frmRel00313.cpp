@@ -77,7 +77,7 @@ const ReguaLayout kReguas[] = {
 // The order's head values, drawn on every page of the order.
 const ElementoLayout kCabecalhoOrdem[] = {
     {173.54, 23.28, N "19", nullptr, nullptr, "doc:Código da os"},
-    {173.54, 27.51, N "20", "99/99/9999", nullptr, "doc:Data entrada"},
+    {173.54, 27.51, N "21", "99/99/9999", nullptr, "doc:Data entrada"},
     {4.23, 41.26, N "186", nullptr, nullptr, "cli:Nome do cliente"},
     {4.23, 48.67, N "119", nullptr, nullptr, "cli:Endereço"},
     {128.04, 48.67, N "63", nullptr, nullptr, "cli:Bairro"},

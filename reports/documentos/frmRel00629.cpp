@@ -29,7 +29,7 @@ const ElementoLayout kTitulo[] = {
 const ElementoLayout kCabecalhoPaginaRel00629[] = {
     {181.42, 4.23, "L=10|JD", nullptr, "Página:"},
     {188.16, 4.23, "L=6|JD", "9999", nullptr, "pagina"},
-    {172.64, 9.52, "L=16", "99/99/9999", nullptr, "impressao"},
+    {172.64, 9.52, "L=18", "99/99/9999", nullptr, "impressao"},
     {4.23, 4.23, "F=Times New Roman|W=700|S=12|L=114", nullptr, nullptr, "par:Nome fantasia"},
 };
 

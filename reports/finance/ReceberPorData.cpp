@@ -34,7 +34,8 @@ ReceberPorData::~ReceberPorData() = default;
 QString ReceberPorData::SQLBase() const {
     const QString coluna = QString::fromUtf8(desenho_.coluna);
     return QStringLiteral("SELECT * FROM [Contas a receber] WHERE ") + CondicaoPeriodo(coluna) +
-           QStringLiteral(" ORDER BY [") + coluna + QStringLiteral("], [Nome do cliente]");
+           QStringLiteral(" ORDER BY [") + coluna +
+           QStringLiteral("], [Nome do cliente], [Código conta receber]");
 }
 
 QString ReceberPorData::SQLCarga() const {

@@ -24,7 +24,7 @@ const ElementoLayout kCabecalho[] = {
 const ElementoLayout kPagina[] = {
     {187.6, 3.43, "L=10|JD", nullptr, "Página:"},
     {194.35, 3.43, "L=6|JD", "9999", nullptr, "pagina"},
-    {178.83, 8.73, "L=16", "99/99/9999", nullptr, "impressao"},
+    {178.83, 8.73, "L=18", "99/99/9999", nullptr, "impressao"},
     {44.17, 3.43, "W=700|L=105|JC=105.02", nullptr, nullptr, "par:Nome fantasia"},
 };
 const ElementoLayout kFiltro[] = {
@@ -37,7 +37,7 @@ const ElementoLayout kFiltro[] = {
 };
 const ElementoLayout kGrupo[] = {
     {1.94, 0, "F=Times New Roman|W=700|S=12|I=-1|C=&H800000&|L=23", nullptr, "Vencimento:"},
-    {27.33, 0, "F=Times New Roman|W=700|S=12|I=-1|C=&H800000&|L=22", "99/99/9999", nullptr, "grupo"},
+    {27.33, 0, "F=Times New Roman|W=700|S=12|I=-1|C=&H800000&|L=26", "99/99/9999", nullptr, "grupo"},
 };
 const ElementoLayout kConta[] = {
     {1.94, 0, "L=16", nullptr, nullptr, "doc:Código conta pagar"},

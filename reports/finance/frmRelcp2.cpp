@@ -24,7 +24,7 @@ const ElementoLayout kCabecalhoRelcp2[] = {
 const ElementoLayout kPaginaRelcp2[] = {
     {187.6, 3.43, "L=10|JD", nullptr, "Página:"},
     {194.35, 3.43, "L=6|JD", "9999", nullptr, "pagina"},
-    {178.83, 8.73, "L=16", "99/99/9999", nullptr, "impressao"},
+    {178.83, 8.73, "L=18", "99/99/9999", nullptr, "impressao"},
 };
 const ElementoLayout kFiltroRelcp2[] = {
     {77.07, 16.13, "W=700|C=&H80&|L=15", nullptr, "Situação"},

@@ -24,7 +24,7 @@ const ElementoLayout kCabecalhoRelcp3[] = {
 const ElementoLayout kPaginaRelcp3[] = {
     {187.42, 3.43, "L=10|JD", nullptr, "Página:"},
     {194.18, 3.43, "L=6|JD", "9999", nullptr, "pagina"},
-    {178.65, 8.73, "L=16", "99/99/9999", nullptr, "impressao"},
+    {178.65, 8.73, "L=18", "99/99/9999", nullptr, "impressao"},
 };
 const ElementoLayout kFiltroRelcp3[] = {
     {67.9, 16.13, "W=700|C=&H80&|L=17", nullptr, "Período de"},
@@ -40,7 +40,7 @@ const ElementoLayout kFiltroRelcp3[] = {
 };
 const ElementoLayout kGrupoRelcp3[] = {
     {2.99, 0, "F=Times New Roman|W=700|S=12|I=-1|C=&H800000&|L=30", nullptr, "Data da Baixa:"},
-    {31.56, 0, "F=Times New Roman|W=700|S=12|I=-1|C=&H800000&|L=22", "99/99/9999", nullptr, "grupo"},
+    {31.56, 0, "F=Times New Roman|W=700|S=12|I=-1|C=&H800000&|L=26", "99/99/9999", nullptr, "grupo"},
 };
 const ElementoLayout kContaRelcp3[] = {
     {2.99, 0, "L=16", nullptr, nullptr, "doc:Código conta pagar"},

@@ -22,14 +22,14 @@ const ElementoLayout kCabecalhoRelcp4[] = {
 const ElementoLayout kPaginaRelcp4[] = {
     {187.6, 3.43, "L=10|JD", nullptr, "Página:"},
     {194.35, 3.43, "L=6|JD", "9999", nullptr, "pagina"},
-    {178.83, 8.73, "L=16", "99/99/9999", nullptr, "impressao"},
+    {178.83, 8.73, "L=18", "99/99/9999", nullptr, "impressao"},
 };
 const ElementoLayout kEmpresa[] = {
     {46.56, 3.17, "W=700|L=104|JC=103.7", nullptr, nullptr, "par:Nome da empresa"},
 };
 const ElementoLayout kGrupoRelcp4[] = {
     {1.94, 0, "F=Times New Roman|W=700|S=12|I=-1|C=&H800000&|L=23", nullptr, "Vencimento:"},
-    {27.33, 0, "F=Times New Roman|W=700|S=12|I=-1|C=&H800000&|L=22", "99/99/9999", nullptr, "grupo"},
+    {27.33, 0, "F=Times New Roman|W=700|S=12|I=-1|C=&H800000&|L=26", "99/99/9999", nullptr, "grupo"},
 };
 const ElementoLayout kContaRelcp4[] = {
     {1.94, 0, "L=16", nullptr, nullptr, "doc:Código conta pagar"},

@@ -16,12 +16,12 @@ const ElementoLayout kColunas[] = {
 const ElementoLayout kPaginaRelcr1[] = {
     {187.6, 3.43, "L=10|JD", nullptr, "Página:"},
     {194.35, 3.43, "L=6|JD", "9999", nullptr, "pagina"},
-    {178.83, 8.73, "L=16", "99/99/9999", nullptr, "impressao"},
+    {178.83, 8.73, "L=18", "99/99/9999", nullptr, "impressao"},
     {43.12, 3.43, "W=700|L=108|JC=108.2", nullptr, nullptr, "par:Nome fantasia"},
 };
 const ElementoLayout kGrupoRelcr1[] = {
     {1.94, 0, "F=Times New Roman|W=700|S=12|I=-1|C=&H800000&|L=23", nullptr, "Vencimento:"},
-    {27.33, 0, "F=Times New Roman|W=700|S=12|I=-1|C=&H800000&|L=24", "99/99/9999", nullptr, "grupo"},
+    {27.33, 0, "F=Times New Roman|W=700|S=12|I=-1|C=&H800000&|L=26", "99/99/9999", nullptr, "grupo"},
 };
 const ElementoLayout kLinha[] = {
     {1.94, 0, "L=16", nullptr, nullptr, "doc:Código conta receber"},

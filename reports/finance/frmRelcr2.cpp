@@ -16,12 +16,12 @@ const ElementoLayout kColunasRelcr2[] = {
 const ElementoLayout kPaginaRelcr2[] = {
     {187.6, 3.43, "L=10|JD", nullptr, "Página:"},
     {194.35, 3.43, "L=6|JD", "9999", nullptr, "pagina"},
-    {178.83, 8.73, "L=16", "99/99/9999", nullptr, "impressao"},
+    {178.83, 8.73, "L=18", "99/99/9999", nullptr, "impressao"},
     {36.5, 3.43, "W=700|L=119|JC=119.04", nullptr, nullptr, "par:Nome fantasia"},
 };
 const ElementoLayout kGrupoRelcr2[] = {
     {1.85, 0, "F=Times New Roman|W=700|S=12|I=-1|C=&H800000&|L=18", nullptr, "Emissão:"},
-    {20.98, 0, "F=Times New Roman|W=700|S=12|I=-1|C=&H800000&|L=22", "99/99/9999", nullptr, "grupo"},
+    {20.98, 0, "F=Times New Roman|W=700|S=12|I=-1|C=&H800000&|L=26", "99/99/9999", nullptr, "grupo"},
 };
 const ElementoLayout kLinhaRelcr2[] = {
     {1.94, 0, "L=16", nullptr, nullptr, "doc:Código conta receber"},

@@ -25,7 +25,7 @@ const ElementoLayout kColunasRelcr3[] = {
 const ElementoLayout kPaginaRelcr3[] = {
     {186.8, 1.58, "L=10|JD", nullptr, "Página:"},
     {193.56, 1.58, "L=6|JD", "9999", nullptr, "pagina"},
-    {178.04, 6.87, "L=16", "99/99/9999", nullptr, "impressao"},
+    {178.04, 6.87, "L=18", "99/99/9999", nullptr, "impressao"},
 };
 const ElementoLayout kFiltroRelcr3[] = {
     {76.27, 14.28, "W=700|C=&H80&|L=15", nullptr, "Situação"},
@@ -91,7 +91,8 @@ QString frmRelcr3::SQLBase() const {
     return QStringLiteral("SELECT * FROM [Contas a receber] WHERE ") + situacao +
            QStringLiteral(" AND ([Nome do cliente] >= ") + LiteralTexto(vgClienteInicial) +
            QStringLiteral(") AND [Nome do cliente] <= ") + LiteralTexto(vgClienteFinal) +
-           QStringLiteral(" ORDER BY [Nome do cliente], [Data vencimento], [Número conta receber]");
+           QStringLiteral(" ORDER BY [Nome do cliente], [Data vencimento], [Número conta receber], "
+                          "[Código conta receber]");
 }
 
 QString frmRelcr3::SQLCarga() const {

@@ -19,7 +19,7 @@ const ElementoLayout kCabecalhoRelcr4[] = {
     {2.82, 5.55, "F=Times New Roman|W=700|S=14.25|I=-1|L=75", nullptr, "Dados completos da C.R."},
     {182.13, 1.32, "L=10|JD", nullptr, "Página:"},
     {188.89, 1.32, "L=6|JD", "9999", nullptr, "pagina"},
-    {189.36, 6.61, "L=16|JD", "99/99/9999", nullptr, "impressao"},
+    {189.36, 6.61, "L=18|JD", "99/99/9999", nullptr, "impressao"},
 };
 const ElementoLayout kBlocoDados[] = {
     {4.93, 2.91, "W=700|L=31", nullptr, "Cód. conta receber:"},

@@ -25,7 +25,7 @@ const ElementoLayout kTitulo[] = {{78.3, 8.46, "W=700|S=13.5|L=29|JC=28.57", nul
 const ElementoLayout kPaginaRelcr5[] = {
     {181.42, 4.23, "L=10|JD", nullptr, "Página:"},
     {188.18, 4.23, "L=6|JD", "9999", nullptr, "pagina"},
-    {172.66, 9.52, "L=16", "99/99/9999", nullptr, "impressao"},
+    {172.66, 9.52, "L=18", "99/99/9999", nullptr, "impressao"},
     {32.27, 4.23, "W=700|S=9.75|L=117|JC=116.93", nullptr, nullptr, "par:Nome fantasia"},
     {63.49, 15.87, "W=700|C=&H80&|L=17", nullptr, "Período de"},
     {81.48, 15.87, "W=700|C=&H80&|L=19", "99/99/9999", nullptr, "ini"},

@@ -24,7 +24,7 @@ const ElementoLayout kCabecalho[] = {
 const ElementoLayout kCabecalho2[] = {
     {270.31, 4.23, "L=10|JD", nullptr, "Página:"},
     {277.99, 4.23, "L=6|JD", "9999", nullptr, "pagina"},
-    {254, 9.52, "L=16", "99/99/9999", nullptr, "impressao"},
+    {254, 9.52, "L=18", "99/99/9999", nullptr, "impressao"},
     {270.89, 9.52, "L=10", "99:99", nullptr, "impressao"},
     {209.83, 17.98, "W=700|L=22|JD", nullptr, "Total Peças"},
     {235.16, 17.98, "W=700|L=23|JD", nullptr, "Total Serviços"},

@@ -23,7 +23,7 @@ const ElementoLayout kCabecalhoPagina[] = {
 };
 const ElementoLayout kCabecalhoDatas[] = {
     {277.99, 4.23, "L=6|JD", "9999", nullptr, "pagina"},
-    {254, 9.52, "L=16", "99/99/9999", nullptr, "impressao"},
+    {254, 9.52, "L=18", "99/99/9999", nullptr, "impressao"},
     {270.89, 9.52, "L=10", "99:99", nullptr, "impressao"},
     {4.23, 4.23, "F=Times New Roman|W=700|S=12|L=138", nullptr, nullptr, "par:Nome fantasia"},
     {4.23, 10.58, "F=Times New Roman|W=700|S=15.75|L=66", nullptr, "Entradas por período"},

@@ -19,7 +19,7 @@ const ElementoLayout kCabecalhoRel00622[] = {
     {188.18, 4.23, "L=6|JD", "9999", nullptr, "pagina"},
 };
 const ElementoLayout kCabecalho2Rel00622[] = {
-    {164.19, 9.52, "L=16", "99/99/9999", nullptr, "impressao"},
+    {164.19, 9.52, "L=18", "99/99/9999", nullptr, "impressao"},
     {181.21, 9.52, "L=9", "99:99", nullptr, "impressao"},
     {30.68, 17.98, "W=700|L=18", nullptr, "Descrição"},
     {11.64, 2.11, "F=Times New Roman|W=700|S=12|L=132", nullptr, nullptr, "par:Nome fantasia"},

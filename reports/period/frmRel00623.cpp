@@ -20,7 +20,7 @@ const ElementoLayout kCabecalho2Rel00623[] = {
     {191.34, 4.23, "L=6|JD", "9999", nullptr, "pagina"},
 };
 const ElementoLayout kCabecalho3Rel00623[] = {
-    {175.82, 9.52, "L=16", "99/99/9999", nullptr, "impressao"},
+    {175.82, 9.52, "L=18", "99/99/9999", nullptr, "impressao"},
     {16.93, 4.23, "F=Times New Roman|W=700|S=12|L=129", nullptr, nullptr, "par:Nome fantasia"},
     {92.06, 12.69, "W=700|S=9.75|L=21", nullptr, "Período de"},
     {114.28, 12.69, "W=700|S=9.75|L=22", "99/99/9999", nullptr, "inicial"},

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "Comandos.h"
 #include "Embaralha.h"
@@ -283,6 +284,38 @@ TEST_P(Parametros, TabelaVaziaMostraUmRegistroNovo) {
     EXPECT_TRUE(f->Opcao(1, 0)->isChecked());
     EXPECT_FALSE(f->chkCp()->isChecked());
     EXPECT_TRUE(erros.isEmpty());
+}
+
+// Esc closes the parameters as it closes the other record forms, from the field that holds the
+// focus: at once with nothing pending; with a change pending, through the question whether to
+// save, whose "cancel" keeps the form open with the change.
+TEST_P(Parametros, EscFechaComoOsOutrosCadastros) {
+    GravaParametros();
+    for (int i :
+         {frmParametr::CxFantasia, frmParametr::CxUf, frmParametr::CxRodape, frmParametr::CxCarencia}) {
+        SCOPED_TRACE(i);
+        frmParametr* f = Abre();
+        ASSERT_TRUE(f);
+        QTest::mouseClick(Controle(f, i), Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), Controle(f, i));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_TRUE(janela->AreaMDI()->subWindowList().isEmpty());
+        EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
+    }
+
+    frmParametr* f = Abre();
+    ASSERT_TRUE(f);
+    janela->ExecutaComando(CmdPaltera);
+    DigitaEm(f, frmParametr::CxFantasia, "silva auto");
+    ASSERT_EQ(f->vgSituacao(), SitAlterando);
+    resposta = RESPOSTA_CANCELA;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(caixas.size(), 1) << caixas.join(u'\n').toStdString();
+    ASSERT_EQ(janela->AreaMDI()->subWindowList().size(), 1);
+    EXPECT_EQ(TextoDe(f, frmParametr::CxFantasia), "SILVA AUTO");
+    EXPECT_EQ(Parametro("Nome fantasia"), "OFICINA SILVA");
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Parametros, ::testing::Values(Motor::SQLite, Motor::PostgreSQL), NomeMotorTeste);

@@ -147,9 +147,10 @@ TEST_P(ListagensReceber, LinhasListadasPorFiltro) {
     }
 }
 
-// Receivables due on one day, and receipts of one day, entered against their codes' order,
-// are listed in the order of their key, as the payables listings end theirs: a page drawn
-// alone then lists the rows the whole run lists there, whatever order the engine gives ties.
+// Receivables of one customer, issued and due on one day under one number, and receipts of
+// one day, entered against their codes' order, are listed in the order of their key, as the
+// payables listings end theirs: a page drawn alone then lists the rows the whole run lists
+// there, whatever order the engine gives ties.
 TEST_P(ListagensReceber, EmpatesNaOrdemDaChave) {
     for (const char* codigo : {"00000023", "00000022", "00000021"}) {
         InsereReceber(*banco, QString::fromLatin1(codigo), QStringLiteral("ABERTO"),
@@ -157,11 +158,23 @@ TEST_P(ListagensReceber, EmpatesNaOrdemDaChave) {
         InsereBaixaReceber(*banco, QString::fromLatin1(codigo), 1, QDate(2026, 4, 25),
                            QStringLiteral("DINHEIRO"), 1);
     }
+    Sql(QStringLiteral("UPDATE \"Contas a receber\" SET \"Número conta receber\" = 'CR-020' WHERE "
+                       "\"Código conta receber\" > '00000020'"));
+    const QVariant todos = QStringLiteral("TODOS");
     const struct {
         const char* nome;
         Pedido pedido;
         QStringList contas;
     } casos[] = {
+        {"vencimento",
+         {"frmRelcr1", {{5, Data(4, 20)}, {6, Data(4, 20)}, {7, todos}}},
+         Lista({"00000021", "00000022", "00000023"})},
+        {"emissão",
+         {"frmRelcr2", {{5, Data(3, 23)}, {6, Data(3, 23)}, {7, todos}}},
+         Lista({"00000021", "00000022", "00000023"})},
+        {"cliente",
+         {"frmRelcr3", {{6, todos}, {5, R::kZelia}, {7, R::kZelia}}},
+         Lista({"00000011", "00000007", "00000021", "00000022", "00000023"})},
         {"folha",
          {"frmRelcr4", {{5, QStringLiteral("ABERTO")}}},
          Lista({"00000005", "00000001", "00000004", "00000008", "00000010", "00000007", "00000021",

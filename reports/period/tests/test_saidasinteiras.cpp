@@ -3,17 +3,22 @@
 // caption and text that its graphic output prints: the element stream of a run to the printer
 // (a PDF) gives the texts, pdftotext tells which of them the PDF shows whole, and each of
 // those is in the text file and in the pages of the "Texto" print type. And every amount of the financial and
-// period listings, at the largest value its column holds, prints whole and apart from its neighbours.
+// period listings, at the largest value its column holds, prints whole and apart from its neighbours;
+// and every date, time, telephone and amount column holds its widest value whole in each output.
 #include <QFile>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <iterator>
 
 #include "BancoFormTeste.h"
 #include "DocumentosTeste.h"
+#include "FormataCampos.h"
 #include "ImprimeTexto.h"
 #include "LiteralSQL.h"
+#include "MedidorTexto.h"
+#include "Numeros.h"
 #include "RawPrintSink.h"
 #include "RelatorioFormTeste.h"
 #include "RelatorioPeriodo.h"
@@ -21,6 +26,7 @@
 #include "RelogioFixo.h"
 #include "ReportEngine.h"
 #include "TextoPdf.h"
+#include "Textos.h"
 #include "VbDate.h"
 #include "Win1252.h"
 #include "frmRel00313.h"
@@ -135,6 +141,29 @@ std::function<std::unique_ptr<ReportForm>()> Financeiro(QList<QPair<int, QVarian
     };
 }
 
+// Eleven-digit telephones wherever a report prints one: the company's and the customers'.
+void FonesDeOnzeDigitos(GDataBase& b) {
+    Sql(b, QStringLiteral("UPDATE \"Parâmetros\" SET \"Fone\" = '11933334444'"));
+    Sql(b, QStringLiteral("UPDATE \"Clientes\" SET \"Fone\" = '19988887777', \"Celular\" = '19977776666'"));
+}
+const QStringList kFones = {QStringLiteral("11933334444"), QStringLiteral("19988887777"),
+                            QStringLiteral("19977776666")};
+
+// The four documents over the documents fixture, its telephones of eleven digits.
+std::vector<Caso> DocumentosDoFixture() {
+    const auto prepara = [](GDataBase& b) {
+        PreencheDocumentos(b);
+        FonesDeOnzeDigitos(b);
+    };
+    return {
+        {"ordem de serviço", prepara, Documento<frmRel00313>(QStringLiteral("[Código da os] = '00000001'"))},
+        {"ordem de serviço em duas vias", prepara,
+         Documento<frmRel00639>(QStringLiteral("[Código da os] = '00000001'"))},
+        {"orçamento", prepara, Documento<frmRel00618>(QStringLiteral("[Código do orçamento] = '00000001'"))},
+        {"tabela de preço", prepara, Documento<frmRel00629>(QString())},
+    };
+}
+
 class TextoInteiro : public BancoFormTeste {
 protected:
     // A database of its own for each case: the fixtures share codes.
@@ -160,14 +189,7 @@ protected:
 
 TEST_P(TextoInteiro, CadaTextoImpressoEstaInteiroNoArquivoTexto) {
     const QVariant todos = QStringLiteral("TODOS");
-    const Caso casos[] = {
-        {"ordem de serviço", PreencheDocumentos,
-         Documento<frmRel00313>(QStringLiteral("[Código da os] = '00000001'"))},
-        {"ordem de serviço em duas vias", PreencheDocumentos,
-         Documento<frmRel00639>(QStringLiteral("[Código da os] = '00000001'"))},
-        {"orçamento", PreencheDocumentos,
-         Documento<frmRel00618>(QStringLiteral("[Código do orçamento] = '00000001'"))},
-        {"tabela de preço", PreencheDocumentos, Documento<frmRel00629>(QString())},
+    const Caso listagens[] = {
         {"OS realizadas por período", PreenchePeriodo, Periodo<frmRel00607>()},
         {"entradas por período", PreenchePeriodo, Periodo<frmRel00614>()},
         {"movimento de vendas", PreenchePeriodo, Periodo<frmRel00622>()},
@@ -187,6 +209,8 @@ TEST_P(TextoInteiro, CadaTextoImpressoEstaInteiroNoArquivoTexto) {
         {"a receber em folha", PreencheFinanceiro, Financeiro<frmRelcr4>({{5, todos}})},
         {"recebidas", PreencheFinanceiro, Financeiro<frmRelcr5>({{5, Data(2, 1)}, {6, Data(3, 31)}})},
     };
+    std::vector<Caso> casos = DocumentosDoFixture();
+    casos.insert(casos.end(), std::begin(listagens), std::end(listagens));
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         BaseNova(c.prepara);
@@ -303,9 +327,10 @@ QStringList Emendados(const QString& texto) {
     return r;
 }
 
-TEST_P(TextoInteiro, ValoresNoMaximoInteirosESeparados) {
+// The period and financial listings over the fixtures that hold every amount at the largest.
+std::vector<Caso> ListagensNoMaximo() {
     const QVariant todos = QStringLiteral("TODOS");
-    const Caso casos[] = {
+    return {
         {"OS realizadas por período", PreencheMaximosPeriodo, Periodo<frmRel00607>()},
         {"entradas por período", PreencheMaximosPeriodo, Periodo<frmRel00614>()},
         {"movimento de vendas", PreencheMaximosPeriodo, Periodo<frmRel00622>()},
@@ -327,7 +352,10 @@ TEST_P(TextoInteiro, ValoresNoMaximoInteirosESeparados) {
         {"a receber em folha", PreencheMaximosFinanceiro, Financeiro<frmRelcr4>({{5, todos}})},
         {"recebidas", PreencheMaximosFinanceiro, Financeiro<frmRelcr5>({{5, Data(2, 1)}, {6, Data(3, 31)}})},
     };
-    for (const Caso& c : casos) {
+}
+
+TEST_P(TextoInteiro, ValoresNoMaximoInteirosESeparados) {
+    for (const Caso& c : ListagensNoMaximo()) {
         SCOPED_TRACE(c.nome);
         BaseNova(c.prepara);
         std::unique_ptr<ReportForm> f = c.cria();
@@ -339,6 +367,88 @@ TEST_P(TextoInteiro, ValoresNoMaximoInteirosESeparados) {
         ASSERT_FALSE(impresso.isEmpty()) << caixas.join(u'\n').toStdString();
         EXPECT_TRUE(impresso.contains(QStringLiteral("9.999.999,99"))) << impresso.toStdString();
         EXPECT_EQ(Emendados(impresso), QStringList()) << impresso.toStdString();
+        EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
+    }
+}
+
+// What an element of a date, time, telephone or amount column prints, formatted as the engine
+// formats it; empty for any other element.
+QString TextoDaColuna(const ElementoRecebido& e) {
+    if (e.procura || e.atributos.contains(QLatin1String("C=&HFFFFFF&"), Qt::CaseInsensitive)) return {};
+    if (EhData(e.valor))
+        return e.mascara.isEmpty() ? CStr(e.valor) : Formata(e.valor, MascaraParaFormato(e.mascara));
+    const bool numero = e.valor.typeId() == QMetaType::Double || e.valor.typeId() == QMetaType::Int ||
+                        e.valor.typeId() == QMetaType::LongLong;
+    const bool fone = e.valor.typeId() == QMetaType::QString && kFones.contains(e.valor.toString());
+    if (!(numero && e.mascara.contains(u',')) && !fone) return {};
+    if (e.mascara.isEmpty()) return e.valor.toString();
+    FormataCampos formato;
+    formato.SetDataType(numero ? 1 : 0);
+    formato.SetMask(e.mascara);
+    return formato.FormatText(CStr(e.valor));
+}
+
+// Runs `corrida`, which answers what it printed, and answers the texts of its date, time,
+// telephone and amount columns that the print holds fewer times than the run drew them.
+QStringList Cortados(const std::function<QString()>& corrida) {
+    QMap<QString, int> desenhados;
+    MotorRelatorio().DefineObservador([&](const ElementoRecebido& e) {
+        if (const QString t = TextoDaColuna(e); !t.isEmpty()) ++desenhados[t];
+    });
+    const QString saida = corrida();
+    MotorRelatorio().DefineObservador(nullptr);
+    QStringList r;
+    for (auto i = desenhados.cbegin(); i != desenhados.cend(); ++i)
+        if (const qsizetype n = saida.count(i.key()); n < i.value())
+            r << QStringLiteral("%1 (%2 de %3)").arg(i.key()).arg(n).arg(i.value());
+    if (desenhados.isEmpty()) r << QStringLiteral("nenhuma coluna");
+    return r;
+}
+
+// Every date (dd/mm/yyyy), time (hh:mm), eleven-digit telephone and amount of every document
+// and listing prints whole: in the graphic print at the program's fonts, in the HTML export
+// (measured at the screen's resolution) and in the "Texto" print type, whose grid a printer
+// fills in Courier at the font's own advance (0,6 of its size).
+TEST_P(TextoInteiro, DatasHorasFonesEValoresInteiros) {
+    std::vector<Caso> casos = DocumentosDoFixture();
+    std::vector<Caso> listagens = ListagensNoMaximo();
+    std::move(listagens.begin(), listagens.end(), std::back_inserter(casos));
+    const QString prn = casa.Dir() + QStringLiteral("texto.prn");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        BaseNova(c.prepara);
+        std::unique_ptr<ReportForm> f = c.cria();
+        f->opcFrame1Cp[0]->click();
+        EXPECT_EQ(Cortados([&] {
+                      QFile::remove(pdf);
+                      f->opcFrame0Cp[DestImpressora]->click();
+                      f->opcFrame3Cp[0]->click();
+                      f->botOk_Click();
+                      return PaginasDoPdf(pdf).join(u'\f');
+                  }),
+                  QStringList())
+            << "gráfico";
+        EXPECT_EQ(Cortados([&] {
+                      return QString::fromUtf8(ExportaRelatorio(*f, casa.Dir() + QStringLiteral("saida.html"),
+                                                                QStringLiteral("Html"), 0));
+                  }),
+                  QStringList())
+            << "HTML";
+        MotorRelatorio().DefineImpressoraTexto([prn] { return RawPrintSink::Arquivo(prn); });
+        MotorRelatorio().DefineMedidor(std::make_shared<MedidorFixo>());
+        EXPECT_EQ(Cortados([&] {
+                      QFile::remove(prn);
+                      f->opcFrame0Cp[DestImpressora]->click();
+                      f->opcFrame3Cp[1]->click();
+                      f->botOk_Click();
+                      f->opcFrame3Cp[0]->click();
+                      QFile t(prn);
+                      return t.open(QIODevice::ReadOnly) ? QString::fromLatin1(t.readAll()) : QString();
+                  }),
+                  QStringList())
+            << "Texto";
+        MotorRelatorio().DefineMedidor(nullptr);
+        MotorRelatorio().DefineImpressoraTexto(nullptr);
         EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
     }
 }
