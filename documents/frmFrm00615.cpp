@@ -160,10 +160,11 @@ void frmFrm00615::MontaControles() {
         controle->installEventFilter(this);
     }
 
-    // The status: four options whose value is their number, kept in the hidden label's caption.
+    // The status: four options whose value is their number, kept in the hidden label's caption;
+    // two a row, the four in one row make the form wider than an 800 x 600 screen.
     auto* moldura = new QGroupBox(CarregaResString(kTextoMolduraFrm00615), painel);
     moldura->setObjectName(QStringLiteral("Frame(0)"));
-    auto* layMoldura = new QHBoxLayout(moldura);
+    auto* layMoldura = new QGridLayout(moldura);
     labSituacao_ = new QLabel(QStringLiteral("0"), moldura);
     labSituacao_->setObjectName(QStringLiteral("labopcFrame0"));
     labSituacao_->hide();
@@ -174,7 +175,7 @@ void frmFrm00615::MontaControles() {
         o->setToolTip(CarregaResString(kOpcoes[i][1]));
         grupo_->addButton(o, i);
         opcoes_ << o;
-        layMoldura->addWidget(o);
+        layMoldura->addWidget(o, i / 2, i % 2);
     }
     connect(grupo_, &QButtonGroup::idClicked, this, [this](int id) { OpcaoClicada(id); });
 

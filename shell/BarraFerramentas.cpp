@@ -72,7 +72,7 @@ BarraFerramentas::BarraFerramentas(QWidget* parent) : QToolBar(parent) {
             nav->setContentsMargins(0, 0, 0, 0);
             schNavega_ = new QScrollBar(Qt::Horizontal, picNavega_);
             schNavega_->setObjectName(QStringLiteral("schNavega"));
-            schNavega_->setMinimumWidth(60);
+            schNavega_->setMinimumWidth(50);
             schNavega_->setMaximumWidth(90);
             // 0 the first record, 100 the last; an arrow moves 1, a click in the track 10.
             schNavega_->setRange(0, 100);
@@ -98,7 +98,7 @@ BarraFerramentas::BarraFerramentas(QWidget* parent) : QToolBar(parent) {
     labQtReg_->setObjectName(QStringLiteral("labQtReg"));
     labQtReg_->setContentsMargins(6, 0, 6, 0);
     linha->addWidget(labQtReg_);
-    linha->addStretch();
+    linha->addStretch(1);
     picAux_ = new QWidget(panTools_);
     picAux_->setObjectName(QStringLiteral("picAux"));
     picAux_->setFocusPolicy(Qt::StrongFocus);

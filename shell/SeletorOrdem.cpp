@@ -19,7 +19,7 @@ SeletorOrdem::SeletorOrdem(QWidget* pai) : QObject(pai) {
     txtCp0_ = new QLineEdit(pai);
     txtCp0_->setObjectName(QStringLiteral("txtCp(0)"));
     // Narrower on a small screen, so the toolbar (and the main window) fits it.
-    txtCp0_->setMinimumWidth(100);
+    txtCp0_->setMinimumWidth(70);
     txtCp0_->setMaximumWidth(180);
     botLista_ = new GBotao(pai);
     botLista_->setObjectName(QStringLiteral("bottxtCampo0(2)"));
