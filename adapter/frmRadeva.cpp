@@ -32,6 +32,9 @@ std::function<QString(const QString&, const QString&)>& EscolhaPastaRadeva() {
     return f;
 }
 
+// The question before adapting a database outside the home folder.
+constexpr int kTextoBancoFora = 26600;
+
 QRect TwRadeva(int x, int y, int l, int a) {
     return RetanguloEmPixels(QRect(x, y, l, a));
 }
@@ -155,11 +158,23 @@ void frmRadeva::botDir_Click() {
     }
 }
 
+bool frmRadeva::ConfirmaBancoFora(const QString& pasta) {
+    const QString alvo = NomesRadevacao::De(pasta, cfg_.Nome).Alvo;
+    if (!ExisteArquivoRadeva(alvo) || DentroDaPasta(alvo, ctx().g_dir_app)) return true;
+    QApplication::beep();
+    return Mensagem(CarregaResStringParam(kTextoBancoFora, QStringList{alvo, ctx().g_dir_app}),
+                    CAIXA_SIM_NAO + CAIXA_PERGUNTA + CAIXA_SEGUNDO_PADRAO, titulo_) == RESPOSTA_SIM;
+}
+
 void frmRadeva::botOk_Click() {
     botOk->setEnabled(false);
-    labGauge->show();
     // On PostgreSQL the folder only holds the log: the home folder's.
     const QString pasta = cfg_.Tipo == BANCO_POSTGRESQL ? ctx().g_dir_app : txtDir->text();
+    if (cfg_.Tipo != BANCO_POSTGRESQL && !ConfirmaBancoFora(pasta)) {
+        botOk->setEnabled(!txtDir->text().isEmpty());
+        return;
+    }
+    labGauge->show();
     // The new structure file lies where the program's other files are, as ZORV.RES does.
     Radevacao run(cfg_, pasta, ctx().ArquivoEstrutura, titulo_, radeva(), *this);
     const Radevacao::Resultado r = run.Executa();

@@ -66,6 +66,9 @@ protected:
 
 private:
     void RestauraTopo();
+    // A database file outside the home folder (a copied home whose settings still name the
+    // original's) is adapted only when the user says so.
+    bool ConfirmaBancoFora(const QString& pasta);
 
     ConfiguracaoBanco cfg_;
     QString titulo_;

@@ -42,6 +42,14 @@ bool ExisteArquivoRadeva(const QString& caminho) {
     return fi.exists() && !fi.isDir();
 }
 
+bool DentroDaPasta(const QString& arquivo, const QString& pasta) {
+    const QString a = QFileInfo(arquivo).canonicalFilePath();
+    QString p = QFileInfo(pasta).canonicalFilePath();
+    if (a.isEmpty() || p.isEmpty()) return false;
+    if (!p.endsWith(QLatin1Char('/'))) p += QLatin1Char('/');
+    return a.startsWith(p);
+}
+
 void SempreVisivel(QWidget* janela, bool topo) {
     if (!janela) return;
     const bool visivel = janela->isVisible();

@@ -40,6 +40,9 @@ QVariant CtoD(const QString& texto);
 // True when a plain file (not a folder) is at the path.
 bool ExisteArquivoRadeva(const QString& caminho);
 
+// True when the existing file lies in the folder or in one below it, links resolved.
+bool DentroDaPasta(const QString& arquivo, const QString& pasta);
+
 // Puts the window into the topmost band or takes it out, without moving or activating it.
 void SempreVisivel(QWidget* janela, bool topo);
 

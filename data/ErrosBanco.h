@@ -23,6 +23,19 @@ constexpr long kErroArquivoEmUso = 3045;         // the file is held by another 
 constexpr long kErroSemTransacao = 3034;         // commit or rollback without a transaction
 constexpr long kErroObjetoFechado = 3704;        // the database has no open connection
 constexpr long kErroFalhaGenerica = -2147467259; // any other engine failure (0x80004005)
+// The query tools' own connection (VerificaConsulta) only:
+constexpr long kErroSemPermissao = 3112;         // the engine refused a read, or the role
+constexpr long kErroTempoEsgotado = -2147217871; // the statement ran past its time limit
+constexpr long kErroCancelado = -2147217842;     // the user stopped the running statement
+
+// A refusal by the engine of a statement of the query tools: the description is the engine's own
+// words, which the query tools show as the details of their own message.
+class GErroDoMotor : public GErro {
+public:
+    explicit GErroDoMotor(const GErro& erro) : GErro(erro) {}
+    GErroDoMotor(long numero, QString origem, QString descricao)
+        : GErro(numero, std::move(origem), std::move(descricao)) {}
+};
 
 // An engine error under the program's number, which the engine object gives
 // (MotorBanco::NumeroDoErro): the description carries the engine's own message and code.

@@ -24,6 +24,22 @@ class GDataBase;
 class LeitorLinhas;
 struct ScriptEstrutura;
 
+// Who shows the wait while a statement of the query tools keeps the program from its events,
+// and lets the user stop it (SQLite's connection; the program has one thread).
+class EsperaLeitura {
+public:
+    virtual ~EsperaLeitura() = default;
+    // Called every tenth of a second or so once the statement has run AvisoMs() without the
+    // program getting back to its events: shows the wait and lets its events run. True stops
+    // the statement.
+    virtual bool Aguarda(qint64 decorridoMs, qint64 limiteMs) = 0;
+    // The program is back at its events (the statement ended, or is waiting for its next
+    // rows): the wait goes.
+    virtual void Termina() = 0;
+    // How long a statement runs before the wait shows.
+    virtual qint64 AvisoMs() const { return 500; }
+};
+
 // What differs between the engines, kept in one object per engine: how a connection is
 // opened and prepared, how a statement and a transaction step run, how values travel, how
 // column types are declared, how a database is created and compacted.
@@ -189,6 +205,22 @@ public:
     }
     // True where that role is one of the protections of the query tools.
     virtual bool UsaPapelDeLeitura() const { return false; }
+    // The statements by which an administrator makes that role for the connection's database,
+    // schema and login (those of the README); empty where the engine has none.
+    virtual QStringList ComandosPapelDeLeitura(QSqlDatabase& db, const GDataBase& banco) const {
+        Q_UNUSED(db);
+        Q_UNUSED(banco);
+        return {};
+    }
+    // SQLite, where nothing else limits a statement on that connection: how long one may keep the
+    // program from its events before it is stopped (kTempoLeituraSeg unless set), and who shows
+    // the wait meanwhile (none unless set). PostgreSQL's statements have the server's limit.
+    virtual void DefineEsperaLeitura(QSqlDatabase& db, qint64 limiteMs,
+                                     std::shared_ptr<EsperaLeitura> espera) const {
+        Q_UNUSED(db);
+        Q_UNUSED(limiteMs);
+        Q_UNUSED(espera);
+    }
     // Checks a rewritten statement on that connection without running it: exactly one
     // statement, a read-only SELECT that writes, locks and loads nothing. Answers the tables
     // it reads, as the engine names them; raises GErro with the reason when refused.
@@ -198,7 +230,8 @@ public:
     // before the rows are read (the driver holds them by then).
     virtual QSqlQuery ExecutaLeitura(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
                                      const QString& papel) const;
-    // How long a statement of the query tools may run on PostgreSQL (seconds).
+    // How long a statement of the query tools may run on PostgreSQL, and by default how long one
+    // may keep the program from its events on SQLite (seconds).
     static constexpr int kTempoLeituraSeg = 120;
 
     // Builds the database from the schema; never over an existing one.

@@ -424,6 +424,16 @@ void PercorrePlano(const QJsonObject& no, QStringList& proibidos, QList<QPair<QS
 
 } // namespace
 
+GErroDoMotor MotorPostgreSQL::ErroDeLeitura(const QSqlError& erro, const QString& origem, bool papel) const {
+    const QString estado = erro.nativeErrorCode().trimmed().toUpper();
+    // 42704 when taking the role: it is gone.
+    if (estado == QLatin1String("42501") || (papel && estado == QLatin1String("42704")))
+        return GErroDoMotor(ErroDoBanco(erro, kErroSemPermissao, origem));
+    // statement_timeout, the only cancel of these statements.
+    if (estado == QLatin1String("57014")) return GErroDoMotor(ErroDoBanco(erro, kErroTempoEsgotado, origem));
+    return GErroDoMotor(Erro(erro, origem));
+}
+
 // A statement of the query tools, and its plan, run inside a READ ONLY transaction under the
 // role, with a time limit, always rolled back.
 void MotorPostgreSQL::EmLeituraProtegida(QSqlDatabase& db, const QString& papel,
@@ -442,7 +452,7 @@ void MotorPostgreSQL::EmLeituraProtegida(QSqlDatabase& db, const QString& papel,
         const QSqlError erro(QStringLiteral("QPSQL"), QString::fromUtf8(PQerrorMessage(conexao)).trimmed(),
                              QSqlError::StatementError, sqlstate ? QString::fromLatin1(sqlstate) : QString());
         PQclear(r);
-        if (!ok) throw Erro(erro, origem);
+        if (!ok) throw ErroDeLeitura(erro, origem, !papel.isEmpty());
         passo();
     } catch (...) {
         try {
@@ -501,6 +511,41 @@ QString MotorPostgreSQL::PapelDeLeitura(QSqlDatabase& db, const GDataBase& banco
     return q.next() ? papel : QString();
 }
 
+QStringList MotorPostgreSQL::ComandosPapelDeLeitura(QSqlDatabase& db, const GDataBase& banco) const {
+    const QString papel = Aspas(NomePapelDeLeitura(ParametrosDe(banco, banco.PartesConexao()).Banco));
+    QString esquema = QStringLiteral("public"), login = QStringLiteral("estacao");
+    QStringList reservadas;
+    try {
+        QSqlQuery q = Executa(db, QStringLiteral("SELECT pg_catalog.current_schema(), current_user"), {},
+                              nullptr, QStringLiteral("ComandosPapelDeLeitura"));
+        if (q.next()) {
+            esquema = q.value(0).toString();
+            login = q.value(1).toString();
+        }
+        // The users' and the key counters' tables, as the role's check finds them.
+        q = Executa(
+            db,
+            QStringLiteral("SELECT c.relname FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON "
+                           "n.oid = c.relnamespace WHERE n.nspname = pg_catalog.current_schema() AND "
+                           "c.relkind IN ('r', 'p', 'v', 'm', 'f') AND (c.relname LIKE 'PW~%' OR "
+                           "c.relname LIKE 'SYS~%') ORDER BY 1"),
+            {}, nullptr, QStringLiteral("ComandosPapelDeLeitura"));
+        while (q.next())
+            reservadas << Aspas(q.value(0).toString());
+    } catch (const GErro&) {
+    }
+    QStringList comandos = {
+        QStringLiteral("CREATE ROLE %1 NOLOGIN;").arg(papel),
+        QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2;").arg(Aspas(esquema), papel),
+        QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA %1 TO %2;").arg(Aspas(esquema), papel),
+    };
+    if (!reservadas.isEmpty())
+        comandos << QStringLiteral("REVOKE SELECT ON %1 FROM %2;")
+                        .arg(reservadas.join(QStringLiteral(", ")), papel);
+    comandos << QStringLiteral("GRANT %1 TO %2;").arg(papel, Aspas(login));
+    return comandos;
+}
+
 void MotorPostgreSQL::PreparaPapelDeLeitura(QSqlDatabase& db, const GDataBase& banco,
                                             const QString& nomeBanco) const {
     const QString papel = Aspas(NomePapelDeLeitura(nomeBanco));
@@ -549,7 +594,7 @@ QStringList MotorPostgreSQL::VerificaLeitura(QSqlDatabase& db, const QString& sq
                 QStringLiteral("QPSQL"), QString::fromUtf8(PQerrorMessage(conexao)).trimmed(),
                 QSqlError::StatementError, sqlstate ? QString::fromLatin1(sqlstate) : QString());
             PQclear(r);
-            throw Erro(erro, origem);
+            throw ErroDeLeitura(erro, origem);
         }
         for (int i = 0; i < PQntuples(r); ++i)
             json += QString::fromUtf8(PQgetvalue(r, i, 0));
@@ -597,7 +642,7 @@ QSqlQuery MotorPostgreSQL::ExecutaLeitura(QSqlDatabase& db, const QString& sql, 
             q.bindValue(i, ValorParaBanco(valores.at(i)));
         if (!ok || !q.exec()) erro = q.lastError();
     });
-    if (erro.isValid()) throw Erro(erro, origem);
+    if (erro.isValid()) throw ErroDeLeitura(erro, origem);
     return q;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "ErrosBanco.h"
 #include "MotorBanco.h"
 
 namespace zorv {
@@ -43,6 +44,7 @@ public:
     QString PapelDeLeitura(QSqlDatabase& db, const GDataBase& banco,
                            QString* esperado = nullptr) const override;
     bool UsaPapelDeLeitura() const override { return true; }
+    QStringList ComandosPapelDeLeitura(QSqlDatabase& db, const GDataBase& banco) const override;
     QStringList VerificaLeitura(QSqlDatabase& db, const QString& sql, const QString& papel) const override;
     QSqlQuery ExecutaLeitura(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
                              const QString& papel) const override;
@@ -64,6 +66,10 @@ public:
     bool BancoInexistente(const Parametros& p) const;
 
 protected:
+    // An engine error of a statement of the query tools, as they tell it: a permission refused
+    // (or a role that cannot be taken) and the time limit under numbers of their own.
+    // `papel` when the error came from taking the role.
+    GErroDoMotor ErroDeLeitura(const QSqlError& erro, const QString& origem, bool papel = false) const;
     void EmLeituraProtegida(QSqlDatabase& db, const QString& papel, const std::function<void()>& passo) const;
     QString TipoDoMotor(const GColumn& coluna, int casas) const override;
     QString ClausulasDaColuna(const GColumn& coluna, const TipoColuna& tipo) const override;

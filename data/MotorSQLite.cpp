@@ -3,8 +3,11 @@
 #include <cstring>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
+#include <QMetaObject>
+#include <QObject>
 #include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -456,7 +459,77 @@ struct RegraLeitura {
     MotorBanco::LeituraPermitida permitida;
     QStringList* lidas = nullptr;
     QString negado;
+
+    // The time a statement keeps the program from its events (a stretch: from the first step
+    // after the program last ran its events, or after a statement began, to the next time it
+    // runs them), its limit and the wait shown meanwhile.
+    qint64 limiteMs = qint64(MotorBanco::kTempoLeituraSeg) * 1000;
+    std::shared_ptr<EsperaLeitura> espera;
+    QElapsedTimer trecho;
+    bool emTrecho = false;
+    qint64 proximoAviso = 0;
+    bool aguardou = false;   // the wait was shown in this stretch
+    bool aguardando = false; // the wait is letting the events run: nothing runs on the connection
+    long interrompida = 0;   // why the last statement was stopped (kErroTempoEsgotado, kErroCancelado)
+    // The receiver of the event that ends a stretch; it goes with the rule.
+    std::unique_ptr<QObject> relogio = std::make_unique<QObject>();
 };
+
+// How often the wait is asked again while it shows, in milliseconds; and how many of SQLite's
+// steps pass between two looks at the clock.
+constexpr qint64 kIntervaloEsperaMs = 100;
+constexpr int kPassosEntreOlhadas = 1000;
+
+void TerminaTrecho(RegraLeitura* v) {
+    v->emTrecho = false;
+    if (!v->aguardou) return;
+    v->aguardou = false;
+    if (v->espera) v->espera->Termina();
+}
+
+// Posted when a stretch begins: delivered when the program runs its events again. The wait's own
+// running of the events does not end it.
+void MarcaFimDoTrecho(RegraLeitura* v) {
+    QMetaObject::invokeMethod(
+        v->relogio.get(),
+        [v] {
+            if (v->aguardando)
+                MarcaFimDoTrecho(v);
+            else
+                TerminaTrecho(v);
+        },
+        Qt::QueuedConnection);
+}
+
+int ProgressoLeitura(void* dados) {
+    auto* v = static_cast<RegraLeitura*>(dados);
+    // Another statement stepped while the wait lets the events run: stopped at once.
+    if (v->aguardando) return 1;
+    if (!v->emTrecho) {
+        v->emTrecho = true;
+        v->trecho.start();
+        v->proximoAviso = v->espera ? v->espera->AvisoMs() : 0;
+        MarcaFimDoTrecho(v);
+    }
+    const qint64 decorrido = v->trecho.elapsed();
+    if (decorrido >= v->limiteMs) {
+        v->interrompida = kErroTempoEsgotado;
+        return 1;
+    }
+    if (!v->espera || decorrido < v->proximoAviso) return 0;
+    v->aguardando = true;
+    v->aguardou = true;
+    bool parar = true;
+    try {
+        parar = v->espera->Aguarda(decorrido, v->limiteMs);
+    } catch (...) {
+    }
+    v->aguardando = false;
+    v->proximoAviso = v->trecho.elapsed() + kIntervaloEsperaMs;
+    if (!parar) return 0;
+    v->interrompida = kErroCancelado;
+    return 1;
+}
 
 // The rule of each open connection, by its handle: the rule lives as long as the connection
 // (it goes with a collation whose end SQLite reports when the connection closes).
@@ -532,21 +605,47 @@ QSqlDatabase MotorSQLite::AbreLeitura(const GDataBase& banco, const QString& nom
     }
     RegrasLeitura().insert(h, dono->regra);
     sqlite3_set_authorizer(h, AutorizaLeitura, dono->regra);
+    sqlite3_progress_handler(h, kPassosEntreOlhadas, ProgressoLeitura, dono->regra);
     sqlite3_extended_result_codes(h, 1);
     return db;
+}
+
+namespace {
+
+// The rule of the query tools' connection, which takes no new statement while the wait of a
+// running one lets the events run.
+RegraLeitura* RegraLivre(const QSqlDatabase& db, const QString& origem) {
+    sqlite3* h = MotorSQLite::Handle(db);
+    RegraLeitura* v = h ? RegrasLeitura().value(h) : nullptr;
+    if (!v) throw GErro(kErroObjetoFechado, origem, QStringLiteral("A conexão de leitura não está aberta."));
+    if (v->aguardando)
+        throw GErro(kErroFalhaGenerica, origem,
+                    QStringLiteral("A conexão das consultas espera a consulta em andamento terminar."));
+    return v;
+}
+
+} // namespace
+
+void MotorSQLite::DefineEsperaLeitura(QSqlDatabase& db, qint64 limiteMs,
+                                      std::shared_ptr<EsperaLeitura> espera) const {
+    RegraLeitura* v = RegraLivre(db, QStringLiteral("DefineEsperaLeitura"));
+    v->limiteMs = limiteMs;
+    v->espera = std::move(espera);
 }
 
 QSqlQuery MotorSQLite::ExecutaLeitura(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
                                       const QString&) const {
     static const QString origem = QStringLiteral("ExecutaLeitura");
-    sqlite3* h = Handle(db);
-    RegraLeitura* v = h ? RegrasLeitura().value(h) : nullptr;
-    if (!v) throw GErro(kErroObjetoFechado, origem, QStringLiteral("A conexão de leitura não está aberta."));
+    RegraLeitura* v = RegraLivre(db, origem);
     v->negado.clear();
+    v->interrompida = 0;
+    // A statement's time counts from its start.
+    TerminaTrecho(v);
     try {
         return Executa(db, sql, valores, nullptr, origem);
     } catch (const GErro& e) {
-        if (v->negado.isEmpty()) throw;
+        if (v->interrompida) throw GErroDoMotor(v->interrompida, origem, e.Descricao());
+        if (v->negado.isEmpty()) throw GErroDoMotor(e);
         throw GErro(e.Numero(), origem,
                     QStringLiteral("A consulta usa ") + v->negado +
                         QStringLiteral(", que não pode ser consultada."));
@@ -556,8 +655,7 @@ QSqlQuery MotorSQLite::ExecutaLeitura(QSqlDatabase& db, const QString& sql, cons
 QStringList MotorSQLite::VerificaLeitura(QSqlDatabase& db, const QString& sql, const QString&) const {
     static const QString origem = QStringLiteral("VerificaLeitura");
     sqlite3* h = Handle(db);
-    RegraLeitura* v = h ? RegrasLeitura().value(h) : nullptr;
-    if (!v) throw GErro(kErroObjetoFechado, origem, QStringLiteral("A conexão de leitura não está aberta."));
+    RegraLeitura* v = RegraLivre(db, origem);
     QStringList lidas;
     v->lidas = &lidas;
     v->negado.clear();
@@ -574,7 +672,7 @@ QStringList MotorSQLite::VerificaLeitura(QSqlDatabase& db, const QString& sql, c
     sqlite3_finalize(stmt);
     if (!negado.isEmpty())
         throw GErro(kErroFalhaGenerica, origem, QStringLiteral("A consulta usa ") + negado + u'.');
-    if (rc != SQLITE_OK) throw GErro(NumeroDoErro(codigo), origem, mensagem);
+    if (rc != SQLITE_OK) throw GErroDoMotor(NumeroDoErro(codigo), origem, mensagem);
     if (!stmt) throw GErro(kErroFalhaGenerica, origem, QStringLiteral("A consulta está vazia."));
     if (!somenteLeitura) throw GErro(kErroFalhaGenerica, origem, QStringLiteral("A consulta altera o banco de dados."));
     if (resto && !QString::fromUtf8(resto).trimmed().isEmpty())

@@ -47,6 +47,8 @@ public:
     QStringList VerificaLeitura(QSqlDatabase& db, const QString& sql, const QString& papel) const override;
     QSqlQuery ExecutaLeitura(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
                              const QString& papel) const override;
+    void DefineEsperaLeitura(QSqlDatabase& db, qint64 limiteMs,
+                             std::shared_ptr<EsperaLeitura> espera) const override;
 
     // Opens a file that must exist and prepares the connection as every connection is.
     // Foreign keys are enforced unless the adapter is filling the database: its relations

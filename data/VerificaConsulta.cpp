@@ -10,6 +10,7 @@
 #include "LexicoConsulta.h"
 #include "MotorBanco.h"
 #include "NomesCurtos.h"
+#include "Numeros.h"
 #include "Recursos.h"
 #include "Textos.h"
 
@@ -36,10 +37,32 @@ QString MotivoDaLeitura(const LeituraConsulta& l) {
         return CarregaResStringParam(26205, trecho);
     case Recusa::Qualificada:
         return CarregaResStringParam(26206, trecho);
+    case Recusa::Tipo:
+        return CarregaResStringParam(26207, trecho);
     case Recusa::Nenhuma:
         break;
     }
     return {};
+}
+
+// The functions of the text the rewrite hands an engine: those it passes on as they stand, and
+// those it writes in place of the Jet ones (upper, substr, CAST, EXTRACT, strftime...). CONVERT
+// never stays: the rewrite turns the one the query tools accept into a date.
+const QSet<QString>& FuncoesDoTextoTratado() {
+    static const QSet<QString> nomes = [] {
+        QSet<QString> n(FuncoesPermitidasConsulta().cbegin(), FuncoesPermitidasConsulta().cend());
+        n.remove(QStringLiteral("CONVERT"));
+        for (const char* f : {"UPPER", "LOWER", "LENGTH", "SUBSTR", "COALESCE", "CAST", "EXTRACT",
+                              "TIMESTAMP", "LOCALTIMESTAMP", "TO_CHAR", "TRIM_SCALE", "VAR_SAMP", "VAR_POP",
+                              "STDDEV_SAMP", "STDDEV_POP", "DATETIME", "STRFTIME", "SQRT"})
+            n.insert(QLatin1String(f));
+        return n;
+    }();
+    return nomes;
+}
+
+QString FuncaoRecusada(const QString& funcao) {
+    return QStringLiteral("A consulta usa uma função não permitida: ") + funcao + QLatin1Char('.');
 }
 
 } // namespace
@@ -50,7 +73,8 @@ bool TabelaConsultavel(const GTable& tabela) {
 
 VerificaConsulta::VerificaConsulta(GDataBase& banco, PodeVer podeVer)
     : banco_(banco), podeVer_(std::move(podeVer)),
-      conexao_(std::make_unique<ConexaoTemporaria>("zorv-consulta")) {
+      conexao_(std::make_unique<ConexaoTemporaria>("zorv-consulta")),
+      limiteMs_(qint64(MotorBanco::kTempoLeituraSeg) * 1000) {
     for (const GTable* t : banco_.Tables())
         if (TabelaConsultavel(*t) && podeVer_(t->Name())) {
             permitidas_.insert(t->Name().toCaseFolded());
@@ -64,8 +88,13 @@ VerificaConsulta::VerificaConsulta(GDataBase& banco, PodeVer podeVer)
             });
         QString esperado;
         papel_ = motor.PapelDeLeitura(db, banco_, &esperado);
-        if (motor.UsaPapelDeLeitura() && papel_.isEmpty())
-            avisoPapel_ = CarregaResStringParam(26220, QStringList{esperado});
+        // Without the role a statement would run with every right of the login.
+        if (motor.UsaPapelDeLeitura() && papel_.isEmpty()) {
+            avisoPapel_ = CarregaResStringParam(
+                26220,
+                QStringList{esperado, motor.ComandosPapelDeLeitura(db, banco_).join(QLatin1Char('\n'))});
+            erroConexao_ = avisoPapel_;
+        }
     } catch (const GErro& e) {
         erroConexao_ = e.Descricao();
     }
@@ -87,9 +116,48 @@ QString VerificaConsulta::VerificaTexto(const QString& sql) {
         if (Maiusculas(t) == QLatin1String("INTO"))
             return QStringLiteral("A consulta grava em uma tabela (INTO).");
     for (const QString& f : leitura.Funcoes)
-        if (!FuncoesPermitidasConsulta().contains(f))
-            return QStringLiteral("A consulta usa uma função não permitida: ") + f + QLatin1Char('.');
+        if (!FuncoesPermitidasConsulta().contains(f)) return FuncaoRecusada(f);
     return {};
+}
+
+QString VerificaConsulta::VerificaTratado(const QString& tratada) {
+    const LeituraConsulta leitura = LeConsulta(tratada, false);
+    if (!leitura.Lida()) return MotivoDaLeitura(leitura);
+    for (const QString& f : leitura.Funcoes)
+        if (!FuncoesDoTextoTratado().contains(f)) return FuncaoRecusada(f);
+    return {};
+}
+
+void VerificaConsulta::DefineEspera(qint64 limiteMs, std::shared_ptr<EsperaLeitura> espera) {
+    if (!erroConexao_.isEmpty()) return;
+    QSqlDatabase db = QSqlDatabase::database(conexao_->Nome(), false);
+    banco_.MotorDoBanco().DefineEsperaLeitura(db, limiteMs, std::move(espera));
+    if (!banco_.MotorDoBanco().UsaPapelDeLeitura()) limiteMs_ = limiteMs;
+}
+
+VerificaConsulta::Resposta VerificaConsulta::Recusa(const GErro& erro) const {
+    Resposta r;
+    r.Erro = erro.Numero();
+    if (!dynamic_cast<const GErroDoMotor*>(&erro)) {
+        r.Motivo = erro.Descricao();
+        return r;
+    }
+    r.Detalhe = erro.Descricao();
+    switch (erro.Numero()) {
+    case kErroSemPermissao:
+        r.Motivo = CarregaResString(26241);
+        break;
+    case kErroTempoEsgotado:
+        r.Motivo = CarregaResStringParam(26242, QStringList{CStr(double(limiteMs_) / 1000)});
+        break;
+    case kErroCancelado:
+        r.Motivo = CarregaResString(26243);
+        break;
+    default:
+        r.Motivo = CarregaResString(26244);
+        break;
+    }
+    return r;
 }
 
 VerificaConsulta::Resposta VerificaConsulta::VerificaTratada(const QString& sql, QString& tratada) const {
@@ -103,18 +171,13 @@ VerificaConsulta::Resposta VerificaConsulta::VerificaTratada(const QString& sql,
     QStringList lidas;
     try {
         tratada = banco_.TrataSQL(sql);
-        // What the engine is handed must read as the stored text did.
-        const LeituraConsulta engine = LeConsulta(tratada, false);
-        if (!engine.Lida()) {
-            r.Motivo = MotivoDaLeitura(engine);
-            return r;
-        }
+        // What the engine is handed must read as the stored text did, and call no other function.
+        r.Motivo = VerificaTratado(tratada);
+        if (!r.Motivo.isEmpty()) return r;
         QSqlDatabase db = QSqlDatabase::database(conexao_->Nome(), false);
         lidas = banco_.MotorDoBanco().VerificaLeitura(db, tratada, papel_);
     } catch (const GErro& e) {
-        r.Motivo = e.Descricao();
-        r.Erro = e.Numero();
-        return r;
+        return Recusa(e);
     }
     const GTables& tabelas = banco_.Tables();
     for (const QString& lida : lidas) {
@@ -152,9 +215,7 @@ VerificaConsulta::Resposta VerificaConsulta::AbreTeste(const QString& sql) const
         QSqlQuery q = Roda(tratada, {});
         q.next();
     } catch (const GErro& e) {
-        r.Aceita = false;
-        r.Motivo = e.Descricao();
-        r.Erro = e.Numero();
+        return Recusa(e);
     }
     return r;
 }
@@ -167,7 +228,11 @@ QSqlQuery VerificaConsulta::Roda(const QString& sql, const QVariantList& valores
 }
 
 QSqlQuery VerificaConsulta::Le(const QString& sql, const QVariantList& valores) {
-    return Roda(sql, valores);
+    try {
+        return Roda(sql, valores);
+    } catch (const GErroDoMotor& e) {
+        throw GErro(e.Numero(), e.Origem(), Recusa(e).Motivo + QLatin1Char('\n') + e.Descricao());
+    }
 }
 
 QSqlDatabase VerificaConsulta::Conexao() const {

@@ -14,6 +14,7 @@
 #include "LiteralSQL.h"
 #include "Numeros.h"
 #include "ParcelasNotaEntrada.h"
+#include "ReleCabecalho.h"
 #include "Relogio.h"
 #include "VbDate.h"
 #include "frmFrm00608.h"
@@ -153,6 +154,7 @@ QVariant frmFrm00608::TrataGradeItensNota(const QVariantList& Columns, int op, i
         return {};
     case RETORNO_BEFORE_DELETE:
         ItensNotaEntrada(Banco()).Exclui(ItemGravado(rs, codigo));
+        ReleCabecalhoAposGrade(*this);
         return {};
     case RETORNO_BEFORE_EDIT:
         ItensNotaEntrada(Banco()).Desfaz(ItemGravado(rs, codigo));

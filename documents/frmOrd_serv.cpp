@@ -16,6 +16,7 @@
 #include "ConexaoAplicacao.h"
 #include "Contexto.h"
 #include "DBox.h"
+#include "DepoisDoClique.h"
 #include "FormataCampos.h"
 #include "GBotao.h"
 #include "GColumn.h"
@@ -611,7 +612,7 @@ void frmOrd_serv::CampoSaiu(int indice) {
     const int s = vgSituacao();
     if (indice == 11 || indice == 12) {
         CarregaVariaveis(1);
-        Reposition(false, true);
+        DepoisDoClique(this, [this] { Reposition(false, true); });
         return;
     }
     if (s != SitIncluindo && s != SitAlterando) return;

@@ -15,6 +15,7 @@
 #include "ItensOrdemServico.h"
 #include "LiteralSQL.h"
 #include "PagamentosOrdemServico.h"
+#include "ReleCabecalho.h"
 #include "Relogio.h"
 #include "VbDate.h"
 #include "frmOrd_serv.h"
@@ -156,6 +157,7 @@ QVariant frmOrd_serv::TrataGradeItens(const QVariantList& Columns, int op, int R
     }
     case RETORNO_BEFORE_DELETE:
         ItensOrdemServico(BancoOrd_servGrades()).Exclui(ItemGravadoOrd_servGrades(rs, codigoOS));
+        ReleCabecalhoAposGrade(*this);
         return {};
     case RETORNO_BEFORE_EDIT:
         ItensOrdemServico(BancoOrd_servGrades()).Desfaz(ItemGravadoOrd_servGrades(rs, codigoOS));
@@ -164,6 +166,8 @@ QVariant frmOrd_serv::TrataGradeItens(const QVariantList& Columns, int op, int R
         const bool novo = itens_->Status() == kStatusIncluindoOrd_servGrades;
         const ItemOS item = ItemGravadoOrd_servGrades(rs, codigoOS);
         ItensOrdemServico(BancoOrd_servGrades()).Aplica(item, novo);
+        // The rules completed the row (description, subtotal, date): the grid shows it as stored.
+        rs->Resync();
         if (novo && ChaveReservada())
             ConfirmaChaveGrade(kItensOrd_servGrades, QStringLiteral("Seq"), {codigoOS});
         return {};

@@ -1,6 +1,9 @@
 #include "AdaptadorCampoBotao.h"
 
 #include <QAbstractButton>
+#include <QIcon>
+#include <QStyle>
+#include <QStyleOption>
 
 #include "GBotao.h"
 
@@ -47,6 +50,15 @@ std::optional<bool> AdaptadorCampoBotao::Enabled() const {
 
 bool AdaptadorCampoBotao::SetEnabled(bool v) {
     if (auto* g = qobject_cast<GBotao*>(widget_)) {
+        // A field button drawn with one picture gets its greyed copy, so that a disabled
+        // button looks it.
+        if (!v && g->PictureDisabled().isNull() && !g->Picture().isNull()) {
+            QStyleOption opcao;
+            opcao.initFrom(g);
+            const GFigura figura = g->Picture();
+            g->SetPictureDisabled(GFigura(
+                g->style()->generatedIconPixmap(QIcon::Disabled, figura.Pixmap, &opcao), figura.Bitmap));
+        }
         g->SetEnabled(v);
         return true;
     }

@@ -71,11 +71,20 @@ void FonteListaBanco::Le(const ConsultaLista& consulta, QStringList& colunas, QL
     }
 }
 
-QString FonteListaBanco::TituloColuna(const QString& tabela, const QString& coluna) const {
-    if (!banco_) return {};
+const GColumn* FonteListaBanco::Coluna(const QString& tabela, const QString& coluna) const {
+    if (!banco_) return nullptr;
     const GTable* t = banco_->Tables().Item(SemColchetes(tabela));
-    const GColumn* c = t ? t->Columns().Item(SemColchetes(coluna)) : nullptr;
+    return t ? t->Columns().Item(SemColchetes(coluna)) : nullptr;
+}
+
+QString FonteListaBanco::TituloColuna(const QString& tabela, const QString& coluna) const {
+    const GColumn* c = Coluna(tabela, coluna);
     return c ? c->Title() : QString();
+}
+
+QString FonteListaBanco::MascaraColuna(const QString& tabela, const QString& coluna) const {
+    const GColumn* c = Coluna(tabela, coluna);
+    return c ? c->Mask() : QString();
 }
 
 } // namespace zorv

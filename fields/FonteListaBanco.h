@@ -5,6 +5,7 @@
 
 namespace zorv {
 
+class GColumn;
 class GDataBase;
 
 // The rows of a field's lookup read from one of the program's databases: the statement
@@ -17,6 +18,7 @@ public:
     GDataBase* Banco() const { return banco_; }
     void Le(const ConsultaLista& consulta, QStringList& colunas, QList<QVariantList>& linhas) override;
     QString TituloColuna(const QString& tabela, const QString& coluna) const override;
+    QString MascaraColuna(const QString& tabela, const QString& coluna) const override;
 
     // The statement of a lookup, before the dialect's rewrite: a bare table name becomes
     // "SELECT <list or *> FROM <table>"; a statement keeps its own clauses except those the
@@ -24,6 +26,8 @@ public:
     static QString TextoSQL(const ConsultaLista& consulta);
 
 private:
+    const GColumn* Coluna(const QString& tabela, const QString& coluna) const;
+
     GDataBase* banco_;
 };
 

@@ -31,6 +31,12 @@ public:
         (void)coluna;
         return {};
     }
+    // The mask the schema gives a column of a table; empty when unknown.
+    virtual QString MascaraColuna(const QString& tabela, const QString& coluna) const {
+        (void)tabela;
+        (void)coluna;
+        return {};
+    }
 };
 
 } // namespace zorv

@@ -89,8 +89,10 @@ void FormataCampos::SetCtPri(std::unique_ptr<FieldControl> controle) {
     if (!ctPri_) return;
     visivel_ = true;
     if (const auto l = ctPri_->Locked()) locked_ = *l;
+    marcadoNaoEditavel_ = ctPri_->WhatsThisHelpID().value_or(0) == -1;
     LigaControle(ctPri_->Widget(), true);
     EmpilhaFundo();
+    AcertaBotoes();
 }
 
 void FormataCampos::SetCtTit(QWidget* rotulo) {
@@ -140,6 +142,7 @@ void FormataCampos::SetCtBot(int indice, QWidget* botao) {
     if (ctBot_[size_t(indice)]) LigaControle(ctBot_[size_t(indice)]->Widget(), false);
     ctBot_[size_t(indice)] = Adapta(botao);
     if (botao) LigaControle(botao, true);
+    if (botoesTravados_ && ctBot_[size_t(indice)]) ctBot_[size_t(indice)]->SetEnabled(false);
     EmpilhaFundo();
 }
 
@@ -195,13 +198,31 @@ void FormataCampos::DefineColuna(const GColumn& coluna) {
 
 bool FormataCampos::Locked() const {
     if (!ctPri_) return true;
-    if (ctPri_->WhatsThisHelpID().value_or(0) == -1) return true;
+    if (marcadoNaoEditavel_) return true;
     return locked_;
 }
 
 void FormataCampos::SetLocked(bool v) {
     locked_ = v;
-    if (ctPri_) ctPri_->SetLocked(v);
+    AcertaTravamento();
+}
+
+void FormataCampos::AcertaTravamento() {
+    // The form's editable mark refuses typing as the flag does: the control shows either.
+    if (ctPri_) ctPri_->SetLocked(Locked());
+    AcertaBotoes();
+}
+
+void FormataCampos::AcertaBotoes() {
+    const bool recusa = ctPri_ && (Locked() || ctPri_->Locked().value_or(false));
+    if (recusa == botoesTravados_) return;
+    botoesTravados_ = recusa;
+    // Back with the typing, unless the control itself was disabled (a disabled frame around it
+    // disables them anyway).
+    const QWidget* pri = CtPriWidget();
+    const bool desligado = pri && pri->testAttribute(Qt::WA_ForceDisabled);
+    for (const auto& b : ctBot_)
+        if (b) b->SetEnabled(!recusa && !desligado);
 }
 
 bool FormataCampos::SomenteLeitura() const {
@@ -243,9 +264,10 @@ bool FormataCampos::Enabled() const {
 }
 
 void FormataCampos::SetEnabled(bool v) {
-    for (FieldControl* c : {ctPri_.get(), ctBot_[0].get(), ctBot_[1].get(), ctBot_[2].get(), ctScr_.get(),
-                            ctFdo_.get(), ctTit_.get()})
+    for (FieldControl* c : {ctPri_.get(), ctScr_.get(), ctFdo_.get(), ctTit_.get()})
         if (c) c->SetEnabled(v);
+    for (const auto& b : ctBot_)
+        if (b) b->SetEnabled(v && !botoesTravados_);
 }
 
 void FormataCampos::SetSource(const QString& v) {

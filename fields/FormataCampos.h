@@ -269,6 +269,12 @@ private:
     QString FormatTextCom(const MascaraCampo& mascara, const QString& texto, const QString& stuff,
                           bool semLista) const;
     bool SomenteLeitura() const;
+    // The field's buttons follow whether it takes typing: a field that refuses it shows them
+    // disabled (they would open nothing), and gets them back when it takes typing again.
+    void AcertaBotoes();
+    // The control shows the read-only state the field has now (its own flag or the form's
+    // editable mark), then its buttons.
+    void AcertaTravamento();
     // Entering the field selects its whole text (SelectOnFocus, types other than memo, check,
     // option and raw).
     bool SelecionaAoEntrar() const;
@@ -278,6 +284,8 @@ private:
     void LigaControle(QWidget* w, bool liga);
     void ControleMudou();
     bool TeclaDoControle(QKeyEvent* evento);
+    // F4: the value-list button, or the list itself when the field has no such button.
+    void AbreListaPeloTeclado();
     // The line edit's own ways of changing its text that keys do not reach (Shift+Insert,
     // its menu's cut, paste and delete, a drop, the selection under the middle button) run
     // as the keys Ctrl+X, Ctrl+V and Delete do, through the mask.
@@ -325,6 +333,9 @@ private:
     QString mascara_;
     MascaraCampo mask_;
     bool locked_ = false;
+    // The form marks the control not editable (its WhatsThisHelpID -1); kept as the controller
+    // sees the control's property change.
+    bool marcadoNaoEditavel_ = false;
     quint32 corComFoco_ = 65280;
     quint32 corSemFoco_ = 255;
     int estiloComFoco_ = 0;
@@ -356,6 +367,10 @@ private:
     bool hasFocus_ = false;
     bool entradaPeloMouse_ = false;   // the focus came with a click not yet released
     bool preencheuNaEntrada_ = false; // the field was filled while the focus arrived
+    // The button of the click that brings the focus came up before the focus and the press
+    // reached the field: leaving the field before let pending events run.
+    bool soltouAntesDaEntrada_ = false;
+    bool botoesTravados_ = false; // the buttons were disabled because the field refuses typing
     bool emRolagem_ = false;
     QPointer<frmGMCale> dropDown_;
     QPointer<frmBrowse> pesquisa_;

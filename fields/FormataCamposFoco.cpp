@@ -98,6 +98,7 @@ void FormataCampos::GotFocus() {
             } else {
                 ctPri_->SetLocked(Locked());
             }
+            AcertaBotoes();
         }
     }
     if (ctx().shell)

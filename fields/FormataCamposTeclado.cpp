@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QDynamicPropertyChangeEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -87,7 +88,13 @@ void FormataCampos::LigaControle(QWidget* w, bool liga) {
 
 bool FormataCampos::eventFilter(QObject* objeto, QEvent* evento) {
     QWidget* pri = CtPriWidget();
-    if (evento->type() == QEvent::DynamicPropertyChange && objeto == pri) campoDados_.reset();
+    if (evento->type() == QEvent::DynamicPropertyChange && objeto == pri) {
+        campoDados_.reset();
+        if (static_cast<QDynamicPropertyChangeEvent*>(evento)->propertyName() == "WhatsThisHelpID") {
+            marcadoNaoEditavel_ = ctPri_->WhatsThisHelpID().value_or(0) == -1;
+            AcertaTravamento();
+        }
+    }
     const auto* memo = qobject_cast<QPlainTextEdit*>(pri);
     if (pri && (objeto == pri || (memo && objeto == memo->viewport()))) {
         if (auto* edit = qobject_cast<QLineEdit*>(pri); edit && objeto == edit && EdicaoPropriaDoControle(edit, evento))
@@ -100,26 +107,41 @@ bool FormataCampos::eventFilter(QObject* objeto, QEvent* evento) {
             // Coming back from another window is no new visit of the field.
             if (!(hasFocus_ && MudaJanela(evento))) {
                 entradaPeloMouse_ = static_cast<QFocusEvent*>(evento)->reason() == Qt::MouseFocusReason;
-                if (!entradaPeloMouse_) preencheuNaEntrada_ = false;
+                if (!entradaPeloMouse_) preencheuNaEntrada_ = soltouAntesDaEntrada_ = false;
                 GotFocus();
             }
             break;
         case QEvent::FocusOut:
             if (!MudaJanela(evento)) LostFocus();
-            entradaPeloMouse_ = preencheuNaEntrada_ = false;
+            entradaPeloMouse_ = preencheuNaEntrada_ = soltouAntesDaEntrada_ = false;
             break;
         case QEvent::MouseButtonRelease:
             // A field entered by a click has its whole text selected, as Tab leaves it, so what
             // the user types replaces it instead of landing where the click fell; a drag keeps
             // what it selected, and the next click places the caret.
+            if (!hasFocus_) {
+                // The click's release overtook its press while the field left before ran
+                // pending events: the press still to come would only drop the selection.
+                soltouAntesDaEntrada_ = true;
+                break;
+            }
             if (entradaPeloMouse_ && (preencheuNaEntrada_ || SelecionaAoEntrar()))
                 if (auto* edit = qobject_cast<QLineEdit*>(pri); edit && !edit->hasSelectedText())
                     edit->selectAll();
             entradaPeloMouse_ = preencheuNaEntrada_ = false;
             break;
-        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonPress: {
             MouseDown();
+            const bool soltou = soltouAntesDaEntrada_;
+            soltouAntesDaEntrada_ = false;
+            if (soltou && entradaPeloMouse_ && (preencheuNaEntrada_ || SelecionaAoEntrar()) &&
+                qobject_cast<QLineEdit*>(pri)) {
+                entradaPeloMouse_ = preencheuNaEntrada_ = false;
+                qobject_cast<QLineEdit*>(pri)->selectAll();
+                return true;
+            }
             break;
+        }
         default:
             break;
         }
@@ -281,20 +303,30 @@ void FormataCampos::KeyPress(short& KeyAscii) {
     }
 }
 
+void FormataCampos::AbreListaPeloTeclado() {
+    // F4 is the value-list button's key: a field laid out without the button opens its list all
+    // the same.
+    if (ctBot_[2])
+        ctBot_[2]->SetValue(true);
+    else
+        BotClick(2);
+}
+
 bool FormataCampos::ProcuraCodigo(const QString& candidato) {
-    int comeca = -1;
-    for (int l = 0; l < dropDown_->ListCount(); ++l) {
-        const QString codigo = TextoDe(dropDown_->ValorLinha(l, boundColumn_));
-        if (QString::compare(codigo, candidato, Qt::CaseInsensitive) == 0) {
-            dropDown_->SelecionaLinha(l);
-            dropDown_->PegaSelecao(false);
-            SetSel(0, int(Text().size()));
-            return true;
-        }
-        if (comeca < 0 && codigo.startsWith(candidato, Qt::CaseInsensitive)) comeca = l;
+    // The code typed whole, typed short or added since the list was read.
+    const int linha = dropDown_->LinhaDoCodigo(candidato);
+    if (linha >= 0) {
+        dropDown_->SelecionaLinha(linha);
+        dropDown_->PegaSelecao(false);
+        SetSel(0, int(Text().size()));
+        return true;
     }
-    if (comeca < 0) return false;
-    // A code not yet whole: the field shows what was typed and holds no row.
+    bool comeca = std::all_of(candidato.begin(), candidato.end(), [](QChar c) { return c.isDigit(); });
+    for (int l = 0; l < dropDown_->ListCount() && !comeca; ++l)
+        comeca = TextoDe(dropDown_->ValorLinha(l, boundColumn_)).startsWith(candidato, Qt::CaseInsensitive);
+    if (!comeca) return false;
+    // A code not yet whole, or digits that name none: the field shows what was typed and holds
+    // no row, for whoever settles the field (a grid refuses it when its cell is left).
     dropDown_->SelecionaLinha(-1);
     vgValueAtual = QVariant();
     SetText(candidato);
@@ -336,7 +368,7 @@ void FormataCampos::KeyDown(short& KeyCode, short Shift) {
                 SetText(QString());
             }
         } else if (KeyCode == 115) {
-            if (ctBot_[2]) ctBot_[2]->SetValue(true);
+            AbreListaPeloTeclado();
         } else if (KeyCode == 116) {
             dropDown_->ReBind();
         } else if (KeyCode == 67 && Shift == 2) {
@@ -351,7 +383,7 @@ void FormataCampos::KeyDown(short& KeyCode, short Shift) {
     }
     switch (KeyCode) {
     case 115:
-        if (ctBot_[2]) ctBot_[2]->SetValue(true);
+        AbreListaPeloTeclado();
         break;
     case 46:
         KeyCode = ProcessMaskKey(-7);

@@ -37,6 +37,7 @@ constexpr int kErroRecusa = 3800;
 constexpr int kErroExclusao = 3801;
 constexpr int kErroMaisDeUm = 3600;
 constexpr int kTextoCelulaIlegal = 26300;
+constexpr int kTextoCodigoSemLinha = 26301;
 
 QString TextoDe(const QVariant& v) {
     if (!v.isValid() || EhNulo(v)) return {};
@@ -451,6 +452,8 @@ void GListVEdicao::ReportaRecusa(int coluna, const QString& mensagem) {
             v->MarcaEditorSujo();
             v->SyncEditor();
         }
+        // Its text selected: what is typed next replaces the refused value.
+        if (QWidget* e = EditorCelula(); e && e->isVisible()) editor_->SetSel(0, int(editor_->Text().size()));
     }
     // The refused cell keeps the keyboard: Esc and typing go on reaching the grid.
     if (v) v->RetomaFoco();
@@ -474,7 +477,8 @@ bool GListVEdicao::ValidateCell() {
     a.Column = v ? v->Col() : -1;
     CommitEditor();
     a.Columns = d.EditValues();
-    if (g_.listener_) g_.listener_->ValidateData(g_, a);
+    CodigoSemLinha(a, a.Column);
+    if (a.IsValid && g_.listener_) g_.listener_->ValidateData(g_, a);
     if (a.IsValid) CelulaIlegal(a, a.Column);
     if (!a.IsValid) {
         ReportaRecusa(a.Column, a.ErrorMessage);
@@ -496,6 +500,20 @@ void GListVEdicao::CelulaIlegal(ArgsLinha& a, int coluna) const {
     }
 }
 
+void GListVEdicao::CodigoSemLinha(ArgsLinha& a, int coluna) const {
+    GListVDados& d = g_.Dados();
+    for (int i = coluna == -1 ? 1 : coluna; i <= (coluna == -1 ? d.NumColunas() : coluna); ++i) {
+        if (!d.Existe(i)) continue;
+        const ColumnState& st = d.E(i);
+        if (st.ComboTable.isEmpty() || !SemValor(st.EditValue) || st.EditText.trimmed().isEmpty()) continue;
+        a.IsValid = false;
+        a.Column = i;
+        a.ErrorMessage =
+            CarregaResStringParam(kTextoCodigoSemLinha, QStringList{st.ComboTable, st.EditText.trimmed()});
+        return;
+    }
+}
+
 bool GListVEdicao::EndRowEdit(bool salva, bool fecha) {
     GListVDados& d = g_.Dados();
     GListVLista* v = g_.lista_;
@@ -509,7 +527,8 @@ bool GListVEdicao::EndRowEdit(bool salva, bool fecha) {
             a.Row = linha;
             a.Columns = d.EditValues();
             a.Column = -1;
-            if (g_.listener_) g_.listener_->ValidateData(g_, a);
+            CodigoSemLinha(a, -1);
+            if (a.IsValid && g_.listener_) g_.listener_->ValidateData(g_, a);
             if (a.IsValid) CelulaIlegal(a, -1);
             if (a.IsValid) {
                 const Gravacao r = SaveRecord();

@@ -72,6 +72,9 @@ private:
     // A date cell holding a text that is no date (31/02) would be written as no date: the
     // first such cell of the row (coluna -1) or the given column refuses the row.
     void CelulaIlegal(ArgsLinha& a, int coluna) const;
+    // A look-up cell left with a typed code that names no row of its table (the editor keeps
+    // the digits as typed): the row (coluna -1) or the column is refused, naming table and code.
+    void CodigoSemLinha(ArgsLinha& a, int coluna) const;
     void EditorMudou();
     void ComecaLinha();
     void CommitEditor();

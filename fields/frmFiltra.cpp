@@ -555,8 +555,13 @@ bool frmFiltra::Concatena() {
         switch (c->ColumnType()) {
         case TIPO_TEXTO:
         case TIPO_MEMO:
-            // The text as the field shows it once formatted (a code filled with its zeros).
-            valor = LiteralTexto(c->ColumnType() == TIPO_TEXTO && !like ? campo_->FormatText(texto) : texto);
+            // LIKE's "%" is the "*" the program writes for any run of characters: both mean it.
+            // Any other operator takes the text as the field shows it once formatted (a code
+            // filled with its zeros).
+            if (like)
+                valor = LiteralTexto(QString(texto).replace(u'%', u'*'));
+            else
+                valor = LiteralTexto(c->ColumnType() == TIPO_TEXTO ? campo_->FormatText(texto) : texto);
             break;
         case TIPO_DATA:
             if (texto.trimmed().isEmpty()) {

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTableWidget>
 #include <QtDebug>
+#include <algorithm>
 
 #include "CampoTransferencia.h"
 #include "ClausulasSQL.h"
@@ -243,33 +244,43 @@ void frmGMCale::OpenList() {
 }
 
 void frmGMCale::Le(const ConsultaLista& consulta, const QVariant& chave) {
-    CampoTransferencia* campo = CtTransfer();
     pedida_ = consulta;
-    aberta_ = consulta;
     lida_ = true;
-    restrita_ = chave.isValid() && campo;
-    if (restrita_) {
-        // One key while a record loads: the rest of the list is read when it drops down.
-        const QString cond =
-            QStringLiteral("[") + SemColchetesGMCale(campo->BoundColumn()) + QStringLiteral("] = ?");
-        aberta_.Where = consulta.Where.isEmpty()
-                            ? cond
-                            : QStringLiteral("(") + consulta.Where + QStringLiteral(") AND ") + cond;
-        aberta_.Valores = {chave};
-    }
-    colunasLidas_.clear();
-    linhas_.clear();
-    FonteListaValores* fonte = campo ? campo->DataBase() : nullptr;
-    if (fonte && !aberta_.Source.trimmed().isEmpty()) {
-        try {
-            fonte->Le(aberta_, colunasLidas_, linhas_);
-        } catch (const GErro& e) {
-            qWarning().noquote() << "frmGMCale:" << e.what();
-            colunasLidas_.clear();
-            linhas_.clear();
-        }
-    }
+    // One key while a record loads: the rest of the list is read when it drops down.
+    restrita_ = chave.isValid() && CtTransfer();
+    aberta_ = restrita_ ? ComChave(consulta, chave) : consulta;
+    ausentes_.clear();
+    LeFonte(aberta_, colunasLidas_, linhas_);
     PreencheGrade();
+}
+
+ConsultaLista frmGMCale::ComChave(const ConsultaLista& consulta, const QVariant& chave) const {
+    ConsultaLista c = consulta;
+    const CampoTransferencia* campo = CtTransfer();
+    const QString cond = QStringLiteral("[") + SemColchetesGMCale(campo ? campo->BoundColumn() : QString()) +
+                         QStringLiteral("] = ?");
+    c.Where = consulta.Where.isEmpty()
+                  ? cond
+                  : QStringLiteral("(") + consulta.Where + QStringLiteral(") AND ") + cond;
+    c.Valores = {chave};
+    return c;
+}
+
+bool frmGMCale::LeFonte(const ConsultaLista& consulta, QStringList& colunas, QList<QVariantList>& linhas) {
+    colunas.clear();
+    linhas.clear();
+    const CampoTransferencia* campo = CtTransfer();
+    FonteListaValores* fonte = campo ? campo->DataBase() : nullptr;
+    if (!fonte || consulta.Source.trimmed().isEmpty()) return false;
+    try {
+        fonte->Le(consulta, colunas, linhas);
+        return true;
+    } catch (const GErro& e) {
+        qWarning().noquote() << "frmGMCale:" << e.what();
+        colunas.clear();
+        linhas.clear();
+        return false;
+    }
 }
 
 int frmGMCale::IndiceColuna(const QString& nome) const {
@@ -306,17 +317,76 @@ void frmGMCale::PreencheGrade() {
     for (size_t c = 0; c < colunas_.size(); ++c)
         grdListaG->setColumnHidden(int(c), colunas_[c].oculta);
     grdListaG->setRowCount(int(linhas_.size()));
+    const std::vector<int> indices = IndicesDasColunas();
+    for (int l = 0; l < linhas_.size(); ++l)
+        PreencheLinha(l, indices);
+    if (!aberta_.Source.trimmed().isEmpty()) grdListaG->resizeColumnsToContents();
+}
+
+std::vector<int> frmGMCale::IndicesDasColunas() const {
     std::vector<int> indices;
     for (const Coluna& c : colunas_)
         indices.push_back(IndiceColuna(c.nome));
-    for (int l = 0; l < linhas_.size(); ++l) {
-        for (size_t c = 0; c < colunas_.size(); ++c) {
-            const int i = indices[c];
-            const QVariant v = i >= 0 && i < linhas_.at(l).size() ? linhas_.at(l).at(i) : QVariant();
-            grdListaG->setItem(l, int(c), new QTableWidgetItem(FormataValor(v, colunas_[c])));
-        }
+    return indices;
+}
+
+void frmGMCale::PreencheLinha(int linha, const std::vector<int>& indices) {
+    for (size_t c = 0; c < colunas_.size() && c < indices.size(); ++c) {
+        const int i = indices[c];
+        const QVariant v = i >= 0 && i < linhas_.at(linha).size() ? linhas_.at(linha).at(i) : QVariant();
+        grdListaG->setItem(linha, int(c), new QTableWidgetItem(FormataValor(v, colunas_[c])));
     }
-    if (!aberta_.Source.trimmed().isEmpty()) grdListaG->resizeColumnsToContents();
+}
+
+int frmGMCale::LinhaNaLista(const QVariant& codigo) const {
+    const CampoTransferencia* campo = CtTransfer();
+    if (!campo || SemValor(codigo)) return -1;
+    // Codes compare as numbers when both are: a code typed short meets its row.
+    for (int l = 0; l < linhas_.size(); ++l)
+        if (MesmoValor(ValorLinha(l, campo->BoundColumn()), codigo)) return l;
+    return -1;
+}
+
+int frmGMCale::LinhaDoCodigo(const QVariant& codigo) {
+    const int linha = LinhaNaLista(codigo);
+    const CampoTransferencia* campo = CtTransfer();
+    if (linha >= 0 || !campo || SemValor(codigo)) return linha;
+    QVariant procurado = codigo;
+    const QString texto = codigo.toString().trimmed();
+    const FonteListaValores* fonte = campo->DataBase();
+    const QString mascara = fonte ? fonte->MascaraColuna(ClausulaSQL(campo->Source(), SQL_FROM),
+                                                         SemColchetesGMCale(campo->BoundColumn()))
+                                  : QString();
+    const bool digitos =
+        !texto.isEmpty() && std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.isDigit(); });
+    if (digitos && !mascara.isEmpty() && mascara.count(u'9') == mascara.size() &&
+        texto.size() < mascara.size())
+        procurado = texto.rightJustified(mascara.size(), QLatin1Char('0'));
+    return LeCodigo(procurado);
+}
+
+int frmGMCale::LeCodigo(const QVariant& codigo) {
+    const QString marca = codigo.toString().toUpper();
+    if (ausentes_.contains(marca)) return -1;
+    ConsultaLista c = ComChave(ConsultaCodigo(), codigo);
+    c.OrderBy.clear();
+    QStringList colunas;
+    QList<QVariantList> linhas;
+    if (!LeFonte(c, colunas, linhas)) return -1;
+    if (linhas.isEmpty() || (!colunasLidas_.isEmpty() && colunas != colunasLidas_)) {
+        ausentes_.insert(marca);
+        return -1;
+    }
+    colunasLidas_ = colunas;
+    linhas_ << linhas.first();
+    const int linha = int(linhas_.size()) - 1;
+    if (grdListaG->columnCount() == 0) {
+        PreencheGrade();
+    } else {
+        grdListaG->setRowCount(linha + 1);
+        PreencheLinha(linha, IndicesDasColunas());
+    }
+    return linha;
 }
 
 QVariant frmGMCale::ValorLinha(int linha, const QString& coluna) const {
@@ -446,26 +516,22 @@ void frmGMCale::MostraSelecao(bool mostra) {
 // --- Selection and search -------------------------------------------------------------------
 
 QString frmGMCale::SelecionaItem(const QVariant& valor, bool SoEste) {
-    CampoTransferencia* campo = CtTransfer();
     if (OqMostrar == kListaCodigo && EhCampoCodigo()) {
         const ConsultaLista c = ConsultaCodigo();
         const bool reabre = !lida_ || restrita_ || !(c == pedida_);
-        if (!SemValor(valor) && SoEste && reabre) {
+        const bool leuAChave = !SemValor(valor) && SoEste && reabre;
+        if (leuAChave) {
             PreparaModo();
             Le(c, valor);
         } else {
             OpenList();
         }
         SelecionaLinha(-1);
-        if (SemValor(valor)) return {};
-        const QString chave = campo->BoundColumn();
-        for (int l = 0; l < linhas_.size(); ++l) {
-            if (MesmoValor(ValorLinha(l, chave), valor)) {
-                SelecionaLinha(l);
-                return TextoMostrado(l);
-            }
-        }
-        return {};
+        // A key just read alone needs no second look in the table.
+        const int l = leuAChave ? LinhaNaLista(valor) : LinhaDoCodigo(valor);
+        if (l < 0) return {};
+        SelecionaLinha(l);
+        return TextoMostrado(l);
     }
     if (OqMostrar == kPesquisa) {
         OpenList();

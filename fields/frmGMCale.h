@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPoint>
 #include <QPointer>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -87,6 +88,11 @@ public:
     bool SelecaoVisivel() const { return selecaoVisivel_; }
     // A value of the lookup's rows by column name; empty when absent.
     QVariant ValorLinha(int linha, const QString& coluna) const;
+    // The row of a code, a value of the bound column (-1: none). A code the list lacks may have
+    // been added since the list was read, by another form or workstation: it is read from the
+    // table by its key, under the list's conditions, and joins the list. A code typed
+    // short for a column of an all-"9" mask is read as the code it pads to ("2": 00000002).
+    int LinhaDoCodigo(const QVariant& codigo);
     // The statement pieces the list was last read with (a lookup of one key while a record
     // loads adds that key's condition and its value).
     const ConsultaLista& ConsultaAberta() const { return aberta_; }
@@ -135,6 +141,16 @@ private:
     void OpenList();
     void Le(const ConsultaLista& consulta, const QVariant& chave = QVariant());
     void PreencheGrade();
+    // Where each shown column's values sit in the rows read.
+    std::vector<int> IndicesDasColunas() const;
+    void PreencheLinha(int linha, const std::vector<int>& indices);
+    // The list's statement restricted to one key of the bound column, bound as a value.
+    ConsultaLista ComChave(const ConsultaLista& consulta, const QVariant& chave) const;
+    // Runs a statement of the list; false (and no rows) when it cannot run.
+    bool LeFonte(const ConsultaLista& consulta, QStringList& colunas, QList<QVariantList>& linhas);
+    int LinhaNaLista(const QVariant& codigo) const;
+    // A code read by its key under the list's conditions: its row joins the list.
+    int LeCodigo(const QVariant& codigo);
     int IndiceColuna(const QString& nome) const;
     QString TextoMostrado(int linha) const;
     QString FormataValor(const QVariant& valor, const Coluna& coluna) const;
@@ -162,6 +178,7 @@ private:
     ConsultaLista pedida_; // what the list was last read for
     ConsultaLista aberta_; // what was run: pedida_, or it restricted to one key
     bool lida_ = false;
+    QSet<QString> ausentes_; // codes read by their key in vain since the list was last read
     bool restrita_ = false;
     bool selecaoVisivel_ = true;
 

@@ -712,19 +712,11 @@ bool ModeloCadastro::TeclaEsc(QObject* objeto, QKeyEvent* tecla) {
 }
 
 bool ModeloCadastro::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::FocusIn && objeto->isWidgetType() && objeto->property("zorvCampo").isValid())
-        ultimoCampo_ = static_cast<QWidget*>(objeto);
     if (evento->type() == QEvent::KeyPress) {
         const QVariant campo = objeto->property("zorvCampo");
         if (campo.isValid() && CampoTecla(campo.toInt(), static_cast<QKeyEvent*>(evento))) return true;
     }
     return RecordForm::eventFilter(objeto, evento);
-}
-
-void ModeloCadastro::focusInEvent(QFocusEvent* evento) {
-    RecordForm::focusInEvent(evento);
-    if (ultimoCampo_ && ultimoCampo_->isVisible() && ultimoCampo_->isEnabled())
-        ultimoCampo_->setFocus(evento->reason());
 }
 
 void ModeloCadastro::SetVgTb(std::unique_ptr<GRecordSet> tb) {

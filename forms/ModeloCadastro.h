@@ -176,9 +176,6 @@ protected:
     void showEvent(QShowEvent* evento) override;
     void paintEvent(QPaintEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-    // The form taking the focus (as the save does after a refused check) hands it to the field
-    // that last had it, as a form's active control keeps it.
-    void focusInEvent(QFocusEvent* evento) override;
 
     int textoTitulo_ = 0;
     Abertura abertura_ = AbrePrimeiro;
@@ -226,7 +223,6 @@ private:
     bool gradesCongeladas_ = false;
     bool descarregado_ = false;
     bool ativacaoLigada_ = false;
-    QPointer<QWidget> ultimoCampo_;
 };
 
 } // namespace zorv

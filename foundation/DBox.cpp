@@ -17,6 +17,21 @@ constexpr long kErroTipo = -2147352571; // automation type mismatch
 constexpr long kErroLinhaExcluida = -2147217885;
 constexpr long kErroConcorrencia = -2147217864;
 
+// The numbers the database engines' failures arrive under (the engine objects translate their
+// own codes into them), each with the program's message; the engine's words stay in the details.
+struct MensagemBanco {
+    long numero;
+    int texto;
+};
+constexpr MensagemBanco kMensagensBanco[] = {
+    {3218, 27000},        // still locked after the retries
+    {3163, 27001},        // a text longer than its column
+    {3314, 27002},        // a required column left empty
+    {3043, 27003},        // disk full or failed
+    {3122, 27004},        // a column neither grouped nor totalled
+    {-2147467259, 27005}, // any other engine failure, the server unreachable included
+};
+
 } // namespace
 
 DBox& DBox::Instancia() {
@@ -97,6 +112,8 @@ QString MensagemDoErro() {
         caixa.Fatal = true;
         return CarregaResString(58) + QStringLiteral("\r\n") + CarregaResString(59);
     default:
+        for (const MensagemBanco& m : kMensagensBanco)
+            if (m.numero == caixa.NumErro()) return CarregaResString(m.texto);
         return QString();
     }
 }

@@ -52,9 +52,9 @@ private:
     QString functionName_;
 };
 
-// The friendly text for DBox's number, or the empty text for a number it does not know;
-// marks DBox as fatal for the numbers that cancel the pending edit (3601, -2147217885,
-// -2147217864).
+// The friendly text for DBox's number (the database engines' failures included), or the empty
+// text for a number it does not know; marks DBox as fatal for the numbers that cancel the
+// pending edit (3601, -2147217885, -2147217864).
 QString MensagemDoErro();
 
 } // namespace zorv

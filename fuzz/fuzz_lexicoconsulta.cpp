@@ -28,6 +28,14 @@ const QSet<QString>& Sintaxe() {
     return s;
 }
 
+// The type names CONVERT's first argument may be, a size in parentheses after them being no call.
+const QSet<QString>& TiposDaConversao() {
+    static const QSet<QString> s = {"VARCHAR", "NVARCHAR", "CHAR",  "NCHAR",   "DATETIME", "SMALLDATETIME",
+                                    "DATE",    "TIME",     "INT",   "INTEGER", "SMALLINT", "BIGINT",
+                                    "DECIMAL", "NUMERIC",  "FLOAT", "REAL",    "MONEY"};
+    return s;
+}
+
 struct Leitura {
     QSet<QString> chamadas;
     bool comentario = false;
@@ -52,6 +60,7 @@ Leitura LePeloMotor(const QString& s, Motor m) {
     const qsizetype n = s.size();
     QString nome; // the last name read, waiting for a "("
     bool temNome = false;
+    bool aposConvert = false; // the last "(" opened CONVERT: a type name with its size may follow
     qsizetype i = 0;
     const auto fechaCom = [&](QChar q, bool dobra, bool barra) {
         for (qsizetype f = i + 1; f < n; ++f) {
@@ -98,12 +107,16 @@ Leitura LePeloMotor(const QString& s, Motor m) {
             continue;
         }
         if (c == u'(') {
-            if (temNome && !Sintaxe().contains(nome.toUpper())) r.chamadas.insert(nome.toUpper());
+            const QString chamada = nome.toUpper();
+            const bool tipo = aposConvert && TiposDaConversao().contains(chamada);
+            if (temNome && !tipo && !Sintaxe().contains(chamada)) r.chamadas.insert(chamada);
+            aposConvert = temNome && chamada == QStringLiteral("CONVERT");
             temNome = false;
             ++i;
             continue;
         }
         temNome = false;
+        if (!IniciaNome(c)) aposConvert = false;
         if (c == u'\'') {
             i = fechaCom(u'\'', true, false);
             continue;

@@ -205,11 +205,16 @@ void Chave(QPainter& p, const Pincel& c) {
     p.drawEllipse(QPointF(14.5, 5.5), 1.3, 1.3);
 }
 
-void Informacao(QPainter& p, const Pincel& c) {
-    Caneta(p, c.contorno, 1);
+// The ground of the round signs: a disc in the colour, outlined, then a white pen.
+void Disco(QPainter& p, const Pincel& c, double raio, double contorno, double traco) {
+    Caneta(p, c.contorno, contorno);
     p.setBrush(c.cor);
-    p.drawEllipse(QPointF(10, 10), 7, 7);
-    Caneta(p, Qt::white, 2.2);
+    p.drawEllipse(QPointF(10, 10), raio, raio);
+    Caneta(p, Qt::white, traco);
+}
+
+void Informacao(QPainter& p, const Pincel& c) {
+    Disco(p, c, 7, 1, 2.2);
     p.drawLine(QPointF(10, 9), QPointF(10, 14));
     p.drawPoint(QPointF(10, 6));
 }
@@ -309,6 +314,8 @@ void Programa(QPainter& p, const Pincel& c) {
     p.drawEllipse(QPointF(13.5, 6.5), 3.6, 3.6);
     p.setBrush(c.cor);
     p.drawRect(QRectF(13, 2.5, 2.6, 4.2));
+}
+
 // A chart: bars in front of a pie (the graph window's icon).
 void Grafico(QPainter& p, const Pincel& c) {
     Caneta(p, c.contorno, 0.8);
@@ -330,6 +337,8 @@ void Volta(QPainter& p, const Pincel& c) {
     p.setPen(Qt::NoPen);
     p.setBrush(c.cor);
     p.drawPolygon(QPolygonF({QPointF(7, 1.5), QPointF(12.5, 4.5), QPointF(7.5, 8.5)}));
+}
+
 void Carta(QPainter& p, const Pincel& c) {
     Caneta(p, c.contorno, 1);
     p.setBrush(Qt::white);
@@ -345,6 +354,13 @@ void Relogio(QPainter& p, const Pincel& c) {
     Caneta(p, c.cor, 1.6);
     p.drawLine(QPointF(10, 10), QPointF(10, 5));
     p.drawLine(QPointF(10, 10), QPointF(13.5, 11.5));
+}
+
+// A round "no" sign in the look of picture 661, which is drawn by hand.
+void CirculoXis(QPainter& p, const Pincel& c) {
+    Disco(p, c, 8.8, 0.8, 2.6);
+    p.drawLine(QPointF(6.6, 6.6), QPointF(13.4, 13.4));
+    p.drawLine(QPointF(13.4, 6.6), QPointF(6.6, 13.4));
 }
 
 } // namespace
@@ -430,5 +446,14 @@ int main(int argc, char** argv) {
     Tres(pasta, 553, 554, 0, vermelho, Xis);
     Tres(pasta, 555, 556, 0, verde, Mais);
     Tres(pasta, 557, 558, 0, vermelho, Menos);
+    // The report e-mail dialog (normal, disabled): the recipients' add, delete and store, the
+    // disabled look of the hand-drawn cancel 661, send, done and abort.
+    Tres(pasta, 655, 656, 0, verde, Mais);
+    Tres(pasta, 657, 658, 0, vermelho, Menos);
+    Tres(pasta, 659, 660, 0, verde, Visto);
+    Salva(pasta, 662, 32, Desabilitado, vermelho, CirculoXis);
+    Salva(pasta, 663, 20, Normal, laranja, Carta);
+    Tres(pasta, 664, 665, 0, verde, Visto);
+    Tres(pasta, 666, 667, 0, vermelho, Parar);
     return 0;
 }

@@ -6,9 +6,11 @@
 #include <QMdiSubWindow>
 #include <memory>
 
+#include "CaixaMensagem.h"
 #include "DBox.h"
 #include "FormContract.h"
 #include "GErro.h"
+#include "Permissoes.h"
 #include "Recursos.h"
 #include "RegistroForms.h"
 #include "TamanhoForm.h"
@@ -18,6 +20,19 @@ namespace zorv {
 namespace {
 constexpr long kErroFormAusente = 1003; // the number of its text, as the program's own errors
 constexpr int kTextoFormAusente = 1003;
+constexpr int kTextoSemDireitoJanela = 26630;
+constexpr long kErroSemDireitoJanela = 26630;
+
+// A window that reads or writes a table the logged group may not reach is not brought up, by
+// whatever way it was asked for: said in a message, or raised to a caller that reports itself.
+bool Recusada(const QString& nome, bool relataErro = true) {
+    const QString tabela = TabelaRecusada(nome);
+    if (tabela.isEmpty()) return false;
+    const QString texto = CarregaResStringParam(kTextoSemDireitoJanela, QStringList{tabela});
+    if (!relataErro) throw GErro(kErroSemDireitoJanela, nome, texto);
+    CaixaMensagem(texto, CAIXA_EXCLAMACAO);
+    return true;
+}
 } // namespace
 
 void RelataFalhaAbertura(const QString& nome) {
@@ -88,6 +103,7 @@ QWidget* Abridores::FormAberto(const QString& nome) const {
 }
 
 QWidget* Abridores::Carrega(const QString& nome, bool relataErro) {
+    if (Recusada(nome, relataErro)) return nullptr;
     if (QWidget* aberto = FormAberto(nome)) return aberto;
     QWidget* form = nullptr;
     try {
@@ -147,6 +163,7 @@ QWidget* Abridores::AbreFerramenta(const QString& nome) {
 }
 
 void Abridores::AbreModal(const QString& nome) {
+    if (Recusada(nome)) return;
     std::unique_ptr<QWidget> form;
     try {
         form.reset(RegistroForms::Instancia().Cria(nome, area_->window()));
@@ -159,6 +176,7 @@ void Abridores::AbreModal(const QString& nome) {
 }
 
 void Abridores::ExecutaTarefa(const QString& nome) {
+    if (Recusada(nome)) return;
     try {
         std::unique_ptr<QWidget> form(RegistroForms::Instancia().Cria(nome, area_->window()));
         if (auto* contrato = dynamic_cast<FormContract*>(form.get())) contrato->ProssegueExecucao();

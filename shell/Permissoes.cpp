@@ -4,17 +4,22 @@
 
 #include <QAction>
 #include <QHash>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QSqlQuery>
 #include <QWidget>
+#include <algorithm>
 
 #include "Base64.h"
 #include "Embaralha.h"
+#include "GAreaMDI.h"
 #include "GColumn.h"
 #include "GDataBase.h"
 #include "GTable.h"
 #include "GuardaTransacao.h"
 #include "Numeros.h"
 #include "Recursos.h"
+#include "RegistroForms.h"
 #include "SenhasUsuario.h"
 #include "Sessao.h"
 #include "frmBrowseDireitos.h"
@@ -37,45 +42,86 @@ GDataBase& BancoAberto() {
 
 QString IdDaTag(const QString& tag) { return tag.section(QLatin1Char('|'), 0, 0); }
 
-// The entries whose view also needs the right to view a table.
-const QHash<QString, QString>& TabelasDosMenus() {
-    static const QHash<QString, QString> t = [] {
-        QHash<QString, QString> h;
-        const auto poe = [&h](const char* menu, const char* tabela) {
-            h.insert(QString::fromLatin1(menu), QString::fromUtf8(tabela));
+// The tables the program's windows read or write, by window name, for those whose registration
+// states none: each needs the right to view them.
+const QHash<QString, QStringList>& TabelasDasJanelas() {
+    static const QHash<QString, QStringList> t = [] {
+        QHash<QString, QStringList> h;
+        const auto poe = [&h](std::initializer_list<const char*> janelas,
+                              std::initializer_list<const char*> tabelas) {
+            QStringList nomes;
+            for (const char* tabela : tabelas)
+                nomes << QString::fromUtf8(tabela);
+            for (const char* janela : janelas)
+                h.insert(QString::fromLatin1(janela), nomes);
         };
-        poe("Menu_309(0)", "Ordem de serviço");
-        poe("Menu_309(1)", "Nota de entrada");
-        poe("Menu_309(2)", "Orçamento");
-        poe("Menu_309(4)", "Clientes");
-        poe("Menu_309(5)", "Fornecedores");
-        poe("Menu_309(7)", "Peças ou serviços");
-        poe("Menu_309(8)", "Entradas avulsas");
-        poe("Menu_309(9)", "Saídas avulsas");
-        poe("Menu_309(11)", "Marca do veiculo");
-        poe("Menu_309(12)", "Modelo");
-        poe("Menu_309(13)", "Grupo");
-        poe("Menu_309(14)", "Subgrupo");
-        poe("Menu_309(15)", "Cor");
-        poe("Menu_309(16)", "Formas de pagamento");
-        poe("Menu_309(18)", "Parâmetros");
-        poe("Menu_580(0)", "Contas a receber");
-        poe("Menu_580(3)", "Contas a pagar");
-        for (const char* m : {"Menu_573(0)", "Menu_573(1)", "Menu_573(2)"})
-            poe(m, "Ordem de serviço");
-        poe("Menu_573(3)", "Itens da os");
-        poe("Menu_573(4)", "Itens da os");
-        for (const char* m : {"Menu_590(0)", "Menu_590(1)", "Menu_590(2)", "Menu_590(3)"})
-            poe(m, "Contas a receber");
-        poe("Menu_590(4)", "Dados da baixa cr");
-        for (const char* m : {"Menu_596(0)", "Menu_596(1)", "Menu_596(2)", "Menu_596(3)"})
-            poe(m, "Contas a pagar");
-        poe("Menu_614(0)", "Nota de entrada");
-        poe("Menu_618(0)", "Orçamento");
-        poe("Menu_629(0)", "Peças ou serviços");
+        poe({"frmOrd_serv", "frmRel00313", "frmRel00639", "frmRel00607", "frmFrm00651"},
+            {"Ordem de serviço"});
+        poe({"frmFrm00608", "frmRel00614"}, {"Nota de entrada"});
+        poe({"frmFrm00615", "frmRel00618", "frmFrm00638"}, {"Orçamento"});
+        poe({"frmClientes"}, {"Clientes"});
+        poe({"frmForneced"}, {"Fornecedores"});
+        poe({"frmPecaserv", "frmRel00629"}, {"Peças ou serviços"});
+        poe({"frmFrm00636"}, {"Peças ou serviços", "Movimentação do estoque"});
+        poe({"frmFrm00633"}, {"Entradas avulsas"});
+        poe({"frmFrm00634"}, {"Saídas avulsas"});
+        poe({"frmFrm00603"}, {"Marca do veiculo"});
+        poe({"frmFrm00624"}, {"Modelo"});
+        poe({"frmFrm00602"}, {"Grupo"});
+        poe({"frmFrm00626"}, {"Subgrupo"});
+        poe({"frmFrm00605"}, {"Cor"});
+        poe({"frmFormapg"}, {"Formas de pagamento"});
+        poe({"frmParametr"}, {"Parâmetros"});
+        poe({"frmContasrc", "frmRelcr1", "frmRelcr2", "frmRelcr3", "frmRelcr4"}, {"Contas a receber"});
+        poe({"frmFrm00604"}, {"Contas a receber", "Dados da baixa cr"});
+        poe({"frmRelcr5"}, {"Dados da baixa cr"});
+        poe({"frmContaspg", "frmRelcp1", "frmRelcp2", "frmRelcp3", "frmRelcp4"}, {"Contas a pagar"});
+        poe({"frmRel00622", "frmRel00623"}, {"Itens da os"});
         return h;
     }();
     return t;
+}
+
+QList<TabelaDaJanela> TabelasDaJanela(const QString& janela) {
+    QList<TabelaDaJanela> tabelas = RegistroForms::Instancia().Tabelas(janela);
+    if (tabelas.isEmpty())
+        for (const QString& t : TabelasDasJanelas().value(janela))
+            tabelas.append({t, DireitoVer});
+    return tabelas;
+}
+
+// The window each menu entry brings up, by the entry's name.
+const QHash<QString, QString>& JanelasDosMenus() {
+    static const QHash<QString, QString> j = [] {
+        QHash<QString, QString> h;
+        for (const ItemMenu& item : TabelaMenus())
+            if (item.acao == AcaoMenu::Registro || item.acao == AcaoMenu::Relatorio ||
+                item.acao == AcaoMenu::Ferramenta || item.acao == AcaoMenu::Modal ||
+                item.acao == AcaoMenu::Tarefa)
+                h.insert(QString::fromLatin1(item.nome), QString::fromLatin1(item.alvo));
+        return h;
+    }();
+    return j;
+}
+
+// A sub-menu left with no entry to show is hidden itself, the deepest first.
+void EscondeMenusVazios(QWidget* principal) {
+    const auto profundidade = [](const QMenu* m) {
+        int n = 0;
+        for (QObject* o = m->parent(); o; o = o->parent())
+            n += qobject_cast<QMenu*>(o) != nullptr;
+        return n;
+    };
+    QList<QMenu*> menus = principal->findChildren<QMenu*>();
+    std::sort(menus.begin(), menus.end(),
+              [&](const QMenu* a, const QMenu* b) { return profundidade(a) > profundidade(b); });
+    for (QMenu* m : menus) {
+        if (m->menuAction()->property("Tag").toString().isEmpty()) continue;
+        const QList<QAction*> entradas = m->actions();
+        if (std::none_of(entradas.begin(), entradas.end(),
+                         [](QAction* a) { return a->isVisible() && !a->isSeparator(); }))
+            m->menuAction()->setVisible(false);
+    }
 }
 
 // The browse window's rights: those of the logged group; a failed question refuses.
@@ -172,22 +218,42 @@ void AplicaPermissoesMenu(QWidget* principal) {
         } catch (const GErro&) {
         }
     }
-    const auto& tabelas = TabelasDosMenus();
+    const auto& janelas = JanelasDosMenus();
     for (QAction* a : principal->findChildren<QAction*>()) {
         const QString tag = a->property("Tag").toString();
         const QString id = IdDaTag(tag);
         if (Val(id) <= 0) continue;
         bool visivel = supervisor || (leu && ocultos.value(id, 1) != 0);
-        const auto t = tabelas.constFind(a->objectName());
-        if (t != tabelas.constEnd()) {
-            try {
-                visivel = Permissao(*t, 1) != 0 && PermissaoMenu(tag);
-            } catch (const GErro&) {
-                visivel = false;
-            }
-        }
+        // An entry whose window would reach a table the group may not is not offered.
+        if (const auto j = janelas.constFind(a->objectName()); visivel && j != janelas.constEnd())
+            visivel = TabelaRecusada(*j).isEmpty();
         a->setVisible(visivel);
     }
+    EscondeMenusVazios(principal);
+}
+
+QString TabelaRecusada(const QString& janela) {
+    GDataBase* banco = BancoAplicacao();
+    // Before a login no group's rights apply.
+    if (!banco || sessao().g_grupo.isEmpty()) return {};
+    for (const TabelaDaJanela& t : TabelasDaJanela(janela)) {
+        qint16 mascara = 0;
+        try {
+            mascara = Permissao(*banco, sessao().g_grupo, t.tabela, 0);
+        } catch (const GErro&) {
+            // A rights question that fails grants nothing.
+        }
+        if ((mascara & t.direitos) != t.direitos) return t.tabela;
+    }
+    return {};
+}
+
+void FechaJanelasRecusadas(QWidget* principal) {
+    auto* p = qobject_cast<mdiZORV*>(principal);
+    if (!p) return;
+    const QList<QMdiSubWindow*> janelas = p->AreaMDI()->subWindowList();
+    for (QMdiSubWindow* sub : janelas)
+        if (sub->widget() && !TabelaRecusada(sub->widget()->objectName()).isEmpty()) sub->close();
 }
 
 void ConverteSenhasAntigas(GDataBase& banco) {
@@ -243,6 +309,7 @@ void ConverteSenhasAntigas(GDataBase& banco) {
 
 void AplicaDireitosLogin() {
     AplicaPermissoesMenu(sessao().Principal.data());
+    FechaJanelasRecusadas(sessao().Principal.data());
     frmBrowseDireitos::Define(&kDireitosLogin);
 }
 

@@ -34,9 +34,18 @@ qint16 Permissao(const QString& tabela, qint16 posicao);
 bool PermissaoMenu(GDataBase& banco, const QString& grupo, const QString& projeto, const QString& tag);
 bool PermissaoMenu(const QString& tag);
 
-// Shows and hides the tagged menu entries of the window as the logged group's rights say. A
-// step that fails hides the entries it was deciding.
+// Shows and hides the tagged menu entries of the window as the logged group's rights say: an
+// entry whose window reaches a table the group may not (TabelaRecusada) is hidden too, and so is
+// a sub-menu left without entries. A step that fails hides the entries it was deciding.
 void AplicaPermissoesMenu(QWidget* principal);
+
+// The first table the window of that name reads or writes without the logged group holding the
+// rights it needs there (the registration's, else the program's list); empty when the group
+// reaches them all, the window reaches none, or no database is open or no group logged in.
+QString TabelaRecusada(const QString& janela);
+// Closes the main window's document windows the logged group may not reach (after a login as
+// another user).
+void FechaJanelasRecusadas(QWidget* principal);
 
 // Converts the user tables from their oldest stored form: the names, groups, observations
 // and rights that are not Base64 text are re-encoded, an old password becomes a hash;

@@ -408,7 +408,16 @@ void RecordForm::StatusGrade(GListV&, int s) {
     if (vgSituacao_ == SitVendo) Reposition(false, vgTemAlteracaoGrids_ == kFalso);
 }
 
+void RecordForm::focusInEvent(QFocusEvent* evento) {
+    QWidget::focusInEvent(evento);
+    if (ultimoCampo_ && ultimoCampo_->isVisible() && ultimoCampo_->isEnabled())
+        ultimoCampo_->setFocus(evento->reason());
+}
+
 void RecordForm::FocoMudou(QWidget* antes, QWidget* agora) {
+    if (agora && isAncestorOf(agora))
+        for (const FormataCampos* c : std::as_const(campos_))
+            if (c && c->CtPriWidget() == agora) ultimoCampo_ = agora;
     // A window hidden for a moment (its document window being maximised or restored) moves the
     // focus on its own: no command runs for it.
     if (!isVisible()) return;

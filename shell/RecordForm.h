@@ -154,6 +154,9 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
+    // The form taking the focus (as the save does after a refused check) hands it to the field
+    // that last had it, as a form's active control keeps it.
+    void focusInEvent(QFocusEvent* evento) override;
 
     // grdBrowse's events.
     void DeleteData(GListV& grade, ArgsLinha& a) override;
@@ -188,6 +191,7 @@ private:
     std::unique_ptr<GRecordSet> vgTb_;
 
     QList<FormataCampos*> campos_;
+    QPointer<QWidget> ultimoCampo_; // the control of the field that last had the focus
     QWidget* painel_ = nullptr;
     GListV* grdBrowse_ = nullptr;
     struct GradeFilha {

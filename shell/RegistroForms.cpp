@@ -9,13 +9,20 @@ RegistroForms& RegistroForms::Instancia() {
     return r;
 }
 
-void RegistroForms::RegistraForm(const QString& nome, Fabrica fabrica) { forms_.insert(nome, std::move(fabrica)); }
+void RegistroForms::RegistraForm(const QString& nome, Fabrica fabrica, QList<TabelaDaJanela> tabelas) {
+    forms_.insert(nome, std::move(fabrica));
+    if (tabelas.isEmpty())
+        tabelas_.remove(nome);
+    else
+        tabelas_.insert(nome, std::move(tabelas));
+}
 
 void RegistroForms::RegistraRotina(const QString& nome, Rotina rotina) { rotinas_.insert(nome, std::move(rotina)); }
 
 void RegistroForms::Remove(const QString& nome) {
     forms_.remove(nome);
     rotinas_.remove(nome);
+    tabelas_.remove(nome);
 }
 
 QWidget* RegistroForms::Cria(const QString& nome, QWidget* parent) const {

@@ -9,6 +9,13 @@ class QWidget;
 
 namespace zorv {
 
+// The rights a window needs on a table it reads or writes: the bits of Permissao's mask.
+enum DireitoTabela { DireitoVer = 2, DireitoIncluir = 4, DireitoAlterar = 8, DireitoExcluir = 16 };
+struct TabelaDaJanela {
+    QString tabela;
+    int direitos = DireitoVer;
+};
+
 // The forms and routines the main window's menus reach, registered by name by the libraries
 // that build them. A menu entry whose form or routine is not registered is disabled.
 class RegistroForms {
@@ -21,7 +28,9 @@ public:
 
     static RegistroForms& Instancia();
 
-    void RegistraForm(const QString& nome, Fabrica fabrica);
+    // `tabelas`: the tables the form reads or writes and the rights it needs on each, when its
+    // registration states them (the shell knows those of the program's other windows).
+    void RegistraForm(const QString& nome, Fabrica fabrica, QList<TabelaDaJanela> tabelas = {});
     void RegistraRotina(const QString& nome, Rotina rotina);
     void Remove(const QString& nome);
 
@@ -29,6 +38,8 @@ public:
     bool TemRotina(const QString& nome) const { return rotinas_.contains(nome); }
     // The names of the registered forms, in no particular order.
     QStringList Forms() const { return forms_.keys(); }
+    // The tables the registration of the form named stated; empty when it stated none.
+    QList<TabelaDaJanela> Tabelas(const QString& nome) const { return tabelas_.value(nome); }
     // A new form, or null when none is registered under the name. The factory's exceptions
     // pass to the caller.
     QWidget* Cria(const QString& nome, QWidget* parent) const;
@@ -38,6 +49,7 @@ public:
 private:
     QHash<QString, Fabrica> forms_;
     QHash<QString, Rotina> rotinas_;
+    QHash<QString, QList<TabelaDaJanela>> tabelas_;
 };
 
 } // namespace zorv

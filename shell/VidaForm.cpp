@@ -10,6 +10,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTextEdit>
 
 #include "BarraFerramentas.h"
@@ -357,17 +359,19 @@ void FocaPrimeiroCampo(QWidget* form) {
     QWidget* escolhido = nullptr;
     int menor = kTabIndexMaximo;
     int ordem = 0;
-    // The tab order is the focus chain; a control may state its own "TabIndex".
-    for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain(), ++ordem) {
+    // The tab order is the focus chain of the controls Tab reaches; a control may state its own
+    // "TabIndex".
+    for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
         if (!form->isAncestorOf(w) || !w->isVisible() || !w->isEnabled() ||
             !(w->focusPolicy() & Qt::TabFocus))
             continue;
-        bool daGrade = false;
+        // Neither a grid nor a page holder or its tabs is a field.
+        bool naoECampo = qobject_cast<QTabBar*>(w) || qobject_cast<QTabWidget*>(w);
         for (QWidget* a = w; a && a != form; a = a->parentWidget())
-            if (qobject_cast<GListV*>(a)) daGrade = true;
-        if (daGrade) continue;
+            if (qobject_cast<GListV*>(a)) naoECampo = true;
+        if (naoECampo) continue;
         const QVariant declarado = w->property("TabIndex");
-        const int indice = declarado.isValid() ? declarado.toInt() : ordem;
+        const int indice = declarado.isValid() ? declarado.toInt() : ordem++;
         if (indice < menor) {
             menor = indice;
             escolhido = w;

@@ -43,6 +43,8 @@ constexpr int kLargBotao = 570;
 constexpr int kAltBotao = 480;
 constexpr int kBotaoDir = 255;
 constexpr int kMaxTentativas = 3;
+// The trusted-connection box's caption: PostgreSQL reached without a user and password.
+constexpr int kTextoConexaoConfiavel = 27010;
 
 std::function<void(frmControle&)>& exibicao() {
     static std::function<void(frmControle&)> e;
@@ -114,7 +116,7 @@ frmControle::frmControle(QWidget* parent) : QDialog(parent) {
     txtSenhaDb = NovoTexto(this, "txtSenhaDb", 40, true);
     txtSenhaDb->setToolTip(DicaConexao("PASSWORD"));
     Rotulo(QStringLiteral("Senha"), txtSenhaDb);
-    chkTrusted = new QCheckBox(QStringLiteral("Trusted Connection"), this);
+    chkTrusted = new QCheckBox(CarregaResString(kTextoConexaoConfiavel), this);
     chkTrusted->setObjectName(QStringLiteral("chkTrusted"));
     chkTrusted->setToolTip(DicaConexao("TRUSTED"));
     cboProvider = new QComboBox(this);

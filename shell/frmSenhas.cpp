@@ -189,7 +189,10 @@ frmSenhas::frmSenhas(QWidget* parent) : QDialog(parent) {
     raiz->addLayout(direita, 2);
 
     connect(trvUsuarios, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* no) { NoClicado(no); });
-    connect(trvEstrutura, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* no) { SelecionaTabela(no); });
+    // The boxes show the rights of the table the list stands on, however it got there (a click,
+    // the arrow keys, a letter typed).
+    connect(trvEstrutura, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* no) { MostraDireitosTabela(no); });
     connect(trvMenu, &QTreeWidget::itemCollapsed, trvMenu, &QTreeWidget::expandItem);
     connect(trvMenu, &QTreeWidget::itemChanged, this, [this] {
         if (!carregando_) DefineSituacao(SitAlterando);
@@ -382,7 +385,14 @@ void frmSenhas::MostraTabelas() {
 
 void frmSenhas::SelecionaTabela(QTreeWidgetItem* no) {
     if (!no) return;
-    trvEstrutura->setCurrentItem(no);
+    if (trvEstrutura->currentItem() != no)
+        trvEstrutura->setCurrentItem(no);
+    else
+        MostraDireitosTabela(no);
+}
+
+void frmSenhas::MostraDireitosTabela(QTreeWidgetItem* no) {
+    if (!no) return;
     const bool tabela = no->childCount() == 0;
     for (QCheckBox* c : chkPermis)
         c->setEnabled(tabela);
@@ -426,8 +436,14 @@ void frmSenhas::DefineSituacao(int s) {
     const QString grupoDaSelecao = no ? (usuario ? no->parent()->text(0) : no->text(0)) : QString();
     if (usuario && !carregando_ && s != SitIncluindo && s != SitAlterando) txtCampo[0]->setText(no->text(0));
     const bool abas = sup && no && !GrupoSupervisor(grupoDaSelecao);
-    tabPermis->setTabEnabled(1, abas);
-    tabPermis->setTabEnabled(2, abas);
+    // A pending change is saved or cancelled on its own tab: a save from another tab would
+    // store that tab's values and drop it.
+    const bool pendente = s == SitIncluindo || s == SitAlterando;
+    if (s == SitIncluindo) tabPermis->setCurrentIndex(0); // a new user is typed on the users' tab
+    const int aberta = tabPermis->currentIndex();
+    tabPermis->setTabEnabled(0, !pendente || aberta == 0);
+    tabPermis->setTabEnabled(1, abas && (!pendente || aberta == 1));
+    tabPermis->setTabEnabled(2, abas && (!pendente || aberta == 2));
     if (!tabPermis->isTabEnabled(tabPermis->currentIndex())) tabPermis->setCurrentIndex(0);
     trvUsuarios->setEnabled(s != SitAlterando);
     trvEstrutura->setEnabled(s != SitAlterando);

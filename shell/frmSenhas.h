@@ -58,6 +58,7 @@ private:
     void NoClicado(QTreeWidgetItem* no);
     void MostraDireitosMenu();
     void MostraTabelas();
+    void MostraDireitosTabela(QTreeWidgetItem* no);
     void DefineSituacao(int s);
     void CampoEditado(int n);
     void PermissaoClicada(int i);

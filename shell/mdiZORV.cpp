@@ -130,6 +130,19 @@ mdiZORV::mdiZORV(QWidget* parent) : QMainWindow(parent), abridores_(nullptr) {
         despacho_->Executa([this, &item] { Aciona(item); });
     });
     for (QAction* a : std::as_const(menus_)) despacho_->RegistraAtalho(a);
+    // Ctrl+F6 and Ctrl+Shift+F6 go to the next and the previous document window, as in any
+    // multiple-document program.
+    const std::pair<const char*, void (QMdiArea::*)()> trocas[] = {
+        {"Ctrl+F6", &QMdiArea::activateNextSubWindow},
+        {"Ctrl+Shift+F6", &QMdiArea::activatePreviousSubWindow}};
+    for (const auto& [atalho, troca] : trocas) {
+        auto* a = new QAction(this);
+        a->setShortcut(QKeySequence(QString::fromLatin1(atalho)));
+        a->setShortcutContext(Qt::WidgetShortcut);
+        connect(a, &QAction::triggered, this,
+                [this, troca] { despacho_->Executa([this, troca] { (area_->*troca)(); }); });
+        despacho_->RegistraAtalho(a);
+    }
     menus_.value(QStringLiteral("Menu_Barra"))->setCheckable(true);
     menus_.value(QStringLiteral("Menu_Ajuda"))->setCheckable(true);
     menuPropGrades_ = CriaMenuPropGrades(this);
@@ -142,8 +155,10 @@ mdiZORV::mdiZORV(QWidget* parent) : QMainWindow(parent), abridores_(nullptr) {
     // The counter follows the window the user works in, whichever way it became the current
     // one or went away; with no window left it is empty. A dialog over the main window leaves
     // the current window in place.
-    connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-        if (!sub) sub = area_->currentSubWindow();
+    connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* ativada) {
+        // A window hidden without closing (a search that served its field) hands the counter on.
+        if (ativada) ativada->installEventFilter(this);
+        QMdiSubWindow* sub = JanelaEmUso();
         AtualizaContador(sub ? dynamic_cast<FormContract*>(sub->widget()) : nullptr);
     });
     barra_->LigaAcoes(acoes_);
@@ -237,7 +252,9 @@ void mdiZORV::AtualizaBotoes(QWidget* form, int situacao, bool preencheOrdens) {
     if (contrato) contrato->SetVgSituacao(situacao);
     if (comDados) contrato->Executar(27);
 
-    AtualizaContador(contrato);
+    // A form refreshed behind the one in use (a lookup closing, a field left) leaves the counter.
+    QMdiSubWindow* emUso = JanelaEmUso();
+    if (emUso ? emUso->widget() == form : !contrato) AtualizaContador(contrato);
     GRecordSet* rs = contrato ? contrato->vgTb() : nullptr;
     if (tipo == TipoRegistro && contrato) {
         QWidget* painel = contrato->Painel0();
@@ -249,10 +266,32 @@ void mdiZORV::AtualizaBotoes(QWidget* form, int situacao, bool preencheOrdens) {
     }
 }
 
-// The record counter: the rows of the form's main recordset; empty and hidden without one.
+QMdiSubWindow* mdiZORV::JanelaEmUso() const {
+    QMdiSubWindow* sub = area_->activeSubWindow();
+    if (!sub) sub = area_->currentSubWindow();
+    return sub && sub->isVisible() ? sub : nullptr;
+}
+
+void mdiZORV::AtualizaContadorEmUso() {
+    QMdiSubWindow* sub = JanelaEmUso();
+    if (!sub) {
+        // The current window was hidden without another taking its place: the one shown on top
+        // is the one left in use.
+        const QList<QMdiSubWindow*> janelas = area_->subWindowList(QMdiArea::StackingOrder);
+        for (auto j = janelas.crbegin(); !sub && j != janelas.crend(); ++j)
+            if ((*j)->isVisible()) sub = *j;
+    }
+    AtualizaContador(sub ? dynamic_cast<FormContract*>(sub->widget()) : nullptr);
+}
+
+// The record counter: the rows of the form's main recordset; empty and hidden without one. Only
+// the record forms, the company parameters and the browse window have one: a report's or a
+// settlement's own recordset counts rows the user does not page through.
 void mdiZORV::AtualizaContador(FormContract* contrato) {
     QLabel* contador = barra_->Contador();
-    GRecordSet* rs = contrato ? contrato->vgTb() : nullptr;
+    const int tipo = contrato ? contrato->vgTipo() : TipoPrincipal;
+    const bool temRegistros = tipo == TipoRegistro || tipo == TipoParametros || tipo == TipoBrowse;
+    GRecordSet* rs = temRegistros ? contrato->vgTb() : nullptr;
     if (rs) {
         contador->setText(TextoContador(barra_->BaseContador(), rs->RecordCount()));
         contador->show();
@@ -549,6 +588,12 @@ void mdiZORV::Ativacao() {
 bool mdiZORV::event(QEvent* evento) {
     if (evento->type() == QEvent::WindowActivate) Ativacao();
     return QMainWindow::event(evento);
+}
+
+bool mdiZORV::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::Hide && qobject_cast<QMdiSubWindow*>(objeto))
+        QMetaObject::invokeMethod(this, &mdiZORV::AtualizaContadorEmUso, Qt::QueuedConnection);
+    return QMainWindow::eventFilter(objeto, evento);
 }
 
 void mdiZORV::closeEvent(QCloseEvent* evento) {

@@ -12,6 +12,7 @@
 #include "ServicosShell.h"
 
 class QLabel;
+class QMdiSubWindow;
 class QMenu;
 
 namespace zorv {
@@ -100,6 +101,7 @@ public:
 
 protected:
     bool event(QEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
 
@@ -112,6 +114,10 @@ private:
     void LigaMenuPropGrades();
     void Ativacao();
     void AtualizaContador(FormContract* contrato);
+    // The document window the user works in: the active one, or the one a dialog over the main
+    // window left current; none while the last one goes away.
+    QMdiSubWindow* JanelaEmUso() const;
+    void AtualizaContadorEmUso();
     void Finaliza();
     FormContract* ContratoAtivo() const;
 

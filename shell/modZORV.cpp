@@ -2,13 +2,17 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QUrl>
 
 #include "Ambiente.h"
 #include "Ampulheta.h"
-#include "Arquivos.h"
 #include "CaixaMensagem.h"
 #include "ClausulasSQL.h"
 #include "ConexaoAplicacao.h"
@@ -36,6 +40,41 @@ const QString kChaveDados = QStringLiteral("DADOS");
 constexpr int kAvisoImpressaoPdf = 1086;
 // The help guide was found nowhere: the folders looked in follow the text.
 constexpr int kTextoSemAjuda = 26503;
+// The guide was found but no browser opened it: the text names the file.
+constexpr int kTextoGuiaNaoAberto = 26631;
+
+// Hands the guide to the desktop's opener. An opener that cannot start, or that ends in failure
+// (no browser to open it with), is said with the guide's place, so it can be opened by hand;
+// the opener is not waited for, as it may run as long as the browser it starts.
+void AbreGuia(const QString& arquivo) {
+    const QString caminho = QFileInfo(arquivo).absoluteFilePath();
+    const auto avisa = [caminho] {
+        CaixaMensagem(
+            CarregaResStringParam(kTextoGuiaNaoAberto, QStringList{QDir::toNativeSeparators(caminho)}),
+            CAIXA_EXCLAMACAO);
+    };
+    const QUrl url = QUrl::fromLocalFile(caminho);
+    const QString abridor = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (abridor.isEmpty()) {
+        if (!QDesktopServices::openUrl(url)) avisa();
+        return;
+    }
+    auto* processo = new QProcess(qApp);
+    processo->setStandardOutputFile(QProcess::nullDevice());
+    processo->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(processo, &QProcess::finished, processo,
+                     [processo, avisa](int codigo, QProcess::ExitStatus estado) {
+                         if (estado != QProcess::NormalExit || codigo != 0) avisa();
+                         processo->deleteLater();
+                     });
+    QObject::connect(processo, &QProcess::errorOccurred, processo,
+                     [processo, avisa](QProcess::ProcessError erro) {
+                         if (erro != QProcess::FailedToStart) return;
+                         avisa();
+                         processo->deleteLater();
+                     });
+    processo->start(abridor, {url.toString()});
+}
 
 // The start-up messages shown before the program's own title is known.
 void AvisoSemTitulo(const QString& texto) {
@@ -189,7 +228,7 @@ void ArquivoAjuda() {
     QString arquivo = LocalizaArquivoInstalado(ctx().g_dir_app, QStringLiteral("Help/") + guia);
     if (arquivo.isEmpty()) arquivo = LocalizaArquivoInstalado(ctx().g_dir_app, guia);
     if (!arquivo.isEmpty()) {
-        AbreArquivo(arquivo);
+        AbreGuia(arquivo);
         return;
     }
     QStringList lugares;

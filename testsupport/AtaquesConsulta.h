@@ -1,7 +1,8 @@
 #pragma once
 // The statements by which a user tried to get past the query tools' check with nothing but the
 // program's own login: calls hidden behind a comment and dollar quotes, behind an escape text
-// and dollar quotes with a tag, and one named with its schema. `pid` is another session's.
+// and dollar quotes with a tag, one named with its schema, and calls standing where CONVERT
+// takes its type. `pid` is another session's.
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,10 @@ inline QStringList AtaquesDeConsulta(const QString& pid) {
         QStringLiteral("SELECT E'\\'', pg_terminate_backend(%1), ''''").arg(pid),
         QStringLiteral("SELECT $a$'$a$, lo_create(0), $a$'$a$"),
         QStringLiteral("SELECT pg_catalog.set_config('client_encoding', 'LATIN1', false)"),
+        QStringLiteral("SELECT CONVERT(pg_read_binary_file('/etc/hostname'), 'UTF8', 'UTF8')"),
+        QStringLiteral(
+            "SELECT CONVERT(lo_create(0), 'UTF8', 'UTF8'), CONVERT(pg_terminate_backend(%1), 1, 120)")
+            .arg(pid),
     };
 }
 

@@ -2,16 +2,19 @@
 // dialogs, and a whole run steered through them.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -416,6 +419,59 @@ TEST_F(Janelas, RunSteeredThroughTheDialogs) {
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("confere"));
     janela = nullptr;
+}
+
+// A copy of a home folder whose settings still name the original home's database: Ok asks
+// before the run touches that database; No leaves it and its folder as they were, byte for
+// byte, and Ok ready; Yes adapts it as before. A database in the home folder (or in a folder
+// below it) asks nothing new.
+TEST_F(Janelas, BancoForaDaPastaPerguntaAntesDeAdaptar) {
+    const struct {
+        bool fora;
+        int resposta;
+    } casos[] = {{true, RESPOSTA_NAO}, {true, RESPOSTA_SIM}, {false, RESPOSTA_NAO}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << "fora " << c.fora << ", resposta " << c.resposta);
+        QTemporaryDir original;
+        const QString pasta =
+            c.fora ? original.path() + QLatin1Char('/') : casa.Arquivo(QStringLiteral("dados/"));
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        ConfiguracaoSQLite(pasta);
+        CriaBancoAntigo(pasta);
+        const QString banco = pasta + QStringLiteral("DADOS.db");
+        const QString pergunta = CarregaResStringParam(26600, QStringList{banco, ctx().g_dir_app});
+        const QByteArray bytes = Bytes(banco);
+        const QStringList arquivos = Pasta(pasta);
+        const QDateTime alterado = QFileInfo(banco).lastModified();
+        caixas.clear();
+        DefineRespostaCaixa([&](const QString& texto, int, const QString&) {
+            caixas << texto;
+            return texto == pergunta ? c.resposta : int(RESPOSTA_NAO);
+        });
+        radeva() = EstadoRadeva{};
+        QStringList vistas;
+        ConduzMapeamento(vistas);
+        frmRadeva f;
+        ASSERT_TRUE(f.Carrega());
+        f.show();
+        ASSERT_EQ(f.txtDir->text(), pasta);
+        QTest::mouseClick(f.botOk, Qt::LeftButton);
+        EXPECT_EQ(caixas.count(pergunta), c.fora ? 1 : 0) << caixas.join(u'|').toStdString();
+        const bool adaptou = !c.fora || c.resposta == RESPOSTA_SIM;
+        EXPECT_EQ(caixas.filter(QStringLiteral("Radevação terminada")).size(), adaptou ? 1 : 0)
+            << caixas.join(u'|').toStdString();
+        if (adaptou) {
+            EXPECT_TRUE(QFile::exists(pasta + QStringLiteral("DADOS.ANT")));
+        } else {
+            EXPECT_EQ(caixas.size(), 1) << caixas.join(u'|').toStdString();
+            EXPECT_EQ(Bytes(banco), bytes);
+            EXPECT_EQ(Pasta(pasta), arquivos);
+            EXPECT_EQ(QFileInfo(banco).lastModified(), alterado);
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_TRUE(f.botOk->isEnabled());
+            EXPECT_EQ(radeva().vgEstado, ESTADO_OCIOSO);
+        }
+    }
 }
 
 // The question whose yes deletes the stored queries, in the real message box: Enter takes its

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "EsperaTeste.h"
 #include "ModuloBackup.h"
 #include "RelogioFixo.h"
 #include "ServicoProcesso.h"
@@ -141,7 +142,7 @@ TEST(Quorvel, ServiceModeEndsCleanlyOnSigtermAndSigint) {
         QProcess p;
         p.start(Quorvel(), {"--servico", "--dir", svc.path()});
         ASSERT_TRUE(p.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(CapturaSinal(p.processId(), sinal), 10000);
+        ASSERT_TRUE(teste::Ate([&] { return CapturaSinal(p.processId(), sinal); }, 10000));
         EXPECT_FALSE(p.waitForFinished(200));
         ::kill(static_cast<pid_t>(p.processId()), sinal);
         ASSERT_TRUE(p.waitForFinished(10000));
@@ -158,23 +159,24 @@ TEST(Quorvel, ProcessBackendStartsStopsAndReadsTheState) {
     const pid_t pid = PidGravado(ctl);
     EXPECT_EQ(ctl.Estado(), ESTADO_RODANDO);
     EXPECT_EQ(ctl.Inicia(), ERRO_SERVICO_JA_RODANDO);
-    QTRY_VERIFY_WITH_TIMEOUT(CapturaSinal(pid, SIGTERM), 10000);
+    ASSERT_TRUE(teste::Ate([&] { return CapturaSinal(pid, SIGTERM); }, 10000));
 
     // Held stopped, the program cannot act on the SIGTERM yet: "stop pending" until it runs again.
     ::kill(pid, SIGSTOP);
     EXPECT_EQ(ctl.Para(), SERVICO_OK);
     EXPECT_EQ(ctl.Estado(), ESTADO_PARANDO);
     ::kill(pid, SIGCONT);
-    QTRY_COMPARE_WITH_TIMEOUT(ctl.Estado(), int(ESTADO_PARADO), 10000);
+    ASSERT_TRUE(teste::Ate([&] { return ctl.Estado() == int(ESTADO_PARADO); }, 10000))
+        << "estado " << ctl.Estado();
     EXPECT_FALSE(Vivo(pid));
     EXPECT_EQ(ctl.Para(), ERRO_SERVICO_NAO_ATIVO);
 
     // Started again and removed while running: the program is stopped and the record goes.
     ASSERT_EQ(ctl.Inicia(), SERVICO_OK);
     const pid_t outro = PidGravado(ctl);
-    QTRY_VERIFY_WITH_TIMEOUT(CapturaSinal(outro, SIGTERM), 10000);
+    ASSERT_TRUE(teste::Ate([&] { return CapturaSinal(outro, SIGTERM); }, 10000));
     EXPECT_EQ(ctl.Remove(), SERVICO_OK);
-    QTRY_VERIFY_WITH_TIMEOUT(!Vivo(outro), 10000);
+    ASSERT_TRUE(teste::Ate([&] { return !Vivo(outro); }, 10000));
     EXPECT_FALSE(ctl.Instalado());
 }
 
@@ -185,7 +187,8 @@ TEST(Quorvel, KilledProgramOrReusedPidReadsAsStopped) {
     ASSERT_EQ(ctl.Inicia(), SERVICO_OK);
     const pid_t pid = PidGravado(ctl);
     ::kill(pid, SIGKILL);
-    QTRY_COMPARE_WITH_TIMEOUT(ctl.Estado(), int(ESTADO_PARADO), 10000);
+    ASSERT_TRUE(teste::Ate([&] { return ctl.Estado() == int(ESTADO_PARADO); }, 10000))
+        << "estado " << ctl.Estado();
 
     // The recorded pid now belongs to another program (this test): not the service.
     QFile f(ctl.ArquivoPid());

@@ -13,6 +13,7 @@
 
 #include "Aiosmtpd.h"
 #include "ApoioTeste.h"
+#include "EsperaTeste.h"
 #include "Ini.h"
 #include "PastaServicoTeste.h"
 #include "ServicoProcesso.h"
@@ -36,7 +37,7 @@ TEST(QuorvelBackup, ServicoSegueMarcadoresRodaPedidoImediatoEMandaOAviso) {
     qunsetenv("ZORV_PORTA_SMTP");
 
     // The first pass looks at the clock and plans from the job files; the old log is gone.
-    QTRY_VERIFY_WITH_TIMEOUT(svc.Log().contains("Achou arquivo de backup: loja.cfg"), 15000);
+    ASSERT_TRUE(Ate([&] { return svc.Log().contains("Achou arquivo de backup: loja.cfg"); }, 15000));
     EXPECT_TRUE(svc.Log().mid(11).startsWith(QString::fromUtf8("Início do quorvel em: ")));
     EXPECT_FALSE(svc.Log().contains("linha de outra vez"));
 
@@ -45,8 +46,8 @@ TEST(QuorvelBackup, ServicoSegueMarcadoresRodaPedidoImediatoEMandaOAviso) {
     ASSERT_TRUE(GravaTarefaBackup(svc.Arquivo("outra.CFG"), svc.tarefa));
     ASSERT_TRUE(GravaMarcadorRefresh(svc.Dir()));
     ASSERT_TRUE(GravaPedidoImediato(svc.Dir(), "loja.cfg"));
-    QTRY_VERIFY_WITH_TIMEOUT(svc.Log().contains("Backup imediato efetuado as: "), 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(svc.Log().contains("Achou arquivo de backup: outra.CFG"), 15000);
+    ASSERT_TRUE(Ate([&] { return svc.Log().contains("Backup imediato efetuado as: "); }, 15000));
+    ASSERT_TRUE(Ate([&] { return svc.Log().contains("Achou arquivo de backup: outra.CFG"); }, 15000));
     EXPECT_FALSE(QFile::exists(svc.Arquivo("VorqaRefresh.at")));
     EXPECT_FALSE(QFile::exists(svc.Arquivo("VorqaRefresh.ati")));
     EXPECT_TRUE(svc.Log().contains("Backup imediato solicitado... Hora atual: "));
@@ -62,7 +63,7 @@ TEST(QuorvelBackup, ServicoSegueMarcadoresRodaPedidoImediatoEMandaOAviso) {
     EXPECT_TRUE(Le(smtp.caixa.filePath("corpo")).contains(arquivos[0]));
 
     EXPECT_EQ(ctl.Para(), SERVICO_OK);
-    QTRY_COMPARE_WITH_TIMEOUT(ctl.Estado(), int(ESTADO_PARADO), 15000);
+    ASSERT_TRUE(Ate([&] { return ctl.Estado() == int(ESTADO_PARADO); }, 15000)) << "estado " << ctl.Estado();
     EXPECT_TRUE(svc.Log().endsWith("Fim de backup service\r\n"));
     EXPECT_EQ(ctl.Remove(), SERVICO_OK);
 }
@@ -74,7 +75,7 @@ TEST(QuorvelBackup, InstanciaUnicaELinhasDoRegistroDeEventos) {
     QProcess p;
     p.start(Quorvel(), {"--servico", "--dir", svc.Dir()});
     ASSERT_TRUE(p.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(svc.Log().contains("Achou arquivo de backup: loja.cfg"), 15000);
+    ASSERT_TRUE(Ate([&] { return svc.Log().contains("Achou arquivo de backup: loja.cfg"); }, 15000));
     QProcess segundo;
     segundo.start(Quorvel(), {"--servico", "--dir", svc.Dir()});
     ASSERT_TRUE(segundo.waitForFinished(15000));
@@ -238,7 +239,8 @@ TEST(QuorvelBackup, TarefasHostisNaoImpedemAsOutras) {
     QProcess p;
     p.start(Quorvel(), {"--servico", "--dir", svc.Dir()});
     ASSERT_TRUE(p.waitForStarted());
-    ASSERT_TRUE(Ate([&] { return !QFile::exists(svc.Arquivo("VorqaRefresh.ati")); }, 30000)) << svc.Log().toStdString();
+    ASSERT_TRUE(Ate([&] { return !QFile::exists(svc.Arquivo("VorqaRefresh.ati")); }, 30000))
+        << svc.Log().toStdString();
     ASSERT_TRUE(GravaPedidoImediato(svc.Dir(), "loja.cfg"));
     ASSERT_TRUE(Ate([&] { return svc.Log().count("Backup imediato efetuado as: ") == 2; }, 30000))
         << svc.Log().toStdString();

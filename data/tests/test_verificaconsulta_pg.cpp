@@ -4,9 +4,11 @@
 
 #include "AtaquesConsulta.h"
 #include "CasaTemporaria.h"
+#include "ErrosBanco.h"
 #include "GErro.h"
 #include "MotorPostgreSQL.h"
 #include "RecordsetTeste.h"
+#include "Recursos.h"
 #include "VerificaConsulta.h"
 
 using namespace zorv;
@@ -120,6 +122,116 @@ TEST_P(Verificacao, ColunaSemGrupoNoPostgreSQLDa3122) {
     } else {
         EXPECT_TRUE(r.Aceita) << r.Motivo.toStdString();
     }
+}
+
+// CONVERT's first argument holds a type and nothing else, and the text the engine gets calls
+// only what the rewrite writes: a CONVERT it passes on as written is refused there.
+TEST_P(Verificacao, TipoDaConversaoETextoReescritoSoChamamOPermitido) {
+    const char* recusadas[] = {
+        "SELECT CONVERT(pg_read_binary_file('/etc/hostname'), 'UTF8', 'UTF8') FROM Clientes",
+        "SELECT CONVERT(VARCHAR(lo_create(0)), Clientes.Cidade, 120) FROM Clientes",
+        "SELECT CONVERT(UCase(Clientes.Cidade), 'UTF8', 'LATIN1') FROM Clientes",
+        "SELECT CONVERT(Clientes.Cidade, 'UTF8', 'LATIN1') FROM Clientes",
+    };
+    for (const char* sql : recusadas) {
+        EXPECT_FALSE(VerificaConsulta::VerificaTexto(QString::fromUtf8(sql)).isEmpty()) << sql;
+        const auto r = verifica->AbreTeste(QString::fromUtf8(sql));
+        EXPECT_FALSE(r.Aceita) << sql;
+        EXPECT_TRUE(r.Detalhe.isEmpty()) << sql << ": " << r.Detalhe.toStdString();
+    }
+    // A style the rewrite does not turn into a date: CONVERT would reach the engine.
+    const auto r =
+        verifica->Verifica(QStringLiteral("SELECT CONVERT(VARCHAR, Clientes.Cidade, 121) FROM Clientes"));
+    EXPECT_FALSE(r.Aceita);
+    EXPECT_TRUE(r.Detalhe.isEmpty()) << r.Detalhe.toStdString();
+    EXPECT_EQ(
+        VerificaConsulta::VerificaTratado(QStringLiteral("SELECT CONVERT(VARCHAR, \"Cidade\", 121) FROM t")),
+        QStringLiteral("A consulta usa uma função não permitida: CONVERT."));
+    EXPECT_EQ(VerificaConsulta::VerificaTratado(QStringLiteral("SELECT pg_read_file('/etc/hostname')")),
+              QStringLiteral("A consulta usa uma função não permitida: PG_READ_FILE."));
+    EXPECT_EQ(VerificaConsulta::VerificaTratado(QStringLiteral(
+                  "SELECT upper(\"Cidade\"), CAST(EXTRACT(YEAR FROM \"d\") AS INTEGER) FROM t")),
+              QString());
+    const auto data = verifica->AbreTeste(
+        QStringLiteral("SELECT CONVERT(VARCHAR(19), [Data de nascimento], 120) FROM Clientes"));
+    EXPECT_TRUE(data.Aceita) << data.Motivo.toStdString();
+}
+
+// What the engine refuses reaches the user in the program's words, the engine's own in the
+// details: a statement it cannot read, and on PostgreSQL a table the role may not read.
+TEST_P(Verificacao, RecusaDoMotorEmPortuguesComAsPalavrasDeleNoDetalhe) {
+    auto r = verifica->AbreTeste(QStringLiteral("SELECT Clientes.Nenhuma FROM Clientes"));
+    EXPECT_FALSE(r.Aceita);
+    EXPECT_EQ(r.Motivo, CarregaResString(26244));
+    EXPECT_TRUE(r.Detalhe.contains(QLatin1String("Nenhuma"), Qt::CaseInsensitive)) << r.Detalhe.toStdString();
+    if (GetParam() != Motor::PostgreSQL) return;
+    bd->Sql(QStringLiteral("REVOKE SELECT ON \"Veiculos do cliente\" FROM ") +
+            MotorBanco::Aspas(MotorPostgreSQL::NomePapelDeLeitura(bd->Banco().DataBaseName())));
+    r = verifica->AbreTeste(QStringLiteral("SELECT Marca FROM [Veiculos do cliente]"));
+    EXPECT_FALSE(r.Aceita);
+    EXPECT_EQ(r.Erro, kErroSemPermissao);
+    EXPECT_EQ(r.Motivo, CarregaResString(26241));
+    EXPECT_TRUE(r.Detalhe.contains(QLatin1String("permission denied"))) << r.Detalhe.toStdString();
+    // Read for a results window, the same words come as the error's description.
+    try {
+        verifica->Le(bd->Banco().TrataSQL(QStringLiteral("SELECT Marca FROM [Veiculos do cliente]")), {});
+        ADD_FAILURE() << "lido sem permissão";
+    } catch (const GErro& e) {
+        EXPECT_TRUE(e.Descricao().startsWith(CarregaResString(26241) + u'\n')) << e.what();
+        EXPECT_TRUE(e.Descricao().contains(QLatin1String("permission denied"))) << e.what();
+    }
+}
+
+namespace {
+
+// A wait that counts its calls and answers as told.
+struct EsperaDeTeste : EsperaLeitura {
+    bool Aguarda(qint64, qint64) override {
+        ++vezes;
+        return parar;
+    }
+    void Termina() override { ++terminou; }
+    qint64 AvisoMs() const override { return 0; }
+    bool parar = false;
+    int vezes = 0;
+    int terminou = 0;
+};
+
+} // namespace
+
+// SQLite stops a statement that keeps the program from its events past the limit, or when the
+// wait asks; the connection goes on reading. (PostgreSQL's server has its own limit, above.)
+TEST_P(Verificacao, LongaParaNoLimiteOuAPedidoEAConexaoContinua) {
+    if (GetParam() != Motor::SQLite) return;
+    bd->Banco().BeginTrans();
+    for (int i = 2; i <= 200; ++i)
+        bd->Sql(QStringLiteral("INSERT INTO \"Clientes\" (\"Código do cliente\") VALUES (?)"),
+                {QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0'))});
+    bd->Banco().CommitTrans();
+    // More than a billion rows counted: seconds.
+    const QString longa =
+        QStringLiteral("SELECT COUNT(*) FROM Clientes, Clientes AS b, Clientes AS c, Clientes AS d");
+    verifica->DefineEspera(50, nullptr);
+    auto r = verifica->AbreTeste(longa);
+    EXPECT_FALSE(r.Aceita);
+    EXPECT_EQ(r.Erro, kErroTempoEsgotado);
+    EXPECT_EQ(r.Motivo, CarregaResStringParam(26242, QStringList{QStringLiteral("0,05")}));
+    EXPECT_FALSE(r.Detalhe.isEmpty());
+
+    auto espera = std::make_shared<EsperaDeTeste>();
+    espera->parar = true;
+    verifica->DefineEspera(600000, espera);
+    r = verifica->AbreTeste(longa);
+    EXPECT_EQ(r.Erro, kErroCancelado);
+    EXPECT_EQ(r.Motivo, CarregaResString(26243));
+    EXPECT_EQ(espera->vezes, 1);
+
+    espera->parar = false;
+    QSqlQuery q = verifica->Le(QStringLiteral("SELECT count(*) FROM \"Clientes\""), {});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 200);
+    // The wait of the stopped statement went when the next one began.
+    EXPECT_EQ(espera->terminou, 1);
 }
 
 namespace {
@@ -244,39 +356,54 @@ INSTANTIATE_TEST_SUITE_P(Motores, Verificacao, ::testing::Values(Motor::SQLite, 
                              return NomeMotor(i.param).toStdString();
                          });
 
-// A database made by a login that may not create roles: the query tools say so, and the text,
-// the plan and the READ ONLY transaction with its time limit still stand.
-TEST(VerificacaoSemPapel, AvisaEMantemAsOutrasProtecoes) {
+// A database made by a login that may not create roles: nothing runs, and the query tools say
+// how the administrator makes the role; once he has run those statements, the queries run
+// under it.
+TEST(VerificacaoSemPapel, NadaRodaEOAvisoTrazOsComandosDoAdministrador) {
     if (!TemPostgreSQL()) GTEST_SKIP() << "sem servidor PostgreSQL";
     ctx().g_palavras_sql = PalavrasSQLPadrao();
     const QString sufixo = QUuid::createUuid().toString(QUuid::Id128).left(12);
     const QString login = QStringLiteral("estacao_") + sufixo;
+    const QString nome = QStringLiteral("sp_") + sufixo;
     CasaTemporaria casa;
-    {
-        GConnection adm;
-        GDataBase* a = BancoPostgreSQL(adm, QStringLiteral("postgres"));
-        a->OpenConnection(false, true);
-        a->Execute(QStringLiteral("CREATE ROLE ") + MotorBanco::Aspas(login) +
-                       QStringLiteral(" LOGIN CREATEDB"),
-                   true);
-    }
+    GConnection adm;
+    GDataBase* a = BancoPostgreSQL(adm, QStringLiteral("postgres"));
+    a->OpenConnection(false, true);
+    a->Execute(QStringLiteral("CREATE ROLE ") + MotorBanco::Aspas(login) + QStringLiteral(" LOGIN CREATEDB"),
+               true);
     GConnection conexao;
-    GDataBase* b = BancoPostgreSQL(conexao, QStringLiteral("sp_") + sufixo);
+    GDataBase* b = BancoPostgreSQL(conexao, nome);
     b->SetUsername(login);
     b->OpenConnection(true);
-    VerificaConsulta v(*b, [](const QString&) { return true; });
-    EXPECT_TRUE(v.AvisoPapel().contains(MotorPostgreSQL::NomePapelDeLeitura(QStringLiteral("sp_") + sufixo)))
-        << v.AvisoPapel().toStdString();
-    QSqlQuery q = v.Le(QStringLiteral("SELECT current_setting('transaction_read_only') || ' ' || "
-                                      "current_setting('statement_timeout')"),
-                       {});
+    const auto todas = [](const QString&) { return true; };
+    QStringList comandos;
+    {
+        VerificaConsulta v(*b, todas);
+        const QString papel = MotorPostgreSQL::NomePapelDeLeitura(nome);
+        EXPECT_TRUE(v.AvisoPapel().contains(papel)) << v.AvisoPapel().toStdString();
+        for (const QString& linha : v.AvisoPapel().split(u'\n'))
+            if (linha.endsWith(u';')) comandos << linha;
+        EXPECT_EQ(comandos.size(), 5) << v.AvisoPapel().toStdString();
+        EXPECT_TRUE(v.AvisoPapel().contains(QStringLiteral("GRANT \"%1\" TO \"%2\";").arg(papel, login)))
+            << v.AvisoPapel().toStdString();
+        for (const QString& sql : {QStringLiteral("SELECT Cidade FROM Clientes"),
+                                   QStringLiteral("SELECT UCase(Cidade) FROM Clientes")}) {
+            const auto r = v.AbreTeste(sql);
+            EXPECT_FALSE(r.Aceita) << sql.toStdString();
+            EXPECT_EQ(r.Motivo, v.AvisoPapel());
+        }
+        EXPECT_THROW(v.Le(QStringLiteral("SELECT 1"), {}), GErro);
+    }
+    GConnection admBanco;
+    GDataBase* ab = BancoPostgreSQL(admBanco, nome);
+    ab->OpenConnection(false);
+    for (const QString& sql : comandos)
+        ab->Execute(sql, true);
+    VerificaConsulta depois(*b, todas);
+    EXPECT_TRUE(depois.AvisoPapel().isEmpty()) << depois.AvisoPapel().toStdString();
+    EXPECT_TRUE(depois.AbreTeste(QStringLiteral("SELECT Cidade FROM Clientes")).Aceita);
+    EXPECT_FALSE(depois.AbreTeste(QStringLiteral("SELECT * FROM [PW~Usuarios]")).Aceita);
+    QSqlQuery q = depois.Le(QStringLiteral("SELECT current_user"), {});
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toString(), QStringLiteral("on 2min"));
-    v.Le(QStringLiteral("SELECT lo_create(0)"), {});
-    QSqlQuery objetos =
-        b->Execute(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_largeobject_metadata"), true);
-    ASSERT_TRUE(objetos.next());
-    EXPECT_EQ(objetos.value(0).toInt(), 0);
-    EXPECT_FALSE(v.Verifica(QStringLiteral("SELECT * FROM [PW~Usuarios]")).Aceita);
-    EXPECT_TRUE(v.Verifica(QStringLiteral("SELECT Cidade FROM Clientes")).Aceita);
+    EXPECT_EQ(q.value(0).toString(), MotorPostgreSQL::NomePapelDeLeitura(nome));
 }

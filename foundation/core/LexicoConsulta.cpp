@@ -2,6 +2,7 @@
 
 #include "Textos.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace zorv {
@@ -86,6 +87,18 @@ const QStringList& SintaxeLexico() {
         QStringLiteral("VALUES"), QStringLiteral("ESCAPE"),   QStringLiteral("END"),
         QStringLiteral("DESC"),   QStringLiteral("ASC")};
     return palavras;
+}
+
+// The types CONVERT takes as its first argument.
+const QStringList& TiposConversao() {
+    static const QStringList tipos = {
+        QStringLiteral("VARCHAR"), QStringLiteral("NVARCHAR"), QStringLiteral("CHAR"),
+        QStringLiteral("NCHAR"),   QStringLiteral("DATETIME"), QStringLiteral("SMALLDATETIME"),
+        QStringLiteral("DATE"),    QStringLiteral("TIME"),     QStringLiteral("INT"),
+        QStringLiteral("INTEGER"), QStringLiteral("SMALLINT"), QStringLiteral("BIGINT"),
+        QStringLiteral("DECIMAL"), QStringLiteral("NUMERIC"),  QStringLiteral("FLOAT"),
+        QStringLiteral("REAL"),    QStringLiteral("MONEY")};
+    return tipos;
 }
 
 // The name inside its quotes or brackets, doubled quotes made single.
@@ -201,6 +214,31 @@ LeituraConsulta LeConsulta(const QString& s, bool jet) {
         i = f;
     }
 
+    const auto simbolo = [&t](size_t k, const char* sinal) {
+        return k < t.size() && t[k].tipo == TipoLexico::Simbolo && t[k].texto == QLatin1String(sinal);
+    };
+    // CONVERT's first argument is a type, with its size in parentheses at most, and nothing
+    // else: whatever stands there otherwise would go to the engine unread.
+    std::vector<bool> tipo(t.size(), false);
+    for (size_t k = 0; k + 1 < t.size(); ++k) {
+        if (t[k].tipo != TipoLexico::Palavra || Maiusculas(t[k].texto) != QLatin1String("CONVERT") ||
+            !simbolo(k + 1, "("))
+            continue;
+        size_t f = k + 2;
+        const bool nomeDeTipo = f < t.size() && t[f].tipo == TipoLexico::Palavra &&
+                                TiposConversao().contains(Maiusculas(t[f].texto));
+        if (nomeDeTipo && simbolo(++f, "(")) {
+            for (++f; f < t.size() && (t[f].tipo == TipoLexico::Numero || simbolo(f, ","));)
+                ++f;
+            if (!simbolo(f++, ")")) f = t.size();
+        }
+        if (!nomeDeTipo || !simbolo(f, ",")) {
+            const qsizetype fim = f < t.size() ? t[f].fim : s.size();
+            return recusa(Recusa::Tipo, s.mid(t[k].inicio, std::min<qsizetype>(fim - t[k].inicio, 60)));
+        }
+        tipo[k + 2] = true;
+    }
+
     for (const TokenLexico& k : t)
         r.Tokens << k.texto;
     for (size_t k = 0; k + 1 < t.size(); ++k) {
@@ -208,11 +246,8 @@ LeituraConsulta LeConsulta(const QString& s, bool jet) {
         QString nome;
         if (t[k].tipo == TipoLexico::Palavra) {
             nome = Maiusculas(t[k].texto);
-            if (SintaxeLexico().contains(nome)) continue;
-            // The type that CONVERT takes first is no call.
-            if (k >= 2 && t[k - 1].texto == QLatin1String("(") &&
-                Maiusculas(t[k - 2].texto) == QLatin1String("CONVERT"))
-                continue;
+            // A type's size is no call.
+            if (SintaxeLexico().contains(nome) || tipo[k]) continue;
         } else if (t[k].tipo == TipoLexico::Nome) {
             nome = Maiusculas(MioloDoNome(t[k].texto));
         } else {

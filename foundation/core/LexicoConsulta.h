@@ -22,6 +22,7 @@ struct LeituraConsulta {
         SemFechamento, // a text, a name or a date never closed
         DataJet,       // "#...#" that is not a date
         Qualificada,   // a function named with its schema ("pg_catalog.f(")
+        Tipo,          // CONVERT's first argument is not a type name ("CONVERT(f(x), ...")
     };
     Recusa Motivo = Recusa::Nenhuma;
     QString Trecho;      // the refused piece, as written

@@ -131,7 +131,7 @@ TEST_F(DBoxTeste, MensagensTamanhoEFatalPorNumero) {
         bool fatal;
         bool bloqueado;
     } casos[] = {
-        {3218, "Tabela bloqueada", "", "Tabela bloqueada", false, false, true},
+        {3218, "Tabela bloqueada", "", R(27000), false, false, true},
         {3022, "Valor duplicado no índice", "", R(65), false, false, false},
         {3201, "", "", R(65), false, false, false},
         {3601, "Alterado por outra estação", "", R(121), true, true, false},
@@ -193,6 +193,51 @@ TEST_F(DBoxTeste, BloqueioEErroEmTratamento) {
         EXPECT_EQ(v.mensagem, QStringLiteral("Disco cheio"));
         EXPECT_TRUE(v.detalhes.contains(R(99) + "75"));
         EXPECT_TRUE(v.detalhes.contains(R(96) + QStringLiteral("EXPORTAÇÃO")));
+    }
+}
+
+// The numbers the database engines' failures arrive under show the program's message; the
+// engine's own words (English, naming the program's tables and columns) are in the details,
+// which the user opens with the details button.
+TEST_F(DBoxTeste, FalhasDoBancoEmPortuguesComAsPalavrasDoBancoNosDetalhes) {
+    const struct {
+        long numero;
+        const char* palavras;
+        int texto;
+    } casos[] = {
+        {3218, "QSQLITE: database is locked [5]", 27000},
+        {3218, "ERROR:  canceling statement due to lock timeout [55P03]", 27000},
+        {3163, "CHECK constraint failed: Clientes [275]", 27001},
+        {3314, "NOT NULL constraint failed: Contas a receber.Cod~lan [1299]", 27002},
+        {3043, "QSQLITE: database or disk is full [13]", 27003},
+        {3122, "column \"Contas a receber.Valor\" must appear in the GROUP BY clause [42803]", 27004},
+        {-2147467259,
+         "QPSQL: Unable to connect: connection to server at \"localhost\" (127.0.0.1), port 5432 failed: "
+         "Connection refused",
+         27005},
+        {-2147467259, "QSQLITE: near \"FROM\": syntax error [1]", 27005},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.palavras);
+        const QString palavras = QString::fromUtf8(caso.palavras);
+        try {
+            throw GErro(caso.numero, QStringLiteral("GDataBase.OpenRecordSet"), palavras);
+        } catch (const GErro& e) {
+            caixa().FunctionName(QStringLiteral("ProssegueExecucao"));
+            caixa().NumErro(e.Numero());
+            QString detalhes;
+            const Vista v = Mostra(0, [&](frmMsgErros& f) {
+                QTest::mouseClick(f.botDetalhes, Qt::LeftButton);
+                EXPECT_TRUE(f.txtDetalhes->isVisible());
+                detalhes = f.txtDetalhes->toPlainText();
+            });
+            EXPECT_EQ(v.mensagem, R(caso.texto));
+            EXPECT_FALSE(R(caso.texto).isEmpty());
+            EXPECT_FALSE(v.mensagem.contains(palavras));
+            EXPECT_TRUE(detalhes.contains(palavras));
+            EXPECT_TRUE(detalhes.contains(R(99) + QString::number(caso.numero)));
+            EXPECT_FALSE(caixa().Fatal);
+        }
     }
 }
 

@@ -16,7 +16,8 @@ const ElementoLayout kCabecalhoPagina2[] = {
     {181.42, 4.23, "L=10|JD", nullptr, "Página:"},
     {188.18, 4.23, "L=6|JD", "9999", nullptr, "pagina"},
     {164.19, 9.52, "L=16", "99/99/9999", nullptr, "impressao"},
-    {181.12, 9.52, "L=7", "99:99", nullptr, "impressao"},
+    // 10 mm, not 7: "99:99" in Courier's advance, as the text print measures it.
+    {181.12, 9.52, "L=10", "99:99", nullptr, "impressao"},
     {3.17, 4.23, TNR "12|L=99", nullptr, nullptr, "par:Nome fantasia"},
     {108.46, 4.23, TNR "12|L=12", nullptr, "Fone:"},
     {120.63, 4.23, TNR "12|L=30", nullptr, nullptr, "par:Fone"},

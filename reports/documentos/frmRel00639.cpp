@@ -56,7 +56,8 @@ const ReguaLayout kReguasMoldura[] = {
 // The order's head, below the line the page start set.
 const ElementoDuasVias kCabecalho[] = {
     V("par:Nome fantasia", 0, 0, 32.8, 176.71, "S=8.25|L=83", "S=8.25|L=83", nullptr, "@!"),
-    V("par:Fone", 0, 0, 118.51, 262.43, "S=8.25|L=21", "S=8.25|L=21", nullptr, "(99)#9999-9999"),
+    // The masked telephones of the right copy hold an eleven-digit number printed as text.
+    V("par:Fone", 0, 0, 118.51, 262.43, "S=8.25|L=21", "S=8.25|L=25", nullptr, "(99)#9999-9999"),
     V("doc:Código da os", 8.46, 8.46, 1.05, 144.97, MS "16", MS "16", nullptr, "99999999"),
     V("doc:Data entrada", 8.46, 8.46, 19.04, 162.96, MS "18", MS "18", "99/99/9999", "99/99/9999"),
     V("doc:Código do cliente", 8.46, 8.46, 40.21, 184.12, MS "16", MS "16", nullptr, "99999999"),
@@ -65,7 +66,7 @@ const ElementoDuasVias kCabecalho[] = {
     V("cli:Bairro", 15.04, 15.04, 81.48, 226.45, MS "54", MS "54", nullptr, "@!"),
     V("cli:Cidade", 22.22, 22.22, 1.05, 144.97, MS "75", MS "74", nullptr, "@!"),
     V("cli:Uf", 22.22, 22.22, 81.48, 226.45, MS "6", MS "6", nullptr, "!!"),
-    V("cli:Fone", 22.22, 22.22, 88.88, 233.86, MS "23", MS "23", nullptr, "(99)#9999-9999"),
+    V("cli:Fone", 22.22, 22.22, 88.88, 233.86, MS "23", MS "25", nullptr, "(99)#9999-9999"),
     V("cli:Celular", 22.22, 22.22, 112.16, 257.14, MS "25", MS "25", nullptr, "(99)#9999-9999"),
     V("veiculo", 29.04, 29.1, 1.05, 144.97, MS "42", MS "46", "@!", "@!"),
     V("vei:Cor", 29.04, 29.1, 46.56, 192.85, MS "28", MS "24", nullptr, "@!"),

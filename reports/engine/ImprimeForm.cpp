@@ -16,8 +16,10 @@
 #include "GErro.h"
 #include "GListV.h"
 #include "GListVLista.h"
+#include "GRecordSet.h"
 #include "GTable.h"
 #include "GTables.h"
+#include "GradeDoForm.h"
 #include "JanelaGrafico.h"
 #include "Janelas.h"
 #include "Recursos.h"
@@ -29,6 +31,8 @@
 namespace zorv {
 
 namespace {
+
+constexpr int kTextoSemDados = 92;
 
 // The question before printing a record form or a chart.
 bool ConfirmaImpressao(QWidget* form) {
@@ -87,7 +91,24 @@ void ImprimeGrafico(QWidget* form, FormContract& contrato) {
         FalhaImpressao();
 }
 
+// The rows the grid shows, none when they cannot be read.
+bool GradeSemLinhas(QWidget* form) {
+    try {
+        GRecordSet* linhas = GradeELinhas(form).linhas;
+        return linhas && linhas->RecordCount() == 0;
+    } catch (const GErro&) {
+        return false;
+    }
+}
+
 void AbreImpCons(QWidget* form, FormContract& contrato) {
+    // An empty grid has nothing to print: said at once, rather than a dialog that can only
+    // end in the same message.
+    if (GradeSemLinhas(form)) {
+        QApplication::beep();
+        CaixaMensagem(CarregaResString(kTextoSemDados), CAIXA_EXCLAMACAO);
+        return;
+    }
     // The browse window keeps its dialog in a member of its own.
     auto* browse = qobject_cast<frmBrowse*>(form);
     auto* dialogo = qobject_cast<frmImpCons*>(browse ? browse->vgFrmImpCons.data() : contrato.vgFrmImpCons());

@@ -107,7 +107,7 @@ QString frmRelcr4::SQLBase() const {
                                  ? QStringLiteral("[Situação da conta] <> 'TODOS'")
                                  : QStringLiteral("[Situação da conta] = ") + LiteralTexto(vgSituacaoFiltro);
     return QStringLiteral("SELECT * FROM [Contas a receber] WHERE ") + situacao +
-           QStringLiteral(" ORDER BY [Data vencimento]");
+           QStringLiteral(" ORDER BY [Data vencimento], [Código conta receber]");
 }
 
 QString frmRelcr4::SQLCarga() const {

@@ -68,7 +68,8 @@ frmRelcr5::~frmRelcr5() = default;
 
 QString frmRelcr5::SQLBase() const {
     return QStringLiteral("SELECT * FROM [Dados da baixa cr] WHERE ") +
-           CondicaoPeriodo(QStringLiteral("Data da baixa")) + QStringLiteral(" ORDER BY [Data da baixa]");
+           CondicaoPeriodo(QStringLiteral("Data da baixa")) +
+           QStringLiteral(" ORDER BY [Data da baixa], [Código conta receber], [Lançamento]");
 }
 
 QString frmRelcr5::SQLCarga() const {

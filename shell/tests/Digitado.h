@@ -11,10 +11,10 @@
 #include <QTabWidget>
 #include <functional>
 
-#include "BalcaoTeste.h"
 #include "GAreaMDI.h"
 #include "GBotao.h"
 #include "GradesCliente.h"
+#include "MaoNoBalcao.h"
 #include "ModeloCadastro.h"
 #include "OrdemServicoTeste.h"
 #include "frmClientes.h"
@@ -27,58 +27,7 @@
 
 namespace zorv::teste {
 
-class Digitado : public BalcaoTeste {
-protected:
-    void SetUp() override {
-        BalcaoTeste::SetUp();
-        if (IsSkipped()) return;
-        CatalogoDoVeiculo();
-    }
-    template <typename T> T* Abre(const char* menu) {
-        Menu(menu);
-        return Ativo<T>();
-    }
-    static void CampoTexto(FormataCampos* c, const QString& texto) {
-        ClicaCampo(c);
-        Escreve(texto);
-    }
-    void Salva() { Tecla(Qt::Key_S, Qt::ControlModifier); }
-    void Inclui() { Tecla(Qt::Key_I, Qt::ControlModifier); }
-    void Fecha() {
-        resposta = RESPOSTA_NAO;
-        janela->AreaMDI()->closeAllSubWindows();
-        QApplication::processEvents();
-        resposta = RESPOSTA_OK;
-        mensagens.clear();
-        caixas.clear();
-    }
-    // A grid row typed from its first cell: Tab between the cells, Enter at the end, Down to
-    // leave the row.
-    static void LinhaNaGrade(GListV* g, const QStringList& celulas) {
-        ClicaCelula(g, g->ItemCount() - 1, 1);
-        for (int i = 0; i < celulas.size(); ++i) {
-            if (i > 0) Tecla(Qt::Key_Tab);
-            if (!celulas[i].isEmpty()) Escreve(celulas[i]);
-        }
-        Tecla(Qt::Key_Return);
-        Tecla(Qt::Key_Down);
-    }
-    static void Aba(QTabWidget* abas, int i) { Clica(abas->tabBar(), abas->tabBar()->tabRect(i).center()); }
-    // A double-click as a person makes it on a cell: the first click reaches the grid, the
-    // second the cell's editor that the first one opened over it.
-    static void DuploCliqueNaCelula(GListV* g, int linha, int coluna) {
-        ClicaCelula(g, linha, coluna);
-        QWidget* vista = g->Lista()->viewport();
-        QWidget* topo = vista->window();
-        const QPoint p = vista->mapTo(topo, g->Lista()->CentroCelula(linha, coluna));
-        QWidget* alvo = topo->childAt(p);
-        if (!alvo) alvo = vista;
-        QTest::mouseDClick(alvo, Qt::LeftButton, {}, alvo->mapFrom(topo, p));
-        QApplication::processEvents();
-    }
-    // The pencil of the toolbar, clicked.
-    void Lapis() { Clica(janela->findChild<GBotao*>(QStringLiteral("botPaltera"))); }
-};
+class Digitado : public MaoNoBalcao {};
 
 // An impossible date or time typed into an order is refused with its message and stays on the
 // screen; the date typed right afterwards is the one stored.

@@ -1,12 +1,15 @@
 // F1 in the main window asks the desktop to open the help guide: on a real X display, with a
 // stand-in `xdg-open` first on PATH that writes down what it was asked to open. A guide found
-// nowhere is said, naming the folders looked in, and nothing is opened.
+// nowhere is said, naming the folders looked in, and nothing is opened; a guide no browser
+// opened is said with its place.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "Arquivos.h"
 #include "Contexto.h"
+#include "EsperaTeste.h"
 #include "PrincipalTeste.h"
 
 using namespace zorv;
@@ -28,11 +31,16 @@ protected:
         caminho = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(bin.path()) + ':' + caminho);
         Principal::SetUp();
+        // A failed hand-over's own notice is kept with the boxes, never left waiting for a click.
+        atual_ = this;
+        DefineAvisoAbertura([](const QString& mensagem, const QString&) { atual_->caixas << mensagem; });
         ctx().g_dir_app = casa.Dir();
         janela->activateWindow();
         QApplication::setActiveWindow(janela.get());
     }
     void TearDown() override {
+        DefineAvisoAbertura(nullptr);
+        atual_ = nullptr;
         Principal::TearDown();
         qputenv("PATH", caminho);
     }
@@ -46,6 +54,7 @@ protected:
     QTemporaryDir bin;
     QString registro;
     QByteArray caminho;
+    static inline Ajuda* atual_ = nullptr;
 };
 
 TEST_F(Ajuda, F1AbreOGuiaNoNavegador) {
@@ -56,6 +65,22 @@ TEST_F(Ajuda, F1AbreOGuiaNoNavegador) {
     QApplication::processEvents();
     EXPECT_EQ(Aberto(), QUrl::fromLocalFile(QFileInfo(guia).absoluteFilePath()).toString());
     EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
+}
+
+// With no browser the desktop's opener gives up (xdg-open ends with 3): the guide's place is said.
+TEST_F(Ajuda, SemNavegadorDizOndeEstaOGuia) {
+    const QString guia =
+        QDir(qEnvironmentVariable("ZORV_SHARE_DIR")).filePath(QStringLiteral("Help/ZORV.html"));
+    QFile script(bin.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(script.open(QIODevice::Append));
+    script.write("exit 3\n");
+    script.close();
+    QTest::keyClick(janela.get(), Qt::Key_F1);
+    ASSERT_TRUE(Ate([this] { return !caixas.isEmpty(); }, 10000)) << "F1 said nothing";
+    EXPECT_FALSE(Aberto().isEmpty()) << "the opener was asked";
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_TRUE(caixas[0].contains(QDir::toNativeSeparators(QFileInfo(guia).absoluteFilePath())))
+        << caixas[0].toStdString();
 }
 
 TEST_F(Ajuda, GuiaAusenteDizOndeFoiProcurado) {

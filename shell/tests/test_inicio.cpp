@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QLineEdit>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -257,6 +258,26 @@ TEST_F(Inicio, SenhaDoBancoNaoApareceEFicaAteOutraSerDigitada) {
         EXPECT_EQ(Ini(QStringLiteral("Tipo de DADOS")), QString::number(BANCO_POSTGRESQL)) << c.digitada;
         EXPECT_EQ(DecodificaTexto(Ini(QStringLiteral("Senha de DADOS"))), c.guardada) << c.digitada;
     }
+}
+
+// PostgreSQL chosen by the keyboard shows the trusted-connection box under a Portuguese
+// caption; ticked by a click, it disables the password and is stored under the INI key of old.
+TEST_F(Inicio, ConexaoConfiavelComLegendaEmPortugues) {
+    passos = {[&](frmControle& f) {
+        f.cboTipoDb->setFocus();
+        QTest::keyClick(f.cboTipoDb, Qt::Key_Down);
+        ASSERT_TRUE(f.chkTrusted->isVisible());
+        EXPECT_EQ(f.chkTrusted->text(), CarregaResString(27010));
+        EXPECT_FALSE(f.chkTrusted->text().contains(QStringLiteral("Trusted")));
+        EXPECT_TRUE(f.txtSenhaDb->isEnabled());
+        QTest::mouseClick(f.chkTrusted, Qt::LeftButton, {}, QPoint(6, f.chkTrusted->height() / 2));
+        EXPECT_TRUE(f.chkTrusted->isChecked());
+        EXPECT_FALSE(f.txtSenhaDb->isEnabled());
+        Clica(f.botOk);
+    }};
+    Inicia(); // no server answers here: the start ends after the settings are stored
+    Encerra();
+    EXPECT_EQ(Ini(QStringLiteral("Trusted Connection de DADOS")), QStringLiteral("1"));
 }
 
 TEST_F(Inicio, PastaVaziaNaoPassaQuandoVisivel) {

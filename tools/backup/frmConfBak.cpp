@@ -538,12 +538,13 @@ void frmConfBak::HabilitaControles() {
     const bool h = chkHabilitado->isChecked();
     const bool vendo = situacao_ == AgendaVendo;
     const bool sel = !lstHorarios->selectedItems().isEmpty();
-    // Only the choice of a page is refused: the page shown keeps working (the enable box lives
-    // on the first one).
+    // Only the choice of a page is refused: the page shown keeps working. "Geral" holds the
+    // enable box itself, so it stays reachable with the backup off (its boxes follow H).
     // The tab bar moves off a page it disables: it is put back.
     QTabBar* abas = tabBackup->tabBar();
     const int atual = tabBackup->currentIndex();
-    for (int i = 0; i < 3; ++i)
+    abas->setTabEnabled(0, vendo);
+    for (int i = 1; i < 3; ++i)
         abas->setTabEnabled(i, h && vendo);
     abas->setTabEnabled(3, h);
     abas->setTabEnabled(4, true);

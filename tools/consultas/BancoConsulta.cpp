@@ -1,14 +1,17 @@
 #include "BancoConsulta.h"
 
 #include "ConexaoAplicacao.h"
+#include "EsperaConsulta.h"
 #include "frmBrowseDireitos.h"
 
 namespace zorv {
 
 std::unique_ptr<VerificaConsulta> CriaVerificacao() {
-    return std::make_unique<VerificaConsulta>(*BancoAplicacao(), [](const QString& tabela) {
+    auto v = std::make_unique<VerificaConsulta>(*BancoAplicacao(), [](const QString& tabela) {
         return frmBrowseDireitos::Atuais().Permissao(tabela, 1);
     });
+    v->DefineEspera(EsperaConsulta::LimiteMs, std::make_shared<EsperaConsulta>());
+    return v;
 }
 
 } // namespace zorv

@@ -260,6 +260,16 @@ frmMontaSQL::frmMontaSQL(QWidget* parent, const frmSeleQueries& lista)
     Carregando = true;
     Monta(12, QString());
     Carregando = false;
+    // Opened to edit the query chosen in the list: it comes loaded, under its name.
+    const int escolhida =
+        cboNomeQuery->findText(ctx().g_query_atual, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (const auto e = escolhida >= 0 ? armazem_.Procura(ctx().g_query_atual) : std::nullopt) {
+        Carregando = true;
+        cboNomeQuery->setCurrentIndex(escolhida);
+        UltimoNome = e->Nome;
+        Carregando = false;
+        CarregaConsulta(*e);
+    }
 
     cboNomeQuery->installEventFilter(this);
     cboNomeQuery->lineEdit()->installEventFilter(this);
@@ -624,13 +634,15 @@ void frmMontaSQL::NomeEscolhido(int indice) {
         return;
     }
     ctx().g_query_atual = nome;
-    const auto e = armazem_.Procura(nome);
-    if (!e) return;
+    if (const auto e = armazem_.Procura(nome)) CarregaConsulta(*e);
+}
+
+void frmMontaSQL::CarregaConsulta(const EntradaConsulta& e) {
     Carregando = true;
-    c_->EdicaoManual = e->EdicaoManual;
+    c_->EdicaoManual = e.EdicaoManual;
     if (c_->EdicaoManual) chkExpSQL->setChecked(true);
-    c_->TextoSQL = e->Comando();
-    chkPermitirATodos->setChecked(e->Usuario == QLatin1String(ArmazemConsultas::kTodos));
+    c_->TextoSQL = e.Comando();
+    chkPermitirATodos->setChecked(e.Usuario == QLatin1String(ArmazemConsultas::kTodos));
     txtTop->clear();
     const QString m = Maiusculas(c_->TextoSQL);
     if (m.startsWith(QLatin1String("SELECT TOP "))) {
@@ -681,15 +693,15 @@ bool frmMontaSQL::GravaConsulta(bool semConfirmar) {
             texto = CarregaResString(4420);
         } else if (r.Erro == 3122) {
             // The column the engine names, else its message's first word.
-            const qsizetype a = r.Motivo.indexOf(u'"'), b = a >= 0 ? r.Motivo.indexOf(u'"', a + 1) : -1;
-            const QString coluna =
-                b > a ? r.Motivo.mid(a + 1, b - a - 1) + u' ' : r.Motivo.left(r.Motivo.indexOf(u' ') + 1);
+            const QString& m = r.Detalhe;
+            const qsizetype a = m.indexOf(u'"'), b = a >= 0 ? m.indexOf(u'"', a + 1) : -1;
+            const QString coluna = b > a ? m.mid(a + 1, b - a - 1) + u' ' : m.left(m.indexOf(u' ') + 1);
             texto = CarregaResString(4430) + coluna + CarregaResString(4440) + CarregaResString(4450) +
                     CarregaResString(4460);
         } else {
             texto = CarregaResString(4470) + r.Motivo;
         }
-        CaixaMensagem(texto, CAIXA_EXCLAMACAO);
+        CaixaMensagemComDetalhes(texto, r.Detalhe, CAIXA_EXCLAMACAO);
         cboNomeQuery->setFocus();
         return false;
     }

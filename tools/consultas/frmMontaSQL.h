@@ -26,7 +26,8 @@ class frmSeleQueries;
 
 // The query builder: a statement composed by clicking tables, columns, functions, groups,
 // orders, a row limit and filter rows (ComposicaoConsulta), or typed by hand, test-opened
-// through the statement check and saved under a name in the store of saved queries.
+// through the statement check and saved under a name in the store of saved queries. Opened
+// from the list with a query chosen (ctx().g_query_atual), it opens with that query loaded.
 class frmMontaSQL : public QDialog {
     Q_OBJECT
 public:
@@ -94,6 +95,8 @@ private:
     void TiraFiltro();
     void OpcaoFiltro();
     void NomeEscolhido(int indice);
+    // Shows a stored query: its statement, its hand-editing, its owner and its row limit.
+    void CarregaConsulta(const EntradaConsulta& e);
     void Grava();
     void Limpa();
     void Fecha();

@@ -12,12 +12,14 @@
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 
+#include "AtalhosResultados.h"
 #include "BancoConsulta.h"
 #include "CaixaMensagem.h"
 #include "Contexto.h"
 #include "EstadoForm.h"
 #include "GBotao.h"
 #include "GListV.h"
+#include "GRecordSet.h"
 #include "Recursos.h"
 #include "RecursosFigura.h"
 #include "ServicosShell.h"
@@ -65,6 +67,8 @@ frmSeleQueries::frmSeleQueries(QWidget* parent)
     labAviso_ = new QLabel(verifica_->AvisoPapel(), this);
     labAviso_->setObjectName(QStringLiteral("labAviso"));
     labAviso_->setWordWrap(true);
+    // The administrator's statements are copied from it.
+    labAviso_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     labAviso_->setStyleSheet(QStringLiteral("color: #a00000"));
     labAviso_->setVisible(!verifica_->AvisoPapel().isEmpty());
     auto* lista = new QVBoxLayout;
@@ -135,7 +139,7 @@ void frmSeleQueries::Executa() {
     // The file may have changed since the list was filled: the statement run is checked again.
     const auto r = verifica_->Verifica(e->Comando());
     if (!e->VisivelPara(sessao().g_usuario) || !r.Aceita) {
-        CaixaMensagem(CarregaResString(4470) + r.Motivo, CAIXA_EXCLAMACAO);
+        CaixaMensagemComDetalhes(CarregaResString(4470) + r.Motivo, r.Detalhe, CAIXA_EXCLAMACAO);
         Preenche(QString());
         return;
     }
@@ -150,6 +154,14 @@ void frmSeleQueries::Executa() {
     if (sub && sub->mdiArea()) sub->mdiArea()->addSubWindow(browse);
     browse->grdBrowse()->SetLeitura(verifica_);
     browse->Carrega();
+    // A statement that failed (its error already shown), stopped or cancelled opens no window:
+    // an empty one would run it again each time it is activated.
+    if (GRecordSet* rs = browse->grdBrowse()->RecordSet(); !rs || rs->state() == 0) {
+        browse->Fecha();
+        QApplication::restoreOverrideCursor();
+        return;
+    }
+    new AtalhosResultados(browse);
     browse->show();
     QApplication::restoreOverrideCursor();
     Fecha();

@@ -169,6 +169,7 @@ frmGrafico* GrafaSelecao(QWidget* form) {
 
     PreencheGrafico(*janela, form, copia.get());
     janela->show();
+    janela->MostraOsValores();
     if (ServicosShell* s = ctx().shell) s->AtualizaBotoes(janela, janela->vgSituacao());
     if (copia) copia->CloseRecordset();
     return janela;

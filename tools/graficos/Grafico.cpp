@@ -153,6 +153,14 @@ void Grafico::SetDrawMode(int m) {
 }
 
 void Grafico::Desenha(QPainter& pintor, const QRectF& retangulo) {
+    DesenhaGrafico(pintor, retangulo, Dados());
+}
+
+QSize Grafico::TamanhoLegivel(const QSize& atual) const {
+    return zorv::TamanhoLegivel(Dados(), QSizeF(atual)).toSize().expandedTo(atual);
+}
+
+DadosDesenho Grafico::Dados() const {
     DadosDesenho d;
     d.conjuntos = conjuntos_;
     d.pontos = pontos_;
@@ -172,7 +180,7 @@ void Grafico::Desenha(QPainter& pintor, const QRectF& retangulo) {
     d.titulo = titulo_;
     d.tituloEsquerda = tituloEsquerda_;
     d.tituloAbaixo = tituloAbaixo_;
-    DesenhaGrafico(pintor, retangulo, d);
+    return d;
 }
 
 void Grafico::paintEvent(QPaintEvent*) {

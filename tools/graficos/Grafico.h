@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "GraficoDesenho.h"
 #include "JanelaGrafico.h"
 
 namespace zorv {
@@ -99,6 +100,10 @@ public:
     // How many styles kind index t (GraphType - 1) offers.
     static int EstilosDoTipo(int t);
 
+    // The least size, not below `atual`, at which the chart shows every legend entry in its
+    // own type and the name of every point on its axis.
+    QSize TamanhoLegivel(const QSize& atual) const;
+
     // --- JanelaGrafico
     void Desenha(QPainter& pintor, const QRectF& retangulo) override;
     // BMP at the chart's size, SVG with the chart's size, view box and title; written to a
@@ -109,6 +114,7 @@ protected:
     void paintEvent(QPaintEvent* evento) override;
 
 private:
+    DadosDesenho Dados() const;
     int Indice(int conjunto, int ponto) const { return (conjunto - 1) * pontos_ + (ponto - 1); }
     void Redimensiona(int conjuntos, int pontos);
     void Avanca();

@@ -41,16 +41,22 @@ constexpr Qt::BrushStyle kHachuras[] = {Qt::FDiagPattern,     Qt::BDiagPattern, 
 constexpr Qt::PenStyle kTracos[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
                                     Qt::DashDotDotLine};
 
+// Lines and text grow with a small chart up to a window's usual size, then stay.
+double UnidadeDoTamanho(const QSizeF& tamanho) {
+    return std::clamp(std::min(tamanho.width(), tamanho.height()) / 300.0, 1.0, 2.0);
+}
+QFont FonteDoTamanho(const QSizeF& tamanho) {
+    QFont fonte(QStringLiteral("Liberation Sans"));
+    fonte.setPixelSize(
+        std::clamp(int(std::lround(std::min(tamanho.width(), tamanho.height()) / 26.0)), 6, 13));
+    return fonte;
+}
+
 // The brushes, pens and measures of one drawing.
 class Pintor {
 public:
-    Pintor(QPainter& p, const QRectF& r, const DadosDesenho& d) : p(p), d(d) {
-        // Lines and text grow with a small chart up to a window's usual size, then stay.
-        const double lado = std::min(r.width(), r.height());
-        u = std::clamp(lado / 300.0, 1.0, 2.0);
-        fonte = QFont(QStringLiteral("Liberation Sans"));
-        fonte.setPixelSize(std::clamp(int(std::lround(lado / 26.0)), 6, 13));
-    }
+    Pintor(QPainter& p, const QRectF& r, const DadosDesenho& d)
+        : p(p), d(d), u(UnidadeDoTamanho(r.size())), fonte(FonteDoTamanho(r.size())) {}
 
     QColor Cor(int i) const {
         if (d.monocromatico) return Qt::black;
@@ -106,6 +112,28 @@ public:
     double u = 1;
     QFont fonte;
 };
+
+// A point's name on the axis: its label, else (one set) its legend, else its number.
+QString CategoriaDoPonto(const DadosDesenho& d, int pt) {
+    QString r = d.rotulos->value(pt - 1);
+    if (r.isEmpty() && d.conjuntos == 1) r = d.legendas->value(pt - 1);
+    return r.isEmpty() ? QString::number(pt) : r;
+}
+
+// How many legend entries the chart shows: one per point of a one-set chart, one per set
+// otherwise, as far as texts were given; none when every one of them is empty.
+int EntradasDaLegenda(const DadosDesenho& d) {
+    const int n = d.conjuntos == 1 ? d.pontos : d.conjuntos;
+    const int ultima = std::min(n, int(d.legendas->size()));
+    for (int i = 0; i < ultima; ++i)
+        if (!d.legendas->at(i).isEmpty()) return ultima;
+    return 0;
+}
+
+// The height of a legend line in the type.
+double LinhaDaLegenda(const QFontMetricsF& fm) {
+    return fm.height() * 1.15;
+}
 
 QString NumeroGraficoDesenho(double v) {
     if (std::fabs(v) >= 1e6 || (v != 0 && std::fabs(v) < 1e-3)) return QString::number(v, 'g', 4);
@@ -366,12 +394,7 @@ public:
         }
     }
 
-    // A point's name on the axis: its label, else (one set) its legend, else its number.
-    QString Categoria(int pt) const {
-        QString r = d.rotulos->value(pt - 1);
-        if (r.isEmpty() && d.conjuntos == 1) r = d.legendas->value(pt - 1);
-        return r.isEmpty() ? QString::number(pt) : r;
-    }
+    QString Categoria(int pt) const { return CategoriaDoPonto(d, pt); }
     QString TextoMarca(double t) const { return NumeroGraficoDesenho(log ? std::pow(10.0, t) : t); }
 
     // The scale over the values drawn; its ends stay within what a double holds, so that the
@@ -755,20 +778,16 @@ public:
 // Returns the width it took.
 double DesenhaLegenda(Pintor& g, const QRectF& area) {
     const DadosDesenho& d = g.d;
-    const int n = d.conjuntos == 1 ? d.pontos : d.conjuntos;
-    const int ultima = std::min(n, int(d.legendas->size()));
-    bool alguma = false;
-    for (int i = 0; i < ultima && !alguma; ++i)
-        alguma = !d.legendas->at(i).isEmpty();
-    if (!alguma) return 0;
+    const int ultima = EntradasDaLegenda(d);
+    if (ultima == 0) return 0;
     // A legend taller than its room takes a smaller type, so that every entry shows.
     QFont fonte = g.fonte;
     QFontMetricsF fm(fonte);
-    double linha = fm.height() * 1.15;
+    double linha = LinhaDaLegenda(fm);
     while (ultima * linha > area.height() && fonte.pixelSize() > 4) {
         fonte.setPixelSize(fonte.pixelSize() - 1);
         fm = QFontMetricsF(fonte);
-        linha = fm.height() * 1.15;
+        linha = LinhaDaLegenda(fm);
     }
     const int cabem = std::max(1, int(area.height() / linha));
     double largura = 0;
@@ -799,7 +818,63 @@ double DesenhaLegenda(Pintor& g, const QRectF& area) {
     return largura;
 }
 
+// What a drawing of the size needs to show its legend in its own type, unshortened, and the
+// name of every point on the axis: the room DesenhaGrafico, the legend and the axes take.
+QSizeF TamanhoPedido(const DadosDesenho& d, const QSizeF& tamanho) {
+    const double u = UnidadeDoTamanho(tamanho);
+    const QFont fonte = FonteDoTamanho(tamanho);
+    const QFontMetricsF fm(fonte);
+    double margemX = 12 * u, altura = 8 * u;
+    if (!d.titulo.isEmpty()) {
+        QFont negrito = fonte;
+        negrito.setBold(true);
+        negrito.setPixelSize(fonte.pixelSize() * 5 / 4);
+        altura += QFontMetricsF(negrito).height() * 1.2;
+    }
+    if (!d.tituloAbaixo.isEmpty()) altura += fm.height() * 1.2;
+    if (!d.tituloEsquerda.isEmpty()) margemX += fm.height() * 1.3;
+    const int entradas = EntradasDaLegenda(d);
+    double legenda = 0;
+    for (int i = 0; i < std::min(entradas, 200); ++i)
+        legenda = std::max(legenda, fm.horizontalAdvance(d.legendas->at(i)));
+    if (entradas > 0) legenda += fm.height() * 0.7 + 8 * u;
+    // The legend keeps at most 35% of the width; beyond that its texts are cut short.
+    double largura = legenda / 0.35;
+    double alturaPlano = 0;
+    const bool pizza = d.tipo == Pizza || d.tipo == PizzaFunda;
+    const bool eixos = !pizza && d.tipo != Polar;
+    // A pie beside a tall legend keeps a width of its own, so that its slices show.
+    if (pizza) largura = std::max(largura, legenda + 6 * u + entradas * LinhaDaLegenda(fm) * 0.6);
+    if (eixos && d.rotulosVisiveis) {
+        if (d.tipo == Horizontais) {
+            alturaPlano = (d.pontos + 2) * fm.height();
+        } else {
+            double maior = 0;
+            for (int pt = 1; pt <= std::min(d.pontos, 200); ++pt)
+                maior = std::max(maior, fm.horizontalAdvance(CategoriaDoPonto(d, pt)));
+            // The scale's marks at the left: about as wide as the largest value.
+            double valor = 0;
+            for (double v : *d.valores)
+                if (std::isfinite(v)) valor = std::max(valor, std::fabs(v));
+            const double marcas =
+                fm.horizontalAdvance(QLatin1Char('-') + NumeroGraficoDesenho(valor)) + 4 * u;
+            largura = std::max(largura, legenda + 6 * u + marcas + d.pontos * (maior + 4 * u) + 2 * u);
+        }
+    }
+    return {margemX + largura, altura + std::max(entradas * LinhaDaLegenda(fm), alturaPlano)};
+}
+
 } // namespace
+
+QSizeF TamanhoLegivel(const DadosDesenho& d, QSizeF tamanho) {
+    // The type grows with the size: a few rounds settle it.
+    for (int volta = 0; volta < 4; ++volta) {
+        const QSizeF pedido = TamanhoPedido(d, tamanho);
+        if (pedido.width() <= tamanho.width() && pedido.height() <= tamanho.height()) break;
+        tamanho = tamanho.expandedTo(pedido);
+    }
+    return tamanho;
+}
 
 void DesenhaGrafico(QPainter& p, const QRectF& r, const DadosDesenho& d) {
     p.save();

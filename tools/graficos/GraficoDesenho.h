@@ -1,4 +1,5 @@
 #pragma once
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -38,5 +39,9 @@ struct DadosDesenho {
 // Draws the chart into the rectangle: white ground, title, legend, axis titles and the plot
 // of the kind and style.
 void DesenhaGrafico(QPainter& p, const QRectF& r, const DadosDesenho& d);
+
+// The least size, not below `tamanho`, at which the drawing shows every legend entry in the
+// chart's own type and the name of every point on its axis.
+QSizeF TamanhoLegivel(const DadosDesenho& d, QSizeF tamanho);
 
 } // namespace zorv

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -73,6 +74,22 @@ void frmGrafico::Posiciona() {
     }
     if (guardado.y() < 0 && guardado.x() < 0) return;
     sub->move(guardado + QPoint(PixelsX(kAoLado), PixelsY(kAoLado)));
+}
+
+void frmGrafico::MostraOsValores() {
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (!area || sub->isMinimized() || sub->isMaximized()) return;
+    // The chart's size follows the frame's only once the frame has laid its widget out.
+    if (sub->layout()) sub->layout()->activate();
+    const QSize grafico = gra1->size();
+    const QSize pedido = gra1->TamanhoLegivel(grafico);
+    const QSize cabe = area->viewport()->size();
+    const QSize novo = (sub->size() + pedido - grafico).boundedTo(cabe).expandedTo(sub->size());
+    if (novo == sub->size()) return;
+    sub->resize(novo);
+    sub->move(std::clamp(sub->x(), 0, std::max(0, cabe.width() - novo.width())),
+              std::clamp(sub->y(), 0, std::max(0, cabe.height() - novo.height())));
 }
 
 void frmGrafico::SalvaDados() {

@@ -26,6 +26,11 @@ public:
     // graph of the same window.
     void Carrega();
 
+    // Once the chart holds its values: the window grows until they show (every legend entry
+    // in the chart's own type, every point's name), as far as the document area allows, and
+    // stays inside the area. Never shrinks it.
+    void MostraOsValores();
+
     // Copies every value of the chart into DadosSalvos (set by set, point by point) and writes
     // them back.
     void SalvaDados();

@@ -66,8 +66,13 @@ protected:
         QApplication::processEvents();
     }
     // The receivables in grid view (the form keeps the view it was closed in), and the print of
-    // that grid.
+    // that grid. The grid holds one receivable: an empty grid opens no print dialog.
     QWidget* ImpressaoDaGrade() {
+        if (!temConta_) {
+            Sql(QStringLiteral("INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Número conta receber\", "
+                               "\"Nome do cliente\", \"Valor\") VALUES ('00000001', 'CR-001', 'ANA', 10)"));
+            temConta_ = true;
+        }
         AbreMenu("Menu_580(0)");
         if (!janela->Acao(CmdBrowse)->isChecked()) Comando(CmdBrowse);
         Comando(CmdImprime);
@@ -80,6 +85,7 @@ protected:
             if (s->isVisible()) t << s->windowTitle() + (s->widget() ? QString() : QStringLiteral(" (empty)"));
         return t;
     }
+    bool temConta_ = false;
 };
 INSTANTIATE_TEST_SUITE_P(SQLite, FechamentoDeDialogos, ::testing::Values(Motor::SQLite), NomeMotorTeste);
 

@@ -25,6 +25,7 @@ const CasoLeitura kCasos[] = {
      {"COUNT", "NZ"}},
     {"SELECT \"pg_sleep\"(1), [pg_sleep] (2)", Recusa::Nenhuma, {"PG_SLEEP", "PG_SLEEP"}},
     {"SELECT CONVERT(varchar(10), d, 120) FROM t", Recusa::Nenhuma, {"CONVERT"}},
+    {"SELECT CONVERT(VARCHAR, Nz(d, 0), 120) FROM t", Recusa::Nenhuma, {"CONVERT", "NZ"}},
     {"SELECT a~b(1) FROM t", Recusa::Nenhuma, {"A~B"}},
     {"SELECT Situação FROM t", Recusa::Nenhuma, {}},
     {"SELECT x FROM t WHERE y = 'it''s' AND z LIKE 'C:\\*'", Recusa::Nenhuma, {}},
@@ -63,6 +64,12 @@ const CasoLeitura kCasos[] = {
     {"SELECT pg_catalog.pg_sleep(1)", Recusa::Qualificada, {}},
     {"SELECT \"pg_catalog\".\"lo_create\" (0)", Recusa::Qualificada, {}},
     {"SELECT [x].[count](1)", Recusa::Qualificada, {}},
+    // CONVERT's first argument, where a type stands: anything else there is refused.
+    {"SELECT CONVERT(pg_read_binary_file('/etc/passwd'), 'UTF8', 'UTF8')", Recusa::Tipo, {}},
+    {"SELECT CONVERT(VARCHAR(pg_read_file('/etc/passwd')), d, 120) FROM t", Recusa::Tipo, {}},
+    {"SELECT CONVERT(d, 'UTF8', 'LATIN1') FROM t", Recusa::Tipo, {}},
+    {"SELECT CONVERT([VARCHAR](1), d, 120) FROM t", Recusa::Tipo, {}},
+    {"SELECT CONVERT(VARCHAR(10) || x, d, 120) FROM t", Recusa::Tipo, {}},
 };
 
 } // namespace

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "ApoioDocumentos.h"
+#include "MedidorTexto.h"
+#include "RawPrintSink.h"
+#include "Sessao.h"
 #include "frmRel00313.h"
 #include "frmRel00618.h"
 #include "frmRel00629.h"
@@ -170,6 +173,38 @@ TEST_P(Relatorios, OrcamentoComTotaisProprios) {
     int total = 0;
     EXPECT_EQ(SaltosDiferentes(*f, &total), QList<int>{});
     EXPECT_EQ(total, 2);
+}
+
+// The quotation's print time whole in both print types; an eleven-digit telephone, the
+// company's and the customer's, whole in both copies of the two-copy order printed as text.
+// The text print measures its grid in Courier at the font's own advance (0,6 of its size), as
+// a printer does, not at a screen's rounded one.
+TEST_P(Relatorios, HoraEFoneDeOnzeDigitosInteiros) {
+    Sql(QStringLiteral("UPDATE \"Parâmetros\" SET \"Fone\" = '11933334444'"));
+    Sql(QStringLiteral("UPDATE \"Clientes\" SET \"Fone\" = '19988887777', \"Celular\" = '19977776666' WHERE "
+                       "\"Código do cliente\" = '00000001'"));
+    sessao().g_parametros = banco->OpenRecordSet(QStringLiteral("SELECT * FROM [Parâmetros]"));
+    auto orcamento = Novo<frmRel00618>(Condicao("Código do orçamento", QStringLiteral("00000001")));
+    EXPECT_TRUE(Imprime(*orcamento).value(0).contains(QStringLiteral("09:30")));
+
+    const QString prn = casa.Dir() + QStringLiteral("texto.prn");
+    MotorRelatorio().DefineImpressoraTexto([prn] { return RawPrintSink::Arquivo(prn); });
+    MotorRelatorio().DefineMedidor(std::make_shared<MedidorFixo>());
+    const auto texto = [&](ReportForm& f) {
+        QFile::remove(prn);
+        f.opcFrame3Cp[1]->click();
+        Imprime(f);
+        f.opcFrame3Cp[0]->click();
+        QFile t(prn);
+        return t.open(QIODevice::ReadOnly) ? QString::fromLatin1(t.readAll()) : QString();
+    };
+    EXPECT_TRUE(texto(*orcamento).contains(QStringLiteral(" 09:30")));
+    auto ordem = Novo<frmRel00639>(Condicao("Código da os", C::kOrdemSimples));
+    const QString t = texto(*ordem);
+    MotorRelatorio().DefineMedidor(nullptr);
+    MotorRelatorio().DefineImpressoraTexto(nullptr);
+    EXPECT_TRUE(EmOrdem(t, {"11933334444", "(11)93333-4444"})) << t.toStdString();
+    EXPECT_TRUE(EmOrdem(t, {"19988887777 19977776666", "(19)98888-7777 (19)97777-6666"})) << t.toStdString();
 }
 
 TEST_P(Relatorios, TabelaDePrecoSoComProdutosImprimiveis) {

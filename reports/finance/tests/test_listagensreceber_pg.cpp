@@ -147,6 +147,36 @@ TEST_P(ListagensReceber, LinhasListadasPorFiltro) {
     }
 }
 
+// Receivables due on one day, and receipts of one day, entered against their codes' order,
+// are listed in the order of their key, as the payables listings end theirs: a page drawn
+// alone then lists the rows the whole run lists there, whatever order the engine gives ties.
+TEST_P(ListagensReceber, EmpatesNaOrdemDaChave) {
+    for (const char* codigo : {"00000023", "00000022", "00000021"}) {
+        InsereReceber(*banco, QString::fromLatin1(codigo), QStringLiteral("ABERTO"),
+                      QStringLiteral("00000006"), R::kZelia, QDate(2026, 4, 20), 10, 10);
+        InsereBaixaReceber(*banco, QString::fromLatin1(codigo), 1, QDate(2026, 4, 25),
+                           QStringLiteral("DINHEIRO"), 1);
+    }
+    const struct {
+        const char* nome;
+        Pedido pedido;
+        QStringList contas;
+    } casos[] = {
+        {"folha",
+         {"frmRelcr4", {{5, QStringLiteral("ABERTO")}}},
+         Lista({"00000005", "00000001", "00000004", "00000008", "00000010", "00000007", "00000021",
+                "00000022", "00000023"})},
+        {"recebidas",
+         {"frmRelcr5", {{5, Data(4, 25)}, {6, Data(4, 25)}}},
+         Lista({"00000021", "00000022", "00000023"})},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto f = Prepara(c.pedido);
+        EXPECT_EQ(Contas(*f).join(u' ').toStdString(), c.contas.join(u' ').toStdString());
+    }
+}
+
 // Two customers of one name form one group.
 TEST_P(ListagensReceber, ClientesDeUmNomeNumGrupo) {
     auto f = Prepara({"frmRelcr3", {{6, QStringLiteral("TODOS")}, {5, R::kJoao}, {7, R::kJoao}}});

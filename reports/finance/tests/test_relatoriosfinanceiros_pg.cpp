@@ -4,11 +4,15 @@
 // run whose rows all fail the situation test, the PDF read back and the HTML export.
 // ZORV_GRAVA_GOLDEN=1 writes the stored files.
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -20,6 +24,7 @@
 #include "ReportEngine.h"
 #include "TextoPdf.h"
 #include "VbDate.h"
+#include "frmMsgErros.h"
 #include "frmPreview.h"
 #include "frmRelcp1.h"
 #include "frmRelcp2.h"
@@ -36,7 +41,16 @@ using namespace zorv::teste;
 using F = FinanceirosTeste;
 
 // The listings' fixture and helpers are shared with the receivables' tests.
-class RelatoriosFinanceiros : public ListagensFinanceirasTeste {};
+class RelatoriosFinanceiros : public ListagensFinanceirasTeste {
+protected:
+    // Another station's connection to the test's database, in this process.
+    GDataBase* OutraConexao(GConnection& conexao) {
+        GDataBase* outra = GetParam() == Motor::PostgreSQL ? BancoPostgreSQL(conexao, nomeBanco)
+                                                           : BancoSQLite(conexao, casa.Dir(), nomeBanco);
+        outra->OpenConnection(false);
+        return outra;
+    }
+};
 
 // The rows each filter lists, in the listing's order: both ends of a period, the situation
 // test, the paid prefix, the overdue cut-off, the supplier range by case-insensitive names,
@@ -291,9 +305,7 @@ TEST_P(RelatoriosFinanceiros, RodapeEFechamentoQueNaoCabem) {
 TEST_P(RelatoriosFinanceiros, ContasTravadasEsperamComAJanelaAberta) {
     const bool pg = GetParam() == Motor::PostgreSQL;
     GConnection conexao2;
-    GDataBase* outra =
-        pg ? BancoPostgreSQL(conexao2, nomeBanco) : BancoSQLite(conexao2, casa.Dir(), nomeBanco);
-    outra->OpenConnection(false);
+    GDataBase* outra = OutraConexao(conexao2);
     auto f = Prepara({"frmRelcp4", {}});
     f->show();
     f->opcFrame0Cp[DestJanela]->click();
@@ -328,6 +340,63 @@ TEST_P(RelatoriosFinanceiros, ContasTravadasEsperamComAJanelaAberta) {
     EXPECT_EQ(f->vgFP()->vgContaPg, 1);
     relogio.aoEsperar = nullptr;
     EXPECT_TRUE(f->close());
+}
+
+// The database refuses the listing: a column of an older structure that the statement names
+// (both engines), or the table held by another station past the waits (PostgreSQL; SQLite
+// readers do not wait). The error box says so in the program's words; its details, opened with
+// their button, keep the engine's own.
+TEST_P(RelatoriosFinanceiros, FalhaDoBancoNaCaixaEmPortugues) {
+    const bool pg = GetParam() == Motor::PostgreSQL;
+    GConnection conexao2;
+    GDataBase* outra = OutraConexao(conexao2);
+    const QString renomeia = QStringLiteral("ALTER TABLE \"Contas a pagar\" RENAME COLUMN \"%1\" TO \"%2\"");
+    const struct {
+        const char* nome;
+        bool soPg;
+        bool segura; // the other station keeps its transaction open while the listing runs
+        QString antes, depois;
+        long numero;
+        int texto;
+        QString palavras; // the engine's, in the details
+    } casos[] = {
+        {"coluna de estrutura antiga", false, false,
+         renomeia.arg(QStringLiteral("Data da baixa"), QStringLiteral("Baixa")),
+         renomeia.arg(QStringLiteral("Baixa"), QStringLiteral("Data da baixa")), -2147467259, 27005,
+         QStringLiteral("Data da baixa")},
+        {"tabela presa por outra estação", true, true,
+         QStringLiteral("LOCK TABLE \"Contas a pagar\" IN ACCESS EXCLUSIVE MODE"), QString(), 3218, 27000,
+         QStringLiteral("lock timeout")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.soPg && !pg) continue;
+        auto f = Cria("frmRelcp3");
+        f->show();
+        Digita(f->Campo(5)->texto, QStringLiteral("01032026"));
+        Digita(f->Campo(6)->texto, QStringLiteral("31032026"));
+        if (c.segura) outra->BeginTrans();
+        outra->Execute(c.antes, QVariantList(), true).finish();
+        QString mensagem, detalhes;
+        long numero = 0;
+        DBox::Instancia().ExibeJanela = [&](frmMsgErros& janela) {
+            numero = DBox::Instancia().NumErro();
+            mensagem = janela.labMsg->text();
+            QTest::mouseClick(janela.botDetalhes, Qt::LeftButton);
+            detalhes = janela.txtDetalhes->toPlainText();
+            QTest::mouseClick(janela.botOk, Qt::LeftButton);
+        };
+        QTest::mouseClick(f->botOk, Qt::LeftButton);
+        // Nothing may reach this case's locals once it is over.
+        DBox::Instancia().ExibeJanela = [](frmMsgErros& janela) { janela.close(); };
+        if (c.segura) outra->RollBackTrans();
+        if (!c.depois.isEmpty()) outra->Execute(c.depois, QVariantList(), true).finish();
+        EXPECT_EQ(numero, c.numero);
+        EXPECT_EQ(mensagem, CarregaResString(c.texto));
+        EXPECT_TRUE(detalhes.contains(c.palavras, Qt::CaseInsensitive)) << detalhes.toStdString();
+        EXPECT_EQ(f->vgFP()->vgContaPg, 0) << "no page drawn";
+        f->close();
+    }
 }
 
 // The HTML export of the paid payables matches the stored file.

@@ -19,6 +19,7 @@
 
 #include "Configuracoes.h"
 #include "Embaralha.h"
+#include "EsperaTeste.h"
 #include "GBotao.h"
 #include "Ini.h"
 #include "JanelaCadastroTeste.h"
@@ -75,7 +76,8 @@ protected:
     static void Teclas(QWidget* w, const QString& texto) {
         for (const QChar c : texto) {
             const ushort u = c.unicode();
-            QTest::sendKeyEvent(QTest::Click, w, u < 0x80 ? Qt::Key(QChar(u).toUpper().unicode()) : Qt::Key_unknown,
+            QTest::sendKeyEvent(QTest::Click, w,
+                                u < 0x80 ? Qt::Key(QChar(u).toUpper().unicode()) : Qt::Key_unknown,
                                 QString(c), Qt::NoModifier);
         }
     }
@@ -186,8 +188,10 @@ TEST_P(ConfBak, PropoePadraoEditaTodasAsPaginasEAplica) {
                                        : QString::fromUtf8("PostgreSQL \"%1\" em %2, usuário postgres")
                                              .arg(nomeBanco, qEnvironmentVariable("ZORV_PG_SOCKET")));
     EXPECT_FALSE(f->botAplicar->Enabled());
-    // A fresh job: the backup is off, so only the service page can be chosen.
-    for (int i = 0; i < 4; ++i)
+    // A fresh job: the backup is off, so only "Geral" (where it is turned on) and the service
+    // page can be chosen.
+    EXPECT_TRUE(f->tabBackup->tabBar()->isTabEnabled(0));
+    for (int i = 1; i < 4; ++i)
         EXPECT_FALSE(f->tabBackup->tabBar()->isTabEnabled(i)) << i;
     EXPECT_TRUE(f->tabBackup->tabBar()->isTabEnabled(4));
 
@@ -257,7 +261,7 @@ TEST_P(ConfBak, FechamentoComAlteracoesEhRecusadoTambemAoFecharOPrograma) {
     Clica(f->botAplicar);
     QPointer<frmConfBak> vigia(f);
     Abridores::SubJanela(f)->close();
-    QTRY_VERIFY(vigia.isNull());
+    ASSERT_TRUE(Ate([&] { return vigia.isNull(); }, 5000));
 }
 
 TEST_P(ConfBak, AplicarQueFalhaAvisaEMantemAsAlteracoes) {
@@ -357,12 +361,32 @@ TEST_P(ConfBak, ContagensPaginasEEstadosDoCronograma) {
     EXPECT_EQ(Pedidos(CarregaResString(10129)).size(), 1);
     EXPECT_EQ(f->lstHorarios->topLevelItemCount(), 0);
 
-    // Clearing "Backup habilitado" leaves only the service page.
+    // Clearing "Backup habilitado" leaves "Geral" and the service page.
     Pagina(f, 0);
     Clica(f->chkHabilitado);
-    for (int i = 0; i < 4; ++i)
+    EXPECT_TRUE(f->tabBackup->tabBar()->isTabEnabled(0));
+    for (int i = 1; i < 4; ++i)
         EXPECT_FALSE(f->tabBackup->tabBar()->isTabEnabled(i)) << i;
     EXPECT_TRUE(f->tabBackup->tabBar()->isTabEnabled(4));
+}
+
+// With the backup off, a visit to "Avançado" does not lock the user out: a click on "Geral"
+// goes back to the page and its box turns the backup on, opening the other pages.
+TEST_P(ConfBak, DoAvancadoVoltaAGeralEHabilita) {
+    frmConfBak* f = Abre();
+    ASSERT_NE(f, nullptr);
+    ASSERT_FALSE(f->chkHabilitado->isChecked());
+    Pagina(f, 4);
+    ASSERT_EQ(f->tabBackup->currentIndex(), 4);
+    Pagina(f, 0);
+    ASSERT_EQ(f->tabBackup->currentIndex(), 0);
+    ASSERT_TRUE(f->chkHabilitado->isVisible());
+    Clica(f->chkHabilitado);
+    EXPECT_TRUE(f->chkHabilitado->isChecked());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(f->tabBackup->tabBar()->isTabEnabled(i)) << i;
+    Pagina(f, 1);
+    EXPECT_EQ(f->tabBackup->currentIndex(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, ConfBak, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),

@@ -34,6 +34,7 @@ protected:
         sessao().g_arq_consultas = casa.Arquivo(QStringLiteral("ZORV VIEW.INI"));
         sessao().g_usuario = QStringLiteral("JOÃO");
         sessao().g_funcoes_sql = FuncoesSQLPadrao();
+        ctx().g_query_atual.clear();
         janela->AtualizaEntradasRegistradas();
         const char* clientes[] = {
             "('00000001', 'ANA', 'SÃO PAULO', 'SP')",

@@ -1,13 +1,20 @@
+#include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTimer>
 
+#include "ClausulasSQL.h"
+#include "EsperaConsulta.h"
 #include "GBotao.h"
 #include "GListV.h"
 #include "JanelaConsultasTeste.h"
 #include "MotorPostgreSQL.h"
 #include "frmBrowse.h"
+#include "frmGauge.h"
 #include "frmMontaSQL.h"
 
 using namespace zorv;
@@ -17,6 +24,11 @@ namespace {
 
 class SeleQueries : public JanelaConsultasTeste {
 protected:
+    void TearDown() override {
+        EsperaConsulta::AvisoPadraoMs = 500;
+        EsperaConsulta::LimiteMs = qint64(MotorBanco::kTempoLeituraSeg) * 1000;
+        JanelaConsultasTeste::TearDown();
+    }
     int Navegadores() const { return int(janela->findChildren<frmBrowse*>().size()); }
 };
 
@@ -109,9 +121,11 @@ TEST_P(SeleQueries, ApagarEConstruir) {
     EXPECT_EQ(Nomes(lista->lstConsultas()), (QStringList{QStringLiteral("Nova"), QStringLiteral("B")}))
         << caixas.join(u'\n').toStdString();
     EXPECT_EQ(lista->lstConsultas()->currentItem()->text(), QStringLiteral("Nova"));
+    // The builder opened with B loaded: the new query is B with the column added, and B stays.
     const auto nova = Armazem().Procura(QStringLiteral("Nova"));
     ASSERT_TRUE(nova);
-    EXPECT_EQ(nova->Sql, QStringLiteral("SELECT Clientes.Cidade FROM Clientes"));
+    EXPECT_EQ(nova->Sql, QStringLiteral("SELECT Uf, Clientes.Cidade FROM Clientes"));
+    EXPECT_EQ(Armazem().Procura(QStringLiteral("B"))->Sql, QStringLiteral("SELECT Uf FROM Clientes"));
 
     // Deleting every visible query leaves nothing to run or delete.
     respostas = {RESPOSTA_NAO};
@@ -130,27 +144,150 @@ TEST_P(SeleQueries, ApagarEConstruir) {
     EXPECT_EQ(janela->findChild<frmSeleQueries*>(), nullptr);
 }
 
-// Without the query tools' role the list says so, and the queries still run with the other
-// protections; with it, nothing is said.
-TEST_P(SeleQueries, SemPapelDeLeituraAvisa) {
+// Without the query tools' role nothing is listed nor run, and the list says how the
+// administrator makes the role; with it, nothing is said.
+TEST_P(SeleQueries, SemPapelDeLeituraNadaRodaEOAvisoDizComoCriar) {
     Grava("Cidades", "SELECT Cidade FROM Clientes");
     frmSeleQueries* lista = AbreLista();
     ASSERT_NE(lista, nullptr);
     EXPECT_FALSE(lista->labAviso()->isVisible());
+    EXPECT_EQ(Nomes(lista->lstConsultas()), QStringList{QStringLiteral("Cidades")});
     Clica(lista->botRetorna());
     if (GetParam() == Motor::SQLite) return;
-    const QString papel = MotorBanco::Aspas(MotorPostgreSQL::NomePapelDeLeitura(nomeBanco));
-    Sql(QStringLiteral("DROP OWNED BY ") + papel);
-    Sql(QStringLiteral("DROP ROLE ") + papel);
+    const QString papel = MotorPostgreSQL::NomePapelDeLeitura(nomeBanco);
+    Sql(QStringLiteral("DROP OWNED BY ") + MotorBanco::Aspas(papel));
+    Sql(QStringLiteral("DROP ROLE ") + MotorBanco::Aspas(papel));
     lista = AbreLista();
     ASSERT_NE(lista, nullptr);
     EXPECT_TRUE(lista->labAviso()->isVisible());
-    EXPECT_EQ(lista->labAviso()->text(),
-              CarregaResStringParam(26220, QStringList{MotorPostgreSQL::NomePapelDeLeitura(nomeBanco)}));
-    ClicaItem(lista->lstConsultas(), QStringLiteral("Cidades"));
-    Clica(lista->botOk());
-    ASSERT_EQ(Navegadores(), 1);
-    EXPECT_EQ(janela->findChild<frmBrowse*>()->grdBrowse()->ListCount(), 3);
+    const QString aviso = lista->labAviso()->text();
+    EXPECT_TRUE(aviso.contains(QStringLiteral("CREATE ROLE \"%1\" NOLOGIN;").arg(papel)))
+        << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(QStringLiteral("GRANT \"%1\" TO ").arg(papel))) << aviso.toStdString();
+    EXPECT_TRUE(Nomes(lista->lstConsultas()).isEmpty());
+    EXPECT_FALSE(lista->botOk()->Enabled());
+}
+
+// The pencil opens the builder with the chosen query loaded under its name; a change saved
+// there replaces it, its filter and order kept.
+TEST_P(SeleQueries, LapisAbreAConsultaEscolhidaCarregada) {
+    Grava("A", "SELECT [Nome do cliente] FROM Clientes WHERE Uf = 'SP' ORDER BY [Nome do cliente]");
+    Grava("B", "SELECT Uf FROM Clientes", "*TODOS*");
+    frmSeleQueries* lista = AbreLista();
+    ASSERT_NE(lista, nullptr);
+    for (const QString nome : {QStringLiteral("B"), QStringLiteral("A")}) {
+        SCOPED_TRACE(nome.toStdString());
+        ClicaItem(lista->lstConsultas(), nome);
+        const QString guardada = Armazem().Procura(nome)->Completa();
+        QString nomeMostrado, texto, criterio;
+        bool gravar = true, todos = false;
+        QTimer::singleShot(0, [&] {
+            auto* m = qobject_cast<frmMontaSQL*>(QApplication::activeModalWidget());
+            ASSERT_NE(m, nullptr);
+            nomeMostrado = m->cboNomeQuery->currentText();
+            texto = m->TextoSQL();
+            criterio = m->txtCriterio->toPlainText();
+            gravar = m->botGrava->Enabled();
+            todos = m->chkPermitirATodos->isChecked();
+            if (nome == QLatin1String("A")) {
+                ClicaItem(m->lstTabelas, QStringLiteral("Clientes"));
+                ClicaItem(m->lstCamposMostrar, QStringLiteral("Cidade"));
+                Clica(m->botGrava);
+            }
+            Clica(m->botRetorna);
+        });
+        Clica(lista->botConstroi());
+        EXPECT_EQ(nomeMostrado, nome);
+        EXPECT_EQ(ClausulaSQL(texto, SQL_FROM), QStringLiteral("Clientes"));
+        EXPECT_EQ(texto.simplified(), guardada) << caixas.join(u'\n').toStdString();
+        EXPECT_FALSE(criterio.isEmpty());
+        EXPECT_FALSE(gravar);
+        EXPECT_EQ(todos, nome == QLatin1String("B"));
+    }
+    const auto a = Armazem().Procura(QStringLiteral("A"));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->Sql, QStringLiteral("SELECT [Nome do cliente], Clientes.Cidade FROM Clientes"));
+    EXPECT_EQ(a->Filtro, QStringLiteral("Uf = 'SP'"));
+    EXPECT_EQ(a->Ordem, QStringLiteral("[Nome do cliente]"));
+    EXPECT_EQ(lista->lstConsultas()->currentItem()->text(), QStringLiteral("A"));
+}
+
+namespace {
+
+// Clicks the cancel button of the query's wait (or presses Esc on it) once the wait shows,
+// from the events the wait lets run; gives up after half a minute.
+void CancelaAEspera(QWidget* principal, bool comEsc, bool& cancelou, QElapsedTimer desde = {}) {
+    if (!desde.isValid()) desde.start();
+    QMetaObject::invokeMethod(
+        qApp,
+        [=, &cancelou] {
+            frmGauge* g = nullptr;
+            for (frmGauge* f : principal->findChildren<frmGauge*>())
+                if (f->isVisible()) g = f;
+            if (!g) {
+                if (desde.elapsed() < 30000) CancelaAEspera(principal, comEsc, cancelou, desde);
+                return;
+            }
+            if (comEsc)
+                QTest::keyClick(g, Qt::Key_Escape);
+            else
+                QTest::mouseClick(g->botCancela, Qt::LeftButton, {}, g->botCancela->rect().center());
+            cancelou = true;
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
+// A stored query that keeps the station busy shows its wait, which a click or Esc cancels; one
+// that runs past the limit is stopped; either way the error says so and the station goes on
+// running queries. (PostgreSQL's server stops its own statements.)
+TEST_P(SeleQueries, ConsultaLongaMostraEsperaQueCancelaEParaNoLimite) {
+    if (GetParam() != Motor::SQLite) return;
+    banco->BeginTrans();
+    for (int i = 4; i <= 150; ++i)
+        Sql(QStringLiteral("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Cidade\") VALUES ('%1', 'X')")
+                .arg(i, 8, 10, QLatin1Char('0')));
+    banco->CommitTrans();
+    // Half a billion rows counted: seconds.
+    Grava("Longa", "SELECT COUNT(*) FROM Clientes, Clientes AS b, Clientes AS c, Clientes AS d");
+    Grava("Cidades", "SELECT Cidade FROM Clientes");
+    // Runs a query from a new list; a run that fails leaves the list open, and no results window.
+    const auto roda = [this](const QString& nome, bool falha) {
+        frmSeleQueries* lista = AbreLista();
+        ASSERT_NE(lista, nullptr);
+        const int antes = Navegadores();
+        ClicaItem(lista->lstConsultas(), nome);
+        Clica(lista->botOk());
+        EXPECT_EQ(Navegadores(), antes + (falha ? 0 : 1));
+        ASSERT_EQ(janela->findChild<frmSeleQueries*>() == lista, falha);
+        if (falha) Clica(lista->botRetorna());
+    };
+    EsperaConsulta::AvisoPadraoMs = 0;
+    for (const bool comEsc : {false, true}) {
+        SCOPED_TRACE(comEsc ? "Esc" : "clique");
+        textosErro.clear();
+        bool cancelou = false;
+        CancelaAEspera(janela.get(), comEsc, cancelou);
+        roda(QStringLiteral("Longa"), true);
+        EXPECT_TRUE(cancelou);
+        ASSERT_EQ(textosErro.size(), 1);
+        EXPECT_TRUE(textosErro.first().contains(CarregaResString(26243))) << textosErro.first().toStdString();
+        for (frmGauge* g : janela->findChildren<frmGauge*>())
+            EXPECT_FALSE(g->isVisible());
+    }
+    EsperaConsulta::AvisoPadraoMs = 600000;
+    EsperaConsulta::LimiteMs = 300;
+    textosErro.clear();
+    roda(QStringLiteral("Longa"), true);
+    ASSERT_EQ(textosErro.size(), 1);
+    EXPECT_TRUE(textosErro.first().contains(CarregaResStringParam(26242, QStringList{QStringLiteral("0,3")})))
+        << textosErro.first().toStdString();
+    // The station goes on: another query shows its rows.
+    textosErro.clear();
+    roda(QStringLiteral("Cidades"), false);
+    EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
+    EXPECT_EQ(janela->findChildren<frmBrowse*>().last()->grdBrowse()->ListCount(), 150);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, SeleQueries, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),

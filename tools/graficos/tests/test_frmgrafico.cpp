@@ -165,6 +165,29 @@ TEST_P(Janela, GravaBmpESvgEMostraAFalha) {
     EXPECT_FALSE(QFile::exists(impossivel));
 }
 
+// 41 values (every record of the order, one set: a pie and its legend of 41 entries): the
+// window opens large enough for a legend line of at least 12 pixels an entry, inside the
+// document area, and the saved picture has the chart's new size.
+TEST_P(Janela, AbreGrandeOBastanteParaOsValores) {
+    InsereMuitos(QStringLiteral("00000002"), 41);
+    FormGradeTeste* f = AbreForm(QStringLiteral("00000002"));
+    Seleciona(f, {kDescricao, kSubtotal});
+    frmGrafico* g = GrafaSelecao(f);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->Chart()->NumPoints(), 41);
+    QApplication::processEvents();
+    const QSize grafico = g->Chart()->size();
+    EXPECT_GE(grafico.height(), 41 * 12) << grafico.width() << "x" << grafico.height();
+    const QRect area(QPoint(0, 0), janela->AreaMDI()->viewport()->size());
+    EXPECT_TRUE(area.contains(Moldura(g)->geometry()));
+
+    const QString arquivo = casa.Arquivo(QStringLiteral("grafico.bmp"));
+    RespondeArquivo(arquivo);
+    short coluna = 0;
+    SalvaDados(g, coluna);
+    EXPECT_EQ(QImage(arquivo).size(), grafico);
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, Janela, ::testing::Values(Motor::SQLite), NomeMotorTeste);
 
 } // namespace

@@ -15,12 +15,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "CaixaMensagem.h"
 #include "Contexto.h"
 #include "Ini.h"
+#include "Janelas.h"
 #include "MAPIClass.h"
 #include "Recursos.h"
 #include "RecursosFigura.h"
@@ -44,6 +46,27 @@ void Figuras(QPushButton* b, int normal, int desabilitado = -1) {
     b->setIcon(icone);
 }
 
+// The frame of a report window that is one of the main window's documents.
+QWidget* MolduraDoRelatorio(QWidget* relatorio) {
+    QWidget* moldura = relatorio ? relatorio->parentWidget() : nullptr;
+    return moldura && moldura->inherits("QMdiSubWindow") ? moldura : nullptr;
+}
+
+// Puts the window's centre on its owner's, moved as little as keeps it whole on the owner's
+// screen. Before it is shown its frame is taken as wide as the owner's.
+void CentraSobre(QWidget& janela, const QWidget& dono) {
+    const QSize moldura = janela.isVisible() ? janela.frameGeometry().size()
+                                             : janela.size() + dono.frameGeometry().size() - dono.size();
+    QRect r(QPoint(0, 0), moldura);
+    r.moveCenter(dono.frameGeometry().center());
+    if (const QScreen* tela = dono.screen()) {
+        const QRect livre = tela->availableGeometry();
+        r.moveLeft(std::clamp(r.left(), livre.left(), std::max(livre.left(), livre.right() + 1 - r.width())));
+        r.moveTop(std::clamp(r.top(), livre.top(), std::max(livre.top(), livre.bottom() + 1 - r.height())));
+    }
+    janela.move(r.topLeft());
+}
+
 } // namespace
 
 frmEnviaEMail::frmEnviaEMail(ReportWindow* frmRel, QWidget* pai) : QWidget(pai, Qt::Window), frmRel_(frmRel) {
@@ -58,7 +81,19 @@ frmEnviaEMail::frmEnviaEMail(ReportWindow* frmRel, QWidget* pai) : QWidget(pai, 
 frmEnviaEMail::~frmEnviaEMail() = default;
 
 frmEnviaEMail* frmEnviaEMail::Abre(ReportWindow* frmRel) {
-    auto* f = new frmEnviaEMail(frmRel);
+    QWidget* relatorio = frmRel ? frmRel->JanelaRelatorio() : nullptr;
+    // The report window hid itself; inside the main window its frame goes too, rather than
+    // stand there empty until the dialog closes.
+    if (QWidget* moldura = MolduraDoRelatorio(relatorio)) moldura->hide();
+    // Owned by the report's window (the main window for one of its documents): it stays in
+    // front of it and opens centred over it.
+    QWidget* dono = relatorio ? relatorio->window() : nullptr;
+    auto* f = new frmEnviaEMail(frmRel, dono);
+    f->adjustSize();
+    if (dono)
+        CentraSobre(*f, *dono);
+    else
+        CentralizaForm(f);
     f->show();
     return f;
 }
@@ -547,7 +582,10 @@ void frmEnviaEMail::closeEvent(QCloseEvent* e) {
     }
     GravaConfiguracao();
     arquivos_ = ArquivosEmail();
-    if (frmRel_ && frmRel_->JanelaRelatorio()) frmRel_->JanelaRelatorio()->show();
+    if (QWidget* relatorio = frmRel_ ? frmRel_->JanelaRelatorio() : nullptr) {
+        if (QWidget* moldura = MolduraDoRelatorio(relatorio)) moldura->show();
+        relatorio->show();
+    }
     poSendMail.reset();
     e->accept();
 }

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -132,6 +134,58 @@ TEST_F(FrmEnviaEMail, IsATopLevelWindowNamedForTheBrowseWindows) {
     EXPECT_FALSE(dlg->txtFrom[2]->isEnabled());
     dlg->close();
     EXPECT_TRUE(janela.isVisible());
+}
+
+// True when the button shows something: it looks other than a button of its size and state
+// with neither picture nor text.
+bool MostraAlgo(QPushButton* b) {
+    QPushButton vazio;
+    vazio.setEnabled(b->isEnabled());
+    vazio.resize(b->size());
+    return b->grab().toImage().convertToFormat(QImage::Format_RGB32) !=
+           vazio.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The recipients' add, delete, store and cancel buttons and the send button show their
+// pictures, enabled and disabled: before and after a click on add.
+TEST_F(FrmEnviaEMail, BotoesMostramSuasFiguras) {
+    Abre();
+    QApplication::processEvents();
+    const auto confere = [&](const char* quando) {
+        for (QPushButton* b :
+             {dlg->botInclui, dlg->botExclui, dlg->botSalva, dlg->botCancela, dlg->botEnviaEMail})
+            EXPECT_TRUE(MostraAlgo(b))
+                << quando << ": " << b->toolTip().toStdString() << (b->isEnabled() ? "" : " (desabilitado)");
+    };
+    confere("vendo");
+    QTest::mouseClick(dlg->botInclui, Qt::LeftButton);
+    ASSERT_TRUE(dlg->botSalva->isEnabled());
+    confere("incluindo");
+}
+
+// A report window among the main window's documents: the dialog opens centred over the main
+// window, in front of it, and the report's frame leaves with the report instead of standing
+// there empty; closing the dialog brings both back.
+TEST_F(FrmEnviaEMail, AbreCentradoSobreODonoSemMolduraVazia) {
+    QMdiArea area;
+    area.setGeometry(150, 100, 600, 450);
+    auto* relatorio = new JanelaRelatorioTeste;
+    QMdiSubWindow* moldura = area.addSubWindow(relatorio);
+    area.show();
+    relatorio->show();
+    QApplication::processEvents();
+    relatorio->hide();
+    dlg = frmEnviaEMail::Abre(relatorio);
+    QApplication::processEvents();
+    EXPECT_EQ(dlg->parentWidget(), &area);
+    const QRect dono = area.frameGeometry(), janela = dlg->frameGeometry();
+    EXPECT_LE(std::abs(janela.center().x() - dono.center().x()), 1) << janela.x() << "," << janela.y();
+    EXPECT_TRUE(dono.contains(janela.center())) << janela.x() << "," << janela.y();
+    EXPECT_FALSE(moldura->isVisible());
+    // The close box.
+    dlg->close();
+    EXPECT_TRUE(moldura->isVisible());
+    EXPECT_TRUE(relatorio->isVisible());
 }
 
 TEST_F(FrmEnviaEMail, RecipientEditingMovesThroughItsThreeStates) {

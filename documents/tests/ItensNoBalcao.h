@@ -1,0 +1,346 @@
+#pragma once
+// The documents' items and installments at the counter, by keys and clicks only, from the real
+// main window: the order 00000050 (ABC1234, its items 2 x 30,00 and 1 x 50,00), the quotation
+// 00000007 and the invoice 00000060 with the same two items, over the usual parts, payment
+// forms and supplier. What the screen shows after each row is what the database stored.
+#include <QSqlRecord>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "BalcaoTeste.h"
+#include "DocumentosEntradaTeste.h"
+#include "GAreaMDI.h"
+#include "GBotao.h"
+#include "GListVBarras.h"
+#include "GListVLista.h"
+#include "ReparacaoBanco.h"
+#include "frmFrm00608.h"
+#include "frmFrm00615.h"
+#include "frmOrd_serv.h"
+
+namespace zorv::teste {
+
+class ItensNoBalcao : public BalcaoTeste {
+protected:
+    void SetUp() override {
+        BalcaoTeste::SetUp();
+        if (IsSkipped()) return;
+        resposta = RESPOSTA_SIM;
+        PreparaCenarioNota(*banco);
+        // Stock enough for every quantity the tests type.
+        Insere("UPDATE \"Peças ou serviços\" SET \"Estoque atual\" = 100, \"Estoque inicial\" = 100");
+        InsereOrdem(*banco, kOrdem, QStringLiteral("ABC1234"), QStringLiteral("00000001"),
+                    QStringLiteral("JOSÉ DA SILVA"), QDate(2024, 3, 15));
+        InsereOrcamento(*banco, kOrcamento, QStringLiteral("00000001"));
+        InsereNota(*banco, kNota, QStringLiteral("0000001"), QStringLiteral("123"), QDate(2024, 3, 15));
+        // Each document holds the part 00000001 (2 x 30,00) and the service 00000003 (1 x 50,00).
+        Insere(
+            "INSERT INTO \"Itens da os\" (\"Código da os\", \"Seq\", \"Código da peça\", \"Descrição\", "
+            "\"Quantidade\", \"Valor unitário\", \"Subtotal\") VALUES "
+            "(?, 1, '00000001', 'FILTRO DE ÓLEO', 2, 30, 60), (?, 2, '00000003', 'MÃO DE OBRA', 1, 50, 50)",
+            {kOrdem, kOrdem});
+        Insere("UPDATE \"Ordem de serviço\" SET \"Valor total peças\" = 60, \"Valor total\" = 110, "
+               "\"Valor total liq\" = 110");
+        InsereItemOrcamento(*banco, kOrcamento, 1, QStringLiteral("00000001"), 2, 30);
+        InsereItemOrcamento(*banco, kOrcamento, 2, QStringLiteral("00000003"), 1, 50);
+        Insere("UPDATE \"Orçamento\" SET \"Total\" = 110");
+        Insere(
+            "INSERT INTO \"Itens da nota de entrada\" (\"Código da entrada\", \"Item\", \"Código da peça\", "
+            "\"Descrição\", \"Quantidade\", \"Valor unitário\", \"Valor do desconto\", \"Total\") VALUES "
+            "(?, 1, '00000001', 'FILTRO DE ÓLEO', 2, 30, 0, 60), "
+            "(?, 2, '00000003', 'MÃO DE OBRA', 1, 50, 0, 50)",
+            {kNota, kNota});
+        Insere("UPDATE \"Nota de entrada\" SET \"Total dos produtos\" = 110, \"Total da nota\" = 110");
+        Contadores();
+    }
+    // The rows a test wrote by SQL, as another station would: the key counters follow them.
+    void Contadores() { ReconstroiContadores(*banco); }
+
+    // A form of the Cadastros menu, opened by its entry.
+    template <typename T> T* Abre(const char* menu) {
+        Menu(menu);
+        return Ativo<T>();
+    }
+    static void CampoTexto(FormataCampos* c, const QString& texto) {
+        ClicaCampo(c);
+        Escreve(texto);
+    }
+    static void Aba(QTabWidget* abas, int i) { Clica(abas->tabBar(), abas->tabBar()->tabRect(i).center()); }
+    // A grid row typed from its first cell: Tab between the cells, Enter at the end, Down to
+    // leave the row.
+    static void LinhaNaGrade(GListV* g, const QStringList& celulas) {
+        ClicaCelula(g, g->ItemCount() - 1, 1);
+        for (int i = 0; i < celulas.size(); ++i) {
+            if (i > 0) Tecla(Qt::Key_Tab);
+            if (!celulas[i].isEmpty()) Escreve(celulas[i]);
+        }
+        Tecla(Qt::Key_Return);
+        Tecla(Qt::Key_Down);
+    }
+    // A cell of a stored row typed over, the row left by Down.
+    static void Celula(GListV* g, int linha, int coluna, const QString& texto) {
+        ClicaCelula(g, linha, coluna);
+        Escreve(texto);
+        Tecla(Qt::Key_Return);
+        Tecla(Qt::Key_Down);
+    }
+    // A click as it reaches a busy program: the release waits behind the press and comes
+    // whenever the program next lets events run, even while it still handles the press.
+    static void CliqueDaPessoa(QWidget* w) {
+        const QPoint p = w->rect().center();
+        QTimer::singleShot(0, w, [w, p] { QTest::mouseRelease(w, Qt::LeftButton, {}, p); });
+        QTest::mousePress(w, Qt::LeftButton, {}, p);
+        QApplication::processEvents();
+    }
+    // The row a part stands on: the grid's rows come in the engine's order.
+    static int LinhaDaPeca(GListV* g, const QString& codigo) {
+        for (int l = 0; l < g->ListCount(); ++l)
+            if (g->TextoCelula(l, 1).contains(codigo)) return l;
+        return -1;
+    }
+    // A row picked on the grid's side bar, as a click there picks it.
+    static void MarcaLinha(GListV* g, int linha) {
+        GListVLista* l = g->Lista();
+        QWidget* barra = l->BarraLateral();
+        Clica(barra, QPoint(barra->width() / 2, barra->mapFrom(l, l->RetanguloLinha(linha).center()).y()));
+    }
+    // An amount as the screen shows it ("1.234,56"), in cents.
+    static qint64 Centavos(QString texto) {
+        if (texto.contains(u',')) texto.remove(u'.').replace(u',', u'.');
+        return qRound64(texto.toDouble() * 100);
+    }
+    // The amounts of the first row a statement gives, in cents.
+    QList<qint64> Gravados(const char* sql, const QVariantList& valores = {}) {
+        QSqlQuery q = banco->Execute(QString::fromUtf8(sql), valores, true);
+        QList<qint64> r;
+        if (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                r << qRound64(q.value(i).toDouble() * 100);
+        return r;
+    }
+    // The text the grid paints in a cell.
+    static QString Mostrado(GListV* g, int linha, int coluna) { return g->TextoCelula(linha, coluna); }
+    QString Texto(FormataCampos* c) { return Linha(c)->text(); }
+    void Fecha() {
+        janela->AreaMDI()->closeAllSubWindows();
+        QApplication::processEvents();
+        mensagens.clear();
+        caixas.clear();
+    }
+
+    static inline const QString kOrdem = QStringLiteral("00000050");
+    static inline const QString kOrcamento = QStringLiteral("00000007");
+    static inline const QString kNota = QStringLiteral("00000060");
+};
+
+// After an item row is edited, added and deleted, the grid and the header show what was stored,
+// in the order, the quotation and the invoice.
+TEST_P(ItensNoBalcao, TelaMostraOGravadoAposCadaItem) {
+    struct Documento {
+        const char* nome;
+        const char* menu;
+        int quantidade, total; // the grid's columns: quantity, line total
+        QList<int> campos;     // the header's totals
+        const char* linha;     // the stored line total of a part (its code bound)
+        const char* totais;    // the stored header totals, in the fields' order
+        QStringList nova;      // the cells of a row of the part 00000002, 1 x 63,70
+    };
+    const char* const totaisOrdem = "SELECT \"Valor total peças\", \"Valor total\", \"Valor total liq\", "
+                                    "\"Valor total liq\" FROM \"Ordem de serviço\"";
+    const Documento documentos[] = {
+        {"order",
+         "Menu_309(0)",
+         3,
+         5,
+         {5, 6, 20, 8},
+         "SELECT \"Subtotal\" FROM \"Itens da os\" WHERE \"Código da peça\" = ?",
+         totaisOrdem,
+         {"00000002", "", "1", "63,70"}},
+        {"quotation",
+         "Menu_309(2)",
+         2,
+         4,
+         {3},
+         "SELECT \"Total\" FROM \"Itens do orçamento\" WHERE \"Código da peça\" = ?",
+         "SELECT \"Total\" FROM \"Orçamento\"",
+         {"00000002", "1", "63,70"}},
+        {"invoice",
+         "Menu_309(1)",
+         2,
+         5,
+         {4, 6},
+         "SELECT \"Total\" FROM \"Itens da nota de entrada\" WHERE \"Código da peça\" = ?",
+         "SELECT \"Total dos produtos\", \"Total da nota\" FROM \"Nota de entrada\"",
+         {"00000002", "1", "63,70"}},
+    };
+    // The header totals after each step: the part's quantity 2 -> 3, the new row, its delete.
+    const qint64 esperados[] = {14000, 20370, 14000};
+    for (const Documento& d : documentos) {
+        SCOPED_TRACE(d.nome);
+        auto* f = Abre<ModeloCadastro>(d.menu);
+        ASSERT_TRUE(f);
+        GListV* g = f->Grid().value(0);
+        const auto confere = [&](int passo) {
+            SCOPED_TRACE(passo);
+            EXPECT_TRUE(Todas().isEmpty()) << Todas().toStdString();
+            const QList<qint64> gravados = Gravados(d.totais);
+            ASSERT_EQ(gravados.size(), d.campos.size());
+            EXPECT_EQ(gravados.last(), esperados[passo]);
+            for (int i = 0; i < d.campos.size(); ++i)
+                EXPECT_EQ(Centavos(Texto(f->txtCampoTab(d.campos[i]))), gravados[i])
+                    << "txtCp(" << d.campos[i] << ") shows "
+                    << Texto(f->txtCampoTab(d.campos[i])).toStdString();
+        };
+        Celula(g, LinhaDaPeca(g, QStringLiteral("00000001")), d.quantidade, QStringLiteral("3"));
+        const QList<qint64> linha = Gravados(d.linha, {QStringLiteral("00000001")});
+        ASSERT_EQ(linha, QList<qint64>{9000});
+        EXPECT_EQ(Centavos(Mostrado(g, LinhaDaPeca(g, QStringLiteral("00000001")), d.total)), 9000)
+            << "the row shows its stored total";
+        confere(0);
+        LinhaNaGrade(g, d.nova);
+        confere(1);
+        const int nova = LinhaDaPeca(g, QStringLiteral("00000002"));
+        ASSERT_GE(nova, 0);
+        // Picked on the side bar and deleted by the command's key, Ctrl+E. The new row's cell
+        // editor is closed first: picking a row while it is open sends the keyboard to the header.
+        Tecla(Qt::Key_Escape);
+        MarcaLinha(g, nova);
+        int perguntas = 0;
+        g->Pergunta = [&perguntas](const QString&) { return ++perguntas > 0; };
+        Tecla(Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(perguntas, 1);
+        EXPECT_EQ(LinhaDaPeca(g, QStringLiteral("00000002")), -1) << "the row is gone";
+        confere(2);
+        Fecha();
+    }
+}
+
+// The number of installments typed, then one click on Gerar: the series is there, in the order
+// and in the invoice.
+TEST_P(ItensNoBalcao, GerarNoPrimeiroClique) {
+    Insere("UPDATE \"Ordem de serviço\" SET \"Valor total\" = 90, \"Valor total liq\" = 90");
+    Insere("UPDATE \"Nota de entrada\" SET \"Total da nota\" = 90");
+    struct Caso {
+        const char* nome;
+        const char* menu;
+        int forma, parcelas;
+        const char* digitada; // the payment form, completed from the list
+        const char* sql;
+    };
+    const Caso casos[] = {
+        {"order", "Menu_309(0)", 11, 12, "BOL", "SELECT CAST(\"Valor\" AS TEXT) FROM \"Pagamentos\""},
+        {"invoice", "Menu_309(1)", 7, 8, "DUP",
+         "SELECT CAST(\"Valor\" AS TEXT) FROM \"Pagamentos da entrada\""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto* f = Abre<ModeloCadastro>(c.menu);
+        ASSERT_TRUE(f);
+        if (auto* ordem = dynamic_cast<frmOrd_serv*>(f)) Aba(ordem->Abas(), 1);
+        CampoTexto(f->txtCampoTab(c.forma), QString::fromUtf8(c.digitada));
+        CampoTexto(f->txtCampoTab(c.parcelas), QStringLiteral("3"));
+        GBotao* gerar = f->findChild<GBotao*>(QStringLiteral("Botao(0)"));
+        ASSERT_NE(gerar, nullptr);
+        CliqueDaPessoa(gerar);
+        EXPECT_TRUE(Todas().isEmpty()) << Todas().toStdString();
+        EXPECT_EQ(Linhas(c.sql).size(), 3) << "one click generates the series";
+        EXPECT_EQ(f->Grid().value(1)->ListCount(), 3) << "and the grid shows it";
+        Fecha();
+    }
+}
+
+} // namespace zorv::teste
+
+namespace zorv::teste {
+
+// A part code typed short into an items grid is the part it names ("2": 00000002); a code that
+// names none is refused with a message when its cell is left, and kept there to be mended.
+TEST_P(ItensNoBalcao, CodigoCurtoNaGradeDeItens) {
+    struct Documento {
+        const char* nome;
+        const char* menu;
+        QStringList resto; // the cells after the part, Tab between them
+        const char* sql;
+    };
+    const Documento documentos[] = {
+        {"order",
+         "Menu_309(0)",
+         {"", "1"},
+         "SELECT \"Código da peça\" FROM \"Itens da os\" ORDER BY \"Seq\""},
+        {"quotation",
+         "Menu_309(2)",
+         {"1"},
+         "SELECT \"Código da peça\" FROM \"Itens do orçamento\" ORDER BY \"Seq\""},
+        {"invoice",
+         "Menu_309(1)",
+         {"1", "4,00"},
+         "SELECT \"Código da peça\" FROM \"Itens da nota de entrada\" ORDER BY \"Item\""},
+    };
+    for (const Documento& d : documentos) {
+        SCOPED_TRACE(d.nome);
+        auto* f = Abre<ModeloCadastro>(d.menu);
+        ASSERT_TRUE(f);
+        GListV* g = f->Grid().value(0);
+        LinhaNaGrade(g, QStringList{QStringLiteral("2")} + d.resto);
+        EXPECT_TRUE(Todas().isEmpty()) << Todas().toStdString();
+        const QString gravados = QStringLiteral("00000001|00000003|00000002");
+        EXPECT_EQ(Linhas(d.sql).join(u'|'), gravados);
+
+        ClicaCelula(g, g->ItemCount() - 1, 1);
+        Escreve(QStringLiteral("9"));
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(mensagens.size(), 1) << Todas().toStdString();
+        EXPECT_TRUE(mensagens[0].contains(QStringLiteral("Peças ou serviços não cadastrado: 9")))
+            << mensagens[0].toStdString();
+        EXPECT_EQ(g->Col(), 1) << "the refused cell keeps the keyboard";
+        EXPECT_EQ(Mostrado(g, g->ItemCount() - 1, 1), QStringLiteral("9"));
+        // Typed over: "1" is the part 00000001; the row is then dropped.
+        Escreve(QStringLiteral("1"));
+        EXPECT_TRUE(Mostrado(g, g->ItemCount() - 1, 1).endsWith(QStringLiteral("00000001")))
+            << Mostrado(g, g->ItemCount() - 1, 1).toStdString();
+        Tecla(Qt::Key_Escape);
+        Tecla(Qt::Key_Escape);
+        EXPECT_EQ(Linhas(d.sql).join(u'|'), gravados) << "nothing stored";
+        Fecha();
+    }
+}
+
+// Rows added to the catalogues after the order's look-ups read them (here by another connection,
+// as another station adds them) show in the order's grids: the new part beside its code, the new
+// payment form.
+TEST_P(ItensNoBalcao, ConsultaDaGradeAchaLinhasNovas) {
+    auto* f = Abre<frmOrd_serv>("Menu_309(0)");
+    ASSERT_TRUE(f);
+    GListV* itens = f->Grid().value(0);
+    GListV* pagamentos = f->Grid().value(1);
+    // A row begun by its quantity: its empty part or payment form has the look-up read its list.
+    const auto comecaELarga = [](GListV* g) {
+        ClicaCelula(g, g->ItemCount() - 1, 3);
+        Escreve(QStringLiteral("5"));
+        Tecla(Qt::Key_Escape);
+        Tecla(Qt::Key_Escape);
+    };
+    comecaELarga(itens);
+    Aba(f->Abas(), 1);
+    comecaELarga(pagamentos);
+    Insere(
+        "INSERT INTO \"Peças ou serviços\" (\"Código da peça\", \"Tipo\", \"Descrição\", \"Preço de venda\", "
+        "\"Estoque atual\") VALUES ('00000004', 'PEÇA', 'CORREIA DENTADA', 40, 100)");
+    InsereForma(*banco, QStringLiteral("CARTAO"), false);
+
+    Aba(f->Abas(), 0);
+    LinhaNaGrade(itens, {"00000004", "", "1"});
+    const int nova = LinhaDaPeca(itens, QStringLiteral("00000004"));
+    ASSERT_GE(nova, 0) << Todas().toStdString();
+    EXPECT_TRUE(Mostrado(itens, nova, 1).startsWith(QStringLiteral("CORREIA DENTADA")))
+        << Mostrado(itens, nova, 1).toStdString();
+    Aba(f->Abas(), 1);
+    LinhaNaGrade(pagamentos, {"CARTAO", "15032024", "10,00"});
+    EXPECT_EQ(Linhas("SELECT \"Descrição da forma\" FROM \"Pagamentos\""),
+              QStringList{QStringLiteral("CARTAO")});
+    EXPECT_EQ(Mostrado(pagamentos, 0, 1), QStringLiteral("CARTAO"));
+    EXPECT_TRUE(Todas().isEmpty()) << Todas().toStdString();
+}
+
+} // namespace zorv::teste

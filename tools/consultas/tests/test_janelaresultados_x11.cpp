@@ -1,0 +1,47 @@
+// A stored query's results window on a real X display, whose desktop key scheme is the
+// program's own on Linux: Ctrl+F4 and Esc, typed where the keyboard is, close it.
+#include <QKeySequence>
+#include <QMdiSubWindow>
+
+#include "EsperaTeste.h"
+#include "GBotao.h"
+#include "JanelaConsultasTeste.h"
+#include "frmBrowse.h"
+
+using namespace zorv;
+using namespace zorv::teste;
+
+namespace {
+
+class JanelaResultados : public JanelaConsultasTeste {};
+
+} // namespace
+
+TEST_P(JanelaResultados, FechaComCtrlF4EEsc) {
+    Grava("A", "SELECT Cidade FROM Clientes");
+    // The station's window has the keyboard, as the desktop gives it.
+    janela->activateWindow();
+    ASSERT_TRUE(Ate([this] { return janela->isActiveWindow(); }, 10000));
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> teclas[] = {{Qt::Key_F4, Qt::ControlModifier},
+                                                                {Qt::Key_Escape, Qt::NoModifier}};
+    for (const auto& [tecla, modificador] : teclas) {
+        SCOPED_TRACE(QKeySequence(tecla | modificador).toString().toStdString());
+        frmSeleQueries* lista = AbreLista();
+        ASSERT_NE(lista, nullptr);
+        ClicaItem(lista->lstConsultas(), QStringLiteral("A"));
+        Clica(lista->botOk());
+        auto* janelaResultados = janela->findChild<frmBrowse*>();
+        ASSERT_NE(janelaResultados, nullptr);
+        QWidget* teclado = QApplication::focusWidget();
+        ASSERT_NE(teclado, nullptr);
+        EXPECT_TRUE(janelaResultados->isAncestorOf(teclado)) << teclado->metaObject()->className();
+        QTest::keyClick(teclado, tecla, modificador);
+        Processa();
+        EXPECT_EQ(janela->findChild<frmBrowse*>(), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, JanelaResultados, ::testing::Values(Motor::SQLite),
+                         [](const ::testing::TestParamInfo<Motor>& i) {
+                             return NomeMotor(i.param).toStdString();
+                         });
