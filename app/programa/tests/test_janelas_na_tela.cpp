@@ -95,20 +95,31 @@ QStringList ProblemasDaJanela(QWidget* moldura, QWidget* conteudo) {
 
 class JanelasNaTela : public ProgramaTeste {
 protected:
+    // Whether the main window opens at the place and size it kept on the larger screen this
+    // workstation had before, or for the first time on this one.
+    virtual bool LugarGuardado() const { return true; }
+
     void SetUp() override {
         ProgramaTeste::SetUp();
         if (IsSkipped()) return;
-        // The main window as the program shows it, with the place and size it kept on the larger
-        // screen this workstation had before.
+        // The main window as the program shows it.
         const QString secao = SecaoEstadoForm(janela.get());
         janela.reset();
-        for (const auto& [chave, pixels] : {std::pair{"Left", 300}, {"Top", 200}, {"Width", 1880}, {"Height", 1160}})
-            GravaIni(secao, QString::fromLatin1(chave), QString::number(pixels * 15), ctx().g_ini);
+        if (LugarGuardado())
+            for (const auto& [chave, pixels] :
+                 {std::pair{"Left", 300}, {"Top", 200}, {"Width", 1880}, {"Height", 1160}})
+                GravaIni(secao, QString::fromLatin1(chave), QString::number(pixels * 15), ctx().g_ini);
+        else
+            GravaIni(secao, std::nullopt, std::nullopt, ctx().g_ini);
         janela = std::make_unique<mdiZORV>();
         janela->Exibe();
         janela->AtualizaEntradasRegistradas();
         QApplication::processEvents();
     }
+
+    // Opens every window the program has, from the menus, the toolbar and the windows they
+    // open, and looks at each as below.
+    void ConfereCadaJanela();
 
     // Checks the window a step opens: the modal dialog it runs (made ready by `prepara`, looked
     // at while it waits, then closed), else the window `acha` finds (by default the active
@@ -166,7 +177,22 @@ protected:
 };
 INSTANTIATE_TEST_SUITE_P(SQLite, JanelasNaTela, ::testing::Values(Motor::SQLite), NomeMotorTeste);
 
+// The same windows in a main window opened for the first time on this screen: its first size
+// leaves the document windows less room than a kept one, which fills the screen.
+class JanelasNaTelaPrimeiraVez : public JanelasNaTela {
+protected:
+    bool LugarGuardado() const override { return false; }
+};
+INSTANTIATE_TEST_SUITE_P(SQLite, JanelasNaTelaPrimeiraVez, ::testing::Values(Motor::SQLite), NomeMotorTeste);
+
 TEST_P(JanelasNaTela, CadaJanelaInteiraELegivelNaTela) {
+    ConfereCadaJanela();
+}
+TEST_P(JanelasNaTelaPrimeiraVez, CadaJanelaInteiraELegivelNaTela) {
+    ConfereCadaJanela();
+}
+
+void JanelasNaTela::ConfereCadaJanela() {
     Sql(QStringLiteral("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") VALUES "
                        "('00090001', 'ANA'), ('00090002', 'BETO')"));
     if (const QString fora = ForaDaTela(janela.get()); !fora.isEmpty()) falhas << QStringLiteral("main window: ") + fora;
