@@ -97,12 +97,41 @@ void frmFrm00608::ColunasDaGrade(int indice, GListV& grade) {
         o.vgPesqModoAbertura = 2;
         o.vgColumnWidth = 4995;
         AdicionaColuna(grade, coluna("Código da peça"), o);
-        AdicionaColuna(grade, coluna("Quantidade"), {.vgTitulo = QStringLiteral("Quantidade"), .vgTipo = 1, .vgMask = QStringLiteral("9.999,999"), .vgColumnWidth = 900});
-        AdicionaColuna(grade, coluna("Valor unitário"), {.vgTitulo = QStringLiteral("Valor unitário"), .vgTipo = 1, .vgMask = QStringLiteral("99.999,99"), .vgColumnWidth = 990});
-        AdicionaColuna(grade, coluna("Valor do desconto"), {.vgTitulo = QStringLiteral("Vr. desconto"), .vgTipo = 1, .vgMask = QStringLiteral("9.999.999,99"), .vgActionButtonExtensor = QStringLiteral("1"), .vgColumnWidth = 1215});
-        AdicionaColuna(grade, coluna("Total"), {.vgTitulo = QStringLiteral("Total"), .vgTipo = 1, .vgMask = QStringLiteral("9.999.999,99"), .vgColumnLocked = true, .vgColumnWidth = 1260, .vgColumnBackColor = kCorVerde});
-        AdicionaColuna(grade, nullptr, {.vgTitulo = QStringLiteral("Preço de venda"), .vgTipo = 1, .vgMask = QStringLiteral("9.999.999,99"), .vgColumnLocked = true, .vgColumnWidth = 1245});
-        AdicionaColuna(grade, coluna("Item"), {.vgTitulo = QStringLiteral("Item"), .vgTipo = 1, .vgMask = QStringLiteral("999"), .vgColumnLocked = true, .vgColumnWidth = 420});
+        AdicionaColuna(grade, coluna("Quantidade"),
+                       {.vgTitulo = QStringLiteral("Quantidade"),
+                        .vgTipo = 1,
+                        .vgMask = QStringLiteral("9.999,999"),
+                        .vgColumnWidth = 900});
+        AdicionaColuna(grade, coluna("Valor unitário"),
+                       {.vgTitulo = QStringLiteral("Valor unitário"),
+                        .vgTipo = 1,
+                        .vgMask = QStringLiteral("99.999,99"),
+                        .vgColumnWidth = 990});
+        AdicionaColuna(grade, coluna("Valor do desconto"),
+                       {.vgTitulo = QStringLiteral("Vr. desconto"),
+                        .vgTipo = 1,
+                        .vgMask = QStringLiteral("9.999.999,99"),
+                        .vgActionButtonExtensor = QStringLiteral("1"),
+                        .vgColumnWidth = 1215});
+        AdicionaColuna(grade, coluna("Total"),
+                       {.vgTitulo = QStringLiteral("Total"),
+                        .vgTipo = 1,
+                        .vgMask = QStringLiteral("9.999.999,99"),
+                        .vgColumnLocked = true,
+                        .vgColumnWidth = 1260,
+                        .vgColumnBackColor = kCorVerde});
+        AdicionaColuna(grade, nullptr,
+                       {.vgTitulo = QStringLiteral("Preço de venda"),
+                        .vgTipo = 1,
+                        .vgMask = QStringLiteral("9.999.999,99"),
+                        .vgColumnLocked = true,
+                        .vgColumnWidth = 1245});
+        AdicionaColuna(grade, coluna("Item"),
+                       {.vgTitulo = QStringLiteral("Item"),
+                        .vgTipo = 1,
+                        .vgMask = QStringLiteral("999"),
+                        .vgColumnLocked = true,
+                        .vgColumnWidth = 420});
     } else {
         o.vgTitulo = QStringLiteral("Forma de Pagamento");
         o.vgMask = QStringLiteral("@!");
@@ -113,9 +142,23 @@ void frmFrm00608::ColunasDaGrade(int indice, GListV& grade) {
         o.vgComboFieldsOrder = QStringLiteral("Descrição da forma");
         o.vgColumnWidth = 2340;
         AdicionaColuna(grade, coluna("Descrição da forma"), o);
-        AdicionaColuna(grade, coluna("Data vencimento"), {.vgTitulo = QStringLiteral("Data vencimento"), .vgTipo = 2, .vgMask = QStringLiteral("99/99/9999"), .vgActionButtonExtensor = QStringLiteral("1"), .vgColumnWidth = 1515});
-        AdicionaColuna(grade, coluna("Valor"), {.vgTitulo = QStringLiteral("Valor"), .vgTipo = 1, .vgMask = QStringLiteral("9.999.999,99"), .vgActionButtonExtensor = QStringLiteral("1"), .vgColumnWidth = 1455});
-        AdicionaColuna(grade, coluna("Parcela"), {.vgTitulo = QStringLiteral("Parcela"), .vgMask = QStringLiteral("99"), .vgColumnLocked = true, .vgColumnWidth = 615});
+        AdicionaColuna(grade, coluna("Data vencimento"),
+                       {.vgTitulo = QStringLiteral("Data vencimento"),
+                        .vgTipo = 2,
+                        .vgMask = QStringLiteral("99/99/9999"),
+                        .vgActionButtonExtensor = QStringLiteral("1"),
+                        .vgColumnWidth = 1515});
+        AdicionaColuna(grade, coluna("Valor"),
+                       {.vgTitulo = QStringLiteral("Valor"),
+                        .vgTipo = 1,
+                        .vgMask = QStringLiteral("9.999.999,99"),
+                        .vgActionButtonExtensor = QStringLiteral("1"),
+                        .vgColumnWidth = 1455});
+        AdicionaColuna(grade, coluna("Parcela"),
+                       {.vgTitulo = QStringLiteral("Parcela"),
+                        .vgMask = QStringLiteral("99"),
+                        .vgColumnLocked = true,
+                        .vgColumnWidth = 615});
     }
 }
 

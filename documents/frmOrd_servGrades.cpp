@@ -91,11 +91,35 @@ void frmOrd_serv::ColunasDaGrade(int indice, GListV& grade) {
         o.vgPesqModoAbertura = 2;
         o.vgColumnWidth = 4320;
         AdicionaColuna(grade, coluna("Código da peça"), o);
-        AdicionaColuna(grade, coluna("Referência"), {.vgTitulo = QStringLiteral("Referência"), .vgMask = QStringLiteral("@!"), .vgSize = 10, .vgColumnWidth = 1260});
-        AdicionaColuna(grade, coluna("Quantidade"), {.vgTitulo = QStringLiteral("Quantidade"), .vgTipo = 1, .vgMask = QStringLiteral("9.999,999"), .vgColumnWidth = 900});
-        AdicionaColuna(grade, coluna("Valor unitário"), {.vgTitulo = QStringLiteral("Valor unitário"), .vgTipo = 1, .vgMask = QStringLiteral("99.999,99"), .vgActionButtonExtensor = QStringLiteral("1"), .vgColumnWidth = 990});
-        AdicionaColuna(grade, coluna("Subtotal"), {.vgTitulo = QStringLiteral("Subtotal"), .vgTipo = 1, .vgMask = QStringLiteral("9.999.999,99"), .vgColumnLocked = true, .vgColumnWidth = 1140, .vgColumnBackColor = kCorServico});
-        AdicionaColuna(grade, coluna("Seq"), {.vgTitulo = QStringLiteral("Seq"), .vgTipo = 1, .vgMask = QStringLiteral("999"), .vgColumnLocked = true, .vgColumnWidth = 420});
+        AdicionaColuna(grade, coluna("Referência"),
+                       {.vgTitulo = QStringLiteral("Referência"),
+                        .vgMask = QStringLiteral("@!"),
+                        .vgSize = 10,
+                        .vgColumnWidth = 1260});
+        AdicionaColuna(grade, coluna("Quantidade"),
+                       {.vgTitulo = QStringLiteral("Quantidade"),
+                        .vgTipo = 1,
+                        .vgMask = QStringLiteral("9.999,999"),
+                        .vgColumnWidth = 900});
+        AdicionaColuna(grade, coluna("Valor unitário"),
+                       {.vgTitulo = QStringLiteral("Valor unitário"),
+                        .vgTipo = 1,
+                        .vgMask = QStringLiteral("99.999,99"),
+                        .vgActionButtonExtensor = QStringLiteral("1"),
+                        .vgColumnWidth = 990});
+        AdicionaColuna(grade, coluna("Subtotal"),
+                       {.vgTitulo = QStringLiteral("Subtotal"),
+                        .vgTipo = 1,
+                        .vgMask = QStringLiteral("9.999.999,99"),
+                        .vgColumnLocked = true,
+                        .vgColumnWidth = 1140,
+                        .vgColumnBackColor = kCorServico});
+        AdicionaColuna(grade, coluna("Seq"),
+                       {.vgTitulo = QStringLiteral("Seq"),
+                        .vgTipo = 1,
+                        .vgMask = QStringLiteral("999"),
+                        .vgColumnLocked = true,
+                        .vgColumnWidth = 420});
     } else {
         OpcoesColuna o;
         o.vgTitulo = QStringLiteral("Forma de Pagamento");
@@ -109,9 +133,24 @@ void frmOrd_serv::ColunasDaGrade(int indice, GListV& grade) {
         o.vgComboExtensor = QStringLiteral("1");
         o.vgColumnWidth = 2355;
         AdicionaColuna(grade, coluna("Descrição da forma"), o);
-        AdicionaColuna(grade, coluna("Data vencimento"), {.vgTitulo = QStringLiteral("Data vencimento"), .vgTipo = 2, .vgMask = QStringLiteral("99/99/9999"), .vgActionButtonExtensor = QStringLiteral("1"), .vgColumnWidth = 1395});
-        AdicionaColuna(grade, coluna("Valor"), {.vgTitulo = QStringLiteral("Valor"), .vgTipo = 1, .vgMask = QStringLiteral("9.999.999,99"), .vgActionButtonExtensor = QStringLiteral("1"), .vgColumnWidth = 1470});
-        AdicionaColuna(grade, coluna("Seq"), {.vgTitulo = QStringLiteral("Seq"), .vgTipo = 1, .vgMask = QStringLiteral("999"), .vgColumnLocked = true, .vgColumnWidth = 420});
+        AdicionaColuna(grade, coluna("Data vencimento"),
+                       {.vgTitulo = QStringLiteral("Data vencimento"),
+                        .vgTipo = 2,
+                        .vgMask = QStringLiteral("99/99/9999"),
+                        .vgActionButtonExtensor = QStringLiteral("1"),
+                        .vgColumnWidth = 1395});
+        AdicionaColuna(grade, coluna("Valor"),
+                       {.vgTitulo = QStringLiteral("Valor"),
+                        .vgTipo = 1,
+                        .vgMask = QStringLiteral("9.999.999,99"),
+                        .vgActionButtonExtensor = QStringLiteral("1"),
+                        .vgColumnWidth = 1470});
+        AdicionaColuna(grade, coluna("Seq"),
+                       {.vgTitulo = QStringLiteral("Seq"),
+                        .vgTipo = 1,
+                        .vgMask = QStringLiteral("999"),
+                        .vgColumnLocked = true,
+                        .vgColumnWidth = 420});
     }
 }
 

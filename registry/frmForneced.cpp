@@ -2,15 +2,15 @@
 
 #include <QApplication>
 #include <QGridLayout>
-#include <QVBoxLayout>
-#include <algorithm>
-#include <tuple>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <tuple>
 
 #include "ArranjoForm.h"
 #include "Arquivos.h"

@@ -185,7 +185,8 @@ inline QRect RetanguloDaMarca(const QAbstractButton* b) {
         estilo->subElementRect(opcao ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &o, b);
     const QRect conteudo =
         estilo->subElementRect(opcao ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &o, b);
-    const QRect texto = estilo->itemTextRect(b->fontMetrics(), conteudo, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+    const QRect texto = estilo->itemTextRect(b->fontMetrics(), conteudo,
+                                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
                                              b->isEnabled(), b->text());
     return (marca | texto) & b->rect();
 }
@@ -266,8 +267,8 @@ inline QStringList MoldurasInvadidas(const QWidget* janela) {
         // A control of another place laid over the frame.
         const QRect moldura = NaJanela(g, janela);
         for (const QWidget* w : janela->findChildren<QWidget*>())
-            if (w->isVisible() && !w->isWindow() && !NaRolagem(w, janela) && EhControle(w) && !g->isAncestorOf(w) &&
-                !w->isAncestorOf(g) && NaJanela(w, janela).intersects(moldura))
+            if (w->isVisible() && !w->isWindow() && !NaRolagem(w, janela) && EhControle(w) &&
+                !g->isAncestorOf(w) && !w->isAncestorOf(g) && NaJanela(w, janela).intersects(moldura))
                 invadidas << NomeDe(w) + QStringLiteral(" over the frame of ") + NomeDe(g);
     }
     return invadidas;
@@ -285,7 +286,8 @@ inline QStringList ColunasNaoMostradas(GListV& grade, const QStringList& titulos
         }
         if (!mostrada) faltam << t;
     }
-    if (grade.Lista() && grade.Lista()->LinhasPorPagina() < 1) faltam << QStringLiteral("(no room for a row)");
+    if (grade.Lista() && grade.Lista()->LinhasPorPagina() < 1)
+        faltam << QStringLiteral("(no room for a row)");
     return faltam;
 }
 
@@ -394,7 +396,8 @@ protected:
         QTimer::singleShot(0, this, [this, j = QPointer<QWidget>(w)] {
             if (!j || !j->isVisible() || !j->testAttribute(Qt::WA_Moved)) return;
             if (const QString fora = ForaDaTela(j); !fora.isEmpty())
-                fora_ << NomeDe(j) + QStringLiteral(" \"") + j->windowTitle() + QStringLiteral("\" opened as ") + fora;
+                fora_ << NomeDe(j) + QStringLiteral(" \"") + j->windowTitle() +
+                             QStringLiteral("\" opened as ") + fora;
         });
         return false;
     }

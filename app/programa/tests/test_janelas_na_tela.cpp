@@ -43,7 +43,9 @@ struct ColunasDaGrade {
     QStringList titulos;
 };
 const ColunasDaGrade kColunasMostradas[] = {
-    {"frmOrd_serv", "Grid(0)", {"Descrição", "Referência", "Quantidade", "Valor unitário", "Subtotal", "Seq"}},
+    {"frmOrd_serv",
+     "Grid(0)",
+     {"Descrição", "Referência", "Quantidade", "Valor unitário", "Subtotal", "Seq"}},
     {"frmOrd_serv", "Grid(1)", {"Forma de Pagamento", "Data vencimento", "Valor", "Seq"}},
     {"frmFrm00615", "Grid(0)", {"Peça ou Serviço", "Quantidade", "Valor unitário", "Total", "Seq"}},
     {"frmFrm00608",
@@ -67,13 +69,16 @@ QStringList ProblemasDaJanela(QWidget* moldura, QWidget* conteudo) {
     const auto examina = [&](const QString& pagina) {
         QStringList aqui;
         aqui << ForaDaJanela(conteudo) << ControlesCortados(conteudo) << LegendasCortadas(conteudo)
-             << LegendasSobrepostas(conteudo) << MoldurasInvadidas(conteudo) << FigurasSobreLegendas(conteudo);
+             << LegendasSobrepostas(conteudo) << MoldurasInvadidas(conteudo)
+             << FigurasSobreLegendas(conteudo);
         for (const QString& c : CabecalhosCortados(conteudo)) aqui << QStringLiteral("column head cut: ") + c;
         for (GListV* g : conteudo->findChildren<GListV*>()) {
             if (!g->isVisible()) continue;
-            for (const QString& c : ColunasCortadas(*g)) aqui << QStringLiteral("grid column cut: ") + c;
+            for (const QString& c : ColunasCortadas(*g))
+                aqui << QStringLiteral("grid column cut: ") + c;
             for (const ColunasDaGrade& d : kColunasMostradas)
-                if (conteudo->objectName() == QLatin1String(d.janela) && g->objectName() == QLatin1String(d.grade))
+                if (conteudo->objectName() == QLatin1String(d.janela) &&
+                    g->objectName() == QLatin1String(d.grade))
                     for (const QString& c : ColunasNaoMostradas(*g, d.titulos))
                         aqui << g->objectName() + QStringLiteral(" does not show: ") + c;
         }
