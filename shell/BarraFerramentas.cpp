@@ -72,8 +72,7 @@ BarraFerramentas::BarraFerramentas(QWidget* parent) : QToolBar(parent) {
             nav->setContentsMargins(0, 0, 0, 0);
             schNavega_ = new QScrollBar(Qt::Horizontal, picNavega_);
             schNavega_->setObjectName(QStringLiteral("schNavega"));
-            schNavega_->setMinimumWidth(50);
-            schNavega_->setMaximumWidth(90);
+            schNavega_->setMinimumWidth(90);
             // 0 the first record, 100 the last; an arrow moves 1, a click in the track 10.
             schNavega_->setRange(0, 100);
             schNavega_->setSingleStep(1);
@@ -82,9 +81,7 @@ BarraFerramentas::BarraFerramentas(QWidget* parent) : QToolBar(parent) {
         }
     }
     // The navigation bar sits between the mode buttons and the first-record button.
-    // The navigation bar and the order selector take the room a wide screen leaves (up to their
-    // widest); a small one narrows them before the window outgrows the screen.
-    linha->insertWidget(CmdPrimeiro, picNavega_, 1);
+    linha->insertWidget(CmdPrimeiro, picNavega_);
     auto* ordem = new QWidget(panTools_);
     auto* ordemLinha = new QHBoxLayout(ordem);
     ordemLinha->setContentsMargins(4, 0, 0, 0);
@@ -92,13 +89,13 @@ BarraFerramentas::BarraFerramentas(QWidget* parent) : QToolBar(parent) {
     seletor_ = new SeletorOrdem(ordem);
     ordemLinha->addWidget(seletor_->Campo());
     ordemLinha->addWidget(seletor_->BotaoLista());
-    linha->addWidget(ordem, 1);
+    linha->addWidget(ordem);
     baseContador_ = CarregaResString(kBaseContador);
     labQtReg_ = new QLabel(baseContador_, panTools_);
     labQtReg_->setObjectName(QStringLiteral("labQtReg"));
     labQtReg_->setContentsMargins(6, 0, 6, 0);
     linha->addWidget(labQtReg_);
-    linha->addStretch(1);
+    linha->addStretch();
     picAux_ = new QWidget(panTools_);
     picAux_->setObjectName(QStringLiteral("picAux"));
     picAux_->setFocusPolicy(Qt::StrongFocus);
