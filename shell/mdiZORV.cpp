@@ -55,9 +55,10 @@ namespace {
 constexpr int kNomeSistemaMdiZORV = 1020;
 constexpr int kMsgSemSelecao = 1536;
 constexpr int kMargemTela = 40;
-// Narrower than this, the screen has no room to spare round the main window: the widest
-// document windows need all of an 800-pixel screen.
-constexpr int kLarguraComMargem = 1024;
+// Shorter than this, the screen has no room to spare round the main window: below its menu
+// and toolbar, the tallest document windows need all of a 600-pixel screen (and the widest all
+// of its 800 pixels across).
+constexpr int kAlturaComMargem = 768;
 constexpr int kFiguraPrograma = 1; // the program's own icon
 const QChar kEspacoDuroMdiZORV(0xA0);
 
@@ -182,7 +183,7 @@ mdiZORV::mdiZORV(QWidget* parent) : QMainWindow(parent), abridores_(nullptr) {
     barra_->TimerRefresh()->setInterval(LeTempoRefresh() * 1000);
     const QRect trabalho = screen() ? screen()->availableGeometry() : QRect();
     if (trabalho.isValid()) {
-        const int margem = trabalho.width() >= kLarguraComMargem ? kMargemTela : 0;
+        const int margem = trabalho.height() >= kAlturaComMargem ? kMargemTela : 0;
         resize(trabalho.right() + 1 - margem, trabalho.bottom() + 1 - margem);
     }
     setWindowTitle(CarregaResString(kNomeSistemaMdiZORV) + kEspacoDuroMdiZORV);
