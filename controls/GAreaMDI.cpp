@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QStyle>
 #include <QTimer>
 
 #include "Cores.h"
@@ -33,6 +34,12 @@ void GAreaMDI::MantemNaArea(QMdiSubWindow* janela) {
     g.moveLeft(qMax(g.left(), area.left()));
     g.moveTop(qMax(g.top(), area.top()));
     if (g.topLeft() != janela->pos()) janela->move(g.topLeft());
+}
+
+QSize GAreaMDI::minimumSizeHint() const {
+    const QSize minimizada(style()->pixelMetric(QStyle::PM_MdiSubWindowMinimizedWidth, nullptr, this),
+                           style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+    return QAbstractScrollArea::minimumSizeHint().expandedTo(minimizada);
 }
 
 // QMdiArea watches each of its windows; this one also watches the form inside.

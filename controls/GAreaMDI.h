@@ -23,6 +23,11 @@ public:
     // (never below its minimum size). Maximised and minimised windows are left as they are.
     static void MantemNaArea(QMdiSubWindow* janela);
 
+    // The least room the area asks of the main window: that of a minimised window, whatever its
+    // document windows need (they are kept inside the area instead), so that a large one never
+    // widens the main window past the screen.
+    QSize minimumSizeHint() const override;
+
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 

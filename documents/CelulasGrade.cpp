@@ -1,5 +1,7 @@
 #include "CelulasGrade.h"
 
+#include "GColumns.h"
+#include "GListV.h"
 #include "VbDate.h"
 
 namespace zorv {
@@ -26,6 +28,11 @@ QDate DataCelula(const QVariant& v) {
     if (const auto d = DataDoVariant(v)) return d->Data();
     if (const auto d = CDate(v.toString())) return d->Data();
     return {};
+}
+
+void AdicionaColuna(GListV& grade, GColumn* coluna, const OpcoesColuna& o) {
+    grade.AddColumn(coluna, nullptr, o);
+    if (!o.vgTitulo.isEmpty()) grade.SetColumnCaption(grade.Columns().Count(), o.vgTitulo);
 }
 
 } // namespace zorv

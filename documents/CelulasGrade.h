@@ -7,6 +7,10 @@
 
 namespace zorv {
 
+class GColumn;
+class GListV;
+struct OpcoesColuna;
+
 // A child grid's cell values as the row callbacks read them.
 
 // A look-up cell carries the code first, up to a character of code 1.
@@ -17,5 +21,9 @@ Dinheiro NumeroCelula(const QVariant& v);
 qint64 QuantidadeCelula(const QVariant& v);
 // A date cell; an invalid QDate when it holds none.
 QDate DataCelula(const QVariant& v);
+
+// A column of the table added to a child grid under the title the options give: a grid titles a
+// table's column as the table does, and a look-up column shows what it looks up, not its code.
+void AdicionaColuna(GListV& grade, GColumn* coluna, const OpcoesColuna& o);
 
 } // namespace zorv

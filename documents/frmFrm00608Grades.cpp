@@ -96,13 +96,42 @@ void frmFrm00608::ColunasDaGrade(int indice, GListV& grade) {
         o.vgPesqBD = QStringLiteral("DADOS");
         o.vgPesqModoAbertura = 2;
         o.vgColumnWidth = 4995;
-        grade.AddColumn(coluna("Código da peça"), nullptr, o);
-        grade.AddColumn(coluna("Quantidade"), nullptr, {.vgTitulo = QStringLiteral("Quantidade"), .vgTipo = 1, .vgMask = QStringLiteral("9.999,999"), .vgColumnWidth = 900});
-        grade.AddColumn(coluna("Valor unitário"), nullptr, {.vgTitulo = QStringLiteral("Valor unitário"), .vgTipo = 1, .vgMask = QStringLiteral("99.999,99"), .vgColumnWidth = 990});
-        grade.AddColumn(coluna("Valor do desconto"), nullptr, {.vgTitulo = QStringLiteral("Vr. desconto"), .vgTipo = 1, .vgMask = QStringLiteral("9.999.999,99"), .vgActionButtonExtensor = QStringLiteral("1"), .vgColumnWidth = 1215});
-        grade.AddColumn(coluna("Total"), nullptr, {.vgTitulo = QStringLiteral("Total"), .vgTipo = 1, .vgMask = QStringLiteral("9.999.999,99"), .vgColumnLocked = true, .vgColumnWidth = 1260, .vgColumnBackColor = kCorVerde});
-        grade.AddColumn(nullptr, nullptr, {.vgTitulo = QStringLiteral("Preço de venda"), .vgTipo = 1, .vgMask = QStringLiteral("9.999.999,99"), .vgColumnLocked = true, .vgColumnWidth = 1245});
-        grade.AddColumn(coluna("Item"), nullptr, {.vgTitulo = QStringLiteral("Item"), .vgTipo = 1, .vgMask = QStringLiteral("999"), .vgColumnLocked = true, .vgColumnWidth = 420});
+        AdicionaColuna(grade, coluna("Código da peça"), o);
+        AdicionaColuna(grade, coluna("Quantidade"),
+                       {.vgTitulo = QStringLiteral("Quantidade"),
+                        .vgTipo = 1,
+                        .vgMask = QStringLiteral("9.999,999"),
+                        .vgColumnWidth = 900});
+        AdicionaColuna(grade, coluna("Valor unitário"),
+                       {.vgTitulo = QStringLiteral("Valor unitário"),
+                        .vgTipo = 1,
+                        .vgMask = QStringLiteral("99.999,99"),
+                        .vgColumnWidth = 990});
+        AdicionaColuna(grade, coluna("Valor do desconto"),
+                       {.vgTitulo = QStringLiteral("Vr. desconto"),
+                        .vgTipo = 1,
+                        .vgMask = QStringLiteral("9.999.999,99"),
+                        .vgActionButtonExtensor = QStringLiteral("1"),
+                        .vgColumnWidth = 1215});
+        AdicionaColuna(grade, coluna("Total"),
+                       {.vgTitulo = QStringLiteral("Total"),
+                        .vgTipo = 1,
+                        .vgMask = QStringLiteral("9.999.999,99"),
+                        .vgColumnLocked = true,
+                        .vgColumnWidth = 1260,
+                        .vgColumnBackColor = kCorVerde});
+        AdicionaColuna(grade, nullptr,
+                       {.vgTitulo = QStringLiteral("Preço de venda"),
+                        .vgTipo = 1,
+                        .vgMask = QStringLiteral("9.999.999,99"),
+                        .vgColumnLocked = true,
+                        .vgColumnWidth = 1245});
+        AdicionaColuna(grade, coluna("Item"),
+                       {.vgTitulo = QStringLiteral("Item"),
+                        .vgTipo = 1,
+                        .vgMask = QStringLiteral("999"),
+                        .vgColumnLocked = true,
+                        .vgColumnWidth = 420});
     } else {
         o.vgTitulo = QStringLiteral("Forma de Pagamento");
         o.vgMask = QStringLiteral("@!");
@@ -112,10 +141,24 @@ void frmFrm00608::ColunasDaGrade(int indice, GListV& grade) {
         o.vgComboFieldsList = QStringLiteral("Descrição da forma");
         o.vgComboFieldsOrder = QStringLiteral("Descrição da forma");
         o.vgColumnWidth = 2340;
-        grade.AddColumn(coluna("Descrição da forma"), nullptr, o);
-        grade.AddColumn(coluna("Data vencimento"), nullptr, {.vgTitulo = QStringLiteral("Data vencimento"), .vgTipo = 2, .vgMask = QStringLiteral("99/99/9999"), .vgActionButtonExtensor = QStringLiteral("1"), .vgColumnWidth = 1515});
-        grade.AddColumn(coluna("Valor"), nullptr, {.vgTitulo = QStringLiteral("Valor"), .vgTipo = 1, .vgMask = QStringLiteral("9.999.999,99"), .vgActionButtonExtensor = QStringLiteral("1"), .vgColumnWidth = 1455});
-        grade.AddColumn(coluna("Parcela"), nullptr, {.vgTitulo = QStringLiteral("Parcela"), .vgMask = QStringLiteral("99"), .vgColumnLocked = true, .vgColumnWidth = 615});
+        AdicionaColuna(grade, coluna("Descrição da forma"), o);
+        AdicionaColuna(grade, coluna("Data vencimento"),
+                       {.vgTitulo = QStringLiteral("Data vencimento"),
+                        .vgTipo = 2,
+                        .vgMask = QStringLiteral("99/99/9999"),
+                        .vgActionButtonExtensor = QStringLiteral("1"),
+                        .vgColumnWidth = 1515});
+        AdicionaColuna(grade, coluna("Valor"),
+                       {.vgTitulo = QStringLiteral("Valor"),
+                        .vgTipo = 1,
+                        .vgMask = QStringLiteral("9.999.999,99"),
+                        .vgActionButtonExtensor = QStringLiteral("1"),
+                        .vgColumnWidth = 1455});
+        AdicionaColuna(grade, coluna("Parcela"),
+                       {.vgTitulo = QStringLiteral("Parcela"),
+                        .vgMask = QStringLiteral("99"),
+                        .vgColumnLocked = true,
+                        .vgColumnWidth = 615});
     }
 }
 

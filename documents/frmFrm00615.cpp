@@ -161,10 +161,11 @@ void frmFrm00615::MontaControles() {
         controle->installEventFilter(this);
     }
 
-    // The status: four options whose value is their number, kept in the hidden label's caption.
+    // The status: four options whose value is their number, kept in the hidden label's caption;
+    // two a row, the four in one row make the form wider than an 800 x 600 screen.
     auto* moldura = new QGroupBox(CarregaResString(kTextoMolduraFrm00615), painel);
     moldura->setObjectName(QStringLiteral("Frame(0)"));
-    auto* layMoldura = new QHBoxLayout(moldura);
+    auto* layMoldura = new QGridLayout(moldura);
     labSituacao_ = new QLabel(QStringLiteral("0"), moldura);
     labSituacao_->setObjectName(QStringLiteral("labopcFrame0"));
     labSituacao_->hide();
@@ -175,7 +176,7 @@ void frmFrm00615::MontaControles() {
         o->setToolTip(CarregaResString(kOpcoes[i][1]));
         grupo_->addButton(o, i);
         opcoes_ << o;
-        layMoldura->addWidget(o);
+        layMoldura->addWidget(o, i / 2, i % 2);
     }
     connect(grupo_, &QButtonGroup::idClicked, this, [this](int id) { OpcaoClicada(id); });
 
@@ -245,17 +246,30 @@ void frmFrm00615::ColunasDaGrade(int indice, GListV& grade) {
     o.vgPesqBD = QStringLiteral("DADOS");
     o.vgPesqModoAbertura = 2;
     o.vgColumnWidth = 6285;
-    grade.AddColumn(coluna("Código da peça"), nullptr, o);
-    grade.AddColumn(coluna("Quantidade"), nullptr, {.vgTitulo = QStringLiteral("Quantidade"), .vgTipo = 1, .vgMask = QStringLiteral("9.999,999"), .vgColumnWidth = 900});
-    grade.AddColumn(coluna("Valor unitário"), nullptr, {.vgTitulo = QStringLiteral("Valor unitário"), .vgTipo = 1, .vgMask = QStringLiteral("99.999,99"), .vgColumnWidth = 990});
-    grade.AddColumn(coluna("Total"), nullptr,
-                    {.vgTitulo = QStringLiteral("Total"),
-                     .vgTipo = 1,
-                     .vgMask = QStringLiteral("9.999.999,99"),
-                     .vgColumnLocked = true,
-                     .vgColumnWidth = 1125,
-                     .vgColumnBackColor = kCorVerdeFrm00615});
-    grade.AddColumn(coluna("Seq"), nullptr, {.vgTitulo = QStringLiteral("Seq"), .vgTipo = 1, .vgMask = QStringLiteral("999"), .vgColumnLocked = true, .vgColumnWidth = 420});
+    AdicionaColuna(grade, coluna("Código da peça"), o);
+    AdicionaColuna(grade, coluna("Quantidade"),
+                   {.vgTitulo = QStringLiteral("Quantidade"),
+                    .vgTipo = 1,
+                    .vgMask = QStringLiteral("9.999,999"),
+                    .vgColumnWidth = 900});
+    AdicionaColuna(grade, coluna("Valor unitário"),
+                   {.vgTitulo = QStringLiteral("Valor unitário"),
+                    .vgTipo = 1,
+                    .vgMask = QStringLiteral("99.999,99"),
+                    .vgColumnWidth = 990});
+    AdicionaColuna(grade, coluna("Total"),
+                   {.vgTitulo = QStringLiteral("Total"),
+                    .vgTipo = 1,
+                    .vgMask = QStringLiteral("9.999.999,99"),
+                    .vgColumnLocked = true,
+                    .vgColumnWidth = 1125,
+                    .vgColumnBackColor = kCorVerdeFrm00615});
+    AdicionaColuna(grade, coluna("Seq"),
+                   {.vgTitulo = QStringLiteral("Seq"),
+                    .vgTipo = 1,
+                    .vgMask = QStringLiteral("999"),
+                    .vgColumnLocked = true,
+                    .vgColumnWidth = 420});
 }
 
 void frmFrm00615::CarregaVariaveis(int origem) {

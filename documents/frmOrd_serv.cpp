@@ -258,8 +258,10 @@ void frmOrd_serv::MontaControles() {
         botoes_[i]->setFixedSize(36, 36);
     botoes_[0]->setFixedSize(botoes_[0]->sizeHint().expandedTo(QSize(100, 36)));
 
-    // The header in the order the clerk fills it: the vehicle and its owner; when it came in,
-    // how far it ran and where the order stands; then the totals, the live net beside the stored.
+    // The header in the order the clerk fills it, one frame under the other so that the form
+    // fits an 800 x 600 screen: the vehicle and its owner, the print and import buttons beside
+    // them; when it came in, how far it ran and where the order stands; then the totals on two
+    // rows, the live net beside the stored.
     const auto par = [&](MolduraCampos& m, int i) -> MolduraCampos& { return m.Campo(rotulos[i], controles[i]); };
     MolduraCampos veiculo(painel, CarregaResString(kTextoMolduraVeiculo));
     par(veiculo, 0);
@@ -275,7 +277,7 @@ void frmOrd_serv::MontaControles() {
     MolduraCampos totais(painel, CarregaResString(kTextoMolduraTotaisOrd_serv));
     par(totais, 5);
     par(totais, 6);
-    par(totais.Linha(), 19);
+    par(totais, 19);
     totais.Controle(checks_[1]);
     par(totais.Linha(), 20);
     par(totais, 8);
@@ -288,12 +290,12 @@ void frmOrd_serv::MontaControles() {
     auto* cabecalho = new QGridLayout(painel);
     cabecalho->setContentsMargins(0, 0, 0, 0);
     cabecalho->addWidget(veiculo.Caixa(), 0, 0);
-    cabecalho->addWidget(entrada.Caixa(), 1, 0);
-    cabecalho->addWidget(totais.Caixa(), 0, 1, 2, 1);
-    cabecalho->addLayout(barra, 2, 0, 1, 2);
+    cabecalho->addLayout(barra, 0, 1);
+    cabecalho->addWidget(entrada.Caixa(), 1, 0, 1, 2);
+    cabecalho->addWidget(totais.Caixa(), 2, 0, 1, 2);
     cabecalho->addWidget(abas_, 3, 0, 1, 2);
     cabecalho->setRowStretch(3, 1);
-    cabecalho->setColumnStretch(0, 1);
+    cabecalho->setColumnStretch(1, 1);
 
     // Items; payments with the installments' frame beside them; the complaint and the notes.
     itens_ = new GListV(abaItens);

@@ -90,12 +90,36 @@ void frmOrd_serv::ColunasDaGrade(int indice, GListV& grade) {
         o.vgPesqExtensor = QStringLiteral("18");
         o.vgPesqModoAbertura = 2;
         o.vgColumnWidth = 4320;
-        grade.AddColumn(coluna("Código da peça"), nullptr, o);
-        grade.AddColumn(coluna("Referência"), nullptr, {.vgTitulo = QStringLiteral("Referência"), .vgMask = QStringLiteral("@!"), .vgSize = 10, .vgColumnWidth = 1260});
-        grade.AddColumn(coluna("Quantidade"), nullptr, {.vgTitulo = QStringLiteral("Quantidade"), .vgTipo = 1, .vgMask = QStringLiteral("9.999,999"), .vgColumnWidth = 900});
-        grade.AddColumn(coluna("Valor unitário"), nullptr, {.vgTitulo = QStringLiteral("Valor unitário"), .vgTipo = 1, .vgMask = QStringLiteral("99.999,99"), .vgActionButtonExtensor = QStringLiteral("1"), .vgColumnWidth = 990});
-        grade.AddColumn(coluna("Subtotal"), nullptr, {.vgTitulo = QStringLiteral("Subtotal"), .vgTipo = 1, .vgMask = QStringLiteral("9.999.999,99"), .vgColumnLocked = true, .vgColumnWidth = 1140, .vgColumnBackColor = kCorServico});
-        grade.AddColumn(coluna("Seq"), nullptr, {.vgTitulo = QStringLiteral("Seq"), .vgTipo = 1, .vgMask = QStringLiteral("999"), .vgColumnLocked = true, .vgColumnWidth = 420});
+        AdicionaColuna(grade, coluna("Código da peça"), o);
+        AdicionaColuna(grade, coluna("Referência"),
+                       {.vgTitulo = QStringLiteral("Referência"),
+                        .vgMask = QStringLiteral("@!"),
+                        .vgSize = 10,
+                        .vgColumnWidth = 1260});
+        AdicionaColuna(grade, coluna("Quantidade"),
+                       {.vgTitulo = QStringLiteral("Quantidade"),
+                        .vgTipo = 1,
+                        .vgMask = QStringLiteral("9.999,999"),
+                        .vgColumnWidth = 900});
+        AdicionaColuna(grade, coluna("Valor unitário"),
+                       {.vgTitulo = QStringLiteral("Valor unitário"),
+                        .vgTipo = 1,
+                        .vgMask = QStringLiteral("99.999,99"),
+                        .vgActionButtonExtensor = QStringLiteral("1"),
+                        .vgColumnWidth = 990});
+        AdicionaColuna(grade, coluna("Subtotal"),
+                       {.vgTitulo = QStringLiteral("Subtotal"),
+                        .vgTipo = 1,
+                        .vgMask = QStringLiteral("9.999.999,99"),
+                        .vgColumnLocked = true,
+                        .vgColumnWidth = 1140,
+                        .vgColumnBackColor = kCorServico});
+        AdicionaColuna(grade, coluna("Seq"),
+                       {.vgTitulo = QStringLiteral("Seq"),
+                        .vgTipo = 1,
+                        .vgMask = QStringLiteral("999"),
+                        .vgColumnLocked = true,
+                        .vgColumnWidth = 420});
     } else {
         OpcoesColuna o;
         o.vgTitulo = QStringLiteral("Forma de Pagamento");
@@ -108,10 +132,25 @@ void frmOrd_serv::ColunasDaGrade(int indice, GListV& grade) {
         o.vgComboFieldsOrder = QStringLiteral("Descrição da forma");
         o.vgComboExtensor = QStringLiteral("1");
         o.vgColumnWidth = 2355;
-        grade.AddColumn(coluna("Descrição da forma"), nullptr, o);
-        grade.AddColumn(coluna("Data vencimento"), nullptr, {.vgTitulo = QStringLiteral("Data vencimento"), .vgTipo = 2, .vgMask = QStringLiteral("99/99/9999"), .vgActionButtonExtensor = QStringLiteral("1"), .vgColumnWidth = 1395});
-        grade.AddColumn(coluna("Valor"), nullptr, {.vgTitulo = QStringLiteral("Valor"), .vgTipo = 1, .vgMask = QStringLiteral("9.999.999,99"), .vgActionButtonExtensor = QStringLiteral("1"), .vgColumnWidth = 1470});
-        grade.AddColumn(coluna("Seq"), nullptr, {.vgTitulo = QStringLiteral("Seq"), .vgTipo = 1, .vgMask = QStringLiteral("999"), .vgColumnLocked = true, .vgColumnWidth = 420});
+        AdicionaColuna(grade, coluna("Descrição da forma"), o);
+        AdicionaColuna(grade, coluna("Data vencimento"),
+                       {.vgTitulo = QStringLiteral("Data vencimento"),
+                        .vgTipo = 2,
+                        .vgMask = QStringLiteral("99/99/9999"),
+                        .vgActionButtonExtensor = QStringLiteral("1"),
+                        .vgColumnWidth = 1395});
+        AdicionaColuna(grade, coluna("Valor"),
+                       {.vgTitulo = QStringLiteral("Valor"),
+                        .vgTipo = 1,
+                        .vgMask = QStringLiteral("9.999.999,99"),
+                        .vgActionButtonExtensor = QStringLiteral("1"),
+                        .vgColumnWidth = 1470});
+        AdicionaColuna(grade, coluna("Seq"),
+                       {.vgTitulo = QStringLiteral("Seq"),
+                        .vgTipo = 1,
+                        .vgMask = QStringLiteral("999"),
+                        .vgColumnLocked = true,
+                        .vgColumnWidth = 420});
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QVBoxLayout>
 #include <tuple>
 
 #include "ArranjoForm.h"
@@ -202,7 +203,9 @@ void frmPecaserv::DefineCampos() {
     }
     auto* porcento = new QLabel(CarregaResString(14765), painel);
 
-    // What the item is, what it costs and sells for, where it is filed; its stock and picture beside.
+    // What the item is, what it costs and sells for, where it is filed; its stock and picture in
+    // one column beside them. The sale price goes on a row of its own: the three prices in one
+    // row make the form wider than an 800 x 600 screen.
     const auto par = [&](MolduraCampos& m, int i) -> MolduraCampos& {
         return m.Campo(rotulos_[i], textos[i], {botoes.value(i)});
     };
@@ -215,7 +218,7 @@ void frmPecaserv::DefineCampos() {
     MolduraCampos precos(painel, CarregaResString(kTextoMolduraPrecos));
     par(precos, CampoCusto);
     par(precos, CampoMargem).Controle(porcento);
-    par(precos, CampoVenda);
+    par(precos.Linha(), CampoVenda);
     MolduraCampos classificacao(painel, CarregaResString(kTextoMolduraClassificacao));
     par(classificacao, CampoGrupo);
     // Each on its own row: the two long descriptions side by side are wider than the form.
@@ -249,14 +252,16 @@ void frmPecaserv::DefineCampos() {
     grade->addWidget(identificacao.Caixa(), 0, 0, 1, 2);
     grade->addWidget(precos.Caixa(), 1, 0, 1, 2);
     grade->addWidget(classificacao.Caixa(), 2, 0, 1, 2);
-    grade->addWidget(estoque_, 0, 2, Qt::AlignTop);
-    grade->addWidget(foto_, 1, 2, 2, 1);
-    grade->addWidget(botaoFoto_, 3, 2, Qt::AlignLeft);
-    grade->addWidget(veiculos_, 4, 0, 1, 3);
-    grade->addWidget(movimentos_, 5, 0, 1, 3);
+    auto* coluna = new QVBoxLayout;
+    coluna->addWidget(estoque_);
+    coluna->addWidget(foto_, 1);
+    coluna->addWidget(botaoFoto_, 0, Qt::AlignLeft);
+    grade->addLayout(coluna, 0, 2, 3, 1);
+    grade->addWidget(veiculos_, 3, 0, 1, 3);
+    grade->addWidget(movimentos_, 4, 0, 1, 3);
     grade->setColumnStretch(1, 1);
+    grade->setRowStretch(3, 1);
     grade->setRowStretch(4, 1);
-    grade->setRowStretch(5, 1);
     QList<QWidget*> ordem;
     for (int i : {int(CampoCodigo), int(CampoTipo), int(CampoDescricao), int(CampoBarras), int(CampoReferencia),
                   int(CampoCusto), int(CampoMargem), int(CampoVenda), int(CampoGrupo), int(CampoSubgrupo)})

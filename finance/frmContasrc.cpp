@@ -235,7 +235,8 @@ frmContasrc::frmContasrc(QWidget* parent) : ModeloCadastro(parent) {
             botoes[size_t(i)] << botao;
         }
     }
-    // The account and whose it is; then its dates and values; its settlements below.
+    // The account and whose it is; beside it its dates and values, one a row (two a row, the
+    // frames are wider than an 800 x 600 screen); its settlements below.
     const auto par = [&](MolduraCampos& m, int i) -> MolduraCampos& {
         return m.Campo(rotulos_[size_t(i)], controles[size_t(i)], botoes[size_t(i)]);
     };
@@ -247,9 +248,9 @@ frmContasrc::frmContasrc(QWidget* parent) : ModeloCadastro(parent) {
     par(conta.Linha(), CpSituacao);
     MolduraCampos valores(aba0, CarregaResString(kTextoMolduraValores));
     par(valores, CpEmissao);
-    par(valores, CpVencimento);
+    par(valores.Linha(), CpVencimento);
     par(valores.Linha(), CpValor);
-    par(valores, CpDivida);
+    par(valores.Linha(), CpDivida);
     par(valores.Linha(), CpUltimaBaixa);
     auto* baixas = new GListV(aba0);
     baixas->setObjectName(QStringLiteral("Grid(0)"));

@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -28,6 +29,7 @@
 #include "CaixaMensagem.h"
 #include "Contexto.h"
 #include "DialogoArquivo.h"
+#include "JanelasNaTela.h"
 #include "Recursos.h"
 #include "ServicosShell.h"
 
@@ -123,10 +125,18 @@ void CentralizaForm(QWidget* form) {
     if (!alvo->isWindow()) return;
     QScreen* tela = alvo->screen() ? alvo->screen() : QGuiApplication::primaryScreen();
     if (!tela) return;
+    // A window not shown yet is centred at the size it will show at, which its layout gives it
+    // only then: centred at its first size, it would grow past the screen's bottom and right.
+    if (!alvo->isVisible()) {
+        if (QLayout* layout = alvo->layout()) layout->activate();
+        if (!alvo->testAttribute(Qt::WA_Resized)) alvo->adjustSize();
+    }
     // Both rectangles carry the screen's own offset, so a second monitor is not straddled.
     const QRect r = EhJanelaPrincipal(alvo) ? tela->availableGeometry() : tela->geometry();
     const QSize t = alvo->frameGeometry().size();
     alvo->move(r.x() + (r.width() - t.width()) / 2, r.y() + (r.height() - t.height()) / 2);
+    // Centred on the whole screen, it still keeps clear of the desktop's panels.
+    PoeNaTela(alvo);
 }
 
 int LarguraDoTitulo(const QString& titulo) {

@@ -72,7 +72,7 @@ private:
 } // namespace
 
 void PoeNaTela(QWidget* janela) {
-    if (!janela || !janela->isVisible() || !janela->isWindow()) return;
+    if (!janela || !janela->isWindow()) return;
     if (janela->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
     QScreen* tela = janela->screen();
     if (!tela) return;

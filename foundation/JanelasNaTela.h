@@ -11,8 +11,9 @@ namespace zorv {
 // later stays where it is put. Installed once for the whole program; calling again does nothing.
 void MantemJanelasNaTela();
 
-// One window's frame inside its screen's available area, as above. Minimised, maximised and
-// full-screen windows, and hidden ones, are left as they are.
+// One window's frame inside its screen's available area, as above; a window not shown yet is
+// placed for when it shows (CentralizaForm places every dialog so before it opens). Minimised,
+// maximised and full-screen windows are left as they are.
 void PoeNaTela(QWidget* janela);
 
 } // namespace zorv

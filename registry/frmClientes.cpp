@@ -2,12 +2,12 @@
 
 #include <QApplication>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include "ArranjoForm.h"
 #include "CaixaMensagem.h"
@@ -184,7 +184,8 @@ frmClientes::frmClientes(QWidget* parent) : ModeloCadastro(parent) {
             botoesLista[size_t(i)] = botao;
         }
     }
-    // Who the customer is, then where to find them: two frames side by side, in entry order.
+    // Who the customer is, then where to find them: two frames in entry order, one under the
+    // other (side by side they are wider than an 800 x 600 screen).
     const auto par = [&](MolduraCampos& m, int i) -> MolduraCampos& {
         return m.Campo(rotulos_[size_t(i)], controles[size_t(i)], {botoesLista[size_t(i)]});
     };
@@ -202,10 +203,10 @@ frmClientes::frmClientes(QWidget* parent) : ModeloCadastro(parent) {
     par(endereco, CpCep);
     par(endereco.Linha(), CpFone);
     par(endereco, CpCelular);
-    auto* grade = new QHBoxLayout(painel);
+    auto* grade = new QVBoxLayout(painel);
     grade->setContentsMargins(0, 0, 0, 0);
-    grade->addWidget(identificacao.Caixa(), 0, Qt::AlignTop);
-    grade->addWidget(endereco.Caixa(), 1, Qt::AlignTop);
+    grade->addWidget(identificacao.Caixa());
+    grade->addWidget(endereco.Caixa());
     OrdemDeTabulacao({controles[CpCodigo], controles[CpTipoPessoa], controles[CpNome], controles[CpNascimento],
                       controles[CpCpfCnpj], controles[CpEndereco], controles[CpBairro], controles[CpCidade],
                       controles[CpUf], controles[CpCep], controles[CpFone], controles[CpCelular]});

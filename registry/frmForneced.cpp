@@ -2,16 +2,15 @@
 
 #include <QApplication>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
-#include <algorithm>
-#include <tuple>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <tuple>
 
 #include "ArranjoForm.h"
 #include "Arquivos.h"
@@ -223,9 +222,11 @@ frmForneced::frmForneced(QWidget* parent) : ModeloCadastro(parent) {
         }
         m.Campo(titulo, controle, {botao});
     }
-    auto* pagina0 = new QHBoxLayout(paginas[0]);
-    pagina0->addWidget(identificacao.Caixa(), 0, Qt::AlignTop);
-    pagina0->addWidget(endereco.Caixa(), 1, Qt::AlignTop);
+    // The address under who the supplier is: side by side they are wider than a small screen.
+    auto* pagina0 = new QVBoxLayout(paginas[0]);
+    pagina0->addWidget(identificacao.Caixa());
+    pagina0->addWidget(endereco.Caixa());
+    pagina0->addStretch(1);
     auto* pagina1 = new QVBoxLayout(paginas[1]);
     pagina1->addWidget(outros.Caixa());
     OrdemDeTabulacao(tabulacao);

@@ -72,7 +72,11 @@ BarraFerramentas::BarraFerramentas(QWidget* parent) : QToolBar(parent) {
             nav->setContentsMargins(0, 0, 0, 0);
             schNavega_ = new QScrollBar(Qt::Horizontal, picNavega_);
             schNavega_->setObjectName(QStringLiteral("schNavega"));
-            schNavega_->setMinimumWidth(90);
+            // 90 pixels wide, down to 50 on a small screen, so the toolbar (and the main
+            // window) fits it.
+            picNavega_->setMaximumWidth(90);
+            schNavega_->setMinimumWidth(50);
+            schNavega_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             // 0 the first record, 100 the last; an arrow moves 1, a click in the track 10.
             schNavega_->setRange(0, 100);
             schNavega_->setSingleStep(1);

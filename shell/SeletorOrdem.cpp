@@ -18,7 +18,9 @@ SeletorOrdem::SeletorOrdem(QWidget* pai) : QObject(pai) {
     labFdo0_->setObjectName(QStringLiteral("labFdo0"));
     txtCp0_ = new QLineEdit(pai);
     txtCp0_->setObjectName(QStringLiteral("txtCp(0)"));
-    txtCp0_->setMinimumWidth(180);
+    // It takes the room the toolbar leaves, down to a narrow field on a small screen, so the
+    // toolbar (and the main window) fits it.
+    txtCp0_->setMinimumWidth(50);
     botLista_ = new GBotao(pai);
     botLista_->setObjectName(QStringLiteral("bottxtCampo0(2)"));
     botLista_->SetPicture(GFigura::DeRecurso(kFiguraLista));

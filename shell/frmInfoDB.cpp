@@ -178,7 +178,11 @@ void frmInfoDB::resizeEvent(QResizeEvent* evento) {
     QWidget::resizeEvent(evento);
     labEstrutura->move(PixelsX(90), PixelsY(90));
     chkSepararIntegridade->move(painel_->width() - chkSepararIntegridade->width() - PixelsX(90), PixelsY(90));
-    const int topo = labEstrutura->y() + labEstrutura->height() + PixelsY(30);
+    // Below the taller of the label and the check box: the box's mark is taller than the label's
+    // text, and the tree would cover its lower edge.
+    const int topo = qMax(labEstrutura->y() + labEstrutura->height(),
+                          chkSepararIntegridade->y() + chkSepararIntegridade->height()) +
+                     PixelsY(30);
     trvEstrutura->setGeometry(PixelsX(90), topo, qMax(0, painel_->width() - PixelsX(180)),
                               qMax(0, painel_->height() - topo - PixelsY(90)));
 }

@@ -55,6 +55,10 @@ namespace {
 constexpr int kNomeSistemaMdiZORV = 1020;
 constexpr int kMsgSemSelecao = 1536;
 constexpr int kMargemTela = 40;
+// Shorter than this, the screen has no room to spare round the main window: below its menu
+// and toolbar, the tallest document windows need all of a 600-pixel screen (and the widest all
+// of its 800 pixels across).
+constexpr int kAlturaComMargem = 768;
 constexpr int kFiguraPrograma = 1; // the program's own icon
 const QChar kEspacoDuroMdiZORV(0xA0);
 
@@ -178,8 +182,10 @@ mdiZORV::mdiZORV(QWidget* parent) : QMainWindow(parent), abridores_(nullptr) {
 
     barra_->TimerRefresh()->setInterval(LeTempoRefresh() * 1000);
     const QRect trabalho = screen() ? screen()->availableGeometry() : QRect();
-    if (trabalho.isValid())
-        resize(trabalho.right() + 1 - kMargemTela, trabalho.bottom() + 1 - kMargemTela);
+    if (trabalho.isValid()) {
+        const int margem = trabalho.height() >= kAlturaComMargem ? kMargemTela : 0;
+        resize(trabalho.right() + 1 - margem, trabalho.bottom() + 1 - margem);
+    }
     setWindowTitle(CarregaResString(kNomeSistemaMdiZORV) + kEspacoDuroMdiZORV);
     logo_ = std::make_unique<LogoLateral>();
     logo_->SetPicLogo(picLogotipo_);

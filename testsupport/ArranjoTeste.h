@@ -1,14 +1,18 @@
 #pragma once
 // Checks of a laid-out form as a person sees it: every visible field has a visible label on
-// its row (or just above it), every visible control lies inside the form, and every shown grid
-// column is at least as wide as its title; every caption fits its control and lies clear of the
-// other controls and of the side logo, a frame's controls stand inside it below its title, a
-// button's picture leaves its caption free, and a window lies on the screen. Each answers what
-// fails, empty when all is well.
+// its row (or just above it), every visible control lies inside the form and inside what holds
+// it, and every shown grid column is at least as wide as its title; every caption (a label's, a
+// check box's, an option's) fits its control and lies clear of the other controls and of the
+// side logo, a frame's controls stand inside it below its title and no other control lies on
+// it, a button's picture leaves its caption free, the grid columns a window must show are shown,
+// and a window lies on the screen, also as it opens. Each answers what fails, empty when all is
+// well.
 // Header-only: a test that includes it links the grid's and the controls' libraries.
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
@@ -17,13 +21,16 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStringList>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QTextDocument>
+#include <QTimer>
 #include <QWidget>
 
 #include "GBotao.h"
@@ -165,26 +172,79 @@ inline bool EhControle(const QWidget* w) {
            w->inherits("QComboBox") || w->inherits("QAbstractSpinBox") || w->inherits("GListV");
 }
 
-// Captions (labels' texts) lying over another control or the side logo.
+// What a check box or option draws, its mark and its text, in its own coordinates; empty for
+// other buttons.
+inline QRect RetanguloDaMarca(const QAbstractButton* b) {
+    const bool opcao = qobject_cast<const QRadioButton*>(b) != nullptr;
+    if (!opcao && !qobject_cast<const QCheckBox*>(b)) return {};
+    QStyleOptionButton o;
+    o.initFrom(b);
+    o.text = b->text();
+    const QStyle* estilo = b->style();
+    const QRect marca =
+        estilo->subElementRect(opcao ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &o, b);
+    const QRect conteudo =
+        estilo->subElementRect(opcao ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &o, b);
+    const QRect texto = estilo->itemTextRect(b->fontMetrics(), conteudo,
+                                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                                             b->isEnabled(), b->text());
+    return (marca | texto) & b->rect();
+}
+
+// Captions (labels' texts, check boxes' and options' marks with their texts) lying over another
+// control or the side logo.
 inline QStringList LegendasSobrepostas(const QWidget* janela) {
     QList<const QWidget*> controles;
     for (const QWidget* w : janela->findChildren<QWidget*>())
         if (w->isVisible() && !w->isWindow() && !NaRolagem(w, janela) && EhControle(w)) controles << w;
     QStringList sobrepostas;
     for (const QWidget* w : controles) {
-        const auto* l = qobject_cast<const QLabel*>(w);
-        if (!l || w->objectName() == QLatin1String("picLogotipo")) continue;
-        const QRect texto = RetanguloDoTexto(l).translated(NaJanela(l, janela).topLeft());
-        if (texto.isEmpty()) continue;
+        if (w->objectName() == QLatin1String("picLogotipo")) continue;
+        QRect legenda;
+        if (const auto* l = qobject_cast<const QLabel*>(w))
+            legenda = RetanguloDoTexto(l);
+        else if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+            legenda = RetanguloDaMarca(b);
+        if (legenda.isEmpty()) continue;
+        legenda.translate(NaJanela(w, janela).topLeft());
         for (const QWidget* outro : controles) {
-            if (outro == l || outro->isAncestorOf(l) || l->isAncestorOf(outro)) continue;
+            if (outro == w || outro->isAncestorOf(w) || w->isAncestorOf(outro)) continue;
+            // A mark's caption beside a label keeps clear of the label's text.
+            QRect lugar = NaJanela(outro, janela);
+            if (const auto* l = qobject_cast<const QLabel*>(outro); l && !qobject_cast<const QLabel*>(w))
+                lugar = RetanguloDoTexto(l).translated(lugar.topLeft());
             // A control drawn inside the label's own box (a button set into a field's caption
             // place) is the label's business only when the label is not behind it.
-            if (NaJanela(outro, janela).intersects(texto))
-                sobrepostas << NomeDe(l) + QStringLiteral(" under ") + NomeDe(outro);
+            if (lugar.intersects(legenda))
+                sobrepostas << NomeDe(w) + QStringLiteral(" under ") + NomeDe(outro);
         }
     }
     return sobrepostas;
+}
+
+// Controls cut by what holds them: reaching past a page, a panel or a frame they stand in (the
+// window's own edge is ForaDaJanela's).
+inline QStringList ControlesCortados(const QWidget* janela) {
+    QStringList cortados;
+    for (const QWidget* w : janela->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->isWindow() || NaRolagem(w, janela) || !EhControle(w)) continue;
+        for (const QWidget* p = w->parentWidget(); p && p != janela; p = p->parentWidget())
+            if (!p->rect().contains(QRect(w->mapTo(p, QPoint(0, 0)), w->size()))) {
+                cortados << NomeDe(w) + QStringLiteral(" cut by ") + NomeDe(p);
+                break;
+            }
+    }
+    return cortados;
+}
+
+// Controls reaching outside the window.
+inline QStringList ForaDaJanela(const QWidget* janela) {
+    QStringList fora;
+    for (const QWidget* w : janela->findChildren<QWidget*>())
+        if (w->isVisible() && !w->isWindow() && !NaRolagem(w, janela) && EhControle(w) &&
+            !janela->rect().contains(NaJanela(w, janela)))
+            fora << NomeDe(w) + QStringLiteral(" outside the window");
+    return fora;
 }
 
 // Controls of a frame that reach its title or its border.
@@ -204,8 +264,31 @@ inline QStringList MoldurasInvadidas(const QWidget* janela) {
         for (const QWidget* w : g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (w->isVisible() && !w->isWindow() && EhControle(w) && !dentro.contains(w->geometry()))
                 invadidas << NomeDe(w) + QStringLiteral(" on the frame of ") + NomeDe(g);
+        // A control of another place laid over the frame.
+        const QRect moldura = NaJanela(g, janela);
+        for (const QWidget* w : janela->findChildren<QWidget*>())
+            if (w->isVisible() && !w->isWindow() && !NaRolagem(w, janela) && EhControle(w) &&
+                !g->isAncestorOf(w) && !w->isAncestorOf(g) && NaJanela(w, janela).intersects(moldura))
+                invadidas << NomeDe(w) + QStringLiteral(" over the frame of ") + NomeDe(g);
     }
     return invadidas;
+}
+
+// Grid columns a window must show: titles that are no shown column of the grid (missing, hidden
+// or without width), and the grid itself when it has no room for one row.
+inline QStringList ColunasNaoMostradas(GListV& grade, const QStringList& titulos) {
+    QStringList faltam;
+    for (const QString& t : titulos) {
+        bool mostrada = false;
+        for (int i = 1; i <= grade.Columns().Count() && !mostrada; ++i) {
+            const GColumn* c = grade.Columns().Item(i);
+            mostrada = c && !c->Hidden() && c->Title() == t && grade.ColumnWidth(i) > 0;
+        }
+        if (!mostrada) faltam << t;
+    }
+    if (grade.Lista() && grade.Lista()->LinhasPorPagina() < 1)
+        faltam << QStringLiteral("(no room for a row)");
+    return faltam;
 }
 
 // Picture buttons whose picture lies over their caption, or whose caption leaves the button.
@@ -293,5 +376,34 @@ inline QString ForaDaTela(const QWidget* janela) {
         .arg(tela.width())
         .arg(tela.height());
 }
+
+// Where each top-level window stood as it opened, before anything moved it back: the windows
+// that the program placed (partly) off the screen's available area, with where. It is looked
+// at once the window's own show has run (a dialog centres itself over its owner then); a window
+// the program never placed is the window manager's to place.
+class VigiaAberturas : public QObject {
+public:
+    VigiaAberturas() { qApp->installEventFilter(this); }
+    ~VigiaAberturas() override { qApp->removeEventFilter(this); }
+    QStringList Fora() const { return fora_; }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() != QEvent::Show || !objeto->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(objeto);
+        if (!w->isWindow() || (w->windowType() != Qt::Window && w->windowType() != Qt::Dialog)) return false;
+        // Posted now, it runs before what the program posts on the same show to pull the window in.
+        QTimer::singleShot(0, this, [this, j = QPointer<QWidget>(w)] {
+            if (!j || !j->isVisible() || !j->testAttribute(Qt::WA_Moved)) return;
+            if (const QString fora = ForaDaTela(j); !fora.isEmpty())
+                fora_ << NomeDe(j) + QStringLiteral(" \"") + j->windowTitle() +
+                             QStringLiteral("\" opened as ") + fora;
+        });
+        return false;
+    }
+
+private:
+    QStringList fora_;
+};
 
 } // namespace zorv::teste

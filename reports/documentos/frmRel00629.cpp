@@ -1,9 +1,11 @@
 #include "frmRel00629.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <algorithm>
 #include <optional>
 
 #include "GErro.h"
@@ -57,11 +59,15 @@ frmRel00629::frmRel00629(QWidget* parent) : RelatorioDocumento(25030, 629, paren
     ChkCp0->setObjectName(QStringLiteral("ChkCp(0)"));
     const QString legenda = CarregaResString(25055);
     ChkCp0->setText(legenda.isEmpty() ? QStringLiteral("Incluir os produtos com estoque zerado?") : legenda);
-    ChkCp0->setGeometry(RetanguloEmPixels(QRect(2280, 120, 3300, 255)));
+    // The destination frame beside this column has already grown to its options' captions: the
+    // column keeps its distance from the frame's right edge.
+    const int desloca =
+        std::max(0, Frame[0]->geometry().right() - RetanguloEmPixels(QRect(60, 60, 2145, 1620)).right());
+    ChkCp0->setGeometry(RetanguloEmPixels(QRect(2280, 120, 3300, 255)).translated(desloca, 0));
     ChkCp0->show();
     // The check box takes the top of the column; the format and file controls move down.
-    auto lugar = [](QWidget* w, int x, int y, int largura, int altura) {
-        if (w) w->setGeometry(RetanguloEmPixels(QRect(x, y, largura, altura)));
+    auto lugar = [desloca](QWidget* w, int x, int y, int largura, int altura) {
+        if (w) w->setGeometry(RetanguloEmPixels(QRect(x, y, largura, altura)).translated(desloca, 0));
     };
     lugar(Label[0], 2295, 510, 3000, 255);
     lugar(txtCampo[2], 2325, 780, 3030, 255);

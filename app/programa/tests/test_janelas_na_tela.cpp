@@ -1,12 +1,15 @@
 // Every window the program opens, in the real main window on the screen this test runs on (it
-// runs twice: offscreen at 1366 x 768 and at 1600 x 1000): each form, dialog and report window
-// reached from the menus and the toolbar, the settings and login dialog in its modes, the filter
-// and search dialogs, the grid print dialog, a chart and its settings, the quotation import and
-// the preview; every registered window is among them. In each, every caption fits its
-// control and lies clear of the other controls and of the side logo, a frame's controls stand
-// inside it below its title, a button's picture leaves its caption free, every column is as wide
-// as its title, no control lies outside its window and the window lies inside the screen's
-// available area (a document window inside its document area).
+// runs on four: offscreen at 1600 x 1000, 1366 x 768, 1024 x 768 and 800 x 600): each form,
+// dialog and report window reached from the menus and the toolbar, the settings and login
+// dialog in its modes, the filter and search dialogs, the grid print dialog, a chart and its
+// settings, the quotation import and the preview; every registered window is among them. In
+// each, at the size it opens with, every caption (a label's, a check box's, an option's) fits
+// its control and lies clear of the other controls and of the side logo, a frame's controls
+// stand inside it below its title and nothing else lies on it, a button's picture leaves its
+// caption free, every column is as wide as its title and the grid columns the window is made
+// to show are shown, no control lies outside its window or is cut by what holds it, and the
+// window lies inside the screen's available area (a document window inside its document
+// area), also at the moment it opens.
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
@@ -33,6 +36,31 @@ using namespace zorv::teste;
 
 namespace {
 
+// The columns the documents and detail windows are made to show, by window and grid.
+struct ColunasDaGrade {
+    const char* janela;
+    const char* grade;
+    QStringList titulos;
+};
+const ColunasDaGrade kColunasMostradas[] = {
+    {"frmOrd_serv",
+     "Grid(0)",
+     {"Descrição", "Referência", "Quantidade", "Valor unitário", "Subtotal", "Seq"}},
+    {"frmOrd_serv", "Grid(1)", {"Forma de Pagamento", "Data vencimento", "Valor", "Seq"}},
+    {"frmFrm00615", "Grid(0)", {"Peça ou Serviço", "Quantidade", "Valor unitário", "Total", "Seq"}},
+    {"frmFrm00608",
+     "Grid(0)",
+     {"Produto", "Quantidade", "Valor unitário", "Vr. desconto", "Total", "Preço de venda", "Item"}},
+    {"frmFrm00608", "Grid(1)", {"Forma de Pagamento", "Data vencimento", "Valor", "Parcela"}},
+    {"frmForneced", "Grid(0)", {"Nome", "Data nascimento", "Fone", "Fax", "Celular", "E-mail"}},
+    {"frmClientes",
+     "Grid(0)",
+     {"Placa ou Chassi", "Marca", "Modelo", "Ano", "Modelo Ano", "Cor", "Km Atual", "Combustível", "Obs"}},
+    {"frmContasrc",
+     "Grid(0)",
+     {"Data da baixa", "Forma de PG C.R.", "Juros", "Descontos", "Valor pago", "Vr. dívida antes"}},
+};
+
 // What is wrong with a window as a person sees it: its place on the screen and every page of
 // its tabs.
 QStringList ProblemasDaJanela(QWidget* moldura, QWidget* conteudo) {
@@ -40,16 +68,20 @@ QStringList ProblemasDaJanela(QWidget* moldura, QWidget* conteudo) {
     if (const QString fora = ForaDaTela(moldura); !fora.isEmpty()) problemas << fora;
     const auto examina = [&](const QString& pagina) {
         QStringList aqui;
-        for (const QWidget* w : conteudo->findChildren<QWidget*>())
-            if (w->isVisible() && !w->isWindow() && !NaRolagem(w, conteudo) && EhControle(w) &&
-                !conteudo->rect().contains(NaJanela(w, conteudo)))
-                aqui << NomeDe(w) + QStringLiteral(" outside the window");
-        aqui << LegendasCortadas(conteudo) << LegendasSobrepostas(conteudo) << MoldurasInvadidas(conteudo)
+        aqui << ForaDaJanela(conteudo) << ControlesCortados(conteudo) << LegendasCortadas(conteudo)
+             << LegendasSobrepostas(conteudo) << MoldurasInvadidas(conteudo)
              << FigurasSobreLegendas(conteudo);
         for (const QString& c : CabecalhosCortados(conteudo)) aqui << QStringLiteral("column head cut: ") + c;
-        for (GListV* g : conteudo->findChildren<GListV*>())
-            if (g->isVisible())
-                for (const QString& c : ColunasCortadas(*g)) aqui << QStringLiteral("grid column cut: ") + c;
+        for (GListV* g : conteudo->findChildren<GListV*>()) {
+            if (!g->isVisible()) continue;
+            for (const QString& c : ColunasCortadas(*g))
+                aqui << QStringLiteral("grid column cut: ") + c;
+            for (const ColunasDaGrade& d : kColunasMostradas)
+                if (conteudo->objectName() == QLatin1String(d.janela) &&
+                    g->objectName() == QLatin1String(d.grade))
+                    for (const QString& c : ColunasNaoMostradas(*g, d.titulos))
+                        aqui << g->objectName() + QStringLiteral(" does not show: ") + c;
+        }
         for (const QString& a : aqui) problemas << pagina + a;
     };
     examina(QString());
@@ -68,20 +100,31 @@ QStringList ProblemasDaJanela(QWidget* moldura, QWidget* conteudo) {
 
 class JanelasNaTela : public ProgramaTeste {
 protected:
+    // Whether the main window opens at the place and size it kept on the larger screen this
+    // workstation had before, or for the first time on this one.
+    virtual bool LugarGuardado() const { return true; }
+
     void SetUp() override {
         ProgramaTeste::SetUp();
         if (IsSkipped()) return;
-        // The main window as the program shows it, with the place and size it kept on the larger
-        // screen this workstation had before.
+        // The main window as the program shows it.
         const QString secao = SecaoEstadoForm(janela.get());
         janela.reset();
-        for (const auto& [chave, pixels] : {std::pair{"Left", 300}, {"Top", 200}, {"Width", 1880}, {"Height", 1160}})
-            GravaIni(secao, QString::fromLatin1(chave), QString::number(pixels * 15), ctx().g_ini);
+        if (LugarGuardado())
+            for (const auto& [chave, pixels] :
+                 {std::pair{"Left", 300}, {"Top", 200}, {"Width", 1880}, {"Height", 1160}})
+                GravaIni(secao, QString::fromLatin1(chave), QString::number(pixels * 15), ctx().g_ini);
+        else
+            GravaIni(secao, std::nullopt, std::nullopt, ctx().g_ini);
         janela = std::make_unique<mdiZORV>();
         janela->Exibe();
         janela->AtualizaEntradasRegistradas();
         QApplication::processEvents();
     }
+
+    // Opens every window the program has, from the menus, the toolbar and the windows they
+    // open, and looks at each as below.
+    void ConfereCadaJanela();
 
     // Checks the window a step opens: the modal dialog it runs (made ready by `prepara`, looked
     // at while it waits, then closed), else the window `acha` finds (by default the active
@@ -100,12 +143,16 @@ protected:
             nomesVistos << modal->objectName();
             if (prepara) prepara(modal);
             QApplication::processEvents();
-            problemas = ProblemasDaJanela(modal, modal);
+            problemas << ProblemasDaJanela(modal, modal);
             modal->close();
         });
         vigia.start();
-        abre();
-        QApplication::processEvents();
+        {
+            const VigiaAberturas aberturas;
+            abre();
+            QApplication::processEvents();
+            problemas << aberturas.Fora();
+        }
         vigia.stop();
         if (!viuModal) {
             QWidget* aberto = acha ? acha() : janela->FormAtivoWidget();
@@ -115,7 +162,7 @@ protected:
                 return;
             }
             nomesVistos << aberto->objectName();
-            problemas = ProblemasDaJanela(Abridores::Moldura(aberto), aberto);
+            problemas << ProblemasDaJanela(Abridores::Moldura(aberto), aberto);
             Abridores::Moldura(aberto)->close();
             QApplication::processEvents();
         }
@@ -135,7 +182,22 @@ protected:
 };
 INSTANTIATE_TEST_SUITE_P(SQLite, JanelasNaTela, ::testing::Values(Motor::SQLite), NomeMotorTeste);
 
+// The same windows in a main window opened for the first time on this screen: its first size
+// leaves the document windows less room than a kept one, which fills the screen.
+class JanelasNaTelaPrimeiraVez : public JanelasNaTela {
+protected:
+    bool LugarGuardado() const override { return false; }
+};
+INSTANTIATE_TEST_SUITE_P(SQLite, JanelasNaTelaPrimeiraVez, ::testing::Values(Motor::SQLite), NomeMotorTeste);
+
 TEST_P(JanelasNaTela, CadaJanelaInteiraELegivelNaTela) {
+    ConfereCadaJanela();
+}
+TEST_P(JanelasNaTelaPrimeiraVez, CadaJanelaInteiraELegivelNaTela) {
+    ConfereCadaJanela();
+}
+
+void JanelasNaTela::ConfereCadaJanela() {
     Sql(QStringLiteral("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") VALUES "
                        "('00090001', 'ANA'), ('00090002', 'BETO')"));
     if (const QString fora = ForaDaTela(janela.get()); !fora.isEmpty()) falhas << QStringLiteral("main window: ") + fora;
