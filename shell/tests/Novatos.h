@@ -351,4 +351,53 @@ TEST_P(Novatos, CtrlF6TrocaDeJanela) {
     EXPECT_EQ(ativa(), vistas[2]);
 }
 
+// An entry the group's rights hide, by itself or with the menu that holds it, does nothing by its
+// shortcut nor by the toolbar button that shares it; with every right the same key works.
+TEST_P(Novatos, EntradaEscondidaNaoAtendePorAtalhoNemBotao) {
+    const char* clientes = "SELECT COUNT(*) FROM \"Clientes\"";
+    struct Caso {
+        const char* menu; // the menu right unticked
+        std::function<void()> faz;
+        std::function<QVariant()> estado; // what the command changes
+    };
+    const auto botao = [this](int comando) {
+        return [this, comando] { Clica(janela->Barra()->Botao(comando)); };
+    };
+    const auto tecla = [](Qt::Key t, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        return [t, m] { Tecla(t, m); };
+    };
+    const Caso casos[] = {
+        // "Editar": Ctrl+E deletes the customer shown, after its question.
+        {"M.271", tecla(Qt::Key_E, Qt::ControlModifier), [&] { return Linhas(clientes); }},
+        {"M.271", botao(CmdExclui), [&] { return Linhas(clientes); }},
+        // "Arquivo": the toolbar's database information.
+        {"M.263", botao(CmdInfo), [this] { return Abertas().contains(QStringLiteral("frmInfoDB")); }},
+        // "Incluir" alone: Ctrl+I begins a new customer.
+        {"M.274", tecla(Qt::Key_I, Qt::ControlModifier),
+         [this] { return Ativo<ModeloCadastro>()->vgSituacao(); }},
+        // "Exibir": F9 shows the form in its grid (last: the form opens so from then on).
+        {"M.291", tecla(Qt::Key_F9), [this] { return Ativo<ModeloCadastro>()->vgEmBrowse(); }},
+    };
+    for (const Caso& c : casos) {
+        for (const bool escondida : {true, false}) {
+            SCOPED_TRACE(std::string(c.menu) + (escondida ? " hidden" : " shown"));
+            Insere("DELETE FROM \"PW~Tabelas\"");
+            if (escondida) Direito(c.menu, "0111", true);
+            Entra();
+            if (Linhas(clientes) == QStringList{"0"})
+                InsereCliente(*banco, QStringLiteral("00000099"), QStringLiteral("JOSE"));
+            Menu("Menu_309(4)");
+            ASSERT_TRUE(Ativo<ModeloCadastro>());
+            caixas.clear();
+            respostas = {RESPOSTA_SIM};
+            const QVariant antes = c.estado();
+            c.faz();
+            EXPECT_EQ(c.estado() != antes, !escondida);
+            if (escondida) EXPECT_TRUE(caixas.isEmpty()) << Todas().toStdString();
+            respostas = {RESPOSTA_NAO};
+            Fecha();
+        }
+    }
+}
+
 } // namespace zorv::teste
