@@ -162,6 +162,15 @@ mdiZORV::mdiZORV(QWidget* parent) : QMainWindow(parent), abridores_(nullptr) {
         if (ativada) ativada->installEventFilter(this);
         QMdiSubWindow* sub = JanelaEmUso();
         AtualizaContador(sub ? dynamic_cast<FormContract*>(sub->widget()) : nullptr);
+        // Once the window's own activation has run, the toolbar is that window's: a window that
+        // does not follow its activation in the area (a report) gets it here.
+        if (ativada)
+            QTimer::singleShot(0, this, [this, janela = QPointer<QMdiSubWindow>(ativada)] {
+                QWidget* form = janela && janela == area_->activeSubWindow() ? janela->widget() : nullptr;
+                if (!form || form == formDosBotoes_) return;
+                if (auto* f = dynamic_cast<FormContract*>(form))
+                    despacho_->Executa([this, form, f] { AtualizaBotoes(form, f->vgSituacao()); });
+            });
     });
     barra_->LigaAcoes(acoes_);
     barra_->Seletor()->Controlador()->setObjectName(QStringLiteral("g_seletor_ordem"));
@@ -235,6 +244,7 @@ void mdiZORV::AtualizaEntradasRegistradas() {
 
 void mdiZORV::AtualizaBotoes(QWidget* form, int situacao, bool preencheOrdens) {
     FormContract* contrato = form == this ? nullptr : dynamic_cast<FormContract*>(form);
+    formDosBotoes_ = form;
     // Printing is always offered: without a system printer the program prints to PDF files.
     estado_ = CalculaBotoes(LeEstadoForm(contrato, situacao, true));
     const int tipo = contrato ? contrato->vgTipo() : TipoPrincipal;

@@ -140,6 +140,7 @@ private:
     std::unique_ptr<FundoPrincipal> fundo_;
     EstadoBotoes estado_;
     QPointer<GRecordSet> contagemFalhou_; // the recordset whose count's failure was shown
+    QPointer<QWidget> formDosBotoes_;     // the form the toolbar's state was last set for
     bool vgPriVez_ = false;
     bool ocupado_ = false;
     bool ativado_ = false;

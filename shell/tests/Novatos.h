@@ -400,4 +400,52 @@ TEST_P(Novatos, EntradaEscondidaNaoAtendePorAtalhoNemBotao) {
     }
 }
 
+// The toolbar follows the window the user clicks: a report brought to the front offers what a
+// report serves and no command of the record form behind it, and gives them back to that form.
+TEST_P(Novatos, BarraSegueORelatorioAFrente) {
+    for (const char* codigo : {"00000001", "00000002"})
+        InsereCliente(*banco, QString::fromLatin1(codigo), QStringLiteral("JOSE"));
+    Menu("Menu_309(4)");
+    QWidget* clientes = janela->FormAtivoWidget();
+    ASSERT_TRUE(dynamic_cast<ModeloCadastro*>(clientes));
+    const auto habilitados = [this] {
+        QStringList r;
+        for (int c = 0; c < kBotoesBarra; ++c)
+            if (janela->Barra()->Botao(c)->Enabled())
+                r << QString::fromLatin1(BarraFerramentas::NomeBotao(c));
+        return r;
+    };
+    const QStringList doCadastro = habilitados();
+    ASSERT_TRUE(doCadastro.contains(QStringLiteral("botInclui"))) << doCadastro.join(u',').toStdString();
+    // A click where the window shows, away from any window over it.
+    const auto clicaNaJanela = [this](QWidget* form) {
+        QMdiSubWindow* alvo = Abridores::SubJanela(form);
+        const QList<QMdiSubWindow*> pilha = janela->AreaMDI()->subWindowList(QMdiArea::StackingOrder);
+        QRegion livre(alvo->geometry());
+        for (qsizetype i = pilha.indexOf(alvo) + 1; i < pilha.size(); ++i)
+            livre -= pilha[i]->geometry();
+        ASSERT_FALSE(livre.isEmpty());
+        const QPoint ponto = livre.boundingRect().topLeft() + QPoint(4, 4);
+        QWidget* area = janela->AreaMDI()->viewport();
+        QWidget* sob = area->childAt(ponto);
+        ASSERT_NE(sob, nullptr);
+        Clica(sob, sob->mapFrom(area, ponto));
+        ASSERT_EQ(janela->FormAtivoWidget(), form);
+    };
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        if (vez == 0) Menu("Menu_590(0)");
+        auto* relatorio = dynamic_cast<ReportForm*>(janela->AreaMDI()->findChild<ReportForm*>());
+        ASSERT_TRUE(relatorio);
+        if (vez == 1) clicaNaJanela(relatorio);
+        ASSERT_EQ(janela->FormAtivoWidget(), relatorio);
+        // The database's information and the end (the queries are not registered here): never a
+        // record's command.
+        const QStringList doRelatorio{QStringLiteral("botInfo"), QStringLiteral("botFim")};
+        EXPECT_EQ(habilitados(), doRelatorio) << habilitados().join(u',').toStdString();
+        clicaNaJanela(clientes);
+        EXPECT_EQ(habilitados(), doCadastro);
+    }
+}
+
 } // namespace zorv::teste
