@@ -162,14 +162,17 @@ mdiZORV::mdiZORV(QWidget* parent) : QMainWindow(parent), abridores_(nullptr) {
         if (ativada) ativada->installEventFilter(this);
         QMdiSubWindow* sub = JanelaEmUso();
         AtualizaContador(sub ? dynamic_cast<FormContract*>(sub->widget()) : nullptr);
-        // Once the window's own activation has run, the toolbar is that window's: a window that
-        // does not follow its activation in the area (a report) gets it here.
+        // Once the window's own activation has run, the toolbar is that window's. The record
+        // forms and the browse windows set it as their life cycle activates them; any other
+        // window (a report, the query list) that left another's gets it here.
         if (ativada)
             QTimer::singleShot(0, this, [this, janela = QPointer<QMdiSubWindow>(ativada)] {
                 QWidget* form = janela && janela == area_->activeSubWindow() ? janela->widget() : nullptr;
-                if (!form || form == formDosBotoes_) return;
-                if (auto* f = dynamic_cast<FormContract*>(form))
-                    despacho_->Executa([this, form, f] { AtualizaBotoes(form, f->vgSituacao()); });
+                auto* f = dynamic_cast<FormContract*>(form);
+                if (!f || form == formDosBotoes_ || f->vgTipo() == TipoRegistro ||
+                    f->vgTipo() == TipoParametros || f->vgTipo() == TipoBrowse)
+                    return;
+                despacho_->Executa([this, form, f] { AtualizaBotoes(form, f->vgSituacao()); });
             });
     });
     barra_->LigaAcoes(acoes_);
