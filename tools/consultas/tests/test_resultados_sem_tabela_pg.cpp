@@ -1,17 +1,15 @@
 // A stored query's results window whose table went away behind it, dropped from another
 // station: its re-read fails, and bringing it to the front again shows no count and says why
 // once, instead of the failure escaping the main window.
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 
 #include "BarraFerramentas.h"
+#include "FiltroPelaMaoTeste.h"
 #include "GBotao.h"
 #include "JanelaConsultasTeste.h"
 #include "RoteiroModal.h"
 #include "frmBrowse.h"
-#include "frmFiltra.h"
 #include "frmMsgErros.h"
 
 using namespace zorv;
@@ -71,15 +69,7 @@ TEST_P(ResultadosSemTabela, VoltarAJanelaMostraAFalhaUmaVezSemContagem) {
     // Its filter reads the rows again: the failure is the filter's to say.
     RoteiroModal roteiro;
     roteiro.Quando<frmFiltra>(QStringLiteral("filtro"), [](frmFiltra* d) {
-        Clica(d->cboCampos);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Descri"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        Clica(d->cboOperador);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("L"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        Clica(d->txtCp0);
-        QTest::keyClicks(d->txtCp0, QStringLiteral("AZUL"));
-        Clica(d->botOk);
+        PreencheFiltro(d, QStringLiteral("Descri"), QStringLiteral("L"), QStringLiteral("AZUL"));
     });
     Clica(janela->Barra()->Botao(CmdFiltra));
     EXPECT_TRUE(roteiro.Faltam().isEmpty()) << roteiro.Faltam().join(u',').toStdString();
