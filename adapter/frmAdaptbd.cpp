@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QToolButton>
 
 #include "CaixaMensagem.h"
@@ -47,6 +49,11 @@ constexpr int kTopoTipo = 750;
 constexpr int kBotao = 450;
 constexpr int kBotaoDir = 285;
 constexpr int kAltBotaoDir = 255;
+constexpr int kAltConfiavel = kAltRotulo + 60;
+
+// The trusted-connection box's caption, the desktop's settings' own text (the INI key keeps its
+// name).
+constexpr int kTextoConexaoConfiavel = 27010;
 
 void Poe(QWidget* w, int x, int y, int largura, int altura) {
     w->setGeometry(RetanguloEmPixels(QRect(x, y, largura, altura)));
@@ -87,7 +94,8 @@ frmAdaptbd::frmAdaptbd(ConfiguracaoBanco& cfg, QWidget* parent) : QDialog(parent
     cboDriver = new QComboBox(this);
     cboDriver->setEditable(true);
     labDriver = Rotulo(QStringLiteral("Driver"));
-    chkTrusted = new QCheckBox(QStringLiteral("Trusted Connection"), this);
+    chkTrusted = new QCheckBox(CarregaResString(kTextoConexaoConfiavel), this);
+    chkTrusted->setObjectName(QStringLiteral("chkTrusted"));
     txtUsuarioDb = new QLineEdit(this);
     txtUsuarioDb->setMaxLength(40);
     labUsuarioDb = Rotulo(QStringLiteral("Usuário"));
@@ -179,6 +187,12 @@ void frmAdaptbd::DispoeControles() {
                                 txtServidor,  labDirDb,   txtDirDb,   botDir,     labProvider,
                                 cboProvider,  labDriver,  cboDriver,  chkTrusted, labUsuarioDb,
                                 txtUsuarioDb, labSenhaDb, txtSenhaDb, labStrConn, txtStrConn};
+    // The layout hides and shows again the control that holds the keyboard (the trusted box just
+    // ticked): it keeps the keyboard.
+    const QPointer<QWidget> foco = focusWidget();
+    const QScopeGuard devolveFoco([&] {
+        if (foco && foco->isVisible() && foco != focusWidget()) foco->setFocus();
+    });
     for (QWidget* w : todos)
         w->hide();
     Poe(imgInf, 120, 150, 480, 480);
@@ -199,7 +213,7 @@ void frmAdaptbd::DispoeControles() {
 
     int ultimo = topoCampo + kAltCampo;
     struct Par {
-        QLabel* rotulo;
+        QLabel* rotulo; // none for the trusted box, which carries its own caption
         QWidget* campo;
         int largura, altura;
     };
@@ -210,15 +224,18 @@ void frmAdaptbd::DispoeControles() {
                  {labSenhaDb, txtSenhaDb, kLargura, kAltCampo},
                  {labStrConn, txtStrConn, largura, kAltConexao}};
     else if (t == BANCO_POSTGRESQL)
+        // A server's login may be the system's own, without the user and password above it.
         pares = {{labServidor, txtServidor, largura, kAltCampo},
                  {labUsuarioDb, txtUsuarioDb, kLargura, kAltCampo},
                  {labSenhaDb, txtSenhaDb, kLargura, kAltCampo},
+                 {nullptr, chkTrusted, largura, kAltConfiavel},
                  {labStrConn, txtStrConn, largura, kAltConexao}};
     for (const Par& p : pares) {
         const int topoRotulo = ultimo + 90;
-        Poe(p.rotulo, L, topoRotulo, p.largura, kAltRotulo);
-        Poe(p.campo, L, topoRotulo + kAltRotulo + 30, p.largura, p.altura);
-        ultimo = topoRotulo + kAltRotulo + 30 + p.altura;
+        const int topoEntrada = p.rotulo ? topoRotulo + kAltRotulo + 30 : topoRotulo;
+        if (p.rotulo) Poe(p.rotulo, L, topoRotulo, p.largura, kAltRotulo);
+        Poe(p.campo, L, topoEntrada, p.largura, p.altura);
+        ultimo = topoEntrada + p.altura;
         if (p.campo == txtDirDb) {
             Poe(botDir, L + largura - kBotaoDir - 30, topoRotulo + kAltRotulo + 30 + 30, kBotaoDir,
                 kAltBotaoDir);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <exception>
+#include <span>
 
 #include "Contexto.h"
 #include "ServicosShell.h"
@@ -19,17 +20,29 @@ constexpr long kErroConcorrencia = -2147217864;
 
 // The numbers the database engines' failures arrive under (the engine objects translate their
 // own codes into them), each with the program's message; the engine's words stay in the details.
-struct MensagemBanco {
+struct MensagemPorNumero {
     long numero;
     int texto;
 };
-constexpr MensagemBanco kMensagensBanco[] = {
+constexpr MensagemPorNumero kMensagensBanco[] = {
     {3218, 27000},        // still locked after the retries
     {3163, 27001},        // a text longer than its column
     {3314, 27002},        // a required column left empty
     {3043, 27003},        // disk full or failed
     {3122, 27004},        // a column neither grouped nor totalled
     {-2147467259, 27005}, // any other engine failure, the server unreachable included
+};
+
+// The runtime's numbers the program raises itself, whose words (the runtime's English, or the
+// routine's internal names) stay in the details.
+constexpr MensagemPorNumero kMensagensExecucao[] = {
+    {5, 27050},     // invalid procedure call or argument
+    {6, 27051},     // overflow
+    {13, 27052},    // type mismatch
+    {91, 27053},    // object not set: a window, record or connection not there
+    {94, 27054},    // invalid use of Null
+    {13705, 27055}, // a help command the help does not serve
+    {20001, 27056}, // the common dialog cancelled
 };
 
 } // namespace
@@ -87,8 +100,12 @@ void DBox::Show(long icone) {
 }
 
 QString MensagemDoErro() {
+    return MensagemDoErro(DBox::Instancia().NumErro());
+}
+
+QString MensagemDoErro(long numero) {
     DBox& caixa = DBox::Instancia();
-    switch (caixa.NumErro()) {
+    switch (numero) {
     case 3022:
     case 3201:
         return CarregaResString(65);
@@ -112,8 +129,10 @@ QString MensagemDoErro() {
         caixa.Fatal = true;
         return CarregaResString(58) + QStringLiteral("\r\n") + CarregaResString(59);
     default:
-        for (const MensagemBanco& m : kMensagensBanco)
-            if (m.numero == caixa.NumErro()) return CarregaResString(m.texto);
+        for (const std::span<const MensagemPorNumero> tabela :
+             std::initializer_list<std::span<const MensagemPorNumero>>{kMensagensBanco, kMensagensExecucao})
+            for (const MensagemPorNumero& m : tabela)
+                if (m.numero == numero) return CarregaResString(m.texto);
         return QString();
     }
 }

@@ -56,5 +56,7 @@ private:
 // text for a number it does not know; marks DBox as fatal for the numbers that cancel the
 // pending edit (3601, -2147217885, -2147217864).
 QString MensagemDoErro();
+// The same for the error of that number (the one being handled, when DBox was given none).
+QString MensagemDoErro(long numero);
 
 } // namespace zorv

@@ -181,7 +181,7 @@ frmMsgErros::frmMsgErros(QWidget* parent) : QDialog(parent) {
 
     // 3. The message.
     caixa.Fatal = false;
-    QString mensagem = MensagemDoErro();
+    QString mensagem = MensagemDoErro(numero);
     if (mensagem.isEmpty()) mensagem = descricao;
     if (mensagem.isEmpty()) mensagem = CarregaResString(kTextoSemDescricao);
     labMsg->setText(mensagem);

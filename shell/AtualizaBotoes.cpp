@@ -1,6 +1,7 @@
 #include "AtualizaBotoes.h"
 
 #include "FormContract.h"
+#include "GErro.h"
 #include "GListV.h"
 #include "GRecordSet.h"
 
@@ -80,8 +81,15 @@ EstadoForm LeEstadoForm(const FormContract* form, int situacao, bool temImpresso
     if (e.tipo == TipoBrowse && form->grdBrowse()) rs = form->grdBrowse()->RecordSet();
     if (rs) {
         e.temTb = true;
-        e.linhas = rs->RecordCount();
-        e.fim = rs->Eof();
+        try {
+            e.linhas = rs->RecordCount();
+            e.fim = rs->Eof();
+        } catch (const GErro&) {
+            // A statement that no longer reads (its table dropped, its right lost) leaves no rows
+            // to move through; the record counter says why.
+            e.linhas = 0;
+            e.fim = true;
+        }
     }
     e.filtrado = !form->vgUltimoFiltro().isEmpty();
     e.temInclusao = form->vgTemInclusao();

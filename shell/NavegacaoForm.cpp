@@ -165,8 +165,8 @@ void FiltraRegistros(QWidget* form, bool abreNaOrdem, int vgOq) {
     auto* f = dynamic_cast<FormContract*>(form);
     if (!f) return;
     ArmaAlteracao(false);
+    auto* browse = dynamic_cast<frmBrowse*>(form);
     try {
-        auto* browse = dynamic_cast<frmBrowse*>(form);
         GRecordSet* rs = browse ? browse->grdBrowse()->RecordSet() : f->vgTb();
         bool mudou = vgOq == 1;
         if (vgOq == 0) mudou = frmFiltra::Filtra(f, rs, abreNaOrdem ? 1 : 0);
@@ -186,6 +186,10 @@ void FiltraRegistros(QWidget* form, bool abreNaOrdem, int vgOq) {
         AtualizaBotoesForm(form, SitVendo);
         if (mdiZORV* p = Principal(); p && f->vgTipo() == TipoRegistro) p->SelecionaOrdem(f->vgIndEmUso());
     } catch (const GErro& e) {
+        // A results window whose statement no longer reads shows no rows, rather than rows its
+        // grid can no longer reach (before the box, which lets the window paint).
+        if (browse && browse->grdBrowse()->RecordSet() && browse->grdBrowse()->RecordSet()->state() == 0)
+            IgnoraErro([&] { browse->grdBrowse()->CloseRecordset(); });
         QApplication::beep();
         DBox& caixa = DBox::Instancia();
         caixa.NumErro(e.Numero());

@@ -104,23 +104,40 @@ const QHash<QString, QString>& JanelasDosMenus() {
     return j;
 }
 
+// How many menus hold the menu.
+int Profundidade(const QMenu* m) {
+    int n = 0;
+    for (QObject* o = m->parent(); o; o = o->parent())
+        n += qobject_cast<QMenu*>(o) != nullptr;
+    return n;
+}
+
 // A sub-menu left with no entry to show is hidden itself, the deepest first.
 void EscondeMenusVazios(QWidget* principal) {
-    const auto profundidade = [](const QMenu* m) {
-        int n = 0;
-        for (QObject* o = m->parent(); o; o = o->parent())
-            n += qobject_cast<QMenu*>(o) != nullptr;
-        return n;
-    };
     QList<QMenu*> menus = principal->findChildren<QMenu*>();
     std::sort(menus.begin(), menus.end(),
-              [&](const QMenu* a, const QMenu* b) { return profundidade(a) > profundidade(b); });
+              [](const QMenu* a, const QMenu* b) { return Profundidade(a) > Profundidade(b); });
     for (QMenu* m : menus) {
         if (m->menuAction()->property("Tag").toString().isEmpty()) continue;
         const QList<QAction*> entradas = m->actions();
         if (std::none_of(entradas.begin(), entradas.end(),
                          [](QAction* a) { return a->isVisible() && !a->isSeparator(); }))
             m->menuAction()->setVisible(false);
+    }
+}
+
+// The entries of a menu the rights hide are hidden with it, the outermost menus first: a hidden
+// action is a disabled one, so neither its shortcut nor the toolbar button that shares it fires
+// an entry the group cannot see. Every tagged entry is decided again at the next login.
+void EscondeEntradasDeMenusOcultos(QWidget* principal) {
+    QList<QMenu*> menus = principal->findChildren<QMenu*>();
+    std::sort(menus.begin(), menus.end(),
+              [](const QMenu* a, const QMenu* b) { return Profundidade(a) < Profundidade(b); });
+    for (QMenu* m : menus) {
+        if (m->menuAction()->isVisible()) continue;
+        const QList<QAction*> entradas = m->actions();
+        for (QAction* a : entradas)
+            if (Val(IdDaTag(a->property("Tag").toString())) > 0) a->setVisible(false);
     }
 }
 
@@ -230,6 +247,7 @@ void AplicaPermissoesMenu(QWidget* principal) {
         a->setVisible(visivel);
     }
     EscondeMenusVazios(principal);
+    EscondeEntradasDeMenusOcultos(principal);
 }
 
 QString TabelaRecusada(const QString& janela) {

@@ -36,7 +36,9 @@ bool PermissaoMenu(const QString& tag);
 
 // Shows and hides the tagged menu entries of the window as the logged group's rights say: an
 // entry whose window reaches a table the group may not (TabelaRecusada) is hidden too, and so is
-// a sub-menu left without entries. A step that fails hides the entries it was deciding.
+// a sub-menu left without entries and every entry of a hidden menu. A hidden entry is disabled
+// with it: its shortcut and its toolbar button do nothing. A step that fails hides the entries it
+// was deciding.
 void AplicaPermissoesMenu(QWidget* principal);
 
 // The first table the window of that name reads or writes without the logged group holding the

@@ -20,11 +20,13 @@
 #include "CaixaMensagem.h"
 #include "ComandosCadastro.h"
 #include "Configuracoes.h"
+#include "DBox.h"
 #include "DespachoComandos.h"
 #include "FormataCampos.h"
 #include "FundoPrincipal.h"
 #include "GAreaMDI.h"
 #include "GBotao.h"
+#include "GErro.h"
 #include "GListV.h"
 #include "GRecordSet.h"
 #include "Janelas.h"
@@ -35,18 +37,18 @@
 #include "Recursos.h"
 #include "RecursosFigura.h"
 #include "RegistroForms.h"
-#include "RotinasForm.h"
 #include "ReparacaoBanco.h"
+#include "RotinasForm.h"
 #include "SeletorOrdem.h"
 #include "Sessao.h"
 #include "Twips.h"
 #include "cTooltips.h"
 #include "frmInfoDB.h"
-#include "modZORV.h"
 #include "frmParametr.h"
 #include "frmProcura.h"
 #include "frmSenhas.h"
 #include "frmSobre.h"
+#include "modZORV.h"
 
 namespace zorv {
 
@@ -164,6 +166,18 @@ mdiZORV::mdiZORV(QWidget* parent) : QMainWindow(parent), abridores_(nullptr) {
         if (ativada) ativada->installEventFilter(this);
         QMdiSubWindow* sub = JanelaEmUso();
         AtualizaContador(sub ? dynamic_cast<FormContract*>(sub->widget()) : nullptr);
+        // Once the window's own activation has run, the toolbar is that window's. The record
+        // forms and the browse windows set it as their life cycle activates them; any other
+        // window (a report, the query list) that left another's gets it here.
+        if (ativada)
+            QTimer::singleShot(0, this, [this, janela = QPointer<QMdiSubWindow>(ativada)] {
+                QWidget* form = janela && janela == area_->activeSubWindow() ? janela->widget() : nullptr;
+                auto* f = dynamic_cast<FormContract*>(form);
+                if (!f || form == formDosBotoes_ || f->vgTipo() == TipoRegistro ||
+                    f->vgTipo() == TipoParametros || f->vgTipo() == TipoBrowse)
+                    return;
+                despacho_->Executa([this, form, f] { AtualizaBotoes(form, f->vgSituacao()); });
+            });
     });
     barra_->LigaAcoes(acoes_);
     barra_->Seletor()->Controlador()->setObjectName(QStringLiteral("g_seletor_ordem"));
@@ -239,6 +253,7 @@ void mdiZORV::AtualizaEntradasRegistradas() {
 
 void mdiZORV::AtualizaBotoes(QWidget* form, int situacao, bool preencheOrdens) {
     FormContract* contrato = form == this ? nullptr : dynamic_cast<FormContract*>(form);
+    formDosBotoes_ = form;
     // Printing is always offered: without a system printer the program prints to PDF files.
     estado_ = CalculaBotoes(LeEstadoForm(contrato, situacao, true));
     const int tipo = contrato ? contrato->vgTipo() : TipoPrincipal;
@@ -261,10 +276,16 @@ void mdiZORV::AtualizaBotoes(QWidget* form, int situacao, bool preencheOrdens) {
     // A form refreshed behind the one in use (a lookup closing, a field left) leaves the counter.
     QMdiSubWindow* emUso = JanelaEmUso();
     if (emUso ? emUso->widget() == form : !contrato) AtualizaContador(contrato);
-    GRecordSet* rs = contrato ? contrato->vgTb() : nullptr;
     if (tipo == TipoRegistro && contrato) {
         QWidget* painel = contrato->Painel0();
-        const bool ativo = situacao != SitVendo || (rs && rs->RecordCount() > 0);
+        GRecordSet* rs = contrato->vgTb();
+        bool temLinhas = false;
+        try {
+            temLinhas = rs && rs->RecordCount() > 0;
+        } catch (const GErro&) {
+            // Its records no longer read: nothing to show in the fields.
+        }
+        const bool ativo = situacao != SitVendo || temLinhas;
         if (painel && painel->isEnabled() != ativo) {
             painel->setEnabled(ativo);
             if (!ativo && estado_.habilitado[CmdInclui]) barra_->Botao(CmdInclui)->setFocus();
@@ -298,12 +319,35 @@ void mdiZORV::AtualizaContador(FormContract* contrato) {
     const int tipo = contrato ? contrato->vgTipo() : TipoPrincipal;
     const bool temRegistros = tipo == TipoRegistro || tipo == TipoParametros || tipo == TipoBrowse;
     GRecordSet* rs = temRegistros ? contrato->vgTb() : nullptr;
-    if (rs) {
-        contador->setText(TextoContador(barra_->BaseContador(), rs->RecordCount()));
+    if (const std::optional<qint32> linhas = rs ? LinhasDoContador(rs) : std::nullopt) {
+        contador->setText(TextoContador(barra_->BaseContador(), *linhas));
         contador->show();
     } else {
         contador->clear();
         contador->hide();
+    }
+}
+
+std::optional<qint32> mdiZORV::LinhasDoContador(GRecordSet* rs) {
+    try {
+        const qint32 linhas = rs->RecordCount();
+        if (contagemFalhou_ == rs) contagemFalhou_ = nullptr;
+        return linhas;
+    } catch (const GErro& e) {
+        if (contagemFalhou_ == rs) return std::nullopt;
+        contagemFalhou_ = rs;
+        // Shown once the window's activation is over: the box waits for the user.
+        QTimer::singleShot(0, this, [erro = e] {
+            try {
+                throw erro;
+            } catch (const GErro&) {
+                DBox& caixa = DBox::Instancia();
+                caixa.FunctionName(QStringLiteral("mdiZORV.AtualizaContador"));
+                caixa.NumErro(erro.Numero());
+                caixa.Show();
+            }
+        });
+        return std::nullopt;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <memory>
+#include <optional>
 
 #include "Abridores.h"
 #include "AtualizaBotoes.h"
@@ -20,6 +21,7 @@ namespace zorv {
 class BarraFerramentas;
 class DespachoComandos;
 class FundoPrincipal;
+class GRecordSet;
 class GAreaMDI;
 class LogoLateral;
 
@@ -114,6 +116,9 @@ private:
     void LigaMenuPropGrades();
     void Ativacao();
     void AtualizaContador(FormContract* contrato);
+    // The rows of the recordset, or none when it no longer reads: the failure is shown once for
+    // that recordset, until it counts again.
+    std::optional<qint32> LinhasDoContador(GRecordSet* rs);
     // The document window the user works in: the active one, or the one a dialog over the main
     // window left current; none while the last one goes away.
     QMdiSubWindow* JanelaEmUso() const;
@@ -134,6 +139,8 @@ private:
     Abridores abridores_;
     std::unique_ptr<FundoPrincipal> fundo_;
     EstadoBotoes estado_;
+    QPointer<GRecordSet> contagemFalhou_; // the recordset whose count's failure was shown
+    QPointer<QWidget> formDosBotoes_;     // the form the toolbar's state was last set for
     bool vgPriVez_ = false;
     bool ocupado_ = false;
     bool ativado_ = false;

@@ -141,6 +141,40 @@ TEST_F(Janelas, IncompleteSettingsAskTheDialogAndAreWrittenBack) {
     EXPECT_FALSE(g.Carrega());
 }
 
+// A server's settings offer the trusted connection in the desktop's words; the box starts as the
+// INI key says, frees the password when unticked, and its key is written back under its old name.
+TEST_F(Janelas, ConexaoConfiavelEmPortuguesLeEGravaAChave) {
+    const QString secao = QStringLiteral("TESTE - Geral");
+    for (const bool confiavel : {true, false}) {
+        SCOPED_TRACE(confiavel ? "ticked" : "unticked");
+        QFile::remove(ctx().g_ini);
+        GravaIni(secao, QStringLiteral("Tipo de DADOS"), QStringLiteral("16"), ctx().g_ini);
+        GravaIni(secao, QStringLiteral("Server de DADOS"), QStringLiteral("servidor"), ctx().g_ini);
+        GravaIni(secao, QStringLiteral("Trusted Connection de DADOS"), confiavel ? "1" : "0", ctx().g_ini);
+        bool viu = false;
+        frmAdaptbd::DefineExibicao([&](frmAdaptbd& d) {
+            viu = true;
+            d.show();
+            QApplication::setActiveWindow(&d);
+            ASSERT_TRUE(d.chkTrusted->isVisible());
+            EXPECT_EQ(d.chkTrusted->text(), CarregaResString(27010));
+            EXPECT_EQ(d.chkTrusted->isChecked(), confiavel);
+            EXPECT_EQ(d.txtSenhaDb->isEnabled(), !confiavel);
+            // A click on the box turns it over, and the keyboard stays on it.
+            QTest::mouseClick(d.chkTrusted, Qt::LeftButton, {}, QPoint(6, d.chkTrusted->height() / 2));
+            EXPECT_EQ(d.chkTrusted->isChecked(), !confiavel);
+            EXPECT_EQ(d.txtSenhaDb->isEnabled(), confiavel);
+            EXPECT_EQ(QApplication::focusWidget(), d.chkTrusted);
+            QTest::mouseClick(d.botOk, Qt::LeftButton, {}, d.botOk->rect().center());
+        });
+        frmRadeva f;
+        ASSERT_TRUE(f.Carrega());
+        EXPECT_TRUE(viu);
+        EXPECT_EQ(LeIni(secao, QStringLiteral("Trusted Connection de DADOS"), ctx().g_ini),
+                  confiavel ? QStringLiteral("0") : QStringLiteral("1"));
+    }
+}
+
 TEST_F(Janelas, CancelaAndTheTopmostBand) {
     ConfiguracaoSQLite(casa.Dir());
     frmRadeva f;

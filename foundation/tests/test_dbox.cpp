@@ -18,13 +18,15 @@
 #include "ApoioTeste.h"
 #include "CasaTemporaria.h"
 #include "Contexto.h"
-#include "ServicosShell.h"
 #include "DBox.h"
 #include "EnvioEmail.h"
 #include "GErro.h"
 #include "Ini.h"
+#include "Numeros.h"
 #include "Recursos.h"
+#include "ServicosShell.h"
 #include "Twips.h"
+#include "cCommonDialog.h"
 #include "frmMsgErros.h"
 
 using namespace zorv;
@@ -237,6 +239,52 @@ TEST_F(DBoxTeste, FalhasDoBancoEmPortuguesComAsPalavrasDoBancoNosDetalhes) {
             EXPECT_TRUE(detalhes.contains(palavras));
             EXPECT_TRUE(detalhes.contains(R(99) + QString::number(caso.numero)));
             EXPECT_FALSE(caixa().Fatal);
+        }
+    }
+}
+
+// The runtime's numbers the program raises itself show the program's message, the runtime's words
+// and the routine's in the details: given to the box, or met in its catch block with no number.
+TEST_F(DBoxTeste, ErrosDeExecucaoEmPortuguesComAsPalavrasNosDetalhes) {
+    const struct {
+        long numero;
+        int texto;
+        const char* palavras;
+        std::function<void()> falha;
+    } casos[] = {
+        {5, 27050, "Invalid procedure call or argument", [] { GHexParaInteiro(QString()); }},
+        {6, 27051, "Overflow", [] { GHex(-1, 2); }},
+        {13, 27052, "Type mismatch",
+         [] { throw GErro(13, QStringLiteral("FormataCampos.Value"), QStringLiteral("Type mismatch")); }},
+        {91, 27053, "Object variable not set",
+         [] {
+             throw GErro(91, QStringLiteral("FonteListaBanco"), QStringLiteral("Object variable not set"));
+         }},
+        {94, 27054, "Invalid use of Null", [] { CStr(QVariant::fromValue(nullptr)); }},
+        {13705, 27055, "Invalid WinHelp Command",
+         [] {
+             cCommonDialog ajuda;
+             ajuda.HelpCommand(513);
+             ajuda.ShowHelp();
+         }},
+    };
+    for (const auto& caso : casos) {
+        for (const bool comNumero : {true, false}) {
+            SCOPED_TRACE(std::to_string(caso.numero) + (comNumero ? " given" : " handled"));
+            try {
+                caso.falha();
+                ADD_FAILURE() << "nothing raised";
+            } catch (const GErro& e) {
+                ASSERT_EQ(e.Numero(), caso.numero);
+                caixa().FunctionName(QStringLiteral("ProssegueExecucao"));
+                caixa().NumErro(comNumero ? e.Numero() : 0);
+                const Vista v = Mostra();
+                EXPECT_EQ(v.mensagem, R(caso.texto));
+                EXPECT_FALSE(R(caso.texto).isEmpty());
+                EXPECT_TRUE(v.detalhes.contains(QString::fromLatin1(caso.palavras)))
+                    << v.detalhes.toStdString();
+                EXPECT_TRUE(v.detalhes.contains(R(99) + QString::number(caso.numero)));
+            }
         }
     }
 }

@@ -1,12 +1,10 @@
 #pragma once
 // The filter dialog opened from a record form by Ctrl+F and filled by clicks and keys.
-#include <QComboBox>
-
+#include "FiltroPelaMaoTeste.h"
 #include "MaoNoBalcao.h"
 #include "OrdemServicoTeste.h"
 #include "RoteiroModal.h"
 #include "frmClientes.h"
-#include "frmFiltra.h"
 
 namespace zorv::teste {
 
@@ -23,15 +21,7 @@ TEST_P(FiltroPelaMao, FiltroComPorcentoComoComAsterisco) {
         ASSERT_NE(f, nullptr);
         RoteiroModal roteiro;
         roteiro.Quando<frmFiltra>(QStringLiteral("condição"), [valor](frmFiltra* d) {
-            Clica(d->cboCampos);
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Nome"));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            Clica(d->cboOperador);
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("L"));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            Clica(d->txtCp0);
-            QTest::keyClicks(d->txtCp0, QString::fromUtf8(valor));
-            Clica(d->botOk);
+            PreencheFiltro(d, QStringLiteral("Nome"), QStringLiteral("L"), QString::fromUtf8(valor));
         });
         Tecla(Qt::Key_F, Qt::ControlModifier);
         EXPECT_TRUE(roteiro.Faltam().isEmpty()) << roteiro.Faltam().join(u',').toStdString();

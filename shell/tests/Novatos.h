@@ -351,4 +351,101 @@ TEST_P(Novatos, CtrlF6TrocaDeJanela) {
     EXPECT_EQ(ativa(), vistas[2]);
 }
 
+// An entry the group's rights hide, by itself or with the menu that holds it, does nothing by its
+// shortcut nor by the toolbar button that shares it; with every right the same key works.
+TEST_P(Novatos, EntradaEscondidaNaoAtendePorAtalhoNemBotao) {
+    const char* clientes = "SELECT COUNT(*) FROM \"Clientes\"";
+    struct Caso {
+        const char* menu; // the menu right unticked
+        std::function<void()> faz;
+        std::function<QVariant()> estado; // what the command changes
+    };
+    const auto botao = [this](int comando) {
+        return [this, comando] { Clica(janela->Barra()->Botao(comando)); };
+    };
+    const auto tecla = [](Qt::Key t, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        return [t, m] { Tecla(t, m); };
+    };
+    const Caso casos[] = {
+        // "Editar": Ctrl+E deletes the customer shown, after its question.
+        {"M.271", tecla(Qt::Key_E, Qt::ControlModifier), [&] { return Linhas(clientes); }},
+        {"M.271", botao(CmdExclui), [&] { return Linhas(clientes); }},
+        // "Arquivo": the toolbar's database information.
+        {"M.263", botao(CmdInfo), [this] { return Abertas().contains(QStringLiteral("frmInfoDB")); }},
+        // "Incluir" alone: Ctrl+I begins a new customer.
+        {"M.274", tecla(Qt::Key_I, Qt::ControlModifier),
+         [this] { return Ativo<ModeloCadastro>()->vgSituacao(); }},
+        // "Exibir": F9 shows the form in its grid (last: the form opens so from then on).
+        {"M.291", tecla(Qt::Key_F9), [this] { return Ativo<ModeloCadastro>()->vgEmBrowse(); }},
+    };
+    for (const Caso& c : casos) {
+        for (const bool escondida : {true, false}) {
+            SCOPED_TRACE(std::string(c.menu) + (escondida ? " hidden" : " shown"));
+            Insere("DELETE FROM \"PW~Tabelas\"");
+            if (escondida) Direito(c.menu, "0111", true);
+            Entra();
+            if (Linhas(clientes) == QStringList{"0"})
+                InsereCliente(*banco, QStringLiteral("00000099"), QStringLiteral("JOSE"));
+            Menu("Menu_309(4)");
+            ASSERT_TRUE(Ativo<ModeloCadastro>());
+            caixas.clear();
+            respostas = {RESPOSTA_SIM};
+            const QVariant antes = c.estado();
+            c.faz();
+            EXPECT_EQ(c.estado() != antes, !escondida);
+            if (escondida) EXPECT_TRUE(caixas.isEmpty()) << Todas().toStdString();
+            respostas = {RESPOSTA_NAO};
+            Fecha();
+        }
+    }
+}
+
+// The toolbar follows the window the user clicks: a report brought to the front offers what a
+// report serves and no command of the record form behind it, and gives them back to that form.
+TEST_P(Novatos, BarraSegueORelatorioAFrente) {
+    for (const char* codigo : {"00000001", "00000002"})
+        InsereCliente(*banco, QString::fromLatin1(codigo), QStringLiteral("JOSE"));
+    Menu("Menu_309(4)");
+    QWidget* clientes = janela->FormAtivoWidget();
+    ASSERT_TRUE(dynamic_cast<ModeloCadastro*>(clientes));
+    const auto habilitados = [this] {
+        QStringList r;
+        for (int c = 0; c < kBotoesBarra; ++c)
+            if (janela->Barra()->Botao(c)->Enabled())
+                r << QString::fromLatin1(BarraFerramentas::NomeBotao(c));
+        return r;
+    };
+    const QStringList doCadastro = habilitados();
+    ASSERT_TRUE(doCadastro.contains(QStringLiteral("botInclui"))) << doCadastro.join(u',').toStdString();
+    // A click where the window shows, away from any window over it.
+    const auto clicaNaJanela = [this](QWidget* form) {
+        QMdiSubWindow* alvo = Abridores::SubJanela(form);
+        const QList<QMdiSubWindow*> pilha = janela->AreaMDI()->subWindowList(QMdiArea::StackingOrder);
+        QRegion livre(alvo->geometry());
+        for (qsizetype i = pilha.indexOf(alvo) + 1; i < pilha.size(); ++i)
+            livre -= pilha[i]->geometry();
+        ASSERT_FALSE(livre.isEmpty());
+        const QPoint ponto = livre.boundingRect().topLeft() + QPoint(4, 4);
+        QWidget* area = janela->AreaMDI()->viewport();
+        QWidget* sob = area->childAt(ponto);
+        ASSERT_NE(sob, nullptr);
+        Clica(sob, sob->mapFrom(area, ponto));
+        ASSERT_EQ(janela->FormAtivoWidget(), form);
+    };
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        if (vez == 0) Menu("Menu_590(0)");
+        auto* relatorio = dynamic_cast<ReportForm*>(janela->AreaMDI()->findChild<ReportForm*>());
+        ASSERT_TRUE(relatorio);
+        if (vez == 1) clicaNaJanela(relatorio);
+        ASSERT_EQ(janela->FormAtivoWidget(), relatorio);
+        // The database's information and the end (the queries are not registered here): never a
+        // record's command.
+        const QStringList doRelatorio{QStringLiteral("botInfo"), QStringLiteral("botFim")};
+        EXPECT_EQ(habilitados(), doRelatorio) << habilitados().join(u',').toStdString();
+        clicaNaJanela(clientes);
+        EXPECT_EQ(habilitados(), doCadastro);
+    }
+}
+
 } // namespace zorv::teste

@@ -84,9 +84,7 @@ frmSeleQueries::frmSeleQueries(QWidget* parent)
     connect(botRetorna_, &GBotao::Click, this, &frmSeleQueries::Fecha);
     connect(lstConsultas_, &QListWidget::itemDoubleClicked, this, &frmSeleQueries::Executa);
     resize(381, 220);
-    RestauraEstadoForm(this);
     Preenche(QString());
-    if (ServicosShell* s = ctx().shell) s->AjustaForm(this);
     QApplication::restoreOverrideCursor();
 }
 
@@ -210,6 +208,18 @@ void frmSeleQueries::changeEvent(QEvent* evento) {
     if (evento->type() == QEvent::ActivationChange && isActiveWindow())
         if (ServicosShell* s = ctx().shell) s->AtualizaForm(this);
     QWidget::changeEvent(evento);
+}
+
+void frmSeleQueries::showEvent(QShowEvent* evento) {
+    QWidget::showEvent(evento);
+    if (ajustada_) return;
+    ajustada_ = true;
+    // The size and place kept at the close are its frame's: they are given back to the frame the
+    // window has once shown, not to the window before the area wraps it in one.
+    if (ServicosShell* s = ctx().shell)
+        s->AjustaForm(this);
+    else
+        RestauraEstadoForm(this);
 }
 
 void frmSeleQueries::closeEvent(QCloseEvent* evento) {

@@ -376,8 +376,10 @@ TEST_P(MontaSQL, NomeDeConsultaDeOutroUsuarioNaoSeSubstitui) {
         ClicaItem(m->lstCamposMostrar, QStringLiteral("Cidade"));
         ClicaItem(m->lstCamposMostrar, QStringLiteral("Cidade"));
     }
-    // Maria, on her station, replaces her own.
+    // Maria, on her station, replaces her own. The list in front offers no other list: it is
+    // closed first.
     m.reset();
+    Clica(lista->botRetorna());
     sessao().g_usuario = QStringLiteral("MARIA");
     Abre();
     ClicaItem(m->lstTabelas, QStringLiteral("Clientes"));

@@ -239,6 +239,46 @@ void CancelaAEspera(QWidget* principal, bool comEsc, bool& cancelou, QElapsedTim
 
 } // namespace
 
+// The list opens at the size it had when it was closed, however often it is opened: a size the
+// user dragged it to is kept, and nothing is added to it each time.
+TEST_P(SeleQueries, ListaAbreDoTamanhoEmQueFoiFechada) {
+    if (GetParam() != Motor::SQLite) return;
+    // The frame's place and size, as text that a failure prints.
+    const auto moldura = [](frmSeleQueries* lista) {
+        const QRect g = lista->parentWidget()->geometry();
+        return QStringLiteral("%1,%2 %3x%4")
+            .arg(g.x())
+            .arg(g.y())
+            .arg(g.width())
+            .arg(g.height())
+            .toStdString();
+    };
+    frmSeleQueries* lista = AbreLista();
+    ASSERT_NE(lista, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(lista->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    // The frame's corner dragged 60 right and 40 down, the pointer first over it.
+    const QSize antes = sub->size();
+    const QPoint canto(sub->width() - 2, sub->height() - 2);
+    QTest::mouseMove(sub, canto);
+    QTest::mousePress(sub, Qt::LeftButton, {}, canto);
+    QTest::mouseMove(sub, canto + QPoint(30, 20));
+    QTest::mouseMove(sub, canto + QPoint(60, 40));
+    QTest::mouseRelease(sub, Qt::LeftButton, {}, canto + QPoint(60, 40));
+    Processa();
+    ASSERT_EQ(sub->size(), antes + QSize(60, 40)) << "the drag resized the list";
+    std::string fechada = moldura(lista);
+    for (int vez = 1; vez <= 3; ++vez) {
+        SCOPED_TRACE(vez);
+        Clica(lista->botRetorna());
+        ASSERT_EQ(janela->findChild<frmSeleQueries*>(), nullptr);
+        lista = AbreLista();
+        ASSERT_NE(lista, nullptr);
+        EXPECT_EQ(moldura(lista), fechada);
+        fechada = moldura(lista);
+    }
+}
+
 // A stored query that keeps the station busy shows its wait, which a click or Esc cancels; one
 // that runs past the limit is stopped; either way the error says so and the station goes on
 // running queries. (PostgreSQL's server stops its own statements.)
