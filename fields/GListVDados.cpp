@@ -848,8 +848,17 @@ void GListVDados::ApplyFilterAndOrder() {
     // A sub-select keeps its ORDER BY only under a TOP.
     if (externas && !ClausulaSQL(rs_->Source(), SQL_ORDER_BY).isEmpty() && rs_->Top() == -1) rs_->SetTop(kTopIlimitado);
     QString vazio;
-    rs_->OpenRecordSet(vazio, nullptr, false, true, false);
-    rs_->Populate();
+    try {
+        rs_->OpenRecordSet(vazio, nullptr, false, true, false);
+        rs_->Populate();
+    } catch (...) {
+        // The failed read closed the rows: the grid shows none rather than reading them again
+        // on every paint.
+        ResetPositionCache();
+        EditRow = EditCol = -1;
+        SetItemCount(0);
+        throw;
+    }
     ResetPositionCache();
     if (v) v->DefineSelectedRows(QString());
     for (int i = 1; i <= NumColunas(); ++i) {

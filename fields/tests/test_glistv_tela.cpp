@@ -120,6 +120,19 @@ TEST_F(Tela, CtrlCliqueNoTituloOrdena) {
     EXPECT_EQ(Textos(Col("Descrição")).first(), QStringLiteral("PASTILHA DE FREIO"));
 }
 
+// The table behind the grid gone (another station's change): sorting by its title says why once
+// and leaves the grid empty, and drawing the grid afterwards reads nothing from the failed read.
+TEST_F(Tela, OrdenarSemATabelaDizPorqueEDeixaAGradeVazia) {
+    Executa(QStringLiteral("ALTER TABLE \"Itens da os\" RENAME TO \"Itens antigos\""));
+    GListVLista* l = grade->Lista();
+    const QPoint titulo(int(l->ColumnLeft(Col("Descrição")) / 15) + 20, (l->CaptionBarHeight() + l->HeaderHeightFull()) / 30);
+    Clica(l->Cabecalho(), titulo, Qt::ControlModifier);
+    EXPECT_EQ(erros.size(), 1) << erros.join(u'\n').toStdString();
+    EXPECT_EQ(grade->ListCount(), 0);
+    EXPECT_NO_THROW(l->grab());
+    EXPECT_NO_THROW(QApplication::processEvents());
+}
+
 TEST_F(Tela, DigitarNaBarraDeFiltroFiltraAoApertarEnter) {
     QLineEdit* caixa = grade->Lista()->CaixaFiltro(Col("Descrição"));
     ASSERT_NE(caixa, nullptr);
