@@ -125,7 +125,8 @@ TEST_F(Tela, CtrlCliqueNoTituloOrdena) {
 TEST_F(Tela, OrdenarSemATabelaDizPorqueEDeixaAGradeVazia) {
     Executa(QStringLiteral("ALTER TABLE \"Itens da os\" RENAME TO \"Itens antigos\""));
     GListVLista* l = grade->Lista();
-    const QPoint titulo(int(l->ColumnLeft(Col("Descrição")) / 15) + 20, (l->CaptionBarHeight() + l->HeaderHeightFull()) / 30);
+    const QPoint titulo(int(l->ColumnLeft(Col("Descrição")) / 15) + 20,
+                        (l->CaptionBarHeight() + l->HeaderHeightFull()) / 30);
     Clica(l->Cabecalho(), titulo, Qt::ControlModifier);
     EXPECT_EQ(erros.size(), 1) << erros.join(u'\n').toStdString();
     EXPECT_EQ(grade->ListCount(), 0);
