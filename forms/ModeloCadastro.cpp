@@ -441,11 +441,9 @@ QString ModeloCadastro::ExecutaCodigo(int codigo, short& coluna) {
             RecordForm::ExecutaCodigo(codigo, coluna);
         else
             MostraRegistroSemReler();
+        // No events are run here: a record re-shown while a click moves the focus (a field or a
+        // grid row left for a button) would take the click's release before its press.
         CarregaVariaveis(0);
-        QWidget* ativo = QApplication::focusWidget();
-        auto* grade = ativo ? qobject_cast<GListV*>(ativo) : nullptr;
-        if (vgSituacao() == SitVendo && FormAtivo() == this && ativo && !(grade && grade->PreEditing()))
-            QCoreApplication::processEvents();
         return {};
     }
     case ExConfirmaChave:

@@ -250,6 +250,28 @@ TEST_P(ItensNoBalcao, GerarNoPrimeiroClique) {
     }
 }
 
+// An item typed into the quotation and left by one click on its print button: the row is stored
+// and that same click prints.
+TEST_P(ItensNoBalcao, ImprimeNoPrimeiroCliqueAposItem) {
+    auto* f = Abre<ModeloCadastro>("Menu_309(2)");
+    ASSERT_TRUE(f);
+    GListV* g = f->Grid().value(0);
+    ClicaCelula(g, g->ItemCount() - 1, 1);
+    Escreve(QStringLiteral("00000002"));
+    for (const char* celula : {"1", "63,70"}) {
+        Tecla(Qt::Key_Tab);
+        Escreve(QString::fromUtf8(celula));
+    }
+    GBotao* imprime = f->findChild<GBotao*>(QStringLiteral("Botao(0)"));
+    ASSERT_NE(imprime, nullptr);
+    const qsizetype janelas = janela->AreaMDI()->subWindowList().size();
+    CliqueDaPessoa(imprime);
+    EXPECT_EQ(Linhas("SELECT COUNT(*) FROM \"Itens do orçamento\""), QStringList{QStringLiteral("3")})
+        << Todas().toStdString();
+    EXPECT_EQ(janela->AreaMDI()->subWindowList().size(), janelas + 1) << "one click opens the print";
+    Fecha();
+}
+
 } // namespace zorv::teste
 
 namespace zorv::teste {
