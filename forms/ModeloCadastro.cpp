@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScopedValueRollback>
 
 #include "Abridores.h"
 #include "ArranjoForm.h"
@@ -107,10 +108,11 @@ public:
         if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) return false;
         const int indice = objeto->property("zorvCampo").toInt();
         Solta();
-        if (ParaOutraJanela()) {
-            deixado_ = qobject_cast<QWidget*>(objeto);
-            indiceDeixado_ = indice;
-            qApp->installEventFilter(&volta_);
+        // Closing a new record nobody typed into discards it: its fields are not left to be
+        // checked or stored.
+        if (form_.fechando_ && form_.NovoIntocado()) return false;
+        if ((r == Qt::MouseFocusReason && NaPropriaMoldura()) || ParaOutraJanela()) {
+            Espera(objeto, indice);
             return false;
         }
         form_.CampoSaiu(indice);
@@ -140,6 +142,19 @@ private:
         if (!destino) return !(sub->windowState() & Qt::WindowActive);
         QMdiSubWindow* outra = Abridores::SubJanela(destino);
         return outra && outra != sub;
+    }
+    // A press on this window's own frame (its title bar, its close button) gives the focus to
+    // the frame, which hands it back to the field at once; Tab from the form's last control also
+    // passes through the frame, and that is a leaving.
+    bool NaPropriaMoldura() const {
+        QMdiSubWindow* sub = Abridores::SubJanela(&form_);
+        return sub && QApplication::focusWidget() == sub;
+    }
+    // The field is left only when the focus comes into another control of this form.
+    void Espera(QObject* campo, int indice) {
+        deixado_ = qobject_cast<QWidget*>(campo);
+        indiceDeixado_ = indice;
+        qApp->installEventFilter(&volta_);
     }
     void Solta() {
         deixado_ = nullptr;
@@ -405,27 +420,16 @@ QString ModeloCadastro::ExecutaCodigo(int codigo, short& coluna) {
         CarregaVariaveis(1);
         QString msg = Valida(coluna);
         if (msg.isEmpty()) msg = CampoIlegal(coluna);
+        // No events are run here either: a save run by leaving a field for a button would hand
+        // that click's release to the program before its press.
         if (!msg.isEmpty() && !vgEmBrowse())
             if (FormataCampos* c = txtCampoTab(coluna - 1)) c->SetFocus();
-        GuardaPriVez guarda(*this);
-        QCoreApplication::processEvents();
         return msg;
     }
-    case ExNovoRegistro: {
-        RecordForm::ExecutaCodigo(codigo, coluna);
-        if (PriVezNaEntrada() == 0) CarregaVariaveis(1);
-        if (chaveContada_.isEmpty() || vgSituacao() != SitIncluindo) return {};
-        if (!chaveReservada_) {
-            ServicosCadastro* s = Cadastro();
-            if (!s) return {};
-            chaveValor_ = s->ProximoSequencial(vgIdentTab(), chaveContada_, QString(), 1, {});
-            chaveReservada_ = true;
-            chaveGrade_.clear();
-        }
-        MostraChaveReservada(chaveValor_);
-        CarregaVariaveis(1);
+    case ExNovoRegistro:
+        NovoRegistro(codigo, coluna);
+        textosDoNovo_ = TextosDosCampos();
         return {};
-    }
     case ExCarregaVariaveis:
         CarregaVariaveis(0);
         AtualizaExibicao();
@@ -460,6 +464,32 @@ QString ModeloCadastro::ExecutaCodigo(int codigo, short& coluna) {
     default:
         return RecordForm::ExecutaCodigo(codigo, coluna);
     }
+}
+
+void ModeloCadastro::NovoRegistro(int codigo, short& coluna) {
+    RecordForm::ExecutaCodigo(codigo, coluna);
+    if (PriVezNaEntrada() == 0) CarregaVariaveis(1);
+    if (chaveContada_.isEmpty() || vgSituacao() != SitIncluindo) return;
+    if (!chaveReservada_) {
+        ServicosCadastro* s = Cadastro();
+        if (!s) return;
+        chaveValor_ = s->ProximoSequencial(vgIdentTab(), chaveContada_, QString(), 1, {});
+        chaveReservada_ = true;
+        chaveGrade_.clear();
+    }
+    MostraChaveReservada(chaveValor_);
+    CarregaVariaveis(1);
+}
+
+QStringList ModeloCadastro::TextosDosCampos() const {
+    QStringList textos;
+    for (const FormataCampos* c : Campos())
+        textos << (c ? c->Text() : QString());
+    return textos;
+}
+
+bool ModeloCadastro::NovoIntocado() const {
+    return vgSituacao() == SitIncluindo && TextosDosCampos() == textosDoNovo_;
 }
 
 // A date or time that was typed but is none (31/02, 25:99) would be stored as no value: it is
@@ -677,7 +707,10 @@ void ModeloCadastro::paintEvent(QPaintEvent* evento) {
 // Unload: RecordForm's close (the question, FinalizaForm), then the
 // controllers, the grids' recordsets and the grids are released.
 void ModeloCadastro::closeEvent(QCloseEvent* evento) {
-    RecordForm::closeEvent(evento);
+    {
+        const QScopedValueRollback<bool> fechando(fechando_, true);
+        RecordForm::closeEvent(evento);
+    }
     if (!evento->isAccepted() || descarregado_) return;
     descarregado_ = true;
     Ignora([this] {

@@ -6,7 +6,6 @@
 #include <QSqlRecord>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
 
 #include "BalcaoTeste.h"
 #include "DocumentosEntradaTeste.h"
@@ -67,31 +66,12 @@ protected:
         Escreve(texto);
     }
     static void Aba(QTabWidget* abas, int i) { Clica(abas->tabBar(), abas->tabBar()->tabRect(i).center()); }
-    // A grid row typed from its first cell: Tab between the cells, Enter at the end, Down to
-    // leave the row.
-    static void LinhaNaGrade(GListV* g, const QStringList& celulas) {
-        ClicaCelula(g, g->ItemCount() - 1, 1);
-        for (int i = 0; i < celulas.size(); ++i) {
-            if (i > 0) Tecla(Qt::Key_Tab);
-            if (!celulas[i].isEmpty()) Escreve(celulas[i]);
-        }
-        Tecla(Qt::Key_Return);
-        Tecla(Qt::Key_Down);
-    }
     // A cell of a stored row typed over, the row left by Down.
     static void Celula(GListV* g, int linha, int coluna, const QString& texto) {
         ClicaCelula(g, linha, coluna);
         Escreve(texto);
         Tecla(Qt::Key_Return);
         Tecla(Qt::Key_Down);
-    }
-    // A click as it reaches a busy program: the release waits behind the press and comes
-    // whenever the program next lets events run, even while it still handles the press.
-    static void CliqueDaPessoa(QWidget* w) {
-        const QPoint p = w->rect().center();
-        QTimer::singleShot(0, w, [w, p] { QTest::mouseRelease(w, Qt::LeftButton, {}, p); });
-        QTest::mousePress(w, Qt::LeftButton, {}, p);
-        QApplication::processEvents();
     }
     // The row a part stands on: the grid's rows come in the engine's order.
     static int LinhaDaPeca(GListV* g, const QString& codigo) {
