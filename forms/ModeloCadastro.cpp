@@ -448,6 +448,7 @@ QString ModeloCadastro::ExecutaCodigo(int codigo, short& coluna) {
         // No events are run here: a record re-shown while a click moves the focus (a field or a
         // grid row left for a button) would take the click's release before its press.
         CarregaVariaveis(0);
+        cabecalhoPendente_ = false;
         return {};
     }
     case ExConfirmaChave:
@@ -523,6 +524,8 @@ QVariant ModeloCadastro::TrataGrades(int indice, const QVariantList& Columns, in
     GuardaPriVez guarda(*this);
     const bool valorCelula = codigo == RETORNO_GET_COLUMN_VALUE;
     int saida = valorCelula ? 0 : ColunaSaida;
+    // The row's rules write the header row (its totals) as the row is deleted or stored.
+    if (codigo == RETORNO_BEFORE_DELETE || codigo == RETORNO_AFTER_UPDATE) ReleCabecalhoAposGrade();
     try {
         const QVariant r =
             declaradas_[size_t(indice)].retorno(indice, Columns, codigo, Row, Column, IsValid, saida, ErrorMessage);
@@ -537,6 +540,22 @@ QVariant ModeloCadastro::TrataGrades(int indice, const QVariantList& Columns, in
         IsValid = false;
         return {};
     }
+}
+
+// Once the grid's operation is over (its transaction committed or rolled back), a record being
+// viewed is shown again, unless something showed it meanwhile: a row deleted by the Excluir
+// command raises no status change that would. The rows of one operation show it once.
+void ModeloCadastro::ReleCabecalhoAposGrade() {
+    if (cabecalhoPendente_) return;
+    cabecalhoPendente_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!cabecalhoPendente_) return;
+            cabecalhoPendente_ = false;
+            if (vgSituacao() == SitVendo && !descarregado_) Reposition(false, vgTemAlteracaoGrids() == kFalso);
+        },
+        Qt::QueuedConnection);
 }
 
 QVariant ModeloCadastro::ReservaChaveGrade(const QString& tabela, const QString& coluna, const QVariantList& partes) {

@@ -212,6 +212,7 @@ private:
     // Inserting, and every field shows what code 4 left in it.
     bool NovoIntocado() const;
     void EventoTransacao(int passo);
+    void ReleCabecalhoAposGrade();
     int NivelTransacao() const;
     void FechaGrades();
 
@@ -229,6 +230,8 @@ private:
     bool descarregado_ = false;
     bool ativacaoLigada_ = false;
     bool fechando_ = false;
+    // A grid wrote the header row and the record has not been shown since.
+    bool cabecalhoPendente_ = false;
     // The fields' texts as code 4 left them.
     QStringList textosDoNovo_;
 };
