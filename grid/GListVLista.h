@@ -237,6 +237,10 @@ private:
     void MudaLinhaFocada(int nova);
     void PintaCaixaSelecao(QPainter& p);
     void MoveCaixaForaDeVista();
+    // The keyboard leaves the cell editor for the selection box: hiding the editor that holds
+    // it would send it out of the grid (to the form's first field), whose leaving ends the row
+    // edit again.
+    void TiraFocoDoEditor();
     void PosicionaEditor();
     void DefineGuia(int x, int y); // dotted guide on the still image; -1 none
     QWidget* FormPai() const;

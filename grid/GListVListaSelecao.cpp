@@ -84,13 +84,7 @@ void GListVLista::SyncEditor() {
             const bool mesmaCelula =
                 editando && fonte_->EditRow() == linhaAtual_ && fonte_->EditCol() == col_;
             if (!mesmaCelula) {
-                // Hiding the editor that has the focus would send it out of the grid, whose
-                // leaving ends the row edit again.
-                if (suporte_->isAncestorOf(QApplication::focusWidget())) {
-                    ajustandoFoco_ = true;
-                    caixa_->setFocus();
-                    ajustandoFoco_ = false;
-                }
+                TiraFocoDoEditor();
                 suporte_->hide();
             }
             caixa_->setGeometry(nova);
@@ -102,6 +96,13 @@ void GListVLista::SyncEditor() {
         MoveCaixaForaDeVista();
     }
     sincronizando_ = false;
+}
+
+void GListVLista::TiraFocoDoEditor() {
+    if (!suporte_->isAncestorOf(QApplication::focusWidget())) return;
+    ajustandoFoco_ = true;
+    caixa_->setFocus();
+    ajustandoFoco_ = false;
 }
 
 void GListVLista::PosicionaEditor() {

@@ -252,6 +252,29 @@ TEST_P(ItensNoBalcao, ImprimeNoPrimeiroCliqueAposItem) {
     Fecha();
 }
 
+// A row picked on the items grid's side bar while the new row's cell editor is still open: the
+// keyboard stays in the grid on that row, and Delete takes the row (its question answered yes).
+TEST_P(ItensNoBalcao, LinhaMarcadaComEditorAbertoFicaComOTeclado) {
+    auto* f = Abre<ModeloCadastro>("Menu_309(0)");
+    ASSERT_TRUE(f);
+    GListV* g = f->Grid().value(0);
+    LinhaNaGrade(g, {"00000002", "", "1"});
+    const int nova = LinhaDaPeca(g, QStringLiteral("00000002"));
+    ASSERT_GE(nova, 0) << Todas().toStdString();
+    ASSERT_TRUE(g->PreEditing()) << "the new row's cell editor is open";
+    MarcaLinha(g, nova);
+    ASSERT_NE(Foco(), nullptr);
+    EXPECT_TRUE(g->isAncestorOf(Foco())) << "the keyboard went to " << NomeFoco().toStdString();
+    EXPECT_EQ(g->SelectedRowsCount(), 1);
+    int perguntas = 0;
+    g->Pergunta = [&perguntas](const QString&) { return ++perguntas > 0; };
+    Tecla(Qt::Key_Delete);
+    EXPECT_EQ(perguntas, 1);
+    EXPECT_EQ(LinhaDaPeca(g, QStringLiteral("00000002")), -1) << "the row is gone";
+    EXPECT_EQ(Linhas("SELECT COUNT(*) FROM \"Itens da os\""), QStringList{QStringLiteral("2")});
+    Fecha();
+}
+
 } // namespace zorv::teste
 
 namespace zorv::teste {
