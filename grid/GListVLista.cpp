@@ -698,10 +698,14 @@ void GListVLista::LayoutFilterBar() {
 }
 
 void GListVLista::FreezeListView(bool esconde) {
-    ++congelado_;
-    if (congelado_ > 1) return;
+    if (congelado_ > 0) {
+        ++congelado_;
+        return;
+    }
     auto* c = static_cast<CoberturaGrade*>(cobertura_);
+    // The still image is taken before the grid counts as frozen: a frozen grid paints no rows.
     c->imagem = grab();
+    congelado_ = 1;
     c->guiaX = c->guiaY = -1;
     c->setGeometry(rect());
     c->show();

@@ -275,6 +275,26 @@ TEST_P(ItensNoBalcao, LinhaMarcadaComEditorAbertoFicaComOTeclado) {
     Fecha();
 }
 
+// While the delete question of a picked row is open the items grid still shows its rows, as it
+// showed them when the question was asked.
+TEST_P(ItensNoBalcao, PerguntaDaExclusaoDeixaAGradeALista) {
+    auto* f = Abre<ModeloCadastro>("Menu_309(0)");
+    ASSERT_TRUE(f);
+    GListV* g = f->Grid().value(0);
+    MarcaLinha(g, LinhaDaPeca(g, QStringLiteral("00000003")));
+    const QImage antes = g->grab().toImage();
+    QImage durante;
+    g->Pergunta = [&](const QString&) {
+        durante = g->grab().toImage();
+        return false;
+    };
+    Tecla(Qt::Key_E, Qt::ControlModifier);
+    ASSERT_FALSE(durante.isNull()) << "the row's question was asked";
+    EXPECT_EQ(durante, antes) << "the grid shows its rows behind the question";
+    EXPECT_EQ(Linhas("SELECT COUNT(*) FROM \"Itens da os\""), QStringList{QStringLiteral("2")});
+    Fecha();
+}
+
 } // namespace zorv::teste
 
 namespace zorv::teste {
