@@ -3,6 +3,7 @@
 #include "BalcaoTeste.h"
 #include "GAreaMDI.h"
 #include "GBotao.h"
+#include "GListVLista.h"
 #include "RecordForm.h"
 
 using namespace zorv;
@@ -61,6 +62,27 @@ TEST_P(CadastroPelaMao, DescartarRegistroNovoVazioNaoValida) {
         EXPECT_EQ(Linhas("SELECT COUNT(*) FROM \"Cor\""), QStringList{QStringLiteral("0")});
         resposta = RESPOSTA_OK;
     }
+}
+
+// A right-click on a row of the grid view opens the grid's pop-up menu where the pointer is.
+TEST_P(CadastroPelaMao, CliqueDireitoNaLinhaAbreOMenuDaGrade) {
+    Insere("INSERT INTO \"Cor\" (\"Descrição da cor\") VALUES ('AZUL')");
+    RecordForm* f = Cores();
+    ASSERT_NE(f, nullptr);
+    Comando(CmdCancela);
+    Comando(CmdBrowse);
+    ASSERT_TRUE(f->vgEmBrowse());
+    GListVLista* lista = f->grdBrowse()->Lista();
+    const QPoint p = lista->CentroCelula(0, 1);
+    ASSERT_FALSE(p.isNull());
+    QWidget* vista = lista->viewport();
+    QTest::mouseMove(vista, p);
+    QTest::mouseClick(vista, Qt::RightButton, {}, p);
+    QApplication::processEvents();
+    QMenu* menu = janela->MenuPropGrades();
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_LE((menu->pos() - vista->mapToGlobal(p)).manhattanLength(), 2) << "where the pointer is";
+    menu->hide();
 }
 
 } // namespace
