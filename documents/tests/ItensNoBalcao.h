@@ -6,6 +6,7 @@
 #include <QSqlRecord>
 #include <QTabBar>
 #include <QTabWidget>
+#include <functional>
 
 #include "BalcaoTeste.h"
 #include "DocumentosEntradaTeste.h"
@@ -293,6 +294,34 @@ TEST_P(ItensNoBalcao, PerguntaDaExclusaoDeixaAGradeALista) {
     EXPECT_EQ(durante, antes) << "the grid shows its rows behind the question";
     EXPECT_EQ(Linhas("SELECT COUNT(*) FROM \"Itens da os\""), QStringList{QStringLiteral("2")});
     Fecha();
+}
+
+// A row of the order's items picked on the side bar, then Excluir from the toolbar or from the
+// Edit menu: the question names the items' row, and a yes deletes that row and keeps the order.
+TEST_P(ItensNoBalcao, ExcluirComLinhaMarcadaExcluiALinha) {
+    const std::function<void()> comandos[] = {
+        [this] { Clica(janela->findChild<GBotao*>(QStringLiteral("botExclui"))); },
+        [this] { Menu("Menu_Exclui"); },
+    };
+    const char* const pecas[] = {"00000003", "00000001"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "toolbar" : "Edit menu");
+        auto* f = Abre<ModeloCadastro>("Menu_309(0)");
+        ASSERT_TRUE(f);
+        GListV* g = f->Grid().value(0);
+        MarcaLinha(g, LinhaDaPeca(g, QString::fromLatin1(pecas[i])));
+        caixas.clear();
+        comandos[i]();
+        ASSERT_EQ(caixas.size(), 1) << Todas().toStdString();
+        EXPECT_TRUE(caixas[0].contains(QStringLiteral("\"Itens da os\""))) << caixas[0].toStdString();
+        EXPECT_EQ(Linhas("SELECT COUNT(*) FROM \"Ordem de serviço\""), QStringList{QStringLiteral("1")})
+            << "the order stays";
+        EXPECT_EQ(Linhas("SELECT COUNT(*) FROM \"Itens da os\" WHERE \"Código da peça\" = ?",
+                         {QString::fromLatin1(pecas[i])}),
+                  QStringList{QStringLiteral("0")});
+        EXPECT_EQ(LinhaDaPeca(g, QString::fromLatin1(pecas[i])), -1) << "the row is gone";
+        Fecha();
+    }
 }
 
 } // namespace zorv::teste
