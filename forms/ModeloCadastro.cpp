@@ -13,7 +13,6 @@
 
 #include "Abridores.h"
 #include "ArranjoForm.h"
-#include "CaixaMensagem.h"
 #include "CicloForm.h"
 #include "ComandosCadastro.h"
 #include "ComandosCadastroInterno.h"
@@ -66,8 +65,6 @@ constexpr int kAlturaLinhaGrade = 285; // twips
 constexpr int kModoInclusaoNavegacao = 1;
 constexpr int kCacheGrade = 100;
 constexpr int kTextoCampoIlegal = 26300;
-constexpr int kTextoExcluiLinha = 152;
-constexpr int kTextoExcluiLinhas = 153;
 constexpr int kBordaSimples = 1;
 // GRecordSet::Status of a row added or edited and not yet written.
 constexpr int kRsIncluindo = 2;
@@ -324,16 +321,6 @@ void ModeloCadastro::ConfiguraGrade(int indice, GListV& grade) {
         if (QWidget* principal = ctx().shell->JanelaPrincipal(); principal && grade.Lista())
             grade.Lista()->AddControlPickedRows(principal->findChild<QWidget*>(QStringLiteral("botExclui")));
     }
-    // The question says what goes: the picked rows of this grid, and the record stays.
-    grade.Pergunta = [this, indice, &grade](const QString&) {
-        const int linhas = grade.SelectedRowsCount();
-        const QString tabela = TabelaDaGrade(indice);
-        const QString texto = linhas > 1
-                                  ? CarregaResStringParam(kTextoExcluiLinhas, QVariantList{tabela, linhas})
-                                  : CarregaResStringParam(kTextoExcluiLinha, QVariantList{tabela});
-        return CaixaMensagem(texto, CAIXA_SIM_NAO | CAIXA_PERGUNTA | CAIXA_SEGUNDO_PADRAO, ctx().g_titulo) ==
-               RESPOSTA_SIM;
-    };
     grade.SetNavigationAddMode(kModoInclusaoNavegacao);
     grade.SetCacheSize(kCacheGrade);
     const QString tabela = TabelaDaGrade(indice);

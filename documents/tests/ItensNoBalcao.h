@@ -297,7 +297,8 @@ TEST_P(ItensNoBalcao, PerguntaDaExclusaoDeixaAGradeALista) {
 }
 
 // A row of the order's items picked on the side bar, then Excluir from the toolbar or from the
-// Edit menu: the question names the items' row, and a yes deletes that row and keeps the order.
+// Edit menu: the question asked is the row's, not the record's, and a yes deletes that row and
+// keeps the order.
 TEST_P(ItensNoBalcao, ExcluirComLinhaMarcadaExcluiALinha) {
     const std::function<void()> comandos[] = {
         [this] { Clica(janela->findChild<GBotao*>(QStringLiteral("botExclui"))); },
@@ -310,10 +311,15 @@ TEST_P(ItensNoBalcao, ExcluirComLinhaMarcadaExcluiALinha) {
         ASSERT_TRUE(f);
         GListV* g = f->Grid().value(0);
         MarcaLinha(g, LinhaDaPeca(g, QString::fromLatin1(pecas[i])));
+        QStringList perguntas;
+        g->Pergunta = [&perguntas](const QString& texto) {
+            perguntas << texto;
+            return true;
+        };
         caixas.clear();
         comandos[i]();
-        ASSERT_EQ(caixas.size(), 1) << Todas().toStdString();
-        EXPECT_TRUE(caixas[0].contains(QStringLiteral("\"Itens da os\""))) << caixas[0].toStdString();
+        EXPECT_EQ(perguntas, QStringList{CarregaResString(150)}) << Todas().toStdString();
+        EXPECT_TRUE(caixas.isEmpty()) << Todas().toStdString();
         EXPECT_EQ(Linhas("SELECT COUNT(*) FROM \"Ordem de serviço\""), QStringList{QStringLiteral("1")})
             << "the order stays";
         EXPECT_EQ(Linhas("SELECT COUNT(*) FROM \"Itens da os\" WHERE \"Código da peça\" = ?",
