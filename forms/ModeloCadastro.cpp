@@ -111,7 +111,7 @@ public:
         // Closing a new record nobody typed into discards it: its fields are not left to be
         // checked or stored.
         if (form_.fechando_ && form_.NovoIntocado()) return false;
-        if ((r == Qt::MouseFocusReason && NaPropriaMoldura()) || ParaOutraJanela()) {
+        if ((r == Qt::MouseFocusReason && (NaPropriaMoldura() || NoCancela())) || ParaOutraJanela()) {
             Espera(objeto, indice);
             return false;
         }
@@ -149,6 +149,12 @@ private:
     bool NaPropriaMoldura() const {
         QMdiSubWindow* sub = Abridores::SubJanela(&form_);
         return sub && QApplication::focusWidget() == sub;
+    }
+    // A press on the main window's Cancel discards what the field holds: leaving it would check
+    // it, and in a form that saves on leaving, store what is being cancelled.
+    static bool NoCancela() {
+        const QWidget* destino = QApplication::focusWidget();
+        return destino && ctx().shell && ctx().shell->BotoesSalvaCancela().value(1) == destino;
     }
     // The field is left only when the focus comes into another control of this form.
     void Espera(QObject* campo, int indice) {

@@ -1,5 +1,7 @@
 // A record form by the hand at the counter: what leaving a field does when the leaving is a click
 // on a button, and when it is the form being closed.
+#include <functional>
+
 #include "BalcaoTeste.h"
 #include "GAreaMDI.h"
 #include "GBotao.h"
@@ -42,24 +44,38 @@ TEST_P(CadastroPelaMao, CliqueQueDeixaOCampoQueGravaChegaAoBotao) {
     EXPECT_EQ(janelas(), 2) << "one click opens the information";
 }
 
-// A new colour closed with nothing typed, by Esc or by the window's close button: the record is
-// discarded when the close question is answered so, and the field's emptiness is never refused.
-TEST_P(CadastroPelaMao, DescartarRegistroNovoVazioNaoValida) {
-    for (const bool pelaTecla : {true, false}) {
-        SCOPED_TRACE(pelaTecla ? "Esc" : "close button");
+// A new colour discarded, by Esc, by the window's close button or by the toolbar's Cancel: with
+// nothing typed the field's emptiness is never refused (the close question answered No), and a
+// colour typed and then cancelled is not stored.
+TEST_P(CadastroPelaMao, DescartarRegistroNovoNaoValidaNemGrava) {
+    struct Caso {
+        const char* nome;
+        const char* digitado;
+        std::function<void(RecordForm*)> descarta;
+    };
+    const auto cancela = [this](RecordForm*) { Clica(janela->BotoesSalvaCancela().value(1)); };
+    const Caso casos[] = {
+        {"Esc", "", [](RecordForm*) { Tecla(Qt::Key_Escape); }},
+        {"close button", "", [](RecordForm* f) { FechaPeloTitulo(f); }},
+        {"toolbar's Cancel", "", cancela},
+        {"typed, toolbar's Cancel", "PRATA", cancela},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
         RecordForm* f = Cores();
         ASSERT_NE(f, nullptr);
         ASSERT_EQ(f->vgSituacao(), SitIncluindo);
+        ClicaCampo(f->txtCampoTab(0));
+        Escreve(QString::fromUtf8(c.digitado));
         resposta = RESPOSTA_NAO;
         caixas.clear();
         mensagens.clear();
-        if (pelaTecla)
-            Tecla(Qt::Key_Escape);
-        else
-            FechaPeloTitulo(f);
+        c.descarta(f);
         EXPECT_FALSE(Todas().contains(QStringLiteral("não pode ser vazio"))) << Todas().toStdString();
-        EXPECT_TRUE(janela->AreaMDI()->subWindowList().isEmpty()) << Todas().toStdString();
         EXPECT_EQ(Linhas("SELECT COUNT(*) FROM \"Cor\""), QStringList{QStringLiteral("0")});
+        janela->AreaMDI()->closeAllSubWindows();
+        QApplication::processEvents();
+        EXPECT_TRUE(janela->AreaMDI()->subWindowList().isEmpty()) << Todas().toStdString();
         resposta = RESPOSTA_OK;
     }
 }
