@@ -42,7 +42,14 @@ protected:
         QPainter p(this);
         lista_->PintaCaixaSelecao(p);
     }
-    void mousePressEvent(QMouseEvent* ev) override { lista_->CliqueCaixa(ev, false); }
+    void mousePressEvent(QMouseEvent* ev) override {
+        // Another button's press is the grid's own, as on the rows under the box.
+        if (ev->button() != Qt::LeftButton) {
+            ev->ignore();
+            return;
+        }
+        lista_->CliqueCaixa(ev, false);
+    }
     void mouseReleaseEvent(QMouseEvent* ev) override {
         if (rect().contains(ev->position().toPoint())) lista_->CliqueCaixa(ev, false);
     }

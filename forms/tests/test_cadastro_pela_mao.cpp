@@ -80,25 +80,33 @@ TEST_P(CadastroPelaMao, DescartarRegistroNovoNaoValidaNemGrava) {
     }
 }
 
-// A right-click on a row of the grid view opens the grid's pop-up menu where the pointer is.
+// A right-click on a row of the grid view, on the current cell (under the grid's selection box)
+// or on another row, opens the grid's pop-up menu where the pointer is.
 TEST_P(CadastroPelaMao, CliqueDireitoNaLinhaAbreOMenuDaGrade) {
-    Insere("INSERT INTO \"Cor\" (\"Descrição da cor\") VALUES ('AZUL')");
+    Insere("INSERT INTO \"Cor\" (\"Descrição da cor\") VALUES ('AZUL'), ('PRATA')");
     RecordForm* f = Cores();
     ASSERT_NE(f, nullptr);
     Comando(CmdCancela);
     Comando(CmdBrowse);
     ASSERT_TRUE(f->vgEmBrowse());
     GListVLista* lista = f->grdBrowse()->Lista();
-    const QPoint p = lista->CentroCelula(0, 1);
-    ASSERT_FALSE(p.isNull());
-    QWidget* vista = lista->viewport();
-    QTest::mouseMove(vista, p);
-    QTest::mouseClick(vista, Qt::RightButton, {}, p);
-    QApplication::processEvents();
+    ClicaCelula(f->grdBrowse(), 0, 1);
     QMenu* menu = janela->MenuPropGrades();
-    ASSERT_TRUE(menu->isVisible());
-    EXPECT_LE((menu->pos() - vista->mapToGlobal(p)).manhattanLength(), 2) << "where the pointer is";
-    menu->hide();
+    for (const int linha : {0, 1}) {
+        SCOPED_TRACE(linha);
+        // The widget a person's pointer meets there, the selection box over the current cell.
+        QWidget* topo = lista->window();
+        const QPoint ponto = lista->viewport()->mapTo(topo, lista->CentroCelula(linha, 1));
+        QWidget* alvo = topo->childAt(ponto);
+        ASSERT_NE(alvo, nullptr);
+        const QPoint p = alvo->mapFrom(topo, ponto);
+        QTest::mouseMove(alvo, p);
+        QTest::mouseClick(alvo, Qt::RightButton, {}, p);
+        QApplication::processEvents();
+        ASSERT_TRUE(menu->isVisible()) << alvo->objectName().toStdString();
+        EXPECT_LE((menu->pos() - alvo->mapToGlobal(p)).manhattanLength(), 2) << "where the pointer is";
+        menu->hide();
+    }
 }
 
 } // namespace
