@@ -23,9 +23,9 @@ protected:
 };
 INSTANTIATE_TEST_SUITE_P(SQLite, CadastroPelaMao, ::testing::Values(Motor::SQLite), NomeMotorTeste);
 
-// A colour typed, then one click on the toolbar's database information: leaving the field stores
-// the colour and that same click opens the information.
-TEST_P(CadastroPelaMao, CliqueQueDeixaOCampoQueGravaChegaAoBotao) {
+// A colour typed into the grid view's new row, then one click on the toolbar's database
+// information: leaving the row stores the colour, and that same click opens the information.
+TEST_P(CadastroPelaMao, CliqueQueDeixaALinhaQueGravaChegaAoBotao) {
     GBotao* info = janela->findChild<GBotao*>(QStringLiteral("botInfo"));
     ASSERT_NE(info, nullptr);
     const auto janelas = [this] { return janela->AreaMDI()->subWindowList().size(); };
@@ -36,7 +36,11 @@ TEST_P(CadastroPelaMao, CliqueQueDeixaOCampoQueGravaChegaAoBotao) {
     QApplication::processEvents();
     RecordForm* f = Cores();
     ASSERT_NE(f, nullptr);
-    ClicaCampo(f->txtCampoTab(0));
+    Comando(CmdCancela);
+    Comando(CmdBrowse);
+    ASSERT_TRUE(f->vgEmBrowse());
+    GListV* g = f->grdBrowse();
+    ClicaCelula(g, g->ItemCount() - 1, 1);
     Escreve(QStringLiteral("PRATA"));
     CliqueDaPessoa(info);
     EXPECT_EQ(Linhas("SELECT \"Descrição da cor\" FROM \"Cor\""), QStringList{QStringLiteral("PRATA")})
