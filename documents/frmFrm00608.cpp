@@ -13,7 +13,6 @@
 #include "ConexaoAplicacao.h"
 #include "ContasOrdemServico.h"
 #include "DBox.h"
-#include "DepoisDoClique.h"
 #include "FormataCampos.h"
 #include "GBotao.h"
 #include "GColumn.h"
@@ -359,7 +358,7 @@ void frmFrm00608::CampoSaiu(int indice) {
     CarregaVariaveis(1);
     LocalizaFornecedor();
     AtualizaExibicao();
-    if (indice == 7 || indice == 8) DepoisDoClique(this, [this] { Reposition(false, true); });
+    if (indice == 7 || indice == 8) Reposition(false, true);
 }
 
 void frmFrm00608::CampoAlterado(int indice) {

@@ -14,7 +14,6 @@
 #include "LiteralSQL.h"
 #include "Numeros.h"
 #include "ParcelasNotaEntrada.h"
-#include "ReleCabecalho.h"
 #include "Relogio.h"
 #include "VbDate.h"
 #include "frmFrm00608.h"
@@ -197,7 +196,6 @@ QVariant frmFrm00608::TrataGradeItensNota(const QVariantList& Columns, int op, i
         return {};
     case RETORNO_BEFORE_DELETE:
         ItensNotaEntrada(Banco()).Exclui(ItemGravado(rs, codigo));
-        ReleCabecalhoAposGrade(*this);
         return {};
     case RETORNO_BEFORE_EDIT:
         ItensNotaEntrada(Banco()).Desfaz(ItemGravado(rs, codigo));

@@ -30,7 +30,6 @@
 #include "Recursos.h"
 #include "RegistroForms.h"
 #include "RegrasOrcamento.h"
-#include "ReleCabecalho.h"
 #include "Relogio.h"
 #include "LogoLateral.h"
 #include "Twips.h"
@@ -506,7 +505,6 @@ QVariant frmFrm00615::TrataGradeItensOrcamento(const QVariantList& Columns, int 
     case RETORNO_BEFORE_EDIT:
     case RETORNO_BEFORE_DELETE:
         RegrasOrcamento(BancoFrm00615()).Desfaz(gravado());
-        if (op == RETORNO_BEFORE_DELETE) ReleCabecalhoAposGrade(*this);
         return {};
     case RETORNO_AFTER_UPDATE: {
         const bool novo = itens_->Status() == kStatusIncluindoFrm00615;

@@ -16,7 +16,6 @@
 #include "ConexaoAplicacao.h"
 #include "Contexto.h"
 #include "DBox.h"
-#include "DepoisDoClique.h"
 #include "FormataCampos.h"
 #include "GBotao.h"
 #include "GColumn.h"
@@ -612,7 +611,7 @@ void frmOrd_serv::CampoSaiu(int indice) {
     const int s = vgSituacao();
     if (indice == 11 || indice == 12) {
         CarregaVariaveis(1);
-        DepoisDoClique(this, [this] { Reposition(false, true); });
+        Reposition(false, true);
         return;
     }
     if (s != SitIncluindo && s != SitAlterando) return;

@@ -15,7 +15,6 @@
 #include "ItensOrdemServico.h"
 #include "LiteralSQL.h"
 #include "PagamentosOrdemServico.h"
-#include "ReleCabecalho.h"
 #include "Relogio.h"
 #include "VbDate.h"
 #include "frmOrd_serv.h"
@@ -196,7 +195,6 @@ QVariant frmOrd_serv::TrataGradeItens(const QVariantList& Columns, int op, int R
     }
     case RETORNO_BEFORE_DELETE:
         ItensOrdemServico(BancoOrd_servGrades()).Exclui(ItemGravadoOrd_servGrades(rs, codigoOS));
-        ReleCabecalhoAposGrade(*this);
         return {};
     case RETORNO_BEFORE_EDIT:
         ItensOrdemServico(BancoOrd_servGrades()).Desfaz(ItemGravadoOrd_servGrades(rs, codigoOS));

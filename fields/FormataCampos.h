@@ -367,9 +367,6 @@ private:
     bool hasFocus_ = false;
     bool entradaPeloMouse_ = false;   // the focus came with a click not yet released
     bool preencheuNaEntrada_ = false; // the field was filled while the focus arrived
-    // The button of the click that brings the focus came up before the focus and the press
-    // reached the field: leaving the field before let pending events run.
-    bool soltouAntesDaEntrada_ = false;
     bool botoesTravados_ = false; // the buttons were disabled because the field refuses typing
     bool emRolagem_ = false;
     QPointer<frmGMCale> dropDown_;

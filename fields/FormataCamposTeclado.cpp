@@ -107,41 +107,26 @@ bool FormataCampos::eventFilter(QObject* objeto, QEvent* evento) {
             // Coming back from another window is no new visit of the field.
             if (!(hasFocus_ && MudaJanela(evento))) {
                 entradaPeloMouse_ = static_cast<QFocusEvent*>(evento)->reason() == Qt::MouseFocusReason;
-                if (!entradaPeloMouse_) preencheuNaEntrada_ = soltouAntesDaEntrada_ = false;
+                if (!entradaPeloMouse_) preencheuNaEntrada_ = false;
                 GotFocus();
             }
             break;
         case QEvent::FocusOut:
             if (!MudaJanela(evento)) LostFocus();
-            entradaPeloMouse_ = preencheuNaEntrada_ = soltouAntesDaEntrada_ = false;
+            entradaPeloMouse_ = preencheuNaEntrada_ = false;
             break;
         case QEvent::MouseButtonRelease:
             // A field entered by a click has its whole text selected, as Tab leaves it, so what
             // the user types replaces it instead of landing where the click fell; a drag keeps
             // what it selected, and the next click places the caret.
-            if (!hasFocus_) {
-                // The click's release overtook its press while the field left before ran
-                // pending events: the press still to come would only drop the selection.
-                soltouAntesDaEntrada_ = true;
-                break;
-            }
             if (entradaPeloMouse_ && (preencheuNaEntrada_ || SelecionaAoEntrar()))
                 if (auto* edit = qobject_cast<QLineEdit*>(pri); edit && !edit->hasSelectedText())
                     edit->selectAll();
             entradaPeloMouse_ = preencheuNaEntrada_ = false;
             break;
-        case QEvent::MouseButtonPress: {
+        case QEvent::MouseButtonPress:
             MouseDown();
-            const bool soltou = soltouAntesDaEntrada_;
-            soltouAntesDaEntrada_ = false;
-            if (soltou && entradaPeloMouse_ && (preencheuNaEntrada_ || SelecionaAoEntrar()) &&
-                qobject_cast<QLineEdit*>(pri)) {
-                entradaPeloMouse_ = preencheuNaEntrada_ = false;
-                qobject_cast<QLineEdit*>(pri)->selectAll();
-                return true;
-            }
             break;
-        }
         default:
             break;
         }

@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScopedValueRollback>
 
 #include "Abridores.h"
 #include "ArranjoForm.h"
@@ -29,6 +30,7 @@
 #include "GTable.h"
 #include "GTables.h"
 #include "LogoLateral.h"
+#include "ModeloCadastroSaida.h"
 #include "Numeros.h"
 #include "Recursos.h"
 #include "ServicosCadastro.h"
@@ -93,77 +95,6 @@ void MostraNaCaixa(const GErro& e, const QString& funcao, const QString& origem)
 }
 
 } // namespace
-
-// Sees a field's focus leave after its controller has formatted the field. A focus that only
-// goes to another window, top-level or document, is no leaving: a field left for another document
-// window is left when the focus comes back to another control of this form, before that control
-// takes it, as a move inside the form would; coming back to the field itself leaves nothing.
-class ModeloCadastro::FiltroSaida : public QObject {
-public:
-    explicit FiltroSaida(ModeloCadastro& form) : form_(form), volta_(*this) {}
-    bool eventFilter(QObject* objeto, QEvent* evento) override {
-        if (evento->type() != QEvent::FocusOut || form_.vgPriVez()) return false;
-        const Qt::FocusReason r = static_cast<QFocusEvent*>(evento)->reason();
-        if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) return false;
-        const int indice = objeto->property("zorvCampo").toInt();
-        Solta();
-        if (ParaOutraJanela()) {
-            deixado_ = qobject_cast<QWidget*>(objeto);
-            indiceDeixado_ = indice;
-            qApp->installEventFilter(&volta_);
-            return false;
-        }
-        form_.CampoSaiu(indice);
-        return false;
-    }
-
-private:
-    // Sees, over the whole program, the focus come into a control while a field waits.
-    class Volta : public QObject {
-    public:
-        explicit Volta(FiltroSaida& filtro) : filtro_(filtro) {}
-        bool eventFilter(QObject* objeto, QEvent* evento) override {
-            return evento->type() == QEvent::FocusIn && filtro_.Voltou(objeto);
-        }
-
-    private:
-        FiltroSaida& filtro_;
-    };
-
-    // Activating another document window first takes the active state from this one, which then
-    // clears the focus (menu, next-window key); a click gives the focus straight to the other's
-    // control, before the other window is activated.
-    bool ParaOutraJanela() const {
-        QMdiSubWindow* sub = Abridores::SubJanela(&form_);
-        if (!sub) return false;
-        QWidget* destino = QApplication::focusWidget();
-        if (!destino) return !(sub->windowState() & Qt::WindowActive);
-        QMdiSubWindow* outra = Abridores::SubJanela(destino);
-        return outra && outra != sub;
-    }
-    void Solta() {
-        deixado_ = nullptr;
-        qApp->removeEventFilter(&volta_);
-    }
-    // True when the control must not take the focus: the question put it back in the field.
-    bool Voltou(QObject* objeto) {
-        auto* w = qobject_cast<QWidget*>(objeto);
-        // The form itself and its window's frame pass the focus on to a control.
-        if (!w || w != QApplication::focusWidget() || !form_.isAncestorOf(w) || form_.descarregado_)
-            return false;
-        const QPointer<QWidget> campo = deixado_;
-        const int indice = indiceDeixado_;
-        Solta();
-        if (!campo || w == campo || campo->isAncestorOf(w) || form_.vgPriVez()) return false;
-        form_.CampoSaiu(indice);
-        return QApplication::focusWidget() != w;
-    }
-
-    ModeloCadastro& form_;
-    Volta volta_;
-    QPointer<QWidget> deixado_;
-    int indiceDeixado_ = 0;
-};
 
 // KeyPreview: the application's keys reach the form before the control with the focus, so
 // Esc closes it from anywhere but a row edit of a grid.
@@ -298,9 +229,14 @@ void ModeloCadastro::ConfiguraGrade(int indice, GListV& grade) {
         l->Define(PropGrade::FullRowSelect, false);
         l->Define(PropGrade::BorderStyle, kBordaSimples);
     }
-    if (ctx().shell)
+    if (ctx().shell) {
         for (QWidget* botao : ctx().shell->BotoesSalvaCancela())
             grade.AddControlIgnoreFocus(botao);
+        // The toolbar's delete, clicked with rows picked, deletes those rows as Ctrl+E in the
+        // grid does, not the whole record.
+        if (QWidget* principal = ctx().shell->JanelaPrincipal(); principal && grade.Lista())
+            grade.Lista()->AddControlPickedRows(principal->findChild<QWidget*>(QStringLiteral("botExclui")));
+    }
     grade.SetNavigationAddMode(kModoInclusaoNavegacao);
     grade.SetCacheSize(kCacheGrade);
     const QString tabela = TabelaDaGrade(indice);
@@ -405,27 +341,16 @@ QString ModeloCadastro::ExecutaCodigo(int codigo, short& coluna) {
         CarregaVariaveis(1);
         QString msg = Valida(coluna);
         if (msg.isEmpty()) msg = CampoIlegal(coluna);
+        // No events are run here either: a save run by leaving a field for a button would hand
+        // that click's release to the program before its press.
         if (!msg.isEmpty() && !vgEmBrowse())
             if (FormataCampos* c = txtCampoTab(coluna - 1)) c->SetFocus();
-        GuardaPriVez guarda(*this);
-        QCoreApplication::processEvents();
         return msg;
     }
-    case ExNovoRegistro: {
-        RecordForm::ExecutaCodigo(codigo, coluna);
-        if (PriVezNaEntrada() == 0) CarregaVariaveis(1);
-        if (chaveContada_.isEmpty() || vgSituacao() != SitIncluindo) return {};
-        if (!chaveReservada_) {
-            ServicosCadastro* s = Cadastro();
-            if (!s) return {};
-            chaveValor_ = s->ProximoSequencial(vgIdentTab(), chaveContada_, QString(), 1, {});
-            chaveReservada_ = true;
-            chaveGrade_.clear();
-        }
-        MostraChaveReservada(chaveValor_);
-        CarregaVariaveis(1);
+    case ExNovoRegistro:
+        NovoRegistro(codigo, coluna);
+        textosDoNovo_ = TextosDosCampos();
         return {};
-    }
     case ExCarregaVariaveis:
         CarregaVariaveis(0);
         AtualizaExibicao();
@@ -441,11 +366,10 @@ QString ModeloCadastro::ExecutaCodigo(int codigo, short& coluna) {
             RecordForm::ExecutaCodigo(codigo, coluna);
         else
             MostraRegistroSemReler();
+        // No events are run here: a record re-shown while a click moves the focus (a field or a
+        // grid row left for a button) would take the click's release before its press.
         CarregaVariaveis(0);
-        QWidget* ativo = QApplication::focusWidget();
-        auto* grade = ativo ? qobject_cast<GListV*>(ativo) : nullptr;
-        if (vgSituacao() == SitVendo && FormAtivo() == this && ativo && !(grade && grade->PreEditing()))
-            QCoreApplication::processEvents();
+        cabecalhoPendente_ = false;
         return {};
     }
     case ExConfirmaChave:
@@ -462,6 +386,32 @@ QString ModeloCadastro::ExecutaCodigo(int codigo, short& coluna) {
     default:
         return RecordForm::ExecutaCodigo(codigo, coluna);
     }
+}
+
+void ModeloCadastro::NovoRegistro(int codigo, short& coluna) {
+    RecordForm::ExecutaCodigo(codigo, coluna);
+    if (PriVezNaEntrada() == 0) CarregaVariaveis(1);
+    if (chaveContada_.isEmpty() || vgSituacao() != SitIncluindo) return;
+    if (!chaveReservada_) {
+        ServicosCadastro* s = Cadastro();
+        if (!s) return;
+        chaveValor_ = s->ProximoSequencial(vgIdentTab(), chaveContada_, QString(), 1, {});
+        chaveReservada_ = true;
+        chaveGrade_.clear();
+    }
+    MostraChaveReservada(chaveValor_);
+    CarregaVariaveis(1);
+}
+
+QStringList ModeloCadastro::TextosDosCampos() const {
+    QStringList textos;
+    for (const FormataCampos* c : Campos())
+        textos << (c ? c->Text() : QString());
+    return textos;
+}
+
+bool ModeloCadastro::NovoIntocado() const {
+    return vgSituacao() == SitIncluindo && TextosDosCampos() == textosDoNovo_;
 }
 
 // A date or time that was typed but is none (31/02, 25:99) would be stored as no value: it is
@@ -495,6 +445,8 @@ QVariant ModeloCadastro::TrataGrades(int indice, const QVariantList& Columns, in
     GuardaPriVez guarda(*this);
     const bool valorCelula = codigo == RETORNO_GET_COLUMN_VALUE;
     int saida = valorCelula ? 0 : ColunaSaida;
+    // The row's rules write the header row (its totals) as the row is deleted or stored.
+    if (codigo == RETORNO_BEFORE_DELETE || codigo == RETORNO_AFTER_UPDATE) ReleCabecalhoAposGrade();
     try {
         const QVariant r =
             declaradas_[size_t(indice)].retorno(indice, Columns, codigo, Row, Column, IsValid, saida, ErrorMessage);
@@ -509,6 +461,23 @@ QVariant ModeloCadastro::TrataGrades(int indice, const QVariantList& Columns, in
         IsValid = false;
         return {};
     }
+}
+
+// Once the grid's operation is over (its transaction committed or rolled back), a record being
+// viewed is shown again, unless something showed it meanwhile: a row deleted by the Excluir
+// command raises no status change that would. The rows of one operation show it once.
+void ModeloCadastro::ReleCabecalhoAposGrade() {
+    if (cabecalhoPendente_) return;
+    cabecalhoPendente_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!cabecalhoPendente_) return;
+            cabecalhoPendente_ = false;
+            if (vgSituacao() == SitVendo && !descarregado_)
+                Reposition(false, vgTemAlteracaoGrids() == kFalso);
+        },
+        Qt::QueuedConnection);
 }
 
 QVariant ModeloCadastro::ReservaChaveGrade(const QString& tabela, const QString& coluna, const QVariantList& partes) {
@@ -679,7 +648,10 @@ void ModeloCadastro::paintEvent(QPaintEvent* evento) {
 // Unload: RecordForm's close (the question, FinalizaForm), then the
 // controllers, the grids' recordsets and the grids are released.
 void ModeloCadastro::closeEvent(QCloseEvent* evento) {
-    RecordForm::closeEvent(evento);
+    {
+        const QScopedValueRollback<bool> fechando(fechando_, true);
+        RecordForm::closeEvent(evento);
+    }
     if (!evento->isAccepted() || descarregado_) return;
     descarregado_ = true;
     Ignora([this] {

@@ -206,7 +206,13 @@ private:
     // Cancels the pending edits of the form's own recordsets; the table of the first.
     QString CancelaPendentes();
     void MostraRegistroSemReler();
+    // Code 4's steps: the new record's fields and its counted key.
+    void NovoRegistro(int codigo, short& coluna);
+    QStringList TextosDosCampos() const;
+    // Inserting, and every field shows what code 4 left in it.
+    bool NovoIntocado() const;
     void EventoTransacao(int passo);
+    void ReleCabecalhoAposGrade();
     int NivelTransacao() const;
     void FechaGrades();
 
@@ -223,6 +229,11 @@ private:
     bool gradesCongeladas_ = false;
     bool descarregado_ = false;
     bool ativacaoLigada_ = false;
+    bool fechando_ = false;
+    // A grid wrote the header row and the record has not been shown since.
+    bool cabecalhoPendente_ = false;
+    // The fields' texts as code 4 left them.
+    QStringList textosDoNovo_;
 };
 
 } // namespace zorv

@@ -130,7 +130,11 @@ void GListVBarraLateral::mousePressEvent(QMouseEvent* ev) {
     const bool insercao = g_->Valor(PropGrade::AllowInsert).toBool();
     const int limite = insercao ? n - 1 : n;
     if (acerto >= limite || acerto > g_->TopRow() + g_->LinhasPorPagina()) return;
-    if ((fonte->Editing() || fonte->PreEditing()) && fonte->EndRowEdit(true, true)) return;
+    if (fonte->Editing() || fonte->PreEditing()) {
+        // The row is picked with the keyboard in the grid, where Delete and Ctrl+E act on it.
+        g_->TiraFocoDoEditor();
+        if (fonte->EndRowEdit(true, true)) return;
+    }
     QList<int>& sel = g_->linhasSel_;
     QSet<int>& conj = g_->setLinhas_;
     if ((shift & 1) && !sel.isEmpty()) {

@@ -42,7 +42,14 @@ protected:
         QPainter p(this);
         lista_->PintaCaixaSelecao(p);
     }
-    void mousePressEvent(QMouseEvent* ev) override { lista_->CliqueCaixa(ev, false); }
+    void mousePressEvent(QMouseEvent* ev) override {
+        // Another button's press is the grid's own, as on the rows under the box.
+        if (ev->button() != Qt::LeftButton) {
+            ev->ignore();
+            return;
+        }
+        lista_->CliqueCaixa(ev, false);
+    }
     void mouseReleaseEvent(QMouseEvent* ev) override {
         if (rect().contains(ev->position().toPoint())) lista_->CliqueCaixa(ev, false);
     }
@@ -698,10 +705,14 @@ void GListVLista::LayoutFilterBar() {
 }
 
 void GListVLista::FreezeListView(bool esconde) {
-    ++congelado_;
-    if (congelado_ > 1) return;
+    if (congelado_ > 0) {
+        ++congelado_;
+        return;
+    }
     auto* c = static_cast<CoberturaGrade*>(cobertura_);
+    // The still image is taken before the grid counts as frozen: a frozen grid paints no rows.
     c->imagem = grab();
+    congelado_ = 1;
     c->guiaX = c->guiaY = -1;
     c->setGeometry(rect());
     c->show();

@@ -155,6 +155,9 @@ public:
     bool FormAtivo() const;
     bool FiltroComFoco() const;
     void AddControlIgnoreFocus(QWidget* controle);
+    // A control that acts on the rows picked on the side bar (the main window's delete): while
+    // rows are picked, a click on it leaves them picked and the keyboard in the grid.
+    void AddControlPickedRows(QWidget* controle);
     // Sends one key as the list receives it: KeyDown, then KeyPress, then KeyUp (Windows codes).
     void TeclaLista(int vk, int shift);
 
@@ -237,6 +240,10 @@ private:
     void MudaLinhaFocada(int nova);
     void PintaCaixaSelecao(QPainter& p);
     void MoveCaixaForaDeVista();
+    // The keyboard leaves the cell editor for the selection box: hiding the editor that holds
+    // it would send it out of the grid (to the form's first field), whose leaving ends the row
+    // edit again.
+    void TiraFocoDoEditor();
     void PosicionaEditor();
     void DefineGuia(int x, int y); // dotted guide on the still image; -1 none
     QWidget* FormPai() const;
@@ -298,6 +305,8 @@ private:
     int alturaFiltro_ = 0; // twips
     bool selecaoInicialPendente_ = false;
     QList<QPointer<QWidget>> ignoraFoco_;
+    QList<QPointer<QWidget>> agemNasMarcadas_;
+    QPointer<QWidget> marcadasClicado_; // the one of them that took the keyboard back last
     mutable QHash<quint32, QColor> coresResolvidas_;
     QColor fundoCaixa_; // the colour the selection box was last filled with
     // The cells' font (whole points) and the font it was made from: made once, not per cell.

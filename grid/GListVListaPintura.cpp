@@ -171,6 +171,12 @@ bool GListVLista::viewportEvent(QEvent* e) {
         return true;
     }
     case QEvent::MouseButtonPress:
+        // Another button's press is the grid's own, as on its frame: it goes on to the grid,
+        // whose form opens its pop-up menu there.
+        if (static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) {
+            e->ignore();
+            return false;
+        }
         if (!Congelada()) MousePressLista(static_cast<QMouseEvent*>(e));
         return true;
     case QEvent::MouseButtonDblClick:

@@ -84,13 +84,7 @@ void GListVLista::SyncEditor() {
             const bool mesmaCelula =
                 editando && fonte_->EditRow() == linhaAtual_ && fonte_->EditCol() == col_;
             if (!mesmaCelula) {
-                // Hiding the editor that has the focus would send it out of the grid, whose
-                // leaving ends the row edit again.
-                if (suporte_->isAncestorOf(QApplication::focusWidget())) {
-                    ajustandoFoco_ = true;
-                    caixa_->setFocus();
-                    ajustandoFoco_ = false;
-                }
+                TiraFocoDoEditor();
                 suporte_->hide();
             }
             caixa_->setGeometry(nova);
@@ -102,6 +96,13 @@ void GListVLista::SyncEditor() {
         MoveCaixaForaDeVista();
     }
     sincronizando_ = false;
+}
+
+void GListVLista::TiraFocoDoEditor() {
+    if (!suporte_->isAncestorOf(QApplication::focusWidget())) return;
+    ajustandoFoco_ = true;
+    caixa_->setFocus();
+    ajustandoFoco_ = false;
 }
 
 void GListVLista::PosicionaEditor() {
@@ -335,6 +336,10 @@ void GListVLista::AddControlIgnoreFocus(QWidget* controle) {
     if (controle) ignoraFoco_.append(controle);
 }
 
+void GListVLista::AddControlPickedRows(QWidget* controle) {
+    if (controle) agemNasMarcadas_.append(controle);
+}
+
 void GListVLista::FocoMudou(QWidget* antigo, QWidget* novo) {
     const bool antes = EhDaGrade(antigo);
     const bool agora = EhDaGrade(novo);
@@ -365,17 +370,30 @@ void GListVLista::FocoEntrou() {
 
 void GListVLista::FocoSaiu(QWidget* novo) {
     const bool formAtivo = FormAtivo();
-    auto ignorado = [this](QWidget* w) {
-        for (const QPointer<QWidget>& p : ignoraFoco_)
+    const auto consta = [](const QList<QPointer<QWidget>>& controles, QWidget* w) {
+        for (const QPointer<QWidget>& p : controles)
             if (p && (p == w || p->isAncestorOf(w))) return true;
         return false;
+    };
+    // A flat button hands the focus to its toolbar as its click ends: still the same click.
+    const QPointer<QWidget> clicado = marcadasClicado_;
+    marcadasClicado_ = nullptr;
+    const auto ignorado = [&](QWidget* w) {
+        if (consta(ignoraFoco_, w)) return true;
+        if (linhasSel_.isEmpty()) return false;
+        if (consta(agemNasMarcadas_, w)) {
+            marcadasClicado_ = w;
+            return true;
+        }
+        return clicado && w == clicado->parentWidget();
     };
     // A click on no control of the form hands the focus to the form or its window, which give
     // it back to their last control: the row is not left for anything, so nothing is saved.
     if (novo && novo->isAncestorOf(this)) return;
     if (fonte_) fonte_->FocoDaGrade(false);
     if (novo && formAtivo && ignorado(novo)) {
-        // A registered button (save, cancel) acts on the grid's pending row: keep the focus here.
+        // A registered button acts on the grid's pending row (save, cancel) or on its picked rows
+        // (delete): keep the focus here.
         caixa_->setFocus();
         return;
     }

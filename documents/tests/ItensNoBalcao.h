@@ -6,7 +6,7 @@
 #include <QSqlRecord>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
+#include <functional>
 
 #include "BalcaoTeste.h"
 #include "DocumentosEntradaTeste.h"
@@ -67,31 +67,12 @@ protected:
         Escreve(texto);
     }
     static void Aba(QTabWidget* abas, int i) { Clica(abas->tabBar(), abas->tabBar()->tabRect(i).center()); }
-    // A grid row typed from its first cell: Tab between the cells, Enter at the end, Down to
-    // leave the row.
-    static void LinhaNaGrade(GListV* g, const QStringList& celulas) {
-        ClicaCelula(g, g->ItemCount() - 1, 1);
-        for (int i = 0; i < celulas.size(); ++i) {
-            if (i > 0) Tecla(Qt::Key_Tab);
-            if (!celulas[i].isEmpty()) Escreve(celulas[i]);
-        }
-        Tecla(Qt::Key_Return);
-        Tecla(Qt::Key_Down);
-    }
     // A cell of a stored row typed over, the row left by Down.
     static void Celula(GListV* g, int linha, int coluna, const QString& texto) {
         ClicaCelula(g, linha, coluna);
         Escreve(texto);
         Tecla(Qt::Key_Return);
         Tecla(Qt::Key_Down);
-    }
-    // A click as it reaches a busy program: the release waits behind the press and comes
-    // whenever the program next lets events run, even while it still handles the press.
-    static void CliqueDaPessoa(QWidget* w) {
-        const QPoint p = w->rect().center();
-        QTimer::singleShot(0, w, [w, p] { QTest::mouseRelease(w, Qt::LeftButton, {}, p); });
-        QTest::mousePress(w, Qt::LeftButton, {}, p);
-        QApplication::processEvents();
     }
     // The row a part stands on: the grid's rows come in the engine's order.
     static int LinhaDaPeca(GListV* g, const QString& codigo) {
@@ -246,6 +227,105 @@ TEST_P(ItensNoBalcao, GerarNoPrimeiroClique) {
         EXPECT_TRUE(Todas().isEmpty()) << Todas().toStdString();
         EXPECT_EQ(Linhas(c.sql).size(), 3) << "one click generates the series";
         EXPECT_EQ(f->Grid().value(1)->ListCount(), 3) << "and the grid shows it";
+        Fecha();
+    }
+}
+
+// An item typed into the quotation and left by one click on its print button: the row is stored
+// and that same click prints.
+TEST_P(ItensNoBalcao, ImprimeNoPrimeiroCliqueAposItem) {
+    auto* f = Abre<ModeloCadastro>("Menu_309(2)");
+    ASSERT_TRUE(f);
+    GListV* g = f->Grid().value(0);
+    ClicaCelula(g, g->ItemCount() - 1, 1);
+    Escreve(QStringLiteral("00000002"));
+    for (const char* celula : {"1", "63,70"}) {
+        Tecla(Qt::Key_Tab);
+        Escreve(QString::fromUtf8(celula));
+    }
+    GBotao* imprime = f->findChild<GBotao*>(QStringLiteral("Botao(0)"));
+    ASSERT_NE(imprime, nullptr);
+    const qsizetype janelas = janela->AreaMDI()->subWindowList().size();
+    CliqueDaPessoa(imprime);
+    EXPECT_EQ(Linhas("SELECT COUNT(*) FROM \"Itens do orçamento\""), QStringList{QStringLiteral("3")})
+        << Todas().toStdString();
+    EXPECT_EQ(janela->AreaMDI()->subWindowList().size(), janelas + 1) << "one click opens the print";
+    Fecha();
+}
+
+// A row picked on the items grid's side bar while the new row's cell editor is still open: the
+// keyboard stays in the grid on that row, and Delete takes the row (its question answered yes).
+TEST_P(ItensNoBalcao, LinhaMarcadaComEditorAbertoFicaComOTeclado) {
+    auto* f = Abre<ModeloCadastro>("Menu_309(0)");
+    ASSERT_TRUE(f);
+    GListV* g = f->Grid().value(0);
+    LinhaNaGrade(g, {"00000002", "", "1"});
+    const int nova = LinhaDaPeca(g, QStringLiteral("00000002"));
+    ASSERT_GE(nova, 0) << Todas().toStdString();
+    ASSERT_TRUE(g->PreEditing()) << "the new row's cell editor is open";
+    MarcaLinha(g, nova);
+    ASSERT_NE(Foco(), nullptr);
+    EXPECT_TRUE(g->isAncestorOf(Foco())) << "the keyboard went to " << NomeFoco().toStdString();
+    EXPECT_EQ(g->SelectedRowsCount(), 1);
+    int perguntas = 0;
+    g->Pergunta = [&perguntas](const QString&) { return ++perguntas > 0; };
+    Tecla(Qt::Key_Delete);
+    EXPECT_EQ(perguntas, 1);
+    EXPECT_EQ(LinhaDaPeca(g, QStringLiteral("00000002")), -1) << "the row is gone";
+    EXPECT_EQ(Linhas("SELECT COUNT(*) FROM \"Itens da os\""), QStringList{QStringLiteral("2")});
+    Fecha();
+}
+
+// While the delete question of a picked row is open the items grid still shows its rows, as it
+// showed them when the question was asked.
+TEST_P(ItensNoBalcao, PerguntaDaExclusaoDeixaAGradeALista) {
+    auto* f = Abre<ModeloCadastro>("Menu_309(0)");
+    ASSERT_TRUE(f);
+    GListV* g = f->Grid().value(0);
+    MarcaLinha(g, LinhaDaPeca(g, QStringLiteral("00000003")));
+    const QImage antes = g->grab().toImage();
+    QImage durante;
+    g->Pergunta = [&](const QString&) {
+        durante = g->grab().toImage();
+        return false;
+    };
+    Tecla(Qt::Key_E, Qt::ControlModifier);
+    ASSERT_FALSE(durante.isNull()) << "the row's question was asked";
+    EXPECT_EQ(durante, antes) << "the grid shows its rows behind the question";
+    EXPECT_EQ(Linhas("SELECT COUNT(*) FROM \"Itens da os\""), QStringList{QStringLiteral("2")});
+    Fecha();
+}
+
+// A row of the order's items picked on the side bar, then Excluir from the toolbar or from the
+// Edit menu: the question asked is the row's, not the record's, and a yes deletes that row and
+// keeps the order.
+TEST_P(ItensNoBalcao, ExcluirComLinhaMarcadaExcluiALinha) {
+    const std::function<void()> comandos[] = {
+        [this] { Clica(janela->findChild<GBotao*>(QStringLiteral("botExclui"))); },
+        [this] { Menu("Menu_Exclui"); },
+    };
+    const char* const pecas[] = {"00000003", "00000001"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "toolbar" : "Edit menu");
+        auto* f = Abre<ModeloCadastro>("Menu_309(0)");
+        ASSERT_TRUE(f);
+        GListV* g = f->Grid().value(0);
+        MarcaLinha(g, LinhaDaPeca(g, QString::fromLatin1(pecas[i])));
+        QStringList perguntas;
+        g->Pergunta = [&perguntas](const QString& texto) {
+            perguntas << texto;
+            return true;
+        };
+        caixas.clear();
+        comandos[i]();
+        EXPECT_EQ(perguntas, QStringList{CarregaResString(150)}) << Todas().toStdString();
+        EXPECT_TRUE(caixas.isEmpty()) << Todas().toStdString();
+        EXPECT_EQ(Linhas("SELECT COUNT(*) FROM \"Ordem de serviço\""), QStringList{QStringLiteral("1")})
+            << "the order stays";
+        EXPECT_EQ(Linhas("SELECT COUNT(*) FROM \"Itens da os\" WHERE \"Código da peça\" = ?",
+                         {QString::fromLatin1(pecas[i])}),
+                  QStringList{QStringLiteral("0")});
+        EXPECT_EQ(LinhaDaPeca(g, QString::fromLatin1(pecas[i])), -1) << "the row is gone";
         Fecha();
     }
 }

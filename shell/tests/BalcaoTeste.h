@@ -7,7 +7,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 
+#include "Abridores.h"
 #include "DBox.h"
 #include "GListV.h"
 #include "GListVLista.h"
@@ -21,6 +23,7 @@
 #include "RegistroOrcamentoNota.h"
 #include "RegistroReceber.h"
 #include "RelogioFixo.h"
+#include "TituloDaJanela.h"
 #include "frmFrm00651.h"
 #include "frmOrd_serv.h"
 
@@ -93,6 +96,35 @@ protected:
         const QPoint p = l->CentroCelula(linha, coluna);
         ASSERT_FALSE(p.isNull()) << "cell " << linha << "," << coluna << " is off screen";
         Clica(l->viewport(), p, duplo);
+    }
+    // A click as it reaches a busy program: the release waits behind the press and comes
+    // whenever the program next lets events run, even while it still handles the press.
+    static void CliqueDaPessoa(QWidget* w) {
+        const QPoint p = w->rect().center();
+        Reativa();
+        QTimer::singleShot(0, w, [w, p] { QTest::mouseRelease(w, Qt::LeftButton, {}, p); });
+        QTest::mousePress(w, Qt::LeftButton, {}, p);
+        QApplication::processEvents();
+    }
+    // A grid row typed from a cell of its new row (the first unless told): Tab between the
+    // cells, Enter at the end, Down to leave the row.
+    static void LinhaNaGrade(GListV* g, const QStringList& celulas, int coluna = 1) {
+        ClicaCelula(g, g->ItemCount() - 1, coluna);
+        for (int i = 0; i < celulas.size(); ++i) {
+            if (i > 0) Tecla(Qt::Key_Tab);
+            if (!celulas[i].isEmpty()) Escreve(celulas[i]);
+        }
+        Tecla(Qt::Key_Return);
+        Tecla(Qt::Key_Down);
+    }
+    // A form's document window closed by its title bar's close button, the pointer brought
+    // over it first.
+    static void FechaPeloTitulo(QWidget* form) {
+        QMdiSubWindow* sub = Abridores::SubJanela(form);
+        ASSERT_NE(sub, nullptr);
+        const QPoint p = BotaoFecharDaJanela(sub);
+        QTest::mouseMove(sub, p);
+        Clica(sub, p);
     }
     // The field's own line edit; a click into it lands where a person clicks, on its left.
     static QLineEdit* Linha(FormataCampos* c) { return qobject_cast<QLineEdit*>(c->CtPriWidget()); }

@@ -35,17 +35,6 @@ protected:
         mensagens.clear();
         caixas.clear();
     }
-    // A grid row typed from its first cell: Tab between the cells, Enter at the end, Down to
-    // leave the row.
-    static void LinhaNaGrade(GListV* g, const QStringList& celulas) {
-        ClicaCelula(g, g->ItemCount() - 1, 1);
-        for (int i = 0; i < celulas.size(); ++i) {
-            if (i > 0) Tecla(Qt::Key_Tab);
-            if (!celulas[i].isEmpty()) Escreve(celulas[i]);
-        }
-        Tecla(Qt::Key_Return);
-        Tecla(Qt::Key_Down);
-    }
     static void Aba(QTabWidget* abas, int i) { Clica(abas->tabBar(), abas->tabBar()->tabRect(i).center()); }
     // A double-click as a person makes it on a cell: the first click reaches the grid, the
     // second the cell's editor that the first one opened over it.
