@@ -80,10 +80,8 @@ protected:
         ClicaCampo(f->txtCampoTab(i));
         Escreve(texto);
     }
-    // Clicks as a busy window system delivers them. Into a box: the button is already up when the
-    // press arrives, so the release waits in the queue for the first moment events run. On a
-    // button: the release waits behind the press and comes whenever the program next lets events
-    // run, even while it still handles the press.
+    // A click into a box as a busy window system delivers it: the button is already up when the
+    // press arrives, so the release waits in the queue for the first moment events run.
     static void CliqueAntesDoFoco(QWidget* w, QPoint p) {
         Reativa();
         QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, p, w->mapToGlobal(p),
@@ -91,25 +89,7 @@ protected:
         QTest::mousePress(w, Qt::LeftButton, {}, p);
         QApplication::processEvents();
     }
-    static void CliqueNoBotao(QWidget* w) {
-        const QPoint p = w->rect().center();
-        Reativa();
-        QTimer::singleShot(0, w, [w, p] { QTest::mouseRelease(w, Qt::LeftButton, {}, p); });
-        QTest::mousePress(w, Qt::LeftButton, {}, p);
-        QApplication::processEvents();
-    }
     static void Aba(QTabWidget* abas, int i) { Clica(abas->tabBar(), abas->tabBar()->tabRect(i).center()); }
-    // A grid row typed from its first cell: Tab between the cells, Enter at the end.
-    static void LinhaNaGrade(GListV* g, const QStringList& celulas, int coluna = 1) {
-        ClicaCelula(g, g->ItemCount() - 1, coluna);
-        for (int i = 0; i < celulas.size(); ++i) {
-            if (i > 0) Tecla(Qt::Key_Tab);
-            if (!celulas[i].isEmpty()) Escreve(celulas[i]);
-        }
-        // Enter ends the last cell (a list's pick), leaving the row stores it.
-        Tecla(Qt::Key_Return);
-        Tecla(Qt::Key_Down);
-    }
     // A cell of a stored row typed over, the row left by Down.
     static void Celula(GListV* g, int linha, int coluna, const QString& texto) {
         ClicaCelula(g, linha, coluna);
@@ -386,7 +366,7 @@ protected:
         Escreve(numero);
         EXPECT_EQ(parcelas->text(), numero);
         ASSERT_NE(gerar, nullptr);
-        CliqueNoBotao(gerar);
+        CliqueDaPessoa(gerar);
         EXPECT_TRUE(f->isVisible());
     }
 

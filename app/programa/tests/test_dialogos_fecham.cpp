@@ -2,35 +2,18 @@
 // close button clicked, Esc pressed. Each case opens the dialog as a person does and then looks
 // for any document window still standing in the main window.
 #include <QMdiSubWindow>
-#include <QStyle>
-#include <QStyleOptionTitleBar>
 
 #include "Abridores.h"
 #include "Comandos.h"
 #include "GAreaMDI.h"
 #include "GBotao.h"
 #include "ProgramaTeste.h"
+#include "TituloDaJanela.h"
 
 using namespace zorv;
 using namespace zorv::teste;
 
 namespace {
-
-// The centre of a document window's title-bar close button, in the window's coordinates.
-QPoint BotaoFecharDaJanela(QMdiSubWindow* janela) {
-    QStyleOptionTitleBar opcao;
-    opcao.initFrom(janela);
-    opcao.subControls = QStyle::SC_All;
-    opcao.titleBarFlags = janela->windowFlags();
-    opcao.titleBarState = int(janela->windowState());
-    opcao.text = janela->windowTitle();
-    const int borda = janela->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, janela);
-    const int altura = janela->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opcao, janela);
-    opcao.rect = QRect(borda, borda, janela->width() - 2 * borda, altura);
-    return janela->style()
-        ->subControlRect(QStyle::CC_TitleBar, &opcao, QStyle::SC_TitleBarCloseButton, janela)
-        .center();
-}
 
 enum class ComoFecha { BotaoDoForm, TituloDaJanela, Esc };
 
