@@ -57,29 +57,6 @@ protected:
     // The rows a test wrote by SQL, as another station would: the key counters follow them.
     void Contadores() { ReconstroiContadores(*banco); }
 
-    // A form of the Cadastros menu, opened by its entry.
-    template <typename T> T* Abre(const char* menu) {
-        Menu(menu);
-        return Ativo<T>();
-    }
-    static void CampoTexto(FormataCampos* c, const QString& texto) {
-        ClicaCampo(c);
-        Escreve(texto);
-    }
-    static void Aba(QTabWidget* abas, int i) { Clica(abas->tabBar(), abas->tabBar()->tabRect(i).center()); }
-    // A cell of a stored row typed over, the row left by Down.
-    static void Celula(GListV* g, int linha, int coluna, const QString& texto) {
-        ClicaCelula(g, linha, coluna);
-        Escreve(texto);
-        Tecla(Qt::Key_Return);
-        Tecla(Qt::Key_Down);
-    }
-    // The row a part stands on: the grid's rows come in the engine's order.
-    static int LinhaDaPeca(GListV* g, const QString& codigo) {
-        for (int l = 0; l < g->ListCount(); ++l)
-            if (g->TextoCelula(l, 1).contains(codigo)) return l;
-        return -1;
-    }
     // A row picked on the grid's side bar, as a click there picks it.
     static void MarcaLinha(GListV* g, int linha) {
         GListVLista* l = g->Lista();

@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -117,6 +120,33 @@ protected:
         Tecla(Qt::Key_Return);
         Tecla(Qt::Key_Down);
     }
+    // A click into a box as a busy window system delivers it: the button is already up when the
+    // press arrives, so the release waits in the queue for the first moment events run.
+    static void CliqueAntesDoFoco(QWidget* w, QPoint p) {
+        Reativa();
+        QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, p, w->mapToGlobal(p),
+                                                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        QTest::mousePress(w, Qt::LeftButton, {}, p);
+        QApplication::processEvents();
+    }
+    // A cell of a stored row typed over, the row left by Down.
+    static void Celula(GListV* g, int linha, int coluna, const QString& texto) {
+        ClicaCelula(g, linha, coluna);
+        Escreve(texto);
+        Tecla(Qt::Key_Return);
+        Tecla(Qt::Key_Down);
+    }
+    // The row a part stands on: the grid's rows come in the engine's order.
+    static int LinhaDaPeca(GListV* g, const QString& codigo) {
+        for (int l = 0; l < g->ListCount(); ++l)
+            if (g->TextoCelula(l, 1).contains(codigo)) return l;
+        return -1;
+    }
+    static void CampoTexto(FormataCampos* c, const QString& texto) {
+        ClicaCampo(c);
+        Escreve(texto);
+    }
+    static void Aba(QTabWidget* abas, int i) { Clica(abas->tabBar(), abas->tabBar()->tabRect(i).center()); }
     // A form's document window closed by its title bar's close button, the pointer brought
     // over it first.
     static void FechaPeloTitulo(QWidget* form) {
@@ -141,6 +171,11 @@ protected:
         QApplication::processEvents();
     }
     template <typename T> T* Ativo() { return dynamic_cast<T*>(janela->FormAtivoWidget()); }
+    // A form of a menu, opened by its entry.
+    template <typename T> T* Abre(const char* menu) {
+        Menu(menu);
+        return Ativo<T>();
+    }
     QStringList Linhas(const char* sql, const QVariantList& valores = {}) {
         return Coluna(QString::fromUtf8(sql), valores);
     }

@@ -80,29 +80,6 @@ protected:
         ClicaCampo(f->txtCampoTab(i));
         Escreve(texto);
     }
-    // A click into a box as a busy window system delivers it: the button is already up when the
-    // press arrives, so the release waits in the queue for the first moment events run.
-    static void CliqueAntesDoFoco(QWidget* w, QPoint p) {
-        Reativa();
-        QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, p, w->mapToGlobal(p),
-                                                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-        QTest::mousePress(w, Qt::LeftButton, {}, p);
-        QApplication::processEvents();
-    }
-    static void Aba(QTabWidget* abas, int i) { Clica(abas->tabBar(), abas->tabBar()->tabRect(i).center()); }
-    // A cell of a stored row typed over, the row left by Down.
-    static void Celula(GListV* g, int linha, int coluna, const QString& texto) {
-        ClicaCelula(g, linha, coluna);
-        Escreve(texto);
-        Tecla(Qt::Key_Return);
-        Tecla(Qt::Key_Down);
-    }
-    // The row a part stands on: the grid's cell shows the part's code last.
-    static int LinhaDaPeca(GListV* g, const QString& codigo) {
-        for (int l = 0; l < g->ListCount(); ++l)
-            if (g->TextoCelula(l, 1).endsWith(codigo)) return l;
-        return -1;
-    }
     // A part's row picked on the grid's side bar and deleted by Ctrl+E, the question answered
     // by a click on "Sim". The cell editor left open on the new row is closed first.
     static void ExcluiLinha(GListV* g, const QString& codigo) {

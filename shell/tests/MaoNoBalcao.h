@@ -17,14 +17,6 @@ protected:
         if (IsSkipped()) return;
         CatalogoDoVeiculo();
     }
-    template <typename T> T* Abre(const char* menu) {
-        Menu(menu);
-        return Ativo<T>();
-    }
-    static void CampoTexto(FormataCampos* c, const QString& texto) {
-        ClicaCampo(c);
-        Escreve(texto);
-    }
     void Salva() { Tecla(Qt::Key_S, Qt::ControlModifier); }
     void Inclui() { Tecla(Qt::Key_I, Qt::ControlModifier); }
     void Fecha() {
@@ -35,7 +27,6 @@ protected:
         mensagens.clear();
         caixas.clear();
     }
-    static void Aba(QTabWidget* abas, int i) { Clica(abas->tabBar(), abas->tabBar()->tabRect(i).center()); }
     // A double-click as a person makes it on a cell: the first click reaches the grid, the
     // second the cell's editor that the first one opened over it.
     static void DuploCliqueNaCelula(GListV* g, int linha, int coluna) {

@@ -97,15 +97,6 @@ protected:
                                                                          : nullptr))
                 if (const int i = abas->indexOf(p); i >= 0 && abas->currentIndex() != i) Aba(abas, i);
     }
-    // A click as a busy window system delivers it: the button is already up when the press
-    // arrives, so the release waits in the queue for the first moment events run.
-    static void CliqueRapido(QWidget* w, QPoint p) {
-        Reativa();
-        QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, p, w->mapToGlobal(p),
-                                                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-        QTest::mousePress(w, Qt::LeftButton, {}, p);
-        QApplication::processEvents();
-    }
     static QPoint NaEsquerda(const QWidget* w) {
         return QPoint(std::min(6, w->width() / 2), w->height() / 2);
     }
@@ -225,7 +216,7 @@ TEST_P(CamposPelaMao, CliqueQueTrazOFocoSelecionaTudo) {
         CampoTexto(f->txtCampoTab(c.antes), QString::fromUtf8(c.digitadoAntes));
         QLineEdit* caixa = Linha(campo);
         ASSERT_FALSE(caixa->text().isEmpty());
-        CliqueRapido(caixa, NaEsquerda(caixa));
+        CliqueAntesDoFoco(caixa, NaEsquerda(caixa));
         ASSERT_EQ(Foco(), caixa);
         EXPECT_EQ(caixa->selectedText(), caixa->text());
         Escreve(QString::fromUtf8(c.digitado));

@@ -45,10 +45,6 @@ protected:
         return Ativo<frmClientes>();
     }
     int JanelasAbertas() const { return janela->AreaMDI()->subWindowList().size(); }
-    static void CampoTexto(FormataCampos* c, const QString& texto) {
-        ClicaCampo(c);
-        Escreve(texto);
-    }
 };
 INSTANTIATE_TEST_SUITE_P(SQLite, Mao, ::testing::Values(Motor::SQLite), NomeMotorTeste);
 
