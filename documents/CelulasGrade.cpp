@@ -35,4 +35,21 @@ void AdicionaColuna(GListV& grade, GColumn* coluna, const OpcoesColuna& o) {
     if (!o.vgTitulo.isEmpty()) grade.SetColumnCaption(grade.Columns().Count(), o.vgTitulo);
 }
 
+void AdicionaColunaQuantidade(GListV& grade, GColumn* coluna) {
+    AdicionaColuna(grade, coluna,
+                   {.vgTitulo = QStringLiteral("Quantidade"),
+                    .vgTipo = 1,
+                    .vgMask = QStringLiteral("9.999,999"),
+                    .vgColumnWidth = 900});
+}
+
+void AdicionaColunaSeq(GListV& grade, GColumn* coluna) {
+    AdicionaColuna(grade, coluna,
+                   {.vgTitulo = QStringLiteral("Seq"),
+                    .vgTipo = 1,
+                    .vgMask = QStringLiteral("999"),
+                    .vgColumnLocked = true,
+                    .vgColumnWidth = 420});
+}
+
 } // namespace zorv

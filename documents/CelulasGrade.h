@@ -25,5 +25,8 @@ QDate DataCelula(const QVariant& v);
 // A column of the table added to a child grid under the title the options give: a grid titles a
 // table's column as the table does, and a look-up column shows what it looks up, not its code.
 void AdicionaColuna(GListV& grade, GColumn* coluna, const OpcoesColuna& o);
+// The item quantity and the row's sequence number, alike in every document's grids.
+void AdicionaColunaQuantidade(GListV& grade, GColumn* coluna);
+void AdicionaColunaSeq(GListV& grade, GColumn* coluna);
 
 } // namespace zorv

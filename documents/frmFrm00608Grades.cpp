@@ -96,11 +96,7 @@ void frmFrm00608::ColunasDaGrade(int indice, GListV& grade) {
         o.vgPesqModoAbertura = 2;
         o.vgColumnWidth = 4995;
         AdicionaColuna(grade, coluna("Código da peça"), o);
-        AdicionaColuna(grade, coluna("Quantidade"),
-                       {.vgTitulo = QStringLiteral("Quantidade"),
-                        .vgTipo = 1,
-                        .vgMask = QStringLiteral("9.999,999"),
-                        .vgColumnWidth = 900});
+        AdicionaColunaQuantidade(grade, coluna("Quantidade"));
         AdicionaColuna(grade, coluna("Valor unitário"),
                        {.vgTitulo = QStringLiteral("Valor unitário"),
                         .vgTipo = 1,

@@ -246,11 +246,7 @@ void frmFrm00615::ColunasDaGrade(int indice, GListV& grade) {
     o.vgPesqModoAbertura = 2;
     o.vgColumnWidth = 6285;
     AdicionaColuna(grade, coluna("Código da peça"), o);
-    AdicionaColuna(grade, coluna("Quantidade"),
-                   {.vgTitulo = QStringLiteral("Quantidade"),
-                    .vgTipo = 1,
-                    .vgMask = QStringLiteral("9.999,999"),
-                    .vgColumnWidth = 900});
+    AdicionaColunaQuantidade(grade, coluna("Quantidade"));
     AdicionaColuna(grade, coluna("Valor unitário"),
                    {.vgTitulo = QStringLiteral("Valor unitário"),
                     .vgTipo = 1,
@@ -263,12 +259,7 @@ void frmFrm00615::ColunasDaGrade(int indice, GListV& grade) {
                     .vgColumnLocked = true,
                     .vgColumnWidth = 1125,
                     .vgColumnBackColor = kCorVerdeFrm00615});
-    AdicionaColuna(grade, coluna("Seq"),
-                   {.vgTitulo = QStringLiteral("Seq"),
-                    .vgTipo = 1,
-                    .vgMask = QStringLiteral("999"),
-                    .vgColumnLocked = true,
-                    .vgColumnWidth = 420});
+    AdicionaColunaSeq(grade, coluna("Seq"));
 }
 
 void frmFrm00615::CarregaVariaveis(int origem) {

@@ -95,11 +95,7 @@ void frmOrd_serv::ColunasDaGrade(int indice, GListV& grade) {
                         .vgMask = QStringLiteral("@!"),
                         .vgSize = 10,
                         .vgColumnWidth = 1260});
-        AdicionaColuna(grade, coluna("Quantidade"),
-                       {.vgTitulo = QStringLiteral("Quantidade"),
-                        .vgTipo = 1,
-                        .vgMask = QStringLiteral("9.999,999"),
-                        .vgColumnWidth = 900});
+        AdicionaColunaQuantidade(grade, coluna("Quantidade"));
         AdicionaColuna(grade, coluna("Valor unitário"),
                        {.vgTitulo = QStringLiteral("Valor unitário"),
                         .vgTipo = 1,
@@ -113,12 +109,7 @@ void frmOrd_serv::ColunasDaGrade(int indice, GListV& grade) {
                         .vgColumnLocked = true,
                         .vgColumnWidth = 1140,
                         .vgColumnBackColor = kCorServico});
-        AdicionaColuna(grade, coluna("Seq"),
-                       {.vgTitulo = QStringLiteral("Seq"),
-                        .vgTipo = 1,
-                        .vgMask = QStringLiteral("999"),
-                        .vgColumnLocked = true,
-                        .vgColumnWidth = 420});
+        AdicionaColunaSeq(grade, coluna("Seq"));
     } else {
         OpcoesColuna o;
         o.vgTitulo = QStringLiteral("Forma de Pagamento");
@@ -144,12 +135,7 @@ void frmOrd_serv::ColunasDaGrade(int indice, GListV& grade) {
                         .vgMask = QStringLiteral("9.999.999,99"),
                         .vgActionButtonExtensor = QStringLiteral("1"),
                         .vgColumnWidth = 1470});
-        AdicionaColuna(grade, coluna("Seq"),
-                       {.vgTitulo = QStringLiteral("Seq"),
-                        .vgTipo = 1,
-                        .vgMask = QStringLiteral("999"),
-                        .vgColumnLocked = true,
-                        .vgColumnWidth = 420});
+        AdicionaColunaSeq(grade, coluna("Seq"));
     }
 }
 
