@@ -26,15 +26,39 @@ QSqlQuery LeTabela(QSqlDatabase& banco, const QString& sql, const QVariantList& 
 const QSet<QString> kTabelasGerador = {QStringLiteral("pastas"), QStringLiteral("relatorios"),
                                        QStringLiteral("relatoriosacessos")};
 
-// True when the folder's chain of parents ends at the top without passing a folder twice.
-bool ChegaAoTopo(const QHash<QString, QString>& pais, QString id) {
-    QSet<QString> vistas;
-    while (pais.contains(id)) {
-        if (vistas.contains(id)) return false;
-        vistas.insert(id);
-        id = pais.value(id);
+// Which folders' chains of parents end at the top without passing a folder twice, for every
+// folder in one pass: each walk stops at the first folder already settled, so a chain as long
+// as the table is walked once, not once per folder in it.
+QSet<QString> ChegamAoTopo(const QHash<QString, QString>& pais, const QStringList& ids) {
+    enum Estado { NoCaminho, Chega, NaoChega };
+    QHash<QString, Estado> estado;
+    QStringList caminho;
+    for (const QString& inicio : ids) {
+        caminho.clear();
+        QString id = inicio;
+        Estado fim;
+        for (;;) {
+            const auto e = estado.constFind(id);
+            if (e != estado.constEnd()) {
+                fim = *e == NoCaminho ? NaoChega : *e; // met again on this walk: a loop
+                break;
+            }
+            estado.insert(id, NoCaminho);
+            caminho << id;
+            const auto pai = pais.constFind(id);
+            if (pai == pais.constEnd()) {
+                fim = Chega;
+                break;
+            }
+            id = *pai;
+        }
+        for (const QString& c : std::as_const(caminho))
+            estado[c] = fim;
     }
-    return true;
+    QSet<QString> chegam;
+    for (auto e = estado.constBegin(); e != estado.constEnd(); ++e)
+        if (*e == Chega) chegam.insert(e.key());
+    return chegam;
 }
 
 template <typename T> void OrdenaPorNome(QList<T>& itens, const std::function<QString(const T&)>& nome) {
@@ -88,8 +112,9 @@ ArvoreRelatorios LeArvoreRelatorios(QSqlDatabase& banco, const QString& grupo, c
     // The top is a parent that names no folder: drop those links so the walk ends there.
     for (auto it = pais.begin(); it != pais.end();)
         it = nomes.contains(it.value()) ? std::next(it) : pais.erase(it);
+    const QSet<QString> chegam = ChegamAoTopo(pais, ordem);
     for (const QString& id : ordem)
-        if (ChegaAoTopo(pais, id)) arvore.pastas.insert(id, {nomes.value(id), {}, {}});
+        if (chegam.contains(id)) arvore.pastas.insert(id, {nomes.value(id), {}, {}});
     for (const QString& id : ordem) {
         if (!arvore.pastas.contains(id)) continue;
         if (pais.contains(id))
@@ -103,6 +128,9 @@ ArvoreRelatorios LeArvoreRelatorios(QSqlDatabase& banco, const QString& grupo, c
         const QString pasta = IdDe(q.value(0)), id = IdDe(q.value(1));
         if (!liberados.contains(id) || !arvore.pastas.contains(pasta)) continue;
         arvore.pastas[pasta].relatorios << ArvoreRelatorios::Relatorio{id, q.value(2).toString()};
+        // Up to the first folder already marked: each folder is marked once.
+        for (QString p = pasta; !p.isEmpty() && !arvore.comRelatorio.contains(p); p = pais.value(p))
+            arvore.comRelatorio.insert(p);
     }
 
     const std::function<QString(const QString&)> nomeDaPasta = [&arvore](const QString& id) {

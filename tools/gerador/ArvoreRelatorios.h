@@ -27,6 +27,8 @@ struct ArvoreRelatorios {
     // given twice keeps its first row.
     QHash<QString, Pasta> pastas;
     QStringList raizes; // top-level folders, by name
+    // The folders above an allowed report (the report's own folder included).
+    QSet<QString> comRelatorio;
 };
 
 // The generator's database file on a connection of its own, closed with the object: read-only,

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QLibrary>
 #include <QWindow>
+#include <algorithm>
 #include <vector>
 
 #include "CaixaMensagem.h"
@@ -196,6 +197,14 @@ void Quadrel::TR_Relatorio(const QString& id, const QString& grupo, int tipo, co
         quadrel::MostraErro(
             "TR_Relatorio", quadrel::kErroArgumento,
             CarregaResStringParam(quadrel::kTextoTipoRelatorio, QStringList{QString::number(tipo)}));
+        return;
+    }
+    // The id comes from the generator's database: a brace, bar or NUL in it would end the
+    // command early or add fields to it.
+    if (std::any_of(id.begin(), id.end(),
+                    [](QChar c) { return c == u'{' || c == u'}' || c == u'|' || c.isNull(); })) {
+        quadrel::MostraErro("TR_Relatorio", quadrel::kErroArgumento,
+                            CarregaResStringParam(quadrel::kTextoSeparadorNoRelatorio, QStringList{id}));
         return;
     }
     const QString comando = u'{' + id + u'|' + QString::number(kCodigosTipo[tipo]) + u'|' + parametro + u'}';

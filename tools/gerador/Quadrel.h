@@ -56,9 +56,11 @@ public:
     static void TR_menu(const QString& grupo, const QString& permitidos, int numero);
     // Fills `menu` with a submenu per folder that holds an allowed report (its subfolders
     // first, then its reports) and a closing "Sair"; each report's action carries its id and
-    // `numero`. Answers false after the message when the tables cannot be read.
+    // `numero`; a submenu is filled when it first opens. Answers false after the message when
+    // the tables cannot be read.
     static bool MontaArvoreMenu(QMenu& menu, QSqlDatabase& banco, const QString& grupo,
                                 const QString& permitidos, int numero);
+    // Whether the folder or one below it holds an allowed report, in a tree LeArvoreRelatorios read.
     static bool PastaTemRelatorio(const ArvoreRelatorios& arvore, const QString& pasta);
     // Deletes every menu MontaArvoreMenu made and forgets them.
     static void DestroiMenus();

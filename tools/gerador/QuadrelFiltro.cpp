@@ -23,6 +23,10 @@ QString ValorNoFiltro(const QVariant& v) {
     return v.toString();
 }
 
+bool TemSeparador(const QString& texto) {
+    return texto.contains(u'|') || texto.contains(QChar(0));
+}
+
 struct FalhaFiltro {
     long numero;
     QString descricao;
@@ -33,7 +37,13 @@ QString CamposDoGrupo(GRecordSet& rs, const QString& lista) {
     const QList<RecordsetCampo> campos = rs.Fields();
     QString r;
     const auto junta = [&r](const RecordsetCampo& c) {
-        r += u'|' + c.Name() + u'|' + ValorNoFiltro(c.Value());
+        const QString valor = ValorNoFiltro(c.Value());
+        // The generator splits the filter at bars and reads it up to a NUL: either one in a
+        // name or a value would make it read other fields than these.
+        if (TemSeparador(c.Name()) || TemSeparador(valor))
+            throw FalhaFiltro{quadrel::kErroArgumento,
+                              CarregaResStringParam(quadrel::kTextoSeparadorNoCampo, QStringList{c.Name()})};
+        r += u'|' + c.Name() + u'|' + valor;
     };
     if (lista.trimmed() == u'*') {
         for (const RecordsetCampo& c : campos)

@@ -19,6 +19,8 @@ constexpr int kTextoCampoAusente = 26564;
 constexpr int kTextoChaveAberta = 26565;
 constexpr int kTextoSemRegistro = 26566;
 constexpr int kTextoTipoRelatorio = 26567;
+constexpr int kTextoSeparadorNoCampo = 26568;
+constexpr int kTextoSeparadorNoRelatorio = 26569;
 
 // Error numbers of failures the module finds itself.
 constexpr long kErroArgumento = 5;

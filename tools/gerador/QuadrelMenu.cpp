@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
+#include <memory>
 
 #include "ArvoreRelatorios.h"
 #include "Contexto.h"
@@ -34,15 +35,22 @@ QString TextoDeMenu(QString nome) {
     return nome.replace(u'&', QStringLiteral("&&"));
 }
 
-void MontaPasta(QMenu& pai, const ArvoreRelatorios& arvore, const QString& id, int numero) {
-    if (!Quadrel::PastaTemRelatorio(arvore, id)) return;
-    const ArvoreRelatorios::Pasta& pasta = arvore.pastas[id];
-    QMenu* menu = pai.addMenu(TextoDeMenu(pasta.nome));
-    MenusFeitos() << menu;
-    for (const QString& filha : pasta.filhas)
-        MontaPasta(*menu, arvore, filha, numero);
-    for (const ArvoreRelatorios::Relatorio& r : pasta.relatorios)
-        menu->addAction(TextoDeMenu(r.nome))->setData(QVariantList{r.id, numero});
+// A folder's submenu is filled only when it is about to show: the pop-up costs what the person
+// opens, however deep the generator's folders go, and nothing walks them by recursion.
+void PoePastas(QMenu& menu, const std::shared_ptr<const ArvoreRelatorios>& arvore, const QStringList& ids,
+               int numero) {
+    for (const QString& id : ids) {
+        if (!Quadrel::PastaTemRelatorio(*arvore, id)) continue;
+        QMenu* sub = menu.addMenu(TextoDeMenu(arvore->pastas.value(id).nome));
+        MenusFeitos() << sub;
+        QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, arvore, id, numero] {
+            if (!sub->isEmpty()) return;
+            const ArvoreRelatorios::Pasta pasta = arvore->pastas.value(id);
+            PoePastas(*sub, arvore, pasta.filhas, numero);
+            for (const ArvoreRelatorios::Relatorio& r : pasta.relatorios)
+                sub->addAction(TextoDeMenu(r.nome))->setData(QVariantList{r.id, numero});
+        });
+    }
 }
 
 // The generator's database file that Quadrel.ini names; empty after the message.
@@ -77,24 +85,20 @@ QString ArquivoDoGerador() {
 } // namespace
 
 bool Quadrel::PastaTemRelatorio(const ArvoreRelatorios& arvore, const QString& pasta) {
-    const auto p = arvore.pastas.constFind(pasta);
-    if (p == arvore.pastas.constEnd()) return false;
-    if (!p->relatorios.isEmpty()) return true;
-    return std::any_of(p->filhas.begin(), p->filhas.end(),
-                       [&arvore](const QString& f) { return PastaTemRelatorio(arvore, f); });
+    return arvore.comRelatorio.contains(pasta);
 }
 
 bool Quadrel::MontaArvoreMenu(QMenu& menu, QSqlDatabase& banco, const QString& grupo,
                               const QString& permitidos, int numero) {
-    ArvoreRelatorios arvore;
+    std::shared_ptr<const ArvoreRelatorios> arvore;
     try {
-        arvore = LeArvoreRelatorios(banco, quadrel::GrupoOuDoUsuario(grupo), permitidos);
+        arvore = std::make_shared<const ArvoreRelatorios>(
+            LeArvoreRelatorios(banco, quadrel::GrupoOuDoUsuario(grupo), permitidos));
     } catch (const GErro& e) {
         quadrel::MostraErro("MontaArvoreMenu", e.Numero(), e.Descricao());
         return false;
     }
-    for (const QString& raiz : arvore.raizes)
-        MontaPasta(menu, arvore, raiz, numero);
+    PoePastas(menu, arvore, arvore->raizes, numero);
     if (!menu.isEmpty()) menu.addSeparator();
     menu.addAction(CarregaResString(quadrel::kTextoSair));
     return true;

@@ -141,6 +141,48 @@ TEST_P(Filtro, ExecutaModulosLevaOFiltroMontadoOuNaoChamaOGerador) {
                                                                    "formulário ativo."))});
 }
 
+// The generator splits the filter at bars and stops at a NUL: a value holding either would
+// pass for other fields (here another customer's code), so the filter is refused and nothing
+// reaches the library.
+TEST_P(Filtro, BarraOuNuloNumValorNaoVaiAoGerador) {
+    ChamadasBiblioteca chamadas;
+    const QString comNulo = QStringLiteral("RIO") + QChar(0) + QStringLiteral("|Código do cliente|00000099");
+    const struct {
+        QString nome, descricao, filtro;
+        bool soSQLite; // PostgreSQL's text holds no NUL
+    } casos[] = {
+        {QString::fromUtf8("ANA|Código do cliente|00000099"), "", "{*}", false},
+        {QString::fromUtf8("ANA|Código do cliente|00000099"), "", "{Nome do cliente}", false},
+        {"ANA", "|", QString::fromUtf8("{Descrição da conta}"), false},
+        {"ANA", comNulo, QString::fromUtf8("{Nome do cliente, Descrição da conta}"), true},
+        {QString(QChar(0)), "", "{*}", true},
+    };
+    for (const auto& c : casos) {
+        if (c.soSQLite && GetParam() != Motor::SQLite) continue;
+        Sql(QString::fromUtf8(
+                "UPDATE \"Contas a receber\" SET \"Nome do cliente\" = ?, \"Descrição da conta\" = ?"),
+            {c.nome, c.descricao});
+        Abre(QStringLiteral("SELECT * FROM [Contas a receber] ORDER BY [Código conta receber]"));
+        ASSERT_EQ(form->tb->Field(QStringLiteral("Nome do cliente")).Value().toString(), c.nome);
+        caixas.clear();
+        chamadas.Esquece();
+        Quadrel::TR_ExecutaModulos("{7|2|}", "", c.filtro, "", "");
+        EXPECT_TRUE(chamadas.Lidas().isEmpty()) << c.filtro.toStdString();
+        ASSERT_EQ(caixas.size(), 1) << c.filtro.toStdString();
+        EXPECT_TRUE(caixas[0].startsWith(QStringLiteral("16 Erro 5 (O campo "))) << caixas[0].toStdString();
+        EXPECT_TRUE(caixas[0].contains(QString::fromUtf8("o filtro não foi enviado")))
+            << caixas[0].toStdString();
+    }
+    // A plain value still goes.
+    Sql(QString::fromUtf8(
+        "UPDATE \"Contas a receber\" SET \"Nome do cliente\" = 'ANA', \"Descrição da conta\" = NULL"));
+    Abre(QStringLiteral("SELECT * FROM [Contas a receber] ORDER BY [Código conta receber]"));
+    chamadas.Esquece();
+    Quadrel::TR_ExecutaModulos("{7|2|}", "", QStringLiteral("{Nome do cliente}"), "", "");
+    EXPECT_EQ(chamadas.Lidas().value(1),
+              QStringLiteral("P_ExecutaModulos\t{7|2|}\tOFICINA\t|Nome do cliente|ANA\t\t"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, Filtro, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
                          NomeMotorTeste);
 

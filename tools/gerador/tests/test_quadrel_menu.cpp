@@ -263,4 +263,69 @@ TEST_F(MenuRelatorios, PastaTemRelatorioTerminaMesmoNumLaco) {
               "10");
 }
 
+// A report id read from the file goes into the command between braces and bars: one holding
+// those (or a NUL) would send another report's command, so it is refused and nothing is sent.
+TEST_F(MenuRelatorios, CodigoDeRelatorioComSeparadorNaoVaiAoGerador) {
+    ASSERT_TRUE(Sqlite3(casa.Arquivo(QStringLiteral("Relatorios.mdb")),
+                        "INSERT INTO relatorios VALUES (1, '10|2|}{99', 'Forjado');"
+                        "INSERT INTO RelatoriosAcessos VALUES ('OFICINA', '10|2|}{99');",
+                        true)
+                    .Ok());
+    pessoa.Em("", [](QMenu* m) { PessoaNoMenu::Clica(m, "Clientes >"); });
+    pessoa.Em("Clientes", [](QMenu* m) { PessoaNoMenu::Clica(m, "Forjado"); });
+    Quadrel::TR_menu("", "", 1);
+
+    EXPECT_EQ(pessoa.Faltam(), 0);
+    EXPECT_TRUE(chamadas.Lidas().isEmpty()) << chamadas.Lidas().join('\n').toStdString();
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_TRUE(
+        caixas[0].startsWith(QString::fromUtf8("16 ZORV Erro 5 (O relatório 10|2|}{99 tem no código")))
+        << caixas[0].toStdString();
+}
+
+// Thirty thousand folders, each inside the one before, and one allowed report at the bottom:
+// the tree is read in one pass and a submenu is filled as it opens, so the pop-up comes at
+// once; the first levels open as usual. The elapsed bound only stops a hang from passing.
+TEST_F(MenuRelatorios, PastasMuitoFundasDaoOMenuSemDemora) {
+    QString sql =
+        QStringLiteral("DELETE FROM Pastas; DELETE FROM relatorios; "
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                       "INSERT INTO Pastas SELECT i, 'Nível ' || i, i - 1 FROM n; "
+                       "INSERT INTO relatorios VALUES (30000, 10, 'No fundo');");
+    ASSERT_TRUE(Sqlite3(casa.Arquivo(QStringLiteral("Relatorios.mdb")), sql, true).Ok());
+    QElapsedTimer relogio;
+    relogio.start();
+    qint64 ateOMenu = -1;
+    pessoa.Em("", [&](QMenu* m) {
+        ateOMenu = relogio.elapsed();
+        PessoaNoMenu::Clica(m, QString::fromUtf8("Nível 1 >"));
+    });
+    pessoa.Em(QString::fromUtf8("Nível 1"), [](QMenu* m) { PessoaNoMenu::Teclas(m, {Qt::Key_Down, Qt::Key_Right}); });
+    pessoa.Em(QString::fromUtf8("Nível 2"), [](QMenu* m) {
+        while (QWidget* p = QApplication::activePopupWidget())
+            p->close();
+        (void)m;
+    });
+    Quadrel::TR_menu("", "", 0);
+
+    EXPECT_EQ(pessoa.Faltam(), 0);
+    EXPECT_GE(ateOMenu, 0);
+    EXPECT_LT(ateOMenu, 10000);
+    EXPECT_EQ(pessoa.vistos.value(""), (QStringList{QString::fromUtf8("Nível 1 >"), "-", "Sair"}));
+    EXPECT_EQ(pessoa.vistos.value(QString::fromUtf8("Nível 2")), QStringList{QString::fromUtf8("Nível 3 >")});
+    EXPECT_TRUE(chamadas.Lidas().isEmpty());
+    EXPECT_TRUE(caixas.isEmpty()) << caixas.join('\n').toStdString();
+    EXPECT_EQ(janela->findChildren<QMenu*>().size(), menusAntes);
+
+    // The same chain closed into a loop at its top gives no folder, and still a menu.
+    ASSERT_TRUE(Sqlite3(casa.Arquivo(QStringLiteral("Relatorios.mdb")),
+                        "UPDATE Pastas SET parentId = 30000 WHERE FolderID = 1", true)
+                    .Ok());
+    PessoaNoMenu outra;
+    outra.Em("", [](QMenu* m) { PessoaNoMenu::Clica(m, "Sair"); });
+    Quadrel::TR_menu("", "", 0);
+    EXPECT_EQ(outra.Faltam(), 0);
+    EXPECT_EQ(outra.vistos.value(""), QStringList{"Sair"});
+}
+
 } // namespace
