@@ -1,0 +1,85 @@
+// Every writer of a file a person names gives it the mode other desktop programs give: a new file
+// gets 0666 less the umask, a file written over keeps the mode it had.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "ApoioTeste.h"
+#include "Grafico.h"
+#include "GravadoresDoUsuario.h"
+#include "LogCopia.h"
+
+using namespace zorv;
+using namespace zorv::teste;
+
+namespace {
+
+class ModoDosArquivos : public GravadoresDoUsuario {};
+
+mode_t ModoDe(const QString& caminho) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(caminho).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// The process's umask while a writer runs.
+class Mascara {
+public:
+    explicit Mascara(mode_t mascara) : anterior_(::umask(mascara)) {}
+    ~Mascara() { ::umask(anterior_); }
+
+private:
+    mode_t anterior_;
+};
+
+} // namespace
+
+TEST_F(ModoDosArquivos, ANewFileFollowsTheUmaskAndAnOverwrittenOneKeepsItsMode) {
+    std::vector<Gravador> gravadores = Gravadores();
+    gravadores.push_back({"gráfico em BMP", {}, {}, [](const QString& dado) {
+                              Grafico grafico;
+                              return grafico.GravaArquivo(dado, JanelaGrafico::Bmp) ? QString() : dado;
+                          }});
+    gravadores.push_back({"gráfico em SVG", {}, {}, [](const QString& dado) {
+                              Grafico grafico;
+                              return grafico.GravaArquivo(dado, JanelaGrafico::Svg) ? QString() : dado;
+                          }});
+    gravadores.push_back({"registro de erros da cópia", {}, {}, [](const QString& dado) {
+                              LogCopia log(dado, [] {});
+                              return Descricao([&] {
+                                  log.Registra(1, QStringLiteral("Cores"), QStringLiteral("Cor"), 3022,
+                                               QStringLiteral("Chave repetida"));
+                              });
+                          }});
+    constexpr mode_t kModoAnterior = 0640;
+    struct Caso {
+        mode_t mascara;
+        bool existe;
+        mode_t esperado;
+    };
+    const Caso casos[] = {
+        {022, false, 0644}, {077, false, 0600}, {022, true, kModoAnterior}, {077, true, kModoAnterior}};
+    QDir(casa.Dir()).mkdir(QStringLiteral("gravados"));
+    int n = 0;
+    for (const Gravador& g : gravadores)
+        for (const Caso& c : casos) {
+            const QString caso =
+                QStringLiteral("%1, umask %2, %3")
+                    .arg(QString::fromUtf8(g.nome), QString::number(c.mascara, 8),
+                         c.existe ? QStringLiteral("sobre um arquivo") : QStringLiteral("novo"));
+            SCOPED_TRACE(caso.toStdString());
+            const QString base = casa.Arquivo(QStringLiteral("gravados/arquivo%1").arg(++n));
+            const QString escrito = base + g.sufixoEscrito;
+            if (c.existe) {
+                ASSERT_TRUE(GravaBytes(escrito, "anterior"));
+                ASSERT_EQ(::chmod(QFile::encodeName(escrito).constData(), kModoAnterior), 0);
+            }
+            QString aviso;
+            {
+                const Mascara mascara(c.mascara);
+                aviso = g.grava(base + g.sufixoDado);
+            }
+            EXPECT_EQ(aviso, QString());
+            EXPECT_NE(LeBytes(escrito), QByteArray("anterior"));
+            EXPECT_EQ(QString::number(ModoDe(escrito), 8), QString::number(c.esperado, 8));
+        }
+}
