@@ -50,8 +50,10 @@ protected:
         f.write(b);
         return b;
     }
-    // Sends the message and waits for the outcome.
-    static ::testing::AssertionResult Envia(clsEnviaEMail& c) {
+    // Sends the message through the server and waits for the outcome.
+    ::testing::AssertionResult Envia(clsEnviaEMail& c) {
+        c.SMTPHost(QStringLiteral("127.0.0.1"));
+        c.SMTPPort(servidor_.Porta());
         bool fim = false, enviado = false;
         QString falha;
         QObject::connect(&c, &clsEnviaEMail::SendSuccesful, [&] { fim = enviado = true; });
@@ -96,8 +98,6 @@ TEST_F(Aiosmtpd, HtmlWithItsPicturesAndAnAttachmentParseBackWhole) {
                                         ".linha com ponto</body></html>");
 
     clsEnviaEMail c;
-    c.SMTPHost(QStringLiteral("127.0.0.1"));
-    c.SMTPPort(servidor_.Porta());
     c.from(QStringLiteral("loja@oficina.com.br"));
     c.FromDisplayName(QStringLiteral("Oficina São José"));
     c.Recipient(QStringLiteral("ana@cliente.com.br;bruno@cliente.com.br"));
@@ -159,8 +159,6 @@ TEST_F(Aiosmtpd, EveryTextPartNamesTheCharsetItIsWrittenIn) {
         ASSERT_TRUE(GravaBytes(caminhos.last(), ParaWin1252(a.texto)));
     }
     clsEnviaEMail c;
-    c.SMTPHost(QStringLiteral("127.0.0.1"));
-    c.SMTPPort(servidor_.Porta());
     c.from(QStringLiteral("loja@oficina.com.br"));
     c.Recipient(QStringLiteral("ana@cliente.com.br"));
     c.Subject(QStringLiteral("Relatório"));
