@@ -32,6 +32,16 @@ struct Gravador {
     std::function<QString(const QString& dado)> grava;
 };
 
+// The rows of the colours' table exported as delimited text, as the grid's export writes them.
+inline QString ExportaCores(GDataBase* banco, const QString& destino) {
+    GRecordSet rs;
+    rs.SetDataBase(banco);
+    rs.SetSource(QStringLiteral("SELECT * FROM [Cor]"));
+    DefinicaoGrade def;
+    def.expressoes = QStringList{QStringLiteral("*")};
+    return ExportaTextoDados(def, rs, destino, false, QStringLiteral(";"), QStringLiteral("\""));
+}
+
 class GravadoresDoUsuario : public RelatorioTeste {
 protected:
     void SetUp() override {
@@ -101,14 +111,7 @@ protected:
             {"dados da consulta",
              {},
              {},
-             [this](const QString& dado) {
-                 GRecordSet rs;
-                 rs.SetDataBase(banco->Conexao());
-                 rs.SetSource(QStringLiteral("SELECT * FROM [Cor]"));
-                 DefinicaoGrade def;
-                 def.expressoes = QStringList{QStringLiteral("*")};
-                 return ExportaTextoDados(def, rs, dado, false, QStringLiteral(";"), QStringLiteral("\""));
-             }},
+             [this](const QString& dado) { return ExportaCores(banco->Conexao(), dado); }},
             {"impressão em texto para arquivo",
              {},
              {},
