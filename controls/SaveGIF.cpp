@@ -187,12 +187,13 @@ bool SaveGIF::Grava(const QImage& pic, const QString& sFileName, bool UseTrans, 
     saida_.append('\0');
     saida_.append(static_cast<char>(0x3B));
 
-    // Asked before the name is removed: the live database's own name would go with it.
+    // Asked before anything is touched: a failed write removes the name, and the live
+    // database's own name would go with it.
     if (!RecusaGravacao(sFileName).isEmpty()) {
         saida_.clear();
         return false;
     }
-    QFile::remove(sFileName);
+    // Written over in place (opening truncates), so an existing file keeps its mode.
     ArquivoDoUsuario arquivo(sFileName);
     bool gravado = arquivo.open(QIODevice::WriteOnly) && arquivo.write(saida_) == saida_.size();
     if (arquivo.isOpen()) arquivo.close();

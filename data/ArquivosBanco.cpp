@@ -10,9 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "ArquivoAtomico.h"
 #include "ErrosBanco.h"
-#include "GDataBase.h"
 
 namespace zorv {
 
@@ -71,10 +69,6 @@ void PublicaArquivo(const QString& temporario, const QString& destino) {
         FalhaSistema(QStringLiteral("Não foi possível criar"), destino, erro);
     }
     SincronizaPasta(QFileInfo(destino).absolutePath());
-}
-
-mode_t ModoDasCopias(const GDataBase* banco) {
-    return banco && banco->DataBaseType() == BANCO_SQLITE ? ModoDaCopia(banco->CaminhoArquivo()) : 0600;
 }
 
 void RemoveArquivoBanco(const QString& caminho) noexcept {

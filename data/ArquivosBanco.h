@@ -4,8 +4,6 @@
 
 namespace zorv {
 
-class GDataBase;
-
 // File steps of creating and compacting a database file, each raising GErro on failure.
 
 // True only when nothing at all (not even a dangling link) lies at the path.
@@ -18,9 +16,6 @@ void SincronizaPasta(const QString& pasta);
 // Gives the file a second name only when that name is free (never replaces an existing
 // file), then drops the first name.
 void PublicaArquivo(const QString& temporario, const QString& destino);
-// The mode a copy of the database's data is created with (an export of its rows, say): the
-// SQLite file's own (ModoDaCopia), 0600 for a server database.
-mode_t ModoDasCopias(const GDataBase* banco);
 // Removes a file and the journal files SQLite keeps beside it; never raises.
 void RemoveArquivoBanco(const QString& caminho) noexcept;
 

@@ -43,8 +43,9 @@ public:
         QFile f(pasta_.filePath(QStringLiteral("%1.json").arg(n)));
         return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject();
     }
-    // The message as Python reads it: headers decoded, the body text, every attachment's bytes
-    // (Base64 in "bytes").
+    // The message as Python reads it: headers decoded, the body text and its charset, every
+    // attachment's bytes (Base64 in "bytes") and, for a text one, its charset and its text read
+    // in that charset (in ASCII when it names none).
     QJsonObject LeMensagem(int n) const {
         QProcess p;
         p.start(PythonDoDebian(), {QStringLiteral("-c"), QString::fromLatin1(kLeitura),
@@ -82,11 +83,16 @@ r = {'from': str(m['From']), 'to': str(m['To']), 'cc': str(m['Cc'] or ''), 'subj
 for p in m.walk():
     if p.is_multipart(): continue
     if p.get_filename():
-        r['partes'].append({'nome': p.get_filename(), 'tipo': p.get_content_type(), 'id': str(p['Content-ID'] or ''),
-                            'bytes': base64.b64encode(p.get_payload(decode=True)).decode()})
+        parte = {'nome': p.get_filename(), 'tipo': p.get_content_type(), 'id': str(p['Content-ID'] or ''),
+                 'bytes': base64.b64encode(p.get_payload(decode=True)).decode()}
+        if p.get_content_maintype() == 'text':
+            parte['charset'] = p.get_content_charset() or ''
+            parte['texto'] = p.get_payload(decode=True).decode(p.get_content_charset() or 'us-ascii', 'replace')
+        r['partes'].append(parte)
     elif 'corpo' not in r:
         r['corpo'] = p.get_payload(decode=True).decode(p.get_content_charset())
         r['tipoCorpo'] = p.get_content_type()
+        r['charsetCorpo'] = p.get_content_charset()
 print(json.dumps(r))
 )";
 

@@ -1,7 +1,7 @@
-// Every path that writes a copy of the database's data (the repair's backup and compacted copy,
-// the adapter's old file and new one, the backup job's work copy and archives, the export of a
-// query's rows) makes it as private as the database, from its first byte to its last, under the
-// usual umask 022: no reader ever finds a copy more open than the database.
+// Every path where the program keeps a copy of the database's data for itself (the repair's backup
+// and compacted copy, the adapter's old file and new one, the backup job's work copy and archives)
+// makes it as private as the database, from its first byte to its last, under the usual umask 022:
+// no reader ever finds a copy more open than the database.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,13 +16,11 @@
 #include "ClausulasSQL.h"
 #include "CompactacaoSQLite.h"
 #include "ExecutaBackup.h"
-#include "GRecordSet.h"
+#include "GConnection.h"
 #include "ModuloBackup.h"
 #include "Radevacao.h"
-#include "RelatorioGrade.h"
 #include "RelogioFixo.h"
 #include "TarefaBackup.h"
-#include "TipoColuna.h"
 #include "VigiaModos.h"
 
 using namespace zorv;
@@ -131,31 +129,6 @@ TEST_F(ModoDasCopias, EveryCopyHasTheDatabasesModeFromItsFirstByte) {
          },
          {QStringLiteral("backup/Oficina-D001-*.zip"), QStringLiteral("backup/Oficina-S001-*.zip")},
          QStringLiteral("backup")},
-        {"exportação de dados",
-         [](const QString& casa, mode_t modo) {
-             CriaBanco(casa, modo);
-             QDir(casa).mkdir(QStringLiteral("exportados"));
-         },
-         [](const QString& casa) {
-             GConnection c;
-             GDataBase* b = c.Add(QStringLiteral("DADOS"));
-             AplicaConfiguracao(ConfiguracaoSQLite(casa), *b);
-             b->OpenConnection();
-             GRecordSet rs;
-             rs.SetDataBase(b);
-             rs.SetSource(QStringLiteral("SELECT * FROM [Cor]"));
-             DefinicaoGrade def;
-             def.expressoes = {QStringLiteral("*")};
-             ColunaImpressao col;
-             col.campo = QStringLiteral("Descrição da cor");
-             col.tipo = TIPO_TEXTO;
-             def.colunas.push_back(col);
-             EXPECT_EQ(ExportaTextoDados(def, rs, casa + QStringLiteral("exportados/cores.txt"), false,
-                                         QStringLiteral(";"), QStringLiteral("\""), {}),
-                       QString());
-         },
-         {QStringLiteral("exportados/cores.txt")},
-         QStringLiteral("exportados")},
     };
     for (const Caso& c : casos)
         for (const mode_t modo : {mode_t(0600), mode_t(0640)}) {

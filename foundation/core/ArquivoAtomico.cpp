@@ -186,4 +186,9 @@ mode_t ModoExistente(const QString& caminho, mode_t padrao) {
     return st.st_mode & 07777;
 }
 
+mode_t ModoDoUsuario(const QString& caminho) {
+    const mode_t modo = ModoExistente(caminho, ArquivoAtomico::kModoDaMascara);
+    return modo == ArquivoAtomico::kModoDaMascara ? modo : modo & 0777;
+}
+
 } // namespace zorv

@@ -59,4 +59,9 @@ mode_t ModoDaCopia(const QString& origem);
 // none (or something else stands there).
 mode_t ModoExistente(const QString& caminho, mode_t padrao);
 
+// The mode of a file a person names, the one desktop programs give: a file written over keeps
+// its own mode, a new one gets 0666 less the umask. The program's own files (settings, logs,
+// copies of the database) keep their private modes instead.
+mode_t ModoDoUsuario(const QString& caminho);
+
 } // namespace zorv

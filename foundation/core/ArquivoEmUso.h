@@ -25,7 +25,9 @@ QString RecusaGravacao(const QString& caminho);
 
 // A file a user named, for writing: open() refuses a file of the live database before touching
 // the name, with RecusaGravacao's message in errorString(). QFile writes through a link;
-// QSaveFile follows a symbolic link and renames over its target.
+// QSaveFile follows a symbolic link and renames over its target. Both give the file the mode of
+// ModoDoUsuario: a new file is created 0666 under the umask, and QFile writes over an existing
+// one in place while QSaveFile copies its permissions.
 template <class Dispositivo> class GravacaoDoUsuario : public Dispositivo {
 public:
     using Dispositivo::Dispositivo;

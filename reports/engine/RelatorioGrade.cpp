@@ -3,7 +3,6 @@
 #include <QFile>
 
 #include "ArquivoAtomico.h"
-#include "ArquivosBanco.h"
 #include "FormataCampos.h"
 #include "GErro.h"
 #include "GRecordSet.h"
@@ -394,8 +393,8 @@ QString CampoSDF(const ColunaImpressao& coluna, const QVariant& valor) {
 QString ExportaTextoDados(const DefinicaoGrade& def, GRecordSet& rs, const QString& arquivo, bool sdf,
                           const QString& separador, const QString& delimitador,
                           const std::function<bool()>& cancelado) {
-    // The rows are a copy of the database's data: as private as the database from the first byte.
-    ArquivoAtomico f(arquivo, ModoDasCopias(rs.DataBase()));
+    // A file the person named, shared as the umask says like the report's other exports.
+    ArquivoAtomico f(arquivo, ModoDoUsuario(arquivo));
     if (!f.Abre()) return QStringLiteral("%1 - %2").arg(kErroArquivoExportacao).arg(f.Erro());
     const auto escreve = [&](const std::vector<int>& colunas) {
         QStringList valores;

@@ -1,5 +1,6 @@
 #include "TextoEMail.h"
 
+#include <QFile>
 #include <QMimeDatabase>
 #include <cmath>
 
@@ -65,6 +66,18 @@ QString ConjuntoCaracteres(const QByteArray& bytes) {
         if (b >= 0x80 && b <= 0x9F) return QStringLiteral("windows-1252");
     }
     return QStringLiteral("ISO-8859-1");
+}
+
+QString ConjuntoCaracteresArquivo(const QString& caminho) {
+    constexpr qint64 kPedaco = 64 * 1024;
+    const QString latim1 = ConjuntoCaracteres({});
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly)) return latim1;
+    for (QByteArray pedaco = arquivo.read(kPedaco); !pedaco.isEmpty(); pedaco = arquivo.read(kPedaco)) {
+        const QString nome = ConjuntoCaracteres(pedaco);
+        if (nome != latim1) return nome;
+    }
+    return latim1;
 }
 
 namespace {

@@ -27,6 +27,8 @@ bool EnderecoValido(const QString& endereco);
 // it, "windows-1252" when they use its own codes 0x80-0x9F ("—", "€", curly quotes), so a
 // reader shows those characters and not controls.
 QString ConjuntoCaracteres(const QByteArray& bytes);
+// The same name for a text file the program wrote (in Windows-1252), read in pieces.
+QString ConjuntoCaracteresArquivo(const QString& caminho);
 
 // A header text as RFC 2047 encoded words when it holds a character above 126, the shorter of
 // the Q and B forms (B on a tie). In a phrase (a display name) an ASCII text goes between

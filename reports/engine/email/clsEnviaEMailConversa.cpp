@@ -274,8 +274,11 @@ void clsEnviaEMail::ComecaCorpo() {
             partes_.push_back(QByteArray("end\r\n"));
         } else {
             QByteArray cab = "--" + fronteira_.toLatin1() + "\r\n";
-            cab += "Content-Type: " +
-                   GetContentType(a.nome, QStringLiteral("application/octet-stream")).toLatin1() + ";\r\n";
+            const QString tipo = GetContentType(a.nome, QStringLiteral("application/octet-stream"));
+            cab += "Content-Type: " + tipo.toLatin1() + ";\r\n";
+            // The program's text files are Windows-1252: without the name a reader takes them as ASCII.
+            if (tipo.startsWith(QLatin1String("text/")))
+                cab += "\tcharset=\"" + ConjuntoCaracteresArquivo(a.caminho).toLower().toLatin1() + "\";\r\n";
             cab += "\tname=\"" + nome + "\"\r\n";
             cab += "Content-Transfer-Encoding: base64\r\n";
             cab += "Content-Disposition: attachment;\r\n";

@@ -27,6 +27,7 @@
 #include "Recursos.h"
 #include "ServidorAiosmtpd.h"
 #include "Twips.h"
+#include "Win1252.h"
 #include "clsEnviaEMail.h"
 #include "frmMsgErros.h"
 
@@ -48,6 +49,20 @@ protected:
         f.open(QIODevice::WriteOnly);
         f.write(b);
         return b;
+    }
+    // Sends the message through the server and waits for the outcome.
+    ::testing::AssertionResult Envia(clsEnviaEMail& c) {
+        c.SMTPHost(QStringLiteral("127.0.0.1"));
+        c.SMTPPort(servidor_.Porta());
+        bool fim = false, enviado = false;
+        QString falha;
+        QObject::connect(&c, &clsEnviaEMail::SendSuccesful, [&] { fim = enviado = true; });
+        QObject::connect(&c, &clsEnviaEMail::SendFailed, [&](const QString& e) { fim = true, falha = e; });
+        c.send();
+        if (!QTest::qWaitFor([&] { return fim; }, 30000))
+            return ::testing::AssertionFailure() << "no outcome";
+        if (!enviado) return ::testing::AssertionFailure() << falha.toStdString();
+        return ::testing::AssertionSuccess();
     }
 
     CasaTemporaria casa_;
@@ -83,8 +98,6 @@ TEST_F(Aiosmtpd, HtmlWithItsPicturesAndAnAttachmentParseBackWhole) {
                                         ".linha com ponto</body></html>");
 
     clsEnviaEMail c;
-    c.SMTPHost(QStringLiteral("127.0.0.1"));
-    c.SMTPPort(servidor_.Porta());
     c.from(QStringLiteral("loja@oficina.com.br"));
     c.FromDisplayName(QStringLiteral("Oficina São José"));
     c.Recipient(QStringLiteral("ana@cliente.com.br;bruno@cliente.com.br"));
@@ -95,13 +108,7 @@ TEST_F(Aiosmtpd, HtmlWithItsPicturesAndAnAttachmentParseBackWhole) {
     c.AsHTML(true);
     c.message(html);
     c.Attachment(casa_.Arquivo(QStringLiteral("pagina1.png")) + QLatin1Char(';') + casa_.Arquivo(QStringLiteral("dados.bin")));
-    bool fim = false, enviado = false;
-    QString falha;
-    QObject::connect(&c, &clsEnviaEMail::SendSuccesful, [&] { fim = enviado = true; });
-    QObject::connect(&c, &clsEnviaEMail::SendFailed, [&](const QString& e) { fim = true, falha = e; });
-    c.send();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fim; }, 30000));
-    ASSERT_TRUE(enviado) << falha.toStdString();
+    ASSERT_TRUE(Envia(c));
 
     const QJsonObject env = Envelope(0);
     EXPECT_EQ(env[QStringLiteral("de")].toString(), QStringLiteral("loja@oficina.com.br"));
@@ -127,6 +134,51 @@ TEST_F(Aiosmtpd, HtmlWithItsPicturesAndAnAttachmentParseBackWhole) {
     EXPECT_EQ(QByteArray::fromBase64(partes[0][QStringLiteral("bytes")].toString().toLatin1()), figura);
     EXPECT_EQ(partes[1][QStringLiteral("nome")].toString(), QStringLiteral("dados.bin"));
     EXPECT_EQ(QByteArray::fromBase64(partes[1][QStringLiteral("bytes")].toString().toLatin1()), dados);
+}
+
+TEST_F(Aiosmtpd, EveryTextPartNamesTheCharsetItIsWrittenIn) {
+    // The report's text and HTML exports and the grid's delimited one, in Windows-1252 as the
+    // program writes them; the narrower name while no byte needs the wider one.
+    struct Parte {
+        const char* nome;
+        QString texto;
+        const char* tipo;
+        const char* charset;
+    };
+    const Parte anexos[] = {
+        {"relatorio.txt", QStringLiteral("Relatório de peças — março\r\nTotal: € 1.234,50\r\n"), "text/plain",
+         "windows-1252"},
+        {"relatorio.html", QStringLiteral("<html><body><p>Peças e serviços</p></body></html>\r\n"),
+         "text/html", "iso-8859-1"},
+        {"pecas.csv", QStringLiteral("\"Código\";\"Descrição\"\r\n\"1\";\"Óleo\"\r\n"), "text/csv",
+         "iso-8859-1"},
+    };
+    QStringList caminhos;
+    for (const Parte& a : anexos) {
+        caminhos << casa_.Arquivo(QString::fromLatin1(a.nome));
+        ASSERT_TRUE(GravaBytes(caminhos.last(), ParaWin1252(a.texto)));
+    }
+    clsEnviaEMail c;
+    c.from(QStringLiteral("loja@oficina.com.br"));
+    c.Recipient(QStringLiteral("ana@cliente.com.br"));
+    c.Subject(QStringLiteral("Relatório"));
+    c.message(QStringLiteral("Segue o relatório — março"));
+    c.Attachment(caminhos.join(QLatin1Char(';')));
+    ASSERT_TRUE(Envia(c));
+
+    const QJsonObject m = LeMensagem(0);
+    EXPECT_EQ(m[QStringLiteral("tipoCorpo")].toString(), QStringLiteral("text/plain"));
+    EXPECT_EQ(m[QStringLiteral("charsetCorpo")].toString(), QStringLiteral("windows-1252"));
+    EXPECT_TRUE(m[QStringLiteral("corpo")].toString().contains(QStringLiteral("Segue o relatório — março")));
+    const QJsonArray partes = m[QStringLiteral("partes")].toArray();
+    ASSERT_EQ(partes.size(), qsizetype(std::size(anexos)));
+    for (qsizetype i = 0; i < partes.size(); ++i) {
+        const Parte& a = anexos[i];
+        SCOPED_TRACE(a.nome);
+        EXPECT_EQ(partes[i][QStringLiteral("tipo")].toString(), QLatin1String(a.tipo));
+        EXPECT_EQ(partes[i][QStringLiteral("charset")].toString(), QLatin1String(a.charset));
+        EXPECT_EQ(partes[i][QStringLiteral("texto")].toString(), a.texto);
+    }
 }
 
 TEST_F(Aiosmtpd, ErrorWindowNotificationGoesOutAndSaysSent) {

@@ -1,0 +1,158 @@
+#pragma once
+// The ways the program writes a file a person names (a report exported in each format, a query's
+// data, a text print sent to a file, a PDF print, a stored media file), as one table the tests of
+// those files walk, over the program's live SQLite database in a fresh home.
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrinter>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "ApoioRelatorio.h"
+#include "BancoVivoTeste.h"
+#include "ClausulasSQL.h"
+#include "Contexto.h"
+#include "GErro.h"
+#include "GRecordSet.h"
+#include "ImprimeTexto.h"
+#include "Janelas.h"
+#include "MidiaArmazenada.h"
+#include "Recursos.h"
+#include "RelatorioGrade.h"
+#include "RoteiroModal.h"
+
+namespace zorv::teste {
+
+// One writer: given `dado`, it writes the name plus `sufixoEscrito` (a page number, ".pdf")
+// when named `dado` plus `sufixoDado`, and answers what it told the person.
+struct Gravador {
+    const char* nome;
+    QString sufixoDado, sufixoEscrito;
+    std::function<QString(const QString& dado)> grava;
+};
+
+// The rows of the colours' table exported as delimited text, as the grid's export writes them.
+inline QString ExportaCores(GDataBase* banco, const QString& destino) {
+    GRecordSet rs;
+    rs.SetDataBase(banco);
+    rs.SetSource(QStringLiteral("SELECT * FROM [Cor]"));
+    DefinicaoGrade def;
+    def.expressoes = QStringList{QStringLiteral("*")};
+    return ExportaTextoDados(def, rs, destino, false, QStringLiteral(";"), QStringLiteral("\""));
+}
+
+class GravadoresDoUsuario : public RelatorioTeste {
+protected:
+    void SetUp() override {
+        RelatorioTeste::SetUp();
+        ASSERT_TRUE(AbreArquivoRecursos());
+        ctx().g_palavras_sql = PalavrasSQLPadrao();
+        banco.emplace(casa);
+        // No system printer here: the program's printer writes PDF files.
+        ImpressoraPrograma().setOutputFormat(QPrinter::PdfFormat);
+        ImpressoraPrograma().setOutputFileName(QString());
+    }
+    void TearDown() override {
+        DefinePerguntaArquivoPdf(nullptr);
+        ImpressoraPrograma().setOutputFileName(QString());
+        banco.reset();
+        FechaArquivoRecursos();
+        RelatorioTeste::TearDown();
+    }
+
+    // A one-page report exported to `destino`; what the run recorded as its failure.
+    QString Exporta(int exporta, const QString& destino) {
+        saida->LimpaFalha();
+        Inicia(exporta, kImpressaoGrafico, destino);
+        Pagina(1, exporta);
+        Item(QStringLiteral("Ordem de serviço"), 10, 10, QString(), exporta);
+        GravaPagina(exporta);
+        Fim(exporta);
+        return saida->FalhaTexto;
+    }
+
+    // A PDF job drawing one page, as the program prints; the message the person was shown.
+    static QString ImprimePdf() {
+        RoteiroModal roteiro;
+        QString aviso;
+        roteiro.Quando<QMessageBox>(QStringLiteral("recusa"), [&aviso](QMessageBox* m) {
+            aviso = m->text();
+            m->accept();
+        });
+        const TrabalhoImpressao trabalho(QStringLiteral("Relatório"));
+        if (trabalho.Iniciado()) {
+            QPainter pintor(&ImpressoraPrograma());
+            pintor.drawText(QPointF(20, 20), QStringLiteral("Relatório"));
+        }
+        return aviso;
+    }
+
+    static QString Descricao(const std::function<void()>& passo) {
+        try {
+            passo();
+        } catch (const GErro& e) {
+            return e.Descricao();
+        }
+        return {};
+    }
+
+    std::vector<Gravador> Gravadores() {
+        const auto exporta = [this](int formato) {
+            return [this, formato](const QString& dado) { return Exporta(formato, dado); };
+        };
+        return {
+            {"relatório em HTML", {}, {}, exporta(kExportaHtml)},
+            {"relatório em texto", {}, {}, exporta(kExportaTexto)},
+            {"relatório em Word", {}, {}, exporta(kExportaWord)},
+            {"relatório em JPG", QStringLiteral(".jpg"), QStringLiteral(" 1.jpg"), exporta(kExportaJpg)},
+            {"relatório em GIF", QStringLiteral(".gif"), QStringLiteral(" 1.gif"), exporta(kExportaGif)},
+            {"relatório em BMP", QStringLiteral(".bmp"), QStringLiteral(" 1.bmp"), exporta(kExportaBmp)},
+            {"dados da consulta",
+             {},
+             {},
+             [this](const QString& dado) { return ExportaCores(banco->Conexao(), dado); }},
+            {"impressão em texto para arquivo",
+             {},
+             {},
+             [this](const QString& dado) {
+                 ImprimeTexto impressora(
+                     RawPrintSink::Arquivo(casa.Arquivo(QStringLiteral("impressora.prn"))));
+                 impressora.ParaArquivo = true;
+                 impressora.ArquivoSaida = dado;
+                 return Descricao([&] {
+                     impressora.Imprime(QStringLiteral("Ordem de serviço"));
+                     impressora.EndDoc();
+                 });
+             }},
+            {"PDF pedido ao imprimir",
+             {},
+             QStringLiteral(".pdf"),
+             [](const QString& dado) {
+                 DefinePerguntaArquivoPdf([dado](const QString&) { return dado; });
+                 return ImprimePdf();
+             }},
+            {"PDF da impressora",
+             {},
+             {},
+             [](const QString& dado) {
+                 ImpressoraPrograma().setOutputFileName(dado);
+                 const QString aviso = ImprimePdf();
+                 ImpressoraPrograma().setOutputFileName(QString());
+                 return aviso;
+             }},
+            {"mídia exportada",
+             {},
+             {},
+             [](const QString& dado) {
+                 const QByteArray coluna =
+                     CodificaMidia(QStringLiteral("nota.txt"), QByteArray("conteúdo da nota"));
+                 return Descricao([&] { GravaMidiaEmArquivo(coluna, dado); });
+             }},
+        };
+    }
+
+    std::optional<BancoVivo> banco;
+};
+
+} // namespace zorv::teste
