@@ -78,7 +78,7 @@ void ReavaliaLog() {
 AgendaBackup::AgendaBackup(Execucao executa, Espera espera)
     : executa_(executa ? std::move(executa)
                        : Execucao([](const QString& a, const QString& h, const QString& d) {
-                             ExecutaBackup(a, h, d);
+                             return !ExecutaBackup(a, h, d).interrompido;
                          })),
       espera_(espera ? std::move(espera) : Espera(Espera10Segundos)) {}
 
@@ -221,19 +221,20 @@ bool AgendaBackup::VerificaBackupImediato() {
     ReavaliaLog();
     const QDateTime agora = Agora();
     GravaLog(QStringLiteral("Backup imediato solicitado... Hora atual: ") + HoraTexto(agora.time()));
-    Roda(modulo().vgDirServico + nome, HoraTexto(agora.time()), DataTexto(agora.date()));
-    return true;
+    // An interrupted job was not effected: its log ends with the interruption.
+    return Roda(modulo().vgDirServico + nome, HoraTexto(agora.time()), DataTexto(agora.date()));
 }
 
-void AgendaBackup::Roda(const QString& arquivo, const QString& hora, const QString& data) {
+bool AgendaBackup::Roda(const QString& arquivo, const QString& hora, const QString& data) {
     try {
-        executa_(arquivo, hora, data);
+        return executa_(arquivo, hora, data);
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("Erro no backup de ") + arquivo + QStringLiteral(": ") +
                  QString::fromLocal8Bit(e.what()));
     } catch (...) {
         GravaLog(QStringLiteral("Erro no backup de ") + arquivo);
     }
+    return true;
 }
 
 } // namespace zorv

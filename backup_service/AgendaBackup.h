@@ -17,7 +17,8 @@ public:
         QString arquivo; // the job file's full path
         QString hora;    // "hh:mm"
     };
-    using Execucao = std::function<void(const QString& arquivo, const QString& hora, const QString& data)>;
+    // Runs one job; false when a stop of the service cut it short.
+    using Execucao = std::function<bool(const QString& arquivo, const QString& hora, const QString& data)>;
     using Espera = std::function<void()>;
 
     // By default a job is ExecutaBackup and the wait lasts 10 seconds or until a stop.
@@ -29,6 +30,7 @@ public:
     void Passo();
 
     bool VerificaRefresh();
+    // True when an immediate request was taken (run, or refused), unless a stop cut its job short.
     bool VerificaBackupImediato();
     // Sorts entries lo..hi (counted from 1) by the minutes of their time.
     static void OrdenaAgenda(QList<Entrada>& plano, int lo, int hi);
@@ -38,7 +40,8 @@ public:
 
 private:
     void RefazPlano(bool mesmaData);
-    void Roda(const QString& arquivo, const QString& hora, const QString& data);
+    // False when a stop cut the job short.
+    bool Roda(const QString& arquivo, const QString& hora, const QString& data);
     QString Chave(const Entrada& e) const { return e.arquivo + QLatin1Char('\n') + e.hora; }
 
     Execucao executa_;

@@ -125,7 +125,7 @@ RelatorioBackup Execucao::Executa() {
         if (numeroErro != 0) {
             GravaLog(QStringLiteral("Vai sair.. pode ser erro, err: ") + QString::number(numeroErro));
             GravaLog(QStringLiteral("msgerro: ") + descricaoErro);
-        } else {
+        } else if (!r_.interrompido) {
             GravaLog(UExecutaBackup("Processo concluído"));
         }
         if (r_.sucesso) GravaContadores();
@@ -225,9 +225,9 @@ void Execucao::Trabalha() {
     const QString erroCopia = postgres ? CopiaPostgreSQL() : CopiaBancoSQLite(banco, bdTemp_);
     if (!erroCopia.isEmpty()) {
         // A stop ends the dump: the job ends as a failed copy, its work folder goes with it.
-        GravaLog(postgres && ParadaSolicitada()
-                     ? UExecutaBackup("Backup interrompido: o serviço está parando.")
-                     : UExecutaBackup("Erro na cópia do banco de dados: ") + erroCopia);
+        r_.interrompido = postgres && ParadaSolicitada();
+        GravaLog(r_.interrompido ? UExecutaBackup("Backup interrompido: o serviço está parando.")
+                                 : UExecutaBackup("Erro na cópia do banco de dados: ") + erroCopia);
         return;
     }
     GravaLog(QStringLiteral("copiou de: ") + banco + QStringLiteral(" para: ") + bdTemp_);

@@ -7,7 +7,8 @@ namespace zorv {
 // What one backup run did, for its notification mail and for the caller.
 struct RelatorioBackup {
     bool sucesso = false;
-    QString data, hora; // the run's date and time arguments
+    bool interrompido = false; // ended early by the service's stop; the log says so, and only that
+    QString data, hora;        // the run's date and time arguments
     QString sistema, responsavel, complemento, mensagemAdicional;
     QString nomeBanco, dirBanco, dirBackup;
     QString arquivoBackup; // the daily archive's full path
@@ -22,7 +23,8 @@ struct RelatorioBackup {
 // database as a pg_dump archive), zips it under a temporary name and renames the archive into
 // place only when it is whole and read back (the slot's old archive untouched until then),
 // keeps the daily, weekly, monthly and yearly rotation, writes the counters on success, logs
-// every step and mails the outcome. A job file that LeTarefaBackup refuses is logged and not
+// every step and mails the outcome; a job that a stop of the service cut short is logged as
+// interrupted, never as concluded. A job file that LeTarefaBackup refuses is logged and not
 // run. Never throws.
 RelatorioBackup ExecutaBackup(const QString& arquivoTarefa, const QString& hora, const QString& data);
 

@@ -132,8 +132,19 @@ int ExecutaQuorvel(const QStringList& argumentos) {
 
     // A second start neither empties the running instance's log nor runs. The lock also tells
     // the settings window that a service runs for this folder, however it was started.
+    // A lock file that cannot be the service's own ends the start with the reason: running
+    // without the lock would let a second service run beside this one.
     TravaPastaServico instancia(modulo().vgDirServico);
-    if (!instancia.Toma()) return 0;
+    QString recusa;
+    if (!instancia.Toma(&recusa)) {
+        if (recusa.isEmpty()) return 0;
+        const QString texto = UQuorvel("O arquivo de trava ") +
+                              TravaPastaServico::Arquivo(modulo().vgDirServico) + QLatin1Char(' ') + recusa +
+                              UQuorvel(". O serviço não foi iniciado.");
+        GravaLog(texto);
+        RegistraEvento(QStringLiteral(" - ") + texto);
+        return Informa(false, texto);
+    }
     if (modulo().vgLogAtivo) QFile::remove(modulo().vgArqLog); // each run's log starts empty
     // The log names the program as it runs here.
     GravaLog(UQuorvel("Início do ") + QFileInfo(QCoreApplication::applicationFilePath()).fileName() +

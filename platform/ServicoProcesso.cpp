@@ -37,6 +37,23 @@ QStringList ArgumentosDoProcesso(qint64 pid) {
     return argumentos;
 }
 
+// The folder a service process serves, as it took it: its "--dir" (relative to its own working
+// folder), else its program's folder. Whether that is `pasta` is asked of the file system.
+bool ServePasta(qint64 pid, const QString& pasta) {
+    const QStringList argumentos = ArgumentosDoProcesso(pid);
+    const qsizetype i = argumentos.indexOf(QStringLiteral("--dir"));
+    QString dir = i >= 0 && i + 1 < argumentos.size() ? argumentos.at(i + 1) : QString();
+    if (dir.isEmpty())
+        dir = QFileInfo(ProgramaDoProcesso(pid)).path();
+    else if (QDir::isRelativePath(dir))
+        dir = QStringLiteral("/proc/%1/cwd/").arg(pid) + dir;
+    struct stat dele {};
+    struct stat nossa {};
+    return ::stat(QFile::encodeName(dir).constData(), &dele) == 0 &&
+           ::stat(QFile::encodeName(pasta).constData(), &nossa) == 0 && S_ISDIR(dele.st_mode) &&
+           dele.st_dev == nossa.st_dev && dele.st_ino == nossa.st_ino;
+}
+
 // The service folder may be writable by others: a link planted at the name is never followed.
 bool GravaArquivo(const QString& caminho, const QByteArray& bytes) {
     const int fd = ::open(QFile::encodeName(caminho).constData(),
@@ -78,8 +95,13 @@ qint64 ServicoProcesso::PidServico(const DadosServico& dados) const {
     if (programa.isEmpty()) return 0;
     const QString pasta = PastaServico(dados);
     if (TravaPastaServico::Presa(pasta)) {
+        // A lock file linked in from another folder, or a service of the program for another
+        // folder, would stop that other folder's backups.
         const qint64 dono = TravaPastaServico::Dono(pasta);
-        return dono && ProgramaDoProcesso(dono) == programa ? dono : 0;
+        return dono && ProgramaDoProcesso(dono) == programa && ServePasta(dono, pasta) &&
+                       TravaPastaServico::SoDaPasta(pasta)
+                   ? dono
+                   : 0;
     }
     QFile f(ArquivoPid());
     if (dados.pastaServico.isEmpty() || !f.open(QIODevice::ReadOnly)) return 0;
@@ -88,6 +110,18 @@ qint64 ServicoProcesso::PidServico(const DadosServico& dados) const {
     // As Inicia starts it: another service of the same program serves another folder.
     const QStringList esperados{ChaveServico(), QStringLiteral("--dir"), dados.pastaServico};
     return ArgumentosDoProcesso(pid) == esperados ? pid : 0;
+}
+
+DonoDaTrava ServicoProcesso::DonoDaPasta(const QString& pasta) {
+    DonoDaTrava d;
+    if (!TravaPastaServico::Presa(pasta)) return d;
+    d.arquivoProprio = TravaPastaServico::SoDaPasta(pasta);
+    d.pid = TravaPastaServico::Dono(pasta);
+    if (d.pid) {
+        d.programa = ProgramaDoProcesso(d.pid);
+        d.argumentos = ArgumentosDoProcesso(d.pid);
+    }
+    return d;
 }
 
 int ServicoProcesso::Instala(const DadosServico& dados) {

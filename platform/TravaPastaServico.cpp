@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,6 +36,30 @@ bool Conflito(int fd, pid_t* pid) {
     if (::fcntl(fd, F_OFD_GETLK, &f) != 0 || f.l_type == F_UNLCK) return false;
     *pid = f.l_pid;
     return true;
+}
+
+// Why the lock file could not be opened, for the service's log.
+QString RecusaDaAbertura(const QByteArray& nome, int erro) {
+    struct stat st {};
+    const bool existe = ::lstat(nome.constData(), &st) == 0;
+    if (existe && S_ISLNK(st.st_mode)) return QStringLiteral("é um link simbólico");
+    if (existe && S_ISDIR(st.st_mode)) return QStringLiteral("é uma pasta");
+    if (existe && st.st_uid != ::geteuid())
+        return QStringLiteral("pertence a outra conta (uid %1)").arg(st.st_uid);
+    return QString::fromLocal8Bit(std::strerror(erro));
+}
+
+// Why an opened lock file is not this service's own; empty when it is, after taking others'
+// read access away from one of this account.
+QString RecusaDoArquivo(int fd, const struct stat& st) {
+    if (!S_ISREG(st.st_mode)) return QStringLiteral("não é um arquivo comum");
+    if (st.st_uid != ::geteuid()) return QStringLiteral("pertence a outra conta (uid %1)").arg(st.st_uid);
+    if (st.st_nlink != 1)
+        return QStringLiteral("tem também outro nome, fora desta pasta (%1 nomes)").arg(st.st_nlink);
+    if ((st.st_mode & 077) != 0 && ::fchmod(fd, 0600) != 0)
+        return QStringLiteral("não pôde ficar só desta conta: ") +
+               QString::fromLocal8Bit(std::strerror(errno));
+    return {};
 }
 
 QByteArray LeProc(const QByteArray& caminho) {
@@ -84,21 +109,38 @@ QString TravaPastaServico::Arquivo(const QString& pasta) {
     return QDir(pasta).filePath(QStringLiteral(".quorvel.lock"));
 }
 
-bool TravaPastaServico::Toma() {
+bool TravaPastaServico::Toma(QString* motivo) {
     if (fd_ >= 0) return true;
-    const int fd =
-        ::open(QFile::encodeName(arquivo_).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) return false;
+    const QByteArray nome = QFile::encodeName(arquivo_);
+    // Never through a link; a FIFO planted at the name must not hold the open.
+    const int fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    const auto Recusa = [&](const QString& porque) {
+        if (fd >= 0) ::close(fd);
+        if (motivo) *motivo = porque;
+        return false;
+    };
+    if (fd < 0) return Recusa(RecusaDaAbertura(nome, errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return Recusa(QString::fromLocal8Bit(std::strerror(errno)));
+    if (const QString porque = RecusaDoArquivo(fd, st); !porque.isEmpty()) return Recusa(porque);
     struct flock f = TodoOArquivo(F_WRLCK);
     if (::fcntl(fd, F_OFD_SETLK, &f) != 0) {
-        ::close(fd);
-        return false;
+        const int erro = errno;
+        if (erro != EAGAIN && erro != EACCES) return Recusa(QString::fromLocal8Bit(std::strerror(erro)));
+        // A running service holds a write lock: this is a second start.
+        struct flock quem = TodoOArquivo(F_WRLCK);
+        if (::fcntl(fd, F_OFD_GETLK, &quem) == 0 && quem.l_type == F_RDLCK)
+            return Recusa(
+                QStringLiteral("está presa por um processo que não é o serviço (trava de leitura)"));
+        return Recusa({});
     }
+    // Another start may have put a new file at the name between the open and the lock.
+    struct stat agora {};
+    if (::lstat(nome.constData(), &agora) != 0 || agora.st_dev != st.st_dev || agora.st_ino != st.st_ino)
+        return Recusa(QStringLiteral("foi trocado por outro enquanto era aberto"));
     const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
-    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.constData(), size_t(pid.size()), 0) != pid.size()) {
-        ::close(fd);
-        return false;
-    }
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.constData(), size_t(pid.size()), 0) != pid.size())
+        return Recusa(QString::fromLocal8Bit(std::strerror(errno)));
     fd_ = fd;
     return true;
 }
@@ -141,6 +183,15 @@ qint64 TravaPastaServico::Dono(const QString& pasta) {
     }
     ::closedir(d);
     return varios ? 0 : dono;
+}
+
+bool TravaPastaServico::SoDaPasta(const QString& pasta) {
+    const int fd = AbreParaOlhar(pasta);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool so = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
+    ::close(fd);
+    return so;
 }
 
 } // namespace zorv

@@ -66,9 +66,11 @@ protected:
     teste::RelogioFixo relogio{QDateTime(QDate(2026, 12, 14), QTime(8, 0, 0))}; // a Monday
     QList<Chamada> chamadas;
     int duracao = 0;
+    bool interrompido = false; // each job as a stop of the service cuts it short
     AgendaBackup agenda{[this](const QString& a, const QString& h, const QString& d) {
                             chamadas.push_back({a, h, d, relogio.agora.time().toString("hh:mm:ss")});
                             relogio.Avanca(duracao);
+                            return !interrompido;
                         },
                         [] {}};
 };
@@ -98,7 +100,11 @@ TEST_F(Agenda, ItemDoMinutoCorrenteRodaNaPrimeiraOlhadaEDepoisNao) {
 
     chamadas.clear();
     Em(8, 1, 0);
-    AgendaBackup tarde{[this](auto a, auto h, auto d) { chamadas.push_back({a, h, d, {}}); }, [] {}};
+    AgendaBackup tarde{[this](auto a, auto h, auto d) {
+                           chamadas.push_back({a, h, d, {}});
+                           return true;
+                       },
+                       [] {}};
     tarde.Passo();
     EXPECT_TRUE(chamadas.isEmpty());
     EXPECT_TRUE(tarde.Plano().isEmpty());
@@ -253,6 +259,24 @@ TEST_F(Agenda, LogLigadoPorMarcadorEArquivoApagadoVoltaASerCriado) {
     EXPECT_TRUE(Log().startsWith("11:00:00 - Tempo atual: "));
 }
 
+// An immediate job that a stop of the service cut short is not logged as effected; one that ran
+// to its end is.
+TEST_F(Agenda, BackupImediatoInterrompidoNaoSeDizEfetuado) {
+    Tarefa("a.cfg", {});
+    Em(14, 30, 5);
+    for (const bool corte : {false, true}) {
+        SCOPED_TRACE(corte ? "interrompido" : "até o fim");
+        QFile::remove(modulo().vgArqLog);
+        interrompido = corte;
+        ASSERT_TRUE(GravaPedidoImediato(dir.path(), "a.cfg"));
+        agenda.VerificaRefresh();
+        EXPECT_TRUE(Log().startsWith("14:30:05 - Backup imediato solicitado... Hora atual: 14:30:05\r\n"))
+            << Log().toStdString();
+        EXPECT_EQ(Log().contains("Backup imediato efetuado as: "), !corte) << Log().toStdString();
+    }
+    EXPECT_EQ(chamadas.size(), 2);
+}
+
 // A job that throws is logged and the loop goes on; a stop ends the loop after its pass.
 TEST_F(Agenda, FalhaDeUmTrabalhoNaoParaOLaco) {
     Tarefa("a.cfg", {"Segunda|12:00"});
@@ -260,7 +284,7 @@ TEST_F(Agenda, FalhaDeUmTrabalhoNaoParaOLaco) {
     Em(11, 59, 50);
     int esperas = 0;
     QStringList rodados;
-    AgendaBackup laco{[&](const QString& a, auto, auto) {
+    AgendaBackup laco{[&](const QString& a, auto, auto) -> bool {
                           rodados << QFileInfo(a).fileName();
                           throw std::runtime_error("disco cheio");
                       },

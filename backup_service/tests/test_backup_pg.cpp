@@ -303,6 +303,10 @@ protected:
         ASSERT_TRUE(teste::GravaBytes(svc.Backup(guardado), "guardado"));
         trava = Conecta(nome);
         Executa(trava, "CREATE TABLE trava_despejo (x integer)");
+        Prende();
+    }
+    // A table lock in a transaction of the test's own, which holds pg_dump until it ends.
+    void Prende() {
         Executa(trava, "BEGIN");
         Executa(trava, "LOCK TABLE trava_despejo IN ACCESS EXCLUSIVE MODE");
         preso = true;
@@ -365,24 +369,43 @@ protected:
 };
 
 // Stopped in the middle of the dump: pg_dump and the service end within seconds, the log says
-// the job was stopped, the slot keeps its archive whole and nothing else is left, the password
-// file included.
+// the job was stopped and neither that it concluded nor that it was effected, the slot keeps its
+// archive whole and nothing else is left, the password file included. The same job let through
+// before the stop logs both.
 TEST_F(DespejoPreso, ParadaEncerraPgDumpEOServicoSemDeixarNada) {
-    ASSERT_NO_FATAL_FAILURE(IniciaAtePreso());
-    ASSERT_EQ(::kill(pid_t(servico.processId()), SIGTERM), 0);
-    EXPECT_TRUE(servico.waitForFinished(15000)) << svc.Log().toStdString();
-    EXPECT_TRUE(Ate([&] { return !QFile::exists("/proc/" + QString::number(pgDump)); }, 10000));
-    EXPECT_TRUE(Ate([&] { return SessoesQuorvel() == 0; }, 10000));
-    Solta();
-    if (servico.state() != QProcess::NotRunning) ASSERT_TRUE(servico.waitForFinished(60000));
-    const QString log = svc.Log();
-    EXPECT_TRUE(log.contains(QString::fromUtf8("Backup interrompido: o serviço está parando.\r\n")))
-        << log.toStdString();
-    EXPECT_FALSE(log.contains(QString::fromUtf8("Erro na cópia"))) << log.toStdString();
-    EXPECT_TRUE(log.endsWith("Fim de backup service\r\n")) << log.toStdString();
-    EXPECT_EQ(svc.NomesBackup(), QStringList{guardado});
-    EXPECT_EQ(teste::LeBytes(svc.Backup(guardado)), "guardado");
-    EXPECT_EQ(ComSenha(), QStringList{});
+    const struct {
+        const char* caso;
+        bool paradoNoDespejo;
+    } casos[] = {{"parado no despejo", true}, {"despejo até o fim", false}};
+    const QString interrompido = QString::fromUtf8("Backup interrompido: o serviço está parando.\r\n");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (!preso) Prende();
+        ASSERT_NO_FATAL_FAILURE(IniciaAtePreso());
+        if (!c.paradoNoDespejo) {
+            Solta();
+            ASSERT_TRUE(Ate([&] { return svc.Log().contains("Backup imediato efetuado as: "); }, 60000))
+                << svc.Log().toStdString();
+        }
+        ASSERT_EQ(::kill(pid_t(servico.processId()), SIGTERM), 0);
+        EXPECT_TRUE(servico.waitForFinished(15000)) << svc.Log().toStdString();
+        EXPECT_TRUE(Ate([&] { return !QFile::exists("/proc/" + QString::number(pgDump)); }, 10000));
+        EXPECT_TRUE(Ate([&] { return SessoesQuorvel() == 0; }, 10000));
+        Solta();
+        if (servico.state() != QProcess::NotRunning) ASSERT_TRUE(servico.waitForFinished(60000));
+        const QString log = svc.Log();
+        EXPECT_EQ(log.contains(interrompido), c.paradoNoDespejo) << log.toStdString();
+        EXPECT_EQ(log.contains(QString::fromUtf8("Processo concluído")), !c.paradoNoDespejo)
+            << log.toStdString();
+        EXPECT_EQ(log.contains("Backup imediato efetuado as: "), !c.paradoNoDespejo) << log.toStdString();
+        EXPECT_FALSE(log.contains(QString::fromUtf8("Erro na cópia"))) << log.toStdString();
+        EXPECT_TRUE(log.endsWith("Fim de backup service\r\n")) << log.toStdString();
+        if (c.paradoNoDespejo) {
+            EXPECT_EQ(svc.NomesBackup(), QStringList{guardado});
+            EXPECT_EQ(teste::LeBytes(svc.Backup(guardado)), "guardado");
+        }
+        EXPECT_EQ(ComSenha(), QStringList{});
+    }
 }
 
 // Killed in the middle of the dump, with the dump: its password file lies in the account's

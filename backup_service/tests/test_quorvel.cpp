@@ -4,7 +4,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <unistd.h>
 
 #include "EsperaTeste.h"
@@ -148,6 +151,51 @@ TEST(Quorvel, ServiceModeEndsCleanlyOnSigtermAndSigint) {
         ASSERT_TRUE(p.waitForFinished(10000));
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), 0);
+    }
+}
+
+// A lock file that cannot be the service's own ends the start at once: the reason goes to the
+// log (which keeps its earlier lines) and to the error output, and the status is a failure.
+TEST(Quorvel, ArquivoDeTravaAlheioImpedeOInicioEDizPorque) {
+    const struct {
+        const char* caso;
+        std::function<bool(const QByteArray& trava)> planta; // false: not here
+        const char* motivo;
+    } casos[] = {
+        {"link simbólico", [](const QByteArray& t) { return ::symlink("/dev/null", t.constData()) == 0; },
+         "é um link simbólico"},
+        {"arquivo de outra conta",
+         [](const QByteArray& t) {
+             const int fd = ::open(t.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+             const bool dada = fd >= 0 && ::fchown(fd, 65534, 65534) == 0;
+             if (fd >= 0) ::close(fd);
+             return dada;
+         },
+         "pertence a outra conta (uid 65534)"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QTemporaryDir svc;
+        const QString trava = svc.filePath(".quorvel.lock");
+        if (!c.planta(QFile::encodeName(trava))) {
+            std::cout << "caso \"" << c.caso << "\" só roda como root (CI)\n";
+            continue;
+        }
+        QFile log(svc.filePath("Quorvel.Log"));
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+        log.write("anterior\r\n");
+        log.close();
+        const Saida s = Executa({"--servico", "--dir", svc.path()});
+        const QString texto = QString::fromUtf8("O arquivo de trava ") + trava + " " +
+                              QString::fromUtf8(c.motivo) +
+                              QString::fromUtf8(". O serviço não foi iniciado.");
+        EXPECT_EQ(s.status, 1);
+        EXPECT_TRUE(s.err.contains(texto)) << s.err.toStdString();
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QString linhas = DeWin1252(log.readAll());
+        log.close();
+        EXPECT_TRUE(linhas.startsWith("anterior\r\n")) << linhas.toStdString();
+        EXPECT_TRUE(linhas.endsWith(" - " + texto + "\r\n")) << linhas.toStdString();
     }
 }
 

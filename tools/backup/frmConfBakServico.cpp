@@ -26,6 +26,7 @@
 #include "ServicoSistema.h"
 #include "ServicoSystemd.h"
 #include "TrabalhoServicoBackup.h"
+#include "TravaPastaServico.h"
 #include "frmConfBak.h"
 
 namespace zorv {
@@ -69,10 +70,18 @@ std::unique_ptr<ControleServico> Controle(const QString& dirServico) {
 }
 
 // A stop that found the folder held by a process it could not tell to be the service: nothing
-// was signalled, and the user is told why the service did not stop.
-void MostraResultadoParada(int resultado, const QString& dirServico, QWidget* pai) {
-    if (resultado == ERRO_DONO_DESCONHECIDO)
-        CaixaMensagem(CarregaResStringParam(10156, QStringList{dirServico}), CAIXA_EXCLAMACAO, {}, pai);
+// was signalled, and the user is told who holds the folder (when it can be seen) and whether
+// its lock file is another folder's too.
+void MostraResultadoParada(int resultado, const QString& dirServico, const DonoDaTrava& dono, QWidget* pai) {
+    if (resultado != ERRO_DONO_DESCONHECIDO) return;
+    const QString comando = (QStringList{dono.programa} + dono.argumentos).join(QLatin1Char(' '));
+    QString texto =
+        dono.pid ? CarregaResStringParam(26840, QStringList{dirServico, QString::number(dono.pid), comando})
+                 : CarregaResStringParam(10156, QStringList{dirServico});
+    if (!dono.arquivoProprio)
+        texto += QLatin1Char('\n') +
+                 CarregaResStringParam(26841, QStringList{TravaPastaServico::Arquivo(dirServico)});
+    CaixaMensagem(texto, CAIXA_EXCLAMACAO, {}, pai);
 }
 
 // Runs the installed service program with its switch; through pkexec where the service
@@ -330,9 +339,11 @@ void frmConfBak::IniciaOuPara() {
     HabilitaBotoesServico();
     trabalho_->Executa([this, dir, para]() -> TrabalhoServicoBackup::Resposta {
         const int resultado = para ? PararServico(dir) : IniciarServico(dir);
-        return [this, dir, para, resultado] {
+        const DonoDaTrava dono =
+            resultado == ERRO_DONO_DESCONHECIDO ? ServicoProcesso::DonoDaPasta(dir) : DonoDaTrava{};
+        return [this, dir, para, resultado, dono] {
             agindo_ = false;
-            para ? MostraResultadoParada(resultado, dir, this) : MostraResultadoInicio(resultado);
+            para ? MostraResultadoParada(resultado, dir, dono, this) : MostraResultadoInicio(resultado);
             AtualizaBotoesServico();
         };
     });

@@ -299,48 +299,94 @@ bool SigtermPendente(qint64 pid) {
     return false;
 }
 
-// The folder's lock file names another process of the account, the service's or another
-// program's lock held on it. "Parar serviço" stops only the lock's real holder, and only when
-// it runs the service program; any other holder gets the can't-tell message and no signal,
-// nor does the process the file names.
+// Who holds the folder's lock, the file's text naming another process of the account.
+// "Parar serviço" stops only the lock's real holder, and only when it runs the service program
+// for this very folder (however its "--dir" spells it) through a lock file of the folder's own;
+// of any other holder the user is told who it is, and no process gets a signal: not the one the
+// file names, not another program, not the service of another folder whose lock file was linked
+// or moved in.
 TEST_F(ServicoBackup, PararAvisaSoODonoRealDaTravaQuandoEleEhOServico) {
-    const QString trava = TravaPastaServico::Arquivo(Dir());
+    enum Dono { Servico, ServicoRelativo, ServicoPorLink, OutroOfd, OutroPosix, OutraLigada, OutraMovida };
     const struct {
         const char* caso;
-        const char* travaDeOutro; // the kind of lock another program holds; nullptr: the service's
-        bool textoNomeiaVitima;
+        Dono dono;
     } casos[] = {
-        {"serviço com o texto trocado", nullptr, true},
-        {"outro programa, trava de descrição", "ofd", true},
-        {"outro programa, trava clássica, seu próprio pid", "posix", false},
+        {"serviço com o texto trocado", Servico},
+        {"serviço com a pasta relativa à sua pasta de trabalho", ServicoRelativo},
+        {"serviço pela pasta através de um link", ServicoPorLink},
+        {"outro programa, trava de descrição", OutroOfd},
+        {"outro programa, trava clássica, seu próprio pid", OutroPosix},
+        {"serviço de outra pasta cujo arquivo de trava ganhou um nome nesta", OutraLigada},
+        {"serviço de outra pasta cujo arquivo de trava foi movido para esta", OutraMovida},
     };
+    const QString trava = TravaPastaServico::Arquivo(Dir());
+    const QString quorvel = QFileInfo(Quorvel()).canonicalFilePath();
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         caixas.clear();
         QFile::remove(trava);
+        QTemporaryDir outra;
         QProcess vitima, outro, servico;
         ASSERT_TRUE(IniciaAlvo(vitima, {"-"}));
-        const QString texto = c.textoNomeiaVitima ? QString::number(vitima.processId()) : QString();
-        if (c.travaDeOutro) {
-            ASSERT_TRUE(IniciaAlvo(outro, {trava, c.travaDeOutro, texto}));
-        } else {
-            servico.start(Quorvel(), {"--servico", "--dir", Dir()});
+        const bool doServico = c.dono == Servico || c.dono == ServicoRelativo || c.dono == ServicoPorLink;
+        QString esperado; // the message, when the holder is not this folder's service
+        if (c.dono == OutroOfd || c.dono == OutroPosix) {
+            const QStringList argumentos{trava, c.dono == OutroOfd ? "ofd" : "posix",
+                                         c.dono == OutroOfd ? QString::number(vitima.processId())
+                                                            : QString()};
+            ASSERT_TRUE(IniciaAlvo(outro, argumentos));
+            const QString comando = QFileInfo("/usr/bin/python3").canonicalFilePath() + " -c " + kAlvo + " " +
+                                    argumentos.join(' ');
+            esperado =
+                CarregaResStringParam(26840, QStringList{Dir(), QString::number(outro.processId()), comando});
+        } else if (doServico) {
+            QString pasta = Dir();
+            if (c.dono == ServicoRelativo) {
+                servico.setWorkingDirectory(casa.Dir());
+                pasta = "servico";
+            } else if (c.dono == ServicoPorLink) {
+                pasta = outra.filePath("atalho");
+                ASSERT_TRUE(QFile::link(Dir(), pasta));
+            }
+            servico.start(Quorvel(), {"--servico", "--dir", pasta});
             ASSERT_TRUE(servico.waitForStarted());
             ASSERT_TRUE(
                 teste::Ate([&] { return Le(trava).trimmed().toLongLong() == servico.processId(); }, 10000));
-            ASSERT_TRUE(teste::GravaBytes(trava, (texto + "\n").toUtf8()));
+            ASSERT_TRUE(teste::GravaBytes(trava, (QString::number(vitima.processId()) + "\n").toUtf8()));
+        } else {
+            // The other folder's service cannot act on a stop sent to it, so one shows as pending.
+            servico.setChildProcessModifier([] {
+                sigset_t s;
+                ::sigemptyset(&s);
+                ::sigaddset(&s, SIGTERM);
+                ::sigprocmask(SIG_BLOCK, &s, nullptr);
+            });
+            servico.start(Quorvel(), {"--servico", "--dir", outra.path()});
+            ASSERT_TRUE(servico.waitForStarted());
+            const QString travaOutra = TravaPastaServico::Arquivo(outra.path());
+            ASSERT_TRUE(teste::Ate(
+                [&] { return Le(travaOutra).trimmed().toLongLong() == servico.processId(); }, 10000));
+            const QByteArray de = QFile::encodeName(travaOutra), para = QFile::encodeName(trava);
+            ASSERT_EQ(c.dono == OutraLigada ? ::link(de.constData(), para.constData())
+                                            : ::rename(de.constData(), para.constData()),
+                      0);
+            esperado =
+                CarregaResStringParam(26840, QStringList{Dir(), QString::number(servico.processId()),
+                                                         quorvel + " --servico --dir " + outra.path()});
+            if (c.dono == OutraLigada) esperado += "\n" + CarregaResStringParam(26841, QStringList{trava});
         }
         frmConfBak* f = Abre();
         EsperaBotoes(kRodando);
         Clica(f->botIniciar);
-        if (!c.travaDeOutro) {
+        if (doServico) {
             EXPECT_TRUE(servico.waitForFinished(15000));
             EsperaBotoes(kNaoInstalado);
             EXPECT_TRUE(caixas.isEmpty()) << caixas.join('\n').toStdString();
         } else {
             EXPECT_TRUE(teste::Ate([&] { return !caixas.isEmpty(); }, 10000));
-            EXPECT_EQ(caixas, QStringList{CarregaResStringParam(10156, QStringList{Dir()})});
-            EXPECT_FALSE(SigtermPendente(outro.processId()));
+            EXPECT_EQ(caixas, QStringList{esperado});
+            for (QProcess* p : {&outro, &servico})
+                if (p->state() == QProcess::Running) EXPECT_FALSE(SigtermPendente(p->processId()));
             EsperaBotoes(kRodando);
         }
         EXPECT_FALSE(SigtermPendente(vitima.processId()));
