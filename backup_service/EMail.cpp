@@ -8,6 +8,7 @@
 
 #include "Ambiente.h"
 #include "CSocket.h"
+#include "CabecalhoEMail.h"
 #include "ModuloBackup.h"
 #include "Monotonico.h"
 #include "Parada.h"
@@ -153,7 +154,8 @@ void AdicionaCabecalhoEMail(const QString& destinatario, const QString& assunto,
                            .arg(QCoreApplication::applicationPid())
                            .arg(NomeMaquina()));
     AdicionaLinhaEMail(QStringLiteral("To: ") + UmaLinha(destinatario));
-    AdicionaLinhaEMail(QStringLiteral("Subject: ") + UmaLinha(assunto));
+    // A header is ASCII: the subject's accents go as encoded words.
+    AdicionaLinhaEMail(QStringLiteral("Subject: ") + CodificaCabecalho(UmaLinha(assunto), false));
     AdicionaLinhaEMail(QStringLiteral("From: ") + UmaLinha(remetente));
     AdicionaLinhaEMail(QStringLiteral("Date: ") + DataRFC822(agora.date()) + QLatin1Char(' ') +
                        agora.toString(QStringLiteral("hh:mm:ss")) + QLatin1Char(' ') + FusoRFC822(agora));

@@ -38,18 +38,19 @@ public:
         }
         return false;
     }
-    // The one message delivered, parsed back by Python's email package; its decoded body goes
-    // to the file "corpo" as UTF-8.
+    // The one message delivered, parsed back by Python's email package ("subject" as the header
+    // reads, "assunto" decoded); its decoded body goes to the file "corpo" as UTF-8.
     QJsonObject Mensagem() {
         QProcess p;
         p.start(teste::PythonDoDebian(), {"-c", R"(
-import email, email.utils, json, mailbox, sys
+import email, email.header, email.utils, json, mailbox, sys
 caixa = mailbox.Maildir(sys.argv[1], create=False)
 msgs = [caixa.get_bytes(k) for k in caixa.keys()]
 m = email.message_from_bytes(msgs[0])
 d = email.utils.parsedate_to_datetime(m['Date'])
 open(sys.argv[2], 'w', encoding='utf-8').write(m.get_payload(decode=True).decode(m.get_content_charset()))
 print(json.dumps({'quantas': len(msgs), 'from': m['From'], 'to': m['To'], 'subject': m['Subject'],
+    'assunto': str(email.header.make_header(email.header.decode_header(m['Subject']))),
     'mailfrom': m['X-MailFrom'], 'rcptto': m['X-RcptTo'], 'msgid': m['Message-Id'],
     'offset': int(d.utcoffset().total_seconds()), 'data': d.strftime('%Y%m%d%H%M%S'), 'tipo': m.get_content_type(),
     'charset': m.get_content_charset(), 'cte': m['Content-Transfer-Encoding'], 'mime': m['Mime-Version']}))

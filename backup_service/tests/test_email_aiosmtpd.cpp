@@ -33,7 +33,7 @@ TEST(EMailAiosmtpd, NotificationArrivesWhole) {
 
     QString esperado = "<html><body>\n<p>Cópia de DADOS.db concluída às 23:00</p>\n.linha com ponto\n";
     LimpaEMail();
-    AdicionaCabecalhoEMail("destino@oficina.example", "Backup concluido", "quorvel@oficina.example");
+    AdicionaCabecalhoEMail("destino@oficina.example", "Backup concluído às 23:00", "quorvel@oficina.example");
     AdicionaLinhaEMail("<html><body>\n");
     AdicionaLinhaEMail("<p>Cópia de DADOS.db concluída às 23:00</p>");
     AdicionaLinhaEMail(".linha com ponto");
@@ -55,7 +55,10 @@ TEST(EMailAiosmtpd, NotificationArrivesWhole) {
     EXPECT_EQ(m["to"].toString(), "destino@oficina.example");
     EXPECT_EQ(m["mailfrom"].toString(), "quorvel@oficina.example");
     EXPECT_EQ(m["rcptto"].toString(), "destino@oficina.example");
-    EXPECT_EQ(m["subject"].toString(), "Backup concluido");
+    // A header holds only ASCII: the subject's accents go as encoded words of the body's charset.
+    EXPECT_TRUE(QRegularExpression("^[ -~\\t]*$").match(m["subject"].toString()).hasMatch())
+        << m["subject"].toString().toStdString();
+    EXPECT_EQ(m["assunto"].toString(), "Backup concluído às 23:00");
     EXPECT_EQ(m["mime"].toString(), "1.0");
     EXPECT_EQ(m["tipo"].toString(), "text/html");
     EXPECT_EQ(m["charset"].toString(), "windows-1252");

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "CabecalhoEMail.h"
+
 namespace zorv {
 
 // The text side of a message: lists, address checks, header words, the body's lines, the date
@@ -23,17 +25,8 @@ bool DominioValido(const QString& dominio);
 // One "@" with a valid domain after it.
 bool EnderecoValido(const QString& endereco);
 
-// The name of the character set of Windows-1252 bytes: "ISO-8859-1" while they stay within
-// it, "windows-1252" when they use its own codes 0x80-0x9F ("—", "€", curly quotes), so a
-// reader shows those characters and not controls.
-QString ConjuntoCaracteres(const QByteArray& bytes);
 // The same name for a text file the program wrote (in Windows-1252), read in pieces.
 QString ConjuntoCaracteresArquivo(const QString& caminho);
-
-// A header text as RFC 2047 encoded words when it holds a character above 126, the shorter of
-// the Q and B forms (B on a tie). In a phrase (a display name) an ASCII text goes between
-// double quotes with backslash escapes, and the Q form encodes every special character.
-QString CodificaCabecalho(const QString& texto, bool frase);
 
 // The body as it is sent: each line break followed by "<br>", lines over 998 characters cut
 // after their last blank (or at 998).
