@@ -90,6 +90,19 @@ protected:
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(itens.first()).center());
         QApplication::processEvents();
     }
+    // Keys to whatever holds the focus, as the keyboard sends them.
+    static void Escreve(const QString& texto) {
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr) << "no widget has the focus";
+        QTest::keyClicks(foco, texto);
+        QApplication::processEvents();
+    }
+    static void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr) << "no widget has the focus";
+        QTest::keyClick(foco, tecla, mod);
+        QApplication::processEvents();
+    }
     QMdiArea* Area() const { return janela->findChild<QMdiArea*>(); }
 
     DireitosConsultaTeste direitos;

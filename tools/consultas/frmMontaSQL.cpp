@@ -685,6 +685,15 @@ bool frmMontaSQL::GravaConsulta(bool semConfirmar) {
         existente &&
         (!existente->VisivelPara(sessao().g_usuario) || !verifica_->Verifica(existente->Comando()).Aceita))
         return nomeDeOutro();
+    // What the file cannot hold as it is would come back changed: it is not saved.
+    if (const auto impedimento = ArmazemConsultas::Impedimento(nome, c_->TextoSQL)) {
+        QApplication::beep();
+        const bool caractere = impedimento.Motivo == ImpedimentoConsulta::Tipo::Caractere;
+        CaixaMensagem(CarregaResStringParam(caractere ? 26741 : 26740, QStringList{impedimento.Trecho}),
+                      CAIXA_EXCLAMACAO);
+        cboNomeQuery->setFocus();
+        return false;
+    }
     const auto r = verifica_->AbreTeste(c_->TextoSQL);
     if (!r.Aceita) {
         QApplication::beep();
