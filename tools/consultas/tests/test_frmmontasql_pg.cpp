@@ -416,6 +416,36 @@ TEST_P(MontaSQL, CamposDeMesmoTituloLevamATabela) {
     EXPECT_TRUE(ordem.contains(QStringLiteral("Veículos do cliente->Código do cliente")));
 }
 
+// A double-click on a field does what its click does, once: the field joins the statement's
+// columns, groups or orders, and the next double-click takes it out again.
+TEST_P(MontaSQL, DuploCliqueMarcaEDesmarcaOCampoUmaVez) {
+    Abre();
+    ClicaItem(m->lstTabelas, QStringLiteral("Clientes"));
+    ClicaItem(m->lstCamposMostrar, QStringLiteral("Cidade"));
+    struct Caso {
+        QListWidget* lista;
+        int aba, clausula;
+        QString campo, marcado, desmarcado;
+    };
+    const Caso casos[] = {
+        {m->lstCamposMostrar, 0, SQL_SELECT, QStringLiteral("UF"),
+         QStringLiteral("Clientes.Cidade, Clientes.Uf"), kCidade},
+        {m->lstCampoGrupo, 1, SQL_GROUP_BY, QStringLiteral("Cidade"), kCidade, QString()},
+        {m->lstCampoOrdem, 1, SQL_ORDER_BY, QStringLiteral("Cidade"), kCidade, QString()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.lista->objectName().toStdString());
+        Aba(c.aba);
+        for (const QString& esperado : {c.marcado, c.desmarcado}) {
+            DuploClicaItem(c.lista, c.campo);
+            EXPECT_EQ(ClausulaSQL(m->TextoSQL(), c.clausula), esperado);
+            const auto itens = c.lista->findItems(c.campo, Qt::MatchExactly);
+            ASSERT_EQ(itens.size(), 1);
+            EXPECT_EQ(itens.first()->isSelected(), esperado == c.marcado);
+        }
+    }
+}
+
 // Statements typed in the SQL view whose texts hold what reads as SQL (a quote, ";", WHERE,
 // ORDER BY, FROM) are saved as typed, the first one over a query stored under its name, listed
 // and run with the rows they select; one with a line break inside a text is refused with a
