@@ -55,20 +55,19 @@ QString UmaLinha(const QString& sql) {
     const QString s = sql.trimmed();
     QString r;
     qsizetype i = 0;
-    for (const TrechoSQL& t : TrechosSQL(s)) {
-        for (; i < t.Inicio; ++i)
+    const auto foraAte = [&](qsizetype fim) {
+        for (; i < fim; ++i)
             if (!BrancoGuardado(s[i]))
                 r += s[i];
             else if (!r.endsWith(u' '))
                 r += u' ';
+    };
+    for (const TrechoSQL& t : TrechosSQL(s)) {
+        foraAte(t.Inicio);
         r += QStringView(s).mid(t.Inicio, t.Fim - t.Inicio);
         i = t.Fim;
     }
-    for (; i < s.size(); ++i)
-        if (!BrancoGuardado(s[i]))
-            r += s[i];
-        else if (!r.endsWith(u' '))
-            r += u' ';
+    foraAte(s.size());
     return AparaFim(r);
 }
 
@@ -140,12 +139,15 @@ QStringList ArmazemConsultas::Pedacos(const QString& texto) {
             ++i;
         qsizetype fim = n;
         if (n - i > kTamanhoPedaco) {
+            // The last cut point within a piece's length, else the first one after it.
             qsizetype k = i + kTamanhoPedaco - 1;
             while (k > i && !corte[size_t(k)])
                 --k;
-            if (k == i)
-                for (k = i + kTamanhoPedaco; k < n && !corte[size_t(k)]; ++k) {
-                }
+            if (k == i) {
+                k = i + kTamanhoPedaco;
+                while (k < n && !corte[size_t(k)])
+                    ++k;
+            }
             fim = k;
         }
         qsizetype f = fim;
