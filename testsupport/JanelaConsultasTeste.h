@@ -90,6 +90,30 @@ protected:
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(itens.first()).center());
         QApplication::processEvents();
     }
+    // A person's double-click on an entry: the first click and the events it leaves, then the
+    // second press, which the view receives as the double-click, and its release.
+    static void DuploClicaItem(QListWidget* l, const QString& texto) {
+        ClicaItem(l, texto);
+        const auto itens = l->findItems(texto, Qt::MatchExactly);
+        ASSERT_FALSE(itens.isEmpty()) << texto.toStdString();
+        const QPoint p = l->visualItemRect(itens.first()).center();
+        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseRelease(l->viewport(), Qt::LeftButton, {}, p);
+        QApplication::processEvents();
+    }
+    // Keys to whatever holds the focus, as the keyboard sends them.
+    static void Escreve(const QString& texto) {
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr) << "no widget has the focus";
+        QTest::keyClicks(foco, texto);
+        QApplication::processEvents();
+    }
+    static void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr) << "no widget has the focus";
+        QTest::keyClick(foco, tecla, mod);
+        QApplication::processEvents();
+    }
     QMdiArea* Area() const { return janela->findChild<QMdiArea*>(); }
 
     DireitosConsultaTeste direitos;

@@ -1,9 +1,11 @@
 #include "ClausulasSQL.h"
 
 #include "Contexto.h"
+#include "LexicoConsulta.h"
 #include "Numeros.h"
 #include "Textos.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -63,35 +65,70 @@ QString Palavra(int n) {
     return p.isEmpty() ? PalavrasSQLPadrao()[n] : p;
 }
 
-// One blank around the statement, line breaks next to brackets and blanks before commas
-// dropped, and runs of white space outside literals and bracketed names collapsed.
-QString Normaliza(const QString& sql) {
-    QString s = QStringLiteral(" ") + sql + QStringLiteral(" ");
-    s.replace(QStringLiteral("(\r\n"), QStringLiteral("("));
-    s.replace(QStringLiteral("\r\n)"), QStringLiteral(")"));
-    s.replace(QStringLiteral(" ,"), QStringLiteral(","));
+// Each character of the text: whether it lies inside a stretch (TrechosSQL).
+std::vector<bool> MapaTrechos(const QString& s) {
+    std::vector<bool> dentro(size_t(s.size()), false);
+    for (const TrechoSQL& t : TrechosSQL(s))
+        std::fill(dentro.begin() + t.Inicio, dentro.begin() + t.Fim, true);
+    return dentro;
+}
 
-    QString r;
-    r.reserve(s.size());
-    int prof = 0;
-    const int n = s.size();
-    for (int i = 0; i < n; ++i) {
-        const QChar c = s[i];
-        if (c == u'[') {
-            ++prof;
-        } else if (c == u'\'' && prof == 0) {
-            ++prof;
-        } else if (c == u'\'' || c == u']') {
-            if (prof > 0) --prof;
-        } else if (prof == 0) {
-            if (EhBrancoOuQuebra(c) && i + 1 < n && s[i + 1] == u' ') continue;
-            if (c == u'\r' && i + 1 < n && s[i + 1] == u'\n') {
-                // The pair turns into one blank, which goes too when a blank follows it.
-                ++i;
-                if (i + 1 < n && s[i + 1] == u' ') continue;
-                r += u' ';
+// The text with every character of its stretches masked, so that a search for keywords,
+// brackets or blanks finds only the statement's own. Same length as the text.
+QString SemTrechos(const QString& s) {
+    QString r = s;
+    for (const TrechoSQL& t : TrechosSQL(s))
+        for (qsizetype i = t.Inicio; i < t.Fim; ++i)
+            r[i] = QChar(0x1F);
+    return r;
+}
+
+// One blank around the statement, line breaks next to brackets and blanks before commas
+// dropped, and runs of white space collapsed, all outside the stretches.
+QString Normaliza(const QString& sql) {
+    const QString s = QStringLiteral(" ") + sql + QStringLiteral(" ");
+    const std::vector<bool> dentroS = MapaTrechos(s);
+    const qsizetype ns = s.size();
+    const auto fora = [&](qsizetype k) { return k < ns && !dentroS[size_t(k)]; };
+    QString t;
+    t.reserve(ns);
+    std::vector<bool> dentro;
+    dentro.reserve(size_t(ns));
+    for (qsizetype i = 0; i < ns; ++i) {
+        QChar c = s[i];
+        if (fora(i)) {
+            if (c == u'(' && fora(i + 2) && QStringView(s).mid(i + 1, 2) == kCRLF) {
+                i += 2;
+            } else if (c == u'\r' && fora(i + 2) && QStringView(s).mid(i, 3) == QLatin1String("\r\n)")) {
+                c = u')';
+                i += 2;
+            } else if (c == u' ' && fora(i + 1) && s[i + 1] == u',') {
                 continue;
             }
+        }
+        t += c;
+        dentro.push_back(!fora(i));
+    }
+
+    QString r;
+    r.reserve(t.size());
+    const qsizetype n = t.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = t[i];
+        if (dentro[size_t(i)]) {
+            r += c;
+            // The line break that ends a "--" comment stays, and the text after it is a word.
+            if ((c == u'\n' || c == u'\r') && i + 1 < n && !dentro[size_t(i + 1)] && t[i + 1] != u' ')
+                r += u' ';
+            continue;
+        }
+        if (EhBrancoOuQuebra(c) && i + 1 < n && t[i + 1] == u' ') continue;
+        if (c == u'\r' && i + 1 < n && t[i + 1] == u'\n') {
+            // The pair turns into one blank, which goes too when a blank follows it.
+            ++i;
+            if (i + 1 < n && t[i + 1] == u' ') continue;
+            r += u' ';
+            continue;
         }
         r += c;
     }
@@ -106,8 +143,8 @@ QString VerboDe(const QString& maiusculas) {
     return Palavra(SQL_SELECT);
 }
 
-// A normalised statement with what the keyword search needs: its upper-cased copy, its
-// verb and, per position, the bracket balance of the text before it.
+// A normalised statement with what the keyword search needs: its upper-cased copy with the
+// stretches masked, its verb and, per position, the bracket balance of the text before it.
 struct Declaracao {
     QString texto;
     QString maius;
@@ -115,7 +152,7 @@ struct Declaracao {
     std::vector<int> difParenteses; // "(" minus ")" before each position
     std::vector<int> difColchetes;  // "[" minus "]" before each position
 
-    explicit Declaracao(const QString& sql) : texto(Normaliza(sql)), maius(Maiusculas(texto)) {
+    explicit Declaracao(const QString& sql) : texto(Normaliza(sql)), maius(Maiusculas(SemTrechos(texto))) {
         verbo = VerboDe(maius);
         const int n = texto.size();
         difParenteses.resize(n + 1);
@@ -124,7 +161,7 @@ struct Declaracao {
         for (int i = 0; i < n; ++i) {
             difParenteses[i] = par;
             difColchetes[i] = col;
-            const QChar c = texto[i];
+            const QChar c = maius[i];
             if (c == u'(')
                 ++par;
             else if (c == u')')
@@ -165,7 +202,8 @@ QString TiraLimiteSelecao(QString r) {
 
 QString TiraLimiteFiltro(QString r) {
     const QString rownum = QStringLiteral("ROWNUM <= ");
-    const int p = r.indexOf(rownum);
+    const QString semTrechos = SemTrechos(r);
+    const int p = semTrechos.indexOf(rownum);
     if (p < 0) return r;
     const QString resto = AparaBrancos(r.mid(p + rownum.size()));
     if (resto.size() != CStr(Val(resto)).size()) return r;
@@ -175,22 +213,19 @@ QString TiraLimiteFiltro(QString r) {
     return r;
 }
 
-// A double quote outside literals opens a bracketed name and the next double quote closes it.
-QString AspasParaColchetes(QString r) {
-    int i = r.indexOf(u'"');
-    while (i >= 0) {
-        const bool fora = r.left(i).count(u'\'') % 2 == 0 && r.mid(i + 1).count(u'\'') % 2 == 0;
-        if (fora) {
-            r[i] = u'[';
-            const int j = r.indexOf(u'"', i + 1);
-            if (j < 0) break;
-            r[j] = u']';
-            i = r.indexOf(u'"', j + 1);
-        } else {
-            i = r.indexOf(u'"', i + 1);
-        }
+// A name in double quotes becomes a bracketed one, its doubled quotes single.
+QString AspasParaColchetes(const QString& r) {
+    QString s;
+    qsizetype de = 0;
+    for (const TrechoSQL& t : TrechosSQL(r)) {
+        if (r[t.Inicio] != u'"') continue;
+        s += QStringView(r).mid(de, t.Inicio - de);
+        s += u'[' +
+             r.mid(t.Inicio + 1, t.Fim - t.Inicio - 2).replace(QStringLiteral("\"\""), QStringLiteral("\"")) +
+             u']';
+        de = t.Fim;
     }
-    return r;
+    return s + r.mid(de);
 }
 
 // A parenthesised FROM or join clause gets its brackets on lines of their own.
@@ -258,6 +293,37 @@ const std::array<QString, 12>& PalavrasSQLPadrao() {
     return palavras;
 }
 
+std::vector<TrechoSQL> TrechosSQL(const QString& s) {
+    std::vector<TrechoSQL> r;
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = s[i];
+        const QChar prox = i + 1 < n ? s[i + 1] : QChar();
+        qsizetype ultimo = -1;
+        if (c == u'\'' || c == u'"') {
+            ultimo = FechamentoSQL(s, i, c, true);
+        } else if (c == u'[') {
+            ultimo = FechamentoSQL(s, i, u']', false);
+        } else if (c == u'/' && prox == u'*') {
+            const qsizetype f = s.indexOf(QStringLiteral("*/"), i + 2);
+            ultimo = f < 0 ? -1 : f + 1;
+        } else if (c == u'-' && prox == u'-') {
+            qsizetype f = i + 2;
+            while (f < n && s[f] != u'\r' && s[f] != u'\n')
+                ++f;
+            if (f + 1 < n && s[f] == u'\r' && s[f + 1] == u'\n') ++f;
+            ultimo = std::min(f, n - 1);
+        }
+        if (ultimo < 0) {
+            ++i;
+            continue;
+        }
+        r.push_back({i, ultimo + 1});
+        i = ultimo + 1;
+    }
+    return r;
+}
+
 namespace {
 
 // The statement parsed, from the last few parsed on this thread: a recordset asks for several
@@ -319,7 +385,7 @@ QString ClausulaSQL(const QString& sql, int n, bool semLimite) {
 QString TrocaClausulaSQL(const QString& sql, int n, const QString& novo) {
     if (n < 0 || n > 11) return sql;
     const QString novoAparado = AparaBrancos(novo);
-    const QString verbo = VerboDe(Maiusculas(Normaliza(sql)));
+    const QString verbo = DeclaracaoDe(sql).verbo;
 
     QString prefixo;
     const QString selecao = ClausulaSQL(sql, SQL_SELECT);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <array>
+#include <vector>
 
 namespace zorv {
 
@@ -21,6 +22,16 @@ enum ClausulaIndice : int {
     SQL_ORDER_BY = 10,
     SQL_LIMIT = 11,
 };
+
+// A stretch of a statement that is not read as SQL: a text in apostrophes, a name in double
+// quotes (each with its quote doubled inside) or in brackets, a comment "/* */", or a comment
+// "--" up to its line break, the break included. An opening that never closes is a plain
+// character. Keywords, brackets and blanks inside a stretch are never the statement's own.
+struct TrechoSQL {
+    qsizetype Inicio = 0;
+    qsizetype Fim = 0; // one past its last character
+};
+std::vector<TrechoSQL> TrechosSQL(const QString& sql);
 
 // The twelve clause keywords, each with one blank before and after; start-up copies them
 // into ctx().g_palavras_sql, which the routines below read.

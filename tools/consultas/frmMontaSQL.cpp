@@ -371,12 +371,22 @@ void frmMontaSQL::MostraTexto() {
 void frmMontaSQL::AtualizaTela() {
     const bool antes = Carregando;
     Carregando = true;
+    // A list whose entries are the same keeps its items and only takes the selection: the item
+    // a double-click's first press toggled stays the one under the pointer, so that the view
+    // takes its second press for the double-click and not for one more toggle.
     const auto enche = [](QListWidget* l, const std::vector<ComposicaoConsulta::Item>& itens) {
-        l->clear();
-        for (const auto& i : itens) {
-            auto* item = new QListWidgetItem(i.Texto, l);
-            item->setData(kExpressao, i.Expressao);
-            item->setSelected(i.Selecionado);
+        bool mesmos = size_t(l->count()) == itens.size();
+        for (int k = 0; mesmos && k < l->count(); ++k)
+            mesmos = l->item(k)->text() == itens[size_t(k)].Texto &&
+                     l->item(k)->data(kExpressao).toString() == itens[size_t(k)].Expressao;
+        if (!mesmos) {
+            l->clear();
+            for (const auto& i : itens)
+                new QListWidgetItem(i.Texto, l);
+        }
+        for (int k = 0; k < l->count(); ++k) {
+            l->item(k)->setData(kExpressao, itens[size_t(k)].Expressao);
+            l->item(k)->setSelected(itens[size_t(k)].Selecionado);
         }
     };
     enche(lstCampoGrupo, c_->Grupo);
@@ -685,6 +695,15 @@ bool frmMontaSQL::GravaConsulta(bool semConfirmar) {
         existente &&
         (!existente->VisivelPara(sessao().g_usuario) || !verifica_->Verifica(existente->Comando()).Aceita))
         return nomeDeOutro();
+    // What the file cannot hold as it is would come back changed: it is not saved.
+    if (const auto impedimento = ArmazemConsultas::Impedimento(nome, c_->TextoSQL)) {
+        QApplication::beep();
+        const bool caractere = impedimento.Motivo == ImpedimentoConsulta::Tipo::Caractere;
+        CaixaMensagem(CarregaResStringParam(caractere ? 26741 : 26740, QStringList{impedimento.Trecho}),
+                      CAIXA_EXCLAMACAO);
+        cboNomeQuery->setFocus();
+        return false;
+    }
     const auto r = verifica_->AbreTeste(c_->TextoSQL);
     if (!r.Aceita) {
         QApplication::beep();

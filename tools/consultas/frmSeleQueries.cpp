@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include "AtalhosResultados.h"
@@ -64,17 +65,22 @@ frmSeleQueries::frmSeleQueries(QWidget* parent)
     for (GBotao* b : {botOk_, botConstroi_, botDel_, botRetorna_})
         botoes->addWidget(b);
     botoes->addStretch();
-    labAviso_ = new QLabel(verifica_->AvisoPapel(), this);
-    labAviso_->setObjectName(QStringLiteral("labAviso"));
-    labAviso_->setWordWrap(true);
-    // The administrator's statements are copied from it.
-    labAviso_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    labAviso_->setStyleSheet(QStringLiteral("color: #a00000"));
-    labAviso_->setVisible(!verifica_->AvisoPapel().isEmpty());
+    // The administrator's statements are longer than the window: they scroll, and are copied
+    // from the box.
+    txtAviso_ = new QPlainTextEdit(verifica_->AvisoPapel(), this);
+    txtAviso_->setObjectName(QStringLiteral("txtAviso"));
+    txtAviso_->setReadOnly(true);
+    txtAviso_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    txtAviso_->setFrameShape(QFrame::NoFrame);
+    QPalette cores = txtAviso_->palette();
+    cores.setColor(QPalette::Text, QColor(0xa0, 0, 0));
+    cores.setColor(QPalette::Base, cores.color(QPalette::Window));
+    txtAviso_->setPalette(cores);
+    txtAviso_->setVisible(!verifica_->AvisoPapel().isEmpty());
     auto* lista = new QVBoxLayout;
     lista->addWidget(labTitMenu_);
-    lista->addWidget(lstConsultas_);
-    lista->addWidget(labAviso_);
+    lista->addWidget(lstConsultas_, 1);
+    lista->addWidget(txtAviso_, 2);
     auto* painel = new QHBoxLayout(this);
     painel->addLayout(lista, 1);
     painel->addLayout(botoes);

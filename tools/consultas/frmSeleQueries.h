@@ -8,6 +8,7 @@
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QPlainTextEdit;
 
 namespace zorv {
 
@@ -37,8 +38,9 @@ public:
     void EncheLista(QComboBox* lista) const;
 
     QListWidget* lstConsultas() const { return lstConsultas_; }
-    // What the window says when the statements run without the engine's role; hidden otherwise.
-    QLabel* labAviso() const { return labAviso_; }
+    // What the window says when the statements run without the engine's role, in a box that
+    // scrolls and grows with the window; hidden otherwise.
+    QPlainTextEdit* txtAviso() const { return txtAviso_; }
     GBotao* botOk() const { return botOk_; }
     GBotao* botConstroi() const { return botConstroi_; }
     GBotao* botDel() const { return botDel_; }
@@ -65,7 +67,7 @@ private:
     // Shared with the browse windows of the runs, whose statements run on its connection.
     std::shared_ptr<VerificaConsulta> verifica_;
     QLabel* labTitMenu_ = nullptr;
-    QLabel* labAviso_ = nullptr;
+    QPlainTextEdit* txtAviso_ = nullptr;
     QListWidget* lstConsultas_ = nullptr;
     GBotao* botOk_ = nullptr;
     GBotao* botConstroi_ = nullptr;

@@ -56,6 +56,20 @@ TEST_F(ClausulasSQLTeste, ClausulaSQLCortaCadaClausula) {
          "[Nome do cliente] = 'O\"Brien'"},
         // An empty clause stays empty instead of taking the next keyword's text.
         {"SELECT * FROM t WHERE ORDER BY a", SQL_WHERE, false, ""},
+        // Keywords, brackets and blanks inside texts, names and comments are not the statement's.
+        {"SELECT a FROM t WHERE x <> 'b'';DELETE FROM t'", SQL_SELECT, false, "a"},
+        {"SELECT a FROM t WHERE x <> 'b'';DELETE FROM t'", SQL_FROM, false, "t"},
+        {"SELECT a FROM t WHERE x <> 'b'';DELETE FROM t'", SQL_WHERE, false, "x <> 'b'';DELETE FROM t'"},
+        {"SELECT ' WHERE x' AS w FROM t ORDER BY w", SQL_WHERE, false, ""},
+        {"SELECT ' WHERE x' AS w FROM t ORDER BY w", SQL_ORDER_BY, false, "w"},
+        {"SELECT a FROM t WHERE b = 'x ORDER BY a'", SQL_ORDER_BY, false, ""},
+        {"SELECT \"a FROM b\" FROM t", SQL_FROM, false, "t"},
+        {"SELECT a FROM t /* WHERE x */ WHERE y = ')' ORDER BY a", SQL_WHERE, false, "y = ')'"},
+        {"SELECT a -- FROM u\r\nFROM t", SQL_FROM, false, "t"},
+        {"SELECT a FROM t WHERE n = 'a ,b(\r\n)  c'", SQL_WHERE, false, "n = 'a ,b(\r\n)  c'"},
+        {"SELECT [O'Neil  x] FROM t", SQL_SELECT, false, "[O'Neil  x]"},
+        {"SELECT * FROM t WHERE \"a\"\"b\" = 'x \"y\"'", SQL_WHERE, false, "[a\"b] = 'x \"y\"'"},
+        {"SELECT * FROM t WHERE a = 'ROWNUM <= 5'", SQL_WHERE, true, "a = 'ROWNUM <= 5'"},
     };
     for (const CasoClausula& c : casos)
         EXPECT_EQ(ClausulaSQL(QString::fromUtf8(c.sql), c.n, c.semLimite), QString::fromUtf8(c.esperado))
@@ -82,6 +96,8 @@ TEST_F(ClausulasSQLTeste, TrocaClausulaSQLReconstroiUmaClausulaPorLinha) {
         {"DELETE\r\nFROM t WHERE x = 1", SQL_WHERE, "y = 2", "DELETE  \r\nFROM t \r\nWHERE y = 2 \r\n"},
         {"SELECT * FROM (t INNER JOIN u ON t.k = u.k) WHERE x = 1", SQL_ORDER_BY, "x",
          "SELECT * \r\nFROM \r\n(\r\nt INNER JOIN u ON t.k = u.k\r\n) \r\nWHERE x = 1 \r\nORDER BY x \r\n"},
+        {"SELECT a FROM t WHERE x = 'DELETE FROM u'", SQL_ORDER_BY, "a",
+         "SELECT a \r\nFROM t \r\nWHERE x = 'DELETE FROM u' \r\nORDER BY a \r\n"},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(TrocaClausulaSQL(QString::fromUtf8(c.sql), c.n, QString::fromUtf8(c.novo)),

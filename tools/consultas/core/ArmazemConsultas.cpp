@@ -1,6 +1,7 @@
 #include "ArmazemConsultas.h"
 
 #include "ClausulasSQL.h"
+#include "Win1252.h"
 
 #include <QLockFile>
 
@@ -23,13 +24,51 @@ QString Chave(const QString& raiz, int i) {
 QString Chave(const QString& raiz, int i, int j) {
     return raiz + QString::number(i) + QLatin1Char('.') + QString::number(j);
 }
-QString Le(const ConteudoIni& ini, const QString& chave) {
-    return ini.Valor(kSecaoConsultas, chave).value_or(QString());
-}
 QString AparaFim(QString s) {
     while (!s.isEmpty() && s.back() == u' ')
         s.chop(1);
     return s;
+}
+QString Le(const ConteudoIni& ini, const QString& chave) {
+    return ini.Valor(kSecaoConsultas, chave).value_or(QString());
+}
+// A value the reader would change (blanks or a double quote at both ends) goes inside one more
+// pair of double quotes, which the reader takes off.
+void GravaValor(ConteudoIni& ini, const QString& chave, const QString& valor) {
+    const bool aspas = valor.size() >= 2 && valor.front() == u'"' && valor.back() == u'"';
+    const bool brancos = !valor.isEmpty() && (valor.front().isSpace() || valor.back().isSpace());
+    ini.Grava(kSecaoConsultas, chave, aspas || brancos ? u'"' + valor + u'"' : valor);
+}
+// The key's value under another key, as the reader reads it; none deletes that key.
+void Copia(ConteudoIni& ini, const QString& de, const QString& para) {
+    if (const auto v = ini.Valor(kSecaoConsultas, de))
+        GravaValor(ini, para, *v);
+    else
+        ini.ApagaChave(kSecaoConsultas, para);
+}
+bool BrancoGuardado(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f';
+}
+// The statement on one line: each run of white space outside its stretches (texts, names,
+// comments) one blank, the ends trimmed; the stretches as they are.
+QString UmaLinha(const QString& sql) {
+    const QString s = sql.trimmed();
+    QString r;
+    qsizetype i = 0;
+    const auto foraAte = [&](qsizetype fim) {
+        for (; i < fim; ++i)
+            if (!BrancoGuardado(s[i]))
+                r += s[i];
+            else if (!r.endsWith(u' '))
+                r += u' ';
+    };
+    for (const TrechoSQL& t : TrechosSQL(s)) {
+        foraAte(t.Inicio);
+        r += QStringView(s).mid(t.Inicio, t.Fim - t.Inicio);
+        i = t.Fim;
+    }
+    foraAte(s.size());
+    return AparaFim(r);
 }
 
 // The lock of one change: a station that holds it for more than 30 s is taken for dead; a
@@ -84,23 +123,41 @@ bool EntradaConsulta::VisivelPara(const QString& usuario) const {
 }
 
 QStringList ArmazemConsultas::Pedacos(const QString& texto) {
+    // A blank inside a text, a name or a comment is no cut point: the reader's blank between
+    // pieces would stand for a run of them.
+    std::vector<bool> corte(size_t(texto.size()));
+    for (qsizetype k = 0; k < texto.size(); ++k)
+        corte[size_t(k)] = texto[k] == u' ';
+    for (const TrechoSQL& t : TrechosSQL(texto))
+        std::fill(corte.begin() + t.Inicio, corte.begin() + t.Fim, false);
     QStringList r;
-    QString resto = texto;
+    const qsizetype n = texto.size();
+    qsizetype i = 0;
     do {
         // Blanks at a cut point only separate pieces: the reader puts one blank back.
-        qsizetype k = 0;
-        while (k < resto.size() && resto.at(k) == u' ')
-            ++k;
-        resto = resto.mid(k);
-        QString pedaco = resto;
-        if (pedaco.size() > kTamanhoPedaco) {
-            const qsizetype corte = pedaco.left(kTamanhoPedaco).lastIndexOf(u' ');
-            // With no blank to cut at, the rest is one piece: values are read whole.
-            if (corte > 0) pedaco = pedaco.left(corte);
+        while (i < n && corte[size_t(i)])
+            ++i;
+        qsizetype fim = n;
+        if (n - i > kTamanhoPedaco) {
+            // The last cut point within a piece's length, else the first one after it.
+            qsizetype k = i + kTamanhoPedaco - 1;
+            while (k > i && !corte[size_t(k)])
+                --k;
+            if (k == i) {
+                k = i + kTamanhoPedaco;
+                while (k < n && !corte[size_t(k)])
+                    ++k;
+            }
+            fim = k;
         }
-        r << pedaco.trimmed();
-        resto = resto.mid(pedaco.size());
-    } while (!resto.trimmed().isEmpty());
+        qsizetype f = fim;
+        while (f > i && corte[size_t(f - 1)])
+            --f;
+        r << texto.mid(i, f - i);
+        i = fim;
+        while (i < n && corte[size_t(i)])
+            ++i;
+    } while (i < n);
     return r;
 }
 
@@ -116,12 +173,10 @@ QString ArmazemConsultas::LeTexto(const ConteudoIni& ini, const QString& raiz, i
 
 void ArmazemConsultas::GravaTexto(ConteudoIni& ini, const QString& raiz, int i, const QString& texto) {
     // A value holds no line break: it would end the key's line.
-    QString umaLinha = texto;
-    umaLinha.replace(u'\r', u' ').replace(u'\n', u' ');
-    const QStringList pedacos = Pedacos(umaLinha);
+    const QStringList pedacos = Pedacos(LinhaIni(texto));
     int j = 0;
     for (const QString& p : pedacos)
-        ini.Grava(kSecaoConsultas, Chave(raiz, i, ++j), p);
+        GravaValor(ini, Chave(raiz, i, ++j), p);
     for (++j; !Le(ini, Chave(raiz, i, j)).isEmpty(); ++j)
         ini.ApagaChave(kSecaoConsultas, Chave(raiz, i, j));
 }
@@ -154,16 +209,28 @@ std::vector<EntradaConsulta> ArmazemConsultas::Entradas(const ConteudoIni& ini) 
     return r;
 }
 
-void ArmazemConsultas::Grava(ConteudoIni& ini, const QString& nome, bool edicaoManual, const QString& texto,
+ImpedimentoConsulta ArmazemConsultas::Impedimento(const QString& nome, const QString& sql) {
+    using Tipo = ImpedimentoConsulta::Tipo;
+    for (const QString& texto : {nome, sql})
+        for (qsizetype k = 0; k < texto.size(); ++k)
+            if (CodigoWin1252(texto[k]) < 0)
+                return {Tipo::Caractere, texto.mid(k, texto[k].isHighSurrogate() ? 2 : 1)};
+    const auto quebra = [](QStringView t) { return t.contains(u'\r') || t.contains(u'\n'); };
+    if (quebra(nome)) return {Tipo::QuebraDeLinha, nome};
+    const QString s = sql.trimmed();
+    for (const TrechoSQL& t : TrechosSQL(s))
+        if (const QString trecho = s.mid(t.Inicio, t.Fim - t.Inicio); quebra(trecho))
+            return {Tipo::QuebraDeLinha, trecho};
+    return {};
+}
+
+bool ArmazemConsultas::Grava(ConteudoIni& ini, const QString& nome, bool edicaoManual, const QString& texto,
                              const QString& usuario) {
-    // Line breaks typed by hand (LF, or CR alone) read as the CR LF the clause routines know.
-    QString sql = texto.trimmed();
-    sql.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-        .replace(u'\r', u'\n')
-        .replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    if (Impedimento(nome, texto)) return false;
+    const QString sql = UmaLinha(texto);
     const int i = Numero(ini, nome);
-    ini.Grava(kSecaoConsultas, Chave(kNome, i), nome);
-    ini.Grava(kSecaoConsultas, Chave(kEdicao, i), edicaoManual ? QStringLiteral("-1") : QStringLiteral("0"));
+    GravaValor(ini, Chave(kNome, i), nome);
+    GravaValor(ini, Chave(kEdicao, i), edicaoManual ? QStringLiteral("-1") : QStringLiteral("0"));
     GravaTexto(ini, kFiltro, i, ClausulaSQL(sql, SQL_WHERE, true));
     GravaTexto(ini, kOrdem, i, ClausulaSQL(sql, SQL_ORDER_BY, true));
     // One line: the clauses the rebuild puts on lines of their own, joined by one blank.
@@ -172,7 +239,8 @@ void ArmazemConsultas::Grava(ConteudoIni& ini, const QString& nome, bool edicaoM
          TrocaClausulaSQL(TrocaClausulaSQL(sql, SQL_ORDER_BY, QString()), SQL_WHERE, QString()).split(u'\n'))
         if (!l.trimmed().isEmpty()) linhas << l.trimmed();
     GravaTexto(ini, kSql, i, linhas.join(QLatin1Char(' ')));
-    ini.Grava(kSecaoConsultas, Chave(kUsuario, i), usuario);
+    GravaValor(ini, Chave(kUsuario, i), usuario);
+    return true;
 }
 
 bool ArmazemConsultas::Apaga(ConteudoIni& ini, const QString& nome) {
@@ -191,17 +259,12 @@ bool ArmazemConsultas::Apaga(ConteudoIni& ini, const QString& nome) {
         apagaPedacos(raiz, i);
     int ultimo = i;
     for (int a = i + 1; !Le(ini, Chave(kNome, a)).isEmpty(); ++a) {
-        for (const QString& k : {kNome, kEdicao, kUsuario, kBanco}) {
-            const auto v = ini.Valor(kSecaoConsultas, Chave(k, a));
-            if (v)
-                ini.Grava(kSecaoConsultas, Chave(k, a - 1), *v);
-            else
-                ini.ApagaChave(kSecaoConsultas, Chave(k, a - 1));
-        }
+        for (const QString& k : {kNome, kEdicao, kUsuario, kBanco})
+            Copia(ini, Chave(k, a), Chave(k, a - 1));
         for (const QString& raiz : raizes) {
             int j = 1;
             for (; existe(raiz, a, j); ++j) {
-                ini.Grava(kSecaoConsultas, Chave(raiz, a - 1, j), Le(ini, Chave(raiz, a, j)));
+                Copia(ini, Chave(raiz, a, j), Chave(raiz, a - 1, j));
                 ini.ApagaChave(kSecaoConsultas, Chave(raiz, a, j));
             }
             // A longer text of the entry that moved down leaves no piece behind.
@@ -237,6 +300,7 @@ std::optional<EntradaConsulta> ArmazemConsultas::Procura(const QString& nome) co
 ArmazemConsultas::Resultado ArmazemConsultas::Grava(const QString& nome, bool edicaoManual,
                                                     const QString& sql, const QString& usuario,
                                                     const QString& autor) const {
+    if (Impedimento(nome, sql)) return Resultado::Impedida;
     return Altera(arquivo_, [&](ConteudoIni& ini) {
         // Looked at under the lock, so that no other station's save slips in between.
         const QString dono = Le(ini, Chave(kUsuario, Numero(ini, nome)));

@@ -27,6 +27,16 @@ struct EntradaConsulta {
     bool VisivelPara(const QString& usuario) const;
 };
 
+// What keeps a query out of the file, which holds each value on one line of Windows-1252
+// text: a line break inside a text, a quoted or bracketed name or a comment of the statement
+// (anywhere in the name), where a blank would change it, or a character with no code there.
+struct ImpedimentoConsulta {
+    enum class Tipo { Nenhum, QuebraDeLinha, Caractere };
+    Tipo Motivo = Tipo::Nenhum;
+    QString Trecho; // the stretch that holds the line break, or the character
+    explicit operator bool() const { return Motivo != Tipo::Nenhum; }
+};
+
 // The store of saved queries. Every operation reads the whole file once, changes it in memory
 // and writes it once through the atomic whole-file write, holding a lock file beside it
 // ("ZORV VIEW.INI.lock") for the whole of a change, so that stations sharing the folder never
@@ -35,11 +45,13 @@ class ArmazemConsultas {
 public:
     static constexpr const char* kSecao = "CONSULTAS";
     static constexpr const char* kTodos = "*TODOS*";
-    // Texts are cut into pieces of at most this many characters (at a blank).
+    // Texts are cut into pieces of at most this many characters (at a blank of the statement's
+    // own, outside its texts, names and comments).
     static constexpr int kTamanhoPedaco = 120;
 
-    // DeOutroUsuario: the name belongs to a query another user keeps to himself.
-    enum class Resultado { Ok, Travado, FalhaLeitura, FalhaEscrita, NaoEncontrada, DeOutroUsuario };
+    // DeOutroUsuario: the name belongs to a query another user keeps to himself. Impedida: the
+    // file cannot hold the name or the statement as they are (Impedimento); nothing written.
+    enum class Resultado { Ok, Travado, FalhaLeitura, FalhaEscrita, NaoEncontrada, DeOutroUsuario, Impedida };
 
     explicit ArmazemConsultas(QString arquivo) : arquivo_(std::move(arquivo)) {}
     const QString& Arquivo() const { return arquivo_; }
@@ -48,7 +60,9 @@ public:
     std::vector<EntradaConsulta> Entradas(bool* ok = nullptr) const;
     std::optional<EntradaConsulta> Procura(const QString& nome) const;
     // Saves the statement under the name: its own number when the name is stored, else the
-    // first free one. The statement is split into its WHERE, its ORDER BY and the rest.
+    // first free one. The statement is split into its WHERE, its ORDER BY and the rest, each
+    // kept on one line: runs of white space outside its texts, names and comments become one
+    // blank, and nothing inside them changes.
     // `usuario` is the owner written ("*TODOS*" or a user name); `autor` the user saving, who
     // never replaces a query another user keeps to himself (DeOutroUsuario, nothing written).
     Resultado Grava(const QString& nome, bool edicaoManual, const QString& sql, const QString& usuario,
@@ -62,10 +76,13 @@ public:
     static void GravaTexto(ConteudoIni& ini, const QString& raiz, int i, const QString& texto);
     static std::vector<EntradaConsulta> Entradas(const ConteudoIni& ini);
     static EntradaConsulta Entrada(const ConteudoIni& ini, int i);
-    static void Grava(ConteudoIni& ini, const QString& nome, bool edicaoManual, const QString& sql,
+    // False, and nothing written, when the query has an impediment.
+    static bool Grava(ConteudoIni& ini, const QString& nome, bool edicaoManual, const QString& sql,
                       const QString& usuario);
+    static ImpedimentoConsulta Impedimento(const QString& nome, const QString& sql);
     static bool Apaga(ConteudoIni& ini, const QString& nome);
-    // The pieces of a text as the piece rule cuts them.
+    // The pieces of a text as the piece rule cuts them; with no blank to cut at within a
+    // piece's length, the piece ends at the first one after it.
     static QStringList Pedacos(const QString& texto);
 
 private:

@@ -13,7 +13,9 @@
 #include "AtaquesConsulta.h"
 #include "ClausulasSQL.h"
 #include "GBotao.h"
+#include "GListV.h"
 #include "JanelaConsultasTeste.h"
+#include "frmBrowse.h"
 #include "frmMontaSQL.h"
 
 using namespace zorv;
@@ -412,6 +414,114 @@ TEST_P(MontaSQL, CamposDeMesmoTituloLevamATabela) {
     for (int i = 0; i < m->lstCampoOrdem->count(); ++i)
         ordem << m->lstCampoOrdem->item(i)->text();
     EXPECT_TRUE(ordem.contains(QStringLiteral("Veículos do cliente->Código do cliente")));
+}
+
+// A double-click on a field does what its click does, once: the field joins the statement's
+// columns, groups or orders, and the next double-click takes it out again.
+TEST_P(MontaSQL, DuploCliqueMarcaEDesmarcaOCampoUmaVez) {
+    Abre();
+    ClicaItem(m->lstTabelas, QStringLiteral("Clientes"));
+    ClicaItem(m->lstCamposMostrar, QStringLiteral("Cidade"));
+    struct Caso {
+        QListWidget* lista;
+        int aba, clausula;
+        QString campo, marcado, desmarcado;
+    };
+    const Caso casos[] = {
+        {m->lstCamposMostrar, 0, SQL_SELECT, QStringLiteral("UF"),
+         QStringLiteral("Clientes.Cidade, Clientes.Uf"), kCidade},
+        {m->lstCampoGrupo, 1, SQL_GROUP_BY, QStringLiteral("Cidade"), kCidade, QString()},
+        {m->lstCampoOrdem, 1, SQL_ORDER_BY, QStringLiteral("Cidade"), kCidade, QString()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.lista->objectName().toStdString());
+        Aba(c.aba);
+        for (const QString& esperado : {c.marcado, c.desmarcado}) {
+            DuploClicaItem(c.lista, c.campo);
+            EXPECT_EQ(ClausulaSQL(m->TextoSQL(), c.clausula), esperado);
+            const auto itens = c.lista->findItems(c.campo, Qt::MatchExactly);
+            ASSERT_EQ(itens.size(), 1);
+            EXPECT_EQ(itens.first()->isSelected(), esperado == c.marcado);
+        }
+    }
+}
+
+// Statements typed in the SQL view whose texts hold what reads as SQL (a quote, ";", WHERE,
+// ORDER BY, FROM) are saved as typed, the first one over a query stored under its name, listed
+// and run with the rows they select; one with a line break inside a text is refused with a
+// message and stores nothing.
+TEST_P(MontaSQL, TextosQueParecemSQLGravamListamERodam) {
+    Grava("Q1", "SELECT Uf FROM Clientes");
+    struct Caso {
+        const char* sql;
+        QStringList cidades;
+    };
+    const Caso casos[] = {
+        {"SELECT Cidade FROM Clientes WHERE Cidade <> 'x'';DELETE FROM Clientes' ORDER BY Cidade",
+         {QStringLiteral("RIO"), QStringLiteral("SANTOS"), QStringLiteral("SÃO PAULO")}},
+        {"SELECT Cidade FROM Clientes WHERE [Nome do cliente] = 'O''BRIEN' OR Cidade = ' WHERE x ORDER BY y "
+         "FROM z'",
+         {QStringLiteral("RIO")}},
+        {"SELECT Cidade, 'FROM Clientes;' AS [Origem WHERE] FROM Clientes WHERE Uf <> ';' AND Uf <> 'RJ' "
+         "ORDER "
+         "BY Cidade DESC",
+         {QStringLiteral("SÃO PAULO"), QStringLiteral("SANTOS")}},
+    };
+    Abre();
+    ClicaItem(m->lstTabelas, QStringLiteral("Clientes"));
+    ClicaItem(m->lstCamposMostrar, QStringLiteral("Cidade"));
+    Clica(m->chkExpSQL);
+    // Types the statement into the SQL view and the name into its box, and saves.
+    const auto grava = [this](const QString& sql, const QString& nome) {
+        QTest::mouseClick(m->txtCriterio->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        Tecla(Qt::Key_A, Qt::ControlModifier);
+        const QStringList linhas = sql.split(QStringLiteral("\r\n"));
+        for (int i = 0; i < linhas.size(); ++i) {
+            if (i > 0) Tecla(Qt::Key_Return);
+            Escreve(linhas.at(i));
+        }
+        QTest::mouseClick(m->cboNomeQuery->lineEdit(), Qt::LeftButton);
+        Tecla(Qt::Key_A, Qt::ControlModifier);
+        Escreve(nome);
+        Tecla(Qt::Key_Tab);
+        caixas.clear();
+        Clica(m->botGrava);
+    };
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        const QString sql = QString::fromUtf8(casos[i].sql), nome = QStringLiteral("Q%1").arg(i + 1);
+        SCOPED_TRACE(casos[i].sql);
+        grava(sql, nome);
+        EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
+        const auto e = Armazem().Procura(nome);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->Completa(), sql);
+        EXPECT_GE(m->cboNomeQuery->findText(nome), 0) << "listed";
+    }
+    const QString quebrada = QStringLiteral("SELECT Cidade FROM Clientes WHERE Cidade = 'a\r\nb'");
+    grava(quebrada, QStringLiteral("Quebrada"));
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_EQ(Caixa(0), CarregaResStringParam(26740, QStringList{QStringLiteral("'a\r\nb'")}));
+    EXPECT_FALSE(Armazem().Procura(QStringLiteral("Quebrada")));
+    respostas = {RESPOSTA_NAO};
+    Clica(m->botRetorna);
+    m.reset();
+    Clica(lista->botRetorna());
+
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        SCOPED_TRACE(casos[i].sql);
+        frmSeleQueries* l = AbreLista();
+        ASSERT_NE(l, nullptr);
+        ClicaItem(l->lstConsultas(), QStringLiteral("Q%1").arg(i + 1));
+        Clica(l->botOk());
+        const auto navegadores = janela->findChildren<frmBrowse*>();
+        ASSERT_EQ(navegadores.size(), i + 1) << textosErro.join(u'\n').toStdString();
+        GListV* grade = navegadores.last()->grdBrowse();
+        QStringList cidades;
+        for (int linha = 1; linha <= grade->ListCount(); ++linha)
+            cidades << grade->ColumnValue(linha, QStringLiteral("Cidade")).toString();
+        EXPECT_EQ(cidades, casos[i].cidades);
+    }
+    EXPECT_EQ(Coluna(QStringLiteral("SELECT COUNT(*) FROM \"Clientes\"")), QStringList{QStringLiteral("3")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, MontaSQL, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),

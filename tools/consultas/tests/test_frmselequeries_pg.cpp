@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "ClausulasSQL.h"
@@ -150,7 +151,8 @@ TEST_P(SeleQueries, SemPapelDeLeituraNadaRodaEOAvisoDizComoCriar) {
     Grava("Cidades", "SELECT Cidade FROM Clientes");
     frmSeleQueries* lista = AbreLista();
     ASSERT_NE(lista, nullptr);
-    EXPECT_FALSE(lista->labAviso()->isVisible());
+    const QSize tamanhoPadrao = lista->parentWidget()->size();
+    EXPECT_FALSE(lista->txtAviso()->isVisible());
     EXPECT_EQ(Nomes(lista->lstConsultas()), QStringList{QStringLiteral("Cidades")});
     Clica(lista->botRetorna());
     if (GetParam() == Motor::SQLite) return;
@@ -159,13 +161,29 @@ TEST_P(SeleQueries, SemPapelDeLeituraNadaRodaEOAvisoDizComoCriar) {
     Sql(QStringLiteral("DROP ROLE ") + MotorBanco::Aspas(papel));
     lista = AbreLista();
     ASSERT_NE(lista, nullptr);
-    EXPECT_TRUE(lista->labAviso()->isVisible());
-    const QString aviso = lista->labAviso()->text();
+    QPlainTextEdit* caixa = lista->txtAviso();
+    EXPECT_TRUE(caixa->isVisible());
+    const QString aviso = caixa->toPlainText();
     EXPECT_TRUE(aviso.contains(QStringLiteral("CREATE ROLE \"%1\" NOLOGIN;").arg(papel)))
         << aviso.toStdString();
     EXPECT_TRUE(aviso.contains(QStringLiteral("GRANT \"%1\" TO ").arg(papel))) << aviso.toStdString();
     EXPECT_TRUE(Nomes(lista->lstConsultas()).isEmpty());
     EXPECT_FALSE(lista->botOk()->Enabled());
+
+    // At the window's default size every line of it is read: the box shows several lines, no
+    // line runs past its width, and the keys bring its first and its last line into view.
+    EXPECT_EQ(lista->parentWidget()->size(), tamanhoPadrao);
+    const int linha = caixa->fontMetrics().lineSpacing();
+    EXPECT_GE(caixa->viewport()->height(), 4 * linha) << caixa->viewport()->height();
+    EXPECT_EQ(caixa->horizontalScrollBar()->maximum(), 0);
+    QTest::mouseClick(caixa->viewport(), Qt::LeftButton, {}, caixa->viewport()->rect().center());
+    ASSERT_EQ(QApplication::focusWidget(), caixa);
+    for (const auto& [tecla, bloco] : {std::pair{Qt::Key_Home, 0}, {Qt::Key_End, caixa->blockCount() - 1}}) {
+        QTest::keyClick(QApplication::focusWidget(), tecla, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(caixa->textCursor().blockNumber(), bloco);
+        EXPECT_TRUE(caixa->viewport()->rect().contains(caixa->cursorRect())) << bloco;
+    }
 }
 
 // The pencil opens the builder with the chosen query loaded under its name; a change saved

@@ -258,3 +258,129 @@ TEST_F(Armazem, NomeDeOutroUsuarioNaoSeGrava) {
             EXPECT_EQ(armazem.Procura(nome)->Usuario, QString::fromLatin1(c.dono)) << c.nome;
     }
 }
+
+// Texts, names and comments that hold what reads as SQL, or runs of blanks, are neither split
+// nor cut: each statement comes back as it was saved, also after an entry before it is deleted.
+TEST_F(Armazem, TextosNomesEComentariosVoltamComoForam) {
+    const QString longo =
+        QStringLiteral("'") + Letras(110) + QStringLiteral("   ") + Letras(30) + QStringLiteral(" WHERE '");
+    struct Caso {
+        QString sql;
+        QString filtro, ordem;
+        QString relida; // when it differs from the statement
+    };
+    const Caso casos[] = {
+        {QStringLiteral("SELECT Cidade FROM Clientes WHERE Cidade <> 'x'';DELETE FROM Clientes'"),
+         QStringLiteral("Cidade <> 'x'';DELETE FROM Clientes'"), QString(), QString()},
+        {QStringLiteral(
+             "SELECT Cidade FROM Clientes WHERE Cidade = ' WHERE x ORDER BY y FROM z' ORDER BY Cidade"),
+         QStringLiteral("Cidade = ' WHERE x ORDER BY y FROM z'"), QStringLiteral("Cidade"), QString()},
+        {QStringLiteral("SELECT 'a FROM b;' AS [x WHERE y] FROM Clientes ORDER BY [x WHERE y] DESC"),
+         QString(), QStringLiteral("[x WHERE y] DESC"), QString()},
+        {QStringLiteral("SELECT Cidade FROM Clientes WHERE Cidade = 'O''Brien ORDER BY' AND Uf = ')'"),
+         QStringLiteral("Cidade = 'O''Brien ORDER BY' AND Uf = ')'"), QString(), QString()},
+        {QStringLiteral("SELECT Cidade FROM Clientes /* WHERE x */ WHERE Uf = 'SP'"),
+         QStringLiteral("Uf = 'SP'"), QString(), QString()},
+        {QStringLiteral("SELECT Cidade FROM Clientes WHERE Cidade = ") + longo +
+             QStringLiteral(" OR Uf = 'SP'"),
+         QStringLiteral("Cidade = ") + longo + QStringLiteral(" OR Uf = 'SP'"), QString(), QString()},
+        {QStringLiteral("SELECT \"Cidade\" FROM \"Clientes\" WHERE \"Uf\" = 'S\"P' ORDER BY \"Cidade\""),
+         QStringLiteral("[Uf] = 'S\"P'"), QStringLiteral("\"Cidade\""),
+         QStringLiteral("SELECT \"Cidade\" FROM \"Clientes\" WHERE [Uf] = 'S\"P' ORDER BY \"Cidade\"")},
+        {QStringLiteral("SELECT Cidade\r\nFROM   Clientes\r\n\tWHERE Cidade = 'a  \tb'\r\n"),
+         QStringLiteral("Cidade = 'a  \tb'"), QString(),
+         QStringLiteral("SELECT Cidade FROM Clientes WHERE Cidade = 'a  \tb'")},
+    };
+    ASSERT_EQ(armazem.Grava(QStringLiteral("Primeira"), false, QStringLiteral("SELECT Uf FROM Clientes"),
+                            QStringLiteral("U"), QStringLiteral("U")),
+              ArmazemConsultas::Resultado::Ok);
+    const auto confere = [&](const Caso& c, const QString& nome) {
+        const auto e = armazem.Procura(nome);
+        ASSERT_TRUE(e) << nome.toStdString();
+        EXPECT_EQ(e->Completa(), c.relida.isEmpty() ? c.sql : c.relida);
+        EXPECT_EQ(e->Filtro, c.filtro);
+        EXPECT_EQ(e->Ordem, c.ordem);
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sql.toStdString());
+        const QString nome = QStringLiteral("Q%1").arg(++n);
+        ASSERT_EQ(armazem.Grava(nome, true, c.sql, QStringLiteral("U"), QStringLiteral("U")),
+                  ArmazemConsultas::Resultado::Ok);
+        confere(c, nome);
+    }
+    ASSERT_EQ(armazem.Apaga(QStringLiteral("Primeira")), ArmazemConsultas::Resultado::Ok);
+    n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sql.toStdString());
+        confere(c, QStringLiteral("Q%1").arg(++n));
+    }
+}
+
+// Names and pieces that the file's reader would trim or strip of their quotes come back whole,
+// also when a deletion moves them down.
+TEST_F(Armazem, ValoresComAspasOuBrancosNasPontasVoltamInteiros) {
+    const QString nomes[] = {QStringLiteral("\"Entre aspas\""), QStringLiteral("  Com brancos "),
+                             QStringLiteral("\"")};
+    ASSERT_EQ(armazem.Grava(QStringLiteral("Primeira"), false, QStringLiteral("SELECT Uf FROM Clientes"),
+                            QStringLiteral("U"), QStringLiteral("U")),
+              ArmazemConsultas::Resultado::Ok);
+    const QString sql = QStringLiteral("SELECT \"Cidade\" FROM Clientes ORDER BY \"Cidade\"");
+    for (const QString& nome : nomes)
+        ASSERT_EQ(armazem.Grava(nome, false, sql, QStringLiteral("U"), QStringLiteral("U")),
+                  ArmazemConsultas::Resultado::Ok);
+    for (const bool apagada : {false, true}) {
+        if (apagada) ASSERT_EQ(armazem.Apaga(QStringLiteral("Primeira")), ArmazemConsultas::Resultado::Ok);
+        QStringList lidos;
+        for (const EntradaConsulta& e : armazem.Entradas())
+            lidos << e.Nome;
+        EXPECT_EQ(lidos.mid(apagada ? 0 : 1), QStringList(std::begin(nomes), std::end(nomes)));
+        for (const QString& nome : nomes) {
+            const auto e = armazem.Procura(nome);
+            ASSERT_TRUE(e) << nome.toStdString();
+            EXPECT_EQ(e->Ordem, QStringLiteral("\"Cidade\""));
+            EXPECT_EQ(e->Completa(), sql);
+        }
+    }
+}
+
+// What the file cannot hold as it is is refused and nothing is written: a query stored under
+// the name stays as it was.
+TEST_F(Armazem, OQueOArquivoNaoGuardaEhRecusado) {
+    const QString antiga = QStringLiteral("SELECT Uf FROM Clientes");
+    ASSERT_EQ(armazem.Grava(QStringLiteral("Q"), false, antiga, QStringLiteral("U"), QStringLiteral("U")),
+              ArmazemConsultas::Resultado::Ok);
+    using Tipo = ImpedimentoConsulta::Tipo;
+    struct Caso {
+        QString nome, sql;
+        Tipo motivo;
+        QString trecho;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("Q"), QStringLiteral("SELECT Cidade FROM Clientes WHERE Cidade = 'a\r\nb'"),
+         Tipo::QuebraDeLinha, QStringLiteral("'a\r\nb'")},
+        {QStringLiteral("Q"), QStringLiteral("SELECT [Cidade\nx] FROM Clientes"), Tipo::QuebraDeLinha,
+         QStringLiteral("[Cidade\nx]")},
+        {QStringLiteral("Q"), QStringLiteral("SELECT Cidade -- a cidade\r\nFROM Clientes"),
+         Tipo::QuebraDeLinha, QStringLiteral("-- a cidade\r\n")},
+        {QStringLiteral("Q"), QStringLiteral("SELECT Cidade FROM Clientes WHERE Cidade = 'Łódź'"),
+         Tipo::Caractere, QStringLiteral("Ł")},
+        {QStringLiteral("Q"), QStringLiteral("SELECT Cidade FROM Clientes WHERE Cidade = '😀'"),
+         Tipo::Caractere, QStringLiteral("😀")},
+        {QStringLiteral("Q\u2013"), QStringLiteral("SELECT Cidade FROM Clientes"), Tipo::Nenhum, QString()},
+        {QStringLiteral("Q\u0101"), QStringLiteral("SELECT Cidade FROM Clientes"), Tipo::Caractere,
+         QStringLiteral("\u0101")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sql.toStdString());
+        const ImpedimentoConsulta i = ArmazemConsultas::Impedimento(c.nome, c.sql);
+        EXPECT_EQ(i.Motivo, c.motivo);
+        EXPECT_EQ(i.Trecho, c.trecho);
+        if (c.motivo == Tipo::Nenhum) continue;
+        const QByteArray antes = Le(arquivo);
+        EXPECT_EQ(armazem.Grava(c.nome, true, c.sql, QStringLiteral("U"), QStringLiteral("U")),
+                  ArmazemConsultas::Resultado::Impedida);
+        EXPECT_EQ(Le(arquivo), antes);
+    }
+    EXPECT_EQ(armazem.Procura(QStringLiteral("Q"))->Completa(), antiga);
+}
