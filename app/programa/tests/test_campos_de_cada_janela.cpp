@@ -1,21 +1,25 @@
-// A click that brings the keyboard into a box that holds a text selects all of it, in every window
-// the program opens (from its menus and toolbar, a record form's search, filter, grid print and
-// chart settings, the order's quotation import, a report's preview, the settings and login
-// dialog): each one-line box, spin box and editable combo box that takes typing (a record form's
-// after the pencil, with one full row in every table; an empty one given a text first) is
-// clicked near its left edge and typed into; what it then holds is what was typed, whatever kind
-// of control it is and whoever built it.
+// The fields of every window the program opens (from its menus and toolbar, a record form's
+// search, filter, grid print and chart settings, the order's quotation import, a report's
+// preview, the settings and login dialog), on each page of its tabs:
+// - a click that brings the keyboard into a box that holds a text selects all of it: each
+//   one-line box, spin box and editable combo box that takes typing (a record form's after the
+//   pencil, with one full row in every table; an empty one given a text first) is clicked near
+//   its left edge and typed into, and then holds what was typed, whatever kind of control it is;
+// - a field of fixed shape (a code, a number, a date) is wide enough for its longest value.
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
 #include "Abridores.h"
 #include "Comandos.h"
+#include "FormataCampos.h"
 #include "GBotao.h"
 #include "GListVCabecalho.h"
 #include "GListVDados.h"
@@ -71,7 +75,21 @@ QString Essencia(const QString& t) {
     return r;
 }
 
-class CliquesNosCampos : public ProgramaTeste {
+// The longest value of a field of fixed shape: its mask (a date's "99/99/9999" when it has none)
+// with the widest digit of the font in every digit's place; empty for a field of free text.
+QString MaisLongo(const FormataCampos& c, const QFontMetrics& fm) {
+    QString mascara = c.Mask();
+    if (mascara.isEmpty() && c.DataType() == FormataCampos::Data) mascara = QStringLiteral("99/99/9999");
+    if (mascara.isEmpty() || mascara.contains(u'@')) return {};
+    QChar largo = u'0';
+    for (char16_t d = u'1'; d <= u'9'; ++d)
+        if (fm.horizontalAdvance(QChar(d)) > fm.horizontalAdvance(largo)) largo = QChar(d);
+    for (QChar& ch : mascara)
+        if (ch == u'9' || ch == u'#') ch = largo;
+    return mascara;
+}
+
+class CamposDeCadaJanela : public ProgramaTeste {
 protected:
     static QWidget* Foco() { return QApplication::focusWidget(); }
     static void Escreve(const QString& texto) {
@@ -97,11 +115,12 @@ protected:
     // Each typing control of the window, on each page of its tabs.
     void Examina(const QString& janelaNome, QWidget* w) {
         vistos << w->objectName();
+        janela_ = w;
         const auto pagina = [&](const QString& nomePagina) {
             QList<QPointer<QWidget>> controles;
             for (QWidget* c : w->findChildren<QWidget*>()) controles << c;
             for (const QPointer<QWidget>& c : controles)
-                if (c && Digitavel(c)) Confere(janelaNome + nomePagina + QStringLiteral(" ") + c->objectName(), c);
+                if (c) confere_(janelaNome + nomePagina + QStringLiteral(" ") + c->objectName(), c);
         };
         pagina(QString());
         for (QTabWidget* abas : w->findChildren<QTabWidget*>()) {
@@ -195,13 +214,44 @@ protected:
         return [this, form] { return janela->Abre().FormAberto(QString::fromLatin1(form)); };
     }
 
+    void CadaJanela();
+
+    // A field of fixed shape, shown: its whole longest value lies inside the box's frame and the
+    // two pixels QLineEdit keeps on each side of its text, with room for the caret and the font's
+    // overhangs (QLineEdit scrolls a text that needs more).
+    void ConfereLargura(const QString& nome, QWidget* controle) {
+        auto* caixa = qobject_cast<QLineEdit*>(controle);
+        if (!caixa || !caixa->isVisible()) return;
+        FormataCampos* campo = nullptr;
+        for (FormataCampos* c : janela_->findChildren<FormataCampos*>())
+            if (c->CtPriWidget() == caixa) campo = c;
+        const QFontMetrics fm(caixa->font());
+        const QString texto = campo ? MaisLongo(*campo, fm) : QString();
+        if (texto.isEmpty()) return;
+        ++conferidos;
+        QStyleOptionFrame opcao;
+        opcao.initFrom(caixa);
+        opcao.rect = caixa->rect();
+        opcao.lineWidth = caixa->hasFrame() ? caixa->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, caixa) : 0;
+        opcao.state |= QStyle::State_Sunken;
+        const QRect conteudo = caixa->style()
+                                   ->subElementRect(QStyle::SE_LineEditContents, &opcao, caixa)
+                                   .marginsRemoved(caixa->textMargins());
+        const int precisa = fm.horizontalAdvance(texto) + 2 * 2 + 1 + std::max(0, -fm.minLeftBearing()) +
+                            std::max(0, -fm.minRightBearing());
+        if (precisa > conteudo.width())
+            falhas << QStringLiteral("%1: \"%2\" needs %3 pixels, has %4").arg(nome, texto).arg(precisa).arg(conteudo.width());
+    }
+    // What each test looks at in each control of a window.
+    std::function<void(const QString&, QWidget*)> confere_;
+    QWidget* janela_ = nullptr; // the window being looked at
     QStringList vistos;
     QStringList falhas;
     int conferidos = 0;
 };
-INSTANTIATE_TEST_SUITE_P(SQLite, CliquesNosCampos, ::testing::Values(Motor::SQLite), NomeMotorTeste);
+INSTANTIATE_TEST_SUITE_P(SQLite, CamposDeCadaJanela, ::testing::Values(Motor::SQLite), NomeMotorTeste);
 
-TEST_P(CliquesNosCampos, CliqueQueTrazOFocoSelecionaTudoEmCadaJanela) {
+void CamposDeCadaJanela::CadaJanela() {
     TabelasCheias(*banco);
     // A chart wants two customers.
     Sql(QStringLiteral("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") VALUES ('00090001', 'ANA')"));
@@ -272,13 +322,26 @@ TEST_P(CliquesNosCampos, CliqueQueTrazOFocoSelecionaTudoEmCadaJanela) {
     for (const int modo : {int(frmControle::MODO_BANCO), int(frmControle::MODO_ESTACAO),
                            int(frmControle::MODO_CONSULTAS), int(frmControle::MODO_RELOGIN)})
         Abre(QStringLiteral("frmControle %1").arg(modo), [modo] { frmControle::Executa(modo); });
-    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
-    // The two jobs show no window of their own.
+    // Every registered window was among them; the two jobs show no window of their own.
     for (const QString& nome : RegistroForms::Instancia().Forms())
         if (nome != QLatin1String("frmFrm00636") && nome != QLatin1String("frmFrm00651"))
             EXPECT_TRUE(vistos.contains(nome)) << nome.toStdString() << " never looked at";
+}
+
+TEST_P(CamposDeCadaJanela, CliqueQueTrazOFocoSelecionaTudo) {
+    confere_ = [this](const QString& nome, QWidget* c) {
+        if (Digitavel(c)) Confere(nome, c);
+    };
+    CadaJanela();
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
     EXPECT_GT(conferidos, 150);
-    std::cout << conferidos << " controls clicked\n";
+}
+
+TEST_P(CamposDeCadaJanela, CampoDeFormatoFixoCabeOValorMaisLongo) {
+    confere_ = [this](const QString& nome, QWidget* c) { ConfereLargura(nome, c); };
+    CadaJanela();
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+    EXPECT_GT(conferidos, 100);
 }
 
 } // namespace
