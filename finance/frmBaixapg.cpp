@@ -385,7 +385,8 @@ void frmBaixapg::MostraDadosConta() {
 std::optional<Dinheiro> frmBaixapg::Sugestao(int indice) const {
     if (!conta_) return std::nullopt;
     if (indice == CpOutrasDespesas) return CalculaMulta(*conta_, DataPagamento());
-    return ValorDevido(*conta_, Valor(CpJuros), Valor(CpOutrasDespesas), Valor(CpDesconto), Valor(CpOutrosCreditos));
+    return ValorDevido(*conta_, Valor(CpJuros), Valor(CpOutrasDespesas), Valor(CpDesconto),
+                       Valor(CpOutrosCreditos));
 }
 
 void frmBaixapg::Sugere(int indice) {

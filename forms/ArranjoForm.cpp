@@ -133,7 +133,9 @@ void LarguraPelaMascara(FormataCampos& campo) {
     const int conteudo = fm.horizontalAdvance(Modelo(campo)) + 2 * 2 + 1 + std::max(0, -fm.minLeftBearing()) +
                          std::max(0, -fm.minRightBearing()) + margens.left() + margens.right();
     texto->setFixedWidth(
-        texto->style()->sizeFromContents(QStyle::CT_LineEdit, &opcao, QSize(conteudo, fm.height()), texto).width());
+        texto->style()
+            ->sizeFromContents(QStyle::CT_LineEdit, &opcao, QSize(conteudo, fm.height()), texto)
+            .width());
 }
 
 QWidget* RotulosNoMesmoLugar(QWidget* dono, const QList<QWidget*>& rotulos) {

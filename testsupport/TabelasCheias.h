@@ -47,7 +47,8 @@ inline void LinhaCheia(GDataBase& banco, const GTable& t) {
     }
     if (UmValor(banco, QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(t.Name())).toInt() == 0)
         SqlNativo(banco,
-                  QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(t.Name(), nomes.join(u','), marcas.join(u',')),
+                  QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                      .arg(t.Name(), nomes.join(u','), marcas.join(u',')),
                   valores);
 }
 

@@ -34,8 +34,9 @@ TEST(SelecaoAoClicar, CliqueQueTrazOFocoSelecionaTudoEmQualquerCaixa) {
     auto* campo = new FormataCampos(&janela);
     campo->SetCtPri(propria);
     campo->SetDataType(FormataCampos::Bruto);
-    for (QWidget* w : {static_cast<QWidget*>(outra), static_cast<QWidget*>(linha), static_cast<QWidget*>(giro),
-                       static_cast<QWidget*>(combo), static_cast<QWidget*>(propria)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(outra), static_cast<QWidget*>(linha), static_cast<QWidget*>(giro),
+          static_cast<QWidget*>(combo), static_cast<QWidget*>(propria)})
         layout->addWidget(w);
     janela.show();
     QApplication::setActiveWindow(&janela);

@@ -34,16 +34,20 @@ protected:
     }
     // Receivables due after today, so no interest, on a company with a rate of 0.
     void ContasReceber() {
-        Insere("INSERT INTO \"Parâmetros\" (\"Nome da empresa\", \"Juros por atrazo\", \"Carência\", \"Forma de "
-               "cobrança do juros\") VALUES ('OFICINA', 0, 0, 0)");
+        Insere(
+            "INSERT INTO \"Parâmetros\" (\"Nome da empresa\", \"Juros por atrazo\", \"Carência\", \"Forma de "
+            "cobrança do juros\") VALUES ('OFICINA', 0, 0, 0)");
         sessao().g_parametros = BancoAplicacao()->OpenRecordSet(QStringLiteral("SELECT * FROM [Parâmetros]"));
-        for (const auto& [conta, cliente, valor] : {std::tuple{"00000011", "00000001", 100.0},
-                                                     std::tuple{"00000012", "00000002", 80.0}}) {
+        for (const auto& [conta, cliente, valor] :
+             {std::tuple{"00000011", "00000001", 100.0}, std::tuple{"00000012", "00000002", 80.0}}) {
             Insere("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") VALUES (?, 'X')",
                    {QString::fromLatin1(cliente)});
-            Insere("INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Código do cliente\", \"Nome do "
-                   "cliente\", \"Situação da conta\", \"Data emissão\", \"Data vencimento\", \"Valor\", \"Dívida "
-                   "da conta\") VALUES (?, ?, 'X', 'ABERTO', '2024-03-01 00:00:00', '2024-03-30 00:00:00', ?, ?)",
+            Insere("INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Código do cliente\", "
+                   "\"Nome do "
+                   "cliente\", \"Situação da conta\", \"Data emissão\", \"Data vencimento\", \"Valor\", "
+                   "\"Dívida "
+                   "da conta\") VALUES (?, ?, 'X', 'ABERTO', '2024-03-01 00:00:00', '2024-03-30 00:00:00', "
+                   "?, ?)",
                    {QString::fromLatin1(conta), QString::fromLatin1(cliente), valor, valor});
         }
     }
@@ -55,7 +59,8 @@ protected:
         opcao.initFrom(l->viewport());
         opcao.rect = l->visualRect(l->model()->index(0, 0));
         opcao.features |= QStyleOptionViewItem::HasCheckIndicator;
-        Clica(l->viewport(), l->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opcao, l).center());
+        Clica(l->viewport(),
+              l->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opcao, l).center());
         ASSERT_EQ(l->topLevelItem(0)->checkState(0), Qt::Checked) << Todas().toStdString();
     }
 };
@@ -101,8 +106,9 @@ TEST_P(BaixasPeloTeclado, ContasAPagarUmaDepoisDaOutra) {
         Clica(f->botOk());
         EXPECT_TRUE(caixas.join(u'\n').contains(QStringLiteral("Baixa realizada com sucesso.")))
             << Todas().toStdString();
-        EXPECT_EQ(LinhaConta(*banco, segunda, QStringLiteral("[Situação pg], [Valor pago], [Outras despesas]")),
-                  QString::fromLatin1(c.gravado));
+        EXPECT_EQ(
+            LinhaConta(*banco, segunda, QStringLiteral("[Situação pg], [Valor pago], [Outras despesas]")),
+            QString::fromLatin1(c.gravado));
         EXPECT_EQ(LinhaConta(*banco, primeira, QStringLiteral("[Situação pg]")), QStringLiteral("ABERTO"));
         Abridores::Moldura(f)->close();
         QApplication::processEvents();
@@ -127,11 +133,13 @@ TEST_P(BaixasPeloTeclado, ContasAReceberDeUmClienteDepoisDoOutro) {
     EXPECT_EQ(Linha(campo(frmFrm00604::CpTotal))->text(), QStringLiteral("80,00"));
     respostas = {RESPOSTA_SIM};
     Clica(f->botOk());
-    for (const char* sql : {"SELECT \"Código conta receber\" FROM \"Dados da baixa cr\"",
-                            "SELECT \"Código conta receber\" FROM \"Dados da baixa cr\" WHERE \"Valor pago\" = 80"})
+    for (const char* sql :
+         {"SELECT \"Código conta receber\" FROM \"Dados da baixa cr\"",
+          "SELECT \"Código conta receber\" FROM \"Dados da baixa cr\" WHERE \"Valor pago\" = 80"})
         EXPECT_EQ(Linhas(sql), QStringList{QStringLiteral("00000012")}) << sql << Todas().toStdString();
-    EXPECT_EQ(Linhas("SELECT \"Situação da conta\" FROM \"Contas a receber\" ORDER BY \"Código conta receber\""),
-              (QStringList{QStringLiteral("ABERTO"), QStringLiteral("RECEBIDO")}));
+    EXPECT_EQ(
+        Linhas("SELECT \"Situação da conta\" FROM \"Contas a receber\" ORDER BY \"Código conta receber\""),
+        (QStringList{QStringLiteral("ABERTO"), QStringLiteral("RECEBIDO")}));
 }
 
 } // namespace zorv::teste

@@ -43,7 +43,8 @@ namespace {
 QLineEdit* CaixaDe(QWidget* w) {
     if (auto* e = qobject_cast<QLineEdit*>(w)) return e;
     if (auto* c = qobject_cast<QComboBox*>(w)) return c->lineEdit();
-    if (qobject_cast<QAbstractSpinBox*>(w)) return w->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    if (qobject_cast<QAbstractSpinBox*>(w))
+        return w->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
     return nullptr;
 }
 
@@ -52,7 +53,8 @@ QLineEdit* CaixaDe(QWidget* w) {
 bool Digitavel(QWidget* w) {
     if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::ClickFocus)) return false;
     QWidget* pai = w->parentWidget();
-    if (qobject_cast<QLineEdit*>(w) && (qobject_cast<QAbstractSpinBox*>(pai) || qobject_cast<QComboBox*>(pai)))
+    if (qobject_cast<QLineEdit*>(w) &&
+        (qobject_cast<QAbstractSpinBox*>(pai) || qobject_cast<QComboBox*>(pai)))
         return false;
     QLineEdit* e = CaixaDe(w);
     return e && e->isVisible() && !e->isReadOnly();
@@ -107,7 +109,8 @@ protected:
             QApplication::processEvents();
             if (focado()) return false;
         }
-        QTest::mouseClick(caixa, Qt::LeftButton, {}, QPoint(std::min(6, caixa->width() / 2), caixa->height() / 2));
+        QTest::mouseClick(caixa, Qt::LeftButton, {},
+                          QPoint(std::min(6, caixa->width() / 2), caixa->height() / 2));
         QApplication::processEvents();
         return focado();
     }
@@ -118,7 +121,8 @@ protected:
         janela_ = w;
         const auto pagina = [&](const QString& nomePagina) {
             QList<QPointer<QWidget>> controles;
-            for (QWidget* c : w->findChildren<QWidget*>()) controles << c;
+            for (QWidget* c : w->findChildren<QWidget*>())
+                controles << c;
             for (const QPointer<QWidget>& c : controles)
                 if (c) confere_(janelaNome + nomePagina + QStringLiteral(" ") + c->objectName(), c);
         };
@@ -173,7 +177,8 @@ protected:
     }
     // The window a step opens: the modal dialog it runs, looked at while it waits and closed,
     // else the one `acha` finds (by default the active document window), left open.
-    QWidget* Abre(const QString& nome, const std::function<void()>& abre, const std::function<QWidget*()>& acha = {}) {
+    QWidget* Abre(const QString& nome, const std::function<void()>& abre,
+                  const std::function<QWidget*()>& acha = {}) {
         bool modal = false;
         QTimer vigia;
         vigia.setInterval(20);
@@ -232,7 +237,8 @@ protected:
         QStyleOptionFrame opcao;
         opcao.initFrom(caixa);
         opcao.rect = caixa->rect();
-        opcao.lineWidth = caixa->hasFrame() ? caixa->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, caixa) : 0;
+        opcao.lineWidth =
+            caixa->hasFrame() ? caixa->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, caixa) : 0;
         opcao.state |= QStyle::State_Sunken;
         const QRect conteudo = caixa->style()
                                    ->subElementRect(QStyle::SE_LineEditContents, &opcao, caixa)
@@ -240,7 +246,10 @@ protected:
         const int precisa = fm.horizontalAdvance(texto) + 2 * 2 + 1 + std::max(0, -fm.minLeftBearing()) +
                             std::max(0, -fm.minRightBearing());
         if (precisa > conteudo.width())
-            falhas << QStringLiteral("%1: \"%2\" needs %3 pixels, has %4").arg(nome, texto).arg(precisa).arg(conteudo.width());
+            falhas << QStringLiteral("%1: \"%2\" needs %3 pixels, has %4")
+                          .arg(nome, texto)
+                          .arg(precisa)
+                          .arg(conteudo.width());
     }
     // What each test looks at in each control of a window.
     std::function<void(const QString&, QWidget*)> confere_;
@@ -254,7 +263,8 @@ INSTANTIATE_TEST_SUITE_P(SQLite, CamposDeCadaJanela, ::testing::Values(Motor::SQ
 void CamposDeCadaJanela::CadaJanela() {
     TabelasCheias(*banco);
     // A chart wants two customers.
-    Sql(QStringLiteral("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") VALUES ('00090001', 'ANA')"));
+    Sql(QStringLiteral(
+        "INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") VALUES ('00090001', 'ANA')"));
     // Every window of the menus.
     for (const ItemMenu& item : TabelaMenus()) {
         QAction* acao = janela->Menu(QString::fromLatin1(item.nome));
@@ -277,8 +287,10 @@ void CamposDeCadaJanela::CadaJanela() {
     }
     // The tool windows of the toolbar; the search, the filter, the grid's print and a chart's
     // settings of a record form; the quotation import of the order; a report's preview.
-    Fecha(Abre(QStringLiteral("frmSeleQueries"), [this] { Comando(CmdConsulta); }, Aberto("frmSeleQueries")));
-    Fecha(Abre(QStringLiteral("frmInfoDB"), [this] { Comando(CmdInfo); }, Aberto("frmInfoDB")));
+    Fecha(Abre(
+        QStringLiteral("frmSeleQueries"), [this] { Comando(CmdConsulta); }, Aberto("frmSeleQueries")));
+    Fecha(Abre(
+        QStringLiteral("frmInfoDB"), [this] { Comando(CmdInfo); }, Aberto("frmInfoDB")));
     Menu("Menu_309(4)");
     QWidget* clientes = janela->FormAtivoWidget();
     Abre(QStringLiteral("Procurar"), [this] { Comando(CmdProcura); });
@@ -288,17 +300,20 @@ void CamposDeCadaJanela::CadaJanela() {
     Menu("Menu_309(4)");
     clientes = janela->FormAtivoWidget();
     Comando(CmdBrowse);
-    Fecha(Abre(QStringLiteral("Imprimir a grade"), [this] { Comando(CmdImprime); }, Aberto("frmImpCons")));
+    Fecha(Abre(
+        QStringLiteral("Imprimir a grade"), [this] { Comando(CmdImprime); }, Aberto("frmImpCons")));
     // A chart of the names by the codes: the two columns picked by clicks on their titles.
     for (GListV* g : clientes->findChildren<GListV*>()) {
         GListVLista* l = g->Lista();
         if (!g->isVisible() || !l) continue;
         Qt::KeyboardModifiers tecla = Qt::NoModifier;
-        for (const QString& coluna : {QStringLiteral("Nome do cliente"), QStringLiteral("Código do cliente")}) {
+        for (const QString& coluna :
+             {QStringLiteral("Nome do cliente"), QStringLiteral("Código do cliente")}) {
             const int c = g->Dados().NumeroColuna(coluna);
-            QTest::mouseClick(l->Cabecalho(), Qt::LeftButton, tecla,
-                              QPoint(int((l->ColumnLeft(c) + l->ColumnWidth(c) / 2) / TwipsPorPixelX()),
-                                     (l->CaptionBarHeight() + l->HeaderHeightFull()) / (2 * TwipsPorPixelY())));
+            QTest::mouseClick(
+                l->Cabecalho(), Qt::LeftButton, tecla,
+                QPoint(int((l->ColumnLeft(c) + l->ColumnWidth(c) / 2) / TwipsPorPixelX()),
+                       (l->CaptionBarHeight() + l->HeaderHeightFull()) / (2 * TwipsPorPixelY())));
             tecla = Qt::ShiftModifier;
         }
     }
@@ -310,12 +325,15 @@ void CamposDeCadaJanela::CadaJanela() {
     Fecha(clientes);
     Menu("Menu_309(0)");
     QWidget* ordem = janela->FormAtivoWidget();
-    Fecha(Abre(QStringLiteral("Importar orçamento"), [this] { janela->MFrm00638(); }, Aberto("frmFrm00638")));
+    Fecha(Abre(
+        QStringLiteral("Importar orçamento"), [this] { janela->MFrm00638(); }, Aberto("frmFrm00638")));
     Fecha(ordem);
     Menu("Menu_596(0)");
     if (auto* relatorio = dynamic_cast<ReportForm*>(janela->FormAtivoWidget())) {
-        Fecha(Abre(QStringLiteral("Visualização"), [relatorio] { QTest::mouseClick(relatorio->botOk, Qt::LeftButton); },
-                   [relatorio] { return relatorio->vgFP(); }));
+        Fecha(Abre(
+            QStringLiteral("Visualização"),
+            [relatorio] { QTest::mouseClick(relatorio->botOk, Qt::LeftButton); },
+            [relatorio] { return relatorio->vgFP(); }));
         Fecha(relatorio);
     }
     // The settings and login dialog in its modes.
