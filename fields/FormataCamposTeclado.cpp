@@ -26,6 +26,7 @@
 #include "GErro.h"
 #include "Janelas.h"
 #include "Numeros.h"
+#include "SelecaoAoClicar.h"
 #include "TeclasVK.h"
 #include "Textos.h"
 #include "Win1252.h"
@@ -53,6 +54,7 @@ void FormataCampos::LigaControle(QWidget* w, bool liga) {
     if (!w) return;
     if (!liga) {
         w->removeEventFilter(this);
+        SelecaoPropria(w, false);
         if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->viewport()->removeEventFilter(this);
         disconnect(w, nullptr, this, nullptr);
         return;
@@ -71,6 +73,8 @@ void FormataCampos::LigaControle(QWidget* w, bool liga) {
         if (auto* g = qobject_cast<GBotao*>(w)) connect(g, &GBotao::Click, this, [this, i] { BotClick(i); });
         return;
     }
+    // What a click into the box selects is this controller's to say.
+    SelecaoPropria(w, true);
     w->installEventFilter(this);
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         connect(e, &QLineEdit::textChanged, this, [this] { ControleMudou(); });

@@ -379,6 +379,42 @@ void frmBaixapg::MostraDadosConta() {
     rotulos_[4]->setText(conta_ ? data(conta_->vencimento) : QString());
     rotulos_[6]->setText(conta_ ? Formata(conta_->valor.ParaDouble(), QStringLiteral("#,###,##0.00"))
                                 : QString());
+    RenovaSugestoes();
+}
+
+std::optional<Dinheiro> frmBaixapg::Sugestao(int indice) const {
+    if (!conta_) return std::nullopt;
+    if (indice == CpOutrasDespesas) return CalculaMulta(*conta_, DataPagamento());
+    return ValorDevido(*conta_, Valor(CpJuros), Valor(CpOutrasDespesas), Valor(CpDesconto),
+                       Valor(CpOutrosCreditos));
+}
+
+void frmBaixapg::Sugere(int indice) {
+    FormataCampos* c = campos_[indice];
+    const std::optional<Dinheiro> s = Sugestao(indice);
+    Ignora([&] {
+        if (s) {
+            c->SetValue(s->ParaDouble());
+        } else {
+            c->SetValue(QVariant());
+            c->SetText(QString());
+        }
+    });
+    var_[size_t(indice)] = c->ValorDaTela();
+    sugeridos_[indice] = Valor(indice);
+}
+
+void frmBaixapg::RenovaSugestoes() {
+    // The fine first: the amount due counts it.
+    for (int i : {int(CpOutrasDespesas), int(CpValorPago)}) {
+        const auto s = sugeridos_.find(i);
+        if (s == sugeridos_.end()) continue;
+        if (Valor(i) != s->second) {
+            sugeridos_.erase(s);
+            continue;
+        }
+        if (Sugestao(i).value_or(Dinheiro()) != s->second) Sugere(i);
+    }
 }
 
 void frmBaixapg::LimpaCampos() {
@@ -390,6 +426,7 @@ void frmBaixapg::LimpaCampos() {
             if (!c->ComLstExt()) c->SetText(QString());
         });
     conta_.reset();
+    sugeridos_.clear();
 }
 
 void frmBaixapg::Atualiza() {
@@ -430,15 +467,16 @@ void frmBaixapg::AoEntrar(int indice) {
             break;
         case CpOutrasDespesas:
             if (!zero()) return;
-            c->SetValue(conta_ ? CalculaMulta(*conta_, DataPagamento()).ParaDouble() : 0.0);
+            if (conta_)
+                Sugere(indice);
+            else
+                c->SetValue(0.0);
             break;
         case CpValorPago:
             if (!zero()) return;
             PosicionaRelacoes();
             if (!conta_) return;
-            c->SetValue(ValorDevido(*conta_, Valor(CpJuros), Valor(CpOutrasDespesas), Valor(CpDesconto),
-                                    Valor(CpOutrosCreditos))
-                            .ParaDouble());
+            Sugere(indice);
             break;
         default:
             return;

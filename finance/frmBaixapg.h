@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -60,11 +61,21 @@ private:
     QString CodigoConta() const;
     QDate DataPagamento() const;
     Dinheiro Valor(int indice) const;
+    // The fine or the amount due the dialog suggests for the field, from the payable and the
+    // other fields; nothing without a payable.
+    std::optional<Dinheiro> Sugestao(int indice) const;
+    // Writes the suggestion into the field and remembers what the field then shows.
+    void Sugere(int indice);
+    // A field still showing the dialog's suggestion gets the suggestion for the payable and
+    // values now on screen; one the user changed keeps what the user typed.
+    void RenovaSugestoes();
 
     QList<FormataCampos*> campos_;
     QList<QLabel*> rotulos_;
     std::array<QVariant, NumCampos> var_;
     std::optional<ContaPagar> conta_;
+    // The amounts the dialog wrote into the fine and amount fields, as the fields showed them.
+    std::map<int, Dinheiro> sugeridos_;
     QPointer<QPushButton> botOk_;
     QPointer<QPushButton> botCancela_;
     QPointer<QGroupBox> frame0_;

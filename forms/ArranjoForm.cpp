@@ -125,9 +125,17 @@ void LarguraPelaMascara(FormataCampos& campo) {
     const QFontMetrics fm(texto->font());
     QStyleOptionFrame opcao;
     opcao.initFrom(texto);
-    const QSize borda =
-        texto->style()->sizeFromContents(QStyle::CT_LineEdit, &opcao, QSize(0, fm.height()), texto);
-    texto->setFixedWidth(fm.horizontalAdvance(Modelo(campo)) + borda.width() + 6);
+    opcao.lineWidth =
+        texto->hasFrame() ? texto->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, texto) : 0;
+    // Inside its frame a line edit keeps two pixels each side of the text, one for the caret and
+    // the font's overhangs; less and it scrolls its longest value, hiding the first character.
+    const QMargins margens = texto->textMargins();
+    const int conteudo = fm.horizontalAdvance(Modelo(campo)) + 2 * 2 + 1 + std::max(0, -fm.minLeftBearing()) +
+                         std::max(0, -fm.minRightBearing()) + margens.left() + margens.right();
+    texto->setFixedWidth(
+        texto->style()
+            ->sizeFromContents(QStyle::CT_LineEdit, &opcao, QSize(conteudo, fm.height()), texto)
+            .width());
 }
 
 QWidget* RotulosNoMesmoLugar(QWidget* dono, const QList<QWidget*>& rotulos) {

@@ -20,6 +20,7 @@
 #include "RegistroOrcamentoNota.h"
 #include "RegistroPeriodo.h"
 #include "RegistroReceber.h"
+#include "SelecaoAoClicar.h"
 #include "frmEnviaEMail.h"
 #include "frmFrm00651.h"
 #include "frmOrd_serv.h"
@@ -59,6 +60,7 @@ void AparenciaPrograma(QApplication& app) {
     // A size or place kept from a larger screen, or a dialog placed past the screen's edge, is
     // brought back onto the screen when shown.
     MantemJanelasNaTela();
+    SelecionaTudoAoClicar();
 }
 
 } // namespace zorv

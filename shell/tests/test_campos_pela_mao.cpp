@@ -7,12 +7,9 @@
 
 #include "FiltroPelaMao.h"
 #include "FormataCampos.h"
-#include "GColumns.h"
-#include "GTable.h"
-#include "GTables.h"
 #include "OrdemServicoTeste.h"
 #include "RecordForm.h"
-#include "TipoColuna.h"
+#include "TabelasCheias.h"
 #include "frmClientes.h"
 #include "frmContasrc.h"
 #include "frmGMCale.h"
@@ -32,54 +29,6 @@ const char* const kCadastros[] = {
 
 class CamposPelaMao : public MaoNoBalcao {
 protected:
-    // One row in every table the program keeps, every column filled as its type and mask allow:
-    // each form has a record to show and each of its fields a text.
-    void TabelasCheias() {
-        SemRelacoes(*banco, [this] {
-            for (const GTable* t : banco->Tables())
-                if (!t->Name().contains(u'~')) LinhaCheia(*t);
-        });
-    }
-    void LinhaCheia(const GTable& t) {
-        QStringList nomes, marcas;
-        QVariantList valores;
-        for (int i = 1; i <= t.Columns().Count(); ++i) {
-            const GColumn* c = t.Columns().Item(i);
-            const QString m = c->Mask();
-            const int digitos = int(m.count(u'9') + m.count(u'#'));
-            const int tamanho = std::max(1, int(c->Size()));
-            QVariant v;
-            switch (c->ColumnType()) {
-            case TIPO_TEXTO:
-                v = digitos > 0 && !m.contains(u'@') ? QString(std::min(digitos, tamanho), u'1')
-                                                     : QString(std::min(tamanho, 8), u'B');
-                break;
-            case TIPO_MEMO:
-                v = QStringLiteral("NOTA");
-                break;
-            case TIPO_NUMERICO:
-                v = 1;
-                break;
-            case TIPO_DATA:
-                v = QStringLiteral("2024-03-15 00:00:00");
-                break;
-            case TIPO_LOGICO:
-                v = 0;
-                break;
-            default:
-                continue;
-            }
-            nomes << u'"' + c->Name() + u'"';
-            marcas << QStringLiteral("?");
-            valores << v;
-        }
-        if (Linhas(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(t.Name()).toUtf8().constData())
-                .value(0) == u"0")
-            SqlNativo(*banco,
-                      QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                          .arg(t.Name(), nomes.join(u','), marcas.join(u',')),
-                      valores);
-    }
     static QString TextoDe(const QWidget* w) {
         if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
         if (auto* m = qobject_cast<const QPlainTextEdit*>(w)) return m->toPlainText();
@@ -114,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(SQLite, FiltroPelaMao, ::testing::Values(Motor::SQLite)
 // editable with its buttons there to use (the edit it began is cancelled). The customers' city
 // is the case at the counter: read-only at a glance, its typing refused, taken after the pencil.
 TEST_P(CamposPelaMao, QuemNaoAceitaDigitacaoPareceSomenteLeitura) {
-    TabelasCheias();
+    TabelasCheias(*banco);
     int recusados = 0, aceitos = 0;
     for (const char* menu : kCadastros) {
         SCOPED_TRACE(menu);
@@ -315,7 +264,7 @@ TEST_P(CamposPelaMao, F4AbreAListaDoCampo) {
 // Ctrl+I puts the cursor in a field of every record form that inserts, the suppliers' (whose
 // fields lie on pages) among them: never on the tabs.
 TEST_P(CamposPelaMao, CtrlIVaiParaOPrimeiroCampo) {
-    TabelasCheias();
+    TabelasCheias(*banco);
     for (const char* menu : kCadastros) {
         SCOPED_TRACE(menu);
         Menu(menu);
