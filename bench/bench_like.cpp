@@ -16,8 +16,7 @@ namespace {
 using namespace zorv;
 
 constexpr int kLinhas = 100000;
-constexpr const char* kConta =
-    "SELECT count(*) FROM \"Clientes\" WHERE \"Nome do cliente\" LIKE '%silva%'";
+constexpr const char* kConta = "SELECT count(*) FROM \"Clientes\" WHERE \"Nome do cliente\" LIKE '%silva%'";
 
 // Made at its first use and let go before the program's end, while Qt still runs.
 std::unique_ptr<BancoBench> banco;
@@ -34,7 +33,8 @@ BancoBench& Banco() {
                 "CASE i % 6 WHEN 0 THEN 'JOÃO' WHEN 1 THEN 'MARIA' WHEN 2 THEN 'JOSÉ' WHEN 3 THEN 'ANA' "
                 "WHEN 4 THEN 'ANTÔNIO' ELSE 'FRANCISCA' END || ' ' || "
                 "CASE (i / 6) % 7 WHEN 0 THEN 'DA SILVA' WHEN 1 THEN 'DE SOUZA' WHEN 2 THEN 'CONCEIÇÃO' "
-                "WHEN 3 THEN 'PEREIRA' WHEN 4 THEN 'SILVA SANTOS' WHEN 5 THEN 'OLIVEIRA' ELSE 'GONÇALVES' END "
+                "WHEN 3 THEN 'PEREIRA' WHEN 4 THEN 'SILVA SANTOS' WHEN 5 THEN 'OLIVEIRA' ELSE 'GONÇALVES' "
+                "END "
                 "|| ' ' || i FROM n")
                 .arg(kLinhas),
             true);

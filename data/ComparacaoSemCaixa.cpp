@@ -70,8 +70,9 @@ private:
 
     // A starter and the combining characters after it, in canonical order, without the marks.
     void EmitePendentes() {
-        std::stable_sort(pendentes_.begin(), pendentes_.end(),
-                         [](char32_t x, char32_t y) { return QChar::combiningClass(x) < QChar::combiningClass(y); });
+        std::stable_sort(pendentes_.begin(), pendentes_.end(), [](char32_t x, char32_t y) {
+            return QChar::combiningClass(x) < QChar::combiningClass(y);
+        });
         for (char32_t c : pendentes_)
             if (QChar::requiresSurrogates(c) || QChar::category(c) != QChar::Mark_NonSpacing) Emite(c);
         pendentes_.clear();

@@ -140,20 +140,57 @@ int Colacao(void* dado, int na, const void* a, int nb, const void* b) {
                            [estado] { VigiaColacao(estado, kTrabalhoEntreRelogios); });
 }
 
+// The code point of a well-formed UTF-8 sequence of several bytes at p[i] (i moves past it);
+// false for a sequence that is not one (overlong, a surrogate, past U+10FFFF, cut short).
+bool LeUtf8(const unsigned char* p, int n, int& i, char32_t& c) {
+    const unsigned char b = p[i];
+    int resto = 0;
+    char32_t minimo = 0;
+    if (b >= 0xC2 && b <= 0xDF) {
+        c = b & 0x1F, resto = 1, minimo = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        c = b & 0x0F, resto = 2, minimo = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        c = b & 0x07, resto = 3, minimo = 0x10000;
+    } else {
+        return false;
+    }
+    if (i + resto >= n) return false;
+    for (int k = 1; k <= resto; ++k) {
+        if ((p[i + k] & 0xC0) != 0x80) return false;
+        c = (c << 6) | (p[i + k] & 0x3F);
+    }
+    if (c < minimo || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    i += resto + 1;
+    return true;
+}
+
 // A value's text case folded, code point by code point, into `pontos` (whose memory a caller
-// keeps from row to row): ASCII letters here, the rest as QString::toCaseFolded folds them.
+// keeps from row to row), as QString::fromUtf8 and QString::toCaseFolded make it: a leading byte
+// order mark left out, and a text that is no well-formed UTF-8 read by Qt itself.
 void Dobra(sqlite3_value* v, std::u32string& pontos) {
     const auto* p = sqlite3_value_text(v);
     const int n = sqlite3_value_bytes(v);
     pontos.resize(std::size_t(n));
-    int i = 0;
-    for (; i < n && p[i] < 0x80; ++i)
-        pontos[std::size_t(i)] = p[i] >= 'A' && p[i] <= 'Z' ? char32_t(p[i] - 'A' + 'a') : char32_t(p[i]);
-    if (i == n) return;
-    pontos.resize(std::size_t(i));
-    const QList<uint> resto =
-        QString::fromUtf8(reinterpret_cast<const char*>(p) + i, n - i).toCaseFolded().toUcs4();
-    pontos.append(resto.begin(), resto.end());
+    std::size_t j = 0;
+    int i = n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF ? 3 : 0;
+    while (i < n) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            pontos[j++] = b >= 'A' && b <= 'Z' ? char32_t(b - 'A' + 'a') : char32_t(b);
+            ++i;
+            continue;
+        }
+        char32_t c;
+        if (!LeUtf8(p, n, i, c)) {
+            const QList<uint> u =
+                QString::fromUtf8(reinterpret_cast<const char*>(p), n).toCaseFolded().toUcs4();
+            pontos.assign(u.begin(), u.end());
+            return;
+        }
+        pontos[j++] = QChar::toCaseFolded(c);
+    }
+    pontos.resize(j);
 }
 
 // A LIKE pattern read once per statement (SQLite keeps it with a constant pattern), with the

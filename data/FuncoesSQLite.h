@@ -19,9 +19,10 @@ inline constexpr const char* kFuncaoDinheiro = "arredonda_dinheiro";
 // Registers on a connection what the program's statements rely on: the collation above;
 // like(), upper() and lower() that fold case for every letter (so LIKE ignores case for
 // "ã" as it does for "a"; like() costs about the text's length, PadraoLike, and refuses a
-// pattern past the engine's limit on its length, as the engine's own does); and the functions of the program's SQL: CDate(x), Format(x, f),
-// IIf(c, a, b), CStr(x), Val(x), Date(), Now() and the money rounding above. Dates travel as "yyyy-mm-dd
-// hh:mm:ss" texts, the stored form. Returns the first SQLite error code, SQLITE_OK when all went in.
+// pattern past the engine's limit on its length, as the engine's own does); and the functions of the
+// program's SQL: CDate(x), Format(x, f), IIf(c, a, b), CStr(x), Val(x), Date(), Now() and the money rounding
+// above. Dates travel as "yyyy-mm-dd hh:mm:ss" texts, the stored form. Returns the first SQLite error code,
+// SQLITE_OK when all went in.
 int RegistraFuncoesSQLite(sqlite3* db);
 
 // The check of a connection's running statement: nonzero stops it (the query tools' time limit,

@@ -117,7 +117,8 @@ PadraoLike::Resultado PadraoLike::Casa(std::u32string_view texto, const Parada& 
     const std::size_t n = texto.size();
     const Trecho& primeiro = trechos_.front();
     if (trechos_.size() == 1)
-        return primeiro.letras.size() == n && CasaEm(primeiro, texto, 0) ? Resultado::Casa : Resultado::NaoCasa;
+        return primeiro.letras.size() == n && CasaEm(primeiro, texto, 0) ? Resultado::Casa
+                                                                         : Resultado::NaoCasa;
     const Trecho& ultimo = trechos_.back();
     if (primeiro.letras.size() + ultimo.letras.size() > n) return Resultado::NaoCasa;
     if (!CasaEm(primeiro, texto, 0) || !CasaEm(ultimo, texto, n - ultimo.letras.size()))

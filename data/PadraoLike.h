@@ -39,8 +39,8 @@ private:
     class Contador;
 
     static bool CasaEm(const Trecho& t, std::u32string_view texto, std::size_t pos);
-    static std::size_t Procura(const Trecho& t, std::u32string_view texto, std::size_t inicio, std::size_t fim,
-                               Contador& contador);
+    static std::size_t Procura(const Trecho& t, std::u32string_view texto, std::size_t inicio,
+                               std::size_t fim, Contador& contador);
 
     std::vector<Trecho> trechos_; // one more than the "any run" wildcards
 };

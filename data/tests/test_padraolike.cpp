@@ -89,7 +89,8 @@ TEST(PadraoLike, DaAsRespostasDaReferencia) {
             for (const std::u32string& s : textos) {
                 const bool esperado = CasaReferencia(p, s, c.regras);
                 if ((padrao.Casa(s) == PadraoLike::Resultado::Casa) != esperado && ++falhas <= 10)
-                    ADD_FAILURE() << QString::fromUcs4(s.data(), qsizetype(s.size())).toStdString() << " LIKE "
+                    ADD_FAILURE() << QString::fromUcs4(s.data(), qsizetype(s.size())).toStdString()
+                                  << " LIKE "
                                   << QString::fromUcs4(p.data(), qsizetype(p.size())).toStdString()
                                   << " should be " << esperado;
             }
@@ -107,7 +108,8 @@ protected:
     sqlite3* Handle() const { return MotorSQLite::Handle(banco->Connection()); }
     // The engine's answer to `texto LIKE padrao`, with "\" as the escape when asked.
     QString Like(const QString& texto, const QString& padrao, bool escape = false) {
-        const QString sql = escape ? QStringLiteral("SELECT ? LIKE ? ESCAPE '\\'") : QStringLiteral("SELECT ? LIKE ?");
+        const QString sql =
+            escape ? QStringLiteral("SELECT ? LIKE ? ESCAPE '\\'") : QStringLiteral("SELECT ? LIKE ?");
         const QStringList r = teste::Coluna(banco->Execute(sql, {texto, padrao}));
         return r.value(0);
     }
@@ -123,11 +125,13 @@ TEST_F(LikeSQLite, CasosComoAReferencia) {
     struct Caso {
         const char* texto;
         const char* padrao;
-    } casos[] = {{"JOÃO", "jo%"},   {"joão", "JOÃ_"},    {"ÇÃO", "%ção"},      {"Álvaro", "%VARO"},
-                 {"straße", "STRASSE"}, {"a😀b", "a_b"}, {"a😀b", "%😀%"},     {"100%", "100\\%"},
-                 {"1000", "100\\%"}, {"a_b", "a\\_b"},    {"axb", "a\\_b"},     {"", "%"},
-                 {"abc", "a%c%"},    {"abc", "a%d"},      {"aaab", "%aab"},     {"abab", "%ab%ab"},
-                 {"aXbXc", "%x%x%"}, {"mississippi", "%issip%i"}, {"abc", "abc\\"}, {"a\\", "a\\"}};
+    } casos[] = {{"JOÃO", "jo%"},     {"joão", "JOÃ_"},      {"ÇÃO", "%ção"},
+                 {"Álvaro", "%VARO"}, {"straße", "STRASSE"}, {"a😀b", "a_b"},
+                 {"a😀b", "%😀%"},      {"100%", "100\\%"},    {"1000", "100\\%"},
+                 {"a_b", "a\\_b"},    {"axb", "a\\_b"},      {"", "%"},
+                 {"abc", "a%c%"},     {"abc", "a%d"},        {"aaab", "%aab"},
+                 {"abab", "%ab%ab"},  {"aXbXc", "%x%x%"},    {"mississippi", "%issip%i"},
+                 {"abc", "abc\\"},    {"a\\", "a\\"}};
     PadraoLike::Regras regras;
     regras.temEscape = true;
     regras.escape = U'\\';
@@ -139,6 +143,34 @@ TEST_F(LikeSQLite, CasosComoAReferencia) {
         EXPECT_EQ(Like(texto, padrao, true), esperado ? "1" : "0");
         if (!padrao.contains(u'\\') && !padrao.contains(u'_'))
             EXPECT_EQ(FiltroRecordset::CasaPadrao(QString(padrao).replace(u'%', u'*'), texto), esperado);
+    }
+    // Bytes as the engine may hold them: read as Qt reads UTF-8 (a leading byte order mark left
+    // out, each byte of a broken sequence a replacement character), folded as Qt folds.
+    const struct {
+        QByteArray texto;
+        const char* padrao;
+        const char* casa;
+    } bytes[] = {{"\xEF\xBB\xBF"
+                  "abc",
+                  "abc", "1"},
+                 {"a\xEF\xBB\xBF"
+                  "b",
+                  "a_b", "1"},
+                 {"a\xC0\x80"
+                  "b",
+                  "a__b", "1"},
+                 {"a\xED\xA0\x80"
+                  "b",
+                  "a___b", "1"},
+                 {"\xE2\x84\xAA"
+                  "elvin",
+                  "kelvin", "1"},
+                 {"\xC5\xBF", "s", "1"}};
+    for (const auto& b : bytes) {
+        SCOPED_TRACE(b.texto.toHex().toStdString());
+        EXPECT_EQ(teste::Coluna(banco->Execute(QStringLiteral("SELECT CAST(? AS TEXT) LIKE ?"),
+                                               {b.texto, QString::fromUtf8(b.padrao)})),
+                  QStringList{QString::fromLatin1(b.casa)});
     }
 }
 
@@ -175,7 +207,8 @@ TEST_F(LikeSQLite, PadraoAlemDoLimiteERecusado) {
             Like(QStringLiteral("a"), padrao);
             ADD_FAILURE() << "a pattern past the limit ran";
         } catch (const GErro& e) {
-            EXPECT_TRUE(e.Descricao().contains(QStringLiteral("O padrão do LIKE é longo demais: passa de 50000 bytes")))
+            EXPECT_TRUE(e.Descricao().contains(
+                QStringLiteral("O padrão do LIKE é longo demais: passa de 50000 bytes")))
                 << e.Descricao().toStdString();
         }
     }
@@ -203,11 +236,11 @@ int Sinal(int x) {
 // combining marks in any order, Hangul, letters past the first plane and their marks; and two
 // long texts that differ at their end cost their length.
 TEST_F(LikeSQLite, ColacaoComoAReferencia) {
-    const char32_t letras[] = {U'a',     U'A',     U'b',     U'e',     U'É',     U'ã',     U'Ã',     U'ç',
-                               0x301,    0x303,    0x327,    0x323,    0x31B,    0x345,    0x34F,    0x5B0,
-                               0xAC00,   0xAC01,   0x1100,   0x1161,   0x11A8,   0x1E08,   0x1E09,   U'ß',
-                               0x130,    0x3A3,    0x3C2,    0x3C3,    0x2126,   0x212B,   0xFA6C,   0xFF21,
-                               0xFFFD,   0x1D15E,  0x1D160,  0x1D165,  0x1D166,  0x1D16D,  0x101FD,  0x1F600};
+    const char32_t letras[] = {U'a',   U'A',    U'b',    U'e',    U'É',    U'ã',    U'Ã',    U'ç',
+                               0x301,  0x303,   0x327,   0x323,   0x31B,   0x345,   0x34F,   0x5B0,
+                               0xAC00, 0xAC01,  0x1100,  0x1161,  0x11A8,  0x1E08,  0x1E09,  U'ß',
+                               0x130,  0x3A3,   0x3C2,   0x3C3,   0x2126,  0x212B,  0xFA6C,  0xFF21,
+                               0xFFFD, 0x1D15E, 0x1D160, 0x1D165, 0x1D166, 0x1D16D, 0x101FD, 0x1F600};
     quint32 semente = 12345;
     const auto sorteia = [&](int ate) {
         semente = semente * 1103515245u + 12345u;
@@ -265,7 +298,8 @@ TEST_F(LikeSQLite, ParadaAlcancaFuncoesEColacaoNoMeioDoPasso) {
         banco->OpenConnection();
         static int perguntas = 0;
         perguntas = 0;
-        ASSERT_TRUE(DefineParadaSQLite(Handle(), 1 << 30, [](void*) { return ++perguntas; }, nullptr));
+        ASSERT_TRUE(DefineParadaSQLite(
+            Handle(), 1 << 30, [](void*) { return ++perguntas; }, nullptr));
         EXPECT_NE(teste::NumeroDoErro([&] { teste::Coluna(banco->Execute(sql, valores)); }), 0);
         EXPECT_GT(perguntas, 0);
         ASSERT_TRUE(DefineParadaSQLite(Handle(), 0, nullptr, nullptr));

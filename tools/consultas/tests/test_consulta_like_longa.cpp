@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 
 #include "EsperaConsulta.h"
+#include "GBotao.h"
 #include "GListV.h"
 #include "JanelaConsultasTeste.h"
 #include "frmBrowse.h"
@@ -34,29 +35,46 @@ protected:
     }
 };
 
+// A pattern of a hundred thousand letters is past the engine's limit on a pattern's length and is
+// refused at once, saying so; one of forty thousand runs, and finds no row.
 TEST_P(ConsultaLikeLonga, TerminaDentroDoLimiteEAProximaRoda) {
     Sql(QStringLiteral("UPDATE \"Clientes\" SET \"Obs\" = ? WHERE \"Código do cliente\" = '00000001'"),
         {QString(2000000, u'a')});
     Grava("Cidades", "SELECT Cidade FROM Clientes");
     EsperaConsulta::LimiteMs = 2000;
-    const QString corrida(100000, u'a');
-    for (const QChar curinga : {u'*', u'%'}) {
-        const QString nome = QStringLiteral("Longa ") + curinga;
-        SCOPED_TRACE(nome.toStdString());
-        const QString sql =
-            QStringLiteral("SELECT [Código do cliente] FROM Clientes WHERE [Obs] LIKE '") + curinga + corrida + u"b'";
-        Grava(nome.toUtf8().constData(), sql.toUtf8().constData());
-        textosErro.clear();
-        QElapsedTimer relogio;
-        relogio.start();
-        Roda(nome);
-        // The limit plus a generous margin for a loaded machine; before, it never ended.
-        EXPECT_LT(relogio.elapsed(), EsperaConsulta::LimiteMs + 5000);
-        EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
-        Roda(QStringLiteral("Cidades"));
-        ASSERT_NE(UltimosResultados(), nullptr);
-        EXPECT_EQ(UltimosResultados()->grdBrowse()->ListCount(), 3) << textosErro.join(u'\n').toStdString();
-    }
+    const struct {
+        int letras;
+        bool recusada;
+    } casos[] = {{100000, true}, {40000, false}};
+    for (const auto& c : casos)
+        for (const QChar curinga : {u'*', u'%'}) {
+            const QString nome = QStringLiteral("Longa %1 ").arg(c.letras) + curinga;
+            SCOPED_TRACE(nome.toStdString());
+            const QString sql =
+                QStringLiteral("SELECT [Código do cliente] FROM Clientes WHERE [Obs] LIKE '") + curinga +
+                QString(c.letras, u'a') + QStringLiteral("b'");
+            Grava(nome.toUtf8().constData(), sql.toUtf8().constData());
+            textosErro.clear();
+            QElapsedTimer relogio;
+            relogio.start();
+            const int antes = int(janela->findChildren<frmBrowse*>().size());
+            Roda(nome);
+            // The limit plus a generous margin for a loaded machine; before, it never ended.
+            EXPECT_LT(relogio.elapsed(), EsperaConsulta::LimiteMs + 5000);
+            EXPECT_EQ(int(janela->findChildren<frmBrowse*>().size()), antes + (c.recusada ? 0 : 1));
+            if (c.recusada) {
+                ASSERT_EQ(textosErro.size(), 1);
+                EXPECT_TRUE(textosErro.first().contains(QStringLiteral("O padrão do LIKE é longo demais")))
+                    << textosErro.first().toStdString();
+            } else {
+                EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
+                EXPECT_EQ(UltimosResultados()->grdBrowse()->ListCount(), 0);
+            }
+            Roda(QStringLiteral("Cidades"));
+            ASSERT_NE(UltimosResultados(), nullptr);
+            EXPECT_EQ(UltimosResultados()->grdBrowse()->ListCount(), 3)
+                << textosErro.join(u'\n').toStdString();
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, ConsultaLikeLonga, ::testing::Values(Motor::SQLite),
