@@ -116,13 +116,11 @@ protected:
 
 TEST_P(EsperaConsultaX11, EscNaEsperaCancelaEAEstacaoSegue) {
     ASSERT_TRUE(teclado.Aberto());
-    banco->BeginTrans();
-    for (int i = 4; i <= 150; ++i)
-        Sql(QStringLiteral("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Cidade\") VALUES ('%1', 'X')")
-                .arg(i, 8, 10, QLatin1Char('0')));
-    banco->CommitTrans();
-    // Half a billion rows counted: seconds.
-    Grava("Longa", "SELECT COUNT(*) FROM Clientes, Clientes AS b, Clientes AS c, Clientes AS d");
+    // The three customers twenty times over: billions of rows counted.
+    QString longa = QStringLiteral("SELECT COUNT(*) FROM Clientes");
+    for (char c = 'b'; c <= 't'; ++c)
+        longa += QStringLiteral(", Clientes AS ") + QLatin1Char(c);
+    Grava("Longa", longa.toUtf8().constData());
     Grava("Cidades", "SELECT Cidade FROM Clientes");
     janela->activateWindow();
     ASSERT_TRUE(Ate([this] { return janela->isActiveWindow(); }, 10000));
@@ -151,7 +149,7 @@ TEST_P(EsperaConsultaX11, EscNaEsperaCancelaEAEstacaoSegue) {
     Clica(lista->botOk());
     EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
     ASSERT_EQ(janela->findChildren<frmBrowse*>().size(), 1);
-    EXPECT_EQ(janela->findChild<frmBrowse*>()->grdBrowse()->ListCount(), 150);
+    EXPECT_EQ(janela->findChild<frmBrowse*>()->grdBrowse()->ListCount(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, EsperaConsultaX11, ::testing::Values(Motor::SQLite),
