@@ -16,7 +16,9 @@ namespace {
 using namespace zorv;
 
 constexpr int kLinhas = 100000;
-constexpr const char* kConta = "SELECT count(*) FROM \"Clientes\" WHERE \"Nome do cliente\" LIKE '%silva%'";
+// As the program writes a pattern: with "\" as its escape.
+constexpr const char* kConta =
+    "SELECT count(*) FROM \"Clientes\" WHERE \"Nome do cliente\" LIKE '%silva%' ESCAPE '\\'";
 
 // Made at its first use and let go before the program's end, while Qt still runs.
 std::unique_ptr<BancoBench> banco;

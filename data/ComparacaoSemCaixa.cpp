@@ -122,45 +122,45 @@ private:
 };
 
 // -1, 0 or 1 as the two keys compare.
-int ComparaChaves(ChaveSemCaixa a, ChaveSemCaixa b, const std::function<void()>& vigia) {
+int ComparaChaves(ChaveSemCaixa a, ChaveSemCaixa b, VigiaComparacao vigia, void* dados) {
     for (std::size_t unidades = 1;; ++unidades) {
         const int x = a.Proxima();
         const int y = b.Proxima();
         if (x != y) return x < y ? -1 : 1;
         if (x < 0) return 0;
-        if (vigia && unidades % kUnidadesEntreVigias == 0) vigia();
+        if (vigia && unidades % kUnidadesEntreVigias == 0) vigia(dados);
     }
 }
 
 // The full comparison, for texts with letters past ASCII. Equal bytes are the same text under
 // any rule, so they are not folded and decoded only to come out equal: a key with accents is
 // compared with itself at every lookup of its row.
-int ComparaForaDoAscii(const char* a, int na, const char* b, int nb, const std::function<void()>& vigia) {
+int ComparaForaDoAscii(const char* a, int na, const char* b, int nb, VigiaComparacao vigia, void* dados) {
     if (na == nb && std::memcmp(a, b, std::size_t(na)) == 0) return 0;
     const QString ta = QString::fromUtf8(a, na);
     const QString tb = QString::fromUtf8(b, nb);
-    const int r = ComparaChaves(ChaveSemCaixa(ta, true), ChaveSemCaixa(tb, true), vigia);
-    return r != 0 ? r : ComparaChaves(ChaveSemCaixa(ta, false), ChaveSemCaixa(tb, false), vigia);
+    const int r = ComparaChaves(ChaveSemCaixa(ta, true), ChaveSemCaixa(tb, true), vigia, dados);
+    return r != 0 ? r : ComparaChaves(ChaveSemCaixa(ta, false), ChaveSemCaixa(tb, false), vigia, dados);
 }
 
 } // namespace
 
-int ComparaSemCaixa(const char* a, int na, const char* b, int nb, const std::function<void()>& vigia) {
+int ComparaSemCaixa(const char* a, int na, const char* b, int nb, VigiaComparacao vigia, void* dados) {
     // Plain ASCII texts, the usual case, compare byte by byte with ASCII folding; this gives
     // the same order as the full comparison below.
     const int n = na < nb ? na : nb;
     for (int i = 0; i < n; ++i) {
         unsigned char ca = static_cast<unsigned char>(a[i]);
         unsigned char cb = static_cast<unsigned char>(b[i]);
-        if (ca >= 0x80 || cb >= 0x80) return ComparaForaDoAscii(a, na, b, nb, vigia);
+        if (ca >= 0x80 || cb >= 0x80) return ComparaForaDoAscii(a, na, b, nb, vigia, dados);
         if (ca >= 'A' && ca <= 'Z') ca = ca - 'A' + 'a';
         if (cb >= 'A' && cb <= 'Z') cb = cb - 'A' + 'a';
         if (ca != cb) return ca < cb ? -1 : 1;
     }
     for (int i = n; i < na; ++i)
-        if (static_cast<unsigned char>(a[i]) >= 0x80) return ComparaForaDoAscii(a, na, b, nb, vigia);
+        if (static_cast<unsigned char>(a[i]) >= 0x80) return ComparaForaDoAscii(a, na, b, nb, vigia, dados);
     for (int i = n; i < nb; ++i)
-        if (static_cast<unsigned char>(b[i]) >= 0x80) return ComparaForaDoAscii(a, na, b, nb, vigia);
+        if (static_cast<unsigned char>(b[i]) >= 0x80) return ComparaForaDoAscii(a, na, b, nb, vigia, dados);
     return na == nb ? 0 : (na < nb ? -1 : 1);
 }
 

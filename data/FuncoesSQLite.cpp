@@ -136,8 +136,9 @@ void VigiaColacao(EstadoFuncoes* estado, std::size_t unidades) {
 int Colacao(void* dado, int na, const void* a, int nb, const void* b) {
     auto* estado = static_cast<EstadoFuncoes*>(dado);
     VigiaColacao(estado, std::size_t(na) + std::size_t(nb));
-    return ComparaSemCaixa(static_cast<const char*>(a), na, static_cast<const char*>(b), nb,
-                           [estado] { VigiaColacao(estado, kTrabalhoEntreRelogios); });
+    return ComparaSemCaixa(
+        static_cast<const char*>(a), na, static_cast<const char*>(b), nb,
+        [](void* e) { VigiaColacao(static_cast<EstadoFuncoes*>(e), kTrabalhoEntreRelogios); }, estado);
 }
 
 // The code point of a well-formed UTF-8 sequence of several bytes at p[i] (i moves past it);
@@ -220,10 +221,16 @@ void FuncaoLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
     char32_t esc = 0;
     if (argc == 3) {
-        const std::u32string e = Pontos(Texto(argv[2]));
-        if (e.size() != 1)
-            return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
-        esc = e[0];
+        // The program gives every pattern the escape "\": read without building strings.
+        const unsigned char* e = sqlite3_value_text(argv[2]);
+        if (sqlite3_value_bytes(argv[2]) == 1 && e[0] < 0x80 && !(e[0] >= 'A' && e[0] <= 'Z')) {
+            esc = e[0];
+        } else {
+            const std::u32string pontos = Pontos(Texto(argv[2]));
+            if (pontos.size() != 1)
+                return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            esc = pontos[0];
+        }
     }
     auto* preparado = static_cast<LikePreparado*>(sqlite3_get_auxdata(ctx, 0));
     std::unique_ptr<LikePreparado> novo;
