@@ -7,6 +7,7 @@
 #include "GColumn.h"
 #include "GErro.h"
 #include "Numeros.h"
+#include "PadraoLike.h"
 #include "RecordsetOrdem.h"
 #include "VbDate.h"
 
@@ -54,27 +55,18 @@ qint32 Logico(const QString& t) {
     return Val(QString(u).replace(u',', u'.')) != 0 ? -1 : 0;
 }
 
-// The matching itself, on a pattern and a text both already case folded.
-bool CasaDobrados(const QString& p, const QString& s) {
-    qsizetype pi = 0, si = 0, estrela = -1, marca = 0;
-    while (si < s.size()) {
-        if (pi < p.size() && (p.at(pi) == u'*' || p.at(pi) == u'%')) {
-            estrela = ++pi;
-            marca = si;
-            continue;
-        }
-        if (pi < p.size() && p.at(pi) == s.at(si)) {
-            ++pi;
-            ++si;
-            continue;
-        }
-        if (estrela < 0) return false;
-        pi = estrela;
-        si = ++marca;
-    }
-    while (pi < p.size() && (p.at(pi) == u'*' || p.at(pi) == u'%'))
-        ++pi;
-    return pi == p.size();
+// A text case folded, as code points.
+std::u32string PontosDoFiltro(const QString& texto) {
+    const QList<uint> u = texto.toCaseFolded().toUcs4();
+    return std::u32string(u.begin(), u.end());
+}
+
+// The filter's LIKE: "*" and "%" any run, no other wildcard, no escape.
+PadraoLike PadraoDoFiltro(const QString& padrao) {
+    PadraoLike::Regras regras;
+    regras.sublinhado = false;
+    regras.asterisco = true;
+    return PadraoLike(PontosDoFiltro(padrao), regras);
 }
 
 } // namespace
@@ -178,7 +170,7 @@ private:
               (t.texto == QLatin1String("TRUE") || t.texto == QLatin1String("FALSE"))))
             ErroSintaxe(s_, QStringLiteral("esperava um valor"));
         if (no.op == Op::Como) {
-            no.padrao = t.texto.toCaseFolded();
+            no.padrao = std::make_shared<const PadraoLike>(PadraoDoFiltro(t.texto));
             return;
         }
         switch (no.tipoCampo) {
@@ -332,8 +324,8 @@ template <class Linha> bool FiltroRecordset::AvaliaNo(int n, const Linha& valore
             texto = d->TextoDataHora();
         else
             texto = v.toString();
-        // The pattern was folded once, when the filter was read.
-        return CasaDobrados(no.padrao, texto.toCaseFolded());
+        // The pattern was read once, with the filter.
+        return no.padrao->Casa(PontosDoFiltro(texto)) == PadraoLike::Resultado::Casa;
     }
     const int c = ComparaValores(v, no.valor, no.tipoCampo);
     switch (no.op) {
@@ -355,7 +347,7 @@ template <class Linha> bool FiltroRecordset::AvaliaNo(int n, const Linha& valore
 }
 
 bool FiltroRecordset::CasaPadrao(const QString& padrao, const QString& texto) {
-    return CasaDobrados(padrao.toCaseFolded(), texto.toCaseFolded());
+    return PadraoDoFiltro(padrao).Casa(PontosDoFiltro(texto)) == PadraoLike::Resultado::Casa;
 }
 
 } // namespace zorv

@@ -3,11 +3,13 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace zorv {
 
 class CelulasLinha;
+class PadraoLike;
 
 // A recordset filter expression, evaluated on the rows in memory: comparisons
 // "field operator value" joined by AND and OR, with parentheses. Operators =, <>, <, >,
@@ -30,7 +32,8 @@ public:
     bool Avalia(const QVector<QVariant>& valores) const;
     bool Avalia(const CelulasLinha& valores) const;
 
-    // A LIKE pattern ("*" and "%" any run) matched against a text, case folded on both sides.
+    // A LIKE pattern ("*" and "%" any run) matched against a text, case folded on both sides, in
+    // about the text's length (PadraoLike, as the engine's like() on SQLite).
     static bool CasaPadrao(const QString& padrao, const QString& texto);
 
 private:
@@ -43,7 +46,7 @@ private:
         Op op = Op::Igual;
         bool nulo = false;
         QVariant valor;
-        QString padrao;
+        std::shared_ptr<const PadraoLike> padrao; // LIKE's, read once
     };
     class Leitor;
 

@@ -1,10 +1,17 @@
 #include "FuncoesSQLite.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 // The same source builds the loadable extension the sqlite3 shell opens the database with;
 // there every call reaches SQLite through the table the shell hands over.
@@ -18,6 +25,7 @@ SQLITE_EXTENSION_INIT3
 #include "Dinheiro.h"
 #include "GErro.h"
 #include "Numeros.h"
+#include "PadraoLike.h"
 #include "VbDate.h"
 
 namespace zorv {
@@ -33,72 +41,216 @@ void ResultadoTexto(sqlite3_context* ctx, const QString& s) {
     sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
 }
 
-// Folded and stripped of combining marks: the first key of the collation's order.
-QString SemAcento(const QString& dobrado) {
-    QString s = dobrado.normalized(QString::NormalizationForm_D);
-    s.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
-    return s;
-}
-
-int ComparaTextos(const QString& a, const QString& b) {
-    const QString fa = a.toCaseFolded();
-    const QString fb = b.toCaseFolded();
-    const int r = QString::compare(SemAcento(fa), SemAcento(fb), Qt::CaseSensitive);
-    if (r != 0) return r;
-    return QString::compare(fa, fb, Qt::CaseSensitive);
-}
-
-int Colacao(void*, int na, const void* a, int nb, const void* b) {
-    return ComparaSemCaixa(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
-}
-
-// SQL LIKE over code points: "%" any run, "_" one character, an optional escape character.
-bool CasaPadrao(const std::u32string& p, const std::u32string& s, char32_t esc, bool temEsc) {
-    size_t pi = 0, si = 0, estrela = std::u32string::npos, marca = 0;
-    while (si < s.size()) {
-        if (pi < p.size()) {
-            const char32_t c = p[pi];
-            if (temEsc && c == esc && pi + 1 < p.size()) {
-                if (p[pi + 1] == s[si]) {
-                    pi += 2;
-                    ++si;
-                    continue;
-                }
-            } else if (c == U'%') {
-                estrela = ++pi;
-                marca = si;
-                continue;
-            } else if (c == U'_' || c == s[si]) {
-                ++pi;
-                ++si;
-                continue;
-            }
-        }
-        if (estrela == std::u32string::npos) return false;
-        pi = estrela;
-        si = ++marca;
-    }
-    while (pi < p.size() && p[pi] == U'%')
-        ++pi;
-    return pi == p.size();
-}
-
 std::u32string Pontos(const QString& s) {
     const QList<uint> u = s.toCaseFolded().toUcs4();
     return std::u32string(u.begin(), u.end());
 }
 
+struct Funcao;
+struct EstadoFuncoes;
+
+// What each registered function gets as its user data: the function and its connection's state.
+struct LigacaoFuncao {
+    const Funcao* funcao;
+    EstadoFuncoes* estado;
+};
+
+// How much work (bytes of arguments, characters compared) passes between two looks at the clock,
+// and how long between two looks at the statement's stop.
+constexpr std::size_t kTrabalhoEntreRelogios = std::size_t(1) << 16;
+constexpr auto kIntervaloParada = std::chrono::milliseconds(2);
+
+// Whether sqlite3_interrupt stands on the connection.
+bool Interrompida(sqlite3* db) {
+#if SQLITE_VERSION_NUMBER >= 3041000
+    return sqlite3_is_interrupted(db) != 0;
+#else
+    // Older engines show it only thus: a statement prepared while it stands is refused.
+    sqlite3_stmt* teste = nullptr;
+    const int rc = sqlite3_prepare_v2(db, "SELECT 1", -1, &teste, nullptr);
+    sqlite3_finalize(teste);
+    return rc == SQLITE_INTERRUPT;
+#endif
+}
+
+// The functions' and the collation's state on one connection; the collation owns it.
+struct EstadoFuncoes {
+    explicit EstadoFuncoes(sqlite3* d) : db(d) {}
+    sqlite3* db;
+    ParadaSQLite parada = nullptr;
+    void* dados = nullptr;
+    std::size_t trabalho = 0;
+    std::chrono::steady_clock::time_point olhada{};
+    std::vector<LigacaoFuncao> ligacoes;
+
+    // Counts work done; now and then asks whether the running statement stops.
+    bool Trabalhou(std::size_t unidades) {
+        trabalho += unidades;
+        if (trabalho < kTrabalhoEntreRelogios) return false;
+        trabalho = 0;
+        const auto agora = std::chrono::steady_clock::now();
+        if (agora - olhada < kIntervaloParada) return false;
+        olhada = agora;
+        return (parada && parada(dados) != 0) || Interrompida(db);
+    }
+};
+
+// The connections' states, for DefineParadaSQLite.
+std::mutex& TravaEstados() {
+    static std::mutex trava;
+    return trava;
+}
+
+std::unordered_map<sqlite3*, EstadoFuncoes*>& Estados() {
+    static std::unordered_map<sqlite3*, EstadoFuncoes*> estados;
+    return estados;
+}
+
+void SoltaEstado(void* dado) {
+    auto* estado = static_cast<EstadoFuncoes*>(dado);
+    {
+        const std::lock_guard<std::mutex> trava(TravaEstados());
+        const auto it = Estados().find(estado->db);
+        if (it != Estados().end() && it->second == estado) Estados().erase(it);
+    }
+    delete estado;
+}
+
+EstadoFuncoes* EstadoDe(sqlite3_context* ctx) {
+    return static_cast<const LigacaoFuncao*>(sqlite3_user_data(ctx))->estado;
+}
+
+// A text or blob argument's size: what a function of ours goes over. Numbers are not turned into
+// text only to be measured.
+std::size_t TamanhoArgumento(sqlite3_value* v) {
+    const int tipo = sqlite3_value_type(v);
+    return tipo == SQLITE_TEXT || tipo == SQLITE_BLOB ? std::size_t(sqlite3_value_bytes(v)) : 0;
+}
+
+// A comparison cannot fail, and must not answer wrong: a stop interrupts the statement, which
+// ends at its next row.
+void VigiaColacao(EstadoFuncoes* estado, std::size_t unidades) {
+    if (estado->Trabalhou(unidades)) sqlite3_interrupt(estado->db);
+}
+
+int Colacao(void* dado, int na, const void* a, int nb, const void* b) {
+    auto* estado = static_cast<EstadoFuncoes*>(dado);
+    VigiaColacao(estado, std::size_t(na) + std::size_t(nb));
+    return ComparaSemCaixa(
+        static_cast<const char*>(a), na, static_cast<const char*>(b), nb,
+        [](void* e) { VigiaColacao(static_cast<EstadoFuncoes*>(e), kTrabalhoEntreRelogios); }, estado);
+}
+
+// The code point of a well-formed UTF-8 sequence of several bytes at p[i] (i moves past it);
+// false for a sequence that is not one (overlong, a surrogate, past U+10FFFF, cut short).
+bool LeUtf8(const unsigned char* p, int n, int& i, char32_t& c) {
+    const unsigned char b = p[i];
+    int resto = 0;
+    char32_t minimo = 0;
+    if (b >= 0xC2 && b <= 0xDF) {
+        c = b & 0x1F, resto = 1, minimo = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        c = b & 0x0F, resto = 2, minimo = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        c = b & 0x07, resto = 3, minimo = 0x10000;
+    } else {
+        return false;
+    }
+    if (i + resto >= n) return false;
+    for (int k = 1; k <= resto; ++k) {
+        if ((p[i + k] & 0xC0) != 0x80) return false;
+        c = (c << 6) | (p[i + k] & 0x3F);
+    }
+    if (c < minimo || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    i += resto + 1;
+    return true;
+}
+
+// A value's text case folded, code point by code point, into `pontos` (whose memory a caller
+// keeps from row to row), as QString::fromUtf8 and QString::toCaseFolded make it: a leading byte
+// order mark left out, and a text that is no well-formed UTF-8 read by Qt itself.
+void Dobra(sqlite3_value* v, std::u32string& pontos) {
+    const auto* p = sqlite3_value_text(v);
+    const int n = sqlite3_value_bytes(v);
+    pontos.resize(std::size_t(n));
+    std::size_t j = 0;
+    int i = n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF ? 3 : 0;
+    while (i < n) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            pontos[j++] = b >= 'A' && b <= 'Z' ? char32_t(b - 'A' + 'a') : char32_t(b);
+            ++i;
+            continue;
+        }
+        char32_t c;
+        if (!LeUtf8(p, n, i, c)) {
+            const QList<uint> u =
+                QString::fromUtf8(reinterpret_cast<const char*>(p), n).toCaseFolded().toUcs4();
+            pontos.assign(u.begin(), u.end());
+            return;
+        }
+        pontos[j++] = QChar::toCaseFolded(c);
+    }
+    pontos.resize(j);
+}
+
+// A LIKE pattern read once per statement (SQLite keeps it with a constant pattern), with the
+// memory of the folded text.
+struct LikePreparado {
+    bool temEscape;
+    char32_t escape;
+    PadraoLike padrao;
+    std::u32string texto;
+};
+
+void SoltaLike(void* dado) {
+    delete static_cast<LikePreparado*>(dado);
+}
+
+// SQL LIKE over code points, both sides case folded: "%" any run, "_" one character, an optional
+// escape character. A pattern longer than the engine's limit is refused, as the engine's own
+// LIKE refuses it.
 void FuncaoLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     for (int i = 0; i < argc; ++i)
         if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const int limite = sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1);
+    if (sqlite3_value_bytes(argv[0]) > limite) {
+        const std::string erro =
+            "O padrão do LIKE é longo demais: passa de " + std::to_string(limite) + " bytes.";
+        return sqlite3_result_error(ctx, erro.c_str(), -1);
+    }
     char32_t esc = 0;
     if (argc == 3) {
-        const std::u32string e = Pontos(Texto(argv[2]));
-        if (e.size() != 1)
-            return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
-        esc = e[0];
+        // The program gives every pattern the escape "\": read without building strings.
+        const unsigned char* e = sqlite3_value_text(argv[2]);
+        if (sqlite3_value_bytes(argv[2]) == 1 && e[0] < 0x80 && !(e[0] >= 'A' && e[0] <= 'Z')) {
+            esc = e[0];
+        } else {
+            const std::u32string pontos = Pontos(Texto(argv[2]));
+            if (pontos.size() != 1)
+                return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            esc = pontos[0];
+        }
     }
-    sqlite3_result_int(ctx, CasaPadrao(Pontos(Texto(argv[0])), Pontos(Texto(argv[1])), esc, argc == 3));
+    auto* preparado = static_cast<LikePreparado*>(sqlite3_get_auxdata(ctx, 0));
+    std::unique_ptr<LikePreparado> novo;
+    if (!preparado || preparado->temEscape != (argc == 3) || preparado->escape != esc) {
+        std::u32string padrao;
+        Dobra(argv[0], padrao);
+        PadraoLike::Regras regras;
+        regras.temEscape = argc == 3;
+        regras.escape = esc;
+        novo.reset(new LikePreparado{argc == 3, esc, PadraoLike(padrao, regras), {}});
+        preparado = novo.get();
+    }
+    Dobra(argv[1], preparado->texto);
+    EstadoFuncoes* estado = EstadoDe(ctx);
+    const auto r = preparado->padrao.Casa(
+        preparado->texto, [estado] { return estado->Trabalhou(PadraoLike::kPassosEntrePerguntas); });
+    // Kept for the next rows; SQLite may free it at once.
+    if (novo) sqlite3_set_auxdata(ctx, 0, novo.release(), &SoltaLike);
+    if (r == PadraoLike::Resultado::Parado) return sqlite3_result_error_code(ctx, SQLITE_INTERRUPT);
+    sqlite3_result_int(ctx, r == PadraoLike::Resultado::Casa);
 }
 
 void FuncaoUpper(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -229,11 +381,16 @@ struct Funcao {
 };
 
 // Every function runs behind this: an exception must never unwind through SQLite's C frames,
-// so it becomes the statement's error.
+// so it becomes the statement's error. What the function goes over counts towards the next look
+// at the statement's stop.
 void Chama(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    const auto* f = static_cast<const Funcao*>(sqlite3_user_data(ctx));
+    const auto* ligacao = static_cast<const LigacaoFuncao*>(sqlite3_user_data(ctx));
+    std::size_t tamanho = 64;
+    for (int i = 0; i < argc; ++i)
+        tamanho += TamanhoArgumento(argv[i]);
+    if (ligacao->estado->Trabalhou(tamanho)) return sqlite3_result_error_code(ctx, SQLITE_INTERRUPT);
     try {
-        f->f(ctx, argc, argv);
+        ligacao->funcao->f(ctx, argc, argv);
     } catch (const GErro& e) {
         sqlite3_result_error(ctx, e.Descricao().toUtf8().constData(), -1);
     } catch (const std::exception& e) {
@@ -241,45 +398,24 @@ void Chama(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
 }
 
-// The full comparison, for texts with letters past ASCII. Equal bytes are the same text under
-// any rule, so they are not folded and decoded only to come out equal: a key with accents is
-// compared with itself at every lookup of its row.
-int ComparaForaDoAscii(const char* a, int na, const char* b, int nb) {
-    if (na == nb && std::memcmp(a, b, size_t(na)) == 0) return 0;
-    return ComparaTextos(QString::fromUtf8(a, na), QString::fromUtf8(b, nb));
-}
-
 } // namespace
-
-int ComparaSemCaixa(const char* a, int na, const char* b, int nb) {
-    // Plain ASCII texts, the usual case, compare byte by byte with ASCII folding; this gives
-    // the same order as the full comparison below.
-    const int n = na < nb ? na : nb;
-    for (int i = 0; i < n; ++i) {
-        unsigned char ca = static_cast<unsigned char>(a[i]);
-        unsigned char cb = static_cast<unsigned char>(b[i]);
-        if (ca >= 0x80 || cb >= 0x80)
-            return ComparaForaDoAscii(a, na, b, nb);
-        if (ca >= 'A' && ca <= 'Z') ca = ca - 'A' + 'a';
-        if (cb >= 'A' && cb <= 'Z') cb = cb - 'A' + 'a';
-        if (ca != cb) return ca < cb ? -1 : 1;
-    }
-    for (int i = n; i < na; ++i)
-        if (static_cast<unsigned char>(a[i]) >= 0x80)
-            return ComparaForaDoAscii(a, na, b, nb);
-    for (int i = n; i < nb; ++i)
-        if (static_cast<unsigned char>(b[i]) >= 0x80)
-            return ComparaForaDoAscii(a, na, b, nb);
-    return na == nb ? 0 : (na < nb ? -1 : 1);
-}
 
 int RegistraFuncoesSQLite(sqlite3* db) {
     // A double-quoted name that matches no column must be an error, not a text value: the
     // rewriting quotes every name, and a misspelt one would otherwise compare as a literal.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    int rc = sqlite3_create_collation_v2(db, kColacaoTexto, SQLITE_UTF8, nullptr, &Colacao, nullptr);
-    if (rc != SQLITE_OK) return rc;
+    auto* estado = new EstadoFuncoes(db);
+    // The collation owns the state: SQLite frees it when the connection closes or this runs again.
+    int rc = sqlite3_create_collation_v2(db, kColacaoTexto, SQLITE_UTF8, estado, &Colacao, &SoltaEstado);
+    if (rc != SQLITE_OK) {
+        delete estado;
+        return rc;
+    }
+    {
+        const std::lock_guard<std::mutex> trava(TravaEstados());
+        Estados()[db] = estado;
+    }
     static const Funcao funcoes[] = {
         {"like", 2, true, &FuncaoLike},   {"like", 3, true, &FuncaoLike},
         {"upper", 1, true, &FuncaoUpper}, {"lower", 1, true, &FuncaoLower},
@@ -288,13 +424,25 @@ int RegistraFuncoesSQLite(sqlite3* db) {
         {"val", 1, true, &FuncaoVal},     {"date", 0, false, &FuncaoDate},
         {"now", 0, false, &FuncaoNow},    {kFuncaoDinheiro, 1, true, &FuncaoDinheiro},
     };
+    estado->ligacoes.reserve(std::size(funcoes));
     for (const Funcao& f : funcoes) {
+        LigacaoFuncao& ligacao = estado->ligacoes.emplace_back(LigacaoFuncao{&f, estado});
         const int flags = SQLITE_UTF8 | (f.deterministica ? SQLITE_DETERMINISTIC : 0);
-        rc = sqlite3_create_function_v2(db, f.nome, f.argumentos, flags, const_cast<Funcao*>(&f), &Chama,
-                                        nullptr, nullptr, nullptr);
+        rc = sqlite3_create_function_v2(db, f.nome, f.argumentos, flags, &ligacao, &Chama, nullptr, nullptr,
+                                        nullptr);
         if (rc != SQLITE_OK) return rc;
     }
     return SQLITE_OK;
+}
+
+bool DefineParadaSQLite(sqlite3* db, int passos, ParadaSQLite parada, void* dados) {
+    sqlite3_progress_handler(db, passos, parada, dados);
+    const std::lock_guard<std::mutex> trava(TravaEstados());
+    const auto it = Estados().find(db);
+    if (it == Estados().end()) return false;
+    it->second->parada = parada;
+    it->second->dados = dados;
+    return true;
 }
 
 } // namespace zorv

@@ -1,4 +1,5 @@
 #pragma once
+#include "ComparacaoSemCaixa.h"
 
 struct sqlite3;
 
@@ -17,12 +18,22 @@ inline constexpr const char* kFuncaoDinheiro = "arredonda_dinheiro";
 
 // Registers on a connection what the program's statements rely on: the collation above;
 // like(), upper() and lower() that fold case for every letter (so LIKE ignores case for
-// "ã" as it does for "a"); and the functions of the program's SQL: CDate(x), Format(x, f),
-// IIf(c, a, b), CStr(x), Val(x), Date(), Now() and the money rounding above. Dates travel as "yyyy-mm-dd
-// hh:mm:ss" texts, the stored form. Returns the first SQLite error code, SQLITE_OK when all went in.
+// "ã" as it does for "a"; like() costs about the text's length, PadraoLike, and refuses a
+// pattern past the engine's limit on its length, as the engine's own does); and the functions of the
+// program's SQL: CDate(x), Format(x, f), IIf(c, a, b), CStr(x), Val(x), Date(), Now() and the money rounding
+// above. Dates travel as "yyyy-mm-dd hh:mm:ss" texts, the stored form. Returns the first SQLite error code,
+// SQLITE_OK when all went in.
 int RegistraFuncoesSQLite(sqlite3* db);
 
-// The collation's comparison of two UTF-8 texts (negative, 0, positive).
-int ComparaSemCaixa(const char* a, int na, const char* b, int nb);
+// The check of a connection's running statement: nonzero stops it (the query tools' time limit,
+// and their wait's Cancelar and Esc).
+using ParadaSQLite = int (*)(void* dados);
+
+// Gives the check to a connection registered above: SQLite asks it every `passos` steps of a
+// statement (its progress handler), and the functions and the collation above ask it every few
+// milliseconds of their own work, since one long value keeps them inside a single step. They
+// also stop at sqlite3_interrupt, on any connection. A stopped function ends its statement with
+// SQLITE_INTERRUPT, as the progress handler does. False when the connection has none of them.
+bool DefineParadaSQLite(sqlite3* db, int passos, ParadaSQLite parada, void* dados);
 
 } // namespace zorv

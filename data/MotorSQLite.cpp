@@ -594,7 +594,11 @@ QSqlDatabase MotorSQLite::AbreLeitura(const GDataBase& banco, const QString& nom
         throw e;
     }
     sqlite3* h = Handle(db);
-    auto* dono = h ? new DonoRegra{h, new RegraLeitura{std::move(permitida), nullptr, {}}} : nullptr;
+    DonoRegra* dono = nullptr;
+    if (h) {
+        dono = new DonoRegra{h, new RegraLeitura};
+        dono->regra->permitida = std::move(permitida);
+    }
     if (!h || RegistraFuncoesSQLite(h) != SQLITE_OK ||
         sqlite3_create_collation_v2(h, "zorv_regra_leitura", SQLITE_UTF8, dono, ComparaNada, SoltaRegra) !=
             SQLITE_OK) {
@@ -605,7 +609,7 @@ QSqlDatabase MotorSQLite::AbreLeitura(const GDataBase& banco, const QString& nom
     }
     RegrasLeitura().insert(h, dono->regra);
     sqlite3_set_authorizer(h, AutorizaLeitura, dono->regra);
-    sqlite3_progress_handler(h, kPassosEntreOlhadas, ProgressoLeitura, dono->regra);
+    DefineParadaSQLite(h, kPassosEntreOlhadas, ProgressoLeitura, dono->regra);
     sqlite3_extended_result_codes(h, 1);
     return db;
 }

@@ -3,6 +3,7 @@
 // the private PostgreSQL server.
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -179,6 +180,27 @@ TEST_P(FiltroMotores, LikeTomaBarraESublinhadoComoTexto) {
                   c.linhas)
             << frmFiltra::FiltroTroca.toStdString();
     }
+}
+
+// A LIKE typed in the dialog over long memos ends at once: on SQLite the program's like() costs
+// about the texts' length, however the pattern repeats what they hold. (The server matches with
+// its own LIKE.)
+TEST_P(FiltroMotores, LikeLongoSobreMemosTerminaLogo) {
+    if (GetParam() != Motor::SQLite) GTEST_SKIP() << "o LIKE do servidor é o dele";
+    const QString clientes = QStringLiteral("Clientes"), chave = QStringLiteral("Código do cliente");
+    const QString obs(2000000, u'a');
+    for (int i = 1; i <= 40; ++i)
+        b->Sql(QStringLiteral("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Obs\") VALUES (?, ?)"),
+               {QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), obs + (i == 7 ? u'b' : u'a')});
+    auto d = Abre(Tabela(clientes));
+    Condicao(*d, QStringLiteral("Obs"), QStringLiteral("LIKE"), u'*' + QString(250, u'a') + u'b');
+    ASSERT_TRUE(frmFiltra::FiltroTroca.contains(QString(250, u'a'))) << frmFiltra::FiltroTroca.toStdString();
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_EQ(Seleciona(clientes, chave, frmFiltra::FiltroTroca, QLatin1Char('[') + chave + QLatin1Char(']')),
+              QStringList{QStringLiteral("00000007")});
+    // A bound far above a match in the texts' length, far below one that tries every place.
+    EXPECT_LT(relogio.elapsed(), 8000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, FiltroMotores, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),

@@ -1,10 +1,14 @@
 #include "EsperaConsulta.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QProgressBar>
 #include <QWindow>
 #include <algorithm>
 
+#include "GBotao.h"
+#include "GPainel.h"
 #include "Recursos.h"
 #include "frmGauge.h"
 
@@ -20,7 +24,12 @@ bool EsperaConsulta::Aguarda(qint64 decorridoMs, qint64 limiteMs) {
     if (!gauge_) {
         gauge_ = new frmGauge;
         gauge_->setWindowModality(Qt::ApplicationModal);
-        gauge_->MostraGauge(CarregaResString(26240));
+        // The caption MostraGauge gives, set first: the window takes its width from it, then from
+        // the button; the same caption again leaves both as they are, and the window shows as laid.
+        const QString titulo = CarregaResString(26240);
+        gauge_->setWindowTitle(titulo + CarregaResString(10040));
+        MostraCancelar();
+        gauge_->MostraGauge(titulo);
         // The cancel button under the arrow, whatever pointer the window that started the
         // statement put up.
         QApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -49,6 +58,28 @@ void EsperaConsulta::Termina() {
     QApplication::restoreOverrideCursor();
 }
 
+void EsperaConsulta::MostraCancelar() {
+    // The button says what it does, its picture small at the caption's left as a dialog's buttons
+    // have it, at the right of a bar as long as before: the window grows by what the caption takes.
+    GBotao* botao = gauge_->botCancela;
+    const QRect antes = botao->geometry();
+    const int lado = antes.height() * 2 / 3;
+    botao->SetPicture(GFigura(
+        botao->Picture().Pixmap.scaled(lado, lado, Qt::KeepAspectRatio, Qt::SmoothTransformation), false));
+    botao->SetCaption(CarregaResString(10000));
+    botao->SetCaptionAlign(4);
+    const int folga = QFontMetrics(botao->font()).averageCharWidth();
+    const int mais = std::max(0, botao->sizeHint().width() + 2 * folga - antes.width());
+    gauge_->setFixedWidth(gauge_->width() + mais);
+    gauge_->pan1->resize(gauge_->pan1->width() + mais, gauge_->pan1->height());
+    botao->setGeometry(antes.adjusted(0, 0, mais, 0));
+}
+
+bool EsperaConsulta::EhEsc(QEvent* evento) {
+    return (evento->type() == QEvent::KeyPress || evento->type() == QEvent::ShortcutOverride) &&
+           static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape;
+}
+
 bool EsperaConsulta::DaEspera(QObject* objeto) const {
     if (!gauge_) return false;
     if (auto* janela = qobject_cast<QWindow*>(objeto)) return janela == gauge_->windowHandle();
@@ -58,6 +89,14 @@ bool EsperaConsulta::DaEspera(QObject* objeto) const {
 }
 
 bool EsperaConsulta::eventFilter(QObject* objeto, QEvent* evento) {
+    // Esc cancels wherever the keyboard is: on the wait's button, which takes keys as a form's
+    // button does, or on a window the wait holds back. Asked as a shortcut first, it is taken
+    // there too, so no shortcut of the program runs instead.
+    if (EhEsc(evento)) {
+        if (gauge_) gauge_->close();
+        evento->accept();
+        return true;
+    }
     if (DaEspera(objeto)) return false;
     switch (evento->type()) {
     case QEvent::MetaCall:

@@ -11,11 +11,12 @@ namespace zorv {
 class frmGauge;
 
 // The wait of a stored query that keeps the station from its events: past half a second a modal
-// gauge shows the time run towards the limit, with its cancel button (and Esc). The events it
-// lets run are the gauge's own and the program's queued calls: the rest of the program is
-// halfway through the statement (a results window opening, its rows being fetched, on the very
-// connection the statement runs on), so its timers wait, its repaints and layouts come once the
-// statement is over, and the rest (activation, focus) the window system tells again by then.
+// gauge shows the time run towards the limit, with its button "Cancelar" (and Esc, wherever the
+// keyboard is). The events it lets run are the gauge's own and the program's queued calls: the
+// rest of the program is halfway through the statement (a results window opening, its rows being
+// fetched, on the very connection the statement runs on), so its timers wait, its repaints and
+// layouts come once the statement is over, and the rest (activation, focus) the window system
+// tells again by then.
 class EsperaConsulta : public QObject, public EsperaLeitura {
 public:
     // How long a stored query may keep the station from its events, and when the wait shows;
@@ -33,6 +34,8 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    void MostraCancelar();
+    static bool EhEsc(QEvent* evento);
     bool DaEspera(QObject* objeto) const;
 
     QPointer<frmGauge> gauge_;
