@@ -7,11 +7,11 @@
 #include <QStyle>
 
 #include "Contexto.h"
-#include "ServicosShell.h"
 #include "GBotao.h"
 #include "GPainel.h"
 #include "Janelas.h"
 #include "Recursos.h"
+#include "ServicosShell.h"
 #include "Twips.h"
 #include "cTooltips.h"
 
@@ -71,6 +71,10 @@ frmGauge::frmGauge(QWidget* parent)
     vgTooltips->AddTool(botCancela, 0, CarregaResString(10000));
 
     if (ctx().shell) setWindowTitle(ctx().shell->TituloFormAtivo());
+    // Esc is the window's before any of its controls': the cancel button, which holds the
+    // keyboard while the gauge shows, would take it as a button's key.
+    for (QWidget* filho : findChildren<QWidget*>())
+        filho->installEventFilter(this);
 }
 
 frmGauge::~frmGauge() = default;
@@ -130,6 +134,14 @@ void frmGauge::changeEvent(QEvent* evento) {
 void frmGauge::PedeCancelamento() {
     vgQuerCancelar = true;
     hide();
+}
+
+bool frmGauge::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape) {
+        PedeCancelamento();
+        return true;
+    }
+    return QWidget::eventFilter(objeto, evento);
 }
 
 void frmGauge::keyPressEvent(QKeyEvent* evento) {

@@ -47,6 +47,7 @@ public:
     static bool Cancelado(const QPointer<frmGauge>& gauge) { return !gauge || gauge->vgQuerCancelar; }
 
 protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
     void changeEvent(QEvent* evento) override;

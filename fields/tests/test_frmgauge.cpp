@@ -6,9 +6,9 @@
 
 #include "CasaTemporaria.h"
 #include "Contexto.h"
-#include "ServicosShell.h"
 #include "GBotao.h"
 #include "Recursos.h"
+#include "ServicosShell.h"
 #include "cTooltips.h"
 #include "frmGauge.h"
 
@@ -125,9 +125,13 @@ TEST_F(Gauge, EscEFechamentoPelaJanelaSoEscondem) {
     for (const bool porEsc : {true, false}) {
         QPointer<frmGauge> g = Mostra();
         shell.estados.clear();
-        if (porEsc)
-            QTest::keyClick(g, Qt::Key_Escape);
-        else
+        if (porEsc) {
+            // Where the person's key goes: the window in front, to the control holding the keyboard.
+            g->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(g));
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else
             g->close();
         EXPECT_TRUE(g->vgQuerCancelar);
         EXPECT_FALSE(g->isVisible());
