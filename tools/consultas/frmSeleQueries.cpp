@@ -12,7 +12,6 @@
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 
-#include "AtalhosResultados.h"
 #include "BancoConsulta.h"
 #include "CaixaMensagem.h"
 #include "Contexto.h"
@@ -159,7 +158,6 @@ void frmSeleQueries::Executa() {
         QApplication::restoreOverrideCursor();
         return;
     }
-    new AtalhosResultados(browse);
     browse->show();
     QApplication::restoreOverrideCursor();
     Fecha();
