@@ -66,9 +66,6 @@ bool AtalhosFechamento::eventFilter(QObject* objeto, QEvent* evento) {
     const auto& tecla = *static_cast<QKeyEvent*>(evento);
     if (!(TeclaEsc(tecla) || TeclaCtrlF4(tecla)) || !objeto->isWidgetType()) return false;
     auto* alvo = static_cast<QWidget*>(objeto);
-    // As the control with the keyboard gets it: a key it left climbs to its parents, after an
-    // edit it ended with that key.
-    if (alvo != QApplication::focusWidget()) return false;
     QWidget* moldura = Moldura(alvo, TeclaEsc(tecla));
     if (!moldura) return false;
     // Claimed here, so the key comes back as a key press and no shortcut of the frame or of a
