@@ -1,15 +1,13 @@
 // The main window's document windows on a real X display, whose desktop key scheme is the
 // program's own on Linux: Ctrl+F4 and Esc, typed where the keyboard is, close a record form in
 // either view and a report window; a grid's row edit keeps Esc, and a form with changes asks.
-#include <QKeySequence>
-
 #include "BalcaoTeste.h"
 #include "BarraFerramentas.h"
 #include "Comandos.h"
-#include "EsperaTeste.h"
 #include "GAreaMDI.h"
 #include "GBotao.h"
 #include "RecordForm.h"
+#include "TeclasFechamentoTeste.h"
 
 using namespace zorv;
 using namespace zorv::teste;
@@ -25,8 +23,7 @@ protected:
         if (IsSkipped()) return;
         Insere("INSERT INTO \"Cor\" (\"Descrição da cor\") VALUES ('AZUL')");
         Insere("INSERT INTO \"Cor\" (\"Descrição da cor\") VALUES ('VERDE')");
-        janela->activateWindow();
-        ASSERT_TRUE(Ate([this] { return janela->isActiveWindow(); }, 10000));
+        ASSERT_TRUE(AtivaNoDesktop(janela.get()));
     }
     QList<QMdiSubWindow*> Abertas() {
         QApplication::processEvents();
@@ -71,11 +68,9 @@ TEST_P(FechaPelasTeclas, CadaJanelaFechaComCtrlF4EEsc) {
              return janela->FormAtivoWidget();
          }},
     };
-    const std::pair<Qt::Key, Qt::KeyboardModifiers> teclas[] = {{Qt::Key_F4, Qt::ControlModifier},
-                                                                {Qt::Key_Escape, Qt::NoModifier}};
     for (const Caso& c : casos)
-        for (const auto& [tecla, modificador] : teclas) {
-            SCOPED_TRACE(std::string(c.nome) + ", " + QKeySequence(tecla | modificador).toString().toStdString());
+        for (const auto& [tecla, modificador] : kTeclasFechamento) {
+            SCOPED_TRACE(std::string(c.nome) + ", " + NomeDaTecla(tecla, modificador));
             QWidget* form = c.abre();
             ASSERT_NE(form, nullptr) << Todas().toStdString();
             ASSERT_EQ(Abertas().size(), 1);

@@ -1,10 +1,9 @@
 // A graph window on a real X display, whose desktop key scheme is the program's own on Linux:
 // Ctrl+F4 and Esc, typed where the keyboard is, close it.
-#include <QKeySequence>
 #include <QTest>
 
-#include "EsperaTeste.h"
 #include "GraficoTeste.h"
+#include "TeclasFechamentoTeste.h"
 
 using namespace zorv;
 using namespace zorv::teste;
@@ -15,12 +14,9 @@ class FechaGrafico : public GraficoTeste {};
 
 TEST_P(FechaGrafico, FechaComCtrlF4EEsc) {
     InsereItens(QStringLiteral("00000001"), {{"PASTILHA", 2, 45.5}, {"ÓLEO", 4, 32.9}, {"FILTRO", 1, 58}});
-    janela->activateWindow();
-    ASSERT_TRUE(Ate([this] { return janela->isActiveWindow(); }, 10000));
-    const std::pair<Qt::Key, Qt::KeyboardModifiers> teclas[] = {{Qt::Key_F4, Qt::ControlModifier},
-                                                                {Qt::Key_Escape, Qt::NoModifier}};
-    for (const auto& [tecla, modificador] : teclas) {
-        SCOPED_TRACE(QKeySequence(tecla | modificador).toString().toStdString());
+    ASSERT_TRUE(AtivaNoDesktop(janela.get()));
+    for (const auto& [tecla, modificador] : kTeclasFechamento) {
+        SCOPED_TRACE(NomeDaTecla(tecla, modificador));
         FormGradeTeste* f = AbreForm(QStringLiteral("00000001"));
         Seleciona(f, {QStringLiteral("Descrição"), QStringLiteral("Subtotal")});
         frmGrafico* g = GrafaSelecao(f);
