@@ -83,13 +83,18 @@ TEST_P(FechaPelasTeclas, CadaJanelaFechaComCtrlF4EEsc) {
         }
 }
 
-// Esc while a row of the grid view is being edited ends the edit only; a change typed into a
-// part makes Ctrl+F4 ask whether to save it, and Cancel keeps the form and stores nothing.
+// Ctrl+F4 while a row of the grid view is being edited is the grid's, and Esc ends the edit
+// only; a change typed into a part makes Ctrl+F4 ask whether to save it, and Cancel keeps the
+// form and stores nothing.
 TEST_P(FechaPelasTeclas, EdicaoFicaComAGradeEMudancaPergunta) {
     RecordForm* f = Cores(true);
     ASSERT_NE(f, nullptr);
     Escreve(QStringLiteral("X"));
-    ASSERT_TRUE(f->grdBrowse()->Status() != 1 || f->grdBrowse()->PreEditing());
+    const auto editando = [f] { return f->grdBrowse()->Status() != 1 || f->grdBrowse()->PreEditing(); };
+    ASSERT_TRUE(editando());
+    Tecla(Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_EQ(Abertas().size(), 1);
+    EXPECT_TRUE(editando());
     Tecla(Qt::Key_Escape);
     EXPECT_EQ(Abertas().size(), 1);
     EXPECT_EQ(f->grdBrowse()->Status(), 1);
