@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -10,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "AtalhosFechamento.h"
 #include "ClausulasSQL.h"
 #include "Contexto.h"
 #include "ServicosShell.h"
@@ -67,8 +67,8 @@ frmBrowse::frmBrowse(QWidget* parent) : QWidget(parent) {
     grade_->SetAllowEdit(true);
     grade_->SetAllowDelete(true);
     setMinimumSize(kLarguraMinima / TwipsPorPixelX(), kAlturaMinima / TwipsPorPixelY());
-    // Esc is seen here before the control that has the focus.
-    qApp->installEventFilter(this);
+    // The keys do what the grid's close button does: a field's search only hides.
+    new AtalhosFechamento(this, [this] { CloseButtonClick(*grade_); });
 }
 
 frmBrowse::~frmBrowse() {
@@ -388,20 +388,6 @@ void frmBrowse::resizeEvent(QResizeEvent* evento) {
     const int h = std::max(height(), kAlturaMinima / TwipsPorPixelY());
     if (w != width() || h != height()) resize(w, h);
     vgPriVez_ = false;
-}
-
-bool frmBrowse::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(evento)->key() != Qt::Key_Escape)
-        return QWidget::eventFilter(objeto, evento);
-    auto* w = qobject_cast<QWidget*>(objeto);
-    if (!w || (w != this && !isAncestorOf(w))) return QWidget::eventFilter(objeto, evento);
-    // Esc while a row is being edited belongs to the grid.
-    if (grade_->Status() != 1 || grade_->PreEditing()) return QWidget::eventFilter(objeto, evento);
-    if (CtTransfer)
-        Esconde();
-    else
-        Janela()->close();
-    return true;
 }
 
 void frmBrowse::closeEvent(QCloseEvent* evento) {

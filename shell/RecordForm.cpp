@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 
+#include "AtalhosFechamento.h"
 #include "CicloForm.h"
 #include "ComandosCadastro.h"
 #include "ConfereOriginais.h"
@@ -86,6 +87,11 @@ void RecordForm::DefineGrdBrowse(GListV* grade) {
     grdBrowse_ = grade;
     grade->SetListener(this);
     grade->installEventFilter(this);
+    // In the grid view the grid is the whole window: Esc and Ctrl+F4 in it close the form, which
+    // asks about unsaved changes as any close does.
+    new AtalhosFechamento(this, {}, [this](QWidget* alvo) {
+        return vgEmBrowse_ && grdBrowse_ && (alvo == grdBrowse_ || grdBrowse_->isAncestorOf(alvo));
+    });
 }
 
 QList<QWidget*> RecordForm::txtCp() const {

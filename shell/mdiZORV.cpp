@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "ArranjoJanelas.h"
+#include "AtalhosFechamento.h"
 #include "BarraFerramentas.h"
 #include "CadastroPrograma.h"
 #include "CaixaMensagem.h"
@@ -117,6 +118,7 @@ mdiZORV::mdiZORV(QWidget* parent) : QMainWindow(parent), abridores_(nullptr) {
     // or every resize would draw a taller one and grow the window again.
     picLogotipo_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
     area_ = new GAreaMDI(centro);
+    new AtalhosFechamento(area_);
     linha->addWidget(picLogotipo_);
     linha->addWidget(area_, 1);
     setCentralWidget(centro);

@@ -13,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "AtalhosResultados.h"
 #include "BancoConsulta.h"
 #include "CaixaMensagem.h"
 #include "Contexto.h"
@@ -165,7 +164,6 @@ void frmSeleQueries::Executa() {
         QApplication::restoreOverrideCursor();
         return;
     }
-    new AtalhosResultados(browse);
     browse->show();
     QApplication::restoreOverrideCursor();
     Fecha();

@@ -16,6 +16,9 @@ namespace zorv {
 namespace {
 
 constexpr int kMaxTituloGrafico = 80;
+// A saved picture grows for its texts up to this side: a legend of thousands of entries takes a
+// smaller type instead.
+constexpr int kMaiorImagem = 4096;
 
 // Styles per kind index (pies, bars, bars with depth, horizontal bars, lines, logarithmic
 // lines, areas, points, polar lines, high-low-close).
@@ -183,6 +186,15 @@ DadosDesenho Grafico::Dados() const {
     return d;
 }
 
+DisposicaoGrafico Grafico::Disposicao(const QSizeF& tamanho) const {
+    return DispoeGrafico(Dados(), QRectF(QPointF(0, 0), tamanho));
+}
+
+QSize Grafico::TamanhoDaImagem() const {
+    const QSize tela = size().isEmpty() ? QSize(362, 293) : size();
+    return TamanhoLegivel(tela).boundedTo(QSize(kMaiorImagem, kMaiorImagem)).expandedTo(tela);
+}
+
 void Grafico::paintEvent(QPaintEvent*) {
     QPainter p(this);
     Desenha(p, QRectF(rect()));
@@ -191,7 +203,7 @@ void Grafico::paintEvent(QPaintEvent*) {
 bool Grafico::GravaArquivo(const QString& arquivo, Formato formato) {
     const QFileInfo info(arquivo);
     if (arquivo.isEmpty() || !info.absoluteDir().exists()) return false;
-    const QSize tamanho = size().isEmpty() ? QSize(362, 293) : size();
+    const QSize tamanho = TamanhoDaImagem();
     // The picture goes to a temporary file beside the target and takes its name only when
     // whole, so a failed save leaves an existing file as it was; never a file of the live database.
     ArquivoSalvoDoUsuario arquivoFinal(info.absoluteFilePath());

@@ -104,9 +104,16 @@ public:
     // own type and the name of every point on its axis.
     QSize TamanhoLegivel(const QSize& atual) const;
 
+    // Where a drawing of the size puts its titles and legend.
+    DisposicaoGrafico Disposicao(const QSizeF& tamanho) const;
+
+    // The size of a saved picture: the chart's, grown where its titles or legend need more
+    // room to show whole.
+    QSize TamanhoDaImagem() const;
+
     // --- JanelaGrafico
     void Desenha(QPainter& pintor, const QRectF& retangulo) override;
-    // BMP at the chart's size, SVG with the chart's size, view box and title; written to a
+    // BMP at TamanhoDaImagem, SVG with that size, view box and the chart's title; written to a
     // temporary file of the target folder and renamed into place.
     bool GravaArquivo(const QString& arquivo, Formato formato) override;
 

@@ -8,26 +8,15 @@
 #include <functional>
 
 #include "Cores.h"
+#include "GraficoMedidas.h"
 
 namespace zorv {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using namespace grafico;
 
-enum Tipo {
-    Pizza,
-    PizzaFunda,
-    Barras,
-    BarrasFundas,
-    Horizontais,
-    Linhas,
-    Logaritmo,
-    Areas,
-    Pontos,
-    Polar,
-    Hlc
-};
+constexpr double kPi = 3.14159265358979323846;
 
 // Windows colour values (0x00BBGGRR) of the sets, vivid and pastel.
 constexpr quint32 kVivas[] = {0x0000D0, 0x00A000, 0xD00000, 0x00C0E0, 0xC000C0, 0xC0C000,
@@ -40,17 +29,6 @@ constexpr Qt::BrushStyle kHachuras[] = {Qt::FDiagPattern,     Qt::BDiagPattern, 
                                         Qt::Dense2Pattern,    Qt::Dense4Pattern, Qt::Dense1Pattern};
 constexpr Qt::PenStyle kTracos[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
                                     Qt::DashDotDotLine};
-
-// Lines and text grow with a small chart up to a window's usual size, then stay.
-double UnidadeDoTamanho(const QSizeF& tamanho) {
-    return std::clamp(std::min(tamanho.width(), tamanho.height()) / 300.0, 1.0, 2.0);
-}
-QFont FonteDoTamanho(const QSizeF& tamanho) {
-    QFont fonte(QStringLiteral("Liberation Sans"));
-    fonte.setPixelSize(
-        std::clamp(int(std::lround(std::min(tamanho.width(), tamanho.height()) / 26.0)), 6, 13));
-    return fonte;
-}
 
 // The brushes, pens and measures of one drawing.
 class Pintor {
@@ -112,33 +90,6 @@ public:
     double u = 1;
     QFont fonte;
 };
-
-// A point's name on the axis: its label, else (one set) its legend, else its number.
-QString CategoriaDoPonto(const DadosDesenho& d, int pt) {
-    QString r = d.rotulos->value(pt - 1);
-    if (r.isEmpty() && d.conjuntos == 1) r = d.legendas->value(pt - 1);
-    return r.isEmpty() ? QString::number(pt) : r;
-}
-
-// How many legend entries the chart shows: one per point of a one-set chart, one per set
-// otherwise, as far as texts were given; none when every one of them is empty.
-int EntradasDaLegenda(const DadosDesenho& d) {
-    const int n = d.conjuntos == 1 ? d.pontos : d.conjuntos;
-    const int ultima = std::min(n, int(d.legendas->size()));
-    for (int i = 0; i < ultima; ++i)
-        if (!d.legendas->at(i).isEmpty()) return ultima;
-    return 0;
-}
-
-// The height of a legend line in the type.
-double LinhaDaLegenda(const QFontMetricsF& fm) {
-    return fm.height() * 1.15;
-}
-
-QString NumeroGraficoDesenho(double v) {
-    if (std::fabs(v) >= 1e6 || (v != 0 && std::fabs(v) < 1e-3)) return QString::number(v, 'g', 4);
-    return QString::number(v, 'f', std::fabs(v - std::round(v)) < 1e-9 ? 0 : 2);
-}
 
 // A tick step of 1, 2 or 5 times a power of ten that cuts the range into about five parts.
 double PassoRedondo(double faixa) {
@@ -387,7 +338,7 @@ public:
             if (d.rotulosVisiveis)
                 for (int pt = 1; pt <= std::min(d.pontos, 200); ++pt)
                     categorias = std::max(categorias, fm.horizontalAdvance(Categoria(pt)));
-            plano = area.adjusted(std::min(categorias + 4 * g.u, area.width() / 3), linha / 2,
+            plano = area.adjusted(std::min(categorias + 4 * g.u, area.width() * kParteDosNomes), linha / 2,
                                   -largura / 2 - 2 * g.u, -linha * 1.3);
         } else {
             plano = area.adjusted(largura + 4 * g.u, linha / 2 + fundo, -2 * g.u - fundo, -rotulos);
@@ -772,38 +723,15 @@ public:
     QRectF plano;
 };
 
-// ---------------------------------------------------------------- frame, titles and legend
-
-// The legend at the right: one entry per point of a one-set chart, one per set otherwise.
-// Returns the width it took.
-double DesenhaLegenda(Pintor& g, const QRectF& area) {
-    const DadosDesenho& d = g.d;
-    const int ultima = EntradasDaLegenda(d);
-    if (ultima == 0) return 0;
-    // A legend taller than its room takes a smaller type, so that every entry shows.
-    QFont fonte = g.fonte;
-    QFontMetricsF fm(fonte);
-    double linha = LinhaDaLegenda(fm);
-    while (ultima * linha > area.height() && fonte.pixelSize() > 4) {
-        fonte.setPixelSize(fonte.pixelSize() - 1);
-        fm = QFontMetricsF(fonte);
-        linha = LinhaDaLegenda(fm);
-    }
-    const int cabem = std::max(1, int(area.height() / linha));
-    double largura = 0;
-    for (int i = 0; i < std::min(ultima, cabem); ++i)
-        largura = std::max(largura, fm.horizontalAdvance(d.legendas->at(i)));
-    const double marca = fm.height() * 0.7;
-    largura = std::min(largura + marca + 8 * g.u, area.width() * 0.35);
-    const double x = area.right() - largura;
-    double y = area.top() + std::max(0.0, (area.height() - std::min(ultima, cabem) * linha) / 2);
-    g.p.setFont(fonte);
-    for (int i = 0; i < std::min(ultima, cabem); ++i, y += linha) {
-        const QRectF caixa(x + 2 * g.u, y + (linha - marca) / 2, marca, marca);
-        if (d.legendaColorida && !d.monocromatico) {
+// The legend's sample boxes, the set's colour or (monochrome, or a plain legend) its hatching
+// in a black outline, and its texts.
+void DesenhaLegenda(Pintor& g, const DisposicaoGrafico& x) {
+    g.p.setFont(x.fonteLegenda);
+    for (int i = 0; i < x.legendas.size(); ++i) {
+        const QRectF& caixa = x.amostras.at(i);
+        if (g.d.legendaColorida && !g.d.monocromatico) {
             g.Retangulo(caixa, i);
         } else {
-            // Black outlines; the set's hatching tells the entries apart.
             QPainterPath c;
             c.addRect(caixa);
             g.p.setPen(QPen(Qt::black, 0.7 * g.u));
@@ -812,69 +740,11 @@ double DesenhaLegenda(Pintor& g, const QRectF& area) {
             g.p.setBrush(QBrush(Qt::black, kHachuras[size_t(i) % std::size(kHachuras)]));
             g.p.drawPath(c);
         }
-        g.Texto(QRectF(caixa.right() + 4 * g.u, y, area.right() - caixa.right() - 4 * g.u, linha),
-                Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(d.legendas->at(i), Qt::ElideRight, largura));
+        g.Texto(x.legendas.at(i).caixa, Qt::AlignLeft | Qt::AlignVCenter, x.legendas.at(i).mostrado);
     }
-    return largura;
-}
-
-// What a drawing of the size needs to show its legend in its own type, unshortened, and the
-// name of every point on the axis: the room DesenhaGrafico, the legend and the axes take.
-QSizeF TamanhoPedido(const DadosDesenho& d, const QSizeF& tamanho) {
-    const double u = UnidadeDoTamanho(tamanho);
-    const QFont fonte = FonteDoTamanho(tamanho);
-    const QFontMetricsF fm(fonte);
-    double margemX = 12 * u, altura = 8 * u;
-    if (!d.titulo.isEmpty()) {
-        QFont negrito = fonte;
-        negrito.setBold(true);
-        negrito.setPixelSize(fonte.pixelSize() * 5 / 4);
-        altura += QFontMetricsF(negrito).height() * 1.2;
-    }
-    if (!d.tituloAbaixo.isEmpty()) altura += fm.height() * 1.2;
-    if (!d.tituloEsquerda.isEmpty()) margemX += fm.height() * 1.3;
-    const int entradas = EntradasDaLegenda(d);
-    double legenda = 0;
-    for (int i = 0; i < std::min(entradas, 200); ++i)
-        legenda = std::max(legenda, fm.horizontalAdvance(d.legendas->at(i)));
-    if (entradas > 0) legenda += fm.height() * 0.7 + 8 * u;
-    // The legend keeps at most 35% of the width; beyond that its texts are cut short.
-    double largura = legenda / 0.35;
-    double alturaPlano = 0;
-    const bool pizza = d.tipo == Pizza || d.tipo == PizzaFunda;
-    const bool eixos = !pizza && d.tipo != Polar;
-    // A pie beside a tall legend keeps a width of its own, so that its slices show.
-    if (pizza) largura = std::max(largura, legenda + 6 * u + entradas * LinhaDaLegenda(fm) * 0.6);
-    if (eixos && d.rotulosVisiveis) {
-        if (d.tipo == Horizontais) {
-            alturaPlano = (d.pontos + 2) * fm.height();
-        } else {
-            double maior = 0;
-            for (int pt = 1; pt <= std::min(d.pontos, 200); ++pt)
-                maior = std::max(maior, fm.horizontalAdvance(CategoriaDoPonto(d, pt)));
-            // The scale's marks at the left: about as wide as the largest value.
-            double valor = 0;
-            for (double v : *d.valores)
-                if (std::isfinite(v)) valor = std::max(valor, std::fabs(v));
-            const double marcas =
-                fm.horizontalAdvance(QLatin1Char('-') + NumeroGraficoDesenho(valor)) + 4 * u;
-            largura = std::max(largura, legenda + 6 * u + marcas + d.pontos * (maior + 4 * u) + 2 * u);
-        }
-    }
-    return {margemX + largura, altura + std::max(entradas * LinhaDaLegenda(fm), alturaPlano)};
 }
 
 } // namespace
-
-QSizeF TamanhoLegivel(const DadosDesenho& d, QSizeF tamanho) {
-    // The type grows with the size: a few rounds settle it.
-    for (int volta = 0; volta < 4; ++volta) {
-        const QSizeF pedido = TamanhoPedido(d, tamanho);
-        if (pedido.width() <= tamanho.width() && pedido.height() <= tamanho.height()) break;
-        tamanho = tamanho.expandedTo(pedido);
-    }
-    return tamanho;
-}
 
 void DesenhaGrafico(QPainter& p, const QRectF& r, const DadosDesenho& d) {
     p.save();
@@ -883,38 +753,30 @@ void DesenhaGrafico(QPainter& p, const QRectF& r, const DadosDesenho& d) {
     p.setClipRect(r);
     p.fillRect(r, Qt::white);
     Pintor g(p, r, d);
-    QRectF area = r.adjusted(6 * g.u, 4 * g.u, -6 * g.u, -4 * g.u);
+    const DisposicaoGrafico x = DispoeGrafico(d, r);
     if (d.borda) {
         p.setPen(QPen(Qt::black, 1.2 * g.u));
         p.setBrush(Qt::NoBrush);
         p.drawRect(r.adjusted(g.u, g.u, -g.u, -g.u));
     }
-    const QFontMetricsF fm(g.fonte);
     if (!d.titulo.isEmpty()) {
-        QFont negrito = g.fonte;
-        negrito.setBold(true);
-        negrito.setPixelSize(g.fonte.pixelSize() * 5 / 4);
-        p.setFont(negrito);
-        const double a = QFontMetricsF(negrito).height();
-        g.Texto(QRectF(area.left(), area.top(), area.width(), a), Qt::AlignCenter, d.titulo);
-        area.setTop(area.top() + a * 1.2);
+        p.setFont(x.fonteTitulo);
+        g.Texto(x.titulo.caixa, Qt::AlignCenter, x.titulo.mostrado);
     }
-    p.setFont(g.fonte);
-    if (!d.tituloAbaixo.isEmpty()) {
-        g.Texto(QRectF(area.left(), area.bottom() - fm.height(), area.width(), fm.height()), Qt::AlignCenter,
-                d.tituloAbaixo);
-        area.setBottom(area.bottom() - fm.height() * 1.2);
-    }
+    p.setFont(x.fonte);
+    if (!d.tituloAbaixo.isEmpty()) g.Texto(x.tituloAbaixo.caixa, Qt::AlignCenter, x.tituloAbaixo.mostrado);
     if (!d.tituloEsquerda.isEmpty()) {
+        // Upwards along its room, read from the bottom.
+        const QRectF& c = x.tituloEsquerda.caixa;
         p.save();
-        p.translate(area.left(), area.center().y());
+        p.translate(c.left(), c.center().y());
         p.rotate(-90);
-        g.Texto(QRectF(-area.height() / 2, 0, area.height(), fm.height()), Qt::AlignCenter, d.tituloEsquerda);
+        g.Texto(QRectF(-c.height() / 2, 0, c.height(), c.width()), Qt::AlignCenter, x.tituloEsquerda.mostrado);
         p.restore();
-        area.setLeft(area.left() + fm.height() * 1.3);
     }
-    const double legenda = DesenhaLegenda(g, area);
-    if (legenda > 0) area.setRight(area.right() - legenda - 6 * g.u);
+    DesenhaLegenda(g, x);
+    p.setFont(x.fonte);
+    const QRectF& area = x.plano;
     if (area.width() > 4 && area.height() > 4) {
         if (d.tipo == Pizza || d.tipo == PizzaFunda) {
             DesenhaPizza(g, area, d.tipo == PizzaFunda);

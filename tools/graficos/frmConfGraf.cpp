@@ -380,6 +380,8 @@ void frmConfGraf::Ok() {
         a.SetExtraData(Destaque(entrada, j, a.NumPoints()));
     }
     a.SetDrawMode(2);
+    // Another kind or longer titles may need more room to show whole.
+    alvo_->MostraOsValores();
     accept();
 }
 

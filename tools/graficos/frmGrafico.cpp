@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include "Abridores.h"
+#include "AtalhosFechamento.h"
 #include "Contexto.h"
 #include "GPainel.h"
 #include "Grafico.h"
@@ -40,6 +41,7 @@ frmGrafico::frmGrafico(QWidget* parent) : QWidget(parent) {
     Painel->SetBevelInner(2);
     gra1 = new Grafico(Painel);
     gra1->installEventFilter(this);
+    new AtalhosFechamento(this);
     resize(PixelsX(kLargura), PixelsY(kAltura));
 }
 

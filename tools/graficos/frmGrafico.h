@@ -26,9 +26,9 @@ public:
     // graph of the same window.
     void Carrega();
 
-    // Once the chart holds its values: the window grows until they show (every legend entry
-    // in the chart's own type, every point's name), as far as the document area allows, and
-    // stays inside the area. Never shrinks it.
+    // Once the chart holds its values, and after its settings changed: the window grows until
+    // they show (the titles and every legend entry whole in the chart's own type, every point's
+    // name), as far as the document area allows, and stays inside the area. Never shrinks it.
     void MostraOsValores();
 
     // Copies every value of the chart into DadosSalvos (set by set, point by point) and writes

@@ -1,11 +1,10 @@
 // A stored query's results window on a real X display, whose desktop key scheme is the
 // program's own on Linux: Ctrl+F4 and Esc, typed where the keyboard is, close it.
-#include <QKeySequence>
 #include <QMdiSubWindow>
 
-#include "EsperaTeste.h"
 #include "GBotao.h"
 #include "JanelaConsultasTeste.h"
+#include "TeclasFechamentoTeste.h"
 #include "frmBrowse.h"
 
 using namespace zorv;
@@ -20,12 +19,9 @@ class JanelaResultados : public JanelaConsultasTeste {};
 TEST_P(JanelaResultados, FechaComCtrlF4EEsc) {
     Grava("A", "SELECT Cidade FROM Clientes");
     // The station's window has the keyboard, as the desktop gives it.
-    janela->activateWindow();
-    ASSERT_TRUE(Ate([this] { return janela->isActiveWindow(); }, 10000));
-    const std::pair<Qt::Key, Qt::KeyboardModifiers> teclas[] = {{Qt::Key_F4, Qt::ControlModifier},
-                                                                {Qt::Key_Escape, Qt::NoModifier}};
-    for (const auto& [tecla, modificador] : teclas) {
-        SCOPED_TRACE(QKeySequence(tecla | modificador).toString().toStdString());
+    ASSERT_TRUE(AtivaNoDesktop(janela.get()));
+    for (const auto& [tecla, modificador] : kTeclasFechamento) {
+        SCOPED_TRACE(NomeDaTecla(tecla, modificador));
         frmSeleQueries* lista = AbreLista();
         ASSERT_NE(lista, nullptr);
         ClicaItem(lista->lstConsultas(), QStringLiteral("A"));

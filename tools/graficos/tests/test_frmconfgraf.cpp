@@ -161,6 +161,7 @@ TEST_P(Configura, LinhasFinasSoNoEstiloQuatro) {
     }
 }
 
+// Titles are cut at 80 characters, and the window grows until the three show whole.
 TEST_P(Configura, TitulosCortadosEmOitenta) {
     frmGrafico* g = Grafa({kDescricao, kSubtotal}, {0, 1});
     ASSERT_NE(g, nullptr);
@@ -177,6 +178,11 @@ TEST_P(Configura, TitulosCortadosEmOitenta) {
     EXPECT_EQ(g->Chart()->GraphTitle(), longo.left(80));
     EXPECT_EQ(g->Chart()->BottomTitle(), longo.left(80));
     EXPECT_EQ(g->Chart()->LeftTitle(), longo.left(80));
+    // The window grew for them: each shows whole.
+    QApplication::processEvents();
+    const DisposicaoGrafico x = g->Chart()->Disposicao(QSizeF(g->Chart()->size()));
+    for (const DisposicaoGrafico::Texto* t : {&x.titulo, &x.tituloAbaixo, &x.tituloEsquerda})
+        EXPECT_TRUE(t->Inteiro()) << t->mostrado.toStdString();
 }
 
 TEST_P(Configura, CancelarNaoMudaNadaEOkRedesenhaOsValoresSalvos) {

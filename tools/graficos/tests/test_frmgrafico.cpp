@@ -185,7 +185,124 @@ TEST_P(Janela, AbreGrandeOBastanteParaOsValores) {
     RespondeArquivo(arquivo);
     short coluna = 0;
     SalvaDados(g, coluna);
-    EXPECT_EQ(QImage(arquivo).size(), grafico);
+    EXPECT_EQ(QImage(arquivo).size(), g->Chart()->TamanhoDaImagem());
+    EXPECT_GE(QImage(arquivo).height(), grafico.height());
+}
+
+// Every title and legend entry of a drawing of the size stands whole in its room, inside the
+// drawing; the legend shows all its entries in the chart's own type.
+void EsperaInteira(const Grafico& g, const QSize& tamanho) {
+    const DisposicaoGrafico x = g.Disposicao(QSizeF(tamanho));
+    const QRectF tudo(QPointF(0, 0), QSizeF(tamanho));
+    EXPECT_EQ(x.legendas.size(), x.entradas);
+    EXPECT_EQ(x.fonteLegenda.pixelSize(), x.fonte.pixelSize());
+    QList<DisposicaoGrafico::Texto> textos = x.legendas;
+    textos << x.titulo << x.tituloAbaixo << x.tituloEsquerda;
+    for (const DisposicaoGrafico::Texto& t : textos) {
+        if (t.inteiro.isEmpty()) continue;
+        EXPECT_TRUE(t.Inteiro()) << t.inteiro.toStdString() << " shows as " << t.mostrado.toStdString() << " in "
+                                 << t.caixa.width() << "x" << t.caixa.height() << ", needs " << t.largura;
+        EXPECT_TRUE(tudo.contains(t.caixa)) << t.inteiro.toStdString();
+    }
+}
+
+// Some dark pixel of the picture in the rectangle.
+bool Tinta(const QImage& imagem, const QRectF& r) {
+    const QRect area = r.toAlignedRect().intersected(imagem.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(imagem.pixel(x, y)) < 128) return true;
+    return false;
+}
+
+// The first and the last letters of a text drawn in its room: ink at both ends of its advance
+// (left-aligned legend entries, centred titles, the left title upwards from the bottom).
+void EsperaAsPontas(const QImage& imagem, const DisposicaoGrafico::Texto& t, bool centrado) {
+    if (t.inteiro.isEmpty()) return;
+    const double ponta = std::min(6.0, t.largura / 4);
+    const QRectF& c = t.caixa;
+    QRectF inicio, fim;
+    if (t.vertical) {
+        const double base = c.center().y() + t.largura / 2;
+        inicio = QRectF(c.left(), base - ponta, c.width(), ponta);
+        fim = QRectF(c.left(), base - t.largura, c.width(), ponta);
+    } else {
+        const double esquerda = centrado ? c.center().x() - t.largura / 2 : c.left();
+        inicio = QRectF(esquerda, c.top(), ponta, c.height());
+        fim = QRectF(esquerda + t.largura - ponta, c.top(), ponta, c.height());
+    }
+    EXPECT_TRUE(Tinta(imagem, inicio)) << t.inteiro.toStdString() << " starts blank";
+    EXPECT_TRUE(Tinta(imagem, fim)) << t.inteiro.toStdString() << " ends blank";
+}
+
+// On a counter's screen the graph opens large enough for its titles and legend to show whole,
+// and its pictures, saved after the window was brought back to its first size, hold them whole:
+// by the layout the chart computes for the picture's size, by the ink at both ends of each text
+// of the bitmap, and by the texts of the SVG.
+TEST_P(Janela, TitulosELegendasInteirosNaTelaENasFiguras) {
+    janela->resize(1600, 1000);
+    QApplication::processEvents();
+    InsereItens(QStringLiteral("00000003"), {{"MAO DE OBRA MOTOR", 1, 350},
+                                            {"ALINHAMENTO E BALANCEAMENTO", 1, 80},
+                                            {"RETIFICA COMPLETA DO CABECOTE DO MOTOR DIESEL", 1, 900},
+                                            {"PASTILHA DE FREIO", 2, 60}});
+    struct Caso {
+        const char* nome;
+        QStringList colunas;
+        QList<int> linhas;
+    };
+    const Caso casos[] = {
+        {"one set, every row", {kDescricao, kSubtotal}, {}},
+        {"several sets", {kDescricao, kQuantidade, kSubtotal}, {}},
+        {"one row", {kDescricao, kQuantidade, QStringLiteral("Valor unitário"), kSubtotal}, {2}},
+    };
+    short coluna = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        FormGradeTeste* f = AbreForm(QStringLiteral("00000003"));
+        Seleciona(f, c.colunas, c.linhas);
+        frmGrafico* g = GrafaSelecao(f);
+        ASSERT_NE(g, nullptr);
+        QApplication::processEvents();
+        const Grafico& grafico = *g->Chart();
+        {
+            SCOPED_TRACE("on the screen");
+            EsperaInteira(grafico, grafico.size());
+        }
+        EXPECT_TRUE(QRect(QPoint(0, 0), janela->AreaMDI()->viewport()->size()).contains(Moldura(g)->geometry()));
+
+        Moldura(g)->resize(PixelsX(5430), PixelsY(4400));
+        QApplication::processEvents();
+        for (const char* nome : {"inteiro.bmp", "inteiro.svg"}) {
+            const QString arquivo = casa.Arquivo(QString::fromLatin1(nome));
+            QFile::remove(arquivo);
+            RespondeArquivo(arquivo);
+            SalvaDados(g, coluna);
+            ASSERT_TRUE(QFile::exists(arquivo)) << nome;
+        }
+        const QImage bmp(casa.Arquivo(QStringLiteral("inteiro.bmp")));
+        EXPECT_GE(bmp.width(), grafico.width());
+        EXPECT_GE(bmp.height(), grafico.height());
+        SCOPED_TRACE("in the pictures");
+        EsperaInteira(grafico, bmp.size());
+        const DisposicaoGrafico x = grafico.Disposicao(QSizeF(bmp.size()));
+        for (const DisposicaoGrafico::Texto& t : x.legendas)
+            EsperaAsPontas(bmp, t, false);
+        EsperaAsPontas(bmp, x.titulo, true);
+        EsperaAsPontas(bmp, x.tituloEsquerda, true);
+
+        QFile svg(casa.Arquivo(QStringLiteral("inteiro.svg")));
+        ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(svg.readAll());
+        EXPECT_TRUE(texto.contains(QStringLiteral("width=\"%1\"").arg(bmp.width()))) << "as large as the bitmap";
+        QStringList inteiros{grafico.LeftTitle(), grafico.GraphTitle()};
+        for (const DisposicaoGrafico::Texto& t : x.legendas) inteiros << t.inteiro;
+        for (const QString& t : inteiros)
+            EXPECT_TRUE(texto.contains(u'>' + t.toHtmlEscaped() + u'<')) << t.toStdString();
+        Moldura(g)->close();
+        f->parentWidget()->close();
+        QApplication::processEvents();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Janela, ::testing::Values(Motor::SQLite), NomeMotorTeste);
