@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "AtalhosFechamento.h"
 #include "CaixaMensagem.h"
 #include "ConexaoAplicacao.h"
 #include "Configuracoes.h"
@@ -169,6 +170,8 @@ frmConfBak::frmConfBak(QWidget* parent)
     tabBackup->addTab(MontaCronograma(), QIcon(CarregaResPicture(550)), R(10104) + QLatin1Char(' '));
     tabBackup->addTab(MontaAvancado(), QStringLiteral("Avançado"));
     raiz->addWidget(tabBackup);
+    // A document window: Esc and Ctrl+F4 close it, which keeps it open while changes are pending.
+    new AtalhosFechamento(this);
 
     botAplicar = BotaoFigura(this, QStringLiteral("botAplicar"), 10194, 551, 552);
     botCancelar = BotaoFigura(this, QStringLiteral("botCancelar"), 10195, 553, 554);

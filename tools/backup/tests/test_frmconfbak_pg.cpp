@@ -25,6 +25,7 @@
 #include "JanelaCadastroTeste.h"
 #include "RegistroConfiguracaoBackup.h"
 #include "TarefaBackup.h"
+#include "TeclasFechamentoTeste.h"
 #include "Win1252.h"
 #include "frmConfBak.h"
 
@@ -262,6 +263,31 @@ TEST_P(ConfBak, FechamentoComAlteracoesEhRecusadoTambemAoFecharOPrograma) {
     QPointer<frmConfBak> vigia(f);
     Abridores::SubJanela(f)->close();
     ASSERT_TRUE(Ate([&] { return vigia.isNull(); }, 5000));
+}
+
+// A document window of the main window: Esc and Ctrl+F4, typed where the keyboard is, close it,
+// and keep it open with the closing guard's message while a change is pending.
+TEST_P(ConfBak, EscECtrlF4FechamComOGuardaDasAlteracoes) {
+    for (const auto& [tecla, modificador] : kTeclasFechamento) {
+        SCOPED_TRACE(NomeDaTecla(tecla, modificador));
+        frmConfBak* f = Abre();
+        ASSERT_NE(f, nullptr);
+        Clica(f->chkHabilitado);
+        Clica(f->txtResponsavel);
+        ASSERT_EQ(QApplication::focusWidget(), f->txtResponsavel);
+        Teclas(QApplication::focusWidget(), "Pendente");
+        caixas.clear();
+        QTest::keyClick(QApplication::focusWidget(), tecla, modificador);
+        QApplication::processEvents();
+        ASSERT_EQ(janela->findChild<frmConfBak*>(), f);
+        EXPECT_EQ(caixas.size(), 1);
+
+        Clica(f->botCancelar);
+        ASSERT_TRUE(f->isAncestorOf(QApplication::focusWidget()));
+        QPointer<frmConfBak> vigia(f);
+        QTest::keyClick(QApplication::focusWidget(), tecla, modificador);
+        ASSERT_TRUE(Ate([&] { return vigia.isNull(); }, 5000));
+    }
 }
 
 TEST_P(ConfBak, AplicarQueFalhaAvisaEMantemAsAlteracoes) {
