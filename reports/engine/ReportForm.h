@@ -84,6 +84,7 @@ public:
                               const QString& vgArqDestino = QString(), bool vgEnviaEMail = false) override;
     QString EnviaEMailRel() override;
     ArquivosEmail TomaArquivosEmail() override;
+    void MostraErroExecucao(const QString& resultado) override;
     short vgCancelou() const override { return cancelou_; }
     QString vgArqExportados() const override { return arqExportados_; }
     bool vgVisivel() const override { return visivel_; }
@@ -270,8 +271,9 @@ private:
     void ProgressoRegistro();
     QString ExecutaPreview(int codigo);
     QString ExecutaDocumento(int codigo, int copias);
-    void MostraErroExecucao(const QString& resultado);
     void MostraPreview();
+    // After a print from the preview, the preview is again the window in front.
+    void TrazPreviewParaFrente(bool aposPreview);
     void MostraErroCarga(const GErro& erro);
     // Esc and the cancel button: the window closes (with its frame in the main window).
     void FechaJanela();

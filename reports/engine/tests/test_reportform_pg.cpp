@@ -4,11 +4,13 @@
 // without data, and the e-mail export handed over with its private folder.
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -21,10 +23,12 @@
 #include "Janelas.h"
 #include "ReceptorEmailTeste.h"
 #include "RecordsetTeste.h"
+#include "RoteiroModal.h"
 #include "Recursos.h"
 #include "RelatorioListagemTeste.h"
 #include "ReportEngine.h"
 #include "Twips.h"
+#include "Win1252.h"
 #include "frmGauge.h"
 #include "frmMsgErros.h"
 
@@ -348,6 +352,103 @@ TEST_P(Relatorio, PreviaFicaNaFrenteDepoisDeImprimir) {
         EXPECT_FALSE(PaginasPdf(pdf).isEmpty()) << botao->objectName().toStdString();
         EXPECT_TRUE(previa->isVisible());
         EXPECT_EQ(QApplication::activeWindow(), previa) << botao->objectName().toStdString();
+    }
+}
+
+// Where no printer is installed, the "Texto" print type prints into the file the user names,
+// from the options window or from either print button of the preview: a PDF or a plain text
+// file holding the report's lines. A print that cannot be made says why and leaves no file.
+TEST_P(Relatorio, TextoSemImpressoraNoArquivoNomeado) {
+    QString nomeado;
+    DefinePerguntaArquivoPdf([&](const QString&) { return nomeado; });
+    const auto clica = [](QWidget* w) {
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        QApplication::processEvents();
+    };
+    enum Origem { Opcoes, PreviaTudo, PreviaFolha };
+    const struct {
+        Origem origem;
+        const char* arquivo;
+        QStringList linhas; // none: the print cannot be made
+    } casos[] = {
+        {Opcoes, "lista.pdf", {"LISTAGEM DE PEÇAS Página 1", "00000001 PEÇA 1 1,50", "00000100 PEÇA 100 150,00"}},
+        {Opcoes, "lista.txt", {"Transporte 0,00", "00000032 PEÇA 32 48,00", "Grupo: FREIOS"}},
+        {PreviaTudo, "previa.pdf", {"00000001 PEÇA 1 1,50", "00000100 PEÇA 100 150,00"}},
+        {PreviaTudo, "previa.txt", {"00000001 PEÇA 1 1,50", "00000100 PEÇA 100 150,00"}},
+        {PreviaFolha, "folha.pdf", {"LISTAGEM DE PEÇAS Página 1", "00000002 PEÇA 2 3,00"}},
+        {Opcoes, "sem pasta/lista.pdf", {}},
+        {PreviaTudo, "sem pasta/previa.txt", {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        ImpressoraPrograma().setOutputFileName(QString());
+        nomeado = b->Casa().Dir() + QString::fromUtf8(c.arquivo);
+        auto f = Novo();
+        f->show();
+        clica(f->opcFrame3Cp[1]);
+        if (c.origem == Opcoes) {
+            clica(f->opcFrame0Cp[DestImpressora]);
+            clica(f->botOk);
+        } else {
+            clica(f->botOk);
+            ASSERT_TRUE(f->vgFP()->isVisible());
+            clica(c.origem == PreviaTudo ? f->vgFP()->botImprime : f->vgFP()->botImpFolha);
+        }
+        if (c.linhas.isEmpty()) {
+            ASSERT_EQ(erros.size(), 1);
+            EXPECT_TRUE(erros[0].contains(nomeado)) << erros[0].toStdString();
+            EXPECT_FALSE(QFile::exists(nomeado));
+        } else {
+            EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+            QFile lido(nomeado);
+            ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+            QString texto = nomeado.endsWith(QLatin1String(".pdf")) ? PaginasPdf(nomeado).join(u'\f')
+                                                                    : DeWin1252(lido.readAll());
+            texto.replace(QRegularExpression(QStringLiteral("[ \t]+")), QStringLiteral(" "));
+            for (const QString& l : c.linhas)
+                EXPECT_TRUE(texto.contains(l)) << l.toStdString() << "\n" << texto.toStdString();
+            if (c.origem == PreviaFolha) EXPECT_FALSE(texto.contains(QStringLiteral("PEÇA 100")));
+        }
+        erros.clear();
+    }
+    DefinePerguntaArquivoPdf(nullptr);
+}
+
+// The file dialog a print from the preview opens (no printer: the PDF's name is asked) hands
+// the front back to the preview, whether a name was given or the dialog was cancelled.
+TEST_P(Relatorio, PreviaNaFrenteDepoisDoDialogoDeArquivo) {
+    auto f = Novo();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    QTest::mouseClick(f->botOk, Qt::LeftButton, {}, f->botOk->rect().center());
+    frmPreview* previa = f->vgFP();
+    ASSERT_TRUE(previa->isVisible());
+    QApplication::setActiveWindow(previa);
+    const struct {
+        const char* nome; // none: the dialog is cancelled
+    } casos[] = {{"dialogo.pdf"}, {nullptr}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome ? c.nome : "cancelado");
+        ImpressoraPrograma().setOutputFileName(QString());
+        const QString arquivo = b->Casa().Dir() + QString::fromLatin1(c.nome ? c.nome : "");
+        teste::RoteiroModal pessoa;
+        pessoa.Quando<QFileDialog>(QStringLiteral("nomeia o arquivo"), [&](QFileDialog*) {
+            QWidget* foco = QApplication::focusWidget();
+            ASSERT_NE(foco, nullptr);
+            if (!c.nome) {
+                QTest::keyClick(foco, Qt::Key_Escape);
+                return;
+            }
+            QTest::keyClick(foco, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(foco, arquivo);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QTest::mouseClick(previa->botImprime, Qt::LeftButton, {}, previa->botImprime->rect().center());
+        QApplication::processEvents();
+        EXPECT_EQ(pessoa.Faltam(), QStringList());
+        if (c.nome) EXPECT_FALSE(PaginasPdf(arquivo).isEmpty());
+        EXPECT_TRUE(previa->isVisible());
+        EXPECT_EQ(QApplication::activeWindow(), previa);
     }
 }
 
