@@ -28,6 +28,7 @@ namespace zorv {
 class GBotao;
 class GDataBase;
 class GErro;
+class FormataCampos;
 class cTooltips;
 class frmGauge;
 
@@ -147,7 +148,9 @@ public:
     std::array<QLineEdit*, 4> txtCampo{};
     QPlainTextEdit* txtCriterio = nullptr;
     QScrollBar* scrVtxtCampo1 = nullptr;
-    QToolButton* bottxtCampo2 = nullptr;
+    GBotao* bottxtCampo2 = nullptr;
+    // The format field's controller: its list of formats.
+    FormataCampos* vgFcCampo2 = nullptr;
     QToolButton* bottxtCampo3 = nullptr;
     std::array<QLabel*, 5> Label{};
     GBotao* botConfImp = nullptr;

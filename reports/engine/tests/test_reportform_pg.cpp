@@ -19,16 +19,18 @@
 #include "CaixaMensagem.h"
 #include "Contexto.h"
 #include "DBox.h"
+#include "FormataCampos.h"
 #include "GBotao.h"
 #include "Janelas.h"
 #include "ReceptorEmailTeste.h"
 #include "RecordsetTeste.h"
-#include "RoteiroModal.h"
 #include "Recursos.h"
 #include "RelatorioListagemTeste.h"
 #include "ReportEngine.h"
+#include "RoteiroModal.h"
 #include "Twips.h"
 #include "Win1252.h"
+#include "frmGMCale.h"
 #include "frmGauge.h"
 #include "frmMsgErros.h"
 
@@ -99,6 +101,12 @@ protected:
         return std::make_unique<RelatorioListagemTeste>(&b->Banco(), colunaExtra, desenhaNada);
     }
     static void Destino(ReportForm& f, int destino) { f.opcFrame0Cp[destino]->click(); }
+    // A click as the pointer gives it: an option on its mark, anything else in its middle.
+    static void Clica(QWidget* w) {
+        const QPoint ponto = qobject_cast<QRadioButton*>(w) ? QPoint(6, w->height() / 2) : w->rect().center();
+        QTest::mouseClick(w, Qt::LeftButton, {}, ponto);
+        QApplication::processEvents();
+    }
     static void Paginas(ReportForm& f, const QString& texto) {
         f.opcFrame1Cp[1]->click();
         f.txtCampo[0]->setText(texto);
@@ -361,10 +369,6 @@ TEST_P(Relatorio, PreviaFicaNaFrenteDepoisDeImprimir) {
 TEST_P(Relatorio, TextoSemImpressoraNoArquivoNomeado) {
     QString nomeado;
     DefinePerguntaArquivoPdf([&](const QString&) { return nomeado; });
-    const auto clica = [](QWidget* w) {
-        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-        QApplication::processEvents();
-    };
     enum Origem { Opcoes, PreviaTudo, PreviaFolha };
     const struct {
         Origem origem;
@@ -385,14 +389,14 @@ TEST_P(Relatorio, TextoSemImpressoraNoArquivoNomeado) {
         nomeado = b->Casa().Dir() + QString::fromUtf8(c.arquivo);
         auto f = Novo();
         f->show();
-        clica(f->opcFrame3Cp[1]);
+        Clica(f->opcFrame3Cp[1]);
         if (c.origem == Opcoes) {
-            clica(f->opcFrame0Cp[DestImpressora]);
-            clica(f->botOk);
+            Clica(f->opcFrame0Cp[DestImpressora]);
+            Clica(f->botOk);
         } else {
-            clica(f->botOk);
+            Clica(f->botOk);
             ASSERT_TRUE(f->vgFP()->isVisible());
-            clica(c.origem == PreviaTudo ? f->vgFP()->botImprime : f->vgFP()->botImpFolha);
+            Clica(c.origem == PreviaTudo ? f->vgFP()->botImprime : f->vgFP()->botImpFolha);
         }
         if (c.linhas.isEmpty()) {
             ASSERT_EQ(erros.size(), 1);
@@ -450,6 +454,59 @@ TEST_P(Relatorio, PreviaNaFrenteDepoisDoDialogoDeArquivo) {
         EXPECT_TRUE(previa->isVisible());
         EXPECT_EQ(QApplication::activeWindow(), previa);
     }
+}
+
+// The output file and format as a person gives them, keys going to the focused field: F4
+// opens the format list and the arrows move through it (in the list and on the field), the
+// file name typed is the one OK writes.
+TEST_P(Relatorio, FormatoPeloTecladoEArquivoDigitado) {
+    auto f = Novo();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    const auto tecla = [&f](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        // Offscreen no window manager gives the window its activation back when the list
+        // closes; a person's next key finds it active.
+        if (!QApplication::activeWindow()) QApplication::setActiveWindow(f.get());
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        QTest::keyClick(foco, k, m);
+        QApplication::processEvents();
+    };
+    Clica(f->opcFrame0Cp[DestArquivo]);
+    Clica(f->txtCampo[2]);
+    ASSERT_EQ(QApplication::focusWidget(), f->txtCampo[2]);
+    EXPECT_EQ(f->txtCampo[2]->text(), QStringLiteral("Html"));
+    const struct {
+        const char* nome;
+        QList<Qt::Key> teclas;
+        const char* formato;
+        bool listaAberta; // after the keys
+    } casos[] = {
+        {"F4 abre a lista", {Qt::Key_F4}, "Html", true},
+        {"setas e Enter na lista", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, "Texto (ASCII)", false},
+        {"seta abaixo no campo", {Qt::Key_Down, Qt::Key_Down}, "Jpg", false},
+        {"seta acima no campo", {Qt::Key_Up, Qt::Key_Up}, "Texto (ASCII)", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (Qt::Key k : c.teclas)
+            tecla(k);
+        EXPECT_EQ(f->txtCampo[2]->text(), QString::fromUtf8(c.formato));
+        frmGMCale* lista = f->vgFcCampo2->vgfrmGMCale();
+        EXPECT_EQ(lista && lista->isVisible(), c.listaAberta);
+    }
+    const QString arquivo = b->Casa().Dir() + QStringLiteral("digitado.txt");
+    if (!QApplication::activeWindow()) QApplication::setActiveWindow(f.get());
+    Clica(f->txtCampo[3]);
+    ASSERT_EQ(QApplication::focusWidget(), f->txtCampo[3]);
+    tecla(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), arquivo);
+    EXPECT_EQ(f->txtCampo[3]->text(), arquivo);
+    Clica(f->botOk);
+    EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
+    QFile lido(arquivo);
+    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(DeWin1252(lido.readAll()).contains(QStringLiteral("PEÇA 100")));
 }
 
 TEST_P(Relatorio, CopiasPelaImpressoraOuPorRepeticao) {

@@ -294,7 +294,11 @@ TEST_P(TextoInteiro, TextoSemImpressoraTemCadaLinhaDaExportacao) {
         ++perguntas;
         return arquivo;
     });
-    const auto clica = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); };
+    // A click as the pointer gives it: an option on its mark, a button in its middle.
+    const auto clica = [](QWidget* w) {
+        const QPoint ponto = qobject_cast<QRadioButton*>(w) ? QPoint(6, w->height() / 2) : w->rect().center();
+        QTest::mouseClick(w, Qt::LeftButton, {}, ponto);
+    };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         BaseNova(c.prepara);
