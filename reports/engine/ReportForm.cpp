@@ -70,7 +70,7 @@ ReportForm::ReportForm(int recursoBase, int formId, QWidget* parent)
 }
 
 ReportForm::~ReportForm() {
-    if (vgFcCampo2) vgFcCampo2->Finalize();
+    if (fcFormato_) fcFormato_->Finalize();
     if (fp_) {
         fp_->vgFormRel = nullptr;
         delete fp_.data();
@@ -154,11 +154,11 @@ void ReportForm::CriaControles() {
     bottxtCampo2->setGeometry(Tw(5355, 480, 255, 255));
     bottxtCampo2->SetPicture(GFigura::DeRecurso(3));
     bottxtCampo2->ModoExecucao();
-    vgFcCampo2 = new FormataCampos(this);
-    vgFcCampo2->SetCtPri(txtCampo[2]);
-    vgFcCampo2->SetCtBot(2, bottxtCampo2);
-    vgFcCampo2->SetDataType(FormataCampos::Texto);
-    vgFcCampo2->SetListFields(kListaFormatos);
+    fcFormato_ = new FormataCampos(this);
+    fcFormato_->SetCtPri(txtCampo[2]);
+    fcFormato_->SetCtBot(2, bottxtCampo2);
+    fcFormato_->SetDataType(FormataCampos::Texto);
+    fcFormato_->SetListFields(kListaFormatos);
     bottxtCampo3 = new QToolButton(painel0_);
     bottxtCampo3->setObjectName(QStringLiteral("bottxtCampo3"));
     bottxtCampo3->setGeometry(Tw(5355, 1395, 255, 255));

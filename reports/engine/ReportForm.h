@@ -149,8 +149,6 @@ public:
     QPlainTextEdit* txtCriterio = nullptr;
     QScrollBar* scrVtxtCampo1 = nullptr;
     GBotao* bottxtCampo2 = nullptr;
-    // The format field's controller: its list of formats.
-    FormataCampos* vgFcCampo2 = nullptr;
     QToolButton* bottxtCampo3 = nullptr;
     std::array<QLabel*, 5> Label{};
     GBotao* botConfImp = nullptr;
@@ -309,6 +307,8 @@ private:
     // The window's own fields joined by LigaCampoProprio, with their numbers.
     QHash<QObject*, int> camposProprios_;
     std::unique_ptr<QTemporaryDir> pastaEmail_;
+    // The format field's controller: its list of formats.
+    FormataCampos* fcFormato_ = nullptr;
     double larguraTw_ = 0, alturaTw_ = 0;
 };
 

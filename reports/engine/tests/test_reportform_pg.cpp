@@ -492,8 +492,10 @@ TEST_P(Relatorio, FormatoPeloTecladoEArquivoDigitado) {
         for (Qt::Key k : c.teclas)
             tecla(k);
         EXPECT_EQ(f->txtCampo[2]->text(), QString::fromUtf8(c.formato));
-        frmGMCale* lista = f->vgFcCampo2->vgfrmGMCale();
-        EXPECT_EQ(lista && lista->isVisible(), c.listaAberta);
+        bool listaAberta = false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            listaAberta = listaAberta || (qobject_cast<frmGMCale*>(w) && w->isVisible());
+        EXPECT_EQ(listaAberta, c.listaAberta);
     }
     const QString arquivo = b->Casa().Dir() + QStringLiteral("digitado.txt");
     if (!QApplication::activeWindow()) QApplication::setActiveWindow(f.get());
