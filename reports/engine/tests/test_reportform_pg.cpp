@@ -107,6 +107,15 @@ protected:
         QTest::mouseClick(w, Qt::LeftButton, {}, ponto);
         QApplication::processEvents();
     }
+    // The report run to its preview, which is then the active window, as a person has it.
+    static frmPreview* AbrePrevia(ReportForm& f) {
+        f.show();
+        QApplication::setActiveWindow(&f);
+        Clica(f.botOk);
+        frmPreview* previa = f.vgFP();
+        if (previa->isVisible()) QApplication::setActiveWindow(previa);
+        return previa;
+    }
     static void Paginas(ReportForm& f, const QString& texto) {
         f.opcFrame1Cp[1]->click();
         f.txtCampo[0]->setText(texto);
@@ -347,12 +356,8 @@ TEST_P(Relatorio, OkDeNovoLeOsDadosComoEstaoAgora) {
 
 TEST_P(Relatorio, PreviaFicaNaFrenteDepoisDeImprimir) {
     auto f = Novo();
-    f->show();
-    QApplication::setActiveWindow(f.get());
-    QTest::mouseClick(f->botOk, Qt::LeftButton, {}, f->botOk->rect().center());
-    frmPreview* previa = f->vgFP();
+    frmPreview* previa = AbrePrevia(*f);
     ASSERT_TRUE(previa->isVisible());
-    QApplication::setActiveWindow(previa);
     for (GBotao* botao : {previa->botImpFolha, previa->botImprime}) {
         QFile::remove(pdf);
         QTest::mouseClick(botao, Qt::LeftButton, {}, botao->rect().center());
@@ -422,12 +427,8 @@ TEST_P(Relatorio, TextoSemImpressoraNoArquivoNomeado) {
 // the front back to the preview, whether a name was given or the dialog was cancelled.
 TEST_P(Relatorio, PreviaNaFrenteDepoisDoDialogoDeArquivo) {
     auto f = Novo();
-    f->show();
-    QApplication::setActiveWindow(f.get());
-    QTest::mouseClick(f->botOk, Qt::LeftButton, {}, f->botOk->rect().center());
-    frmPreview* previa = f->vgFP();
+    frmPreview* previa = AbrePrevia(*f);
     ASSERT_TRUE(previa->isVisible());
-    QApplication::setActiveWindow(previa);
     const struct {
         const char* nome; // none: the dialog is cancelled
     } casos[] = {{"dialogo.pdf"}, {nullptr}};
