@@ -46,6 +46,8 @@ const QString kListaFormatos =
 const QStringList kExtensoes = {QStringLiteral("html"), QStringLiteral("txt"), QStringLiteral("docx"),
                                 QStringLiteral("jpg"),  QStringLiteral("gif"), QStringLiteral("bmp")};
 
+constexpr int kTextoFormatoVazio = 26701;
+
 QRect Tw(int x, int y, int w, int h) { return RetanguloEmPixels(QRect(x, y, w, h)); }
 
 // A resource text, or the design caption when the resource file has none.
@@ -463,6 +465,11 @@ QString ReportForm::Executar(const QString& vgOq) {
             if ((destino_ == DestArquivo || destino_ == DestCorreio) && Vazio(arquivo_)) {
                 txtCampo[3]->setFocus();
                 return QStringLiteral("Nome do arquivo não pode ser vazio!");
+            }
+            // Without a format a run to a file would write nothing and say nothing.
+            if (destino_ == DestArquivo && formato_ < 0) {
+                txtCampo[2]->setFocus();
+                return CarregaResString(kTextoFormatoVazio);
             }
         } else if (vgOq == QLatin1String("4")) {
             LeControles();

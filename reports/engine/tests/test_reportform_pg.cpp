@@ -512,6 +512,26 @@ TEST_P(Relatorio, FormatoPeloTecladoEArquivoDigitado) {
     EXPECT_TRUE(DeWin1252(lido.readAll()).contains(QStringLiteral("PEÇA 100")));
 }
 
+// A run to a file whose format was never chosen says so, with the focus on the format, and
+// writes nothing (it ran silently into no file before).
+TEST_P(Relatorio, ArquivoSemFormatoDizPorque) {
+    auto f = Novo();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    Clica(f->opcFrame0Cp[DestArquivo]);
+    const QString arquivo = b->Casa().Dir() + QStringLiteral("sem formato.txt");
+    Clica(f->txtCampo[3]);
+    ASSERT_EQ(QApplication::focusWidget(), f->txtCampo[3]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), arquivo);
+    ASSERT_TRUE(f->txtCampo[2]->text().isEmpty());
+    Clica(f->botOk);
+    ASSERT_FALSE(CarregaResString(26701).isEmpty());
+    EXPECT_EQ(caixas, QStringList(CarregaResString(26701)));
+    EXPECT_EQ(QApplication::focusWidget(), f->txtCampo[2]);
+    EXPECT_FALSE(QFile::exists(arquivo));
+}
+
 TEST_P(Relatorio, CopiasPelaImpressoraOuPorRepeticao) {
     auto f = Novo();
     Destino(*f, DestImpressora);
