@@ -40,6 +40,13 @@ QWidget* Dono() {
     return ctx().shell ? ctx().shell->JanelaPrincipal() : nullptr;
 }
 
+// The window a print was asked from (a preview, say), so that its file dialog and messages
+// hand the front back to it when they close; the main window when none is active.
+QWidget* DonoDoTrabalho() {
+    QWidget* ativa = QApplication::activeWindow();
+    return ativa ? ativa : Dono();
+}
+
 bool EhJanelaPrincipal(QWidget* w) {
     if (ctx().shell && ctx().shell->JanelaPrincipal() == w) return true;
     auto* principal = qobject_cast<QMainWindow*>(w);
@@ -90,6 +97,7 @@ RelogioEspera* g_relogio = nullptr;
 
 constexpr int kTextoImpressaoPdf = 1086;
 constexpr int kTituloArquivoPdf = 1087;
+constexpr int kTituloArquivoTexto = 26700;
 constexpr int kTituloConfiguraImpressora = 26504;
 constexpr int kBotaoConfiguraImpressora = 26505;
 
@@ -229,10 +237,10 @@ void ConfiguraImpressora() {
     CaixaMensagem(CarregaResString(kTextoImpressaoPdf), CAIXA_INFORMACAO);
 }
 
-TrabalhoImpressao::TrabalhoImpressao(const QString& titulo) {
+TrabalhoImpressao::TrabalhoImpressao(const QString& titulo, bool texto) {
     QPrinter& impressora = ImpressoraPrograma();
     if (impressora.outputFormat() == QPrinter::PdfFormat && impressora.outputFileName().isEmpty() &&
-        !PerguntaArquivo(titulo)) {
+        !PerguntaArquivo(titulo, texto)) {
         iniciado_ = false;
         return;
     }
@@ -241,20 +249,25 @@ TrabalhoImpressao::TrabalhoImpressao(const QString& titulo) {
     const QString recusa = RecusaGravacao(impressora.outputFileName());
     if (recusa.isEmpty()) return;
     iniciado_ = false;
-    CaixaMensagem(recusa, CAIXA_EXCLAMACAO, {}, Dono());
+    CaixaMensagem(recusa, CAIXA_EXCLAMACAO, {}, DonoDoTrabalho());
 }
 
-bool TrabalhoImpressao::PerguntaArquivo(const QString& titulo) {
+bool TrabalhoImpressao::PerguntaArquivo(const QString& titulo, bool texto) {
     QString nome = titulo.trimmed();
     nome.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
     if (nome.isEmpty()) nome = QStringLiteral("ZORV");
     const QString pasta = ctx().g_dir_app.isEmpty() ? QDir::homePath() + u'/' : ctx().g_dir_app;
     const QString sugestao = pasta + nome + QStringLiteral(".pdf");
-    arquivo_ = PerguntaPdf() ? PerguntaPdf()(sugestao)
-                             : DialogoArquivo::Grava(Dono(), CarregaResString(kTituloArquivoPdf), sugestao,
-                                                     QStringLiteral("PDF (*.pdf)"));
+    arquivo_ =
+        PerguntaPdf()
+            ? PerguntaPdf()(sugestao)
+            : DialogoArquivo::Grava(
+                  DonoDoTrabalho(), CarregaResString(texto ? kTituloArquivoTexto : kTituloArquivoPdf), sugestao,
+                  texto ? QStringLiteral("PDF (*.pdf);;Texto (*.txt)") : QStringLiteral("PDF (*.pdf)"));
     if (arquivo_.isEmpty()) return false;
-    if (!arquivo_.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) arquivo_ += QStringLiteral(".pdf");
+    const bool emTexto = texto && arquivo_.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
+    if (!emTexto && !arquivo_.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        arquivo_ += QStringLiteral(".pdf");
     ImpressoraPrograma().setOutputFileName(arquivo_);
     return true;
 }

@@ -44,10 +44,12 @@ bool TemImpressora();
 // One job on the program's printer, from its start to its end. A PDF printer without a file
 // asks for one (the job's caption suggests it) and forgets it again when the job ends, so the
 // next job asks anew; `Iniciado` is false when the user named none, or when the file to print
-// to is one of the live database (the user is told why).
+// to is one of the live database (the user is told why). The dialog and the messages stand
+// over the window the print was asked from. A job of text pages (`texto`) may also be named a
+// plain text file (.txt).
 class TrabalhoImpressao {
 public:
-    explicit TrabalhoImpressao(const QString& titulo);
+    explicit TrabalhoImpressao(const QString& titulo, bool texto = false);
     ~TrabalhoImpressao();
     TrabalhoImpressao(const TrabalhoImpressao&) = delete;
     TrabalhoImpressao& operator=(const TrabalhoImpressao&) = delete;
@@ -56,7 +58,7 @@ public:
 
 private:
     // Asks the PDF file's name and gives it to the printer; false when the user named none.
-    bool PerguntaArquivo(const QString& titulo);
+    bool PerguntaArquivo(const QString& titulo, bool texto);
 
     bool iniciado_ = true;
     QString arquivo_; // the PDF file this job named, empty when the printer had its own

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "GBotao.h"
 #include "GErro.h"
 #include "GRecordSet.h"
 #include "Recursos.h"

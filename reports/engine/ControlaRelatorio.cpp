@@ -146,7 +146,9 @@ void ReportEngine::InicioRel(Elemento& e) {
     s.linhasPagina.clear();
     s.regrasPagina.clear();
     s.dono = e.saida;
-    if (e.exporta == kExportaHtml || e.exporta == kExportaTexto) {
+    // A text print without a printer takes the text export's pages, and no file of its own.
+    const bool paginasEntregues = e.exporta == kExportaTexto && e.saida->PaginaDeTexto;
+    if ((e.exporta == kExportaHtml || e.exporta == kExportaTexto) && !paginasEntregues) {
         if (s.destino.isEmpty()) {
             s.destino = ctx().g_dir_app + QStringLiteral("ExpTemp.") +
                         (e.exporta == kExportaHtml ? QStringLiteral("html") : QStringLiteral("txt"));
@@ -263,7 +265,9 @@ void ReportEngine::Pagina(Elemento& e) {
 void ReportEngine::GravaPagina(Elemento& e) {
     EstadoExportacao& s = estado_;
     AssentaRegras();
-    if (e.exporta == kExportaTexto) {
+    if (e.exporta == kExportaTexto && e.saida->PaginaDeTexto) {
+        e.saida->PaginaDeTexto(s.linhasPagina.mid(1, s.linhasPorPagina), s.colunasPorPagina);
+    } else if (e.exporta == kExportaTexto) {
         for (int i = 1; i <= s.linhasPorPagina && i < s.linhasPagina.size(); ++i)
             Escreve(SemBrancosFinais(s.linhasPagina[i]));
         Escreve(QString());

@@ -62,6 +62,7 @@ public:
     // Where "Texto" pages sent to the printer go; empty puts the CUPS queue back.
     using FabricaImpressoraTexto = std::function<std::unique_ptr<RawPrintSink>()>;
     void DefineImpressoraTexto(FabricaImpressoraTexto fabrica) { fabricaTexto_ = std::move(fabrica); }
+    bool ImpressoraTextoDefinida() const { return bool(fabricaTexto_); }
 
     // Sees every element and command the engine receives, before it is drawn; null stops it.
     // Tests read a report's element stream through it.

@@ -7,34 +7,35 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QMenu>
-#include <QRegularExpression>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QToolButton>
 
 #include "CaixaMensagem.h"
-#include "RecursosFigura.h"
-#include <QComboBox>
 #include "ConexaoAplicacao.h"
 #include "Contexto.h"
-#include "GDataBase.h"
 #include "DBox.h"
+#include "FormataCampos.h"
 #include "GBotao.h"
+#include "GDataBase.h"
 #include "GErro.h"
+#include "GFigura.h"
 #include "Janelas.h"
 #include "Numeros.h"
 #include "Recursos.h"
+#include "RecursosFigura.h"
 #include "ServicosShell.h"
+#include "TamanhoForm.h"
 #include "Twips.h"
 #include "cCommonDialog.h"
 #include "cTooltips.h"
-#include "TamanhoForm.h"
 #include "frmFiltra.h"
 #include "frmGauge.h"
+#include <QComboBox>
 
 namespace zorv {
 
@@ -44,6 +45,8 @@ const QString kListaFormatos =
     QStringLiteral("Html|Texto (ASCII)|Microsoft Word (Docx)|Jpg|Gif|Bitmap (Bmp)");
 const QStringList kExtensoes = {QStringLiteral("html"), QStringLiteral("txt"), QStringLiteral("docx"),
                                 QStringLiteral("jpg"),  QStringLiteral("gif"), QStringLiteral("bmp")};
+
+constexpr int kTextoFormatoVazio = 26701;
 
 QRect Tw(int x, int y, int w, int h) { return RetanguloEmPixels(QRect(x, y, w, h)); }
 
@@ -69,6 +72,7 @@ ReportForm::ReportForm(int recursoBase, int formId, QWidget* parent)
 }
 
 ReportForm::~ReportForm() {
+    if (fcFormato_) fcFormato_->Finalize();
     if (fp_) {
         fp_->vgFormRel = nullptr;
         delete fp_.data();
@@ -143,22 +147,20 @@ void ReportForm::CriaControles() {
         if (txtCampo[1]->text() != QString::number(v)) txtCampo[1]->setText(QString::number(v));
     });
     txtCampo[2]->setGeometry(Tw(2325, 480, 3030, 255));
-    txtCampo[2]->setReadOnly(true);
     txtCampo[3]->setGeometry(Tw(2325, 1395, 3030, 255));
     txtCampo[3]->setMaxLength(254);
-    bottxtCampo2 = new QToolButton(painel0_);
+    // The format is a value-list field: its button and F4 open the list, the arrows step
+    // through it, typing finds a format.
+    bottxtCampo2 = new GBotao(painel0_);
     bottxtCampo2->setObjectName(QStringLiteral("bottxtCampo2"));
     bottxtCampo2->setGeometry(Tw(5355, 480, 255, 255));
-    bottxtCampo2->setIcon(QIcon(CarregaResPicture(3)));
-    bottxtCampo2->setText(QStringLiteral("▼"));
-    connect(bottxtCampo2, &QToolButton::clicked, this, [this] {
-        txtCampo[2]->setFocus();
-        QMenu menu(this);
-        const QStringList itens = kListaFormatos.split(QLatin1Char('|'));
-        for (int i = 0; i < itens.size(); ++i)
-            menu.addAction(itens[i], this, [this, i, itens] { txtCampo[2]->setText(itens[i]); });
-        menu.exec(txtCampo[2]->mapToGlobal(QPoint(0, txtCampo[2]->height())));
-    });
+    bottxtCampo2->SetPicture(GFigura::DeRecurso(3));
+    bottxtCampo2->ModoExecucao();
+    fcFormato_ = new FormataCampos(this);
+    fcFormato_->SetCtPri(txtCampo[2]);
+    fcFormato_->SetCtBot(2, bottxtCampo2);
+    fcFormato_->SetDataType(FormataCampos::Texto);
+    fcFormato_->SetListFields(kListaFormatos);
     bottxtCampo3 = new QToolButton(painel0_);
     bottxtCampo3->setObjectName(QStringLiteral("bottxtCampo3"));
     bottxtCampo3->setGeometry(Tw(5355, 1395, 255, 255));
@@ -363,6 +365,7 @@ void ReportForm::HabilitaControles() {
     Label[0]->setEnabled(arquivo);
     txtCampo[2]->setEnabled(arquivo);
     bottxtCampo2->setEnabled(arquivo);
+    bottxtCampo2->SetEnabled(arquivo);
     Label[1]->setEnabled(arquivo);
     txtCampo[3]->setEnabled(arquivo);
     bottxtCampo3->setEnabled(arquivo);
@@ -462,6 +465,11 @@ QString ReportForm::Executar(const QString& vgOq) {
             if ((destino_ == DestArquivo || destino_ == DestCorreio) && Vazio(arquivo_)) {
                 txtCampo[3]->setFocus();
                 return QStringLiteral("Nome do arquivo não pode ser vazio!");
+            }
+            // Without a format a run to a file would write nothing and say nothing.
+            if (destino_ == DestArquivo && formato_ < 0) {
+                txtCampo[2]->setFocus();
+                return CarregaResString(kTextoFormatoVazio);
             }
         } else if (vgOq == QLatin1String("4")) {
             LeControles();

@@ -28,6 +28,7 @@ namespace zorv {
 class GBotao;
 class GDataBase;
 class GErro;
+class FormataCampos;
 class cTooltips;
 class frmGauge;
 
@@ -84,6 +85,7 @@ public:
                               const QString& vgArqDestino = QString(), bool vgEnviaEMail = false) override;
     QString EnviaEMailRel() override;
     ArquivosEmail TomaArquivosEmail() override;
+    void MostraErroExecucao(const QString& resultado) override;
     short vgCancelou() const override { return cancelou_; }
     QString vgArqExportados() const override { return arqExportados_; }
     bool vgVisivel() const override { return visivel_; }
@@ -146,7 +148,7 @@ public:
     std::array<QLineEdit*, 4> txtCampo{};
     QPlainTextEdit* txtCriterio = nullptr;
     QScrollBar* scrVtxtCampo1 = nullptr;
-    QToolButton* bottxtCampo2 = nullptr;
+    GBotao* bottxtCampo2 = nullptr;
     QToolButton* bottxtCampo3 = nullptr;
     std::array<QLabel*, 5> Label{};
     GBotao* botConfImp = nullptr;
@@ -270,8 +272,9 @@ private:
     void ProgressoRegistro();
     QString ExecutaPreview(int codigo);
     QString ExecutaDocumento(int codigo, int copias);
-    void MostraErroExecucao(const QString& resultado);
     void MostraPreview();
+    // After a print from the preview, the preview is again the window in front.
+    void TrazPreviewParaFrente(bool aposPreview);
     void MostraErroCarga(const GErro& erro);
     // Esc and the cancel button: the window closes (with its frame in the main window).
     void FechaJanela();
@@ -304,6 +307,8 @@ private:
     // The window's own fields joined by LigaCampoProprio, with their numbers.
     QHash<QObject*, int> camposProprios_;
     std::unique_ptr<QTemporaryDir> pastaEmail_;
+    // The format field's controller: its list of formats.
+    FormataCampos* fcFormato_ = nullptr;
     double larguraTw_ = 0, alturaTw_ = 0;
 };
 

@@ -11,9 +11,10 @@
 #include "CaixaMensagem.h"
 #include "ClausulasSQL.h"
 #include "ConexaoAplicacao.h"
-#include "GDataBase.h"
 #include "GBotao.h"
+#include "GDataBase.h"
 #include "GErro.h"
+#include "ImpressaoTextoArquivo.h"
 #include "Janelas.h"
 #include "LinguagemRelatorio.h"
 #include "Recursos.h"
@@ -69,7 +70,17 @@ struct ReportForm::Corrida {
     bool doComeco = false;    // the call began at the first row
     bool paraBusca = false;   // the preview's stop button ended the search
     QString erro;             // the last error met
+    // A "Texto" print where the printer writes a file: the file the pages go to.
+    std::unique_ptr<ImpressaoTextoArquivo> textoArquivo;
 };
+
+void ReportForm::TrazPreviewParaFrente(bool aposPreview) {
+    // Printed from the preview: the preview stays in front, where the user left it, rather
+    // than the main window that the file dialog or the gauge hands the activation to.
+    if (!aposPreview || !fp_->isVisible()) return;
+    fp_->raise();
+    fp_->activateWindow();
+}
 
 long ReportForm::PaginaAtual() const { return fp_ ? fp_->vgContaPg : 0; }
 
@@ -451,13 +462,17 @@ QString ReportForm::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int
     cancelou_ = kFalso;
     Corrida c;
     c.ehImpressora = vgObSaida == SaidaRelatorio::Impressora;
+    const bool aposPreview = c.ehImpressora && fp_->vgContaPg >= 1;
     std::optional<TrabalhoImpressao> trabalho;
     if (c.ehImpressora) {
-        trabalho.emplace(windowTitle());
-        if (!trabalho->Iniciado()) return {};
+        // "Texto" pages may go to a plain text file as well as to a PDF.
+        trabalho.emplace(windowTitle(), tipoImpressao_ == kImpressaoTexto);
+        if (!trabalho->Iniciado()) {
+            TrazPreviewParaFrente(aposPreview);
+            return {};
+        }
     }
     if (vgNumPg == PgAtual) vgNumPg = int(fp_->vgContaPg);
-    const bool aposPreview = c.ehImpressora && fp_->vgContaPg >= 1;
     const bool primeira = vgNumPg == PgTodas && !aposPreview;
     DataImpressao = Agora();
     if (primeira) {
@@ -493,7 +508,22 @@ QString ReportForm::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int
             if (impressora.supportsMultipleCopies()) impressora.setCopyCount(copias_);
             else repeticoes = copias_;
         }
-        c.impressora = ReportSurface::Impressora(impressora);
+        if (c.tipo == kImpressaoTexto && impressora.outputFormat() == QPrinter::PdfFormat &&
+            !MotorRelatorio().ImpressoraTextoDefinida()) {
+            // No printer: the text pages go whole to the file the job named. No printer's line
+            // pitch binds a file, so they are the text export's pages, made as the export makes
+            // them (texts measured in the report's fonts, so none is shortened) on a page picture.
+            c.textoArquivo = std::make_unique<ImpressaoTextoArquivo>(impressora.outputFileName(),
+                                                                     impressora.pageLayout(), windowTitle());
+            c.exporta = kExportaTexto;
+            c.tipo = kImpressaoGrafico;
+            c.impressora = ReportSurface::Pagina(LarguraPaginaMm(), AlturaPaginaMm());
+            c.impressora->PaginaDeTexto = [&c](const QStringList& linhas, int colunas) {
+                c.textoArquivo->Pagina(linhas, colunas);
+            };
+        } else {
+            c.impressora = ReportSurface::Impressora(impressora);
+        }
         c.saida = c.impressora.get();
     } else {
         c.saida = fp_->picAux();
@@ -514,7 +544,7 @@ QString ReportForm::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int
     const bool paisagem = LarguraPaginaMm() > AlturaPaginaMm();
     Comando(QStringLiteral("INICIOREL"),
             {{QStringLiteral("TITULO"), windowTitle()},
-             {QStringLiteral("CABECALHO"), QStringLiteral("-1")},
+             {QStringLiteral("CABECALHO"), c.textoArquivo ? QStringLiteral("0") : QStringLiteral("-1")},
              {QStringLiteral("DESTINO"), vgArqDestino},
              {QStringLiteral("FUNDO"), QStringLiteral("16750950")},
              {QStringLiteral("ALTURA"), NumeroComando(alturaTw_)},
@@ -551,8 +581,16 @@ QString ReportForm::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int
     Comando(QStringLiteral("FIMREL"), {});
     if (c.ehImpressora) {
         c.impressora->Termina();
-        // A file printer cannot take a job back: the killed job's file goes.
-        if (c.cancelou && !impressora.outputFileName().isEmpty()) QFile::remove(impressora.outputFileName());
+        if (c.textoArquivo) {
+            // A print that was not made whole leaves no file.
+            if (c.cancelou || c.saida->FalhaNumero != 0)
+                c.textoArquivo->Cancela();
+            else if (!c.textoArquivo->Termina())
+                c.saida->RegistraFalha(kErroArquivoExportacao, c.textoArquivo->Erro());
+        } else if (c.cancelou && !impressora.outputFileName().isEmpty()) {
+            // A file printer cannot take a job back: the killed job's file goes.
+            QFile::remove(impressora.outputFileName());
+        }
         impressora.setPageLayout(layoutAntes);
         impressora.setCopyCount(copiasAntes);
     }
@@ -563,12 +601,7 @@ QString ReportForm::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int
         vgFG->Fecha();
         delete vgFG.data();
     }
-    // Printed from the preview: the preview stays in front, where the user left it, rather
-    // than the main window the gauge's owner hands the activation to.
-    if (aposPreview && fp_->isVisible()) {
-        fp_->raise();
-        fp_->activateWindow();
-    }
+    TrazPreviewParaFrente(aposPreview);
     corrida_ = nullptr;
     c.impressora.reset();
     return resultado;

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -73,6 +74,9 @@ public:
 
     // The report window's progress window; may be null.
     QPointer<frmGauge> vgFG;
+    // Where the pages of a text export go instead of its file (a "Texto" print whose printer
+    // writes a file): each page's lines and its width in characters.
+    std::function<void(const QStringList& linhas, int colunas)> PaginaDeTexto;
     // The list of files an export wrote for e-mail ("path|" each), set at the end of an export.
     QString vgArqExportados;
     // The first failure of a run: its number (0 when none) and text.

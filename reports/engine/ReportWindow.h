@@ -55,6 +55,9 @@ public:
     // folder). A folder never taken goes at the next sending or when the window closes.
     virtual ArquivosEmail TomaArquivosEmail() = 0;
 
+    // Tells the user why a run failed: `resultado` as ProssegueExecucao answered it.
+    virtual void MostraErroExecucao(const QString& resultado) = 0;
+
     // True (-1) when the last run was cancelled from its progress window.
     virtual short vgCancelou() const = 0;
     // The paths written by the last export with e-mail on, each followed by "|".

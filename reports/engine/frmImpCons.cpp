@@ -49,6 +49,7 @@ namespace {
 const QString kFormatos = QStringLiteral("Html|Texto (ASCII)|Microsoft Word (Docx)|Jpg|Gif|Bitmap (Bmp)");
 const char* const kExtensoesImpCons[] = {"html", "txt", "docx", "jpg", "gif", "bmp"};
 constexpr int kFiguraLista = 3;
+constexpr int kTextoFormatoVazioImpCons = 26701;
 constexpr int kBotaoLista = 2;
 
 QRect TwImpCons(int x, int y, int w, int h) {
@@ -435,6 +436,11 @@ QString frmImpCons::Executar(const QString& vgOq) {
         if ((destino_ == DestArquivo || destino_ == DestEmail) && Vazio(arquivo_)) {
             txtCp[1]->setFocus();
             return QStringLiteral("Nome do arquivo não pode ser vazio!");
+        }
+        // Without a format a run to a file would write nothing and say nothing.
+        if (destino_ == DestArquivo && formato_ < 0) {
+            txtCp[0]->setFocus();
+            return Res(kTextoFormatoVazioImpCons);
         }
     } else if (vgOq == QLatin1String("4")) {
         lstTotal->clear();

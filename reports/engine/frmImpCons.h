@@ -64,6 +64,7 @@ public:
                               const QString& vgArqDestino = QString(), bool vgEnviaEMail = false) override;
     QString EnviaEMailRel() override;
     ArquivosEmail TomaArquivosEmail() override;
+    void MostraErroExecucao(const QString& resultado) override;
     short vgCancelou() const override { return vgCancelou_ ? kVerdadeiro : kFalso; }
     QString vgArqExportados() const override { return vgArqExportados_; }
     bool vgVisivel() const override { return vgVisivel_; }

@@ -41,17 +41,6 @@ QString NumImpConsExecucao(double v) {
     return t;
 }
 
-// The run's text, "number - description", in the error box.
-void MostraResultado(const QString& texto) {
-    DBox& d = DBox::Instancia();
-    const int traco = texto.indexOf(QLatin1String(" - "));
-    d.NumErro(traco > 0 ? texto.left(traco).toLong() : 0);
-    d.Description = traco > 0 ? texto.mid(traco + 3) : texto;
-    d.FunctionName(QStringLiteral("botOk"));
-    d.Origem = QStringLiteral("9999 - frmImpCons");
-    d.Show();
-}
-
 } // namespace
 
 DefinicaoGrade frmImpCons::Definicao() const {
@@ -82,6 +71,17 @@ DefinicaoGrade frmImpCons::Definicao() const {
     d.data = agora.toString(QStringLiteral("dd/MM/yyyy"));
     d.hora = agora.toString(QStringLiteral("hh:mm"));
     return d;
+}
+
+// The run's text, "number - description", in the error box.
+void frmImpCons::MostraErroExecucao(const QString& resultado) {
+    DBox& d = DBox::Instancia();
+    const qsizetype traco = resultado.indexOf(QLatin1String(" - "));
+    d.NumErro(traco > 0 ? resultado.left(traco).toLong() : 0);
+    d.Description = traco > 0 ? resultado.mid(traco + 3) : resultado;
+    d.FunctionName(QStringLiteral("botOk"));
+    d.Origem = QStringLiteral("9999 - frmImpCons");
+    d.Show();
 }
 
 void frmImpCons::PreparaPreview() {
@@ -131,7 +131,7 @@ void frmImpCons::botOk_Click() {
     if (estadoExec_ == ExecSemDados) {
         CaixaMensagem(CarregaResString(92), CAIXA_EXCLAMACAO);
     } else if (estadoExec_ != ExecEmail && !resultado.isEmpty()) {
-        MostraResultado(resultado);
+        MostraErroExecucao(resultado);
     } else if (destino_ == DestJanela && estadoExec_ != ExecEmail) {
         vgFP_->vgContaPg = 1;
         vgFP_->vgPagRef = 1;

@@ -400,11 +400,18 @@ void frmPreview::botPara_Click() {
 }
 
 void frmPreview::botImprime_Click() {
-    if (vgFormRel) vgFormRel->ProssegueExecucao(SaidaRelatorio::Impressora);
+    Imprime(PgTodas);
 }
 
 void frmPreview::botImpFolha_Click() {
-    if (vgFormRel) vgFormRel->ProssegueExecucao(SaidaRelatorio::Impressora, PgAtual);
+    Imprime(PgAtual);
+}
+
+void frmPreview::Imprime(int codigo) {
+    if (!vgFormRel) return;
+    // A print that was not made is said, so no partial print is taken for the report.
+    const QString resultado = vgFormRel->ProssegueExecucao(SaidaRelatorio::Impressora, codigo);
+    if (!resultado.isEmpty() && vgFormRel) vgFormRel->MostraErroExecucao(resultado);
 }
 
 void frmPreview::Fecha() {

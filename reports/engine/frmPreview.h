@@ -130,6 +130,8 @@ private:
     void RolaH();
     void RolaV();
     void PaginaPorCodigo(int codigo);
+    // Prints all pages (PgTodas) or the page shown (PgAtual) on the program's printer.
+    void Imprime(int codigo);
     void TxtPagMudou();
     // The zoom typed or chosen, within 5 and 500.
     int ZoomDaCaixa() const;

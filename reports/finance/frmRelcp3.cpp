@@ -49,12 +49,16 @@ const ElementoLayout kContaRelcp3[] = {
     {104.49, 0, "L=52", nullptr, nullptr, "doc:Descrição da conta"},
     {159.61, 0, "L=18", "99/99/9999", nullptr, "doc:Data vencimento"},
     {194.24, 0, "L=17|JD", "9.999.999,99", nullptr, "doc:Valor"},
-    {194.6, 3.96, "L=20|JD", "9.999.999,99", nullptr, "doc:Valor pago"},
-    {97.07, 3.96, "L=20|JD", "9.999.999,99", nullptr, "doc:Juros pagos"},
-    {125.64, 3.96, "L=20|JD", "9.999.999,99", nullptr, "doc:Outras despesas"},
-    {145.74, 3.96, "L=20|JD", "9.999.999,99", nullptr, "doc:Descontos"},
-    {172.2, 3.96, "L=20|JD", "9.999.999,99", nullptr, "doc:Outros créditos"},
-    {3.17, 3.96, "L=47", nullptr, nullptr, "doc:Forma de pagamento cp"},
+};
+// The account's second line, kBaixaRelcp3 below its first.
+constexpr double kBaixaRelcp3 = 3.96;
+const ElementoLayout kBaixaContaRelcp3[] = {
+    {194.6, 0, "L=20|JD", "9.999.999,99", nullptr, "doc:Valor pago"},
+    {97.07, 0, "L=20|JD", "9.999.999,99", nullptr, "doc:Juros pagos"},
+    {125.64, 0, "L=20|JD", "9.999.999,99", nullptr, "doc:Outras despesas"},
+    {145.74, 0, "L=20|JD", "9.999.999,99", nullptr, "doc:Descontos"},
+    {172.2, 0, "L=20|JD", "9.999.999,99", nullptr, "doc:Outros créditos"},
+    {3.17, 0, "L=47", nullptr, nullptr, "doc:Forma de pagamento cp"},
 };
 const ElementoLayout kRodapeRelcp3[] = {
     {150.88, 0.52, "W=700|L=21", nullptr, "Total do dia:"},
@@ -81,7 +85,6 @@ const TabelasFinanceiras kTabelasRelcp3{.colunas = kCabecalhoRelcp3,
                                         .filtro = kFiltroRelcp3,
                                         .reguaCabecalho = 30.55,
                                         .grupo = kGrupoRelcp3,
-                                        .conta = kContaRelcp3,
                                         .fechamento = kFechamentoRelcp3};
 
 } // namespace
@@ -138,6 +141,13 @@ QVariant frmRelcp3::ChaveGrupo() {
 
 QList<QVariant> frmRelcp3::ValoresLinha() {
     return {RsPrincipal()->FieldValue(QStringLiteral("Valor pago"))};
+}
+
+void frmRelcp3::DesenhaLinhaConta(double y) {
+    DesenhaTabela(kContaRelcp3, y);
+    // A whole text line below in "Texto", where a step shorter than a line would put both
+    // lines on one, past the page's edge.
+    DesenhaTabela(kBaixaContaRelcp3, y + AjustaLinhaTexto(kBaixaRelcp3));
 }
 
 void frmRelcp3::DesenhaRodapeGrupo() {

@@ -25,6 +25,7 @@ protected:
     const TabelasFinanceiras& Tabelas() const override;
     QVariant ChaveGrupo() override;
     QList<QVariant> ValoresLinha() override;
+    void DesenhaLinhaConta(double y) override;
     void DesenhaRodapeGrupo() override;
 };
 

@@ -330,6 +330,12 @@ TEST_F(ImpCons, ArquivoVazioERecusado) {
     dialogo->txtCampo[1]->SetText(QString());
     dialogo->botOk->click();
     EXPECT_EQ(mensagens, QStringList(QStringLiteral("Nome do arquivo não pode ser vazio!")));
+    // A name without a format would write nothing: the format is asked for.
+    mensagens.clear();
+    dialogo->txtCampo[1]->SetText(Arquivo(QStringLiteral("sem formato.txt")));
+    dialogo->botOk->click();
+    EXPECT_EQ(mensagens, QStringList(CarregaResString(26701)));
+    EXPECT_FALSE(QFile::exists(Arquivo(QStringLiteral("sem formato.txt"))));
 }
 
 // A cancel from the progress window stops the rows, sets vgCancelou and leaves no document;

@@ -31,6 +31,7 @@ public:
     }
     QString EnviaEMailRel() override { return {}; }
     ArquivosEmail TomaArquivosEmail() override { return {}; }
+    void MostraErroExecucao(const QString& resultado) override { chamadas << QStringLiteral("erro:") + resultado; }
     short vgCancelou() const override { return 0; }
     QString vgArqExportados() const override { return {}; }
     bool vgVisivel() const override { return visivel; }

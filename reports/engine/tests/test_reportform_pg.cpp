@@ -4,11 +4,13 @@
 // without data, and the e-mail export handed over with its private folder.
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 #include "CaixaMensagem.h"
 #include "Contexto.h"
 #include "DBox.h"
+#include "FormataCampos.h"
 #include "GBotao.h"
 #include "Janelas.h"
 #include "ReceptorEmailTeste.h"
@@ -24,7 +27,10 @@
 #include "Recursos.h"
 #include "RelatorioListagemTeste.h"
 #include "ReportEngine.h"
+#include "RoteiroModal.h"
 #include "Twips.h"
+#include "Win1252.h"
+#include "frmGMCale.h"
 #include "frmGauge.h"
 #include "frmMsgErros.h"
 
@@ -95,6 +101,21 @@ protected:
         return std::make_unique<RelatorioListagemTeste>(&b->Banco(), colunaExtra, desenhaNada);
     }
     static void Destino(ReportForm& f, int destino) { f.opcFrame0Cp[destino]->click(); }
+    // A click as the pointer gives it: an option on its mark, anything else in its middle.
+    static void Clica(QWidget* w) {
+        const QPoint ponto = qobject_cast<QRadioButton*>(w) ? QPoint(6, w->height() / 2) : w->rect().center();
+        QTest::mouseClick(w, Qt::LeftButton, {}, ponto);
+        QApplication::processEvents();
+    }
+    // The report run to its preview, which is then the active window, as a person has it.
+    static frmPreview* AbrePrevia(ReportForm& f) {
+        f.show();
+        QApplication::setActiveWindow(&f);
+        Clica(f.botOk);
+        frmPreview* previa = f.vgFP();
+        if (previa->isVisible()) QApplication::setActiveWindow(previa);
+        return previa;
+    }
     static void Paginas(ReportForm& f, const QString& texto) {
         f.opcFrame1Cp[1]->click();
         f.txtCampo[0]->setText(texto);
@@ -335,12 +356,8 @@ TEST_P(Relatorio, OkDeNovoLeOsDadosComoEstaoAgora) {
 
 TEST_P(Relatorio, PreviaFicaNaFrenteDepoisDeImprimir) {
     auto f = Novo();
-    f->show();
-    QApplication::setActiveWindow(f.get());
-    QTest::mouseClick(f->botOk, Qt::LeftButton, {}, f->botOk->rect().center());
-    frmPreview* previa = f->vgFP();
+    frmPreview* previa = AbrePrevia(*f);
     ASSERT_TRUE(previa->isVisible());
-    QApplication::setActiveWindow(previa);
     for (GBotao* botao : {previa->botImpFolha, previa->botImprime}) {
         QFile::remove(pdf);
         QTest::mouseClick(botao, Qt::LeftButton, {}, botao->rect().center());
@@ -349,6 +366,170 @@ TEST_P(Relatorio, PreviaFicaNaFrenteDepoisDeImprimir) {
         EXPECT_TRUE(previa->isVisible());
         EXPECT_EQ(QApplication::activeWindow(), previa) << botao->objectName().toStdString();
     }
+}
+
+// Where no printer is installed, the "Texto" print type prints into the file the user names,
+// from the options window or from either print button of the preview: a PDF or a plain text
+// file holding the report's lines. A print that cannot be made says why and leaves no file.
+TEST_P(Relatorio, TextoSemImpressoraNoArquivoNomeado) {
+    QString nomeado;
+    DefinePerguntaArquivoPdf([&](const QString&) { return nomeado; });
+    enum Origem { Opcoes, PreviaTudo, PreviaFolha };
+    const struct {
+        Origem origem;
+        const char* arquivo;
+        QStringList linhas; // none: the print cannot be made
+    } casos[] = {
+        {Opcoes, "lista.pdf", {"LISTAGEM DE PEÇAS Página 1", "00000001 PEÇA 1 1,50", "00000100 PEÇA 100 150,00"}},
+        {Opcoes, "lista.txt", {"Transporte 0,00", "00000032 PEÇA 32 48,00", "Grupo: FREIOS"}},
+        {PreviaTudo, "previa.pdf", {"00000001 PEÇA 1 1,50", "00000100 PEÇA 100 150,00"}},
+        {PreviaTudo, "previa.txt", {"00000001 PEÇA 1 1,50", "00000100 PEÇA 100 150,00"}},
+        {PreviaFolha, "folha.pdf", {"LISTAGEM DE PEÇAS Página 1", "00000002 PEÇA 2 3,00"}},
+        {Opcoes, "sem pasta/lista.pdf", {}},
+        {PreviaTudo, "sem pasta/previa.txt", {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        ImpressoraPrograma().setOutputFileName(QString());
+        nomeado = b->Casa().Dir() + QString::fromUtf8(c.arquivo);
+        auto f = Novo();
+        f->show();
+        Clica(f->opcFrame3Cp[1]);
+        if (c.origem == Opcoes) {
+            Clica(f->opcFrame0Cp[DestImpressora]);
+            Clica(f->botOk);
+        } else {
+            Clica(f->botOk);
+            ASSERT_TRUE(f->vgFP()->isVisible());
+            Clica(c.origem == PreviaTudo ? f->vgFP()->botImprime : f->vgFP()->botImpFolha);
+        }
+        if (c.linhas.isEmpty()) {
+            ASSERT_EQ(erros.size(), 1);
+            EXPECT_TRUE(erros[0].contains(nomeado)) << erros[0].toStdString();
+            EXPECT_FALSE(QFile::exists(nomeado));
+        } else {
+            EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+            QFile lido(nomeado);
+            ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+            QString texto = nomeado.endsWith(QLatin1String(".pdf")) ? PaginasPdf(nomeado).join(u'\f')
+                                                                    : DeWin1252(lido.readAll());
+            texto.replace(QRegularExpression(QStringLiteral("[ \t]+")), QStringLiteral(" "));
+            for (const QString& l : c.linhas)
+                EXPECT_TRUE(texto.contains(l)) << l.toStdString() << "\n" << texto.toStdString();
+            if (c.origem == PreviaFolha) EXPECT_FALSE(texto.contains(QStringLiteral("PEÇA 100")));
+        }
+        erros.clear();
+    }
+    DefinePerguntaArquivoPdf(nullptr);
+}
+
+// The file dialog a print from the preview opens (no printer: the PDF's name is asked) hands
+// the front back to the preview, whether a name was given or the dialog was cancelled.
+TEST_P(Relatorio, PreviaNaFrenteDepoisDoDialogoDeArquivo) {
+    auto f = Novo();
+    frmPreview* previa = AbrePrevia(*f);
+    ASSERT_TRUE(previa->isVisible());
+    const struct {
+        const char* nome; // none: the dialog is cancelled
+    } casos[] = {{"dialogo.pdf"}, {nullptr}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome ? c.nome : "cancelado");
+        ImpressoraPrograma().setOutputFileName(QString());
+        const QString arquivo = b->Casa().Dir() + QString::fromLatin1(c.nome ? c.nome : "");
+        teste::RoteiroModal pessoa;
+        pessoa.Quando<QFileDialog>(QStringLiteral("nomeia o arquivo"), [&](QFileDialog*) {
+            QWidget* foco = QApplication::focusWidget();
+            ASSERT_NE(foco, nullptr);
+            if (!c.nome) {
+                QTest::keyClick(foco, Qt::Key_Escape);
+                return;
+            }
+            QTest::keyClick(foco, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(foco, arquivo);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QTest::mouseClick(previa->botImprime, Qt::LeftButton, {}, previa->botImprime->rect().center());
+        QApplication::processEvents();
+        EXPECT_EQ(pessoa.Faltam(), QStringList());
+        if (c.nome) EXPECT_FALSE(PaginasPdf(arquivo).isEmpty());
+        EXPECT_TRUE(previa->isVisible());
+        EXPECT_EQ(QApplication::activeWindow(), previa);
+    }
+}
+
+// The output file and format as a person gives them, keys going to the focused field: F4
+// opens the format list and the arrows move through it (in the list and on the field), the
+// file name typed is the one OK writes.
+TEST_P(Relatorio, FormatoPeloTecladoEArquivoDigitado) {
+    auto f = Novo();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    const auto tecla = [&f](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        // Offscreen no window manager gives the window its activation back when the list
+        // closes; a person's next key finds it active.
+        if (!QApplication::activeWindow()) QApplication::setActiveWindow(f.get());
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        QTest::keyClick(foco, k, m);
+        QApplication::processEvents();
+    };
+    Clica(f->opcFrame0Cp[DestArquivo]);
+    Clica(f->txtCampo[2]);
+    ASSERT_EQ(QApplication::focusWidget(), f->txtCampo[2]);
+    EXPECT_EQ(f->txtCampo[2]->text(), QStringLiteral("Html"));
+    const struct {
+        const char* nome;
+        QList<Qt::Key> teclas;
+        const char* formato;
+        bool listaAberta; // after the keys
+    } casos[] = {
+        {"F4 abre a lista", {Qt::Key_F4}, "Html", true},
+        {"setas e Enter na lista", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, "Texto (ASCII)", false},
+        {"seta abaixo no campo", {Qt::Key_Down, Qt::Key_Down}, "Jpg", false},
+        {"seta acima no campo", {Qt::Key_Up, Qt::Key_Up}, "Texto (ASCII)", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (Qt::Key k : c.teclas)
+            tecla(k);
+        EXPECT_EQ(f->txtCampo[2]->text(), QString::fromUtf8(c.formato));
+        bool listaAberta = false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            listaAberta = listaAberta || (qobject_cast<frmGMCale*>(w) && w->isVisible());
+        EXPECT_EQ(listaAberta, c.listaAberta);
+    }
+    const QString arquivo = b->Casa().Dir() + QStringLiteral("digitado.txt");
+    if (!QApplication::activeWindow()) QApplication::setActiveWindow(f.get());
+    Clica(f->txtCampo[3]);
+    ASSERT_EQ(QApplication::focusWidget(), f->txtCampo[3]);
+    tecla(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), arquivo);
+    EXPECT_EQ(f->txtCampo[3]->text(), arquivo);
+    Clica(f->botOk);
+    EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
+    QFile lido(arquivo);
+    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(DeWin1252(lido.readAll()).contains(QStringLiteral("PEÇA 100")));
+}
+
+// A run to a file whose format was never chosen says so, with the focus on the format, and
+// writes nothing (it ran silently into no file before).
+TEST_P(Relatorio, ArquivoSemFormatoDizPorque) {
+    auto f = Novo();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    Clica(f->opcFrame0Cp[DestArquivo]);
+    const QString arquivo = b->Casa().Dir() + QStringLiteral("sem formato.txt");
+    Clica(f->txtCampo[3]);
+    ASSERT_EQ(QApplication::focusWidget(), f->txtCampo[3]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), arquivo);
+    ASSERT_TRUE(f->txtCampo[2]->text().isEmpty());
+    Clica(f->botOk);
+    ASSERT_FALSE(CarregaResString(26701).isEmpty());
+    EXPECT_EQ(caixas, QStringList(CarregaResString(26701)));
+    EXPECT_EQ(QApplication::focusWidget(), f->txtCampo[2]);
+    EXPECT_FALSE(QFile::exists(arquivo));
 }
 
 TEST_P(Relatorio, CopiasPelaImpressoraOuPorRepeticao) {

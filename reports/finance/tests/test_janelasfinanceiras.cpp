@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -181,6 +182,47 @@ TEST_P(JanelasFinanceiras, ValoresPadraoAoReceberOFoco) {
         f->close();
         QApplication::processEvents();
     }
+}
+
+// Relatorios > Contas a Pagar > Pagas in "Texto" on the window: each paid account on its two
+// lines, its identification and then its settlement with the amount paid, every line within the
+// page's width (nothing cut at its edge).
+TEST_P(JanelasFinanceiras, PagasEmTextoNaJanelaEmDuasLinhas) {
+    auto* f = Abre<ReportForm>("Menu_596(2)");
+    ASSERT_NE(f, nullptr);
+    for (const auto& [indice, data] : {std::pair{5, "01032026"}, std::pair{6, "31032026"}}) {
+        Clica(Caixa(f, indice));
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_EQ(foco, Caixa(f, indice));
+        QTest::keyClick(foco, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(foco, QString::fromLatin1(data));
+    }
+    EXPECT_EQ(Caixa(f, 5)->text(), QStringLiteral("01/03/2026"));
+    Opcao(f->opcFrame0Cp[DestJanela]);
+    Opcao(f->opcFrame3Cp[1]);
+    Ok(f);
+    ASSERT_TRUE(f->vgFP()->isVisible()) << caixas.join(u'\n').toStdString();
+    const EstadoExportacao& pagina = MotorRelatorio().Estado();
+    QStringList linhas;
+    for (const QString& l : pagina.linhasPagina) {
+        linhas << l.simplified();
+        EXPECT_LE(l.trimmed().size(), pagina.colunasPorPagina) << l.toStdString();
+    }
+    const struct {
+        const char* conta;
+        const char* baixa;
+    } contas[] = {{"NF-0002", "DINHEIRO 1,50 2,25 0,75 0,50 250,50"},
+                  {"NF-0016", "DINHEIRO 1,50 2,25 0,75 0,50 44,00"},
+                  {"NF-0003", "DINHEIRO 1,50 2,25 0,75 0,50 150,00"}};
+    for (const auto& c : contas) {
+        SCOPED_TRACE(c.conta);
+        const qsizetype i = linhas.indexOf(QRegularExpression(QStringLiteral(".*\\b%1\\b.*").arg(c.conta)));
+        ASSERT_GE(i, 0) << linhas.join(u'\n').toStdString();
+        EXPECT_FALSE(linhas[i].contains(QStringLiteral("DINHEIRO"))) << linhas[i].toStdString();
+        EXPECT_EQ(linhas.value(i + 1), QString::fromUtf8(c.baixa)) << linhas.join(u'\n').toStdString();
+    }
+    f->vgFP()->Fecha();
+    f->close();
 }
 
 // OK answers the first empty field's message, with the focus there (which then takes its

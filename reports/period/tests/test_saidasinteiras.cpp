@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <iterator>
 
@@ -16,6 +17,7 @@
 #include "DocumentosTeste.h"
 #include "FormataCampos.h"
 #include "ImprimeTexto.h"
+#include "Janelas.h"
 #include "LiteralSQL.h"
 #include "MedidorTexto.h"
 #include "Numeros.h"
@@ -187,7 +189,8 @@ protected:
     QString pdf = casa.Dir() + QStringLiteral("grafico.pdf");
 };
 
-TEST_P(TextoInteiro, CadaTextoImpressoEstaInteiroNoArquivoTexto) {
+// Every document and listing over the fixtures that fill what it lists.
+std::vector<Caso> TodosOsRelatorios() {
     const QVariant todos = QStringLiteral("TODOS");
     const Caso listagens[] = {
         {"OS realizadas por período", PreenchePeriodo, Periodo<frmRel00607>()},
@@ -211,6 +214,11 @@ TEST_P(TextoInteiro, CadaTextoImpressoEstaInteiroNoArquivoTexto) {
     };
     std::vector<Caso> casos = DocumentosDoFixture();
     casos.insert(casos.end(), std::begin(listagens), std::end(listagens));
+    return casos;
+}
+
+TEST_P(TextoInteiro, CadaTextoImpressoEstaInteiroNoArquivoTexto) {
+    const std::vector<Caso> casos = TodosOsRelatorios();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         BaseNova(c.prepara);
@@ -265,6 +273,69 @@ TEST_P(TextoInteiro, CadaTextoImpressoEstaInteiroNoArquivoTexto) {
             << impressoTexto.toStdString();
         EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
     }
+}
+
+// The lines of a page text, each with its runs of blanks as one, without the empty ones.
+QStringList LinhasCheias(const QString& texto) {
+    QStringList r;
+    for (const QString& l : texto.split(QRegularExpression(QStringLiteral("[\r\n\f]+"))))
+        if (const QString t = UmBrancoSo(l).trimmed(); !t.isEmpty()) r << t;
+    return r;
+}
+
+// Where no printer is installed, the "Texto" print type prints into the file the user names
+// for the job: a PDF of the text pages, or plain text for a name ending in .txt. Either holds
+// every line of the report's text export whole, and the job asks no more of the user.
+TEST_P(TextoInteiro, TextoSemImpressoraTemCadaLinhaDaExportacao) {
+    const std::vector<Caso> casos = TodosOsRelatorios();
+    QString arquivo;
+    int perguntas = 0;
+    DefinePerguntaArquivoPdf([&](const QString&) {
+        ++perguntas;
+        return arquivo;
+    });
+    // A click as the pointer gives it: an option on its mark, a button in its middle.
+    const auto clica = [](QWidget* w) {
+        const QPoint ponto = qobject_cast<QRadioButton*>(w) ? QPoint(6, w->height() / 2) : w->rect().center();
+        QTest::mouseClick(w, Qt::LeftButton, {}, ponto);
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        BaseNova(c.prepara);
+        ImpressoraPrograma().setOutputFileName(QString());
+        std::unique_ptr<ReportForm> f = c.cria();
+        f->show();
+        QStringList exportadas;
+        for (const QString& l : LinhasCheias(DeWin1252(ExportaRelatorio(
+                 *f, casa.Dir() + QStringLiteral("texto.txt"), QStringLiteral("Texto (ASCII)")))))
+            if (!l.startsWith(QLatin1String("**"))) exportadas << l;
+        ASSERT_GT(exportadas.size(), 3);
+        for (const char* nome : {"impresso.pdf", "impresso.txt"}) {
+            SCOPED_TRACE(nome);
+            arquivo = casa.Dir() + QString::fromLatin1(nome);
+            QFile::remove(arquivo);
+            perguntas = 0;
+            clica(f->opcFrame0Cp[DestImpressora]);
+            clica(f->opcFrame3Cp[1]);
+            clica(f->botOk);
+            EXPECT_EQ(perguntas, 1);
+            QFile lido(arquivo);
+            ASSERT_TRUE(lido.open(QIODevice::ReadOnly)) << caixas.join(u'\n').toStdString();
+            const QString impresso =
+                arquivo.endsWith(QLatin1String(".pdf")) ? TextoDoPdf(arquivo) : DeWin1252(lido.readAll());
+            const QStringList linhas = LinhasCheias(impresso);
+            QStringList faltam;
+            for (const QString& l : std::as_const(exportadas))
+                if (!std::any_of(linhas.cbegin(), linhas.cend(),
+                                 [&](const QString& p) { return p.contains(l); }))
+                    faltam << l;
+            EXPECT_TRUE(faltam.isEmpty()) << faltam.join(u'\n').toStdString() << "\n---\n"
+                                          << linhas.join(u'\n').toStdString();
+        }
+        EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
+        EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
+    }
+    DefinePerguntaArquivoPdf(nullptr);
 }
 
 // The largest amount a money column holds (its mask is "9.999.999,99") and the largest

@@ -67,6 +67,7 @@ public:
         arquivos_.clear();
         return r;
     }
+    void MostraErroExecucao(const QString&) override {}
     short vgCancelou() const override { return modo == Modo::Cancela ? -1 : 0; }
     QString vgArqExportados() const override { return listados_; }
     bool vgVisivel() const override { return true; }
