@@ -1,18 +1,21 @@
 #pragma once
 // The record forms by the keyboard alone: Tab from a form's first field reaches each of its grids,
-// and what is typed there is stored.
+// and what is typed there is stored; Insert starts a new record, outside the grids.
 #include <QMdiSubWindow>
 #include <QTabWidget>
 
 #include "BalcaoTeste.h"
 #include "GAreaMDI.h"
 #include "MenusZORV.h"
+#include "BarraFerramentas.h"
+#include "GBotao.h"
 #include "RecordForm.h"
 
 namespace zorv::teste {
 
 class TecladoNosCadastros : public BalcaoTeste {
 protected:
+    static constexpr int kTextoDescartaTeclado = 1002;
     // The page of a tab control that holds the grid, null when none does.
     static QWidget* PaginaDa(GListV* grade, QTabWidget*& abas) {
         for (QWidget* p = grade; p; p = p->parentWidget())
@@ -159,6 +162,63 @@ TEST_P(TecladoNosCadastros, VeiculoDigitadoDepoisDoTabGuardado) {
         caixas.clear();
         mensagens.clear();
     }
+}
+
+// Insert starts a new colour however the colour on screen came to be stored or left: the colour
+// typed after it is stored too.
+TEST_P(TecladoNosCadastros, InsertComecaRegistroNovoDepoisDeGravar) {
+    struct Caso {
+        const char* nome;
+        std::function<void()> antes; // with AZUL typed into the new colour
+    };
+    const Caso casos[] = {
+        {"saved by Ctrl+S", [] { Tecla(Qt::Key_S, Qt::ControlModifier); }},
+        {"saved by leaving the field", [] { Tecla(Qt::Key_Tab); }},
+        {"saved by the toolbar", [this] { Clica(janela->Barra()->Botao(CmdSalva)); }},
+        {"cancelled by Ctrl+A", [] { Tecla(Qt::Key_A, Qt::ControlModifier); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Insere("DELETE FROM \"Cor\"");
+        Menu("Menu_309(15)");
+        auto* cores = Ativo<RecordForm>();
+        ASSERT_NE(cores, nullptr);
+        Escreve(QStringLiteral("AZUL"));
+        c.antes();
+        ASSERT_EQ(cores->vgSituacao(), SitVendo) << Todas().toStdString();
+        // The cancel asked whether to discard the colour; nothing else spoke.
+        caixas.removeAll(QStringLiteral("292 ") + CarregaResString(kTextoDescartaTeclado));
+        Tecla(Qt::Key_Insert);
+        EXPECT_EQ(cores->vgSituacao(), SitIncluindo);
+        EXPECT_EQ(Foco(), cores->txtCampoTab(0)->CtPriWidget()) << NomeFoco().toStdString();
+        Escreve(QStringLiteral("PRETO"));
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(Todas().isEmpty()) << Todas().toStdString();
+        const QString azul = QString::fromLatin1(QByteArray(c.nome).startsWith("cancelled") ? "" : "AZUL,");
+        EXPECT_EQ(Linhas("SELECT \"Descrição da cor\" FROM \"Cor\" ORDER BY 1").join(u','), azul + QStringLiteral("PRETO"));
+        janela->AreaMDI()->closeAllSubWindows();
+        QApplication::processEvents();
+        caixas.clear();
+        mensagens.clear();
+    }
+}
+
+// In a grid Insert stays the grid's: a make's models grid holding the keys leaves the make on
+// screen as it is.
+TEST_P(TecladoNosCadastros, InsertNaGradeFicaComAGrade) {
+    Insere("INSERT INTO \"Marca do veiculo\" (\"Descrição da marca\") VALUES ('FIAT')");
+    Menu("Menu_309(11)");
+    auto* marcas = Ativo<RecordForm>();
+    ASSERT_NE(marcas, nullptr);
+    Escreve(QStringLiteral("VW"));
+    GListV* modelos = marcas->Grid().value(0);
+    QStringList caminho;
+    ASSERT_TRUE(TabAte(modelos, 5, caminho)) << caminho.join(u' ').toStdString();
+    ASSERT_EQ(marcas->vgSituacao(), SitVendo) << Todas().toStdString();
+    Tecla(Qt::Key_Insert);
+    EXPECT_EQ(marcas->vgSituacao(), SitVendo);
+    EXPECT_TRUE(modelos->isAncestorOf(Foco())) << NomeFoco().toStdString();
+    EXPECT_EQ(marcas->txtCampoTab(0)->Value().toString(), QStringLiteral("VW"));
 }
 
 } // namespace zorv::teste

@@ -1,4 +1,4 @@
-// Tab into the grids of the record forms, on SQLite.
+// Tab into the grids of the record forms and Insert after a save, on SQLite.
 #include "TecladoNosCadastros.h"
 
 using namespace zorv;

@@ -1,4 +1,4 @@
-// Tab into the grids of the record forms, on the private PostgreSQL server.
+// Tab into the grids of the record forms and Insert after a save, on the private PostgreSQL server.
 #include "TecladoNosCadastros.h"
 
 using namespace zorv;
