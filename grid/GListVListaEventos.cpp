@@ -538,8 +538,8 @@ bool GListVLista::TabEntreCelulas(QKeyEvent* ev) {
     if (ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
     if (!fonte_ || Congelada() || ap_.FullRowSelect || col_ <= 0 || linhaAtual_ < 0) return false;
     const bool volta = ev->key() == Qt::Key_Backtab || (ev->modifiers() & Qt::ShiftModifier);
-    const bool extremo = GetVisibleCol(volta ? 1 : 2, col_, false) == -1 &&
-                         linhaAtual_ == (volta ? 0 : ItemCount() - 1);
+    const bool extremo =
+        GetVisibleCol(volta ? 1 : 2, col_, false) == -1 && linhaAtual_ == (volta ? 0 : ItemCount() - 1);
     if (extremo && !fonte_->Editing()) return false;
     MoveColuna(volta ? 1 : 2, true, 1);
     return true;

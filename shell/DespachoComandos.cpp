@@ -25,7 +25,8 @@ void DespachoComandos::RegistraAtalho(QAction* acao, std::function<bool(const QW
 QAction* DespachoComandos::AcaoDaTecla(const QKeyEvent* tecla, const QWidget* alvo) const {
     const QKeySequence seq(tecla->keyCombination());
     for (const Atalho& a : atalhos_)
-        if (a.acao && a.acao->shortcut().matches(seq) == QKeySequence::ExactMatch && (!a.vale || a.vale(alvo)))
+        if (a.acao && a.acao->shortcut().matches(seq) == QKeySequence::ExactMatch &&
+            (!a.vale || a.vale(alvo)))
             return a.acao;
     return nullptr;
 }

@@ -155,9 +155,11 @@ void RestauraLugar(QWidget* moldura, const QString& secao, bool principal) {
     moldura->move(PixelsX(x), PixelsY(y));
     if (!TemBorda(moldura) && !principal) return;
     const int l =
-        LeIniInteiro(secao, QStringLiteral("Width"), moldura->width() * TwipsPorPixelX(), ctx().g_ini).toInt();
+        LeIniInteiro(secao, QStringLiteral("Width"), moldura->width() * TwipsPorPixelX(), ctx().g_ini)
+            .toInt();
     const int a =
-        LeIniInteiro(secao, QStringLiteral("Height"), moldura->height() * TwipsPorPixelY(), ctx().g_ini).toInt();
+        LeIniInteiro(secao, QStringLiteral("Height"), moldura->height() * TwipsPorPixelY(), ctx().g_ini)
+            .toInt();
     if (l > 0 && a > 0) moldura->resize(PixelsX(l), PixelsY(a));
 }
 
@@ -174,7 +176,9 @@ bool AindaSemMoldura(const QWidget* form) {
 // registry has named it.
 class LugarNaPrimeiraExibicao : public QObject {
 public:
-    explicit LugarNaPrimeiraExibicao(QWidget* form) : QObject(form), form_(form) { form->installEventFilter(this); }
+    explicit LugarNaPrimeiraExibicao(QWidget* form) : QObject(form), form_(form) {
+        form->installEventFilter(this);
+    }
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         if (objeto == form_ && evento->type() == QEvent::Show) {
             form_->removeEventFilter(this);

@@ -5,10 +5,10 @@
 #include <QTabWidget>
 
 #include "BalcaoTeste.h"
-#include "GAreaMDI.h"
-#include "MenusZORV.h"
 #include "BarraFerramentas.h"
+#include "GAreaMDI.h"
 #include "GBotao.h"
+#include "MenusZORV.h"
 #include "RecordForm.h"
 
 namespace zorv::teste {
@@ -19,7 +19,8 @@ protected:
     // The page of a tab control that holds the grid, null when none does.
     static QWidget* PaginaDa(GListV* grade, QTabWidget*& abas) {
         for (QWidget* p = grade; p; p = p->parentWidget())
-            if ((abas = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr)) &&
+            if ((abas = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget()
+                                                                    : nullptr)) &&
                 abas->indexOf(p) >= 0)
                 return p;
         abas = nullptr;
@@ -28,7 +29,8 @@ protected:
     // The form's first field in its tab order that takes the keys now.
     static FormataCampos* PrimeiroCampo(RecordForm* f) {
         for (QWidget* w = f->nextInFocusChain(); w && w != f; w = w->nextInFocusChain()) {
-            if (!f->isAncestorOf(w) || !w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+            if (!f->isAncestorOf(w) || !w->isVisible() || !w->isEnabled() ||
+                !(w->focusPolicy() & Qt::TabFocus))
                 continue;
             for (int i = 0; i < f->txtCp().size(); ++i)
                 if (f->txtCp().at(i) == w) return f->txtCampoTab(i);
@@ -61,17 +63,24 @@ protected:
 TEST_P(TecladoNosCadastros, TabDoPrimeiroCampoChegaACadaGrade) {
     // The row each form's table gets before the form opens, by table.
     const QMap<QString, const char*> linhas{
-        {QStringLiteral("Ordem de serviço"), "INSERT INTO \"Ordem de serviço\" (\"Código da os\") VALUES ('00000001')"},
-        {QStringLiteral("Nota de entrada"), "INSERT INTO \"Nota de entrada\" (\"Código da entrada\") VALUES ('00000001')"},
-        {QStringLiteral("Orçamento"), "INSERT INTO \"Orçamento\" (\"Código do orçamento\") VALUES ('00000001')"},
+        {QStringLiteral("Ordem de serviço"),
+         "INSERT INTO \"Ordem de serviço\" (\"Código da os\") VALUES ('00000001')"},
+        {QStringLiteral("Nota de entrada"),
+         "INSERT INTO \"Nota de entrada\" (\"Código da entrada\") VALUES ('00000001')"},
+        {QStringLiteral("Orçamento"),
+         "INSERT INTO \"Orçamento\" (\"Código do orçamento\") VALUES ('00000001')"},
         {QStringLiteral("Clientes"),
          "INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") VALUES ('00000001', 'ANA')"},
         {QStringLiteral("Fornecedores"),
-         "INSERT INTO \"Fornecedores\" (\"Código do fornecedor\", \"Nome fantasia/nome\") VALUES ('0000001', 'BETA')"},
+         "INSERT INTO \"Fornecedores\" (\"Código do fornecedor\", \"Nome fantasia/nome\") "
+         "VALUES ('0000001', 'BETA')"},
         {QStringLiteral("Peças ou serviços"),
-         "INSERT INTO \"Peças ou serviços\" (\"Código da peça\", \"Descrição\", \"Int~lan\") VALUES ('00000001', 'FILTRO', 1)"},
-        {QStringLiteral("Marca do veiculo"), "INSERT INTO \"Marca do veiculo\" (\"Descrição da marca\") VALUES ('FIAT')"},
-        {QStringLiteral("Contas a receber"), "INSERT INTO \"Contas a receber\" (\"Código conta receber\") VALUES ('00000001')"},
+         "INSERT INTO \"Peças ou serviços\" (\"Código da peça\", \"Descrição\", \"Int~lan\") "
+         "VALUES ('00000001', 'FILTRO', 1)"},
+        {QStringLiteral("Marca do veiculo"),
+         "INSERT INTO \"Marca do veiculo\" (\"Descrição da marca\") VALUES ('FIAT')"},
+        {QStringLiteral("Contas a receber"),
+         "INSERT INTO \"Contas a receber\" (\"Código conta receber\") VALUES ('00000001')"},
     };
     resposta = RESPOSTA_NAO;
     int grades = 0;
@@ -127,7 +136,8 @@ TEST_P(TecladoNosCadastros, VeiculoDigitadoDepoisDoTabGuardado) {
         Insere("DELETE FROM \"Veiculos do cliente\"");
         Insere("DELETE FROM \"Clientes\"");
         if (!c.novo)
-            Insere("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") VALUES ('00000007', 'ANA')");
+            Insere("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") VALUES "
+                   "('00000007', 'ANA')");
         Menu("Menu_309(4)");
         auto* f = Ativo<RecordForm>();
         ASSERT_NE(f, nullptr);
@@ -142,10 +152,12 @@ TEST_P(TecladoNosCadastros, VeiculoDigitadoDepoisDoTabGuardado) {
         }
         GListV* veiculos = f->Grid().value(0);
         QStringList caminho{NomeFoco()};
-        ASSERT_TRUE(TabAte(veiculos, 40, caminho)) << caminho.join(u' ').toStdString() << '\n' << Todas().toStdString();
-        const QStringList celulas{QStringLiteral("ABC1234"), QStringLiteral("FIAT"), QStringLiteral("UNO"),
-                                  QStringLiteral("2010"),    QStringLiteral("2011"), QStringLiteral("AZUL"),
-                                  QStringLiteral("12500"),   QStringLiteral("GNV"),  QStringLiteral("TROCAR OLEO")};
+        ASSERT_TRUE(TabAte(veiculos, 40, caminho)) << caminho.join(u' ').toStdString() << '\n'
+                                                   << Todas().toStdString();
+        const QStringList celulas{
+            QStringLiteral("ABC1234"), QStringLiteral("FIAT"), QStringLiteral("UNO"),
+            QStringLiteral("2010"),    QStringLiteral("2011"), QStringLiteral("AZUL"),
+            QStringLiteral("12500"),   QStringLiteral("GNV"),  QStringLiteral("TROCAR OLEO")};
         for (int i = 0; i < celulas.size(); ++i) {
             if (i > 0) Tecla(Qt::Key_Tab);
             Escreve(celulas[i]);
@@ -153,10 +165,12 @@ TEST_P(TecladoNosCadastros, VeiculoDigitadoDepoisDoTabGuardado) {
         Tecla(Qt::Key_Return);
         Tecla(Qt::Key_Down);
         EXPECT_TRUE(Todas().isEmpty()) << Todas().toStdString();
-        EXPECT_EQ(Linhas("SELECT v.\"Placa ou chassi\" || '/' || v.\"Marca\" || '/' || v.\"Modelo\" || '/' || "
-                         "v.\"Ano\" || '/' || v.\"Km\" || '/' || c.\"Nome do cliente\" FROM \"Veiculos do cliente\" v JOIN \"Clientes\" c "
-                         "ON c.\"Código do cliente\" = v.\"Código do cliente\""),
-                  QStringList{QStringLiteral("ABC1234/FIAT/UNO/2010/12500/ANA")});
+        EXPECT_EQ(
+            Linhas("SELECT v.\"Placa ou chassi\" || '/' || v.\"Marca\" || '/' || v.\"Modelo\" || '/' || "
+                   "v.\"Ano\" || '/' || v.\"Km\" || '/' || c.\"Nome do cliente\" "
+                   "FROM \"Veiculos do cliente\" v JOIN \"Clientes\" c "
+                   "ON c.\"Código do cliente\" = v.\"Código do cliente\""),
+            QStringList{QStringLiteral("ABC1234/FIAT/UNO/2010/12500/ANA")});
         janela->AreaMDI()->closeAllSubWindows();
         QApplication::processEvents();
         caixas.clear();
@@ -195,7 +209,8 @@ TEST_P(TecladoNosCadastros, InsertComecaRegistroNovoDepoisDeGravar) {
         Tecla(Qt::Key_S, Qt::ControlModifier);
         EXPECT_TRUE(Todas().isEmpty()) << Todas().toStdString();
         const QString azul = QString::fromLatin1(QByteArray(c.nome).startsWith("cancelled") ? "" : "AZUL,");
-        EXPECT_EQ(Linhas("SELECT \"Descrição da cor\" FROM \"Cor\" ORDER BY 1").join(u','), azul + QStringLiteral("PRETO"));
+        EXPECT_EQ(Linhas("SELECT \"Descrição da cor\" FROM \"Cor\" ORDER BY 1").join(u','),
+                  azul + QStringLiteral("PRETO"));
         janela->AreaMDI()->closeAllSubWindows();
         QApplication::processEvents();
         caixas.clear();

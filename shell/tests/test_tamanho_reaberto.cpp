@@ -39,7 +39,8 @@ TEST_P(TamanhoReaberto, JanelaVoltaComOLugarEOTamanhoDoFecho) {
     const QStringList semEsc{QStringLiteral("frmConfBak"), QStringLiteral("frmSeleQueries")};
     QStringList entradas{QStringLiteral("Menu_Consulta"), QStringLiteral("Menu_Info")};
     for (const ItemMenu& item : TabelaMenus())
-        if (item.acao == AcaoMenu::Registro || item.acao == AcaoMenu::Relatorio || item.acao == AcaoMenu::Ferramenta)
+        if (item.acao == AcaoMenu::Registro || item.acao == AcaoMenu::Relatorio ||
+            item.acao == AcaoMenu::Ferramenta)
             entradas << QString::fromLatin1(item.nome);
     resposta = RESPOSTA_NAO;
     for (const QString& entrada : std::as_const(entradas)) {
@@ -56,7 +57,8 @@ TEST_P(TamanhoReaberto, JanelaVoltaComOLugarEOTamanhoDoFecho) {
                 const QSize folga = janela->AreaMDI()->viewport()->size() - sub->size();
                 const QPoint titulo(sub->width() / 3, 12);
                 Arrasta(sub, titulo,
-                        titulo + QPoint(qBound(0, folga.width() - sub->x(), 12), qBound(0, folga.height() - sub->y(), 10)));
+                        titulo + QPoint(qBound(0, folga.width() - sub->x(), 12),
+                                        qBound(0, folga.height() - sub->y(), 10)));
             } else {
                 EXPECT_EQ(Lugar(sub), fechada) << nome;
             }

@@ -4,4 +4,5 @@
 using namespace zorv;
 using namespace zorv::teste;
 
-INSTANTIATE_TEST_SUITE_P(PostgreSQL, TecladoNosCadastros, ::testing::Values(Motor::PostgreSQL), NomeMotorTeste);
+INSTANTIATE_TEST_SUITE_P(PostgreSQL, TecladoNosCadastros, ::testing::Values(Motor::PostgreSQL),
+                         NomeMotorTeste);
