@@ -30,9 +30,9 @@ QString Lugar(const QWidget* w) {
 }
 
 // Each window opened five times from its menu entry: the first time its corner is dragged in and
-// its title bar dragged a little right and down (the keys stay with the form), then it is closed by
-// Esc or by its title bar's X in turn; each opening shows it where and as large as it was closed. The record forms that
-// open on a new record are closed without keeping it.
+// its title bar dragged a little right and down (the keys stay with the form), then it is closed
+// by Esc or by its title bar's X in turn; each opening shows it where and as large as it was
+// closed. The record forms that open on a new record are closed without keeping it.
 TEST_P(TamanhoReaberto, JanelaVoltaComOLugarEOTamanhoDoFecho) {
     const Fecho fechos[] = {Fecho::Esc, Fecho::Titulo, Fecho::Esc, Fecho::Titulo, Fecho::Esc};
     // Tool windows whose list or tabs take Esc for themselves.
