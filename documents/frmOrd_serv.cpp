@@ -632,8 +632,11 @@ bool frmOrd_serv::eventFilter(QObject* objeto, QEvent* evento) {
         for (int i = 0; i < Campos().size(); ++i)
             if (Campos()[i] && Campos()[i]->CtPriWidget() == objeto) CampoEntrou(i);
     } else if (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::KeyPress) {
-        // A locked check box keeps the value of the working values.
-        if (auto* chk = qobject_cast<QCheckBox*>(objeto)) {
+        // A locked check box keeps the value of the working values; Tab still moves on from it.
+        const bool tab =
+            evento->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Tab ||
+                                                   static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Backtab);
+        if (auto* chk = qobject_cast<QCheckBox*>(objeto); chk && !tab) {
             const int i = checks_.indexOf(chk);
             FormataCampos* c = txtCampoTab(i == 1 ? kCampoChkDesc : kCampoChkAVista);
             if (c && c->Locked()) return true;

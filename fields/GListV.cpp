@@ -70,6 +70,10 @@ GListV::GListV(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(lista_);
+    // The grid stands in its form's tab order where the form puts it: the keys it takes go to
+    // its list.
+    setFocusProxy(lista_);
+    setFocusPolicy(Qt::StrongFocus);
     d_->ResetPositionCache();
     Pergunta = [this](const QString& texto) {
         // Its yes deletes rows: No is the default answer.

@@ -33,6 +33,8 @@ void ModeloTarefa::Carrega() {
         vgTooltips_ = std::make_unique<cTooltips>();
         vgTooltips_->Create();
         Inicia();
+        // The place and size it was closed at, as every window.
+        AjustaForm(this);
     } catch (const GErro& e) {
         DBox& caixa = DBox::Instancia();
         caixa.NumErro(e.Numero());

@@ -531,11 +531,16 @@ bool GListVLista::event(QEvent* e) {
 }
 
 // Tab and Shift+Tab move to the next and previous cell as Enter's arrows do, the cell checked and
-// the row saved when Tab leaves it; Ctrl+Tab leaves the grid.
+// the row saved when Tab leaves it; from the grid's last cell (its first, going back), with no row
+// being typed, they go on to the form's next (previous) control, so the keyboard reaches what
+// follows the grid.
 bool GListVLista::TabEntreCelulas(QKeyEvent* ev) {
     if (ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
     if (!fonte_ || Congelada() || ap_.FullRowSelect || col_ <= 0 || linhaAtual_ < 0) return false;
     const bool volta = ev->key() == Qt::Key_Backtab || (ev->modifiers() & Qt::ShiftModifier);
+    const bool extremo =
+        GetVisibleCol(volta ? 1 : 2, col_, false) == -1 && linhaAtual_ == (volta ? 0 : ItemCount() - 1);
+    if (extremo && !fonte_->Editing()) return false;
     MoveColuna(volta ? 1 : 2, true, 1);
     return true;
 }

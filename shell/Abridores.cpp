@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <memory>
@@ -33,6 +34,32 @@ bool Recusada(const QString& nome, bool relataErro = true) {
     CaixaMensagem(texto, CAIXA_EXCLAMACAO);
     return true;
 }
+// A click on a document window's title bar or border keeps the keys with its form, on the
+// control that held them, as a click on another window's title gives them back to its form: the
+// frame itself takes no keys (Esc, the fields' typing).
+class FocoFicaNoForm : public QObject {
+public:
+    explicit FocoFicaNoForm(QMdiSubWindow* janela) : QObject(janela), janela_(janela) {
+        janela->installEventFilter(this);
+    }
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (objeto == janela_ && evento->type() == QEvent::FocusIn &&
+            static_cast<QFocusEvent*>(evento)->reason() == Qt::MouseFocusReason)
+            QMetaObject::invokeMethod(this, &FocoFicaNoForm::DevolveFoco, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void DevolveFoco() {
+        QWidget* form = janela_->widget();
+        if (!form || !janela_->hasFocus()) return;
+        QWidget* alvo = form->focusWidget();
+        if (!alvo || !alvo->isVisible() || !alvo->isEnabled()) alvo = form;
+        alvo->setFocus(Qt::MouseFocusReason);
+    }
+    QMdiSubWindow* janela_;
+};
+
 } // namespace
 
 void RelataFalhaAbertura(const QString& nome) {
@@ -126,6 +153,7 @@ QMdiSubWindow* Abridores::PoeNaArea(QMdiArea* area, QWidget* form) {
     const QSize proprio = form->testAttribute(Qt::WA_Resized) ? form->size() : QSize();
     QMdiSubWindow* sub = area->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    new FocoFicaNoForm(sub);
     DimensionaJanela(sub, proprio);
     return sub;
 }

@@ -22,17 +22,22 @@ public:
     bool Livre() const { return livre_(); }
     // Runs the work unless commands are held.
     void Executa(const std::function<void()>& trabalho) const;
-    // The actions whose shortcuts the filter fires.
-    void RegistraAtalho(QAction* acao);
+    // The actions whose shortcuts the filter fires; `vale`, when given, answers whether the key
+    // is the action's in the widget that has it (a key a control keeps for itself is not).
+    void RegistraAtalho(QAction* acao, std::function<bool(const QWidget*)> vale = {});
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    QAction* AcaoDaTecla(const QKeyEvent* tecla) const;
+    struct Atalho {
+        QPointer<QAction> acao;
+        std::function<bool(const QWidget*)> vale;
+    };
+    QAction* AcaoDaTecla(const QKeyEvent* tecla, const QWidget* alvo) const;
     QPointer<QWidget> janela_;
     std::function<bool()> livre_;
-    QList<QPointer<QAction>> atalhos_;
+    QList<Atalho> atalhos_;
 };
 
 } // namespace zorv

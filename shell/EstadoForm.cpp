@@ -1,6 +1,9 @@
 #include "EstadoForm.h"
 #include "Abridores.h"
 
+#include <QDialog>
+#include <QEvent>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QWidget>
 
@@ -142,6 +145,55 @@ void RestauraFiltroOrdem(const QString& secao, FormContract& f) {
     if (!ordemOk) frmFiltra::AvisaDescarte(CarregaResString(kMsgOrdemDescartada));
 }
 
+// The place and size kept, given to the frame the user moves and sizes; the size only to a frame
+// with a border (and the main window).
+void RestauraLugar(QWidget* moldura, const QString& secao, bool principal) {
+    const int x =
+        LeIniInteiro(secao, QStringLiteral("Left"), moldura->x() * TwipsPorPixelX(), ctx().g_ini).toInt();
+    const int y =
+        LeIniInteiro(secao, QStringLiteral("Top"), moldura->y() * TwipsPorPixelY(), ctx().g_ini).toInt();
+    moldura->move(PixelsX(x), PixelsY(y));
+    if (!TemBorda(moldura) && !principal) return;
+    const int l =
+        LeIniInteiro(secao, QStringLiteral("Width"), moldura->width() * TwipsPorPixelX(), ctx().g_ini)
+            .toInt();
+    const int a =
+        LeIniInteiro(secao, QStringLiteral("Height"), moldura->height() * TwipsPorPixelY(), ctx().g_ini)
+            .toInt();
+    if (l > 0 && a > 0) moldura->resize(PixelsX(l), PixelsY(a));
+}
+
+// A form still being made, that the openers put in a document window before showing it: no
+// parent yet, hidden, neither a dialog nor a main window.
+bool AindaSemMoldura(const QWidget* form) {
+    return !form->parentWidget() && !form->isVisible() && !qobject_cast<const QDialog*>(form) &&
+           !qobject_cast<const QMainWindow*>(form);
+}
+
+// The place and size kept at the close are its frame's: a form restored before it has its frame
+// gets them when it is first shown, from the frame it has then, not on itself (which the frame
+// would then wrap, one frame larger at each opening). Its section is taken then too, when the
+// registry has named it.
+class LugarNaPrimeiraExibicao : public QObject {
+public:
+    explicit LugarNaPrimeiraExibicao(QWidget* form) : QObject(form), form_(form) {
+        form->installEventFilter(this);
+    }
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (objeto == form_ && evento->type() == QEvent::Show) {
+            form_->removeEventFilter(this);
+            QWidget* moldura = Abridores::Moldura(form_);
+            if (!moldura->isMaximized() && !moldura->isMinimized())
+                RestauraLugar(moldura, SecaoEstadoForm(form_), false);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* form_;
+};
+
 } // namespace
 
 QString SecaoEstadoForm(const QWidget* form) {
@@ -211,21 +263,11 @@ void RestauraEstadoForm(QWidget* form) {
     if (!form) return;
     const QString secao = SecaoEstadoForm(form);
     auto* f = dynamic_cast<FormContract*>(form);
-    QWidget* moldura = Abridores::Moldura(form);
-    const int x =
-        LeIniInteiro(secao, QStringLiteral("Left"), moldura->x() * TwipsPorPixelX(), ctx().g_ini).toInt();
-    const int y =
-        LeIniInteiro(secao, QStringLiteral("Top"), moldura->y() * TwipsPorPixelY(), ctx().g_ini).toInt();
-    moldura->move(PixelsX(x), PixelsY(y));
-    if (TemBorda(moldura) || (f && f->vgFormID() == 1)) {
-        const int l =
-            LeIniInteiro(secao, QStringLiteral("Width"), moldura->width() * TwipsPorPixelX(), ctx().g_ini)
-                .toInt();
-        const int a =
-            LeIniInteiro(secao, QStringLiteral("Height"), moldura->height() * TwipsPorPixelY(), ctx().g_ini)
-                .toInt();
-        if (l > 0 && a > 0) moldura->resize(PixelsX(l), PixelsY(a));
-    }
+    const bool principal = f && f->vgFormID() == 1;
+    if (AindaSemMoldura(form) && !principal)
+        new LugarNaPrimeiraExibicao(form);
+    else
+        RestauraLugar(Abridores::Moldura(form), secao, principal);
     if (!f) return;
     if (f->vgCaracteristica() == CaracGrafico) {
         if (auto* g = dynamic_cast<EstadoGrafico*>(form)) RestauraGrafico(secao, *g);

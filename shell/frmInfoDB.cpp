@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "CicloForm.h"
 #include "ClausulasSQL.h"
 #include "ConexaoAplicacao.h"
 #include "GColumn.h"
@@ -90,6 +91,8 @@ frmInfoDB::frmInfoDB(QWidget* parent) : QWidget(parent) {
     connect(chkSepararIntegridade, &QCheckBox::clicked, this, [this] { Monta(); });
     Monta();
     resize(PixelsX(9000), PixelsY(6000));
+    // Its kept place and size, as every window's.
+    AjustaForm(this);
     QApplication::restoreOverrideCursor();
 }
 

@@ -151,6 +151,19 @@ mdiZORV::mdiZORV(QWidget* parent) : QMainWindow(parent), abridores_(nullptr) {
                 [this, troca] { despacho_->Executa([this, troca] { (area_->*troca)(); }); });
         despacho_->RegistraAtalho(a);
     }
+    // Insert starts a new record as Ctrl+I does, whatever the record form went through (a save, a
+    // cancel), except in a grid, where it is the grid's own key.
+    auto* insere = new QAction(this);
+    insere->setShortcut(QKeySequence(Qt::Key_Insert));
+    insere->setShortcutContext(Qt::WidgetShortcut);
+    insere->setEnabled(acoes_[CmdInclui]->isEnabled());
+    connect(acoes_[CmdInclui], &QAction::enabledChanged, insere, &QAction::setEnabled);
+    connect(insere, &QAction::triggered, acoes_[CmdInclui], &QAction::trigger);
+    despacho_->RegistraAtalho(insere, [](const QWidget* alvo) {
+        for (const QWidget* w = alvo; w; w = w->parentWidget())
+            if (qobject_cast<const GListV*>(w)) return false;
+        return true;
+    });
     menus_.value(QStringLiteral("Menu_Barra"))->setCheckable(true);
     menus_.value(QStringLiteral("Menu_Ajuda"))->setCheckable(true);
     menuPropGrades_ = CriaMenuPropGrades(this);

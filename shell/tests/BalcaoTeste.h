@@ -148,13 +148,26 @@ protected:
     }
     static void Aba(QTabWidget* abas, int i) { Clica(abas->tabBar(), abas->tabBar()->tabRect(i).center()); }
     // A form's document window closed by its title bar's close button, the pointer brought
-    // over it first.
+    // over it first, as a hand brings it: through a point of the button to its middle (the
+    // window marks the button under the pointer from the second move on it).
     static void FechaPeloTitulo(QWidget* form) {
         QMdiSubWindow* sub = Abridores::SubJanela(form);
         ASSERT_NE(sub, nullptr);
         const QPoint p = BotaoFecharDaJanela(sub);
+        QTest::mouseMove(sub, p - QPoint(2, 1));
         QTest::mouseMove(sub, p);
         Clica(sub, p);
+    }
+    // A drag with the left button from one point of a widget to another, the pointer brought
+    // over the first point and moved in two steps, as a hand moves a window or its corner.
+    static void Arrasta(QWidget* w, QPoint de, QPoint para) {
+        Reativa();
+        QTest::mouseMove(w, de);
+        QTest::mousePress(w, Qt::LeftButton, {}, de);
+        QTest::mouseMove(w, de + (para - de) / 2);
+        QTest::mouseMove(w, para);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, para);
+        QApplication::processEvents();
     }
     // The field's own line edit; a click into it lands where a person clicks, on its left.
     static QLineEdit* Linha(FormataCampos* c) { return qobject_cast<QLineEdit*>(c->CtPriWidget()); }
