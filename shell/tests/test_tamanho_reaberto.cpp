@@ -22,7 +22,7 @@ protected:
 };
 INSTANTIATE_TEST_SUITE_P(SQLite, TamanhoReaberto, ::testing::Values(Motor::SQLite), NomeMotorTeste);
 
-enum class Fecho { Esc, Titulo };
+enum class Fecho { Esc, Titulo, CtrlF4 };
 
 QString Lugar(const QWidget* w) {
     const QRect g = w->geometry();
@@ -31,12 +31,10 @@ QString Lugar(const QWidget* w) {
 
 // Each window opened five times from its menu entry: the first time its corner is dragged in and
 // its title bar dragged a little right and down (the keys stay with the form), then it is closed
-// by Esc or by its title bar's X in turn; each opening shows it where and as large as it was
+// by Esc, its title bar's X or Ctrl+F4 in turn; each opening shows it where and as large as it was
 // closed. The record forms that open on a new record are closed without keeping it.
 TEST_P(TamanhoReaberto, JanelaVoltaComOLugarEOTamanhoDoFecho) {
-    const Fecho fechos[] = {Fecho::Esc, Fecho::Titulo, Fecho::Esc, Fecho::Titulo, Fecho::Esc};
-    // Tool windows whose list or tabs take Esc for themselves.
-    const QStringList semEsc{QStringLiteral("frmConfBak"), QStringLiteral("frmSeleQueries")};
+    const Fecho fechos[] = {Fecho::Esc, Fecho::Titulo, Fecho::CtrlF4, Fecho::Titulo, Fecho::Esc};
     QStringList entradas{QStringLiteral("Menu_Consulta"), QStringLiteral("Menu_Info")};
     for (const ItemMenu& item : TabelaMenus())
         if (item.acao == AcaoMenu::Registro || item.acao == AcaoMenu::Relatorio ||
@@ -63,8 +61,10 @@ TEST_P(TamanhoReaberto, JanelaVoltaComOLugarEOTamanhoDoFecho) {
                 EXPECT_EQ(Lugar(sub), fechada) << nome;
             }
             fechada = Lugar(sub);
-            if (fecho == Fecho::Esc && !semEsc.contains(QString::fromStdString(nome)))
+            if (fecho == Fecho::Esc)
                 Tecla(Qt::Key_Escape);
+            else if (fecho == Fecho::CtrlF4)
+                Tecla(Qt::Key_F4, Qt::ControlModifier);
             else
                 FechaPeloTitulo(sub->widget());
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "AtalhosFechamento.h"
 #include "BancoConsulta.h"
 #include "CaixaMensagem.h"
 #include "Contexto.h"
@@ -88,6 +89,9 @@ frmSeleQueries::frmSeleQueries(QWidget* parent)
     connect(botDel_, &GBotao::Click, this, &frmSeleQueries::Apaga);
     connect(botRetorna_, &GBotao::Click, this, &frmSeleQueries::Fecha);
     connect(lstConsultas_, &QListWidget::itemDoubleClicked, this, &frmSeleQueries::Executa);
+    // Esc and Ctrl+F4 close it wherever the keyboard is: on its list, its buttons or the
+    // administrator's statements.
+    new AtalhosFechamento(this, [this] { Fecha(); });
     resize(381, 220);
     Preenche(QString());
     QApplication::restoreOverrideCursor();
@@ -183,7 +187,9 @@ void frmSeleQueries::Apaga() {
     QListWidgetItem* item = lstConsultas_->currentItem();
     if (!item) return;
     QApplication::beep();
-    if (CaixaMensagem(CarregaResString(7060), CAIXA_SIM_NAO | CAIXA_PERGUNTA | CAIXA_SEGUNDO_PADRAO) != RESPOSTA_SIM) return;
+    if (CaixaMensagem(CarregaResString(7060), CAIXA_SIM_NAO | CAIXA_PERGUNTA | CAIXA_SEGUNDO_PADRAO) !=
+        RESPOSTA_SIM)
+        return;
     switch (armazem_.Apaga(item->text())) {
     case ArmazemConsultas::Resultado::Ok:
         break;
@@ -231,23 +237,11 @@ void frmSeleQueries::closeEvent(QCloseEvent* evento) {
     evento->accept();
 }
 
-void frmSeleQueries::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_Escape) {
-        Fecha();
-        return;
-    }
-    QWidget::keyPressEvent(evento);
-}
-
 bool frmSeleQueries::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == lstConsultas_ && evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && lstConsultas_->currentItem()) {
             Executa();
-            return true;
-        }
-        if (tecla == Qt::Key_Escape) {
-            Fecha();
             return true;
         }
     }
