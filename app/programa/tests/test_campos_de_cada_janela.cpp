@@ -30,6 +30,7 @@
 #include "RegistroForms.h"
 #include "ReportForm.h"
 #include "TabelasCheias.h"
+#include "TitulosGradeTeste.h"
 #include "Twips.h"
 #include "frmControle.h"
 #include "frmPreview.h"
@@ -303,20 +304,9 @@ void CamposDeCadaJanela::CadaJanela() {
     Fecha(Abre(
         QStringLiteral("Imprimir a grade"), [this] { Comando(CmdImprime); }, Aberto("frmImpCons")));
     // A chart of the names by the codes: the two columns picked by clicks on their titles.
-    for (GListV* g : clientes->findChildren<GListV*>()) {
-        GListVLista* l = g->Lista();
-        if (!g->isVisible() || !l) continue;
-        Qt::KeyboardModifiers tecla = Qt::NoModifier;
-        for (const QString& coluna :
-             {QStringLiteral("Nome do cliente"), QStringLiteral("Código do cliente")}) {
-            const int c = g->Dados().NumeroColuna(coluna);
-            QTest::mouseClick(
-                l->Cabecalho(), Qt::LeftButton, tecla,
-                QPoint(int((l->ColumnLeft(c) + l->ColumnWidth(c) / 2) / TwipsPorPixelX()),
-                       (l->CaptionBarHeight() + l->HeaderHeightFull()) / (2 * TwipsPorPixelY())));
-            tecla = Qt::ShiftModifier;
-        }
-    }
+    for (GListV* g : clientes->findChildren<GListV*>())
+        if (g->isVisible() && g->Lista())
+            ClicaTitulos(g, {QStringLiteral("Nome do cliente"), QStringLiteral("Código do cliente")});
     Comando(CmdGrafa);
     if (QWidget* grafico = janela->FormAtivoWidget(); grafico && grafico != clientes) {
         Abre(QStringLiteral("Configurar gráfico"), [this] { Comando(CmdConfGraf); });

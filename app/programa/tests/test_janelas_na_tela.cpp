@@ -28,6 +28,7 @@
 #include "ProgramaTeste.h"
 #include "RegistroForms.h"
 #include "ReportForm.h"
+#include "TitulosGradeTeste.h"
 #include "frmControle.h"
 #include "frmPreview.h"
 
@@ -71,7 +72,8 @@ QStringList ProblemasDaJanela(QWidget* moldura, QWidget* conteudo) {
         aqui << ForaDaJanela(conteudo) << ControlesCortados(conteudo) << LegendasCortadas(conteudo)
              << LegendasSobrepostas(conteudo) << MoldurasInvadidas(conteudo)
              << FigurasSobreLegendas(conteudo);
-        for (const QString& c : CabecalhosCortados(conteudo)) aqui << QStringLiteral("column head cut: ") + c;
+        for (const QString& c : CabecalhosCortados(conteudo))
+            aqui << QStringLiteral("column head cut: ") + c;
         for (GListV* g : conteudo->findChildren<GListV*>()) {
             if (!g->isVisible()) continue;
             for (const QString& c : ColunasCortadas(*g))
@@ -82,7 +84,8 @@ QStringList ProblemasDaJanela(QWidget* moldura, QWidget* conteudo) {
                     for (const QString& c : ColunasNaoMostradas(*g, d.titulos))
                         aqui << g->objectName() + QStringLiteral(" does not show: ") + c;
         }
-        for (const QString& a : aqui) problemas << pagina + a;
+        for (const QString& a : aqui)
+            problemas << pagina + a;
     };
     examina(QString());
     for (QTabWidget* abas : conteudo->findChildren<QTabWidget*>()) {
@@ -129,7 +132,8 @@ protected:
     // Checks the window a step opens: the modal dialog it runs (made ready by `prepara`, looked
     // at while it waits, then closed), else the window `acha` finds (by default the active
     // document window), closed after.
-    void Confere(const QString& nome, const std::function<void()>& abre, const std::function<QWidget*()>& acha = {},
+    void Confere(const QString& nome, const std::function<void()>& abre,
+                 const std::function<QWidget*()>& acha = {},
                  const std::function<void(QWidget*)>& prepara = {}) {
         QStringList problemas;
         bool viuModal = false;
@@ -170,7 +174,8 @@ protected:
     }
     void Anota(const QString& nome, const QStringList& problemas) {
         vistas << nome;
-        for (const QString& p : problemas) falhas << nome + QStringLiteral(": ") + p;
+        for (const QString& p : problemas)
+            falhas << nome + QStringLiteral(": ") + p;
     }
     std::function<QWidget*()> Aberto(const QString& form) {
         return [this, form] { return janela->Abre().FormAberto(form); };
@@ -200,7 +205,8 @@ TEST_P(JanelasNaTelaPrimeiraVez, CadaJanelaInteiraELegivelNaTela) {
 void JanelasNaTela::ConfereCadaJanela() {
     Sql(QStringLiteral("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") VALUES "
                        "('00090001', 'ANA'), ('00090002', 'BETO')"));
-    if (const QString fora = ForaDaTela(janela.get()); !fora.isEmpty()) falhas << QStringLiteral("main window: ") + fora;
+    if (const QString fora = ForaDaTela(janela.get()); !fora.isEmpty())
+        falhas << QStringLiteral("main window: ") + fora;
     for (const ItemMenu& item : TabelaMenus()) {
         QAction* acao = janela->Menu(QString::fromLatin1(item.nome));
         if (!acao || !acao->isEnabled()) continue;
@@ -213,7 +219,8 @@ void JanelasNaTela::ConfereCadaJanela() {
             Confere(nome, [acao] { acao->trigger(); });
             break;
         case AcaoMenu::Ferramenta:
-            Confere(nome, [acao] { acao->trigger(); }, Aberto(QString::fromLatin1(item.alvo)));
+            Confere(
+                nome, [acao] { acao->trigger(); }, Aberto(QString::fromLatin1(item.alvo)));
             break;
         default:
             break;
@@ -221,7 +228,9 @@ void JanelasNaTela::ConfereCadaJanela() {
     }
     // The tool windows behind the toolbar.
     for (const auto& [nome, comando] : {std::pair{"frmSeleQueries", CmdConsulta}, {"frmInfoDB", CmdInfo}})
-        Confere(QString::fromLatin1(nome), [this, c = comando] { Comando(c); }, Aberto(QString::fromLatin1(nome)));
+        Confere(
+            QString::fromLatin1(nome), [this, c = comando] { Comando(c); },
+            Aberto(QString::fromLatin1(nome)));
     // What a record form brings up: search, filter, its grid view and the grid print of it.
     janela->Menu(QStringLiteral("Menu_309(4)"))->trigger();
     QApplication::processEvents();
@@ -230,23 +239,16 @@ void JanelasNaTela::ConfereCadaJanela() {
     Comando(CmdBrowse);
     QWidget* clientes = janela->FormAtivoWidget();
     Anota(QStringLiteral("Clientes em grade"), ProblemasDaJanela(Abridores::Moldura(clientes), clientes));
-    Confere(QStringLiteral("Imprimir a grade"), [this] { Comando(CmdImprime); }, Aberto(QStringLiteral("frmImpCons")));
+    Confere(
+        QStringLiteral("Imprimir a grade"), [this] { Comando(CmdImprime); },
+        Aberto(QStringLiteral("frmImpCons")));
     // A chart of the customers' codes named by their names, the two columns picked by clicks on
     // their titles, and the chart's settings.
     GListV* grade = nullptr;
     for (GListV* g : clientes->findChildren<GListV*>())
         if (g->isVisible() && g->Lista()) grade = g;
     if (grade) {
-        GListVLista* l = grade->Lista();
-        Qt::KeyboardModifiers tecla = Qt::NoModifier;
-        for (const QString& nome : {QStringLiteral("Nome do cliente"), QStringLiteral("Código do cliente")}) {
-            const int c = grade->Dados().NumeroColuna(nome);
-            QTest::mouseClick(
-                l->Cabecalho(), Qt::LeftButton, tecla,
-                QPoint(int((l->ColumnLeft(c) + l->ColumnWidth(c) / 2) / TwipsPorPixelX()),
-                       (l->CaptionBarHeight() + l->HeaderHeightFull()) / (2 * TwipsPorPixelY())));
-            tecla = Qt::ShiftModifier;
-        }
+        ClicaTitulos(grade, {QStringLiteral("Nome do cliente"), QStringLiteral("Código do cliente")});
         Comando(CmdGrafa);
         QWidget* grafico = janela->FormAtivoWidget();
         EXPECT_NE(grafico, clientes) << "no chart: " << caixas.join(u'|').toStdString()
@@ -276,17 +278,19 @@ void JanelasNaTela::ConfereCadaJanela() {
     QApplication::processEvents();
     auto* relatorio = dynamic_cast<ReportForm*>(janela->FormAtivoWidget());
     ASSERT_NE(relatorio, nullptr);
-    Confere(QStringLiteral("Visualização"), [relatorio] { QTest::mouseClick(relatorio->botOk, Qt::LeftButton); },
-            [relatorio] { return relatorio->vgFP(); });
+    Confere(
+        QStringLiteral("Visualização"), [relatorio] { QTest::mouseClick(relatorio->botOk, Qt::LeftButton); },
+        [relatorio] { return relatorio->vgFP(); });
     // The settings and login dialog in its modes, the database settings for each kind of database.
-    for (const int modo : {int(frmControle::MODO_BANCO), int(frmControle::MODO_ESTACAO), int(frmControle::MODO_CONSULTAS),
-                           int(frmControle::MODO_RELOGIN)})
+    for (const int modo : {int(frmControle::MODO_BANCO), int(frmControle::MODO_ESTACAO),
+                           int(frmControle::MODO_CONSULTAS), int(frmControle::MODO_RELOGIN)})
         Confere(QStringLiteral("frmControle %1").arg(modo), [modo] { frmControle::Executa(modo); });
-    Confere(QStringLiteral("frmControle PostgreSQL"), [] { frmControle::Executa(frmControle::MODO_BANCO); }, {},
-            [](QWidget* dialogo) {
-                // The second kind of the list, picked by the keyboard.
-                QTest::keyClick(dialogo->findChild<QComboBox*>(QStringLiteral("cboTipoDb")), Qt::Key_Down);
-            });
+    Confere(
+        QStringLiteral("frmControle PostgreSQL"), [] { frmControle::Executa(frmControle::MODO_BANCO); }, {},
+        [](QWidget* dialogo) {
+            // The second kind of the list, picked by the keyboard.
+            QTest::keyClick(dialogo->findChild<QComboBox*>(QStringLiteral("cboTipoDb")), Qt::Key_Down);
+        });
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
     // Every registered window was among them; the two stock and order totals updates run as
     // jobs and show no window of their own.
@@ -299,10 +303,11 @@ void JanelasNaTela::ConfereCadaJanela() {
 // Many document windows cascaded from the "Janela" menu: every one stays whole inside the
 // document area, the run starting again from the top where the next would pass its bottom.
 TEST_P(JanelasNaTela, CascataMantemCadaJanelaInteiraNaArea) {
-    const char* const entradas[] = {"Menu_309(0)", "Menu_309(1)", "Menu_309(2)", "Menu_309(4)", "Menu_309(5)",
-                                    "Menu_309(7)", "Menu_580(0)", "Menu_580(3)", "Menu_309(8)", "Menu_309(9)",
-                                    "Menu_580(1)", "Menu_580(4)"};
-    for (const char* e : entradas) janela->Menu(QString::fromLatin1(e))->trigger();
+    const char* const entradas[] = {"Menu_309(0)", "Menu_309(1)", "Menu_309(2)", "Menu_309(4)",
+                                    "Menu_309(5)", "Menu_309(7)", "Menu_580(0)", "Menu_580(3)",
+                                    "Menu_309(8)", "Menu_309(9)", "Menu_580(1)", "Menu_580(4)"};
+    for (const char* e : entradas)
+        janela->Menu(QString::fromLatin1(e))->trigger();
     QApplication::processEvents();
     janela->Menu(QStringLiteral("Menu_Cascata"))->trigger();
     QApplication::processEvents();
