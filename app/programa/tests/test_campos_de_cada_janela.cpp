@@ -180,22 +180,7 @@ protected:
     // else the one `acha` finds (by default the active document window), left open.
     QWidget* Abre(const QString& nome, const std::function<void()>& abre,
                   const std::function<QWidget*()>& acha = {}) {
-        bool modal = false;
-        QTimer vigia;
-        vigia.setInterval(20);
-        QObject::connect(&vigia, &QTimer::timeout, [&] {
-            QWidget* m = QApplication::activeModalWidget();
-            if (!m || m == janela.get()) return;
-            vigia.stop();
-            modal = true;
-            Examina(nome, m);
-            m->close();
-        });
-        vigia.start();
-        abre();
-        QApplication::processEvents();
-        vigia.stop();
-        if (modal) return nullptr;
+        if (DialogoModalDe(abre, [&](QWidget* modal) { Examina(nome, modal); })) return nullptr;
         QWidget* w = acha ? acha() : janela->FormAtivoWidget();
         if (!w) {
             falhas << nome + QStringLiteral(": opened nothing");

@@ -136,28 +136,19 @@ protected:
                  const std::function<QWidget*()>& acha = {},
                  const std::function<void(QWidget*)>& prepara = {}) {
         QStringList problemas;
-        bool viuModal = false;
-        QTimer vigia;
-        vigia.setInterval(20);
-        QObject::connect(&vigia, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal == janela.get()) return;
-            vigia.stop();
-            viuModal = true;
-            nomesVistos << modal->objectName();
-            if (prepara) prepara(modal);
-            QApplication::processEvents();
-            problemas << ProblemasDaJanela(modal, modal);
-            modal->close();
-        });
-        vigia.start();
-        {
-            const VigiaAberturas aberturas;
-            abre();
-            QApplication::processEvents();
-            problemas << aberturas.Fora();
-        }
-        vigia.stop();
+        const bool viuModal = DialogoModalDe(
+            [&] {
+                const VigiaAberturas aberturas;
+                abre();
+                QApplication::processEvents();
+                problemas << aberturas.Fora();
+            },
+            [&](QWidget* modal) {
+                nomesVistos << modal->objectName();
+                if (prepara) prepara(modal);
+                QApplication::processEvents();
+                problemas << ProblemasDaJanela(modal, modal);
+            });
         if (!viuModal) {
             QWidget* aberto = acha ? acha() : janela->FormAtivoWidget();
             if (!aberto) {
