@@ -30,57 +30,96 @@ bool GradeEditando(QWidget* alvo, const QWidget* moldura) {
     return false;
 }
 
+QList<QPointer<AtalhosFechamento>>& Regras() {
+    static QList<QPointer<AtalhosFechamento>> regras;
+    return regras;
+}
+
+// The one filter: a closing key goes to the rule of the innermost window around the control it
+// reaches, within that control's own window; the document area's rule comes last.
+class VigiaFechamento : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() != QEvent::KeyPress && evento->type() != QEvent::ShortcutOverride) return false;
+        const auto& tecla = *static_cast<QKeyEvent*>(evento);
+        const bool esc = TeclaEsc(tecla);
+        if (!(esc || TeclaCtrlF4(tecla)) || !objeto->isWidgetType()) return false;
+        auto* alvo = static_cast<QWidget*>(objeto);
+        const auto [regra, moldura] = Regra(alvo, esc);
+        if (!moldura) return false;
+        // Claimed here, so the key comes back as a key press and no shortcut of the frame or of a
+        // control takes it first.
+        if (evento->type() == QEvent::ShortcutOverride) {
+            evento->accept();
+            return true;
+        }
+        if (GradeEditando(alvo, moldura)) return false;
+        if (ctx().shell && ctx().shell->Ocupado()) return true;
+        regra->Fecha(moldura);
+        return true;
+    }
+
+private:
+    static std::pair<AtalhosFechamento*, QWidget*> Regra(QWidget* alvo, bool esc) {
+        Regras().removeAll(nullptr);
+        AtalhosFechamento* daArea = nullptr;
+        for (QWidget* w = alvo; w; w = w->parentWidget()) {
+            for (const QPointer<AtalhosFechamento>& r : std::as_const(Regras())) {
+                if (r->parent() != w) continue;
+                if (qobject_cast<QMdiArea*>(w)) {
+                    daArea = r;
+                } else if (QWidget* moldura = r->Moldura(alvo, esc)) {
+                    return {r, moldura};
+                }
+            }
+            if (w->isWindow()) break;
+        }
+        if (daArea)
+            if (QWidget* moldura = daArea->Moldura(alvo, esc)) return {daArea, moldura};
+        return {nullptr, nullptr};
+    }
+};
+
+void Vigia() {
+    static QPointer<VigiaFechamento> vigia;
+    if (vigia || !qApp) return;
+    vigia = new VigiaFechamento(qApp);
+    qApp->installEventFilter(vigia);
+}
+
 } // namespace
 
 AtalhosFechamento::AtalhosFechamento(QWidget* janela, std::function<void()> fecha, Onde onde)
     : QObject(janela), janela_(janela), fecha_(std::move(fecha)), onde_(std::move(onde)) {
-    qApp->installEventFilter(this);
+    Regras() << this;
+    Vigia();
 }
 
 AtalhosFechamento::AtalhosFechamento(QMdiArea* area) : QObject(area), area_(area) {
-    qApp->installEventFilter(this);
-}
-
-AtalhosFechamento::~AtalhosFechamento() {
-    qApp->removeEventFilter(this);
+    Regras() << this;
+    Vigia();
 }
 
 QWidget* AtalhosFechamento::Moldura(QWidget* alvo, bool esc) const {
-    if (!alvo) return nullptr;
     if (area_) {
         if (esc) return nullptr;
-        for (QWidget* w = alvo; w; w = w->parentWidget())
+        for (QWidget* w = alvo; w && !w->isWindow(); w = w->parentWidget())
             if (auto* sub = qobject_cast<QMdiSubWindow*>(w); sub && sub->mdiArea() == area_) return sub;
         return nullptr;
     }
-    if (!janela_) return nullptr;
-    QWidget* moldura = janela_;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(janela_->parentWidget())) moldura = sub;
-    if (alvo != moldura && !moldura->isAncestorOf(alvo)) return nullptr;
-    if (onde_ && !onde_(alvo)) return nullptr;
-    return moldura;
+    if (!janela_ || (onde_ && !onde_(alvo))) return nullptr;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(janela_->parentWidget())) return sub;
+    return janela_;
 }
 
-bool AtalhosFechamento::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() != QEvent::KeyPress && evento->type() != QEvent::ShortcutOverride) return false;
-    const auto& tecla = *static_cast<QKeyEvent*>(evento);
-    if (!(TeclaEsc(tecla) || TeclaCtrlF4(tecla)) || !objeto->isWidgetType()) return false;
-    auto* alvo = static_cast<QWidget*>(objeto);
-    QWidget* moldura = Moldura(alvo, TeclaEsc(tecla));
-    if (!moldura) return false;
-    // Claimed here, so the key comes back as a key press and no shortcut of the frame or of a
-    // control takes it first.
-    if (evento->type() == QEvent::ShortcutOverride) {
-        evento->accept();
-        return true;
-    }
-    if (GradeEditando(alvo, moldura)) return false;
-    if (ctx().shell && ctx().shell->Ocupado()) return true;
+void AtalhosFechamento::Fecha(QWidget* moldura) const {
     if (fecha_)
         fecha_();
     else
         moldura->close();
-    return true;
 }
 
 } // namespace zorv

@@ -11,26 +11,26 @@ namespace zorv {
 // as a child window closes on Windows: the desktops' other key schemes give the document area
 // no such key. Both are seen before the control that has the keyboard; while a row of a grid
 // is being edited they are the grid's (Esc ends the edit), and nothing closes while the
-// program is busy (a save waiting on a lock).
+// program is busy (a save waiting on a lock). A key typed in a dialog or a pop-up over a
+// window is that dialog's, never the window's below it.
 //
 // Made for one window, the keys close it (or do what `fecha` says) wherever `onde` holds, by
 // default anywhere in the window. Made for a document area, Ctrl+F4 closes whichever of its
-// windows has the keyboard and Esc stays each window's own.
+// windows has the keyboard, unless a rule of that window itself takes the key; Esc stays each
+// window's own. One filter on the application serves every rule: the innermost window's wins.
 class AtalhosFechamento : public QObject {
 public:
     using Onde = std::function<bool(QWidget* alvo)>;
     explicit AtalhosFechamento(QWidget* janela, std::function<void()> fecha = {}, Onde onde = {});
     explicit AtalhosFechamento(QMdiArea* area);
-    ~AtalhosFechamento() override;
 
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    // The frame the key closes when it reaches `alvo`: the window's (or, for an area, the one
+    // holding `alvo`); null when the key is not this rule's.
+    QWidget* Moldura(QWidget* alvo, bool esc) const;
+    // Closes `moldura` as the rule says.
+    void Fecha(QWidget* moldura) const;
 
 private:
-    // The frame the key closes: the window's (or, for an area, the one holding `alvo`); null
-    // when the key is not the routine's.
-    QWidget* Moldura(QWidget* alvo, bool esc) const;
-
     QPointer<QWidget> janela_;
     QPointer<QMdiArea> area_;
     std::function<void()> fecha_;

@@ -1,6 +1,9 @@
 // The main window's document windows on a real X display, whose desktop key scheme is the
 // program's own on Linux: Ctrl+F4 and Esc, typed where the keyboard is, close a record form in
 // either view and a report window; a grid's row edit keeps Esc, and a form with changes asks.
+#include <QDialog>
+#include <QLineEdit>
+
 #include "BalcaoTeste.h"
 #include "BarraFerramentas.h"
 #include "Comandos.h"
@@ -78,7 +81,8 @@ TEST_P(FechaPelasTeclas, CadaJanelaFechaComCtrlF4EEsc) {
             Tecla(tecla, modificador);
             EXPECT_TRUE(Abertas().isEmpty());
             EXPECT_TRUE(caixas.isEmpty()) << Todas().toStdString();
-            for (QMdiSubWindow* s : Abertas()) s->close();
+            for (QMdiSubWindow* s : Abertas())
+                s->close();
             caixas.clear();
         }
 }
@@ -120,7 +124,29 @@ TEST_P(FechaPelasTeclas, EdicaoFicaComAGradeEMudancaPergunta) {
     ASSERT_EQ(caixas.size(), 1);
     EXPECT_TRUE(caixas.at(0).contains(CarregaResString(kPerguntaSaida))) << caixas.at(0).toStdString();
     EXPECT_EQ(Abertas().size(), 1);
-    EXPECT_EQ(Linhas("SELECT \"Descrição\" FROM \"Peças ou serviços\""), QStringList{QStringLiteral("ALINHAMENTO")});
+    EXPECT_EQ(Linhas("SELECT \"Descrição\" FROM \"Peças ou serviços\""),
+              QStringList{QStringLiteral("ALINHAMENTO")});
+}
+
+// A key typed in a dialog over a document window is the dialog's: neither Ctrl+F4 nor Esc closes
+// the window below it, which would take the dialog with it.
+TEST_P(FechaPelasTeclas, TeclaNumDialogoNaoFechaAJanelaDeBaixo) {
+    RecordForm* f = Cores(false);
+    ASSERT_NE(f, nullptr);
+    QPointer<QDialog> dialogo = new QDialog(f);
+    dialogo->setModal(true);
+    auto* caixa = new QLineEdit(dialogo);
+    dialogo->show();
+    ASSERT_TRUE(AtivaNoDesktop(dialogo));
+    caixa->setFocus();
+    ASSERT_TRUE(Ate([caixa] { return Foco() == caixa; }, 10000));
+    Tecla(Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_EQ(Abertas().size(), 1);
+    ASSERT_FALSE(dialogo.isNull());
+    Tecla(Qt::Key_Escape);
+    EXPECT_EQ(Abertas().size(), 1);
+    EXPECT_FALSE(dialogo.isNull() || dialogo->isVisible()) << "Esc closes the dialog only";
+    delete dialogo.data();
 }
 
 } // namespace
