@@ -91,8 +91,14 @@ frmSeleQueries::frmSeleQueries(QWidget* parent)
     connect(lstConsultas_, &QListWidget::itemDoubleClicked, this, &frmSeleQueries::Executa);
     // Esc and Ctrl+F4 close it wherever the keyboard is: on its list, its buttons or the
     // administrator's statements.
-    new AtalhosFechamento(this, [this] { Fecha(); });
+    new AtalhosFechamento(this);
     resize(381, 220);
+    // The kept size and place go to the frame the list has once shown (RestauraEstadoForm waits
+    // for it).
+    if (ServicosShell* s = ctx().shell)
+        s->AjustaForm(this);
+    else
+        RestauraEstadoForm(this);
     Preenche(QString());
     QApplication::restoreOverrideCursor();
 }
@@ -218,18 +224,6 @@ void frmSeleQueries::changeEvent(QEvent* evento) {
     if (evento->type() == QEvent::ActivationChange && isActiveWindow())
         if (ServicosShell* s = ctx().shell) s->AtualizaForm(this);
     QWidget::changeEvent(evento);
-}
-
-void frmSeleQueries::showEvent(QShowEvent* evento) {
-    QWidget::showEvent(evento);
-    if (ajustada_) return;
-    ajustada_ = true;
-    // The size and place kept at the close are its frame's: they are given back to the frame the
-    // window has once shown, not to the window before the area wraps it in one.
-    if (ServicosShell* s = ctx().shell)
-        s->AjustaForm(this);
-    else
-        RestauraEstadoForm(this);
 }
 
 void frmSeleQueries::closeEvent(QCloseEvent* evento) {

@@ -54,7 +54,6 @@ public:
 
 protected:
     void changeEvent(QEvent* evento) override;
-    void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
@@ -73,7 +72,6 @@ private:
     GBotao* botDel_ = nullptr;
     GBotao* botRetorna_ = nullptr;
     int situacao_ = 1;
-    bool ajustada_ = false; // its saved size and place given back, at the first show
 };
 
 } // namespace zorv
