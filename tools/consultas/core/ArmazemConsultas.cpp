@@ -224,9 +224,8 @@ ImpedimentoConsulta ArmazemConsultas::Impedimento(const QString& nome, const QSt
     return {};
 }
 
-bool ArmazemConsultas::Grava(ConteudoIni& ini, const QString& nome, bool edicaoManual, const QString& texto,
+void ArmazemConsultas::Grava(ConteudoIni& ini, const QString& nome, bool edicaoManual, const QString& texto,
                              const QString& usuario) {
-    if (Impedimento(nome, texto)) return false;
     const QString sql = UmaLinha(texto);
     const int i = Numero(ini, nome);
     GravaValor(ini, Chave(kNome, i), nome);
@@ -240,7 +239,6 @@ bool ArmazemConsultas::Grava(ConteudoIni& ini, const QString& nome, bool edicaoM
         if (!l.trimmed().isEmpty()) linhas << l.trimmed();
     GravaTexto(ini, kSql, i, linhas.join(QLatin1Char(' ')));
     GravaValor(ini, Chave(kUsuario, i), usuario);
-    return true;
 }
 
 bool ArmazemConsultas::Apaga(ConteudoIni& ini, const QString& nome) {

@@ -76,8 +76,8 @@ public:
     static void GravaTexto(ConteudoIni& ini, const QString& raiz, int i, const QString& texto);
     static std::vector<EntradaConsulta> Entradas(const ConteudoIni& ini);
     static EntradaConsulta Entrada(const ConteudoIni& ini, int i);
-    // False, and nothing written, when the query has an impediment.
-    static bool Grava(ConteudoIni& ini, const QString& nome, bool edicaoManual, const QString& sql,
+    // The query written as it is: the caller has asked Impedimento first.
+    static void Grava(ConteudoIni& ini, const QString& nome, bool edicaoManual, const QString& sql,
                       const QString& usuario);
     static ImpedimentoConsulta Impedimento(const QString& nome, const QString& sql);
     static bool Apaga(ConteudoIni& ini, const QString& nome);
