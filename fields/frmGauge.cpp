@@ -71,10 +71,9 @@ frmGauge::frmGauge(QWidget* parent)
     vgTooltips->AddTool(botCancela, 0, CarregaResString(10000));
 
     if (ctx().shell) setWindowTitle(ctx().shell->TituloFormAtivo());
-    // Esc is the window's before any of its controls': the cancel button, which holds the
-    // keyboard while the gauge shows, would take it as a button's key.
-    for (QWidget* filho : findChildren<QWidget*>())
-        filho->installEventFilter(this);
+    // Esc is the window's before the cancel button's, which holds the keyboard while the gauge
+    // shows and would take it as a button's key.
+    botCancela->installEventFilter(this);
 }
 
 frmGauge::~frmGauge() = default;
@@ -94,6 +93,7 @@ void frmGauge::MostraGauge(const QString& titulo) {
     QString t = titulo;
     if (t.isEmpty() && ctx().shell) t = ctx().shell->TituloFormAtivo();
     setWindowTitle(t + CarregaResString(10040));
+    AjustaAoTitulo(); // the same caption again changes nothing, but the button may have its text now
     CentralizaForm(this);
     show();
 }
@@ -116,14 +116,18 @@ int frmGauge::LarguraParaTitulo(const QString& titulo) const {
 
 void frmGauge::AjustaAoTitulo() {
     // Wide enough for its whole caption: the bar grows and the cancel button keeps its place
-    // at the right.
+    // at the right. A button that says what it does grows by what its caption takes.
     const int base = Twips(0, 0, 4395, 735).width();
-    const int largura = std::max(base, LarguraParaTitulo(windowTitle()));
-    const int mais = largura - base;
-    setFixedWidth(largura);
-    pan1->setGeometry(Twips(0, 0, 4395, 600).adjusted(0, 0, mais, 0));
+    const int mais = std::max(base, LarguraParaTitulo(windowTitle())) - base;
+    const QRect botao = Twips(3810, 90, 450, 450);
+    const int folga = QFontMetrics(botCancela->font()).averageCharWidth();
+    const int doBotao = botCancela->Caption().isEmpty()
+                            ? 0
+                            : std::max(0, botCancela->sizeHint().width() + 2 * folga - botao.width());
+    setFixedWidth(base + mais + doBotao);
+    pan1->setGeometry(Twips(0, 0, 4395, 600).adjusted(0, 0, mais + doBotao, 0));
     pgb1->setGeometry(Twips(90, 180, 3525, 285).adjusted(0, 0, mais, 0));
-    botCancela->setGeometry(Twips(3810, 90, 450, 450).translated(mais, 0));
+    botCancela->setGeometry(botao.translated(mais, 0).adjusted(0, 0, doBotao, 0));
 }
 
 void frmGauge::changeEvent(QEvent* evento) {

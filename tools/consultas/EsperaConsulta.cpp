@@ -1,7 +1,6 @@
 #include "EsperaConsulta.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QWindow>
@@ -24,12 +23,8 @@ bool EsperaConsulta::Aguarda(qint64 decorridoMs, qint64 limiteMs) {
     if (!gauge_) {
         gauge_ = new frmGauge;
         gauge_->setWindowModality(Qt::ApplicationModal);
-        // The caption MostraGauge gives, set first: the window takes its width from it, then from
-        // the button; the same caption again leaves both as they are, and the window shows as laid.
-        const QString titulo = CarregaResString(26240);
-        gauge_->setWindowTitle(titulo + CarregaResString(10040));
         MostraCancelar();
-        gauge_->MostraGauge(titulo);
+        gauge_->MostraGauge(CarregaResString(26240));
         // The cancel button under the arrow, whatever pointer the window that started the
         // statement put up.
         QApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -60,19 +55,13 @@ void EsperaConsulta::Termina() {
 
 void EsperaConsulta::MostraCancelar() {
     // The button says what it does, its picture small at the caption's left as a dialog's buttons
-    // have it, at the right of a bar as long as before: the window grows by what the caption takes.
+    // have it; the gauge makes room for the caption when it shows.
     GBotao* botao = gauge_->botCancela;
-    const QRect antes = botao->geometry();
-    const int lado = antes.height() * 2 / 3;
+    const int lado = botao->height() * 2 / 3;
     botao->SetPicture(GFigura(
         botao->Picture().Pixmap.scaled(lado, lado, Qt::KeepAspectRatio, Qt::SmoothTransformation), false));
     botao->SetCaption(CarregaResString(10000));
     botao->SetCaptionAlign(4);
-    const int folga = QFontMetrics(botao->font()).averageCharWidth();
-    const int mais = std::max(0, botao->sizeHint().width() + 2 * folga - antes.width());
-    gauge_->setFixedWidth(gauge_->width() + mais);
-    gauge_->pan1->resize(gauge_->pan1->width() + mais, gauge_->pan1->height());
-    botao->setGeometry(antes.adjusted(0, 0, mais, 0));
 }
 
 bool EsperaConsulta::EhEsc(QEvent* evento) {
