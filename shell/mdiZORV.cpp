@@ -155,11 +155,9 @@ mdiZORV::mdiZORV(QWidget* parent) : QMainWindow(parent), abridores_(nullptr) {
     // cancel), except in a grid, where it is the grid's own key.
     auto* insere = new QAction(this);
     insere->setShortcut(QKeySequence(Qt::Key_Insert));
-    insere->setShortcutContext(Qt::WidgetShortcut);
-    insere->setEnabled(acoes_[CmdInclui]->isEnabled());
-    connect(acoes_[CmdInclui], &QAction::enabledChanged, insere, &QAction::setEnabled);
     connect(insere, &QAction::triggered, acoes_[CmdInclui], &QAction::trigger);
-    despacho_->RegistraAtalho(insere, [](const QWidget* alvo) {
+    despacho_->RegistraAtalho(insere, [inclui = acoes_[CmdInclui]](const QWidget* alvo) {
+        if (!inclui->isEnabled()) return false;
         for (const QWidget* w = alvo; w; w = w->parentWidget())
             if (qobject_cast<const GListV*>(w)) return false;
         return true;
