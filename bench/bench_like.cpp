@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include "ArquivosBanco.h"
 #include "BancoBench.h"
 #include "GDataBase.h"
 #include "RelatorBench.h"
@@ -67,13 +66,9 @@ void LikeDoPrograma(benchmark::State& estado) {
 }
 
 void LikeDoSqlite3(benchmark::State& estado) {
-    sqlite3* db = nullptr;
-    const QByteArray uri = UriArquivo(Banco().ArquivoSQLite(), "ro").toUtf8();
-    if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return estado.SkipWithError("sqlite3_open_v2");
-    }
+    // The engine's own like(): a connection without the program's functions.
+    sqlite3* db = Banco().AbreSqlite3(true, false);
+    if (!db) return estado.SkipWithError("sqlite3_open_v2");
     for (auto _ : estado)
         if (!Conta(estado, db)) break;
     sqlite3_close(db);

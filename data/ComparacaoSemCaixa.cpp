@@ -70,9 +70,12 @@ private:
 
     // A starter and the combining characters after it, in canonical order, without the marks.
     void EmitePendentes() {
-        std::stable_sort(pendentes_.begin(), pendentes_.end(), [](char32_t x, char32_t y) {
+        const auto porClasse = [](char32_t x, char32_t y) {
             return QChar::combiningClass(x) < QChar::combiningClass(y);
-        });
+        };
+        // Sorted only when out of order: the sort takes a buffer from the heap even for a pair.
+        if (pendentes_.size() > 1 && !std::is_sorted(pendentes_.begin(), pendentes_.end(), porClasse))
+            std::stable_sort(pendentes_.begin(), pendentes_.end(), porClasse);
         for (char32_t c : pendentes_)
             if (QChar::requiresSurrogates(c) || QChar::category(c) != QChar::Mark_NonSpacing) Emite(c);
         pendentes_.clear();
@@ -94,17 +97,16 @@ private:
                 Emite(c);
                 continue;
             }
-            partes_.clear();
+            std::u32string_view partes;
             if (c < kFimDaTabela) {
                 const std::u32string& d = TabelaDecomposicao()[c];
-                if (d.empty())
-                    partes_ += c;
-                else
-                    partes_ = d;
+                partes = d.empty() ? std::u32string_view(&c, 1) : std::u32string_view(d);
             } else {
+                partes_.clear();
                 DecompoeCanonico(c, partes_);
+                partes = partes_;
             }
-            for (char32_t p : partes_) {
+            for (char32_t p : partes) {
                 if (QChar::combiningClass(p) == 0) EmitePendentes();
                 pendentes_ += p;
             }

@@ -55,18 +55,12 @@ qint32 Logico(const QString& t) {
     return Val(QString(u).replace(u',', u'.')) != 0 ? -1 : 0;
 }
 
-// A text case folded, as code points.
-std::u32string PontosDoFiltro(const QString& texto) {
-    const QList<uint> u = texto.toCaseFolded().toUcs4();
-    return std::u32string(u.begin(), u.end());
-}
-
 // The filter's LIKE: "*" and "%" any run, no other wildcard, no escape.
 PadraoLike PadraoDoFiltro(const QString& padrao) {
     PadraoLike::Regras regras;
     regras.sublinhado = false;
     regras.asterisco = true;
-    return PadraoLike(PontosDoFiltro(padrao), regras);
+    return PadraoLike(PontosDobrados(padrao), regras);
 }
 
 } // namespace
@@ -325,7 +319,7 @@ template <class Linha> bool FiltroRecordset::AvaliaNo(int n, const Linha& valore
         else
             texto = v.toString();
         // The pattern was read once, with the filter.
-        return no.padrao->Casa(PontosDoFiltro(texto)) == PadraoLike::Resultado::Casa;
+        return no.padrao->Casa(PontosDobrados(texto)) == PadraoLike::Resultado::Casa;
     }
     const int c = ComparaValores(v, no.valor, no.tipoCampo);
     switch (no.op) {
@@ -347,7 +341,7 @@ template <class Linha> bool FiltroRecordset::AvaliaNo(int n, const Linha& valore
 }
 
 bool FiltroRecordset::CasaPadrao(const QString& padrao, const QString& texto) {
-    return PadraoDoFiltro(padrao).Casa(PontosDoFiltro(texto)) == PadraoLike::Resultado::Casa;
+    return PadraoDoFiltro(padrao).Casa(PontosDobrados(texto)) == PadraoLike::Resultado::Casa;
 }
 
 } // namespace zorv

@@ -8,9 +8,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 // The same source builds the loadable extension the sqlite3 shell opens the database with;
@@ -39,11 +37,6 @@ QString Texto(sqlite3_value* v) {
 void ResultadoTexto(sqlite3_context* ctx, const QString& s) {
     const QByteArray b = s.toUtf8();
     sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-}
-
-std::u32string Pontos(const QString& s) {
-    const QList<uint> u = s.toCaseFolded().toUcs4();
-    return std::u32string(u.begin(), u.end());
 }
 
 struct Funcao;
@@ -83,37 +76,24 @@ struct EstadoFuncoes {
     std::chrono::steady_clock::time_point olhada{};
     std::vector<LigacaoFuncao> ligacoes;
 
-    // Counts work done; now and then asks whether the running statement stops.
-    bool Trabalhou(std::size_t unidades) {
+    // Counts work done; true now and then, when it is time to look at the statement's stop.
+    bool HoraDeOlhar(std::size_t unidades) {
         trabalho += unidades;
         if (trabalho < kTrabalhoEntreRelogios) return false;
         trabalho = 0;
         const auto agora = std::chrono::steady_clock::now();
         if (agora - olhada < kIntervaloParada) return false;
         olhada = agora;
-        return (parada && parada(dados) != 0) || Interrompida(db);
+        return true;
+    }
+    // Whether the running statement stops: its check says so, or sqlite3_interrupt stands.
+    bool Trabalhou(std::size_t unidades) {
+        return HoraDeOlhar(unidades) && ((parada && parada(dados) != 0) || Interrompida(db));
     }
 };
 
-// The connections' states, for DefineParadaSQLite.
-std::mutex& TravaEstados() {
-    static std::mutex trava;
-    return trava;
-}
-
-std::unordered_map<sqlite3*, EstadoFuncoes*>& Estados() {
-    static std::unordered_map<sqlite3*, EstadoFuncoes*> estados;
-    return estados;
-}
-
 void SoltaEstado(void* dado) {
-    auto* estado = static_cast<EstadoFuncoes*>(dado);
-    {
-        const std::lock_guard<std::mutex> trava(TravaEstados());
-        const auto it = Estados().find(estado->db);
-        if (it != Estados().end() && it->second == estado) Estados().erase(it);
-    }
-    delete estado;
+    delete static_cast<EstadoFuncoes*>(dado);
 }
 
 EstadoFuncoes* EstadoDe(sqlite3_context* ctx) {
@@ -128,9 +108,12 @@ std::size_t TamanhoArgumento(sqlite3_value* v) {
 }
 
 // A comparison cannot fail, and must not answer wrong: a stop interrupts the statement, which
-// ends at its next row.
+// ends at its next row. Only the connection's check is asked: a standing interrupt already ends
+// the statement, and a comparison may run on the engine's sorter threads, where nothing of the
+// connection's may be used.
 void VigiaColacao(EstadoFuncoes* estado, std::size_t unidades) {
-    if (estado->Trabalhou(unidades)) sqlite3_interrupt(estado->db);
+    if (estado->parada && estado->HoraDeOlhar(unidades) && estado->parada(estado->dados) != 0)
+        sqlite3_interrupt(estado->db);
 }
 
 int Colacao(void* dado, int na, const void* a, int nb, const void* b) {
@@ -213,12 +196,6 @@ void SoltaLike(void* dado) {
 void FuncaoLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     for (int i = 0; i < argc; ++i)
         if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    const int limite = sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1);
-    if (sqlite3_value_bytes(argv[0]) > limite) {
-        const std::string erro =
-            "O padrão do LIKE é longo demais: passa de " + std::to_string(limite) + " bytes.";
-        return sqlite3_result_error(ctx, erro.c_str(), -1);
-    }
     char32_t esc = 0;
     if (argc == 3) {
         // The program gives every pattern the escape "\": read without building strings.
@@ -226,7 +203,7 @@ void FuncaoLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         if (sqlite3_value_bytes(argv[2]) == 1 && e[0] < 0x80 && !(e[0] >= 'A' && e[0] <= 'Z')) {
             esc = e[0];
         } else {
-            const std::u32string pontos = Pontos(Texto(argv[2]));
+            const std::u32string pontos = PontosDobrados(Texto(argv[2]));
             if (pontos.size() != 1)
                 return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
             esc = pontos[0];
@@ -235,6 +212,15 @@ void FuncaoLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     auto* preparado = static_cast<LikePreparado*>(sqlite3_get_auxdata(ctx, 0));
     std::unique_ptr<LikePreparado> novo;
     if (!preparado || preparado->temEscape != (argc == 3) || preparado->escape != esc) {
+        // A pattern kept from an earlier row passed this already (a pattern that is not constant
+        // is read again on every row).
+        const int limite =
+            sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1);
+        if (sqlite3_value_bytes(argv[0]) > limite) {
+            const std::string erro =
+                "O padrão do LIKE é longo demais: passa de " + std::to_string(limite) + " bytes.";
+            return sqlite3_result_error(ctx, erro.c_str(), -1);
+        }
         std::u32string padrao;
         Dobra(argv[0], padrao);
         PadraoLike::Regras regras;
@@ -400,21 +386,19 @@ void Chama(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 } // namespace
 
-int RegistraFuncoesSQLite(sqlite3* db) {
+int RegistraFuncoesSQLite(sqlite3* db, ParadaSQLite parada, void* dados) {
     // A double-quoted name that matches no column must be an error, not a text value: the
     // rewriting quotes every name, and a misspelt one would otherwise compare as a literal.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     auto* estado = new EstadoFuncoes(db);
+    estado->parada = parada;
+    estado->dados = dados;
     // The collation owns the state: SQLite frees it when the connection closes or this runs again.
     int rc = sqlite3_create_collation_v2(db, kColacaoTexto, SQLITE_UTF8, estado, &Colacao, &SoltaEstado);
     if (rc != SQLITE_OK) {
         delete estado;
         return rc;
-    }
-    {
-        const std::lock_guard<std::mutex> trava(TravaEstados());
-        Estados()[db] = estado;
     }
     static const Funcao funcoes[] = {
         {"like", 2, true, &FuncaoLike},   {"like", 3, true, &FuncaoLike},
@@ -437,12 +421,7 @@ int RegistraFuncoesSQLite(sqlite3* db) {
 
 bool DefineParadaSQLite(sqlite3* db, int passos, ParadaSQLite parada, void* dados) {
     sqlite3_progress_handler(db, passos, parada, dados);
-    const std::lock_guard<std::mutex> trava(TravaEstados());
-    const auto it = Estados().find(db);
-    if (it == Estados().end()) return false;
-    it->second->parada = parada;
-    it->second->dados = dados;
-    return true;
+    return RegistraFuncoesSQLite(db, parada, dados) == SQLITE_OK;
 }
 
 } // namespace zorv

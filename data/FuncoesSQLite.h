@@ -22,18 +22,18 @@ inline constexpr const char* kFuncaoDinheiro = "arredonda_dinheiro";
 // pattern past the engine's limit on its length, as the engine's own does); and the functions of the
 // program's SQL: CDate(x), Format(x, f), IIf(c, a, b), CStr(x), Val(x), Date(), Now() and the money rounding
 // above. Dates travel as "yyyy-mm-dd hh:mm:ss" texts, the stored form. Returns the first SQLite error code,
-// SQLITE_OK when all went in.
-int RegistraFuncoesSQLite(sqlite3* db);
+// SQLITE_OK when all went in. `parada`, when given, is the check DefineParadaSQLite describes;
+// registering again replaces what an earlier registration gave.
+using ParadaSQLite = int (*)(void* dados);
+int RegistraFuncoesSQLite(sqlite3* db, ParadaSQLite parada = nullptr, void* dados = nullptr);
 
 // The check of a connection's running statement: nonzero stops it (the query tools' time limit,
-// and their wait's Cancelar and Esc).
-using ParadaSQLite = int (*)(void* dados);
-
-// Gives the check to a connection registered above: SQLite asks it every `passos` steps of a
+// and their wait's Cancelar and Esc). The connection's functions are registered with it: SQLite
+// asks it every `passos` steps of a
 // statement (its progress handler), and the functions and the collation above ask it every few
 // milliseconds of their own work, since one long value keeps them inside a single step. They
 // also stop at sqlite3_interrupt, on any connection. A stopped function ends its statement with
-// SQLITE_INTERRUPT, as the progress handler does. False when the connection has none of them.
+// SQLITE_INTERRUPT, as the progress handler does. False when the functions could not be registered.
 bool DefineParadaSQLite(sqlite3* db, int passos, ParadaSQLite parada, void* dados);
 
 } // namespace zorv

@@ -174,8 +174,8 @@ int MotorSQLite::Direto(QSqlQuery& q, const QVariantList& valores, qint32* afeta
                 rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
                 break;
             default: {
-                const QString* t = v.typeId() == QMetaType::QString ? static_cast<const QString*>(v.constData())
-                                                                     : nullptr;
+                const QString* t =
+                    v.typeId() == QMetaType::QString ? static_cast<const QString*>(v.constData()) : nullptr;
                 if (t && t->isNull()) {
                     rc = sqlite3_bind_null(st, i + 1);
                     break;
@@ -599,7 +599,7 @@ QSqlDatabase MotorSQLite::AbreLeitura(const GDataBase& banco, const QString& nom
         dono = new DonoRegra{h, new RegraLeitura};
         dono->regra->permitida = std::move(permitida);
     }
-    if (!h || RegistraFuncoesSQLite(h) != SQLITE_OK ||
+    if (!h || !DefineParadaSQLite(h, kPassosEntreOlhadas, ProgressoLeitura, dono->regra) ||
         sqlite3_create_collation_v2(h, "zorv_regra_leitura", SQLITE_UTF8, dono, ComparaNada, SoltaRegra) !=
             SQLITE_OK) {
         if (dono) SoltaRegra(dono);
@@ -609,7 +609,6 @@ QSqlDatabase MotorSQLite::AbreLeitura(const GDataBase& banco, const QString& nom
     }
     RegrasLeitura().insert(h, dono->regra);
     sqlite3_set_authorizer(h, AutorizaLeitura, dono->regra);
-    DefineParadaSQLite(h, kPassosEntreOlhadas, ProgressoLeitura, dono->regra);
     sqlite3_extended_result_codes(h, 1);
     return db;
 }
@@ -678,7 +677,8 @@ QStringList MotorSQLite::VerificaLeitura(QSqlDatabase& db, const QString& sql, c
         throw GErro(kErroFalhaGenerica, origem, QStringLiteral("A consulta usa ") + negado + u'.');
     if (rc != SQLITE_OK) throw GErroDoMotor(NumeroDoErro(codigo), origem, mensagem);
     if (!stmt) throw GErro(kErroFalhaGenerica, origem, QStringLiteral("A consulta está vazia."));
-    if (!somenteLeitura) throw GErro(kErroFalhaGenerica, origem, QStringLiteral("A consulta altera o banco de dados."));
+    if (!somenteLeitura)
+        throw GErro(kErroFalhaGenerica, origem, QStringLiteral("A consulta altera o banco de dados."));
     if (resto && !QString::fromUtf8(resto).trimmed().isEmpty())
         throw GErro(kErroFalhaGenerica, origem, QStringLiteral("A consulta tem mais de uma instrução."));
     return lidas;

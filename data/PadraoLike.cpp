@@ -1,5 +1,7 @@
 #include "PadraoLike.h"
 
+#include <QList>
+#include <QString>
 #include <algorithm>
 
 namespace zorv {
@@ -135,6 +137,11 @@ PadraoLike::Resultado PadraoLike::Casa(std::u32string_view texto, const Parada& 
         pos = achado + trechos_[t].letras.size();
     }
     return Resultado::Casa;
+}
+
+std::u32string PontosDobrados(const QString& texto) {
+    const QList<uint> u = texto.toCaseFolded().toUcs4();
+    return std::u32string(u.begin(), u.end());
 }
 
 } // namespace zorv

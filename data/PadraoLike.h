@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+class QString;
+
 namespace zorv {
 
 // A LIKE pattern over code points, read once and then matched against many texts in about the
@@ -44,5 +46,8 @@ private:
 
     std::vector<Trecho> trechos_; // one more than the "any run" wildcards
 };
+
+// A text case folded, as code points: how both sides reach PadraoLike.
+std::u32string PontosDobrados(const QString& texto);
 
 } // namespace zorv

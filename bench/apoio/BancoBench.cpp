@@ -68,14 +68,15 @@ GDataBase* BancoBench::Abre(GConnection& conexao) const {
     return b;
 }
 
-sqlite3* BancoBench::AbreSqlite3(bool somenteLeitura) const {
+sqlite3* BancoBench::AbreSqlite3(bool somenteLeitura, bool funcoes) const {
     sqlite3* db = nullptr;
     const QByteArray uri = UriArquivo(ArquivoSQLite(), somenteLeitura ? "ro" : "rw").toUtf8();
     // Without the connection's mutex, as the program's own connections are opened: otherwise
     // every step and column read of the raw side would lock and unlock it.
-    const int modo =
-        (somenteLeitura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(uri.constData(), &db, modo, nullptr) == SQLITE_OK && RegistraFuncoesSQLite(db) == SQLITE_OK)
+    const int modo = (somenteLeitura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI |
+                     SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(uri.constData(), &db, modo, nullptr) == SQLITE_OK &&
+        (!funcoes || RegistraFuncoesSQLite(db) == SQLITE_OK))
         return db;
     sqlite3_close(db);
     return nullptr;

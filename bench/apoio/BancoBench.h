@@ -28,8 +28,9 @@ public:
     QString Pasta() const { return pasta_.path(); }
     QString ArquivoSQLite() const;
     // The SQLite file opened through the engine's C interface with the program's SQL
-    // functions registered, as the raw peers use it; null when it cannot be opened.
-    sqlite3* AbreSqlite3(bool somenteLeitura = false) const;
+    // functions registered (unless `funcoes` is false: the engine's own), as the raw peers use
+    // it; null when it cannot be opened.
+    sqlite3* AbreSqlite3(bool somenteLeitura = false, bool funcoes = true) const;
     // The engine's handle under the program's own connection (Dados()): a peer that writes
     // through it shares the connection's settings, schema and page cache, as the same work
     // done by hand would. Not to be closed.
