@@ -30,7 +30,6 @@ public:
     // Drops the file with what was written.
     void Cancela();
     QString Erro() const { return erro_; }
-    bool EmTexto() const { return emTexto_; }
 
 private:
     bool Abre();

@@ -41,12 +41,6 @@ namespace zorv {
 
 namespace {
 
-const QString kListaFormatos =
-    QStringLiteral("Html|Texto (ASCII)|Microsoft Word (Docx)|Jpg|Gif|Bitmap (Bmp)");
-const QStringList kExtensoes = {QStringLiteral("html"), QStringLiteral("txt"), QStringLiteral("docx"),
-                                QStringLiteral("jpg"),  QStringLiteral("gif"), QStringLiteral("bmp")};
-
-constexpr int kTextoFormatoVazio = 26701;
 
 QRect Tw(int x, int y, int w, int h) { return RetanguloEmPixels(QRect(x, y, w, h)); }
 
@@ -160,7 +154,7 @@ void ReportForm::CriaControles() {
     fcFormato_->SetCtPri(txtCampo[2]);
     fcFormato_->SetCtBot(2, bottxtCampo2);
     fcFormato_->SetDataType(FormataCampos::Texto);
-    fcFormato_->SetListFields(kListaFormatos);
+    fcFormato_->SetListFields(kFormatosArquivo);
     bottxtCampo3 = new QToolButton(painel0_);
     bottxtCampo3->setObjectName(QStringLiteral("bottxtCampo3"));
     bottxtCampo3->setGeometry(Tw(5355, 1395, 255, 255));
@@ -344,7 +338,7 @@ void ReportForm::LeControles() {
     intervaloPag_ = txtCampo[0]->text();
     copias_ = int(std::clamp(Val(txtCampo[1]->text()), -32768.0, 32767.0));
     tipoImpressao_ = labopcFrame3->text().toInt();
-    formato_ = int(kListaFormatos.split(QLatin1Char('|')).indexOf(txtCampo[2]->text()));
+    formato_ = int(kFormatosArquivo.split(QLatin1Char('|')).indexOf(txtCampo[2]->text()));
     arquivo_ = txtCampo[3]->text();
     criterio_ = txtCriterio->toPlainText();
     LeControlesProprios();
@@ -396,8 +390,8 @@ void ReportForm::CampoMudou(int indice) {
 
 void ReportForm::AjustaExtensao() {
     LeControles();
-    if (formato_ < 0 || formato_ >= kExtensoes.size()) return;
-    const QString ext = kExtensoes[formato_];
+    if (formato_ < 0 || formato_ >= kExtensoesArquivo.size()) return;
+    const QString ext = kExtensoesArquivo[formato_];
     QString nome = txtCampo[3]->text();
     if (!nome.isEmpty() && !nome.endsWith(QLatin1Char('.') + ext, Qt::CaseInsensitive)) {
         const qsizetype ponto = nome.lastIndexOf(QLatin1Char('.'));
@@ -416,12 +410,12 @@ void ReportForm::CampoFocado(int indice) {
     if (indice == 1 && Val(txtCampo[1]->text()) == 0) {
         txtCampo[1]->setText(QStringLiteral("1"));
     } else if (indice == 2) {
-        if (txtCampo[2]->text().isEmpty()) txtCampo[2]->setText(kListaFormatos.section(QLatin1Char('|'), 0, 0));
+        if (txtCampo[2]->text().isEmpty()) txtCampo[2]->setText(kFormatosArquivo.section(QLatin1Char('|'), 0, 0));
         AjustaExtensao();
         return;
     } else if (indice == 3 && txtCampo[3]->text().isEmpty()) {
         LeControles();
-        const QString ext = formato_ >= 0 && formato_ < kExtensoes.size() ? kExtensoes[formato_] : QString();
+        const QString ext = formato_ >= 0 && formato_ < kExtensoesArquivo.size() ? kExtensoesArquivo[formato_] : QString();
         txtCampo[3]->setText(ctx().g_dir_app + QStringLiteral("Temp.") + ext);
     }
     LeControles();
@@ -495,13 +489,8 @@ QString ReportForm::Executar(const QString& vgOq) {
 }
 
 void ReportForm::MostraErroExecucao(const QString& resultado) {
-    DBox& box = DBox::Instancia();
-    box.FunctionName(QStringLiteral("ProssegueExecucao"));
-    const qsizetype traco = resultado.indexOf(QStringLiteral(" - "));
-    box.NumErro(traco > 0 ? resultado.left(traco).toLong() : 0);
-    box.Description = traco > 0 ? resultado.mid(traco + 3) : resultado;
-    box.Origem = QString::number(formId_) + QStringLiteral(" - ") + windowTitle();
-    box.Show();
+    MostraResultadoExecucao(resultado, QStringLiteral("ProssegueExecucao"),
+                            QString::number(formId_) + QStringLiteral(" - ") + windowTitle());
 }
 
 void ReportForm::botOk_Click() {
@@ -597,7 +586,7 @@ QString ReportForm::EnviaEMailRel() {
     if (barra >= 0) nome = nome.mid(barra + 1);
     // Without a format chosen the attachment is HTML, never a run to the preview.
     const int formato = formato_ >= 0 ? formato_ : int(kExportaHtml);
-    if (nome.isEmpty()) nome = QStringLiteral("Temp.") + kExtensoes.value(formato);
+    if (nome.isEmpty()) nome = QStringLiteral("Temp.") + kExtensoesArquivo.value(formato);
     return ProssegueExecucao(SaidaRelatorio::Pagina, PgTodas, formato, pastaEmail_->filePath(nome), true);
 }
 

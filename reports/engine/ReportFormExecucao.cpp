@@ -16,6 +16,7 @@
 #include "GErro.h"
 #include "ImpressaoTextoArquivo.h"
 #include "Janelas.h"
+#include "DBox.h"
 #include "LinguagemRelatorio.h"
 #include "Recursos.h"
 #include "Relogio.h"
@@ -605,6 +606,16 @@ QString ReportForm::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int
     corrida_ = nullptr;
     c.impressora.reset();
     return resultado;
+}
+
+void MostraResultadoExecucao(const QString& resultado, const QString& funcao, const QString& origem) {
+    DBox& box = DBox::Instancia();
+    const qsizetype traco = resultado.indexOf(QLatin1String(" - "));
+    box.NumErro(traco > 0 ? resultado.left(traco).toLong() : 0);
+    box.Description = traco > 0 ? resultado.mid(traco + 3) : resultado;
+    box.FunctionName(funcao);
+    box.Origem = origem;
+    box.Show();
 }
 
 } // namespace zorv

@@ -7,8 +7,6 @@
 
 #include "EstadoExportacao.h"
 
-
-
 namespace zorv {
 
 class frmPreview;
@@ -19,8 +17,8 @@ enum class SaidaRelatorio { Pagina, Impressora };
 
 // Page codes of ProssegueExecucao; a positive code is that page's number.
 enum CodigoPagina : int {
-    PgTodas = 0,     // all pages (a first run builds the page index)
-    PgAtual = -1,    // the page the preview shows (its vgContaPg)
+    PgTodas = 0,  // all pages (a first run builds the page index)
+    PgAtual = -1, // the page the preview shows (its vgContaPg)
     PgPrimeira = -2,
     PgUltima = -3,
     PgProxima = -4,
@@ -34,6 +32,18 @@ struct ArquivosEmail {
     std::unique_ptr<QTemporaryDir> pasta;
 };
 
+// The formats a run to a file offers, in TipoExporta order, and each one's extension.
+inline const QString kFormatosArquivo =
+    QStringLiteral("Html|Texto (ASCII)|Microsoft Word (Docx)|Jpg|Gif|Bitmap (Bmp)");
+inline const QStringList kExtensoesArquivo = {QStringLiteral("html"), QStringLiteral("txt"),
+                                              QStringLiteral("docx"), QStringLiteral("jpg"),
+                                              QStringLiteral("gif"),  QStringLiteral("bmp")};
+// The refusal of a run to a file with no format chosen.
+inline constexpr int kTextoFormatoVazio = 26701;
+
+// A failed run shown in the error box: `resultado` as ProssegueExecucao answers it.
+void MostraResultadoExecucao(const QString& resultado, const QString& funcao, const QString& origem);
+
 // What the preview, the e-mail dialog and the main window's opener reach of a report window
 // (every report form, and the grid print and export dialog).
 class ReportWindow {
@@ -44,8 +54,9 @@ public:
     // export code, into export files named after vgArqDestino; with vgEnviaEMail, every file
     // written is listed in vgArqExportados. Answers "" or the last error met as its number,
     // " - " and its description.
-    virtual QString ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg = PgTodas, int vgExporta = kExportaNenhum,
-                                      const QString& vgArqDestino = QString(), bool vgEnviaEMail = false) = 0;
+    virtual QString ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg = PgTodas,
+                                      int vgExporta = kExportaNenhum, const QString& vgArqDestino = QString(),
+                                      bool vgEnviaEMail = false) = 0;
     // Exports the report for e-mail into a private folder of its own, made for this sending;
     // answers as ProssegueExecucao does. The files and the folder are then taken with
     // TomaArquivosEmail.
@@ -72,6 +83,8 @@ public:
 };
 
 // The report window a widget is, or null.
-inline ReportWindow* ComoReportWindow(QWidget* janela) { return dynamic_cast<ReportWindow*>(janela); }
+inline ReportWindow* ComoReportWindow(QWidget* janela) {
+    return dynamic_cast<ReportWindow*>(janela);
+}
 
 } // namespace zorv

@@ -23,17 +23,17 @@
 #include "GBotao.h"
 #include "GErro.h"
 #include "GListV.h"
-#include "GradeDoForm.h"
-#include "TamanhoForm.h"
 #include "GListVAparencia.h"
 #include "GListVLista.h"
-#include "GTable.h"
 #include "GRecordSet.h"
+#include "GTable.h"
+#include "GradeDoForm.h"
 #include "Janelas.h"
 #include "Numeros.h"
 #include "RecursosFigura.h"
 #include "RegistroForms.h"
 #include "ServicosShell.h"
+#include "TamanhoForm.h"
 #include "TipoColuna.h"
 #include "Titulos.h"
 #include "Twips.h"
@@ -45,11 +45,7 @@ namespace zorv {
 
 namespace {
 
-// The format list of the file field and each format's extension (vgExporta codes 0 to 5).
-const QString kFormatos = QStringLiteral("Html|Texto (ASCII)|Microsoft Word (Docx)|Jpg|Gif|Bitmap (Bmp)");
-const char* const kExtensoesImpCons[] = {"html", "txt", "docx", "jpg", "gif", "bmp"};
 constexpr int kFiguraLista = 3;
-constexpr int kTextoFormatoVazioImpCons = 26701;
 constexpr int kBotaoLista = 2;
 
 QRect TwImpCons(int x, int y, int w, int h) {
@@ -328,7 +324,7 @@ void frmImpCons::VinculaCampos() {
         txtCp[i]->installEventFilter(this);
     }
     txtCampo[0]->SetCtBot(kBotaoLista, bottxtCampo0);
-    txtCampo[0]->SetListFields(kFormatos);
+    txtCampo[0]->SetListFields(kFormatosArquivo);
 }
 
 bool frmImpCons::eventFilter(QObject* objeto, QEvent* evento) {
@@ -383,7 +379,7 @@ void frmImpCons::PadraoCampo(int indice) {
             LeControles();
         }
         if (formato_ < 0) break;
-        const QString ext = QString::fromLatin1(kExtensoesImpCons[formato_]);
+        const QString ext = kExtensoesArquivo[formato_];
         QString nome = txtCampo[1]->Text();
         // The extension comparison ignores case.
         if (!nome.isEmpty() && !nome.endsWith(QLatin1Char('.') + ext, Qt::CaseInsensitive)) {
@@ -396,7 +392,7 @@ void frmImpCons::PadraoCampo(int indice) {
     }
     case 1:
         if (txtCp[1]->text().isEmpty()) {
-            const QString ext = QString::fromLatin1(kExtensoesImpCons[formato_ < 0 ? 0 : formato_]);
+            const QString ext = kExtensoesArquivo[formato_ < 0 ? 0 : formato_];
             txtCampo[1]->SetText(QDir(ctx().g_dir_app).filePath(QStringLiteral("Temp.") + ext));
         }
         break;
@@ -440,7 +436,7 @@ QString frmImpCons::Executar(const QString& vgOq) {
         // Without a format a run to a file would write nothing and say nothing.
         if (destino_ == DestArquivo && formato_ < 0) {
             txtCp[0]->setFocus();
-            return Res(kTextoFormatoVazioImpCons);
+            return Res(kTextoFormatoVazio);
         }
     } else if (vgOq == QLatin1String("4")) {
         lstTotal->clear();
@@ -465,9 +461,13 @@ void frmImpCons::botConfImp_Click() {
     DefinePagina();
 }
 
-GListV* frmImpCons::Grade() const { return GradeELinhas(vgFrmOrigem.data()).grade; }
+GListV* frmImpCons::Grade() const {
+    return GradeELinhas(vgFrmOrigem.data()).grade;
+}
 
-GRecordSet* frmImpCons::RecordsetOrigem() const { return GradeELinhas(vgFrmOrigem.data()).linhas; }
+GRecordSet* frmImpCons::RecordsetOrigem() const {
+    return GradeELinhas(vgFrmOrigem.data()).linhas;
+}
 
 std::vector<ColunaImpressao> frmImpCons::ColunasDaGrade(bool comLarguraZero) const {
     std::vector<ColunaImpressao> r;

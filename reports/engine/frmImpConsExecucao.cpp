@@ -13,7 +13,6 @@
 
 #include "Ampulheta.h"
 #include "CaixaMensagem.h"
-#include "DBox.h"
 #include "GBotao.h"
 #include "GListV.h"
 #include "GRecordSet.h"
@@ -75,13 +74,7 @@ DefinicaoGrade frmImpCons::Definicao() const {
 
 // The run's text, "number - description", in the error box.
 void frmImpCons::MostraErroExecucao(const QString& resultado) {
-    DBox& d = DBox::Instancia();
-    const qsizetype traco = resultado.indexOf(QLatin1String(" - "));
-    d.NumErro(traco > 0 ? resultado.left(traco).toLong() : 0);
-    d.Description = traco > 0 ? resultado.mid(traco + 3) : resultado;
-    d.FunctionName(QStringLiteral("botOk"));
-    d.Origem = QStringLiteral("9999 - frmImpCons");
-    d.Show();
+    MostraResultadoExecucao(resultado, QStringLiteral("botOk"), QStringLiteral("9999 - frmImpCons"));
 }
 
 void frmImpCons::PreparaPreview() {

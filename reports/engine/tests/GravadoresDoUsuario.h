@@ -15,6 +15,7 @@
 #include "Contexto.h"
 #include "GErro.h"
 #include "GRecordSet.h"
+#include "ImpressaoTextoArquivo.h"
 #include "ImprimeTexto.h"
 #include "Janelas.h"
 #include "MidiaArmazenada.h"
@@ -88,6 +89,14 @@ protected:
         return aviso;
     }
 
+    // A text print's page sent to a file where no printer is installed: a PDF, or plain text for
+    // a ".txt" name.
+    static QString ImprimeTextoEm(const QString& dado) {
+        ImpressaoTextoArquivo arquivo(dado, ImpressoraPrograma().pageLayout(), QStringLiteral("Relatório"));
+        arquivo.Pagina({QStringLiteral("Ordem de serviço")}, 80);
+        return arquivo.Termina() ? QString() : arquivo.Erro();
+    }
+
     static QString Descricao(const std::function<void()>& passo) {
         try {
             passo();
@@ -125,6 +134,8 @@ protected:
                      impressora.EndDoc();
                  });
              }},
+            {"impressão em texto num PDF", {}, {}, &ImprimeTextoEm},
+            {"impressão em texto num .txt", QStringLiteral(".txt"), QStringLiteral(".txt"), &ImprimeTextoEm},
             {"PDF pedido ao imprimir",
              {},
              QStringLiteral(".pdf"),
