@@ -97,11 +97,10 @@ qint64 ServicoProcesso::PidServico(const DadosServico& dados) const {
     if (TravaPastaServico::Presa(pasta)) {
         // A lock file linked in from another folder, or a service of the program for another
         // folder, would stop that other folder's backups.
-        const qint64 dono = TravaPastaServico::Dono(pasta);
-        return dono && ProgramaDoProcesso(dono) == programa && ServePasta(dono, pasta) &&
-                       TravaPastaServico::SoDaPasta(pasta)
-                   ? dono
-                   : 0;
+        bool soDaPasta = false;
+        const qint64 dono = TravaPastaServico::Dono(pasta, &soDaPasta);
+        return dono && soDaPasta && ProgramaDoProcesso(dono) == programa && ServePasta(dono, pasta) ? dono
+                                                                                                    : 0;
     }
     QFile f(ArquivoPid());
     if (dados.pastaServico.isEmpty() || !f.open(QIODevice::ReadOnly)) return 0;
@@ -115,8 +114,7 @@ qint64 ServicoProcesso::PidServico(const DadosServico& dados) const {
 DonoDaTrava ServicoProcesso::DonoDaPasta(const QString& pasta) {
     DonoDaTrava d;
     if (!TravaPastaServico::Presa(pasta)) return d;
-    d.arquivoProprio = TravaPastaServico::SoDaPasta(pasta);
-    d.pid = TravaPastaServico::Dono(pasta);
+    d.pid = TravaPastaServico::Dono(pasta, &d.arquivoProprio);
     if (d.pid) {
         d.programa = ProgramaDoProcesso(d.pid);
         d.argumentos = ArgumentosDoProcesso(d.pid);

@@ -147,19 +147,21 @@ bool TravaPastaServico::Toma(QString* motivo) {
 
 bool TravaPastaServico::Presa(const QString& pasta) {
     const int fd = AbreParaOlhar(pasta);
-    if (fd < 0) return false;
+    // Another account's private file: a service of this account could never take it.
+    if (fd < 0) return errno == EACCES;
     pid_t pid = 0;
     const bool presa = Conflito(fd, &pid);
     ::close(fd);
     return presa;
 }
 
-qint64 TravaPastaServico::Dono(const QString& pasta) {
+qint64 TravaPastaServico::Dono(const QString& pasta, bool* soDaPasta) {
     const int fd = AbreParaOlhar(pasta);
     if (fd < 0) return 0;
     pid_t doTravamento = 0;
     struct stat alvo {};
     const bool presa = Conflito(fd, &doTravamento) && ::fstat(fd, &alvo) == 0;
+    if (soDaPasta && presa) *soDaPasta = S_ISREG(alvo.st_mode) && alvo.st_nlink == 1;
     char texto[32] = {};
     const ssize_t lidos = presa ? ::pread(fd, texto, sizeof texto - 1, 0) : 0;
     ::close(fd);
@@ -183,15 +185,6 @@ qint64 TravaPastaServico::Dono(const QString& pasta) {
     }
     ::closedir(d);
     return varios ? 0 : dono;
-}
-
-bool TravaPastaServico::SoDaPasta(const QString& pasta) {
-    const int fd = AbreParaOlhar(pasta);
-    if (fd < 0) return false;
-    struct stat st {};
-    const bool so = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
-    ::close(fd);
-    return so;
 }
 
 } // namespace zorv

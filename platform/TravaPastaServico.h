@@ -25,15 +25,15 @@ public:
     // others may read is made private first.
     bool Toma(QString* motivo = nullptr);
 
-    // Whether any process holds a record lock on the folder's lock file. Takes no lock itself.
+    // Whether any process holds a record lock on the folder's lock file, or the file is another
+    // account's that this one may not open. Takes no lock itself.
     static bool Presa(const QString& pasta);
     // The one process that holds the folder's lock, as the kernel lists it (never the file's
     // text); 0 when none does, when several do, or when the holder cannot be seen (a process
-    // of another account). Takes no lock itself.
-    static qint64 Dono(const QString& pasta);
-    // Whether the folder's lock file is a plain file whose only name is the one in the folder:
-    // a hard link from another folder's lock file is not.
-    static bool SoDaPasta(const QString& pasta);
+    // of another account). `soDaPasta`, when given, is set, for a held file, to whether it is a
+    // plain file whose only name is the one in the folder (a hard link from another folder's lock
+    // file is not). Takes no lock itself.
+    static qint64 Dono(const QString& pasta, bool* soDaPasta = nullptr);
     static QString Arquivo(const QString& pasta);
 
 private:

@@ -162,7 +162,8 @@ TEST(TravaPastaServico, SoTomaUmArquivoProprioEOFazParticular) {
 }
 
 // A service that ran leaves its lock file readable by its own account alone: another account
-// cannot open it, so it cannot hold a lock on it that would keep the service from starting again.
+// cannot open it, so it cannot hold a lock on it that would keep the service from starting again;
+// to that account the folder reads as taken, so its window starts no service there.
 TEST(TravaPastaServico, OutraContaNaoSeguraATrava) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "só como root (CI): um processo trocado para outra conta faz o papel dela";
@@ -174,8 +175,9 @@ TEST(TravaPastaServico, OutraContaNaoSeguraATrava) {
     { ASSERT_TRUE(TravaPastaServico(pasta.path()).Toma()); }
     const QByteArray arquivo = QFile::encodeName(TravaPastaServico::Arquivo(pasta.path()));
 
-    // 'C': could not become the other account; 'N': could not open the file; 'T': holds a read
-    // lock on it; 'A': opened it without the lock.
+    // 'C': could not become the other account; 'N': could not open the file, and sees the folder
+    // taken (a file it cannot open is one its own service could never take); 'L': could not open
+    // it but sees the folder free; 'T': holds a read lock on it; 'A': opened it without the lock.
     const auto [filho, c] = Filho([&] {
         if (::setgroups(0, nullptr) != 0 || ::setresgid(kOutraConta, kOutraConta, kOutraConta) != 0 ||
             ::setresuid(kOutraConta, kOutraConta, kOutraConta) != 0)
@@ -183,7 +185,8 @@ TEST(TravaPastaServico, OutraContaNaoSeguraATrava) {
         const int fd = ::open(arquivo.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         struct flock f {};
         f.l_type = F_RDLCK;
-        return fd < 0 ? 'N' : ::fcntl(fd, F_OFD_SETLK, &f) == 0 ? 'T' : 'A';
+        if (fd < 0) return TravaPastaServico::Presa(pasta.path()) ? 'N' : 'L';
+        return ::fcntl(fd, F_OFD_SETLK, &f) == 0 ? 'T' : 'A';
     });
     ASSERT_GT(filho, 0);
     EXPECT_EQ(c, 'N');
