@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "Ambiente.h"
 #include "ArquivoAtomico.h"
 #include "Relogio.h"
 #include "TarefaBackup.h"
@@ -19,11 +20,7 @@ ModuloBackup& modulo() {
 
 void IniciaModulo(const QStringList& argumentos) {
     ModuloBackup& m = modulo();
-    QString dir;
-    const int i = argumentos.indexOf(QStringLiteral("--dir"));
-    if (i >= 0 && i + 1 < argumentos.size()) dir = argumentos.at(i + 1);
-    if (dir.isEmpty()) dir = QCoreApplication::applicationDirPath();
-    dir = QDir::cleanPath(QDir(dir).absolutePath());
+    QString dir = PastaDoServico(argumentos, QCoreApplication::applicationDirPath(), QDir::currentPath());
     if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
     m.vgDirServico = dir;
     m.vgArqLog = dir + NomeArquivoLogServico();

@@ -34,6 +34,13 @@ QString DiretorioCasa(const QStringList& argumentos) {
     return dir;
 }
 
+QString PastaDoServico(const QStringList& argumentos, const QString& padrao, const QString& base) {
+    const qsizetype i = argumentos.indexOf(QStringLiteral("--dir"));
+    QString dir = i >= 0 && i + 1 < argumentos.size() ? argumentos.at(i + 1) : QString();
+    if (dir.isEmpty()) dir = padrao;
+    return QDir::cleanPath(QDir(base).absoluteFilePath(dir));
+}
+
 QStringList LugaresInstalacao(const QString& home) {
     QStringList lugares;
     if (!home.isEmpty()) lugares << home;
@@ -54,7 +61,9 @@ QString LocalizaArquivoInstalado(const QString& home, const QString& nome) {
     return {};
 }
 
-QString NomeComputador() { return QSysInfo::machineHostName(); }
+QString NomeComputador() {
+    return QSysInfo::machineHostName();
+}
 
 QString SeparadorDecimalRegional() {
     if (g_regional_fixo) return g_regional_fixo->separador;
@@ -75,6 +84,8 @@ void FixaRegional(const QString& separadorDecimal, OrdemData ordem) {
     g_regional_fixo = RegionalFixo{separadorDecimal, ordem};
 }
 
-void LiberaRegional() { g_regional_fixo.reset(); }
+void LiberaRegional() {
+    g_regional_fixo.reset();
+}
 
 } // namespace zorv

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include "Ambiente.h"
 #include "TravaPastaServico.h"
 
 namespace zorv {
@@ -37,16 +38,11 @@ QStringList ArgumentosDoProcesso(qint64 pid) {
     return argumentos;
 }
 
-// The folder a service process serves, as it took it: its "--dir" (relative to its own working
-// folder), else its program's folder. Whether that is `pasta` is asked of the file system.
+// The folder a service process serves, as it took it. Whether that is `pasta` is asked of the
+// file system.
 bool ServePasta(qint64 pid, const QString& pasta) {
-    const QStringList argumentos = ArgumentosDoProcesso(pid);
-    const qsizetype i = argumentos.indexOf(QStringLiteral("--dir"));
-    QString dir = i >= 0 && i + 1 < argumentos.size() ? argumentos.at(i + 1) : QString();
-    if (dir.isEmpty())
-        dir = QFileInfo(ProgramaDoProcesso(pid)).path();
-    else if (QDir::isRelativePath(dir))
-        dir = QStringLiteral("/proc/%1/cwd/").arg(pid) + dir;
+    const QString dir = PastaDoServico(ArgumentosDoProcesso(pid), QFileInfo(ProgramaDoProcesso(pid)).path(),
+                                       QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).symLinkTarget());
     struct stat dele {};
     struct stat nossa {};
     return ::stat(QFile::encodeName(dir).constData(), &dele) == 0 &&
