@@ -324,20 +324,15 @@ public:
         const double linha = fm.height();
         if (tipo == Polar) {
             // Room for the point labels around the circle.
-            double lado = linha / 2;
-            if (d.rotulosVisiveis)
-                for (int pt = 1; pt <= std::min(d.pontos, 60); ++pt)
-                    lado = std::max(lado, fm.horizontalAdvance(Categoria(pt)) + 4 * g.u);
+            const double lado =
+                d.rotulosVisiveis ? std::max(linha / 2, MaiorCategoria(fm, d, 60) + 4 * g.u) : linha / 2;
             const double acima = d.rotulosVisiveis ? linha * 1.4 : linha / 2;
             plano = area.adjusted(lado, acima, -lado, -acima);
             return;
         }
         const double rotulos = d.rotulosVisiveis ? linha * 1.3 : linha * 0.3;
         if (horizontal) {
-            double categorias = 0;
-            if (d.rotulosVisiveis)
-                for (int pt = 1; pt <= std::min(d.pontos, 200); ++pt)
-                    categorias = std::max(categorias, fm.horizontalAdvance(Categoria(pt)));
+            const double categorias = d.rotulosVisiveis ? MaiorCategoria(fm, d, 200) : 0;
             plano = area.adjusted(std::min(categorias + 4 * g.u, area.width() * kParteDosNomes), linha / 2,
                                   -largura / 2 - 2 * g.u, -linha * 1.3);
         } else {
@@ -485,10 +480,7 @@ public:
         }
         if (!d.rotulosVisiveis) return;
         // Category labels, every k-th one when they would overlap.
-        double maior = 0;
-        const int amostra = std::min(d.pontos, 200);
-        for (int pt = 1; pt <= amostra; ++pt)
-            maior = std::max(maior, fm.horizontalAdvance(Categoria(pt)));
+        const double maior = MaiorCategoria(fm, d, 200);
         const double espaco = horizontal ? fm.height() : maior + 4 * g.u;
         const int passo = std::max(1, int(std::ceil(espaco / std::max(Faixa(), 1e-6))));
         for (int pt = 1; pt <= d.pontos; pt += passo) {
@@ -771,7 +763,8 @@ void DesenhaGrafico(QPainter& p, const QRectF& r, const DadosDesenho& d) {
         p.save();
         p.translate(c.left(), c.center().y());
         p.rotate(-90);
-        g.Texto(QRectF(-c.height() / 2, 0, c.height(), c.width()), Qt::AlignCenter, x.tituloEsquerda.mostrado);
+        g.Texto(QRectF(-c.height() / 2, 0, c.height(), c.width()), Qt::AlignCenter,
+                x.tituloEsquerda.mostrado);
         p.restore();
     }
     DesenhaLegenda(g, x);

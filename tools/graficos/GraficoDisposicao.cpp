@@ -43,18 +43,16 @@ double DispoeLegenda(DisposicaoGrafico& x, const DadosDesenho& d, const QRectF& 
         linha = LinhaDaLegenda(fm);
     }
     const int mostradas = std::min(x.entradas, std::max(1, int(area.height() / linha)));
-    double largura = 0;
-    for (int i = 0; i < mostradas; ++i)
-        largura = std::max(largura, fm.horizontalAdvance(d.legendas->at(i)));
     const double marca = fm.height() * 0.7;
-    largura = std::min(largura + marca + 8 * u, area.width() * kParteDaLegenda);
+    const double largura = std::min(LarguraDaLegenda(fm, d, mostradas, u), area.width() * kParteDaLegenda);
     const double esquerda = area.right() - largura;
     double y = area.top() + std::max(0.0, (area.height() - mostradas * linha) / 2);
     for (int i = 0; i < mostradas; ++i, y += linha) {
         const QRectF amostra(esquerda + 2 * u, y + (linha - marca) / 2, marca, marca);
         x.amostras << amostra;
-        x.legendas << NaCaixa(fm, QRectF(amostra.right() + 4 * u, y, area.right() - amostra.right() - 4 * u, linha),
-                              d.legendas->at(i));
+        x.legendas << NaCaixa(
+            fm, QRectF(amostra.right() + 4 * u, y, area.right() - amostra.right() - 4 * u, linha),
+            d.legendas->at(i));
     }
     return largura;
 }
@@ -63,22 +61,11 @@ double DispoeLegenda(DisposicaoGrafico& x, const DadosDesenho& d, const QRectF& 
 // name of every point on the axis: the room the titles, the legend and the axes take.
 QSizeF TamanhoPedido(const DadosDesenho& d, const QSizeF& tamanho) {
     const double u = UnidadeDoTamanho(tamanho);
-    const QFont fonte = FonteDoTamanho(tamanho);
-    const QFontMetricsF fm(fonte);
-    double margemX = 12 * u, altura = 8 * u;
-    if (!d.titulo.isEmpty()) {
-        QFont negrito = fonte;
-        negrito.setBold(true);
-        negrito.setPixelSize(fonte.pixelSize() * 5 / 4);
-        altura += QFontMetricsF(negrito).height() * 1.2;
-    }
-    if (!d.tituloAbaixo.isEmpty()) altura += fm.height() * 1.2;
-    if (!d.tituloEsquerda.isEmpty()) margemX += fm.height() * 1.3;
+    const QFontMetricsF fm(FonteDoTamanho(tamanho));
+    // The margins and the titles: what the layout at this size leaves out of the legend's room.
+    const QSizeF titulos = tamanho - DispoeGrafico(d, QRectF(QPointF(), tamanho)).legenda.size();
     const int entradas = EntradasDaLegenda(d);
-    double legenda = 0;
-    for (int i = 0; i < std::min(entradas, 200); ++i)
-        legenda = std::max(legenda, fm.horizontalAdvance(d.legendas->at(i)));
-    if (entradas > 0) legenda += fm.height() * 0.7 + 8 * u;
+    const double legenda = entradas > 0 ? LarguraDaLegenda(fm, d, std::min(entradas, 200), u) : 0;
     double largura = legenda / kParteDaLegenda;
     double alturaPlano = 0;
     const bool pizza = d.tipo == Pizza || d.tipo == PizzaFunda;
@@ -86,9 +73,7 @@ QSizeF TamanhoPedido(const DadosDesenho& d, const QSizeF& tamanho) {
     // A pie beside a tall legend keeps a width of its own, so that its slices show.
     if (pizza) largura = std::max(largura, legenda + 6 * u + entradas * LinhaDaLegenda(fm) * 0.6);
     if (eixos && d.rotulosVisiveis) {
-        double maior = 0;
-        for (int pt = 1; pt <= std::min(d.pontos, 200); ++pt)
-            maior = std::max(maior, fm.horizontalAdvance(CategoriaDoPonto(d, pt)));
+        const double maior = MaiorCategoria(fm, d, 200);
         if (d.tipo == Horizontais) {
             // The names stand at the left of the bars, within their share of the width.
             alturaPlano = (d.pontos + 2) * fm.height();
@@ -103,7 +88,8 @@ QSizeF TamanhoPedido(const DadosDesenho& d, const QSizeF& tamanho) {
             largura = std::max(largura, legenda + 6 * u + marcas + d.pontos * (maior + 4 * u) + 2 * u);
         }
     }
-    return {margemX + largura, altura + std::max(entradas * LinhaDaLegenda(fm), alturaPlano)};
+    return {titulos.width() + largura,
+            titulos.height() + std::max(entradas * LinhaDaLegenda(fm), alturaPlano)};
 }
 
 } // namespace
@@ -114,17 +100,16 @@ DisposicaoGrafico DispoeGrafico(const DadosDesenho& d, const QRectF& r) {
     x.fonte = FonteDoTamanho(r.size());
     const QFontMetricsF fm(x.fonte);
     QRectF area = r.adjusted(6 * u, 4 * u, -6 * u, -4 * u);
-    x.fonteTitulo = x.fonte;
-    x.fonteTitulo.setBold(true);
-    x.fonteTitulo.setPixelSize(x.fonte.pixelSize() * 5 / 4);
+    x.fonteTitulo = FonteDoTitulo(x.fonte);
     if (!d.titulo.isEmpty()) {
         const QFontMetricsF fmTitulo(x.fonteTitulo);
-        x.titulo = NaCaixa(fmTitulo, QRectF(area.left(), area.top(), area.width(), fmTitulo.height()), d.titulo);
+        x.titulo =
+            NaCaixa(fmTitulo, QRectF(area.left(), area.top(), area.width(), fmTitulo.height()), d.titulo);
         area.setTop(area.top() + fmTitulo.height() * 1.2);
     }
     if (!d.tituloAbaixo.isEmpty()) {
-        x.tituloAbaixo =
-            NaCaixa(fm, QRectF(area.left(), area.bottom() - fm.height(), area.width(), fm.height()), d.tituloAbaixo);
+        x.tituloAbaixo = NaCaixa(
+            fm, QRectF(area.left(), area.bottom() - fm.height(), area.width(), fm.height()), d.tituloAbaixo);
         area.setBottom(area.bottom() - fm.height() * 1.2);
     }
     if (!d.tituloEsquerda.isEmpty()) {
@@ -156,7 +141,8 @@ QSizeF TamanhoLegivel(const DadosDesenho& d, QSizeF tamanho) {
         for (const DisposicaoGrafico::Texto& t : x.legendas)
             if (!t.Inteiro()) largura = std::max(largura, (t.largura - t.caixa.width()) / kParteDaLegenda);
         if (x.legendas.size() < x.entradas || x.fonteLegenda.pixelSize() < x.fonte.pixelSize())
-            altura = std::max(altura, x.entradas * LinhaDaLegenda(QFontMetricsF(x.fonte)) - x.legenda.height());
+            altura =
+                std::max(altura, x.entradas * LinhaDaLegenda(QFontMetricsF(x.fonte)) - x.legenda.height());
         pedido += QSizeF(std::ceil(largura), std::ceil(altura));
         if (pedido.width() <= tamanho.width() && pedido.height() <= tamanho.height()) break;
         tamanho = tamanho.expandedTo(pedido);

@@ -44,6 +44,14 @@ inline QString CategoriaDoPonto(const DadosDesenho& d, int pt) {
     return r.isEmpty() ? QString::number(pt) : r;
 }
 
+// The widest of the names of the first `ate` points, in the type.
+inline double MaiorCategoria(const QFontMetricsF& fm, const DadosDesenho& d, int ate) {
+    double maior = 0;
+    for (int pt = 1; pt <= std::min(d.pontos, ate); ++pt)
+        maior = std::max(maior, fm.horizontalAdvance(CategoriaDoPonto(d, pt)));
+    return maior;
+}
+
 // How many legend entries the chart shows: one per point of a one-set chart, one per set
 // otherwise, as far as texts were given; none when every one of them is empty.
 inline int EntradasDaLegenda(const DadosDesenho& d) {
@@ -57,6 +65,22 @@ inline int EntradasDaLegenda(const DadosDesenho& d) {
 // The height of a legend line in the type.
 inline double LinhaDaLegenda(const QFontMetricsF& fm) {
     return fm.height() * 1.15;
+}
+
+// The width a legend of its first `n` entries takes whole: its longest text, its mark and margins.
+inline double LarguraDaLegenda(const QFontMetricsF& fm, const DadosDesenho& d, int n, double u) {
+    double maior = 0;
+    for (int i = 0; i < n; ++i)
+        maior = std::max(maior, fm.horizontalAdvance(d.legendas->at(i)));
+    return maior + fm.height() * 0.7 + 8 * u;
+}
+
+// The titles' type: the chart's, bold and a quarter larger.
+inline QFont FonteDoTitulo(const QFont& fonte) {
+    QFont negrito = fonte;
+    negrito.setBold(true);
+    negrito.setPixelSize(fonte.pixelSize() * 5 / 4);
+    return negrito;
 }
 
 inline QString NumeroGraficoDesenho(double v) {
