@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QLibrary>
 #include <QWindow>
-#include <algorithm>
 #include <vector>
 
 #include "CaixaMensagem.h"
@@ -201,8 +200,7 @@ void Quadrel::TR_Relatorio(const QString& id, const QString& grupo, int tipo, co
     }
     // The id comes from the generator's database: a brace, bar or NUL in it would end the
     // command early or add fields to it.
-    if (std::any_of(id.begin(), id.end(),
-                    [](QChar c) { return c == u'{' || c == u'}' || c == u'|' || c.isNull(); })) {
+    if (quadrel::TemSeparador(id, true)) {
         quadrel::MostraErro("TR_Relatorio", quadrel::kErroArgumento,
                             CarregaResStringParam(quadrel::kTextoSeparadorNoRelatorio, QStringList{id}));
         return;

@@ -23,10 +23,6 @@ QString ValorNoFiltro(const QVariant& v) {
     return v.toString();
 }
 
-bool TemSeparador(const QString& texto) {
-    return texto.contains(u'|') || texto.contains(QChar(0));
-}
-
 struct FalhaFiltro {
     long numero;
     QString descricao;
@@ -40,7 +36,7 @@ QString CamposDoGrupo(GRecordSet& rs, const QString& lista) {
         const QString valor = ValorNoFiltro(c.Value());
         // The generator splits the filter at bars and reads it up to a NUL: either one in a
         // name or a value would make it read other fields than these.
-        if (TemSeparador(c.Name()) || TemSeparador(valor))
+        if (quadrel::TemSeparador(c.Name()) || quadrel::TemSeparador(valor))
             throw FalhaFiltro{quadrel::kErroArgumento,
                               CarregaResStringParam(quadrel::kTextoSeparadorNoCampo, QStringList{c.Name()})};
         r += u'|' + c.Name() + u'|' + valor;

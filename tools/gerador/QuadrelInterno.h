@@ -1,11 +1,20 @@
 #pragma once
 #include <QString>
+#include <algorithm>
 
 namespace zorv::quadrel {
 
 // The module's one message: "Erro n (description) na função name de Módulo Quadrel", with the
 // error icon and an OK button; `detalhes` (the loader's own words) only in the box's details.
 void MostraErro(const char* funcao, long numero, const QString& descricao, const QString& detalhes = {});
+
+// Whether a text holds what the generator reads as a separator: a bar or a NUL (it reads a
+// text up to its NUL), and, in a command, a brace.
+inline bool TemSeparador(const QString& texto, bool chaves = false) {
+    return std::any_of(texto.begin(), texto.end(), [chaves](QChar c) {
+        return c == u'|' || c.isNull() || (chaves && (c == u'{' || c == u'}'));
+    });
+}
 
 // An empty group is the logged user's.
 QString GrupoOuDoUsuario(const QString& grupo);
