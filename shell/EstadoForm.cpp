@@ -3,8 +3,11 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QWidget>
 
 #include "Comandos.h"
@@ -145,22 +148,52 @@ void RestauraFiltroOrdem(const QString& secao, FormContract& f) {
     if (!ordemOk) frmFiltra::AvisaDescarte(CarregaResString(kMsgOrdemDescartada));
 }
 
+// Where a frame may stand: a document window within the document area, any other window within
+// its screen's free area. Empty while that area is not known yet.
+QRect AreaLivre(const QWidget* moldura) {
+    if (auto* sub = qobject_cast<const QMdiSubWindow*>(moldura))
+        return sub->mdiArea() ? sub->mdiArea()->viewport()->rect() : QRect();
+    const QScreen* tela = moldura->screen() ? moldura->screen() : QGuiApplication::primaryScreen();
+    return tela ? tela->availableGeometry() : QRect();
+}
+
+// The first coordinate at which a length stands whole within [inicio, inicio + espaco), as
+// near `valor` as it can; at the start where the length does not fit.
+int DentroDe(int valor, int comprimento, int inicio, int espaco) {
+    return std::max(inicio, std::min(valor, inicio + espaco - comprimento));
+}
+
 // The place and size kept, given to the frame the user moves and sizes; the size only to a frame
-// with a border (and the main window).
+// with a border (and the main window). A hand-edited or damaged INI may keep any number: the
+// size comes back no smaller than the frame allows a drag to make it and no larger than its
+// free area, and the frame stands whole within that area.
 void RestauraLugar(QWidget* moldura, const QString& secao, bool principal) {
     const int x =
         LeIniInteiro(secao, QStringLiteral("Left"), moldura->x() * TwipsPorPixelX(), ctx().g_ini).toInt();
     const int y =
         LeIniInteiro(secao, QStringLiteral("Top"), moldura->y() * TwipsPorPixelY(), ctx().g_ini).toInt();
-    moldura->move(PixelsX(x), PixelsY(y));
-    if (!TemBorda(moldura) && !principal) return;
-    const int l =
-        LeIniInteiro(secao, QStringLiteral("Width"), moldura->width() * TwipsPorPixelX(), ctx().g_ini)
-            .toInt();
-    const int a =
-        LeIniInteiro(secao, QStringLiteral("Height"), moldura->height() * TwipsPorPixelY(), ctx().g_ini)
-            .toInt();
-    if (l > 0 && a > 0) moldura->resize(PixelsX(l), PixelsY(a));
+    const QRect area = AreaLivre(moldura);
+    if (TemBorda(moldura) || principal) {
+        const int l =
+            LeIniInteiro(secao, QStringLiteral("Width"), moldura->width() * TwipsPorPixelX(), ctx().g_ini)
+                .toInt();
+        const int a =
+            LeIniInteiro(secao, QStringLiteral("Height"), moldura->height() * TwipsPorPixelY(), ctx().g_ini)
+                .toInt();
+        if (l > 0 && a > 0) {
+            QSize tamanho = QSize(PixelsX(l), PixelsY(a))
+                                .expandedTo(moldura->minimumSize())
+                                .expandedTo(moldura->minimumSizeHint());
+            if (!area.isEmpty()) tamanho = tamanho.boundedTo(area.size());
+            moldura->resize(tamanho);
+        }
+    }
+    if (area.isEmpty()) {
+        moldura->move(PixelsX(x), PixelsY(y));
+        return;
+    }
+    moldura->move(DentroDe(PixelsX(x), moldura->width(), area.x(), area.width()),
+                  DentroDe(PixelsY(y), moldura->height(), area.y(), area.height()));
 }
 
 // A form still being made, that the openers put in a document window before showing it: no

@@ -3,7 +3,9 @@
 #include <QMdiSubWindow>
 
 #include "BalcaoTeste.h"
+#include "EstadoForm.h"
 #include "GAreaMDI.h"
+#include "Ini.h"
 #include "MenusZORV.h"
 #include "RegistroPrograma.h"
 
@@ -24,6 +26,16 @@ INSTANTIATE_TEST_SUITE_P(SQLite, TamanhoReaberto, ::testing::Values(Motor::SQLit
 
 enum class Fecho { Esc, Titulo, CtrlF4 };
 
+// The entries of the windows a person opens from the menus.
+QStringList EntradasDeJanela() {
+    QStringList entradas{QStringLiteral("Menu_Consulta"), QStringLiteral("Menu_Info")};
+    for (const ItemMenu& item : TabelaMenus())
+        if (item.acao == AcaoMenu::Registro || item.acao == AcaoMenu::Relatorio ||
+            item.acao == AcaoMenu::Ferramenta)
+            entradas << QString::fromLatin1(item.nome);
+    return entradas;
+}
+
 QString Lugar(const QWidget* w) {
     const QRect g = w->geometry();
     return QStringLiteral("%1,%2 %3x%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
@@ -35,13 +47,8 @@ QString Lugar(const QWidget* w) {
 // closed. The record forms that open on a new record are closed without keeping it.
 TEST_P(TamanhoReaberto, JanelaVoltaComOLugarEOTamanhoDoFecho) {
     const Fecho fechos[] = {Fecho::Esc, Fecho::Titulo, Fecho::CtrlF4, Fecho::Titulo, Fecho::Esc};
-    QStringList entradas{QStringLiteral("Menu_Consulta"), QStringLiteral("Menu_Info")};
-    for (const ItemMenu& item : TabelaMenus())
-        if (item.acao == AcaoMenu::Registro || item.acao == AcaoMenu::Relatorio ||
-            item.acao == AcaoMenu::Ferramenta)
-            entradas << QString::fromLatin1(item.nome);
     resposta = RESPOSTA_NAO;
-    for (const QString& entrada : std::as_const(entradas)) {
+    for (const QString& entrada : EntradasDeJanela()) {
         SCOPED_TRACE(entrada.toStdString());
         QString fechada;
         for (const Fecho fecho : fechos) {
@@ -71,6 +78,49 @@ TEST_P(TamanhoReaberto, JanelaVoltaComOLugarEOTamanhoDoFecho) {
             QApplication::processEvents();
             ASSERT_TRUE(janela->AreaMDI()->subWindowList().isEmpty())
                 << nome << " stays open, the keys on " << NomeFoco().toStdString();
+        }
+    }
+}
+
+// A place and size kept in ZORV.INI that no close could have left (edited by hand, or a damaged
+// file) still opens every window whole within the document area, no smaller than its frame can
+// be dragged to, and with the keys: Esc closes it.
+TEST_P(TamanhoReaberto, LugarGuardadoImpossivelAbreAJanelaUsavel) {
+    struct Guardado {
+        const char *esquerda, *topo, *largura, *altura;
+    };
+    const Guardado guardados[] = {
+        {"300", "300", "1", "1"},
+        {"300", "300", "1e9", "1e9"},
+        {"-999999999", "-999999999", "999999999", "999999999"},
+        {"999999999", "999999999", "15", "99999"},
+    };
+    resposta = RESPOSTA_NAO;
+    for (const QString& entrada : EntradasDeJanela()) {
+        SCOPED_TRACE(entrada.toStdString());
+        Menu(entrada.toLatin1().constData());
+        QMdiSubWindow* sub = janela->AreaMDI()->activeSubWindow();
+        ASSERT_NE(sub, nullptr);
+        const QString secao = SecaoEstadoForm(sub->widget());
+        Tecla(Qt::Key_Escape);
+        for (const Guardado& g : guardados) {
+            SCOPED_TRACE(g.largura);
+            GravaIni(secao, QStringLiteral("Left"), QString::fromLatin1(g.esquerda), ctx().g_ini);
+            GravaIni(secao, QStringLiteral("Top"), QString::fromLatin1(g.topo), ctx().g_ini);
+            GravaIni(secao, QStringLiteral("Width"), QString::fromLatin1(g.largura), ctx().g_ini);
+            GravaIni(secao, QStringLiteral("Height"), QString::fromLatin1(g.altura), ctx().g_ini);
+            Menu(entrada.toLatin1().constData());
+            sub = janela->AreaMDI()->activeSubWindow();
+            ASSERT_NE(sub, nullptr);
+            const QRect area = janela->AreaMDI()->viewport()->rect();
+            EXPECT_TRUE(area.contains(sub->geometry())) << Lugar(sub).toStdString();
+            const QSize minimo = sub->minimumSizeHint().expandedTo(sub->minimumSize()).boundedTo(area.size());
+            EXPECT_GE(sub->width(), minimo.width()) << Lugar(sub).toStdString();
+            EXPECT_GE(sub->height(), minimo.height()) << Lugar(sub).toStdString();
+            Tecla(Qt::Key_Escape);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+            ASSERT_TRUE(janela->AreaMDI()->subWindowList().isEmpty()) << "Esc did not reach the window";
         }
     }
 }
