@@ -61,10 +61,17 @@ QSet<QString> ChegamAoTopo(const QHash<QString, QString>& pais, const QStringLis
     return chegam;
 }
 
+// Sorted by name without regard to case, each name looked up once.
 template <typename T> void OrdenaPorNome(QList<T>& itens, const std::function<QString(const T&)>& nome) {
-    std::stable_sort(itens.begin(), itens.end(), [&](const T& a, const T& b) {
-        return nome(a).compare(nome(b), Qt::CaseInsensitive) < 0;
+    QList<std::pair<QString, T>> chaves;
+    chaves.reserve(itens.size());
+    for (const T& item : std::as_const(itens))
+        chaves.append({nome(item), item});
+    std::stable_sort(chaves.begin(), chaves.end(), [](const auto& a, const auto& b) {
+        return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
     });
+    for (qsizetype i = 0; i < itens.size(); ++i)
+        itens[i] = std::move(chaves[i].second);
 }
 
 } // namespace
@@ -134,7 +141,7 @@ ArvoreRelatorios LeArvoreRelatorios(QSqlDatabase& banco, const QString& grupo, c
     }
 
     const std::function<QString(const QString&)> nomeDaPasta = [&arvore](const QString& id) {
-        return arvore.pastas.value(id).nome;
+        return arvore.pastas.constFind(id)->nome;
     };
     OrdenaPorNome(arvore.raizes, nomeDaPasta);
     for (ArvoreRelatorios::Pasta& p : arvore.pastas) {

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 #include "ArvoreRelatorios.h"
@@ -35,22 +36,93 @@ QString TextoDeMenu(QString nome) {
     return nome.replace(u'&', QStringLiteral("&&"));
 }
 
-// A folder's submenu is filled only when it is about to show: the pop-up costs what the person
-// opens, however deep the generator's folders go, and nothing walks them by recursion.
-void PoePastas(QMenu& menu, const std::shared_ptr<const ArvoreRelatorios>& arvore, const QStringList& ids,
-               int numero) {
-    for (const QString& id : ids) {
-        if (!Quadrel::PastaTemRelatorio(*arvore, id)) continue;
-        QMenu* sub = menu.addMenu(TextoDeMenu(arvore->pastas.value(id).nome));
-        MenusFeitos() << sub;
-        QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, arvore, id, numero] {
-            if (!sub->isEmpty()) return;
-            const ArvoreRelatorios::Pasta pasta = arvore->pastas.value(id);
-            PoePastas(*sub, arvore, pasta.filhas, numero);
-            for (const ArvoreRelatorios::Relatorio& r : pasta.relatorios)
-                sub->addAction(TextoDeMenu(r.nome))->setData(QVariantList{r.id, numero});
-        });
+// A menu lists at most this many entries; a longer list is shown in runs of consecutive
+// entries, each under an entry that names its first and last.
+constexpr qsizetype kMaxEntradas = 1000;
+
+// What a menu lists: a folder, whose menu is made when needed, or a report.
+struct Entrada {
+    QString nome;
+    QString pasta;
+    QVariantList relatorio;
+};
+
+// A folder's shown entries: the subfolders above an allowed report, then its reports.
+QList<Entrada> EntradasDaPasta(const ArvoreRelatorios& arvore, const QStringList& filhas,
+                               const QList<ArvoreRelatorios::Relatorio>& relatorios, int numero) {
+    QList<Entrada> entradas;
+    for (const QString& id : filhas)
+        if (Quadrel::PastaTemRelatorio(arvore, id)) entradas.append({arvore.pastas.value(id).nome, id, {}});
+    for (const ArvoreRelatorios::Relatorio& r : relatorios)
+        entradas.append({r.nome, {}, QVariantList{r.id, numero}});
+    return entradas;
+}
+
+// The entries of one menu whose own menus are made when first needed: the pop-up costs what
+// the person opens, however deep or wide the generator's folders go. Until then they share one
+// empty menu, which gives them the submenu mark; an entry gets its menu when it becomes the
+// current one, before the menu it stands in opens a submenu for it (by the pointer, a click or
+// the keys).
+class MenusAdiados : public QObject {
+public:
+    using Enche = std::function<void(QMenu&)>;
+    explicit MenusAdiados(QMenu& menu) : QObject(&menu), menu_(menu), vazio_(new QMenu(&menu)) {
+        MenusFeitos() << vazio_;
+        connect(&menu, &QMenu::hovered, this, [this](QAction* entrada) { Faz(entrada); });
     }
+    QAction* Adia(const QString& texto, Enche enche) {
+        auto* entrada = new QAction(texto, &menu_);
+        entrada->setMenu(vazio_);
+        enches_.insert(entrada, std::move(enche));
+        return entrada;
+    }
+
+private:
+    void Faz(QAction* entrada) {
+        const auto e = enches_.find(entrada);
+        if (e == enches_.end()) return;
+        auto* sub = new QMenu(entrada->text(), &menu_);
+        MenusFeitos() << sub;
+        (*e)(*sub);
+        enches_.erase(e);
+        entrada->setMenu(sub);
+    }
+
+    QMenu& menu_;
+    QMenu* vazio_;
+    QHash<QAction*, Enche> enches_;
+};
+
+void PoeEntradas(QMenu& menu, const std::shared_ptr<const ArvoreRelatorios>& arvore,
+                 const QList<Entrada>& entradas, int numero) {
+    if (entradas.isEmpty()) return;
+    qsizetype passo = 1;
+    while ((entradas.size() + passo - 1) / passo > kMaxEntradas)
+        passo *= kMaxEntradas;
+    MenusAdiados* adiados = nullptr;
+    const auto adia = [&](const QString& texto, MenusAdiados::Enche enche) {
+        if (!adiados) adiados = new MenusAdiados(menu);
+        return adiados->Adia(TextoDeMenu(texto), std::move(enche));
+    };
+    QList<QAction*> acoes;
+    for (qsizetype i = 0; i < entradas.size(); i += passo) {
+        if (passo > 1) {
+            const QList<Entrada> parte = entradas.mid(i, passo);
+            const QString texto = parte.first().nome + QStringLiteral(" \u2026 ") + parte.last().nome;
+            acoes << adia(texto,
+                          [arvore, parte, numero](QMenu& sub) { PoeEntradas(sub, arvore, parte, numero); });
+        } else if (const Entrada& e = entradas.at(i); !e.pasta.isEmpty()) {
+            acoes << adia(e.nome, [arvore, id = e.pasta, numero](QMenu& sub) {
+                const ArvoreRelatorios::Pasta pasta = arvore->pastas.value(id);
+                PoeEntradas(sub, arvore, EntradasDaPasta(*arvore, pasta.filhas, pasta.relatorios, numero),
+                            numero);
+            });
+        } else {
+            acoes << new QAction(TextoDeMenu(e.nome), &menu);
+            acoes.last()->setData(e.relatorio);
+        }
+    }
+    menu.addActions(acoes);
 }
 
 // The generator's database file that Quadrel.ini names; empty after the message.
@@ -98,7 +170,7 @@ bool Quadrel::MontaArvoreMenu(QMenu& menu, QSqlDatabase& banco, const QString& g
         quadrel::MostraErro("MontaArvoreMenu", e.Numero(), e.Descricao());
         return false;
     }
-    PoePastas(menu, arvore, arvore->raizes, numero);
+    PoeEntradas(menu, arvore, EntradasDaPasta(*arvore, arvore->raizes, {}, numero), numero);
     if (!menu.isEmpty()) menu.addSeparator();
     menu.addAction(CarregaResString(quadrel::kTextoSair));
     return true;

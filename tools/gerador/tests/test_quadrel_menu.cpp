@@ -328,4 +328,50 @@ TEST_F(MenuRelatorios, PastasMuitoFundasDaoOMenuSemDemora) {
     EXPECT_EQ(outra.vistos.value(""), QStringList{"Sair"});
 }
 
+// A hundred thousand folders side by side, each with a report: the pop-up lists them in runs of
+// a thousand, named by their first and last folder, and comes without a menu made for each run
+// or folder (a menu is made as it is about to show); folders opened by the mouse and by the keys
+// show their reports, which run. The elapsed bound only stops a hang from passing.
+TEST_F(MenuRelatorios, PastasLadoALadoDaoOMenuSemUmMenuPorPasta) {
+    QString sql = QStringLiteral(
+        "DELETE FROM Pastas; DELETE FROM relatorios; DELETE FROM RelatoriosAcessos; "
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+        "INSERT INTO Pastas SELECT i, printf('Pasta %06d', i), 0 FROM n; "
+        "INSERT INTO relatorios SELECT FolderID, FolderID, 'Relatório ' || FolderID FROM Pastas; "
+        "INSERT INTO RelatoriosAcessos SELECT 'OFICINA', ItemID FROM relatorios;");
+    ASSERT_TRUE(Sqlite3(casa.Arquivo(QStringLiteral("Relatorios.mdb")), sql, true).Ok());
+    const QString primeiros = QString::fromUtf8("Pasta 000001 … Pasta 001000");
+    QElapsedTimer relogio;
+    relogio.start();
+    qint64 ateOMenu = -1;
+    qsizetype menusNoPopup = -1;
+    pessoa.Em("", [&](QMenu* m) {
+        ateOMenu = relogio.elapsed();
+        menusNoPopup = janela->findChildren<QMenu*>().size() - menusAntes;
+        PessoaNoMenu::Clica(m, primeiros + " >");
+    });
+    pessoa.Em(primeiros, [](QMenu* m) { PessoaNoMenu::Clica(m, "Pasta 000001 >"); });
+    pessoa.Em("Pasta 000001", [](QMenu* m) { PessoaNoMenu::Teclas(m, {Qt::Key_Left}); });
+    pessoa.Em(primeiros, [](QMenu* m) { PessoaNoMenu::Teclas(m, {Qt::Key_Down, Qt::Key_Right}); });
+    pessoa.Em("Pasta 000002", [](QMenu* m) { PessoaNoMenu::Teclas(m, {Qt::Key_Return}); });
+    Quadrel::TR_menu("OFICINA", "", 0);
+
+    EXPECT_EQ(pessoa.Faltam(), 0);
+    EXPECT_GE(ateOMenu, 0);
+    EXPECT_LT(ateOMenu, 10000);
+    EXPECT_LE(menusNoPopup, 2) << "menus made before the pop-up showed";
+    const QStringList raiz = pessoa.vistos.value("");
+    ASSERT_EQ(raiz.size(), 100 + 2) << "a run of each thousand, a separator and Sair";
+    EXPECT_EQ(raiz.first(), primeiros + " >");
+    EXPECT_EQ(raiz.at(99), QString::fromUtf8("Pasta 099001 … Pasta 100000 >"));
+    const QStringList mil = pessoa.vistos.value(primeiros);
+    ASSERT_EQ(mil.size(), 1000);
+    EXPECT_EQ(mil.last(), "Pasta 001000 >");
+    EXPECT_EQ(pessoa.vistos.value("Pasta 000001"), QStringList{QString::fromUtf8("Relatório 1")});
+    EXPECT_EQ(pessoa.vistos.value("Pasta 000002"), QStringList{QString::fromUtf8("Relatório 2")});
+    EXPECT_EQ(chamadas.Lidas().value(1), Executado("{2|2|}"));
+    EXPECT_TRUE(caixas.isEmpty()) << caixas.join('\n').toStdString();
+    EXPECT_EQ(janela->findChildren<QMenu*>().size(), menusAntes);
+}
+
 } // namespace
