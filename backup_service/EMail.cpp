@@ -98,9 +98,11 @@ QString SecaoDados(const QString& mensagem) {
     QString texto = mensagem;
     if (g_inicioCorpo >= 0 && g_inicioCorpo <= texto.size()) {
         QString corpo = texto.mid(g_inicioCorpo);
-        corpo.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        corpo.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+            .replace(QLatin1Char('\r'), QLatin1Char('\n'));
         QStringList linhas = corpo.split(QLatin1Char('\n'));
-        for (QString& l : linhas) l = QuotedPrintable(ParaWin1252(l));
+        for (QString& l : linhas)
+            l = QuotedPrintable(ParaWin1252(l));
         texto = texto.left(g_inicioCorpo) + linhas.join(QLatin1Char('\n'));
     }
     texto.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));

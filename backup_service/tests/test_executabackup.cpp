@@ -369,17 +369,18 @@ TEST_F(Job, AvisoDeFalhaComTextosLongosChegaInteiro) {
     tarefa.servidorSmtp = "127.0.0.1";
     tarefa.enderecoTo = "dono@oficina.example";
     tarefa.enderecoFrom = "quorvel@oficina.example";
-    tarefa.assuntoErro = QString::fromUtf8("Falha no backup da oficina São José — conferir ").repeated(25).trimmed();
-    tarefa.mensagemAdicional = QString::fromUtf8("Trocar a fita às sextas e guardar a cópia no cofre. ")
-                                   .repeated(21)
-                                   .trimmed() +
-                               QString(200, QLatin1Char('y'));
+    tarefa.assuntoErro =
+        QString::fromUtf8("Falha no backup da oficina São José — conferir ").repeated(25).trimmed();
+    tarefa.mensagemAdicional =
+        QString::fromUtf8("Trocar a fita às sextas e guardar a cópia no cofre. ").repeated(21).trimmed() +
+        QString(200, QLatin1Char('y'));
     const RelatorioBackup r = Roda();
     DefinePortaSMTP(portaAntes);
     ASSERT_FALSE(r.sucesso);
     ASSERT_GT(r.erro.size(), 1300) << r.erro.toStdString();
     ASSERT_GT(tarefa.mensagemAdicional.size(), 1100);
-    EXPECT_TRUE(Log().contains("E-mail enviado pelo servidor 127.0.0.1: fim da mensagem, resposta 250.")) << Log().toStdString();
+    EXPECT_TRUE(Log().contains("E-mail enviado pelo servidor 127.0.0.1: fim da mensagem, resposta 250."))
+        << Log().toStdString();
 
     const QJsonObject m = smtp.Mensagem();
     EXPECT_EQ(m["quantas"].toInt(), 1);

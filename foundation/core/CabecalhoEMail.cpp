@@ -81,7 +81,8 @@ BytesTexto BytesCabecalho(const QString& texto) {
 qsizetype TamanhoCaractere(const BytesTexto& t, qsizetype i) {
     qsizetype fim = i + 1;
     if (t.conjunto == kUtf8)
-        while (fim < t.bytes.size() && (static_cast<unsigned char>(t.bytes[fim]) & 0xC0) == 0x80) ++fim;
+        while (fim < t.bytes.size() && (static_cast<unsigned char>(t.bytes[fim]) & 0xC0) == 0x80)
+            ++fim;
     return fim - i;
 }
 
@@ -126,7 +127,8 @@ QString FormaB(const BytesTexto& t, qsizetype maximo) {
     QString r;
     for (qsizetype i = 0; i < t.bytes.size();) {
         qsizetype fim = i;
-        while (fim < t.bytes.size() && fim + TamanhoCaractere(t, fim) - i <= bytesMaximo) fim += TamanhoCaractere(t, fim);
+        while (fim < t.bytes.size() && fim + TamanhoCaractere(t, fim) - i <= bytesMaximo)
+            fim += TamanhoCaractere(t, fim);
         if (fim == i) fim += TamanhoCaractere(t, i);
         if (i > 0) r += kQuebraCabecalho;
         r += abre + QString::fromLatin1(t.bytes.mid(i, fim - i).toBase64()) + QStringLiteral("?=");
@@ -156,14 +158,16 @@ bool PalavraLonga(const QString& texto) {
 qsizetype InicioValor(const QString& linha, bool primeira) {
     qsizetype i = 0;
     if (primeira) i = linha.indexOf(QLatin1Char(':')) + 1;
-    while (i < linha.size() && Branco(linha[i])) ++i;
+    while (i < linha.size() && Branco(linha[i]))
+        ++i;
     return i;
 }
 
 // Attribute characters of RFC 2231 that stand for themselves; every other byte is %XX.
 bool CaractereAtributo(unsigned char b) {
     static const QByteArray kSinais("!#$&+-.^_`|~");
-    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || kSinais.contains(char(b));
+    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') ||
+           kSinais.contains(char(b));
 }
 
 } // namespace
@@ -176,7 +180,8 @@ QString CodificaCabecalho(const QString& texto, bool frase) {
     if (!oitoBits) {
         QString simples = texto;
         if (frase) {
-            simples.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
+            simples.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+                .replace(QLatin1Char('"'), QLatin1String("\\\""));
             simples = QLatin1Char('"') + simples + QLatin1Char('"');
         }
         if (!PalavraLonga(simples)) return simples;
@@ -215,7 +220,8 @@ QString ParametroCabecalho(const QString& nome, const QString& valor) {
     const QString simples = QLatin1Char('\t') + nome + QStringLiteral("=\"") + valor + QLatin1Char('"');
     bool ascii = true;
     for (QChar c : valor)
-        ascii = ascii && c.unicode() >= 32 && c.unicode() <= 126 && c != QLatin1Char('"') && c != QLatin1Char('\\');
+        ascii = ascii && c.unicode() >= 32 && c.unicode() <= 126 && c != QLatin1Char('"') &&
+                c != QLatin1Char('\\');
     // One more character for the ";" of a parameter that follows.
     if (ascii && simples.size() < kLinhaCabecalho) return simples;
 
@@ -243,8 +249,8 @@ QString ParametroCabecalho(const QString& nome, const QString& valor) {
         QString linha;
         int numero = 0;
         const auto abre = [&] {
-            linha = QLatin1Char('\t') + nome + QLatin1Char('*') + QString::number(numero) + QStringLiteral("*=") +
-                    (numero == 0 ? QString(conjunto) : QString());
+            linha = QLatin1Char('\t') + nome + QLatin1Char('*') + QString::number(numero) +
+                    QStringLiteral("*=") + (numero == 0 ? QString(conjunto) : QString());
             ++numero;
         };
         abre();

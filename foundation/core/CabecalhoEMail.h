@@ -20,7 +20,7 @@ public:
 private:
     bool utf8_ = true;
     bool oitoBits_ = false;
-    QByteArray c1_; // the first byte 0x80-0x9F met (which ConjuntoCaracteres names), empty while none
+    QByteArray c1_;  // the first byte 0x80-0x9F met (which ConjuntoCaracteres names), empty while none
     int faltam_ = 0; // continuation bytes still due in the current sequence
     unsigned char minimo_ = 0x80, maximo_ = 0xBF; // the range of the next continuation byte
 };

@@ -195,7 +195,8 @@ TEST_F(Aiosmtpd, LongHeadersArriveWhole) {
     } casos[] = {
         {"ASCII com brancos", QStringLiteral("Monthly parts and services report ").repeated(45).left(1500),
          QStringLiteral("Oficina Central de Reparos ").repeated(45).left(1100).trimmed()},
-        {"ASCII sem brancos", QStringLiteral("0123456789").repeated(150), QStringLiteral("OficinaCentral").repeated(80)},
+        {"ASCII sem brancos", QStringLiteral("0123456789").repeated(150),
+         QStringLiteral("OficinaCentral").repeated(80)},
         {"acentos", QStringLiteral("Relatório de peças — março ").repeated(55).left(1500).trimmed(),
          QStringLiteral("Oficina São José ").repeated(70).trimmed()},
         {"cirílico", QStringLiteral("Счёт за ремонт автомобиля ").repeated(25).trimmed(),
@@ -257,10 +258,12 @@ TEST_F(Aiosmtpd, AttachmentNamesComeBackExactly) {
         SCOPED_TRACE(nomes[i].toStdString());
         EXPECT_EQ(partes[i][QStringLiteral("nome")].toString(), nomes[i]);
         EXPECT_EQ(partes[i][QStringLiteral("nomeTipo")].toString(), nomes[i]);
-        EXPECT_EQ(QByteArray::fromBase64(partes[i][QStringLiteral("bytes")].toString().toLatin1()), conteudos[i]);
+        EXPECT_EQ(QByteArray::fromBase64(partes[i][QStringLiteral("bytes")].toString().toLatin1()),
+                  conteudos[i]);
     }
     const QByteArray bruto = Servidor().Bruto(0);
-    for (const QByteArray& l : bruto.split('\n')) EXPECT_LE(l.trimmed().size(), 78) << l.toStdString();
+    for (const QByteArray& l : bruto.split('\n'))
+        EXPECT_LE(l.trimmed().size(), 78) << l.toStdString();
 }
 
 TEST_F(Aiosmtpd, ErrorWindowNotificationGoesOutAndSaysSent) {

@@ -30,8 +30,8 @@
 #include "Contexto.h"
 #include "GBotao.h"
 #include "Ini.h"
-#include "Recursos.h"
 #include "RecordsetTeste.h"
+#include "Recursos.h"
 #include "RelatorioListagemTeste.h"
 #include "ServidorAiosmtpd.h"
 #include "Twips.h"
@@ -479,8 +479,9 @@ void Teclas(QWidget* janela, const QString& texto) {
     // One key a character; an accented one comes with its text, as a keyboard layout gives it.
     for (QChar c : texto) {
         const char16_t u = c.unicode();
-        QTest::sendKeyEvent(QTest::Click, foco, u < 0x80 ? Qt::Key(QChar(u).toUpper().unicode()) : Qt::Key_unknown,
-                            QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, foco,
+                            u < 0x80 ? Qt::Key(QChar(u).toUpper().unicode()) : Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
     }
     QApplication::processEvents();
 }
@@ -505,9 +506,11 @@ TEST(RelatorioPorEMail, ArquivoDigitadoEEscritoEAnexado) {
     FixaTwipsPorPixel(15);
     ctx().g_sep_decimal = QStringLiteral(",");
     for (int i = 1; i <= 30; ++i)
-        b.Sql(QStringLiteral("INSERT INTO \"Peças ou serviços\" (\"Código da peça\", \"Descrição\", \"Preço de venda\") "
-                             "VALUES (?, ?, ?)"),
-              {QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("PEÇA %1").arg(i), i * 1.5});
+        b.Sql(QStringLiteral(
+                  "INSERT INTO \"Peças ou serviços\" (\"Código da peça\", \"Descrição\", \"Preço de venda\") "
+                  "VALUES (?, ?, ?)"),
+              {QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("PEÇA %1").arg(i),
+               i * 1.5});
     QStringList caixas;
     DefineRespostaCaixa([&caixas](const QString& texto, int, const QString&) {
         caixas << texto;
@@ -562,7 +565,8 @@ TEST(RelatorioPorEMail, ArquivoDigitadoEEscritoEAnexado) {
             EXPECT_TRUE(caixas[0].contains(QStringLiteral("DADOS.db"))) << caixas[0].toStdString();
             EXPECT_FALSE(servidor.Existe(enviados));
             EXPECT_EQ(LeBytes(banco).left(100), bancoAntes);
-            EXPECT_EQ(b.Coluna(QStringLiteral("SELECT COUNT(*) FROM \"Peças ou serviços\"")), QStringList{"30"});
+            EXPECT_EQ(b.Coluna(QStringLiteral("SELECT COUNT(*) FROM \"Peças ou serviços\"")),
+                      QStringList{"30"});
             QTest::qWait(0);
             EXPECT_TRUE(dlg.isNull());
             continue;
@@ -575,7 +579,8 @@ TEST(RelatorioPorEMail, ArquivoDigitadoEEscritoEAnexado) {
 
         // The file stays where it was named, and it is what went.
         const QByteArray escrito = LeBytes(c.arquivo);
-        EXPECT_TRUE(DeWin1252(escrito).contains(QStringLiteral("PEÇA 30"))) << escrito.left(300).toStdString();
+        EXPECT_TRUE(DeWin1252(escrito).contains(QStringLiteral("PEÇA 30")))
+            << escrito.left(300).toStdString();
         const QJsonArray partes = servidor.LeMensagem(enviados++)[QStringLiteral("partes")].toArray();
         ASSERT_EQ(partes.size(), 1);
         EXPECT_EQ(partes[0][QStringLiteral("nome")].toString(), QFileInfo(c.arquivo).fileName());
