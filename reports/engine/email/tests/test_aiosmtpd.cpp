@@ -65,6 +65,16 @@ protected:
         if (!enviado) return ::testing::AssertionFailure() << falha.toStdString();
         return ::testing::AssertionSuccess();
     }
+    // A plain message to one recipient with the files attached.
+    ::testing::AssertionResult EnviaAnexos(const QStringList& caminhos, const QString& mensagem) {
+        clsEnviaEMail c;
+        c.from(QStringLiteral("loja@oficina.com.br"));
+        c.Recipient(QStringLiteral("ana@cliente.com.br"));
+        c.Subject(QStringLiteral("Relatório"));
+        c.message(mensagem);
+        c.Attachment(caminhos.join(QLatin1Char(';')));
+        return Envia(c);
+    }
 
     CasaTemporaria casa_;
     ServidorAiosmtpd servidor_;
@@ -162,13 +172,7 @@ TEST_F(Aiosmtpd, EveryTextPartNamesTheCharsetItIsWrittenIn) {
         caminhos << casa_.Arquivo(QString::fromLatin1(a.nome));
         ASSERT_TRUE(GravaBytes(caminhos.last(), a.utf8 ? a.texto.toUtf8() : ParaWin1252(a.texto)));
     }
-    clsEnviaEMail c;
-    c.from(QStringLiteral("loja@oficina.com.br"));
-    c.Recipient(QStringLiteral("ana@cliente.com.br"));
-    c.Subject(QStringLiteral("Relatório"));
-    c.message(QStringLiteral("Segue o relatório — março"));
-    c.Attachment(caminhos.join(QLatin1Char(';')));
-    ASSERT_TRUE(Envia(c));
+    ASSERT_TRUE(EnviaAnexos(caminhos, QStringLiteral("Segue o relatório — março")));
 
     const QJsonObject m = LeMensagem(0);
     EXPECT_EQ(m[QStringLiteral("tipoCorpo")].toString(), QStringLiteral("text/plain"));
@@ -244,13 +248,7 @@ TEST_F(Aiosmtpd, AttachmentNamesComeBackExactly) {
         conteudos << nome.toUtf8();
         ASSERT_TRUE(GravaBytes(caminhos.last(), conteudos.last())) << nome.toStdString();
     }
-    clsEnviaEMail c;
-    c.from(QStringLiteral("loja@oficina.com.br"));
-    c.Recipient(QStringLiteral("ana@cliente.com.br"));
-    c.Subject(QStringLiteral("Arquivos"));
-    c.message(QStringLiteral("Seguem os arquivos."));
-    c.Attachment(caminhos.join(QLatin1Char(';')));
-    ASSERT_TRUE(Envia(c));
+    ASSERT_TRUE(EnviaAnexos(caminhos, QStringLiteral("Seguem os arquivos.")));
 
     const QJsonArray partes = LeMensagem(0)[QStringLiteral("partes")].toArray();
     ASSERT_EQ(partes.size(), qsizetype(std::size(nomes)));
