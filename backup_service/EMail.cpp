@@ -272,7 +272,8 @@ QString EnviaEMail(const QString& servidor, const QString& remetente, const QStr
 
     if (dadosEnviados) {
         // QUIT's reply ends the exchange: nothing the server sends after it is read, and the
-        // connection goes with the socket below.
+        // connection goes with the socket below. A reply the server sent ahead is not it.
+        g_leitor.Limpa();
         EnviaTextoSMTP(QStringLiteral("quit"));
         ProximaResposta(ESPERA_FECHAMENTO_MS);
     } else {
