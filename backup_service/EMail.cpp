@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "Ambiente.h"
@@ -20,9 +21,11 @@ namespace zorv {
 namespace {
 
 QString g_mensagem;
-// Where the body that AdicionaCabecalhoEMail announced as quoted-printable starts in the
-// buffer; -1 when the buffer holds no such header.
+// Where AdicionaCabecalhoEMail put the value of Content-Transfer-Encoding ("8bit") and where
+// the body after it starts in the buffer; -1 when the buffer holds no such header.
+qsizetype g_valorCodificacao = -1;
 qsizetype g_inicioCorpo = -1;
+const QLatin1String kOitoBits("8bit");
 int g_porta = 25;
 
 // The connection of one sending and the replies read from it.
@@ -91,9 +94,10 @@ QString QuotedPrintable(const QByteArray& linha) {
     return r;
 }
 
-// The DATA section as it goes out: the body after a quoted-printable header encoded, every
-// line end CR LF, a leading "." doubled, ending in CR LF so the final "." stands on its own
-// line.
+// The DATA section as it goes out: every line end CR LF, a leading "." doubled, ending in
+// CR LF so the final "." stands on its own line. A body after AdicionaCabecalhoEMail's header
+// with a line longer than a server takes (998 bytes) goes in quoted-printable, and the header
+// says so; otherwise its bytes go as they are.
 QString SecaoDados(const QString& mensagem) {
     QString texto = mensagem;
     if (g_inicioCorpo >= 0 && g_inicioCorpo <= texto.size()) {
@@ -101,9 +105,12 @@ QString SecaoDados(const QString& mensagem) {
         corpo.replace(QLatin1String("\r\n"), QLatin1String("\n"))
             .replace(QLatin1Char('\r'), QLatin1Char('\n'));
         QStringList linhas = corpo.split(QLatin1Char('\n'));
-        for (QString& l : linhas)
-            l = QuotedPrintable(ParaWin1252(l));
-        texto = texto.left(g_inicioCorpo) + linhas.join(QLatin1Char('\n'));
+        if (std::any_of(linhas.cbegin(), linhas.cend(), [](const QString& l) { return l.size() > 998; })) {
+            for (QString& l : linhas)
+                l = QuotedPrintable(ParaWin1252(l));
+            texto = texto.left(g_inicioCorpo) + linhas.join(QLatin1Char('\n'));
+            texto.replace(g_valorCodificacao, kOitoBits.size(), QStringLiteral("quoted-printable"));
+        }
     }
     texto.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (texto.endsWith(QLatin1Char('\n'))) texto.chop(1);
@@ -167,7 +174,7 @@ void AdicionaCampo(const QString& campo) {
 
 void LimpaEMail() {
     g_mensagem.clear();
-    g_inicioCorpo = -1;
+    g_valorCodificacao = g_inicioCorpo = -1;
 }
 
 void AdicionaLinhaEMail(const QString& texto) {
@@ -205,8 +212,11 @@ void AdicionaCabecalhoEMail(const QString& destinatario, const QString& assunto,
                   agora.toString(QStringLiteral("hh:mm:ss")) + QLatin1Char(' ') + FusoRFC822(agora));
     AdicionaCampo(QStringLiteral("Mime-Version: 1.0"));
     AdicionaCampo(QStringLiteral("Content-Type: text/html; charset=\"windows-1252\""));
-    // The body's lines (an extra message, an error text) may be longer than a server takes.
-    AdicionaCampo(QStringLiteral("Content-Transfer-Encoding: quoted-printable"));
+    // SecaoDados turns the value into quoted-printable when a line of the body (an extra
+    // message, an error text) is longer than a server takes.
+    const QString codificacao = QStringLiteral("Content-Transfer-Encoding: ");
+    g_valorCodificacao = g_mensagem.size() + codificacao.size();
+    AdicionaCampo(codificacao + kOitoBits);
     AdicionaLinhaEMail(QString());
     g_inicioCorpo = g_mensagem.size();
 }

@@ -21,8 +21,8 @@ QString DataRFC822(const QDate& dia);
 QString DataRFC822();
 // The message's header lines, each folded, and the empty line that ends them, all of one
 // moment: the Message-Id, To, Subject, From, Date with the local offset, and the MIME lines
-// for an HTML body of Windows-1252 bytes in quoted-printable. The lines added after them are
-// that body: they stay as they are in the buffer and are encoded as they are sent.
+// for an HTML body of Windows-1252 bytes. The lines added after them are that body: sent as
+// they are (8bit), or in quoted-printable when one is longer than a server takes.
 void AdicionaCabecalhoEMail(const QString& destinatario, const QString& assunto, const QString& remetente);
 
 // Sends the text on the open connection, with CR LF after it unless it holds a line feed.

@@ -62,7 +62,7 @@ TEST(EMailAiosmtpd, NotificationArrivesWhole) {
     EXPECT_EQ(m["mime"].toString(), "1.0");
     EXPECT_EQ(m["tipo"].toString(), "text/html");
     EXPECT_EQ(m["charset"].toString(), "windows-1252");
-    EXPECT_EQ(m["cte"].toString(), "quoted-printable");
+    EXPECT_EQ(m["cte"].toString(), "8bit");
     EXPECT_EQ(m["offset"].toInt(), 5 * 3600 + 1800);
     const QRegularExpression msgid(R"(^<(\d{14})\.(\d+)@[^@<>\s]+>$)");
     const auto id = msgid.match(m["msgid"].toString());

@@ -385,6 +385,7 @@ TEST_F(Job, AvisoDeFalhaComTextosLongosChegaInteiro) {
     const QJsonObject m = smtp.Mensagem();
     EXPECT_EQ(m["quantas"].toInt(), 1);
     EXPECT_EQ(m["assunto"].toString(), tarefa.assuntoErro);
+    EXPECT_EQ(m["cte"].toString(), "quoted-printable");
     const QString corpo = QString::fromUtf8(teste::LeBytes(smtp.caixa.filePath("corpo")));
     EXPECT_TRUE(corpo.contains("<font color=blue>" + tarefa.mensagemAdicional + "</font>"));
     EXPECT_TRUE(corpo.contains("<li><font color=red>" + r.erro.toHtmlEscaped() + "</font></li>"));
