@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "Ambiente.h"
@@ -14,11 +15,17 @@
 #include "Parada.h"
 #include "Relogio.h"
 #include "RespostaSMTP.h"
+#include "Win1252.h"
 
 namespace zorv {
 namespace {
 
 QString g_mensagem;
+// Where AdicionaCabecalhoEMail put the value of Content-Transfer-Encoding ("8bit") and where
+// the body after it starts in the buffer; -1 when the buffer holds no such header.
+qsizetype g_valorCodificacao = -1;
+qsizetype g_inicioCorpo = -1;
+const QLatin1String kOitoBits("8bit");
 int g_porta = 25;
 
 // The connection of one sending and the replies read from it.
@@ -49,25 +56,62 @@ template <typename F> void Espera(qint64 ms, bool vigiaParada, F pronto) {
 }
 
 // The next whole reply after those already taken (the greeting is the first); its code, or
-// empty when none comes within the reply wait or the connection ends first.
-QString ProximaResposta() {
+// empty when none comes within `ms`, the connection ends first or the server sends more than
+// a reply may hold. What arrives is taken from the socket as it comes, and the reader keeps
+// no more than a reply's bound of it.
+QString ProximaResposta(qint64 ms = ESPERA_RESPOSTA_MS) {
     std::optional<RespostaSMTP> resposta;
-    Espera(ESPERA_RESPOSTA_MS, false, [&resposta] {
+    Espera(ms, false, [&resposta] {
         QByteArray bytes;
         g_socket->GetData(bytes);
         g_leitor.Acrescenta(bytes);
         resposta = g_leitor.Proxima();
         const int estado = g_socket->State();
-        return resposta || estado == CSocket::sckClosed || estado == CSocket::sckError;
+        return resposta || g_leitor.Excedido() || estado == CSocket::sckClosed || estado == CSocket::sckError;
     });
     g_codigo = resposta ? QString::number(resposta->codigo) : QString();
     return g_codigo;
 }
 
+// One line of Windows-1252 bytes in quoted-printable (RFC 2045): no encoded line longer than
+// 76 characters, a blank at the line's end encoded so that no reader drops it.
+QString QuotedPrintable(const QByteArray& linha) {
+    QString r;
+    qsizetype coluna = 0;
+    for (qsizetype i = 0; i < linha.size(); ++i) {
+        const auto b = static_cast<unsigned char>(linha[i]);
+        const bool branco = b == ' ' || b == '\t';
+        const QString s = (b >= 33 && b <= 126 && b != '=') || (branco && i + 1 < linha.size())
+                              ? QString(QLatin1Char(char(b)))
+                              : QStringLiteral("=%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+        if (coluna + s.size() > 75) {
+            r += QLatin1String("=\n");
+            coluna = 0;
+        }
+        r += s;
+        coluna += s.size();
+    }
+    return r;
+}
+
 // The DATA section as it goes out: every line end CR LF, a leading "." doubled, ending in
-// CR LF so the final "." stands on its own line.
+// CR LF so the final "." stands on its own line. A body after AdicionaCabecalhoEMail's header
+// with a line longer than a server takes (998 bytes) goes in quoted-printable, and the header
+// says so; otherwise its bytes go as they are.
 QString SecaoDados(const QString& mensagem) {
     QString texto = mensagem;
+    if (g_inicioCorpo >= 0 && g_inicioCorpo <= texto.size()) {
+        QString corpo = texto.mid(g_inicioCorpo);
+        corpo.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+            .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        QStringList linhas = corpo.split(QLatin1Char('\n'));
+        if (std::any_of(linhas.cbegin(), linhas.cend(), [](const QString& l) { return l.size() > 998; })) {
+            for (QString& l : linhas)
+                l = QuotedPrintable(ParaWin1252(l));
+            texto = texto.left(g_inicioCorpo) + linhas.join(QLatin1Char('\n'));
+            texto.replace(g_valorCodificacao, kOitoBits.size(), QStringLiteral("quoted-printable"));
+        }
+    }
     texto.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (texto.endsWith(QLatin1Char('\n'))) texto.chop(1);
     QString saida;
@@ -120,10 +164,17 @@ QString UmaLinha(QString s) {
     return s;
 }
 
+// One header field, folded; the CR LF after it is written here, as the folded text may hold
+// line breaks (after which AdicionaLinhaEMail adds none).
+void AdicionaCampo(const QString& campo) {
+    AdicionaLinhaEMail(DobraCabecalho(campo) + QLatin1String("\r\n"));
+}
+
 } // namespace
 
 void LimpaEMail() {
     g_mensagem.clear();
+    g_valorCodificacao = g_inicioCorpo = -1;
 }
 
 void AdicionaLinhaEMail(const QString& texto) {
@@ -149,20 +200,25 @@ QString DataRFC822() {
 
 void AdicionaCabecalhoEMail(const QString& destinatario, const QString& assunto, const QString& remetente) {
     const QDateTime agora = Agora();
-    AdicionaLinhaEMail(QStringLiteral("Message-Id: <%1.%2@%3>")
-                           .arg(agora.toString(QStringLiteral("yyyyMMddhhmmss")))
-                           .arg(QCoreApplication::applicationPid())
-                           .arg(NomeMaquina()));
-    AdicionaLinhaEMail(QStringLiteral("To: ") + UmaLinha(destinatario));
+    AdicionaCampo(QStringLiteral("Message-Id: <%1.%2@%3>")
+                      .arg(agora.toString(QStringLiteral("yyyyMMddhhmmss")))
+                      .arg(QCoreApplication::applicationPid())
+                      .arg(NomeMaquina()));
+    AdicionaCampo(QStringLiteral("To: ") + UmaLinha(destinatario));
     // A header is ASCII: the subject's accents go as encoded words.
-    AdicionaLinhaEMail(QStringLiteral("Subject: ") + CodificaCabecalho(UmaLinha(assunto), false));
-    AdicionaLinhaEMail(QStringLiteral("From: ") + UmaLinha(remetente));
-    AdicionaLinhaEMail(QStringLiteral("Date: ") + DataRFC822(agora.date()) + QLatin1Char(' ') +
-                       agora.toString(QStringLiteral("hh:mm:ss")) + QLatin1Char(' ') + FusoRFC822(agora));
-    AdicionaLinhaEMail(QStringLiteral("Mime-Version: 1.0"));
-    AdicionaLinhaEMail(QStringLiteral("Content-Type: text/html; charset=\"windows-1252\""));
-    AdicionaLinhaEMail(QStringLiteral("Content-Transfer-Encoding: 8bit"));
+    AdicionaCampo(QStringLiteral("Subject: ") + CodificaCabecalho(UmaLinha(assunto), false));
+    AdicionaCampo(QStringLiteral("From: ") + UmaLinha(remetente));
+    AdicionaCampo(QStringLiteral("Date: ") + DataRFC822(agora.date()) + QLatin1Char(' ') +
+                  agora.toString(QStringLiteral("hh:mm:ss")) + QLatin1Char(' ') + FusoRFC822(agora));
+    AdicionaCampo(QStringLiteral("Mime-Version: 1.0"));
+    AdicionaCampo(QStringLiteral("Content-Type: text/html; charset=\"windows-1252\""));
+    // SecaoDados turns the value into quoted-printable when a line of the body (an extra
+    // message, an error text) is longer than a server takes.
+    const QString codificacao = QStringLiteral("Content-Transfer-Encoding: ");
+    g_valorCodificacao = g_mensagem.size() + codificacao.size();
+    AdicionaCampo(codificacao + kOitoBits);
     AdicionaLinhaEMail(QString());
+    g_inicioCorpo = g_mensagem.size();
 }
 
 void EnviaTextoSMTP(const QString& texto) {
@@ -218,15 +274,27 @@ QString EnviaEMail(const QString& servidor, const QString& remetente, const QStr
         certo = ComandoSMTP(QStringLiteral("."), QStringLiteral("250")) == QLatin1String("00");
         dadosEnviados = true;
     }
-    if (dadosEnviados) EnviaTextoSMTP(QStringLiteral("quit"));
 
     const QString resposta = g_codigo.isEmpty() ? QStringLiteral("nenhuma") : g_codigo;
     GravaLog((certo ? QStringLiteral("E-mail enviado pelo servidor %1: %2, resposta %3.")
                     : QStringLiteral("Erro ao enviar o e-mail pelo servidor %1: %2, resposta %3."))
                  .arg(servidor, passo, resposta));
 
-    g_socket->CloseSocket();
-    Espera(ESPERA_FECHAMENTO_MS, false, [] { return g_socket->State() != CSocket::sckClosing; });
+    if (dadosEnviados) {
+        // QUIT's reply ends the exchange: nothing the server sends after it is read, and the
+        // connection goes with the socket below. A reply the server sent ahead is not it.
+        g_leitor.Limpa();
+        EnviaTextoSMTP(QStringLiteral("quit"));
+        ProximaResposta(ESPERA_FECHAMENTO_MS);
+    } else {
+        // What the server still sends before it closes is read and dropped as it comes.
+        g_socket->CloseSocket();
+        Espera(ESPERA_FECHAMENTO_MS, false, [] {
+            QByteArray descartados;
+            g_socket->GetData(descartados);
+            return g_socket->State() != CSocket::sckClosing;
+        });
+    }
     g_socket.reset();
     return certo ? QString() : ErroEnvioEMail();
 }

@@ -19,9 +19,10 @@ const QString& TextoEMail();
 // "Sun, 5 Jan 2025": English day and month names, the day without a leading zero.
 QString DataRFC822(const QDate& dia);
 QString DataRFC822();
-// The message's header lines and the empty line that ends them, all of one moment: the
-// Message-Id, To, Subject, From, Date with the local offset, and the MIME lines for an HTML
-// body sent as Windows-1252 bytes.
+// The message's header lines, each folded, and the empty line that ends them, all of one
+// moment: the Message-Id, To, Subject, From, Date with the local offset, and the MIME lines
+// for an HTML body of Windows-1252 bytes. The lines added after them are that body: sent as
+// they are (8bit), or in quoted-printable when one is longer than a server takes.
 void AdicionaCabecalhoEMail(const QString& destinatario, const QString& assunto, const QString& remetente);
 
 // Sends the text on the open connection, with CR LF after it unless it holds a line feed.
@@ -32,6 +33,8 @@ QString ComandoSMTP(const QString& comando, const QString& esperado);
 
 // Sends the buffer: empty when the server accepted the message, else ErroEnvioEMail(). The
 // connection wait ends early on a stop request of the service; the outcome goes to the log.
+// After the message, QUIT's reply is awaited and the connection dropped; nothing a server
+// sends is held beyond a reply's bound.
 QString EnviaEMail(const QString& servidor, const QString& remetente, const QString& destinatario,
                    const QString& assunto);
 

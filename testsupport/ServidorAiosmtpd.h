@@ -39,13 +39,22 @@ public:
     quint16 Porta() const { return porta_; }
     bool Existe(int n) const { return QFile::exists(pasta_.filePath(QStringLiteral("%1.eml").arg(n))); }
 
+    // The message's bytes as the server stored them.
+    QByteArray Bruto(int n) const {
+        QFile f(pasta_.filePath(QStringLiteral("%1.eml").arg(n)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
     QJsonObject Envelope(int n) const {
         QFile f(pasta_.filePath(QStringLiteral("%1.json").arg(n)));
         return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject();
     }
-    // The message as Python reads it: headers decoded, the body text and its charset, every
-    // attachment's bytes (Base64 in "bytes") and, for a text one, its charset and its text read
-    // in that charset (in ASCII when it names none).
+    // The message as Python reads it: headers decoded; the From and To addresses with their
+    // display names as RFC 2047 reads them ("nomesDe", "nomesPara": [name, address] each; the
+    // header objects above keep a blank between adjacent encoded words of a name); the body
+    // text and its charset; every attachment's file name ("nome", and "nomeTipo" from its
+    // Content-Type), its bytes (Base64 in "bytes") and, for a text one, its charset and its
+    // text read in that charset (in ASCII when it names none).
     QJsonObject LeMensagem(int n) const {
         QProcess p;
         p.start(PythonDoDebian(), {QStringLiteral("-c"), QString::fromLatin1(kLeitura),
@@ -75,15 +84,23 @@ sys.stdin.read()
 c.stop()
 )";
     static constexpr const char* kLeitura = R"(
-import base64, email, json, sys
+import base64, email, email.header, email.utils, json, sys
 from email import policy
 m = email.message_from_bytes(open(sys.argv[1], 'rb').read(), policy=policy.default)
 r = {'from': str(m['From']), 'to': str(m['To']), 'cc': str(m['Cc'] or ''), 'subject': str(m['Subject']),
      'partes': []}
+crus = {}
+for k, v in m.raw_items():
+    crus.setdefault(k.lower(), []).append(v.replace('\r\n', '').replace('\n', ''))
+def nomes(h):
+    return [[str(email.header.make_header(email.header.decode_header(n))), a]
+            for n, a in email.utils.getaddresses(crus.get(h, []))]
+r['nomesDe'], r['nomesPara'] = nomes('from'), nomes('to')
 for p in m.walk():
     if p.is_multipart(): continue
     if p.get_filename():
-        parte = {'nome': p.get_filename(), 'tipo': p.get_content_type(), 'id': str(p['Content-ID'] or ''),
+        parte = {'nome': p.get_filename(), 'nomeTipo': p.get_param('name') or '', 'tipo': p.get_content_type(),
+                 'id': str(p['Content-ID'] or ''),
                  'bytes': base64.b64encode(p.get_payload(decode=True)).decode()}
         if p.get_content_maintype() == 'text':
             parte['charset'] = p.get_content_charset() or ''

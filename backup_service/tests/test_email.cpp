@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QMap>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@
 #include "Monotonico.h"
 #include "Parada.h"
 #include "PortaSemResposta.h"
+#include "PythonDebian.h"
 #include "RelogioFixo.h"
 #include "Win1252.h"
 
@@ -97,6 +99,76 @@ private:
     QTimer tique_;
     FonteMonotonica anterior_;
 };
+
+// A server in Python that takes the message and then, asked to QUIT, sends without end and
+// never reads again, so that closing our sending side does not stop it: "221 Bye" and then
+// bytes without a line end ("resposta"), the bytes alone ("semfim"), or continuation lines
+// that never finish a reply ("continuacao"). It stops when the connection goes, or after
+// some 260 MB.
+class ServidorInundacao {
+public:
+    explicit ServidorInundacao(const QString& modo) {
+        processo_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        processo_.start(teste::PythonDoDebian(), {"-c", kServidor, modo});
+        if (processo_.waitForReadyRead(30000)) porta_ = processo_.readLine().trimmed().toInt();
+    }
+    ~ServidorInundacao() {
+        processo_.kill();
+        processo_.waitForFinished();
+    }
+    int Porta() const { return porta_; }
+
+private:
+    static constexpr const char* kServidor = R"(
+import socket, sys
+modo = sys.argv[1]
+s = socket.socket()
+s.bind(('127.0.0.1', 0))
+s.listen(1)
+print(s.getsockname()[1], flush=True)
+c, _ = s.accept()
+f = c.makefile('rb')
+c.sendall(b'220 inundacao\r\n')
+dados = False
+while True:
+    linha = f.readline()
+    if not linha:
+        sys.exit(0)
+    if dados:
+        if linha == b'.\r\n':
+            dados = False
+            c.sendall(b'250 ok\r\n')
+        continue
+    verbo = linha.split()[0].upper() if linha.split() else b''
+    if verbo == b'QUIT':
+        break
+    dados = verbo == b'DATA'
+    c.sendall(b'354 fim com .\r\n' if dados else b'250 ok\r\n')
+if modo == 'resposta':
+    c.sendall(b'221 Bye\r\n')
+pedaco = (b'221-' + b'x' * 60 + b'\r\n') * 1000 if modo == 'continuacao' else b'x' * 65536
+try:
+    for _ in range(4000):
+        c.sendall(pedaco)
+except OSError:
+    pass
+)";
+    QProcess processo_;
+    int porta_ = 0;
+};
+
+// The process's resident-memory peak in KiB, and the peak brought down to what it holds now.
+qint64 PicoMemoriaKb() {
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& linha : f.readAll().split('\n'))
+        if (linha.startsWith("VmHWM:")) return linha.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+bool ZeraPicoMemoria() {
+    QFile f("/proc/self/clear_refs");
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
 
 class EMailRoteiro : public ::testing::Test {
 protected:
@@ -206,6 +278,23 @@ TEST_F(EMailRoteiro, LineBreaksInAnAddressAddNoCommand) {
     ASSERT_TRUE(teste::Ate([&] { return srv.fechado; }, 5000));
     ASSERT_EQ(srv.comandos.size(), 5);
     EXPECT_EQ(srv.comandos[2], "RCPT TO:<dono@oficina.exampleRCPT TO:<outro@x.example>>");
+}
+
+// After the message, QUIT's reply ends the exchange: a server that floods the connection then
+// costs a bounded amount of memory (it cost about twice what it sent before the wait ended).
+TEST_F(EMailRoteiro, FloodAfterQuitIsNotGathered) {
+    ASSERT_TRUE(teste::PythonImporta("socket"));
+    for (const char* modo : {"resposta", "semfim", "continuacao"}) {
+        SCOPED_TRACE(modo);
+        ServidorInundacao inundacao(QString::fromLatin1(modo));
+        ASSERT_GT(inundacao.Porta(), 0);
+        DefinePortaSMTP(inundacao.Porta());
+        ASSERT_TRUE(ZeraPicoMemoria());
+        const qint64 antes = PicoMemoriaKb();
+        EXPECT_EQ(EnviaEMail("127.0.0.1", "quorvel@oficina.example", "dono@oficina.example", ""), "");
+        EXPECT_LT(PicoMemoriaKb() - antes, 50 * 1024);
+        EXPECT_TRUE(Log().endsWith("127.0.0.1: fim da mensagem, resposta 250.\r\n")) << Log().toStdString();
+    }
 }
 
 TEST(EMail, BufferLinesAndRfc822Date) {

@@ -10,8 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "Aiosmtpd.h"
 #include "ApoioTeste.h"
 #include "CasaTemporaria.h"
+#include "EMail.h"
 #include "ExecutaBackup.h"
 #include "FuncoesSQLite.h"
 #include "GConnection.h"
@@ -346,6 +348,47 @@ TEST_F(Job, ZipQueFalhaAoEscreverDevolveOsArquivos) {
     EXPECT_TRUE(r.acoes.startsWith(QString::fromUtf8("Excluído arquivo de backup diário antigo denominado "
                                                      "Oficina-D001-2026-12-10.zip do diretório '")));
     EXPECT_EQ(teste::LeBytes(PastaTemporariaServico() + "Oficina-D001-2026-12-10.zip"), "deslocado");
+}
+
+// The one mail that says a backup failed reaches the server and reads back whole, however long
+// the subject, the settings' extra message and the error text (lines of over 1,000 characters
+// a server refuses).
+TEST_F(Job, AvisoDeFalhaComTextosLongosChegaInteiro) {
+    ASSERT_TRUE(teste::PythonImporta("aiosmtpd"));
+    teste::Aiosmtpd smtp;
+    ASSERT_TRUE(smtp.Pronto());
+    const int portaAntes = DefinePortaSMTP(smtp.porta);
+    BancoPequeno();
+    // A backup folder under a file: the work folder cannot be made, and the error names it.
+    QString pasta = Banco();
+    for (int i = 0; i < 6; ++i)
+        pasta += "/" + QString::fromUtf8("cópias da oficina São José ").repeated(8).left(200) +
+                 QString(20 + i, QLatin1Char('z'));
+    tarefa.dirBackup = pasta;
+    tarefa.enviarEmail = "1";
+    tarefa.servidorSmtp = "127.0.0.1";
+    tarefa.enderecoTo = "dono@oficina.example";
+    tarefa.enderecoFrom = "quorvel@oficina.example";
+    tarefa.assuntoErro =
+        QString::fromUtf8("Falha no backup da oficina São José — conferir ").repeated(25).trimmed();
+    tarefa.mensagemAdicional =
+        QString::fromUtf8("Trocar a fita às sextas e guardar a cópia no cofre. ").repeated(21).trimmed() +
+        QString(200, QLatin1Char('y'));
+    const RelatorioBackup r = Roda();
+    DefinePortaSMTP(portaAntes);
+    ASSERT_FALSE(r.sucesso);
+    ASSERT_GT(r.erro.size(), 1300) << r.erro.toStdString();
+    ASSERT_GT(tarefa.mensagemAdicional.size(), 1100);
+    EXPECT_TRUE(Log().contains("E-mail enviado pelo servidor 127.0.0.1: fim da mensagem, resposta 250."))
+        << Log().toStdString();
+
+    const QJsonObject m = smtp.Mensagem();
+    EXPECT_EQ(m["quantas"].toInt(), 1);
+    EXPECT_EQ(m["assunto"].toString(), tarefa.assuntoErro);
+    EXPECT_EQ(m["cte"].toString(), "quoted-printable");
+    const QString corpo = QString::fromUtf8(teste::LeBytes(smtp.caixa.filePath("corpo")));
+    EXPECT_TRUE(corpo.contains("<font color=blue>" + tarefa.mensagemAdicional + "</font>"));
+    EXPECT_TRUE(corpo.contains("<li><font color=red>" + r.erro.toHtmlEscaped() + "</font></li>"));
 }
 
 TEST(CorpoEmail, LinhasDoRelatorioComTextosEscapados) {

@@ -578,24 +578,17 @@ void ReportForm::EscolheArquivoSaida(int indice) {
 }
 
 QString ReportForm::EnviaEMailRel() {
-    pastaEmail_ = std::make_unique<QTemporaryDir>();
     arqExportados_.clear();
-    if (!pastaEmail_->isValid()) return QStringLiteral("75 - Não foi possível criar a pasta temporária do e-mail");
-    QString nome = arquivo_;
-    const qsizetype barra = std::max(nome.lastIndexOf(QLatin1Char('/')), nome.lastIndexOf(QLatin1Char('\\')));
-    if (barra >= 0) nome = nome.mid(barra + 1);
     // Without a format chosen the attachment is HTML, never a run to the preview.
     const int formato = formato_ >= 0 ? formato_ : int(kExportaHtml);
-    if (nome.isEmpty()) nome = QStringLiteral("Temp.") + kExtensoesArquivo.value(formato);
-    return ProssegueExecucao(SaidaRelatorio::Pagina, PgTodas, formato, pastaEmail_->filePath(nome), true);
+    QString erro;
+    const QString destino = DestinoEmail(arquivo_, kExtensoesArquivo.value(formato), pastaEmail_, erro);
+    if (!erro.isEmpty()) return erro;
+    return ProssegueExecucao(SaidaRelatorio::Pagina, PgTodas, formato, destino, true);
 }
 
 ArquivosEmail ReportForm::TomaArquivosEmail() {
-    ArquivosEmail a;
-    if (!pastaEmail_) return a;
-    for (const QString& c : arqExportados_.split(QLatin1Char('|'), Qt::SkipEmptyParts)) a.arquivos.append(c);
-    a.pasta = std::move(pastaEmail_);
-    return a;
+    return EntregaArquivosEmail(arqExportados_, pastaEmail_);
 }
 
 bool ReportForm::eventFilter(QObject* objeto, QEvent* evento) {

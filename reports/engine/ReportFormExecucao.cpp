@@ -18,6 +18,7 @@
 #include "Janelas.h"
 #include "DBox.h"
 #include "LinguagemRelatorio.h"
+#include "Numeros.h"
 #include "Recursos.h"
 #include "Relogio.h"
 #include "RepeticaoPasso.h"
@@ -606,6 +607,25 @@ QString ReportForm::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int
     corrida_ = nullptr;
     c.impressora.reset();
     return resultado;
+}
+
+QString DestinoEmail(const QString& arquivo, const QString& extensao, std::unique_ptr<QTemporaryDir>& pasta,
+                     QString& erro) {
+    pasta.reset();
+    if (!Vazio(arquivo)) return arquivo;
+    pasta = std::make_unique<QTemporaryDir>();
+    if (pasta->isValid()) return pasta->filePath(QStringLiteral("Temp.") + extensao);
+    erro = QStringLiteral("%1 - %2").arg(kErroArquivoExportacao).arg(pasta->errorString());
+    pasta.reset();
+    return {};
+}
+
+ArquivosEmail EntregaArquivosEmail(QString& listados, std::unique_ptr<QTemporaryDir>& pasta) {
+    ArquivosEmail r;
+    r.arquivos = listados.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    r.pasta = std::move(pasta);
+    listados.clear();
+    return r;
 }
 
 void MostraResultadoExecucao(const QString& resultado, const QString& funcao, const QString& origem) {

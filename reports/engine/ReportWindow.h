@@ -25,12 +25,21 @@ enum CodigoPagina : int {
     PgAnterior = -5,
 };
 
-// The files of one e-mail export and the private folder that holds them. The holder owns the
-// folder: it goes, with everything in it, when the holder lets it go.
+// The files of one e-mail export and, when no output file was named, the private folder that
+// holds them. The holder owns the folder: it goes, with everything in it, when the holder lets
+// it go. Files written where the user named them stay.
 struct ArquivosEmail {
     QStringList arquivos;
     std::unique_ptr<QTemporaryDir> pasta;
 };
+
+// Where an e-mail export writes: the output file named, as a run to a file writes it; without
+// a name, "Temp." and the extension in a private folder made for this sending and kept in
+// `pasta`. `erro` (as ProssegueExecucao answers) when that folder cannot be made.
+QString DestinoEmail(const QString& arquivo, const QString& extensao, std::unique_ptr<QTemporaryDir>& pasta,
+                     QString& erro);
+// Hands over the listed files ("|" after each) with their folder, keeping neither.
+ArquivosEmail EntregaArquivosEmail(QString& listados, std::unique_ptr<QTemporaryDir>& pasta);
 
 // The formats a run to a file offers, in TipoExporta order, and each one's extension.
 inline const QString kFormatosArquivo =
@@ -57,9 +66,9 @@ public:
     virtual QString ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg = PgTodas,
                                       int vgExporta = kExportaNenhum, const QString& vgArqDestino = QString(),
                                       bool vgEnviaEMail = false) = 0;
-    // Exports the report for e-mail into a private folder of its own, made for this sending;
-    // answers as ProssegueExecucao does. The files and the folder are then taken with
-    // TomaArquivosEmail.
+    // Exports the report for e-mail into the output file named (DestinoEmail); answers as
+    // ProssegueExecucao does. The files, and a private folder when one was made, are then
+    // taken with TomaArquivosEmail.
     virtual QString EnviaEMailRel() = 0;
     // Hands over the files of the last EnviaEMailRel with the folder that holds them; the
     // window keeps nothing of them afterwards (a second call gives an empty list and no

@@ -189,26 +189,20 @@ void frmImpCons::MostraPagina(int codigo) {
 }
 
 QString frmImpCons::EnviaEMailRel() {
-    pastaEmail_ = std::make_unique<QTemporaryDir>();
     vgArqExportados_.clear();
-    if (!pastaEmail_->isValid())
-        return QStringLiteral("%1 - %2").arg(kErroArquivoExportacao).arg(pastaEmail_->errorString());
     LeControles();
     if (!rs_)
         if (GRecordSet* origem = RecordsetOrigem()) rs_ = origem->Clone();
     // Without a format chosen the attachment is HTML, never a run to the preview.
     const int formato = formato_ >= 0 ? formato_ : int(kExportaHtml);
-    QString nome = QFileInfo(arquivo_).fileName();
-    if (nome.isEmpty()) nome = QStringLiteral("Temp.html");
-    return ProssegueExecucao(SaidaRelatorio::Pagina, PgTodas, formato, pastaEmail_->filePath(nome), true);
+    QString erro;
+    const QString destino = DestinoEmail(arquivo_, kExtensoesArquivo.value(formato), pastaEmail_, erro);
+    if (!erro.isEmpty()) return erro;
+    return ProssegueExecucao(SaidaRelatorio::Pagina, PgTodas, formato, destino, true);
 }
 
 ArquivosEmail frmImpCons::TomaArquivosEmail() {
-    ArquivosEmail r;
-    r.arquivos = vgArqExportados_.split(u'|', Qt::SkipEmptyParts);
-    r.pasta = std::move(pastaEmail_);
-    vgArqExportados_.clear();
-    return r;
+    return EntregaArquivosEmail(vgArqExportados_, pastaEmail_);
 }
 
 QString frmImpCons::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int vgExporta,

@@ -63,14 +63,12 @@ bool EnderecoValido(const QString& endereco) {
 
 QString ConjuntoCaracteresArquivo(const QString& caminho) {
     constexpr qint64 kPedaco = 64 * 1024;
-    const QString latim1 = ConjuntoCaracteres({});
+    ConjuntoCaracteresTexto conjunto;
     QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly)) return latim1;
-    for (QByteArray pedaco = arquivo.read(kPedaco); !pedaco.isEmpty(); pedaco = arquivo.read(kPedaco)) {
-        const QString nome = ConjuntoCaracteres(pedaco);
-        if (nome != latim1) return nome;
-    }
-    return latim1;
+    if (arquivo.open(QIODevice::ReadOnly))
+        for (QByteArray pedaco = arquivo.read(kPedaco); !pedaco.isEmpty(); pedaco = arquivo.read(kPedaco))
+            conjunto.Acrescenta(pedaco);
+    return conjunto.Nome();
 }
 
 QString PreparaMensagem(const QString& texto) {

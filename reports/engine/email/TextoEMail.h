@@ -25,7 +25,7 @@ bool DominioValido(const QString& dominio);
 // One "@" with a valid domain after it.
 bool EnderecoValido(const QString& endereco);
 
-// The same name for a text file the program wrote (in Windows-1252), read in pieces.
+// The character set of a text file (ConjuntoCaracteresTexto), read in pieces.
 QString ConjuntoCaracteresArquivo(const QString& caminho);
 
 // The body as it is sent: each line break followed by "<br>", lines over 998 characters cut

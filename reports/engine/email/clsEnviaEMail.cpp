@@ -273,7 +273,7 @@ QString clsEnviaEMail::ValorCabecalhoEnderecos(const QStringList& enderecos, con
 
 QByteArray clsEnviaEMail::Cabecalhos(bool embutidos) const {
     QString h;
-    const auto linha = [&h](const QString& l) { h += l + QStringLiteral("\r\n"); };
+    const auto linha = [&h](const QString& l) { h += DobraCabecalho(l) + QStringLiteral("\r\n"); };
     const QString valorDe = (nomeDe_.trimmed().isEmpty() ? CodificaCabecalho(de_, true)
                                                          : CodificaCabecalho(nomeDe_, true)) +
                             QStringLiteral(" <") + de_ + QLatin1Char('>');

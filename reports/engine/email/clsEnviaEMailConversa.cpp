@@ -276,13 +276,13 @@ void clsEnviaEMail::ComecaCorpo() {
             QByteArray cab = "--" + fronteira_.toLatin1() + "\r\n";
             const QString tipo = GetContentType(a.nome, QStringLiteral("application/octet-stream"));
             cab += "Content-Type: " + tipo.toLatin1() + ";\r\n";
-            // The program's text files are Windows-1252: without the name a reader takes them as ASCII.
+            // Without the name a reader takes a text file as ASCII.
             if (tipo.startsWith(QLatin1String("text/")))
                 cab += "\tcharset=\"" + ConjuntoCaracteresArquivo(a.caminho).toLower().toLatin1() + "\";\r\n";
-            cab += "\tname=\"" + nome + "\"\r\n";
+            cab += ParametroCabecalho(QStringLiteral("name"), a.nome).toLatin1() + "\r\n";
             cab += "Content-Transfer-Encoding: base64\r\n";
             cab += "Content-Disposition: attachment;\r\n";
-            cab += "\tfilename=\"" + nome + "\"\r\n";
+            cab += ParametroCabecalho(QStringLiteral("filename"), a.nome).toLatin1() + "\r\n";
             if (embutidos && a.embutido) cab += "Content-ID: <" + nome + ">\r\n";
             cab += "\r\n";
             partes_.push_back(cab);
@@ -432,6 +432,11 @@ void clsEnviaEMail::AoChegarDados() {
         return;
     }
     if (leitor_.Excedido()) {
+        // After QUIT the message was already taken: what the server sends only ends the close.
+        if (etapa_ == Etapa::Fechando) {
+            Termina();
+            return;
+        }
         RegistraErro(QString::fromUtf8(kRespostaLonga));
         DisparaFalha();
         return;

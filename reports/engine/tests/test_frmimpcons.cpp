@@ -360,20 +360,20 @@ TEST_F(ImpCons, CancelarPeloProgressoMarcaVgCancelouESemDocumento) {
     EXPECT_TRUE(dialogo->close()) << "a finished run no longer holds the window";
 }
 
-// The e-mail export goes into a private folder that the receiver owns; it is gone once the
-// receiver lets it go.
-TEST_F(ImpCons, EmailEntregaOsArquivosNumaPastaPrivada) {
+// The e-mail export writes the output file named, as the file destination does, and hands it
+// over with no folder to remove; the file stays once the receiver lets it go.
+TEST_F(ImpCons, EmailGravaOArquivoNomeado) {
     Contas();
     Abre();
     Destino(frmImpCons::DestEmail);
     dialogo->txtCampo[0]->SetValue(0);
-    dialogo->txtCampo[1]->SetText(QStringLiteral("/tmp/relatorio.html"));
+    const QString nomeado = Arquivo(QStringLiteral("relatorio.html"));
+    dialogo->txtCampo[1]->SetText(nomeado);
     ReceptorEmailTeste receptor;
     ReportForm::AbreEnvioEmail = [&](ReportWindow* j) {
         EXPECT_EQ(j, static_cast<ReportWindow*>(dialogo.data()));
         receptor.Recebe(j);
     };
-    const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
     dialogo->botOk->click();
     EXPECT_EQ(receptor.chamadas, 1);
     EXPECT_EQ(dialogo->EstadoExec(), frmImpCons::ExecEmail);
@@ -381,27 +381,23 @@ TEST_F(ImpCons, EmailEntregaOsArquivosNumaPastaPrivada) {
     EXPECT_TRUE(mensagens.isEmpty());
     EXPECT_EQ(receptor.resultado, QString());
     EXPECT_EQ(receptor.cancelou, kFalso);
-    ASSERT_EQ(receptor.recebidos.arquivos.size(), 1);
-    const QString arquivo = receptor.recebidos.arquivos.first();
-    EXPECT_EQ(receptor.listados, arquivo + QLatin1Char('|'));
-    EXPECT_TRUE(arquivo.startsWith(receptor.Pasta() + QLatin1Char('/')));
-    EXPECT_EQ(QFileInfo(arquivo).fileName(), QStringLiteral("relatorio.html"));
-    EXPECT_TRUE(TextoDoArquivo(arquivo).contains(QStringLiteral("00000006")));
-    EXPECT_FALSE(QFileInfo(QStringLiteral("/tmp/relatorio.html")).lastModified() > antes)
-        << "nothing is written under the output file's own name";
-    const QString pasta = receptor.Pasta();
+    EXPECT_EQ(receptor.recebidos.arquivos, QStringList{nomeado});
+    EXPECT_EQ(receptor.listados, nomeado + QLatin1Char('|'));
+    EXPECT_EQ(receptor.Pasta(), QString());
+    EXPECT_TRUE(TextoDoArquivo(nomeado).contains(QStringLiteral("00000006")));
     receptor.Solta();
-    EXPECT_FALSE(QDir(pasta).exists());
-    EXPECT_FALSE(dialogo->TomaArquivosEmail().pasta) << "the window keeps nothing of a folder it handed over";
+    EXPECT_TRUE(QFile::exists(nomeado));
+    EXPECT_TRUE(dialogo->TomaArquivosEmail().arquivos.isEmpty()) << "the window keeps nothing it handed over";
 
     // The delimited text format goes the same way.
+    const QString texto = Arquivo(QStringLiteral("contas.txt"));
     dialogo->txtCampo[0]->SetValue(1);
+    dialogo->txtCampo[1]->SetText(texto);
     dialogo->Executar(QStringLiteral("5"));
     dialogo->opcFrame2Cp[frmImpCons::TxtDelimitado]->click();
     receptor.Recebe(dialogo);
-    ASSERT_EQ(receptor.recebidos.arquivos.size(), 1);
-    EXPECT_TRUE(receptor.recebidos.arquivos.first().startsWith(receptor.Pasta() + QLatin1Char('/')));
-    EXPECT_TRUE(QFile::exists(receptor.recebidos.arquivos.first()));
+    EXPECT_EQ(receptor.recebidos.arquivos, QStringList{texto});
+    EXPECT_TRUE(QFile::exists(texto));
 }
 
 // Each page reached by a jump equals the same page reached one by one, running sums included;

@@ -608,7 +608,10 @@ TEST_P(Relatorio, SemDadosMostraAMensagem92) {
     EXPECT_EQ(caixas, QStringList{semDados});
 }
 
-TEST_P(Relatorio, EMailEntregaOsArquivosNumaPastaPrivada) {
+// The e-mail export writes where the output file was named, as the file destination does, and
+// hands those files over with no folder to remove; without a name it writes into a private
+// folder that the receiver owns and that goes once the receiver lets it go.
+TEST_P(Relatorio, EMailGravaNoArquivoNomeadoOuNumaPastaPrivada) {
     teste::ReceptorEmailTeste receptor;
     ReportForm::AbreEnvioEmail = [&](ReportWindow* janela) { receptor.Recebe(janela); };
     auto f = Novo();
@@ -621,13 +624,29 @@ TEST_P(Relatorio, EMailEntregaOsArquivosNumaPastaPrivada) {
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(receptor.resultado, QString());
     EXPECT_EQ(receptor.cancelou, kFalso);
+    EXPECT_EQ(receptor.Pasta(), QString());
+    ASSERT_EQ(receptor.recebidos.arquivos.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const QString a = receptor.recebidos.arquivos[i];
+        EXPECT_EQ(a, ctx().g_dir_app + QStringLiteral("listagem %1.jpg").arg(i + 1));
+        EXPECT_TRUE(QFile::exists(a)) << a.toStdString();
+    }
+    const ArquivosEmail segunda = f->TomaArquivosEmail();
+    EXPECT_TRUE(segunda.arquivos.isEmpty() && !segunda.pasta) << "entregues uma só vez";
+    receptor.Solta();
+    for (const QString& a : receptor.listados.split(QLatin1Char('|'), Qt::SkipEmptyParts))
+        EXPECT_TRUE(QFile::exists(a)) << "os arquivos do usuário ficam: " << a.toStdString();
+
+    f->txtCampo[3]->clear();
+    f->Executar(QStringLiteral("5"));
+    receptor.Recebe(f.get());
+    EXPECT_EQ(receptor.resultado, QString());
     const QString pasta = receptor.Pasta();
     ASSERT_FALSE(pasta.isEmpty());
     ASSERT_EQ(receptor.recebidos.arquivos.size(), 4);
     for (const QString& a : receptor.recebidos.arquivos) {
-        EXPECT_TRUE(a.startsWith(pasta + QLatin1Char('/'))) << a.toStdString();
+        EXPECT_TRUE(a.startsWith(pasta + QStringLiteral("/Temp "))) << a.toStdString();
         EXPECT_TRUE(QFile::exists(a)) << a.toStdString();
-        EXPECT_FALSE(QFile::exists(ctx().g_dir_app + QFileInfo(a).fileName())) << "nada na pasta do programa";
     }
     EXPECT_EQ(f->TomaArquivosEmail().pasta, nullptr) << "a pasta tem um só dono";
     receptor.Solta();
@@ -639,7 +658,7 @@ TEST_P(Relatorio, EMailCanceladoFicaMarcado) {
     auto f = Novo();
     Destino(*f, DestCorreio);
     f->txtCampo[2]->setText(QStringLiteral("Html"));
-    f->txtCampo[3]->setText(QStringLiteral("rel.html"));
+    f->txtCampo[3]->setText(b->Casa().Dir() + QStringLiteral("rel.html"));
     QTimer::singleShot(0, [&] {
         ASSERT_TRUE(f->vgFG);
         f->vgFG->botCancela->Click();

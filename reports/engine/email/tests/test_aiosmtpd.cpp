@@ -42,6 +42,7 @@ protected:
 
     QJsonObject Envelope(int n) const { return servidor_.Envelope(n); }
     QJsonObject LeMensagem(int n) const { return servidor_.LeMensagem(n); }
+    const ServidorAiosmtpd& Servidor() const { return servidor_; }
     QByteArray Arquivo(const QString& nome, qsizetype tamanho) {
         QByteArray b(tamanho, Qt::Uninitialized);
         for (char& c : b) c = char(QRandomGenerator::global()->bounded(256));
@@ -63,6 +64,16 @@ protected:
             return ::testing::AssertionFailure() << "no outcome";
         if (!enviado) return ::testing::AssertionFailure() << falha.toStdString();
         return ::testing::AssertionSuccess();
+    }
+    // A plain message to one recipient with the files attached.
+    ::testing::AssertionResult EnviaAnexos(const QStringList& caminhos, const QString& mensagem) {
+        clsEnviaEMail c;
+        c.from(QStringLiteral("loja@oficina.com.br"));
+        c.Recipient(QStringLiteral("ana@cliente.com.br"));
+        c.Subject(QStringLiteral("Relatório"));
+        c.message(mensagem);
+        c.Attachment(caminhos.join(QLatin1Char(';')));
+        return Envia(c);
     }
 
     CasaTemporaria casa_;
@@ -138,12 +149,14 @@ TEST_F(Aiosmtpd, HtmlWithItsPicturesAndAnAttachmentParseBackWhole) {
 
 TEST_F(Aiosmtpd, EveryTextPartNamesTheCharsetItIsWrittenIn) {
     // The report's text and HTML exports and the grid's delimited one, in Windows-1252 as the
-    // program writes them; the narrower name while no byte needs the wider one.
+    // program writes them, the narrower name while no byte needs the wider one; and a text file
+    // of someone else's in UTF-8.
     struct Parte {
         const char* nome;
         QString texto;
         const char* tipo;
         const char* charset;
+        bool utf8 = false;
     };
     const Parte anexos[] = {
         {"relatorio.txt", QStringLiteral("Relatório de peças — março\r\nTotal: € 1.234,50\r\n"), "text/plain",
@@ -152,19 +165,14 @@ TEST_F(Aiosmtpd, EveryTextPartNamesTheCharsetItIsWrittenIn) {
          "text/html", "iso-8859-1"},
         {"pecas.csv", QStringLiteral("\"Código\";\"Descrição\"\r\n\"1\";\"Óleo\"\r\n"), "text/csv",
          "iso-8859-1"},
+        {"notas.txt", QStringLiteral("Peças — março: Счёт 12 € ✓\n"), "text/plain", "utf-8", true},
     };
     QStringList caminhos;
     for (const Parte& a : anexos) {
         caminhos << casa_.Arquivo(QString::fromLatin1(a.nome));
-        ASSERT_TRUE(GravaBytes(caminhos.last(), ParaWin1252(a.texto)));
+        ASSERT_TRUE(GravaBytes(caminhos.last(), a.utf8 ? a.texto.toUtf8() : ParaWin1252(a.texto)));
     }
-    clsEnviaEMail c;
-    c.from(QStringLiteral("loja@oficina.com.br"));
-    c.Recipient(QStringLiteral("ana@cliente.com.br"));
-    c.Subject(QStringLiteral("Relatório"));
-    c.message(QStringLiteral("Segue o relatório — março"));
-    c.Attachment(caminhos.join(QLatin1Char(';')));
-    ASSERT_TRUE(Envia(c));
+    ASSERT_TRUE(EnviaAnexos(caminhos, QStringLiteral("Segue o relatório — março")));
 
     const QJsonObject m = LeMensagem(0);
     EXPECT_EQ(m[QStringLiteral("tipoCorpo")].toString(), QStringLiteral("text/plain"));
@@ -179,6 +187,81 @@ TEST_F(Aiosmtpd, EveryTextPartNamesTheCharsetItIsWrittenIn) {
         EXPECT_EQ(partes[i][QStringLiteral("charset")].toString(), QLatin1String(a.charset));
         EXPECT_EQ(partes[i][QStringLiteral("texto")].toString(), a.texto);
     }
+}
+
+// No line of the message passes what a server takes (998 characters), whatever the length of
+// the subject or the names; a header line keeps within 78 unless it holds the field's name and
+// one encoded word. Python reads each back as it was.
+TEST_F(Aiosmtpd, LongHeadersArriveWhole) {
+    const struct {
+        const char* caso;
+        QString assunto, nome;
+    } casos[] = {
+        {"ASCII com brancos", QStringLiteral("Monthly parts and services report ").repeated(45).left(1500),
+         QStringLiteral("Oficina Central de Reparos ").repeated(45).left(1100).trimmed()},
+        {"ASCII sem brancos", QStringLiteral("0123456789").repeated(150),
+         QStringLiteral("OficinaCentral").repeated(80)},
+        {"acentos", QStringLiteral("Relatório de peças — março ").repeated(55).left(1500).trimmed(),
+         QStringLiteral("Oficina São José ").repeated(70).trimmed()},
+        {"cirílico", QStringLiteral("Счёт за ремонт автомобиля ").repeated(25).trimmed(),
+         QStringLiteral("Мастерская").repeated(30)},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        clsEnviaEMail e;
+        e.from(QStringLiteral("loja@oficina.com.br"));
+        e.FromDisplayName(c.nome);
+        e.Recipient(QStringLiteral("ana@cliente.com.br"));
+        e.RecipientDisplayName(c.nome);
+        e.Subject(c.assunto);
+        e.message(QStringLiteral("Segue o relatório."));
+        ASSERT_TRUE(Envia(e));
+        const QJsonObject m = LeMensagem(n);
+        EXPECT_EQ(m[QStringLiteral("subject")].toString(), c.assunto);
+        EXPECT_EQ(m[QStringLiteral("nomesDe")], QJsonArray({QJsonArray{c.nome, "loja@oficina.com.br"}}));
+        EXPECT_EQ(m[QStringLiteral("nomesPara")], QJsonArray({QJsonArray{c.nome, "ana@cliente.com.br"}}));
+        const QByteArray bruto = Servidor().Bruto(n++);
+        for (const QByteArray& linha : bruto.left(bruto.indexOf("\r\n\r\n")).split('\n')) {
+            const QByteArray l = linha.chopped(linha.endsWith('\r') ? 1 : 0);
+            const QByteArray valor = l.mid(l.indexOf(": ") + 2);
+            const bool nomeEUmaPalavra = !l.startsWith(' ') && !l.startsWith('\t') && !valor.contains(' ');
+            EXPECT_TRUE(l.size() <= 78 || (nomeEUmaPalavra && valor.size() <= 75)) << l.toStdString();
+        }
+    }
+}
+
+// A file's name comes back exactly as it was, whatever its characters: accents, quotes, another
+// script, a name too long for one line.
+TEST_F(Aiosmtpd, AttachmentNamesComeBackExactly) {
+    const QString nomes[] = {
+        QStringLiteral("relatorio.txt"),
+        QStringLiteral("Orçamento \"final\".txt"),
+        QStringLiteral("Счёт-фактура № 15.pdf"),
+        QStringLiteral("Relatório de peças e serviços ").repeated(6).trimmed() + QStringLiteral(".txt"),
+        QStringLiteral("a\\b,c=d 'e'.bin"),
+    };
+    QStringList caminhos;
+    QList<QByteArray> conteudos;
+    for (const QString& nome : nomes) {
+        caminhos << casa_.Arquivo(nome);
+        conteudos << nome.toUtf8();
+        ASSERT_TRUE(GravaBytes(caminhos.last(), conteudos.last())) << nome.toStdString();
+    }
+    ASSERT_TRUE(EnviaAnexos(caminhos, QStringLiteral("Seguem os arquivos.")));
+
+    const QJsonArray partes = LeMensagem(0)[QStringLiteral("partes")].toArray();
+    ASSERT_EQ(partes.size(), qsizetype(std::size(nomes)));
+    for (qsizetype i = 0; i < partes.size(); ++i) {
+        SCOPED_TRACE(nomes[i].toStdString());
+        EXPECT_EQ(partes[i][QStringLiteral("nome")].toString(), nomes[i]);
+        EXPECT_EQ(partes[i][QStringLiteral("nomeTipo")].toString(), nomes[i]);
+        EXPECT_EQ(QByteArray::fromBase64(partes[i][QStringLiteral("bytes")].toString().toLatin1()),
+                  conteudos[i]);
+    }
+    const QByteArray bruto = Servidor().Bruto(0);
+    for (const QByteArray& l : bruto.split('\n'))
+        EXPECT_LE(l.trimmed().size(), 78) << l.toStdString();
 }
 
 TEST_F(Aiosmtpd, ErrorWindowNotificationGoesOutAndSaysSent) {

@@ -233,6 +233,19 @@ TEST_F(ConversaSMTP, UnexpectedRepliesSilenceAndDroppedConnections) {
     }
 }
 
+// Once the message is taken, a server that answers QUIT with more than a reply may hold (a line
+// without end, a reply that never ends) only ends the close: the sending was done.
+TEST_F(ConversaSMTP, AnOverlongAnswerToQuitLeavesTheMessageSent) {
+    for (const QByteArray& resposta : {QByteArray(20000, 'x'), QByteArray("221-tchau\r\n").repeated(1100)}) {
+        ServidorRoteiro servidor;
+        servidor.respostas["QUIT"] = resposta;
+        auto c = Cliente(servidor);
+        const Desfecho d = Envia(*c);
+        EXPECT_TRUE(d.enviado) << d.falha.toStdString();
+        EXPECT_TRUE(servidor.Viu("QUIT"));
+    }
+}
+
 TEST_F(ConversaSMTP, ASilentServerTimesOutByTheMonotonicSourceNotTheWallClock) {
     qint64 agora = 0;
     const FonteMonotonica antes = DefineFonteMonotonica([&] { return agora; });

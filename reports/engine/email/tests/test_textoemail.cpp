@@ -58,6 +58,90 @@ TEST(TextoEMail, HeaderWords) {
     }
 }
 
+TEST(TextoEMail, HeadersFoldAtBlanksAndUnfoldAsTheyWere) {
+    const auto linhas = [](const QString& campo) { return campo.split(QStringLiteral("\r\n")); };
+    const auto desdobra = [](QString campo) { return campo.remove(QStringLiteral("\r\n")); };
+    const QString palavras =
+        QStringLiteral("Subject: ") + QStringLiteral("Relatório  de peças ").repeated(40);
+    const QString dobrado = DobraCabecalho(palavras);
+    EXPECT_EQ(desdobra(dobrado), palavras);
+    for (const QString& l : linhas(dobrado)) {
+        EXPECT_LE(l.size(), 78) << l.toStdString();
+        EXPECT_FALSE(l.trimmed().isEmpty());
+    }
+    EXPECT_GT(linhas(dobrado).size(), 10);
+    // A word longer than a line stands alone on its line; the name keeps its value's first word.
+    const QString longa = QStringLiteral("X-Teste: ") + QString(100, QLatin1Char('a')) + QStringLiteral(" b");
+    EXPECT_EQ(DobraCabecalho(longa),
+              QStringLiteral("X-Teste: ") + QString(100, QLatin1Char('a')) + QStringLiteral("\r\n b"));
+    EXPECT_EQ(DobraCabecalho(QStringLiteral("Subject: curto")), QStringLiteral("Subject: curto"));
+
+    // An ASCII text goes as it is while its words fit a line; a longer word makes encoded words.
+    EXPECT_EQ(CodificaCabecalho(QStringLiteral("a ").repeated(700), false),
+              QStringLiteral("a ").repeated(700));
+    const QString semBrancos = CodificaCabecalho(QString(1500, QLatin1Char('x')), false);
+    for (const QString& p : semBrancos.split(QStringLiteral("\r\n\t")))
+        EXPECT_TRUE(p.startsWith(QLatin1String("=?ISO-8859-1?Q?")) && p.size() <= 75) << p.toStdString();
+    // Characters Windows-1252 lacks go in UTF-8, no word splitting one.
+    const QString cirilico = CodificaCabecalho(QStringLiteral("Счёт за ремонт ").repeated(5), false);
+    for (const QString& p : cirilico.split(QStringLiteral("\r\n\t"))) {
+        EXPECT_TRUE(p.startsWith(QLatin1String("=?UTF-8?B?")) && p.size() <= 75) << p.toStdString();
+        EXPECT_FALSE(QString::fromUtf8(QByteArray::fromBase64(p.mid(10, p.size() - 12).toLatin1()))
+                         .contains(QChar::ReplacementCharacter));
+    }
+}
+
+TEST(TextoEMail, AttachmentNameParameters) {
+    EXPECT_EQ(ParametroCabecalho(QStringLiteral("name"), QStringLiteral("relatorio.txt")),
+              QStringLiteral("\tname=\"relatorio.txt\""));
+    const QStringList aspas =
+        ParametroCabecalho(QStringLiteral("filename"), QStringLiteral("Orçamento \"final\".txt"))
+            .split(QStringLiteral("\r\n"));
+    ASSERT_EQ(aspas.size(), 2);
+    EXPECT_EQ(aspas[0], QStringLiteral("\tfilename*=utf-8''Or%C3%A7amento%20%22final%22.txt;"));
+    EXPECT_TRUE(aspas[1].startsWith(QLatin1String("\tfilename=\"=?ISO-8859-1?")) &&
+                aspas[1].endsWith(QLatin1String("?=\"")))
+        << aspas[1].toStdString();
+    // A long one in numbered pieces, every line within 78 characters.
+    const QString longo = ParametroCabecalho(
+        QStringLiteral("filename"), QStringLiteral("Пояснение ").repeated(12) + QStringLiteral(".txt"));
+    const QStringList linhas = longo.split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(linhas[0].startsWith(QLatin1String("\tfilename*0*=utf-8''%D0%9F")))
+        << linhas[0].toStdString();
+    EXPECT_TRUE(linhas[1].startsWith(QLatin1String("\tfilename*1*=%"))) << linhas[1].toStdString();
+    for (const QString& l : linhas)
+        EXPECT_LE(l.size(), 78) << l.toStdString();
+}
+
+TEST(TextoEMail, TextFileCharsetIsUtf8OnlyWhenItsBytesAre) {
+    const QByteArray utf8 = QStringLiteral("Orçamento — março ✓ 😀").toUtf8();
+    const struct {
+        const char* caso;
+        QByteArray bytes;
+        const char* nome;
+    } casos[] = {
+        {"ASCII", "Total: 12,50", "ISO-8859-1"},
+        {"Latin-1",
+         "Or\xE7"
+         "amento",
+         "ISO-8859-1"},
+        {"Windows-1252", "Total: \x80 12,50 \x97 fim", "windows-1252"},
+        {"UTF-8", utf8, "UTF-8"},
+        {"UTF-8 overlong", "a\xC0\xAF", "ISO-8859-1"},
+        {"UTF-8 surrogate", "a\xED\xA0\xBF", "ISO-8859-1"},
+        {"UTF-8 cut at the end", utf8.chopped(1), "windows-1252"},
+    };
+    for (const auto& c : casos) {
+        // Pieces of every size, so a sequence is split across them.
+        for (qsizetype pedaco = 1; pedaco <= c.bytes.size(); ++pedaco) {
+            ConjuntoCaracteresTexto conjunto;
+            for (qsizetype i = 0; i < c.bytes.size(); i += pedaco)
+                conjunto.Acrescenta(c.bytes.mid(i, pedaco));
+            EXPECT_EQ(conjunto.Nome(), QLatin1String(c.nome)) << c.caso << ", pedaço " << pedaco;
+        }
+    }
+}
+
 TEST(TextoEMail, BodyLinesAreCutAndDotsDoubledOnEveryLine) {
     EXPECT_EQ(PreparaMensagem(QString()), QString());
     EXPECT_EQ(PreparaMensagem(QStringLiteral("a\r\nb")), QStringLiteral("a\r\n<br>b"));

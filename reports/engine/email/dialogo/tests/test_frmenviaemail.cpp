@@ -1,11 +1,14 @@
 // The report e-mail dialog driven offscreen: recipient editing, the send checks, the "E-Mail"
-// settings, the export hand-over, and both ways out (SMTP to aiosmtpd, the mail program).
+// settings, the export hand-over, both ways out (SMTP to aiosmtpd, the mail program), and a
+// report window's e-mail destination used from end to end.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QJsonArray>
 #include <QLabel>
@@ -25,9 +28,14 @@
 #include "CaixaMensagem.h"
 #include "CasaTemporaria.h"
 #include "Contexto.h"
+#include "GBotao.h"
 #include "Ini.h"
+#include "RecordsetTeste.h"
 #include "Recursos.h"
+#include "RelatorioListagemTeste.h"
 #include "ServidorAiosmtpd.h"
+#include "Twips.h"
+#include "Win1252.h"
 #include "frmEnviaEMail.h"
 
 using namespace zorv;
@@ -451,3 +459,135 @@ TEST_F(FrmEnviaEMail, MailProgramPathHandsEverythingToXdgEmail) {
 }
 
 } // namespace
+
+namespace {
+
+// A click where a person points: an option on its mark, anything else in its middle.
+void Clica(QWidget* w) {
+    const QPoint ponto = qobject_cast<QRadioButton*>(w) ? QPoint(6, w->height() / 2) : w->rect().center();
+    QTest::mouseClick(w, Qt::LeftButton, {}, ponto);
+    QApplication::processEvents();
+}
+
+// Typed over whatever the focused box of `janela` holds, the window made the active one first
+// (offscreen no window manager gives it back when another closes).
+void Teclas(QWidget* janela, const QString& texto) {
+    if (QApplication::activeWindow() != janela) QApplication::setActiveWindow(janela);
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    QTest::keyClick(foco, Qt::Key_A, Qt::ControlModifier);
+    // One key a character; an accented one comes with its text, as a keyboard layout gives it.
+    for (QChar c : texto) {
+        const char16_t u = c.unicode();
+        QTest::sendKeyEvent(QTest::Click, foco,
+                            u < 0x80 ? Qt::Key(QChar(u).toUpper().unicode()) : Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
+    }
+    QApplication::processEvents();
+}
+
+// Into the box under the pointer, typed over what it held.
+void Digita(QWidget* janela, QWidget* caixa, const QString& texto) {
+    Clica(caixa);
+    ASSERT_EQ(QApplication::focusWidget(), caixa);
+    Teclas(janela, texto);
+}
+
+} // namespace
+
+// A report window sent to "Destinatário de Correio" with an "Arquivo de saída" typed: the report
+// is written to that file, as the file destination writes it, and that file goes attached; the
+// live database's file stays refused there as everywhere.
+TEST(RelatorioPorEMail, ArquivoDigitadoEEscritoEAnexado) {
+    ServidorAiosmtpd servidor;
+    ASSERT_TRUE(servidor.Inicia());
+    BancoDeTeste b(Motor::SQLite);
+    ASSERT_TRUE(AbreArquivoRecursos());
+    FixaTwipsPorPixel(15);
+    ctx().g_sep_decimal = QStringLiteral(",");
+    for (int i = 1; i <= 30; ++i)
+        b.Sql(QStringLiteral(
+                  "INSERT INTO \"Peças ou serviços\" (\"Código da peça\", \"Descrição\", \"Preço de venda\") "
+                  "VALUES (?, ?, ?)"),
+              {QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("PEÇA %1").arg(i),
+               i * 1.5});
+    QStringList caixas;
+    DefineRespostaCaixa([&caixas](const QString& texto, int, const QString&) {
+        caixas << texto;
+        return int(RESPOSTA_OK);
+    });
+    frmEnviaEMail::Registra();
+    QDir(b.Casa().Dir()).mkdir(QStringLiteral("saídas"));
+    const QString banco = b.Casa().Dir() + QStringLiteral("DADOS.db");
+    const QByteArray bancoAntes = LeBytes(banco).left(100);
+
+    const struct {
+        const char* caso;
+        QString arquivo;
+        bool enviado;
+    } casos[] = {
+        {"arquivo digitado", b.Casa().Dir() + QStringLiteral("saídas/Relatório de peças.txt"), true},
+        {"o banco aberto", banco, false},
+    };
+    int enviados = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        caixas.clear();
+        RelatorioListagemTeste f(&b.Banco());
+        f.show();
+        QApplication::setActiveWindow(&f);
+        Clica(f.opcFrame0Cp[DestCorreio]);
+        Clica(f.txtCampo[2]);
+        ASSERT_EQ(QApplication::focusWidget(), f.txtCampo[2]);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        ASSERT_EQ(f.txtCampo[2]->text(), QStringLiteral("Texto (ASCII)"));
+        Digita(&f, f.txtCampo[3], c.arquivo);
+        ASSERT_EQ(f.txtCampo[3]->text(), c.arquivo);
+        Clica(f.botOk);
+        ASSERT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
+        QPointer<frmEnviaEMail> dlg = f.findChild<frmEnviaEMail*>();
+        ASSERT_TRUE(dlg && dlg->isVisible());
+        EXPECT_FALSE(f.isVisible());
+
+        QApplication::setActiveWindow(dlg);
+        Clica(dlg->optFormato[1]);
+        Digita(dlg, dlg->txtSmtp, QStringLiteral("127.0.0.1:%1").arg(servidor.Porta()));
+        Digita(dlg, dlg->txtFrom[1], QStringLiteral("loja@oficina.com.br"));
+        Digita(dlg, dlg->txtTo[0], QStringLiteral("Ana"));
+        Digita(dlg, dlg->txtTo[1], QStringLiteral("ana@cliente.com.br"));
+        Clica(dlg->botSalva);
+        Digita(dlg, dlg->txtAssunto, QStringLiteral("Listagem de peças"));
+        Clica(dlg->botEnviaEMail);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !caixas.isEmpty(); }, 30000));
+        if (!c.enviado) {
+            // The export is refused before anything is written or sent.
+            EXPECT_TRUE(caixas[0].startsWith(CarregaResString(9228))) << caixas[0].toStdString();
+            EXPECT_TRUE(caixas[0].contains(QStringLiteral("DADOS.db"))) << caixas[0].toStdString();
+            EXPECT_FALSE(servidor.Existe(enviados));
+            EXPECT_EQ(LeBytes(banco).left(100), bancoAntes);
+            EXPECT_EQ(b.Coluna(QStringLiteral("SELECT COUNT(*) FROM \"Peças ou serviços\"")),
+                      QStringList{"30"});
+            QTest::qWait(0);
+            EXPECT_TRUE(dlg.isNull());
+            continue;
+        }
+        EXPECT_EQ(caixas, QStringList{CarregaResString(9234)});
+        Clica(dlg->botConcluido);
+        QTest::qWait(0);
+        EXPECT_TRUE(dlg.isNull());
+        EXPECT_TRUE(f.isVisible());
+
+        // The file stays where it was named, and it is what went.
+        const QByteArray escrito = LeBytes(c.arquivo);
+        EXPECT_TRUE(DeWin1252(escrito).contains(QStringLiteral("PEÇA 30")))
+            << escrito.left(300).toStdString();
+        const QJsonArray partes = servidor.LeMensagem(enviados++)[QStringLiteral("partes")].toArray();
+        ASSERT_EQ(partes.size(), 1);
+        EXPECT_EQ(partes[0][QStringLiteral("nome")].toString(), QFileInfo(c.arquivo).fileName());
+        EXPECT_EQ(QByteArray::fromBase64(partes[0][QStringLiteral("bytes")].toString().toLatin1()), escrito);
+    }
+    ReportForm::AbreEnvioEmail = nullptr;
+    DefineRespostaCaixa(nullptr);
+    FixaTwipsPorPixel(0);
+    FechaArquivoRecursos();
+}
