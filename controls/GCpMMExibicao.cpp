@@ -475,8 +475,8 @@ bool GCpMM::CopiaPara(const QString& destino, bool privado) {
     } catch (const GErro& e) {
         QApplication::restoreOverrideCursor();
         // A file of the live database, which the writer refuses, is named as such.
-        if (const QString recusa = RecusaGravacao(destino); !recusa.isEmpty())
-            interacao_.Aviso(this, recusa, TituloAviso(), kIconeExclamacao);
+        if (const std::optional<QString> recusa = RecusaGravacao(destino))
+            interacao_.Aviso(this, *recusa, TituloAviso(), kIconeExclamacao);
         else
             interacao_.Aviso(
                 this,

@@ -1,6 +1,5 @@
 #include "IntelJpg.h"
 
-#include <QFile>
 #include <QMessageBox>
 #include <QPixmap>
 
@@ -12,6 +11,7 @@
 #include <jpeglib.h>
 
 #include "ArquivoEmUso.h"
+#include "ConcluiGravacao.h"
 #include "Contexto.h"
 
 namespace zorv {
@@ -208,13 +208,9 @@ bool IntelJpg::SaveJPG(const QString& sFile, int lQuality) {
         Aviso(QStringLiteral("Falha ao inicializar biblioteca IJL: ") + QString::number(codigo));
     } else if (r == ResultadoJpeg::Ok) {
         ArquivoDoUsuario arquivo(sFile);
+        const qint64 n = static_cast<qint64>(tamanho);
         gravado = arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                  arquivo.write(reinterpret_cast<const char*>(dados), static_cast<qint64>(tamanho)) ==
-                      static_cast<qint64>(tamanho);
-        if (arquivo.isOpen()) {
-            arquivo.close();
-            if (!gravado) arquivo.remove();
-        }
+                  ConcluiGravacao(arquivo, arquivo.write(reinterpret_cast<const char*>(dados), n) == n);
     }
     std::free(dados);
     if (r != ResultadoJpeg::FalhaInicio && !gravado) Aviso(QStringLiteral("Falha ao salvar JPJ"));

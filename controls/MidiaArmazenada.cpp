@@ -8,6 +8,7 @@
 #include <QtEndian>
 
 #include "ArquivoEmUso.h"
+#include "ConcluiGravacao.h"
 #include "GErro.h"
 #include "Win1252.h"
 
@@ -215,8 +216,8 @@ bool TipoExecutavel(const QString& caminho) {
 void GravaMidiaEmArquivo(const QByteArray& coluna, const QString& destino, bool privado) {
     // Written over the live database (or a file of it), the stored media would destroy it; asked
     // before the name is removed or opened.
-    if (const QString recusa = RecusaGravacao(destino); !recusa.isEmpty())
-        throw GErro(70, QString::fromLatin1(kOrigemMidiaArmazenada), recusa);
+    if (const std::optional<QString> recusa = RecusaGravacao(destino))
+        throw GErro(70, QString::fromLatin1(kOrigemMidiaArmazenada), *recusa);
     const MidiaLida m = LeMidia(coluna);
     const QFileInfo info(destino);
     const auto falha = [&](const QString& descricao) {
@@ -253,11 +254,7 @@ void GravaMidiaEmArquivo(const QByteArray& coluna, const QString& destino, bool 
     QSaveFile f(destino);
     f.setDirectWriteFallback(true);
     if (!f.open(QIODevice::WriteOnly)) falha(f.errorString());
-    if (!grava(f)) {
-        f.cancelWriting();
-        falha(f.errorString());
-    }
-    if (!f.commit()) falha(f.errorString());
+    if (QString motivo; !ConcluiGravacao(f, grava(f), &motivo)) falha(motivo);
 }
 
 } // namespace zorv

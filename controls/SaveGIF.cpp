@@ -1,13 +1,13 @@
 #include "SaveGIF.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QHash>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "ArquivoEmUso.h"
+#include "ConcluiGravacao.h"
 
 namespace zorv {
 
@@ -187,17 +187,11 @@ bool SaveGIF::Grava(const QImage& pic, const QString& sFileName, bool UseTrans, 
     saida_.append('\0');
     saida_.append(static_cast<char>(0x3B));
 
-    // Asked before anything is touched: a failed write removes the name, and the live
-    // database's own name would go with it.
-    if (!RecusaGravacao(sFileName).isEmpty()) {
-        saida_.clear();
-        return false;
-    }
-    // Written over in place (opening truncates), so an existing file keeps its mode.
+    // Written over in place (opening truncates), so an existing file keeps its mode; a file that
+    // did not take every byte goes away.
     ArquivoDoUsuario arquivo(sFileName);
-    bool gravado = arquivo.open(QIODevice::WriteOnly) && arquivo.write(saida_) == saida_.size();
-    if (arquivo.isOpen()) arquivo.close();
-    if (!gravado) QFile::remove(sFileName);
+    const bool gravado = arquivo.open(QIODevice::WriteOnly) &&
+                         ConcluiGravacao(arquivo, arquivo.write(saida_) == saida_.size());
     saida_.clear();
     return gravado;
 }

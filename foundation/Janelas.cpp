@@ -246,10 +246,10 @@ TrabalhoImpressao::TrabalhoImpressao(const QString& titulo, bool texto) {
     }
     // The file is written through its name (a link included) when the job draws its first page:
     // a file of the live database, named now or when the printer was set up, is refused here.
-    const QString recusa = RecusaGravacao(impressora.outputFileName());
-    if (recusa.isEmpty()) return;
+    const std::optional<QString> recusa = RecusaGravacao(impressora.outputFileName());
+    if (!recusa) return;
     iniciado_ = false;
-    CaixaMensagem(recusa, CAIXA_EXCLAMACAO, {}, DonoDoTrabalho());
+    CaixaMensagem(*recusa, CAIXA_EXCLAMACAO, {}, DonoDoTrabalho());
 }
 
 bool TrabalhoImpressao::PerguntaArquivo(const QString& titulo, bool texto) {

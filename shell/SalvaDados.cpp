@@ -130,8 +130,7 @@ void SalvaGrafico(QWidget* form, FormContract* f) {
     box.FunctionName(QStringLiteral("SalvaDados"));
     box.NumErro(kErroArquivo);
     // A file of the live database, which the writer refuses, is named as such.
-    const QString recusa = RecusaGravacao(nome);
-    box.Description = recusa.isEmpty() ? CarregaResString(kMsgArquivoNaoGravado) + nome : recusa;
+    box.Description = RecusaGravacao(nome).value_or(CarregaResString(kMsgArquivoNaoGravado) + nome);
     box.Origem = QString::number(f->vgFormID()) + QStringLiteral(" - ") + form->windowTitle();
     box.Show();
 }

@@ -1,10 +1,12 @@
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include "LimiteDeArquivo.h"
 #include "SaveGIF.h"
 
 using namespace zorv;
@@ -287,4 +289,20 @@ TEST_F(SaveGIFTeste, ChamadaReentranteEFalhas) {
     EXPECT_FALSE(gif_.Grava(img, Caminho("sem/pasta.gif"), false, 0));
     // Not left busy by a failure.
     EXPECT_TRUE(gif_.Grava(img, Caminho("depois.gif"), false, 0));
+}
+
+// A picture the disk has no room for is reported unwritten and leaves no file, neither cut short
+// nor temporary.
+TEST_F(SaveGIFTeste, SemEspacoNaoDeixaArquivo) {
+    const QString arq = Caminho("quatro.gif");
+    ASSERT_TRUE(gif_.Grava(QuatroPorDois(), arq, false, 0xFFFFFF));
+    const qint64 tamanho = QFileInfo(arq).size();
+    ASSERT_TRUE(QFile::remove(arq));
+    for (const qint64 limite : teste::LimiteDeArquivo::Cortes(tamanho)) {
+        {
+            const teste::LimiteDeArquivo disco(limite);
+            EXPECT_FALSE(gif_.Grava(QuatroPorDois(), arq, false, 0xFFFFFF)) << limite;
+        }
+        EXPECT_EQ(teste::ConteudoDaPasta(dir_.path()), "") << limite;
+    }
 }

@@ -70,8 +70,10 @@ bool ArquivoAtomico::Abre() {
     Descarta();
     // Put over the live database (or a file of it), the new file would destroy it; said first,
     // as the reason a link to one is refused too.
-    erro_ = RecusaGravacao(destino_);
-    if (!erro_.isEmpty()) return false;
+    if (const std::optional<QString> recusa = RecusaGravacao(destino_)) {
+        erro_ = *recusa;
+        return false;
+    }
     if (OutraCoisa(QFile::encodeName(destino_))) {
         erro_ = NaoComum(destino_);
         return false;

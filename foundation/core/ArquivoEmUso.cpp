@@ -125,9 +125,14 @@ bool ArquivoTravadoPeloProcesso(const QString& caminho) {
     return false;
 }
 
-QString RecusaGravacao(const QString& caminho) {
-    if (!ArquivoTravadoPeloProcesso(caminho)) return {};
-    return CarregaResStringParam(kTextoGravacaoRecusada, QStringList{caminho});
+std::optional<QString> RecusaGravacao(const QString& caminho) {
+    if (!ArquivoTravadoPeloProcesso(caminho)) return std::nullopt;
+    const QString texto = CarregaResStringParam(kTextoGravacaoRecusada, QStringList{caminho});
+    if (!texto.trimmed().isEmpty()) return texto;
+    return QStringLiteral("O arquivo %1 é o banco de dados aberto pelo programa ou um dos arquivos dele (ou "
+                          "leva a um deles): gravar nele destruiria o banco de dados. Nada foi gravado. "
+                          "Escolha outro arquivo.")
+        .arg(caminho);
 }
 
 } // namespace zorv

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QString>
+#include <optional>
 
 namespace zorv {
 
@@ -17,11 +18,12 @@ namespace zorv {
 // /proc/self).
 bool ArquivoTravadoPeloProcesso(const QString& caminho);
 
-// Empty when the program may write a file at `caminho`; otherwise the message, naming the
-// file, that tells the user why not (it is a file of the live database). Every writer of a file
-// a user named asks it right before touching the name, so a link made after the name was
-// chosen is caught too.
-QString RecusaGravacao(const QString& caminho);
+// Nothing when the program may write a file at `caminho`; otherwise the refusal: the message,
+// naming the file, that tells the user why not (it is a file of the live database), never empty
+// (a fixed text stands in when the resource file cannot give its own). Every writer of a file a
+// user named asks it right before touching the name, so a link made after the name was chosen
+// is caught too.
+std::optional<QString> RecusaGravacao(const QString& caminho);
 
 // A file a user named, for writing: open() refuses a file of the live database before touching
 // the name, with RecusaGravacao's message in errorString(). QFile writes through a link;
@@ -33,9 +35,9 @@ public:
     using Dispositivo::Dispositivo;
     // The other overloads stay hidden: none of them would ask.
     bool open(QIODevice::OpenMode modo) override {
-        const QString recusa = RecusaGravacao(this->fileName());
-        if (recusa.isEmpty()) return Dispositivo::open(modo);
-        this->setErrorString(recusa);
+        const std::optional<QString> recusa = RecusaGravacao(this->fileName());
+        if (!recusa) return Dispositivo::open(modo);
+        this->setErrorString(*recusa);
         return false;
     }
 };

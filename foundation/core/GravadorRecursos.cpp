@@ -8,6 +8,7 @@
 #include <QtEndian>
 #include <limits>
 
+#include "ConcluiGravacao.h"
 #include "Embaralha.h"
 #include "GErro.h"
 #include "Recursos.h"
@@ -169,9 +170,11 @@ QByteArray GravadorRecursos::Gera() const {
 void GravadorRecursos::Grava(const QString& caminho) const {
     const QByteArray dados = Gera();
     QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(dados) != dados.size() || !arquivo.commit())
+    QString motivo;
+    if (!ConcluiGravacao(arquivo, arquivo.open(QIODevice::WriteOnly) && arquivo.write(dados) == dados.size(),
+                         &motivo))
         throw GErro(75, kOrigemGravadorRecursos,
-                    QStringLiteral("não foi possível gravar %1: %2").arg(caminho, arquivo.errorString()));
+                    QStringLiteral("não foi possível gravar %1: %2").arg(caminho, motivo));
 }
 
 GravadorRecursos::FonteTextos GravadorRecursos::LeFonteTextos(const QString& caminho) {

@@ -5,6 +5,8 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+#include "ConcluiGravacao.h"
+
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
@@ -311,7 +313,7 @@ bool Escaner::AdquireParaArquivo(const QString& arquivo, QString* erro) {
     const QImage img = Adquire(erro);
     if (img.isNull()) return false;
     QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly) || !img.save(&f, "BMP") || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly) || !ConcluiGravacao(f, img.save(&f, "BMP"))) {
         if (erro) *erro = QStringLiteral("não foi possível gravar ") + arquivo;
         return false;
     }

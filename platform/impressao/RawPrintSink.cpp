@@ -92,32 +92,46 @@ public:
     bool AbreImpressora(const QString&) override { return true; }
     int IniciaTrabalho(const QString&) override {
         if (aberto_) return 1;
+        novo_ = !arquivo_.exists();
         if (!arquivo_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
             erro_ = arquivo_.errorString();
             return 0;
         }
         inicio_ = arquivo_.size();
         aberto_ = true;
+        falhou_ = false;
         return 1;
     }
     qint64 Escreve(const QByteArray& dados) override {
         if (!aberto_) return -1;
         const qint64 n = arquivo_.write(dados);
-        if (n != dados.size()) erro_ = arquivo_.errorString();
+        if (n != dados.size()) {
+            erro_ = arquivo_.errorString();
+            falhou_ = true;
+        }
         return n;
     }
+    // A job with a failed write is not ended as done: it is taken back out of the file.
     bool TerminaTrabalho() override {
         if (!aberto_) return true;
-        const bool ok = arquivo_.flush();
+        if (falhou_ || !arquivo_.flush()) {
+            if (!falhou_) erro_ = arquivo_.errorString();
+            CancelaTrabalho();
+            return false;
+        }
         arquivo_.close();
         aberto_ = false;
-        return ok;
+        return true;
     }
+    // The file goes back to what it held before the job; one the job created goes away.
     void CancelaTrabalho() override {
         if (!aberto_) return;
         arquivo_.close();
         aberto_ = false;
-        QFile::resize(arquivo_.fileName(), inicio_);
+        if (novo_)
+            QFile::remove(arquivo_.fileName());
+        else
+            QFile::resize(arquivo_.fileName(), inicio_);
     }
     bool TrabalhoAberto() const override { return aberto_; }
     QString Erro() const override { return erro_; }
@@ -126,6 +140,8 @@ private:
     QFile arquivo_;
     qint64 inicio_ = 0;
     bool aberto_ = false;
+    bool novo_ = false;
+    bool falhou_ = false;
     QString erro_;
 };
 

@@ -27,7 +27,8 @@ public:
 
     // A CUPS queue (CUPS_SERVER and the user's settings choose the server).
     static std::unique_ptr<RawPrintSink> Cups();
-    // A file: each job is appended to it; a cancelled job is cut off again.
+    // A file: each job is appended to it; a cancelled job, or one a write of which failed, is
+    // cut off again when it ends (and a file it created goes away).
     static std::unique_ptr<RawPrintSink> Arquivo(const QString& caminho);
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ArquivoEmUso.h"
+#include "ConcluiGravacao.h"
 #include "Contexto.h"
 #include "EscritorDocx.h"
 #include "GErro.h"
@@ -55,8 +56,7 @@ void ReportEngine::RegistraFalha(long numero, const QString& texto) {
 }
 
 void ReportEngine::RegistraFalhaArquivo(const QString& texto, const QString& caminho) {
-    const QString recusa = RecusaGravacao(caminho);
-    RegistraFalha(kErroArquivoExportacao, recusa.isEmpty() ? texto + caminho : recusa);
+    RegistraFalha(kErroArquivoExportacao, RecusaGravacao(caminho).value_or(texto + caminho));
 }
 
 void ReportEngine::AcrescentaArquivo(const QString& caminho) {
@@ -339,7 +339,7 @@ void ReportEngine::GravaFiguraPagina(Elemento& e) {
         gravou = jpg.SaveJPG(caminho, 90);
     } else if (e.exporta == kExportaBmp) {
         ArquivoDoUsuario arquivo(caminho);
-        gravou = arquivo.open(QIODevice::WriteOnly) && pagina.save(&arquivo, "BMP") && arquivo.flush();
+        gravou = arquivo.open(QIODevice::WriteOnly) && ConcluiGravacao(arquivo, pagina.save(&arquivo, "BMP"));
     } else {
         SaveGIF gif;
         QPointer<frmGauge> gauge = e.saida->vgFG;
@@ -374,9 +374,9 @@ void ReportEngine::FimRel(Elemento& e) {
             Escreve(QStringLiteral("</body>"));
             Escreve(QStringLiteral("</html>"));
         }
-        if (!s.arquivo->flush())
-            RegistraFalha(kErroDiscoCheio, QStringLiteral("Não foi possível gravar o arquivo ") + s.arquivo->fileName());
-        s.arquivo->close();
+        if (QString motivo; !ConcluiGravacao(*s.arquivo, true, &motivo))
+            RegistraFalha(kErroDiscoCheio, QStringLiteral("Não foi possível gravar o arquivo ") +
+                                               s.arquivo->fileName() + QStringLiteral(": ") + motivo);
         s.arquivo.reset();
     }
     if (e.exporta == kExportaWord) {

@@ -121,8 +121,10 @@ QString EscritorDocx::DocumentoXml() const {
 
 bool EscritorDocx::Grava(const QString& caminho, QString& erro) const {
     // The archive is created through the name (a link included), and removed by it on failure.
-    erro = RecusaGravacao(caminho);
-    if (!erro.isEmpty()) return false;
+    if (const std::optional<QString> recusa = RecusaGravacao(caminho)) {
+        erro = *recusa;
+        return false;
+    }
     const QByteArray nome = QFile::encodeName(caminho);
     zipFile zip = zipOpen(nome.constData(), APPEND_STATUS_CREATE);
     if (!zip) {

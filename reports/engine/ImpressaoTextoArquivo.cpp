@@ -4,6 +4,7 @@
 #include <QPdfWriter>
 #include <algorithm>
 
+#include "ConcluiGravacao.h"
 #include "ReportEngineInterno.h"
 #include "Win1252.h"
 
@@ -36,10 +37,8 @@ ImpressaoTextoArquivo::~ImpressaoTextoArquivo() {
 bool ImpressaoTextoArquivo::Abre() {
     arquivo_ = std::make_unique<ArquivoSalvoDoUsuario>(caminho_);
     if (!arquivo_->open(QIODevice::WriteOnly)) {
-        const QString recusa = RecusaGravacao(caminho_);
-        erro_ = recusa.isEmpty() ? QStringLiteral("Não foi possível criar o arquivo ") + caminho_ +
-                                       QStringLiteral(": ") + arquivo_->errorString()
-                                 : recusa;
+        erro_ = RecusaGravacao(caminho_).value_or(QStringLiteral("Não foi possível criar o arquivo ") +
+                                                  caminho_ + QStringLiteral(": ") + arquivo_->errorString());
         arquivo_.reset();
         return false;
     }
@@ -105,14 +104,12 @@ bool ImpressaoTextoArquivo::Termina() {
     if (!arquivo_) return true;
     if (pintor_.isActive()) pintor_.end();
     pdf_.reset();
-    if (!arquivo_->commit()) {
-        erro_ = QStringLiteral("Não foi possível gravar o arquivo ") + caminho_ + QStringLiteral(": ") +
-                arquivo_->errorString();
-        arquivo_.reset();
-        return false;
-    }
+    QString motivo;
+    const bool gravado = ConcluiGravacao(*arquivo_, true, &motivo);
     arquivo_.reset();
-    return true;
+    if (gravado) return true;
+    erro_ = QStringLiteral("Não foi possível gravar o arquivo ") + caminho_ + QStringLiteral(": ") + motivo;
+    return false;
 }
 
 void ImpressaoTextoArquivo::Cancela() {

@@ -111,8 +111,8 @@ void ImprimeTexto::Imprime(const QVariantList& itens) {
         RawPrintSink* sink = impressora_.get();
         if (ParaArquivo) {
             // The job is appended through the name, a link included.
-            if (const QString recusa = RecusaGravacao(ArquivoSaida); !recusa.isEmpty())
-                throw GErro(kErroImprimirDados, QStringLiteral("ImprimeTexto"), recusa);
+            if (const std::optional<QString> recusa = RecusaGravacao(ArquivoSaida))
+                throw GErro(kErroImprimirDados, QStringLiteral("ImprimeTexto"), *recusa);
             arquivo_ = RawPrintSink::Arquivo(ArquivoSaida);
             sink = arquivo_.get();
         }

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "ArquivoEmUso.h"
+#include "ConcluiGravacao.h"
 
 namespace zorv {
 
@@ -229,11 +230,7 @@ bool Grafico::GravaArquivo(const QString& arquivo, Formato formato) {
         p.end();
         ok = imagem.save(&arquivoFinal, "BMP");
     }
-    if (!ok) {
-        arquivoFinal.cancelWriting();
-        return false;
-    }
-    return arquivoFinal.commit();
+    return ConcluiGravacao(arquivoFinal, ok);
 }
 
 } // namespace zorv

@@ -17,6 +17,7 @@
 #include "Contexto.h"
 #include "GErro.h"
 #include "GravadorRecursos.h"
+#include "LimiteDeArquivo.h"
 #include "Recursos.h"
 #include "RecursosFigura.h"
 #include "Win1252.h"
@@ -445,6 +446,25 @@ TEST(GravadorRecursos, PicturesFolder) {
     ASSERT_TRUE(AbreArquivoRecursos());
     EXPECT_EQ(CarregaResDados(12), QByteArray("doze"));
     FechaArquivoRecursos();
+}
+
+// A file the disk has no room for is not written at all: the reader would take one cut short for
+// a corrupt file.
+TEST(GravadorRecursos, AFileCutShortIsNotLeftBehind) {
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("ZORV.RES"));
+    GravadorRecursos g(QStringLiteral("ABCD"));
+    g.AdicionaTexto(1, QStringLiteral("um texto"));
+    const qint64 tamanho = g.Gera().size();
+    for (const qint64 limite : teste::LimiteDeArquivo::Cortes(tamanho)) {
+        {
+            const teste::LimiteDeArquivo disco(limite);
+            EXPECT_THROW(g.Grava(arquivo), GErro) << limite;
+        }
+        EXPECT_EQ(teste::ConteudoDaPasta(dir.path()), "") << limite;
+    }
+    g.Grava(arquivo);
+    EXPECT_EQ(QFileInfo(arquivo).size(), tamanho);
 }
 
 // The shipped file: every text of the source reads back unchanged.

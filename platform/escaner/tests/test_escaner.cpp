@@ -1,12 +1,14 @@
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "SaneTeste.h"
 #include "Escaner.h"
+#include "LimiteDeArquivo.h"
+#include "SaneTeste.h"
 
 using namespace zorv;
 
@@ -127,6 +129,27 @@ TEST_F(EscanerTeste, FalhasVoltamComOMotivo) {
     EXPECT_FALSE(e.AdquireParaArquivo(arq, &erro));
     EXPECT_FALSE(erro.isEmpty());
     EXPECT_FALSE(QFile::exists(arq));
+}
+
+// A page the disk has no room for says so and leaves no file, neither cut short nor temporary.
+TEST_F(EscanerTeste, PaginaSemEspacoNaoDeixaArquivo) {
+    QTemporaryDir pasta;
+    const QString arq = pasta.filePath(QStringLiteral("Pic.BMP"));
+    Escaner e;
+    e.DefineOpcao(QStringLiteral("resolution"), 50.0);
+    QString erro;
+    ASSERT_TRUE(e.AdquireParaArquivo(arq, &erro)) << erro.toStdString();
+    const qint64 tamanho = QFileInfo(arq).size();
+    ASSERT_TRUE(QFile::remove(arq));
+    for (const qint64 limite : teste::LimiteDeArquivo::Cortes(tamanho)) {
+        erro.clear();
+        {
+            const teste::LimiteDeArquivo disco(limite);
+            EXPECT_FALSE(e.AdquireParaArquivo(arq, &erro)) << limite;
+        }
+        EXPECT_FALSE(erro.isEmpty()) << limite;
+        EXPECT_EQ(teste::ConteudoDaPasta(pasta.path()), "") << limite;
+    }
 }
 
 TEST_F(EscanerTeste, PaginaGravadaEmArquivoBmp) {

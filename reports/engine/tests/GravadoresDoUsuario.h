@@ -1,7 +1,7 @@
 #pragma once
 // The ways the program writes a file a person names (a report exported in each format, a query's
-// data, a text print sent to a file, a PDF print, a stored media file), as one table the tests of
-// those files walk, over the program's live SQLite database in a fresh home.
+// data, a text print sent to a file, a PDF print, a stored media file, a graph's picture), as
+// tables the tests of those files walk, over the program's live SQLite database in a fresh home.
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrinter>
@@ -15,6 +15,7 @@
 #include "Contexto.h"
 #include "GErro.h"
 #include "GRecordSet.h"
+#include "Grafico.h"
 #include "ImpressaoTextoArquivo.h"
 #include "ImprimeTexto.h"
 #include "Janelas.h"
@@ -106,7 +107,16 @@ protected:
         return {};
     }
 
+    // Every writer of the program's own files and of its print jobs.
     std::vector<Gravador> Gravadores() {
+        std::vector<Gravador> gravadores = GravadoresDeArquivo();
+        for (Gravador& g : GravadoresDaImpressora())
+            gravadores.push_back(std::move(g));
+        return gravadores;
+    }
+
+    // The writers that write the file's bytes themselves.
+    std::vector<Gravador> GravadoresDeArquivo() {
         const auto exporta = [this](int formato) {
             return [this, formato](const QString& dado) { return Exporta(formato, dado); };
         };
@@ -136,6 +146,20 @@ protected:
              }},
             {"impressão em texto num PDF", {}, {}, &ImprimeTextoEm},
             {"impressão em texto num .txt", QStringLiteral(".txt"), QStringLiteral(".txt"), &ImprimeTextoEm},
+            {"mídia exportada",
+             {},
+             {},
+             [](const QString& dado) {
+                 const QByteArray coluna =
+                     CodificaMidia(QStringLiteral("nota.txt"), QByteArray("conteúdo da nota"));
+                 return Descricao([&] { GravaMidiaEmArquivo(coluna, dado); });
+             }},
+        };
+    }
+
+    // The PDF files the program's printer writes when there is no system printer.
+    static std::vector<Gravador> GravadoresDaImpressora() {
+        return {
             {"PDF pedido ao imprimir",
              {},
              QStringLiteral(".pdf"),
@@ -152,15 +176,19 @@ protected:
                  ImpressoraPrograma().setOutputFileName(QString());
                  return aviso;
              }},
-            {"mídia exportada",
-             {},
-             {},
-             [](const QString& dado) {
-                 const QByteArray coluna =
-                     CodificaMidia(QStringLiteral("nota.txt"), QByteArray("conteúdo da nota"));
-                 return Descricao([&] { GravaMidiaEmArquivo(coluna, dado); });
-             }},
         };
+    }
+
+    // The graph window's picture files, BMP and SVG; false when nothing was saved.
+    static std::vector<Gravador> GravadoresDeGrafico() {
+        const auto grafico = [](JanelaGrafico::Formato formato) {
+            return [formato](const QString& dado) {
+                Grafico grafico;
+                return grafico.GravaArquivo(dado, formato) ? QString() : dado;
+            };
+        };
+        return {{"gráfico em BMP", {}, {}, grafico(JanelaGrafico::Bmp)},
+                {"gráfico em SVG", {}, {}, grafico(JanelaGrafico::Svg)}};
     }
 
     std::optional<BancoVivo> banco;

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include "ApoioTeste.h"
-#include "Grafico.h"
 #include "GravadoresDoUsuario.h"
 #include "LogCopia.h"
 #include "RecordsetTeste.h"
@@ -72,14 +71,8 @@ void ConfereModos(const Gravador& g, const QString& pasta) {
 
 TEST_F(ModoDosArquivos, ANewFileFollowsTheUmaskAndAnOverwrittenOneKeepsItsMode) {
     std::vector<Gravador> gravadores = Gravadores();
-    gravadores.push_back({"gráfico em BMP", {}, {}, [](const QString& dado) {
-                              Grafico grafico;
-                              return grafico.GravaArquivo(dado, JanelaGrafico::Bmp) ? QString() : dado;
-                          }});
-    gravadores.push_back({"gráfico em SVG", {}, {}, [](const QString& dado) {
-                              Grafico grafico;
-                              return grafico.GravaArquivo(dado, JanelaGrafico::Svg) ? QString() : dado;
-                          }});
+    for (Gravador& g : GravadoresDeGrafico())
+        gravadores.push_back(std::move(g));
     gravadores.push_back({"registro de erros da cópia", {}, {}, [](const QString& dado) {
                               LogCopia log(dado, [] {});
                               return Descricao([&] {
