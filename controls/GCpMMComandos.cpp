@@ -133,6 +133,8 @@ void GCpMM::Imprime() {
     QPainter pintor(&ImpressoraPrograma());
     pintor.drawPixmap(0, 0, figura_.Pixmap);
     pintor.end();
+    if (const QString erro = ConcluiArquivoImpressao(ImpressoraPrograma()); !erro.isEmpty())
+        interacao_.Aviso(this, erro, TituloAviso(), kIconeExclamacao);
 }
 
 void GCpMM::Exporta() {

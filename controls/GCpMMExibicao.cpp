@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -26,6 +27,7 @@
 
 #include "ArgumentosEvento.h"
 #include "ArquivoEmUso.h"
+#include "ConcluiGravacao.h"
 #include "Contexto.h"
 #include "Cores.h"
 #include "Escaner.h"
@@ -455,7 +457,10 @@ void GCpMM::LoadMedia(const GFigura& figura) {
     SetPicture(figura);
     const QString arquivo = PastaTemporaria() + QStringLiteral("PicTemp.bmp");
     QFile::remove(arquivo);
-    if (figura.isNull() || !figura.Pixmap.save(arquivo, "BMP"))
+    // The picture is stored from this file: one cut short (a full disk) is never taken.
+    QSaveFile bmp(arquivo);
+    if (figura.isNull() || !bmp.open(QIODevice::WriteOnly) ||
+        !ConcluiGravacao(bmp, figura.Pixmap.save(&bmp, "BMP")))
         throw GErro(75, QString::fromLatin1(kOrigem), QStringLiteral("Não foi possível gravar ") + arquivo);
     LoadMedia(arquivo);
 }

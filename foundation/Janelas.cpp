@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLayout>
@@ -24,6 +26,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "ArquivoEmUso.h"
 #include "CaixaMensagem.h"
@@ -99,6 +102,7 @@ constexpr int kTextoImpressaoPdf = 1086;
 constexpr int kTituloArquivoPdf = 1087;
 constexpr int kTituloArquivoTexto = 26700;
 constexpr int kTituloConfiguraImpressora = 26504;
+constexpr int kTextoPdfIncompleto = 27190;
 constexpr int kBotaoConfiguraImpressora = 26505;
 
 PerguntaArquivoPdf& PerguntaPdf() {
@@ -201,13 +205,56 @@ QMarginsF MargensImpressao() {
     return margens;
 }
 
-QPrinter& ImpressoraPrograma() {
-    // Destroyed with the application: a printer outliving the print support would crash at exit.
+namespace {
+
+// The program's printer, and those it replaced (see RenovaImpressora). Destroyed with the
+// application: a printer outliving the print support would crash at exit.
+std::unique_ptr<QPrinter>& ImpressoraAtual() {
     static std::unique_ptr<QPrinter> impressora;
+    return impressora;
+}
+std::vector<std::unique_ptr<QPrinter>>& ImpressorasSubstituidas() {
+    static std::vector<std::unique_ptr<QPrinter>> antigas;
+    return antigas;
+}
+
+// Once one write of a PDF job fails, the printer's PDF writer writes nothing more, whatever
+// job follows: the program's printer is replaced by a new one set up as it was. The replaced
+// one lives on until the application ends, for whoever still holds it.
+void RenovaImpressora() {
+    std::unique_ptr<QPrinter>& atual = ImpressoraAtual();
+    const QPrinter& antiga = *atual;
+    auto nova = std::make_unique<QPrinter>();
+    if (antiga.outputFormat() == QPrinter::NativeFormat) nova->setPrinterName(antiga.printerName());
+    nova->setOutputFormat(antiga.outputFormat());
+    nova->setResolution(antiga.resolution());
+    nova->setPageLayout(antiga.pageLayout());
+    nova->setFullPage(antiga.fullPage());
+    nova->setCopyCount(antiga.copyCount());
+    nova->setCollateCopies(antiga.collateCopies());
+    nova->setColorMode(antiga.colorMode());
+    nova->setDuplex(antiga.duplex());
+    nova->setPageOrder(antiga.pageOrder());
+    nova->setPrintRange(antiga.printRange());
+    nova->setFromTo(antiga.fromPage(), antiga.toPage());
+    nova->setDocName(antiga.docName());
+    nova->setCreator(antiga.creator());
+    nova->setOutputFileName(antiga.outputFileName());
+    ImpressorasSubstituidas().push_back(std::move(atual));
+    atual = std::move(nova);
+}
+
+} // namespace
+
+QPrinter& ImpressoraPrograma() {
+    std::unique_ptr<QPrinter>& impressora = ImpressoraAtual();
     if (!impressora) {
         impressora = std::make_unique<QPrinter>();
         if (!TemImpressora()) impressora->setOutputFormat(QPrinter::PdfFormat);
-        qAddPostRoutine([] { impressora.reset(); });
+        qAddPostRoutine([] {
+            ImpressoraAtual().reset();
+            ImpressorasSubstituidas().clear();
+        });
     }
     // A PDF file stands in for a printer: its drawing starts at the corner of a printer's
     // printable area, not at the paper's edge, whatever set it to PDF since.
@@ -274,6 +321,24 @@ bool TrabalhoImpressao::PerguntaArquivo(const QString& titulo, bool texto) {
 
 TrabalhoImpressao::~TrabalhoImpressao() {
     if (!arquivo_.isEmpty()) ImpressoraPrograma().setOutputFileName(QString());
+}
+
+QString ConcluiArquivoImpressao(QPrinter& impressora) {
+    const QString nome = impressora.outputFileName();
+    if (impressora.outputFormat() != QPrinter::PdfFormat || nome.isEmpty() || !QFileInfo(nome).isFile())
+        return {};
+    // The printer's PDF writer ends a whole file with its end-of-file line.
+    static const QByteArray kFim("%%EOF\n");
+    QFile arquivo(nome);
+    if (arquivo.open(QIODevice::ReadOnly)) {
+        if (arquivo.size() >= kFim.size() && arquivo.seek(arquivo.size() - kFim.size()) &&
+            arquivo.read(kFim.size()) == kFim)
+            return {};
+        arquivo.close();
+    }
+    QFile::remove(nome);
+    if (&impressora == ImpressoraAtual().get()) RenovaImpressora();
+    return CarregaResStringParam(kTextoPdfIncompleto, QStringList{nome});
 }
 
 void DefinePerguntaArquivoPdf(PerguntaArquivoPdf pergunta) {

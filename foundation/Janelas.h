@@ -64,6 +64,12 @@ private:
     QString arquivo_; // the PDF file this job named, empty when the printer had its own
 };
 
+// After the last page of a job on the program's printer: where the printer wrote a PDF file
+// that did not get its end (its PDF writer does not tell a failed write: a full disk, a file
+// size limit), the file is removed and the reason answered; empty when the job is whole, went
+// to a printer or wrote to what is not a plain file.
+QString ConcluiArquivoImpressao(QPrinter& impressora);
+
 // How a job asks the PDF file's name: given the suggested path, it answers the chosen one,
 // empty when the user cancels. Tests put their own in place; null restores the file dialog.
 using PerguntaArquivoPdf = std::function<QString(const QString& sugestao)>;

@@ -11,7 +11,6 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include "SaneTeste.h"
 #include "CasaTemporaria.h"
 #include "ClausulasSQL.h"
 #include "Contexto.h"
@@ -20,7 +19,9 @@
 #include "GCpMM.h"
 #include "GDataBase.h"
 #include "GRecordSet.h"
+#include "LimiteDeArquivo.h"
 #include "MidiaArmazenada.h"
+#include "SaneTeste.h"
 #include "StringConexao.h"
 #include "Twips.h"
 
@@ -256,6 +257,31 @@ TEST_F(CampoNoBanco, FiguraCarregadaDepoisDeRetiradaEhGuardada) {
     EXPECT_EQ(LeMidia(coluna).Nome, QStringLiteral("PicTemp.bmp"));
     EXPECT_EQ(campo_->EstadoMidia(), 1);
     EXPECT_EQ(campo_->Picture().Pixmap.toImage().pixel(40, 10), qRgb(0, 90, 90));
+}
+
+// A picture whose temporary copy the disk cannot hold whole is refused, and the column keeps
+// what it had.
+TEST_F(CampoNoBanco, FiguraQueODiscoNaoComportaNaoEhGuardada) {
+    Guarda(Figura(QStringLiteral("foto.bmp"), Quadrantes(qRgb(1, 2, 3), qRgb(4, 5, 6))));
+    const QByteArray antes = rs_->FieldValue(QStringLiteral("Foto")).toByteArray();
+    const QPixmap nova = QPixmap::fromImage(Quadrantes(qRgb(90, 90, 0), qRgb(0, 90, 90)));
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && nova.save(&buffer, "BMP"));
+    for (const qint64 limite : teste::LimiteDeArquivo::Cortes(bmp.size())) {
+        SCOPED_TRACE(limite);
+        bool recusada = false;
+        {
+            const teste::LimiteDeArquivo disco(limite);
+            try {
+                campo_->LoadMedia(GFigura(nova));
+            } catch (const GErro& e) {
+                recusada = e.Numero() == 75;
+            }
+        }
+        EXPECT_TRUE(recusada);
+        EXPECT_EQ(rs_->FieldValue(QStringLiteral("Foto")).toByteArray(), antes);
+    }
 }
 
 TEST_F(CampoNoBanco, DigitalizacaoChegaAoCampoEAoBanco) {

@@ -41,20 +41,36 @@ bool ConfirmaImpressao(QWidget* form) {
                          CAIXA_SIM_NAO | CAIXA_PERGUNTA) == RESPOSTA_SIM;
 }
 
-void FalhaImpressao() {
+// The print's failure; `motivo` says why where it is known.
+void FalhaImpressao(const QString& motivo = {}) {
     QApplication::beep();
-    CaixaMensagem(CarregaResString(90), CAIXA_EXCLAMACAO);
+    CaixaMensagem(motivo.isEmpty() ? CarregaResString(90)
+                                   : CarregaResString(90) + QStringLiteral("\n\n") + motivo,
+                  CAIXA_EXCLAMACAO);
 }
 
-// Draws the picture on the printer's page, scaled to fit and keeping its proportions.
-bool ImprimeFigura(const std::function<void(QPainter&, const QRectF&)>& desenha, const QSizeF& tamanho) {
+// Ends the job's painting; a PDF file that did not get written whole says so and goes.
+void ConcluiPintura(QPainter& p, QPrinter& impressora) {
+    const bool terminou = p.end();
+    if (const QString erro = ConcluiArquivoImpressao(impressora); !erro.isEmpty())
+        FalhaImpressao(erro);
+    else if (!terminou)
+        FalhaImpressao();
+}
+
+// Draws the picture on the printer's page, scaled to fit and keeping its proportions; a failed
+// print says so.
+void ImprimeFigura(const std::function<void(QPainter&, const QRectF&)>& desenha, const QSizeF& tamanho) {
     QPrinter& impressora = ImpressoraPrograma();
     QPainter p;
-    if (!p.begin(&impressora)) return false;
+    if (!p.begin(&impressora)) {
+        FalhaImpressao();
+        return;
+    }
     const QRectF pagina = impressora.pageLayout().paintRectPixels(impressora.resolution());
     const double escala = std::min(pagina.width() / tamanho.width(), pagina.height() / tamanho.height());
     desenha(p, QRectF(QPointF(0, 0), tamanho * escala));
-    return p.end();
+    ConcluiPintura(p, impressora);
 }
 
 void ImprimeRegistro(QWidget* form, FormContract& contrato) {
@@ -73,12 +89,12 @@ void ImprimeRegistro(QWidget* form, FormContract& contrato) {
     };
     cadaGrade([](GListVLista& l) { l.FreezeListView(false); });
     const QPixmap figura = form->grab();
-    const bool ok =
-        !figura.isNull() &&
+    if (figura.isNull())
+        FalhaImpressao();
+    else
         ImprimeFigura([&](QPainter& p, const QRectF& r) { p.drawPixmap(r, figura, QRectF(figura.rect())); },
                       figura.size());
     cadaGrade([](GListVLista& l) { l.RestoreListView(true); });
-    if (!ok) FalhaImpressao();
 }
 
 void ImprimeGrafico(QWidget* form, FormContract& contrato) {
@@ -86,9 +102,10 @@ void ImprimeGrafico(QWidget* form, FormContract& contrato) {
     const TrabalhoImpressao trabalho(form->windowTitle());
     if (!trabalho.Iniciado()) return;
     JanelaGrafico* grafico = contrato.gra();
-    const QSizeF tamanho = form->size();
-    if (!grafico || !ImprimeFigura([&](QPainter& p, const QRectF& r) { grafico->Desenha(p, r); }, tamanho))
+    if (!grafico)
         FalhaImpressao();
+    else
+        ImprimeFigura([&](QPainter& p, const QRectF& r) { grafico->Desenha(p, r); }, form->size());
 }
 
 // The rows the grid shows, none when they cannot be read.
@@ -230,7 +247,7 @@ void ImprimeEstrutura(QPrinter& impressora, GConnection& conexao) {
             l.Linha();
         }
     }
-    p.end();
+    ConcluiPintura(p, impressora);
 }
 
 void ImprimeForm(QWidget* form) {

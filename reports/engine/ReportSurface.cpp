@@ -3,6 +3,7 @@
 #include <QPrinter>
 #include <cmath>
 
+#include "Janelas.h"
 #include "ReportEngine.h"
 #include "Twips.h"
 
@@ -79,7 +80,11 @@ void ReportSurface::NovaPagina() {
 }
 
 void ReportSurface::Termina() {
-    if (painter_ && painter_->isActive()) painter_->end();
+    if (!painter_ || !painter_->isActive()) return;
+    painter_->end();
+    if (impressora_)
+        if (const QString erro = ConcluiArquivoImpressao(*impressora_); !erro.isEmpty())
+            RegistraFalha(kErroArquivoExportacao, erro);
 }
 
 void ReportSurface::RegistraFalha(long numero, const QString& texto) {

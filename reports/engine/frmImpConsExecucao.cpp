@@ -234,6 +234,7 @@ QString frmImpCons::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int
         s->Termina();
         imp.setPageLayout(salvo);
         DesenhaPagina(*vgFP_->picAux(), int(vgFP_->vgContaPg));
+        if (s->FalhaNumero != 0) return QStringLiteral("%1 - %2").arg(s->FalhaNumero).arg(s->FalhaTexto);
         return {};
     }
     estadoExec_ = ExecPendente;

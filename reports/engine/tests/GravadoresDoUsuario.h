@@ -74,6 +74,22 @@ protected:
         return saida->FalhaTexto;
     }
 
+    // A one-page report drawn on the program's printer, which writes the PDF named, as a report
+    // window prints; what the run recorded as its failure.
+    QString ImprimeRelatorio(const QString& dado) {
+        ImpressoraPrograma().setOutputFileName(dado);
+        auto s = ReportSurface::Impressora(ImpressoraPrograma());
+        Inicia(kExportaNenhum, kImpressaoGrafico, QString(), false, s.get());
+        Pagina(1, kExportaNenhum, kImpressaoGrafico, -2, s.get());
+        Item(QStringLiteral("Ordem de serviço"), 10, 10, QString(), kExportaNenhum, kImpressaoGrafico, 0,
+             QString(), s.get());
+        GravaPagina(kExportaNenhum, kImpressaoGrafico, s.get());
+        Fim(kExportaNenhum, kImpressaoGrafico, s.get());
+        s->Termina();
+        ImpressoraPrograma().setOutputFileName(QString());
+        return s->FalhaTexto;
+    }
+
     // A PDF job drawing one page, as the program prints; the message the person was shown.
     static QString ImprimePdf() {
         RoteiroModal roteiro;

@@ -84,6 +84,8 @@ TEST_F(DiscoCheio, AWriterThatCannotWriteEveryByteSaysSoAndLeavesNoFile) {
     std::vector<Gravador> gravadores = GravadoresDeArquivo();
     for (Gravador& g : GravadoresDeGrafico())
         gravadores.push_back(std::move(g));
+    gravadores.push_back(
+        {"relatório impresso em PDF", {}, {}, [this](const QString& d) { return ImprimeRelatorio(d); }});
     for (const Gravador& g : gravadores) {
         const QString pasta = casa.Arquivo(QStringLiteral("cheio/%1/").arg(QString::fromUtf8(g.nome)));
         ASSERT_TRUE(QDir().mkpath(pasta));

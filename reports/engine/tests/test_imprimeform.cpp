@@ -9,6 +9,7 @@
 #include "GTables.h"
 #include "ImprimeForm.h"
 #include "JanelaGrafico.h"
+#include "LimiteDeArquivo.h"
 #include "Textos.h"
 
 using namespace zorv;
@@ -75,6 +76,41 @@ TEST_F(Imprime, FormDeRegistroEGraficoPerguntamAntes) {
         ImprimeForm(&form);
         EXPECT_EQ(mensagens.value(1), CarregaResString(90));
         ImpressoraPrograma().setOutputFileName(Pdf());
+    }
+}
+
+// A print to a PDF file that the disk cannot hold whole (a file-size limit) says why, naming the
+// file, and leaves none: record form, chart and structure listing.
+TEST_F(Imprime, PdfQueODiscoNaoComportaDizPorqueENaoFica) {
+    for (int tipo : {TipoRegistro, TipoGrafico, TipoEstrutura}) {
+        SCOPED_TRACE(tipo);
+        FormQualquer form(tipo);
+        form.show();
+        resposta = RESPOSTA_SIM;
+        // The same print's file varies by some bytes from job to job (the picture's compression,
+        // the fonts' subsets): the cuts stay below nine tenths of it.
+        QFile::remove(Pdf());
+        ImprimeForm(&form);
+        const qint64 tamanho = QFileInfo(Pdf()).size() * 9 / 10;
+        ASSERT_GT(tamanho, 1);
+        for (const qint64 limite : LimiteDeArquivo::Cortes(tamanho)) {
+            SCOPED_TRACE(limite);
+            QFile::remove(Pdf());
+            mensagens.clear();
+            {
+                const LimiteDeArquivo disco(limite);
+                ImprimeForm(&form);
+            }
+            EXPECT_FALSE(QFile::exists(Pdf()));
+            EXPECT_TRUE(mensagens.join(u'\n').contains(QFileInfo(Pdf()).fileName()))
+                << mensagens.join(u'\n').toStdString();
+        }
+        // Room again: the next print is whole.
+        QFile::remove(Pdf());
+        ImprimeForm(&form);
+        QFile pdf(Pdf());
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(pdf.readAll().endsWith("%%EOF\n"));
     }
 }
 
