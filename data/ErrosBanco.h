@@ -23,6 +23,7 @@ constexpr long kErroArquivoEmUso = 3045;         // the file is held by another 
 constexpr long kErroSemTransacao = 3034;         // commit or rollback without a transaction
 constexpr long kErroObjetoFechado = 3704;        // the database has no open connection
 constexpr long kErroFalhaGenerica = -2147467259; // any other engine failure (0x80004005)
+constexpr long kErroPadraoLike = 93;             // a LIKE pattern or escape the engine refuses
 // The query tools' own connection (VerificaConsulta) only:
 constexpr long kErroSemPermissao = 3112;         // the engine refused a read, or the role
 constexpr long kErroTempoEsgotado = -2147217871; // the statement ran past its time limit

@@ -60,7 +60,7 @@ PadraoLike PadraoDoFiltro(const QString& padrao) {
     PadraoLike::Regras regras;
     regras.sublinhado = false;
     regras.asterisco = true;
-    return PadraoLike(PontosDobrados(padrao), regras);
+    return PadraoLike(PontosDoTexto(padrao), regras);
 }
 
 } // namespace

@@ -149,10 +149,10 @@ bool LeUtf8(const unsigned char* p, int n, int& i, char32_t& c) {
     return true;
 }
 
-// A value's text case folded, code point by code point, into `pontos` (whose memory a caller
-// keeps from row to row), as QString::fromUtf8 and QString::toCaseFolded make it: a leading byte
-// order mark left out, and a text that is no well-formed UTF-8 read by Qt itself.
-void Dobra(sqlite3_value* v, std::u32string& pontos) {
+// A value's text code point by code point into `pontos` (whose memory a caller keeps from row to
+// row), case folded when `dobra`, as QString::fromUtf8 and QString::toCaseFolded make it: a
+// leading byte order mark left out, and a text that is no well-formed UTF-8 read by Qt itself.
+template <bool dobra> void LePontos(sqlite3_value* v, std::u32string& pontos) {
     const auto* p = sqlite3_value_text(v);
     const int n = sqlite3_value_bytes(v);
     pontos.resize(std::size_t(n));
@@ -161,18 +161,17 @@ void Dobra(sqlite3_value* v, std::u32string& pontos) {
     while (i < n) {
         const unsigned char b = p[i];
         if (b < 0x80) {
-            pontos[j++] = b >= 'A' && b <= 'Z' ? char32_t(b - 'A' + 'a') : char32_t(b);
+            pontos[j++] = dobra && b >= 'A' && b <= 'Z' ? char32_t(b - 'A' + 'a') : char32_t(b);
             ++i;
             continue;
         }
         char32_t c;
         if (!LeUtf8(p, n, i, c)) {
-            const QList<uint> u =
-                QString::fromUtf8(reinterpret_cast<const char*>(p), n).toCaseFolded().toUcs4();
-            pontos.assign(u.begin(), u.end());
+            const QString t = QString::fromUtf8(reinterpret_cast<const char*>(p), n);
+            pontos = dobra ? PontosDobrados(t) : PontosDoTexto(t);
             return;
         }
-        pontos[j++] = QChar::toCaseFolded(c);
+        pontos[j++] = dobra ? QChar::toCaseFolded(c) : c;
     }
     pontos.resize(j);
 }
@@ -191,45 +190,42 @@ void SoltaLike(void* dado) {
 }
 
 // SQL LIKE over code points, both sides case folded: "%" any run, "_" one character, an optional
-// escape character. A pattern longer than the engine's limit is refused, as the engine's own
-// LIKE refuses it.
+// escape character, compared as typed. It refuses what the engine's own LIKE refuses, in the
+// engine's words and order: a pattern longer than the engine's limit, an escape that is not one
+// character.
 void FuncaoLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    for (int i = 0; i < argc; ++i)
-        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const int limite = sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1);
+    if (sqlite3_value_bytes(argv[0]) > limite) return sqlite3_result_error(ctx, kRecusaPadraoLongo, -1);
     char32_t esc = 0;
     if (argc == 3) {
+        if (sqlite3_value_type(argv[2]) == SQLITE_NULL) return sqlite3_result_null(ctx);
         // The program gives every pattern the escape "\": read without building strings.
         const unsigned char* e = sqlite3_value_text(argv[2]);
-        if (sqlite3_value_bytes(argv[2]) == 1 && e[0] < 0x80 && !(e[0] >= 'A' && e[0] <= 'Z')) {
+        if (sqlite3_value_bytes(argv[2]) == 1 && e[0] < 0x80) {
             esc = e[0];
         } else {
-            const std::u32string pontos = PontosDobrados(Texto(argv[2]));
-            if (pontos.size() != 1)
-                return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            std::u32string pontos;
+            LePontos<false>(argv[2], pontos);
+            if (pontos.size() != 1) return sqlite3_result_error(ctx, kRecusaEscapeLike, -1);
             esc = pontos[0];
         }
     }
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
     auto* preparado = static_cast<LikePreparado*>(sqlite3_get_auxdata(ctx, 0));
     std::unique_ptr<LikePreparado> novo;
     if (!preparado || preparado->temEscape != (argc == 3) || preparado->escape != esc) {
-        // A pattern kept from an earlier row passed this already (a pattern that is not constant
-        // is read again on every row).
-        const int limite =
-            sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1);
-        if (sqlite3_value_bytes(argv[0]) > limite) {
-            const std::string erro =
-                "O padrão do LIKE é longo demais: passa de " + std::to_string(limite) + " bytes.";
-            return sqlite3_result_error(ctx, erro.c_str(), -1);
-        }
+        // A pattern kept from an earlier row is read once (a pattern that is not constant is read
+        // again on every row).
         std::u32string padrao;
-        Dobra(argv[0], padrao);
+        LePontos<false>(argv[0], padrao);
         PadraoLike::Regras regras;
         regras.temEscape = argc == 3;
         regras.escape = esc;
         novo.reset(new LikePreparado{argc == 3, esc, PadraoLike(padrao, regras), {}});
         preparado = novo.get();
     }
-    Dobra(argv[1], preparado->texto);
+    LePontos<true>(argv[1], preparado->texto);
     EstadoFuncoes* estado = EstadoDe(ctx);
     const auto r = preparado->padrao.Casa(
         preparado->texto, [estado] { return estado->Trabalhou(PadraoLike::kPassosEntrePerguntas); });
@@ -292,11 +288,7 @@ void FuncaoFormat(sqlite3_context* ctx, int, sqlite3_value** argv) {
             valor = t;
     }
     }
-    try {
-        ResultadoTexto(ctx, Formata(valor, padrao));
-    } catch (const GErro& e) {
-        sqlite3_result_error(ctx, e.what(), -1);
-    }
+    ResultadoTexto(ctx, Formata(valor, padrao));
 }
 
 bool Verdadeiro(sqlite3_value* v) {
@@ -330,15 +322,11 @@ void FuncaoCStr(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 void FuncaoVal(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    try {
-        const double v = Val(Texto(argv[0]));
-        if (v == std::trunc(v) && std::fabs(v) < 9.0e15)
-            sqlite3_result_int64(ctx, sqlite3_int64(v));
-        else
-            sqlite3_result_double(ctx, v);
-    } catch (const GErro& e) {
-        sqlite3_result_error(ctx, e.what(), -1);
-    }
+    const double v = Val(Texto(argv[0]));
+    if (v == std::trunc(v) && std::fabs(v) < 9.0e15)
+        sqlite3_result_int64(ctx, sqlite3_int64(v));
+    else
+        sqlite3_result_double(ctx, v);
 }
 
 void FuncaoDinheiro(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -367,8 +355,9 @@ struct Funcao {
 };
 
 // Every function runs behind this: an exception must never unwind through SQLite's C frames,
-// so it becomes the statement's error. What the function goes over counts towards the next look
-// at the statement's stop.
+// so it becomes the statement's error; the program's own error in the form GErro::what gives it
+// (its source, number and description), which the program reads back (MotorSQLite). What
+// the function goes over counts towards the next look at the statement's stop.
 void Chama(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     const auto* ligacao = static_cast<const LigacaoFuncao*>(sqlite3_user_data(ctx));
     std::size_t tamanho = 64;
@@ -377,8 +366,6 @@ void Chama(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (ligacao->estado->Trabalhou(tamanho)) return sqlite3_result_error_code(ctx, SQLITE_INTERRUPT);
     try {
         ligacao->funcao->f(ctx, argc, argv);
-    } catch (const GErro& e) {
-        sqlite3_result_error(ctx, e.Descricao().toUtf8().constData(), -1);
     } catch (const std::exception& e) {
         sqlite3_result_error(ctx, e.what(), -1);
     }
@@ -391,6 +378,7 @@ int RegistraFuncoesSQLite(sqlite3* db, ParadaSQLite parada, void* dados) {
     // rewriting quotes every name, and a misspelt one would otherwise compare as a literal.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_limit(db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, kLimitePadraoLike);
     auto* estado = new EstadoFuncoes(db);
     estado->parada = parada;
     estado->dados = dados;

@@ -16,14 +16,23 @@ inline constexpr const char* kColacaoTexto = "SEMCAIXA";
 // round() rounds the binary double; Null and what is no number pass unchanged.
 inline constexpr const char* kFuncaoDinheiro = "arredonda_dinheiro";
 
+// The engine's own words for a LIKE it refuses, which like() gives as well: the program shows its
+// own texts for them (MotorSQLite), the sqlite3 shell the engine's.
+inline constexpr const char* kRecusaPadraoLongo = "LIKE or GLOB pattern too complex";
+inline constexpr const char* kRecusaEscapeLike = "ESCAPE expression must be a single character";
+// The longest LIKE pattern, in bytes: the engine's own default, which the registration sets.
+inline constexpr int kLimitePadraoLike = 50000;
+
 // Registers on a connection what the program's statements rely on: the collation above;
-// like(), upper() and lower() that fold case for every letter (so LIKE ignores case for
-// "ã" as it does for "a"; like() costs about the text's length, PadraoLike, and refuses a
-// pattern past the engine's limit on its length, as the engine's own does); and the functions of the
-// program's SQL: CDate(x), Format(x, f), IIf(c, a, b), CStr(x), Val(x), Date(), Now() and the money rounding
-// above. Dates travel as "yyyy-mm-dd hh:mm:ss" texts, the stored form. Returns the first SQLite error code,
-// SQLITE_OK when all went in. `parada`, when given, is the check DefineParadaSQLite describes;
-// registering again replaces what an earlier registration gave.
+// like(), upper() and lower() that fold case for every letter (so LIKE ignores case for "ã" as
+// it does for "a"; like() costs about the text's length, PadraoLike, and otherwise answers and
+// refuses as the engine's own: a pattern past the engine's limit on its length, an escape of
+// more than one character, a pattern ending in a lone escape that matches nothing); and the
+// functions of the program's SQL: CDate(x), Format(x, f), IIf(c, a, b), CStr(x), Val(x), Date(),
+// Now() and the money rounding above. Dates travel as "yyyy-mm-dd hh:mm:ss" texts, the stored
+// form. Returns the first SQLite error code, SQLITE_OK when all went in. `parada`, when given, is
+// the check DefineParadaSQLite describes; registering again replaces what an earlier
+// registration gave.
 using ParadaSQLite = int (*)(void* dados);
 int RegistraFuncoesSQLite(sqlite3* db, ParadaSQLite parada = nullptr, void* dados = nullptr);
 

@@ -226,6 +226,7 @@ QVariant MotorBanco::ValorGravado(const GColumn& c, const TipoColuna& t, const Q
 }
 
 GErro MotorBanco::Erro(const QSqlError& erro, const QString& origem) const {
+    if (std::optional<GErro> propria = RecusaPropria(erro, origem)) return *propria;
     return ErroDoBanco(erro, NumeroDoErro(erro.nativeErrorCode()), origem);
 }
 

@@ -159,7 +159,8 @@ public:
     // The program's number of an engine error code (SQLite extended result code, PostgreSQL
     // SQLSTATE); kErroFalhaGenerica when the code has no number of its own.
     virtual long NumeroDoErro(const QString& codigoNativo) const = 0;
-    // The engine error as the program's error: its number and the engine's own message.
+    // The engine error as the program's error: its number and the engine's own message, or a
+    // refusal the program words itself (RecusaPropria).
     GErro Erro(const QSqlError& erro, const QString& origem) const;
     // The declared type of an internally numbered column; chaveUnica when it is the table's
     // only key column and the engine declares that key on the column itself.
@@ -240,6 +241,14 @@ public:
     virtual void Compacta(GDataBase& banco) const = 0;
 
 protected:
+    // An engine refusal the program shows in its own words and under its own number (a LIKE
+    // pattern the engine refuses, an error of the program's own SQL functions); none for any
+    // other error.
+    virtual std::optional<GErro> RecusaPropria(const QSqlError& erro, const QString& origem) const {
+        Q_UNUSED(erro);
+        Q_UNUSED(origem);
+        return std::nullopt;
+    }
     // The engine's type of a column, as its catalogue reads it back.
     virtual QString TipoDoMotor(const GColumn& coluna, int casas) const = 0;
     // What follows the type in CREATE TABLE: collation, default, the length check of a TEXTO

@@ -12,6 +12,7 @@
 #include "ErrosBanco.h"
 #include "GDataBase.h"
 #include "LexicoConsulta.h"
+#include "Recursos.h"
 #include "ScriptEstrutura.h"
 #include "VerificaConsulta.h"
 
@@ -24,6 +25,7 @@ const QString kOrigemCria = QStringLiteral("GDataBase-CreateMDBDataBase");
 
 // The database the server always has, used to look up and create the others.
 const QString kBancoManutencao = QStringLiteral("postgres");
+constexpr int kTextoPadraoLikeInvalido = 27006;
 
 PGconn* Handle(const QSqlDatabase& db) {
     const QVariant h = db.driver()->handle();
@@ -257,6 +259,13 @@ long MotorPostgreSQL::NumeroDoErro(const QString& codigoNativo) const {
     // checks declared).
     if (estado == QLatin1String("22001") || estado == QLatin1String("23514")) return kErroCampoPequeno;
     return kErroFalhaGenerica;
+}
+
+std::optional<GErro> MotorPostgreSQL::RecusaPropria(const QSqlError& erro, const QString& origem) const {
+    // invalid_escape_sequence, under which the server refuses a LIKE pattern.
+    if (erro.nativeErrorCode().trimmed() == QLatin1String("22025"))
+        return GErro(kErroPadraoLike, origem, CarregaResString(kTextoPadraoLikeInvalido));
+    return std::nullopt;
 }
 
 QString MotorPostgreSQL::ColunaAutoNumerada(const GColumn&, bool) const {

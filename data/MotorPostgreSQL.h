@@ -71,6 +71,9 @@ protected:
     // `papel` when the error came from taking the role.
     GErroDoMotor ErroDeLeitura(const QSqlError& erro, const QString& origem, bool papel = false) const;
     void EmLeituraProtegida(QSqlDatabase& db, const QString& papel, const std::function<void()>& passo) const;
+    // A LIKE pattern the server refuses (one ending in its escape, an escape of more than one
+    // character).
+    std::optional<GErro> RecusaPropria(const QSqlError& erro, const QString& origem) const override;
     QString TipoDoMotor(const GColumn& coluna, int casas) const override;
     QString ClausulasDaColuna(const GColumn& coluna, const TipoColuna& tipo) const override;
 };

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QMetaObject>
 #include <QObject>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -23,6 +24,7 @@
 #include "FuncoesSQLite.h"
 #include "GDataBase.h"
 #include "LeitorLinhas.h"
+#include "Recursos.h"
 #include "ScriptEstrutura.h"
 #include "VbDate.h"
 
@@ -32,6 +34,8 @@ namespace {
 
 const QString kOrigemAbreMotorSQLite = QStringLiteral("GDataBase.OpenConnection");
 const QString kOrigemCriaMotorSQLite = QStringLiteral("GDataBase-CreateMDBDataBase");
+constexpr int kTextoEscapeLike = 27007;
+constexpr int kTextoPadraoLikeLongo = 27008;
 
 // The row the statement stands on, each value as Qt's driver reads it, by column name.
 void LeLinha(sqlite3_stmt* st, QSql::NumericalPrecisionPolicy precisao, QVariantMap& linha) {
@@ -370,6 +374,23 @@ long MotorSQLite::NumeroDoErro(const QString& codigoNativo) const {
     default:
         return kErroFalhaGenerica;
     }
+}
+
+std::optional<GErro> MotorSQLite::RecusaPropria(const QSqlError& erro, const QString& origem) const {
+    const QString mensagem = erro.databaseText().trimmed();
+    if (mensagem == QLatin1String(kRecusaEscapeLike))
+        return GErro(kErroPadraoLike, origem, CarregaResString(kTextoEscapeLike));
+    if (mensagem == QLatin1String(kRecusaPadraoLongo))
+        return GErro(
+            kErroPadraoLike, origem,
+            CarregaResStringParam(kTextoPadraoLikeLongo, QStringList{QString::number(kLimitePadraoLike)}));
+    // A function's own error, as GErro::what wrote it: its source, number and description.
+    static const QRegularExpression doPrograma(QStringLiteral("^(.+?) \\((-?\\d+)\\): (.*)$"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = doPrograma.match(mensagem);
+    if (m.hasMatch() && erro.nativeErrorCode() == QString::number(SQLITE_ERROR))
+        return GErro(m.captured(2).toLong(), origem, m.captured(1) + QStringLiteral(": ") + m.captured(3));
+    return std::nullopt;
 }
 
 QString MotorSQLite::ColunaAutoNumerada(const GColumn&, bool chaveUnica) const {

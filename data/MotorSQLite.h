@@ -59,6 +59,9 @@ public:
     static sqlite3* Handle(const QSqlDatabase& db);
 
 protected:
+    // The refusals of the program's like() and the program's own errors inside its functions
+    // (FuncoesSQLite), which reach here as the statement's message.
+    std::optional<GErro> RecusaPropria(const QSqlError& erro, const QString& origem) const override;
     QString TipoDoMotor(const GColumn& coluna, int casas) const override;
     QString ClausulasDaColuna(const GColumn& coluna, const TipoColuna& tipo) const override;
 

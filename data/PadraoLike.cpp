@@ -1,5 +1,6 @@
 #include "PadraoLike.h"
 
+#include <QChar>
 #include <QList>
 #include <QString>
 #include <algorithm>
@@ -43,15 +44,19 @@ PadraoLike::PadraoLike(std::u32string_view padrao, const Regras& regras) {
     };
     for (std::size_t i = 0; i < padrao.size(); ++i) {
         const char32_t c = padrao[i];
-        if (regras.temEscape && c == regras.escape && i + 1 < padrao.size()) {
-            atual.letras += padrao[++i];
+        if (regras.temEscape && c == regras.escape) {
+            if (i + 1 == padrao.size()) {
+                nuncaCasa_ = true;
+                break;
+            }
+            atual.letras += QChar::toCaseFolded(padrao[++i]);
         } else if (c == U'%' || (regras.asterisco && c == U'*')) {
             fecha();
         } else if (regras.sublinhado && c == U'_') {
             atual.letras += kQualquerUm;
             atual.temQualquerUm = true;
         } else {
-            atual.letras += c;
+            atual.letras += QChar::toCaseFolded(c);
         }
     }
     trechos_.push_back(std::move(atual));
@@ -116,6 +121,7 @@ std::size_t PadraoLike::Procura(const Trecho& t, std::u32string_view texto, std:
 }
 
 PadraoLike::Resultado PadraoLike::Casa(std::u32string_view texto, const Parada& parar) const {
+    if (nuncaCasa_) return Resultado::NaoCasa;
     const std::size_t n = texto.size();
     const Trecho& primeiro = trechos_.front();
     if (trechos_.size() == 1)
@@ -139,9 +145,13 @@ PadraoLike::Resultado PadraoLike::Casa(std::u32string_view texto, const Parada& 
     return Resultado::Casa;
 }
 
-std::u32string PontosDobrados(const QString& texto) {
-    const QList<uint> u = texto.toCaseFolded().toUcs4();
+std::u32string PontosDoTexto(const QString& texto) {
+    const QList<uint> u = texto.toUcs4();
     return std::u32string(u.begin(), u.end());
+}
+
+std::u32string PontosDobrados(const QString& texto) {
+    return PontosDoTexto(texto.toCaseFolded());
 }
 
 } // namespace zorv

@@ -12,14 +12,16 @@ namespace zorv {
 // A LIKE pattern over code points, read once and then matched against many texts in about the
 // text's length: the runs between its "any run" wildcards are looked for one after the other,
 // each at its leftmost place, a run without the one-character wildcard by a linear search. The
-// caller hands both sides folded as it compares them (case folded for the engine's like() and
-// the recordset filter).
+// pattern is handed as typed and the text case folded (PontosDobrados): the escape character is
+// compared as typed, as the engines compare it, and every other character of the pattern is case
+// folded here.
 class PadraoLike {
 public:
     struct Regras {
         bool sublinhado = true; // "_" stands for any one character
         bool asterisco = false; // "*" stands for any run, as "%" does
-        bool temEscape = false; // the escape character makes the next one plain
+        bool temEscape = false; // the escape character makes the next one plain; a pattern that
+                                // ends in a lone one matches nothing, as on SQLite
         char32_t escape = 0;
     };
     enum class Resultado { NaoCasa, Casa, Parado };
@@ -45,9 +47,11 @@ private:
                                std::size_t fim, Contador& contador);
 
     std::vector<Trecho> trechos_; // one more than the "any run" wildcards
+    bool nuncaCasa_ = false;      // the pattern ends in a lone escape
 };
 
-// A text case folded, as code points: how both sides reach PadraoLike.
+// A text as code points: as typed, how a pattern reaches PadraoLike; case folded, how a text does.
+std::u32string PontosDoTexto(const QString& texto);
 std::u32string PontosDobrados(const QString& texto);
 
 } // namespace zorv

@@ -153,6 +153,11 @@ VerificaConsulta::Resposta VerificaConsulta::Recusa(const GErro& erro) const {
     case kErroCancelado:
         r.Motivo = CarregaResString(26243);
         break;
+    case kErroPadraoLike:
+        // The program's own words for the refusal: nothing more to detail.
+        r.Motivo = erro.Descricao();
+        r.Detalhe.clear();
+        break;
     default:
         r.Motivo = CarregaResString(26244);
         break;
@@ -231,7 +236,9 @@ QSqlQuery VerificaConsulta::Le(const QString& sql, const QVariantList& valores) 
     try {
         return Roda(sql, valores);
     } catch (const GErroDoMotor& e) {
-        throw GErro(e.Numero(), e.Origem(), Recusa(e).Motivo + QLatin1Char('\n') + e.Descricao());
+        const Resposta r = Recusa(e);
+        throw GErro(e.Numero(), e.Origem(),
+                    r.Detalhe.isEmpty() ? r.Motivo : r.Motivo + QLatin1Char('\n') + r.Detalhe);
     }
 }
 

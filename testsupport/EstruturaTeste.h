@@ -13,6 +13,7 @@
 #include "GDataBase.h"
 #include "MotorBanco.h"
 #include "NomesCurtos.h"
+#include "Recursos.h"
 #include "ScriptEstrutura.h"
 #include "StringConexao.h"
 #include "VbDate.h"
@@ -336,6 +337,29 @@ inline void VerificaTextoSemCaixa(GDataBase* b) {
                   b->Execute(kInsereCliente, {16, QStringLiteral("joão"), nulo, false, nulo, 0, QString()});
               }),
               3022);
+
+    // A LIKE pattern the engine refuses comes in the program's words, under its number; a pattern
+    // ending in its escape matches nothing on SQLite, where PostgreSQL refuses it.
+    b->Execute(kInsereCliente, {17, QStringLiteral("joão\\"), nulo, false, nulo, 0, QString()});
+    const bool sqlite = b->MotorDoBanco().Tipo() == BANCO_SQLITE;
+    const auto recusa = [&](const QString& onde) {
+        try {
+            codigos(onde);
+        } catch (const GErro& e) {
+            return QString::number(e.Numero()) + u' ' + e.Descricao();
+        }
+        return QStringLiteral("aceito");
+    };
+    const QString escapeRecusado = QStringLiteral("93 ") + CarregaResString(sqlite ? 27007 : 27006);
+    EXPECT_EQ(recusa(QStringLiteral("\"Nome\" LIKE 'j%' ESCAPE 'ab'")), escapeRecusado);
+    EXPECT_EQ(recusa(QStringLiteral("\"Nome\" LIKE \"Nome\" ESCAPE ''")),
+              sqlite ? escapeRecusado : QStringLiteral("aceito"));
+    if (sqlite)
+        EXPECT_EQ(codigos(QStringLiteral("\"Nome\" LIKE 'JOÃO\\' ESCAPE '\\'")), QStringList{});
+    else
+        EXPECT_EQ(recusa(QStringLiteral("\"Nome\" LIKE 'JOÃO\\' ESCAPE '\\'")),
+                  QStringLiteral("93 ") + CarregaResString(27006));
+    EXPECT_EQ(codigos(QStringLiteral("\"Nome\" LIKE 'JOÃO\\\\' ESCAPE '\\'")), QStringList{"17"});
 }
 
 // The functions the program's statements call exist on the engine.

@@ -1,10 +1,13 @@
 // LIKE on SQLite and in the recordset's filter: one matcher, which answers as a plain reference
-// matcher does, in about the text's length however the pattern repeats itself, and which a
-// statement's stop reaches while it runs.
+// matcher does and as the engine's own LIKE does, in about the text's length however the pattern
+// repeats itself, and which a statement's stop reaches while it runs.
 #include <QElapsedTimer>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <optional>
+#include <random>
 #include <sqlite3.h>
+#include <string>
 #include <thread>
 
 #include "ApoioTeste.h"
@@ -20,12 +23,15 @@ using namespace zorv;
 namespace {
 
 // The reference: the pattern read into items, every way of spreading the text over them tried
-// (a table of which item matches from which place on).
+// (a table of which item matches from which place on). A pattern ending in a lone escape matches
+// nothing.
 bool CasaReferencia(std::u32string_view p, std::u32string_view s, const PadraoLike::Regras& r) {
     enum Tipo { Letra, Um, Qualquer };
     std::vector<std::pair<Tipo, char32_t>> itens;
     for (std::size_t i = 0; i < p.size(); ++i) {
-        if (r.temEscape && p[i] == r.escape && i + 1 < p.size())
+        if (r.temEscape && p[i] == r.escape && i + 1 == p.size())
+            return false;
+        else if (r.temEscape && p[i] == r.escape)
             itens.emplace_back(Letra, p[++i]);
         else if (p[i] == U'%' || (r.asterisco && p[i] == U'*'))
             itens.emplace_back(Qualquer, 0);
@@ -171,6 +177,137 @@ TEST_F(LikeSQLite, CasosComoAReferencia) {
         EXPECT_EQ(teste::Coluna(banco->Execute(QStringLiteral("SELECT CAST(? AS TEXT) LIKE ?"),
                                                {b.texto, QString::fromUtf8(b.padrao)})),
                   QStringList{QString::fromLatin1(b.casa)});
+    }
+}
+
+// A value for a statement of the C interface: nullopt is Null.
+using ValorC = std::optional<std::string>;
+
+// `texto LIKE padrao`, with `ESCAPE escape` when `comEscape`, through the C interface on a
+// connection: "1", "0", "nulo" or the engine's message.
+std::string LikeC(sqlite3* db, const ValorC& texto, const ValorC& padrao, bool comEscape = false,
+                  const ValorC& escape = std::nullopt) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, comEscape ? "SELECT ?1 LIKE ?2 ESCAPE ?3" : "SELECT ?1 LIKE ?2", -1, &st,
+                           nullptr) != SQLITE_OK)
+        return sqlite3_errmsg(db);
+    const ValorC* valores[] = {&texto, &padrao, &escape};
+    for (int i = 0; i < (comEscape ? 3 : 2); ++i) {
+        const ValorC& v = *valores[i];
+        if (v)
+            sqlite3_bind_text(st, i + 1, v->data(), int(v->size()), SQLITE_TRANSIENT);
+        else
+            sqlite3_bind_null(st, i + 1);
+    }
+    std::string r;
+    if (sqlite3_step(st) == SQLITE_ROW)
+        r = sqlite3_column_type(st, 0) == SQLITE_NULL ? "nulo" : std::to_string(sqlite3_column_int(st, 0));
+    else
+        r = sqlite3_errmsg(db);
+    sqlite3_finalize(st);
+    return r;
+}
+
+// The program's like() beside the engine's own LIKE on ASCII, where the engine folds case as the
+// program does: a connection of the program and one without its functions.
+class LikeComoOMotor : public LikeSQLite {
+protected:
+    void SetUp() override {
+        LikeSQLite::SetUp();
+        ASSERT_EQ(sqlite3_open(":memory:", &motor), SQLITE_OK);
+    }
+    void TearDown() override {
+        sqlite3_close(motor);
+        LikeSQLite::TearDown();
+    }
+    // The program's answer when it is the engine's; the engine's otherwise, for the message.
+    std::string Compara(const ValorC& texto, const ValorC& padrao, bool comEscape, const ValorC& escape) {
+        const std::string doMotor = LikeC(motor, texto, padrao, comEscape, escape);
+        const std::string nosso = LikeC(Handle(), texto, padrao, comEscape, escape);
+        EXPECT_EQ(nosso, doMotor) << '\'' << texto.value_or("NULL") << "' LIKE '" << padrao.value_or("NULL")
+                                  << '\'' << (comEscape ? " ESCAPE '" + escape.value_or("NULL") + '\'' : "");
+        return doMotor;
+    }
+    // The recordset filter's pattern ("*" and "%" any run, every other character plain) against
+    // the engine's LIKE of the same pattern as the program writes it for the engine.
+    void ComparaFiltro(const std::string& filtro, const std::string& texto) {
+        std::string padrao;
+        for (char c : filtro) {
+            if (c == '_' || c == '\\') padrao += '\\';
+            padrao += c == '*' ? '%' : c;
+        }
+        const bool casa =
+            FiltroRecordset::CasaPadrao(QString::fromStdString(filtro), QString::fromStdString(texto));
+        EXPECT_EQ(casa ? "1" : "0", LikeC(motor, texto, padrao, true, std::string("\\")))
+            << "filter '" << filtro << "' on '" << texto << '\'';
+    }
+
+    sqlite3* motor = nullptr;
+};
+
+// The cases where a pattern's escape decides: at the end alone, a letter (compared as typed, the
+// letter it makes plain still folded), a wildcard, a value of other than one character, Null.
+TEST_F(LikeComoOMotor, TabelaDeCasos) {
+    const std::string erro = kRecusaEscapeLike;
+    const struct Caso {
+        ValorC texto, padrao;
+        bool comEscape;
+        ValorC escape;
+        std::string esperado;
+    } casos[] = {
+        {"abc\\", "abc\\", true, "\\", "0"},
+        {"abc", "abc\\", true, "\\", "0"},
+        {"abc", "%\\", true, "\\", "0"},
+        {"a\\", "a\\\\", true, "\\", "1"},
+        {"a\\", "a\\\\\\", true, "\\", "0"},
+        {"a%", "a\\%", true, "\\", "1"},
+        {"ab", "a\\%", true, "\\", "0"},
+        {"a\\", "a\\", false, std::nullopt, "1"},
+        {"A", "aA", true, "a", "1"},
+        {"a", "aA", true, "a", "1"},
+        {"a", "Aa", true, "a", "0"},
+        {"ab", "Ab", true, "a", "1"},
+        {"ab", "ab", true, "A", "1"},
+        {"ab", "Ab", true, "A", "0"},
+        {"B", "Ab", true, "A", "1"},
+        {"a%", "a%%", true, "%", "1"},
+        {"ab", "a%", true, "%", "0"},
+        {"a_", "a__", true, "_", "1"},
+        {"ab", "a_", true, "_", "0"},
+        {"ABC", "a_c", false, std::nullopt, "1"},
+        {"x", "x", true, "", erro},
+        {"x", "x", true, "ab", erro},
+        {std::nullopt, "x", true, "ab", erro},
+        {"x", "x", true, std::nullopt, "nulo"},
+        {std::nullopt, "x", true, "\\", "nulo"},
+        {"x", std::nullopt, true, "\\", "nulo"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(Compara(c.texto, c.padrao, c.comEscape, c.escape), c.esperado)
+            << c.texto.value_or("NULL") << " LIKE " << c.padrao.value_or("NULL") << " ESCAPE "
+            << c.escape.value_or("NULL");
+}
+
+// Patterns, texts and escapes drawn from the letters that matter (both cases of a letter, both
+// wildcards, the backslash), from a fixed seed: the program's like() answers as the engine's, and
+// the recordset filter as the engine's LIKE of its pattern.
+TEST_F(LikeComoOMotor, SorteadosComoOMotor) {
+    std::mt19937 sorteio(20240611u);
+    const std::string letras = "aAbB%_\\x";
+    const auto texto = [&](const std::string& alfabeto) {
+        std::string s;
+        for (int n = int(sorteio() % 7); n > 0; --n)
+            s += alfabeto[sorteio() % alfabeto.size()];
+        return s;
+    };
+    const char* escapes[] = {nullptr, "\\", "a", "A", "%", "_", "x", "", "ab"};
+    for (int i = 0; i < 4000; ++i) {
+        const char* escape = escapes[sorteio() % std::size(escapes)];
+        const std::string t = texto(letras), p = texto(letras);
+        Compara(t, p, escape != nullptr, escape ? ValorC(escape) : std::nullopt);
+        const std::string filtro = texto("aAbB*%_\\x");
+        ComparaFiltro(filtro, texto(letras));
+        if (HasFailure()) break;
     }
 }
 

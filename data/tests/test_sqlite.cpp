@@ -176,10 +176,25 @@ namespace {
 
 TEST_F(SQLite, FunctionErrorsBecomeStatementErrorsAndUnknownQuotedNamesFail) {
     GDataBase* b = Criado();
-    // Val overflows and CStr of an infinite value raise inside the function: the statement
-    // fails with an error instead of the exception crossing SQLite.
-    for (const char* sql : {"SELECT iif('1e999', 1, 2)", "SELECT cstr(9e999)", "SELECT val('1e999')"})
-        EXPECT_THROW(b->Execute(QString::fromUtf8(sql), true), GErro) << sql;
+    // Val overflows, CStr of an infinite value and money past its range raise inside the function:
+    // the statement fails with the function's own error, its number that of the program (6, whose
+    // message the error box has in Portuguese), instead of the exception crossing SQLite.
+    const struct {
+        const char* sql;
+        const char* descricao;
+    } casos[] = {{"SELECT iif('1e999', 1, 2)", "Val: Overflow"},
+                 {"SELECT cstr(9e999)", "CStr: Overflow"},
+                 {"SELECT val('1e999')", "Val: Overflow"},
+                 {"SELECT arredonda_dinheiro(1e300)", "Dinheiro: Overflow"}};
+    for (const auto& c : casos) {
+        try {
+            b->Execute(QString::fromUtf8(c.sql), true);
+            ADD_FAILURE() << c.sql << " ran";
+        } catch (const GErro& e) {
+            EXPECT_EQ(e.Numero(), 6) << c.sql;
+            EXPECT_EQ(e.Descricao(), QString::fromUtf8(c.descricao)) << c.sql;
+        }
+    }
     EXPECT_THROW(b->Execute(QStringLiteral("SELECT \"Coluna que nao existe\" FROM Clientes"), true), GErro);
 }
 

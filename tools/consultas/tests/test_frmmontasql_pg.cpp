@@ -95,6 +95,22 @@ protected:
         Clica(m->botConcatena);
     }
     QString Caixa(int i) const { return caixas.value(i).section(u' ', 1); }
+    // Types the statement into the SQL view and the name into its box, and saves.
+    void GravaDigitado(const QString& sql, const QString& nome) {
+        QTest::mouseClick(m->txtCriterio->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        Tecla(Qt::Key_A, Qt::ControlModifier);
+        const QStringList linhas = sql.split(QStringLiteral("\r\n"));
+        for (int i = 0; i < linhas.size(); ++i) {
+            if (i > 0) Tecla(Qt::Key_Return);
+            Escreve(linhas.at(i));
+        }
+        QTest::mouseClick(m->cboNomeQuery->lineEdit(), Qt::LeftButton);
+        Tecla(Qt::Key_A, Qt::ControlModifier);
+        Escreve(nome);
+        Tecla(Qt::Key_Tab);
+        caixas.clear();
+        Clica(m->botGrava);
+    }
 
     frmSeleQueries* lista = nullptr;
     std::unique_ptr<frmMontaSQL> m;
@@ -471,26 +487,10 @@ TEST_P(MontaSQL, TextosQueParecemSQLGravamListamERodam) {
     ClicaItem(m->lstTabelas, QStringLiteral("Clientes"));
     ClicaItem(m->lstCamposMostrar, QStringLiteral("Cidade"));
     Clica(m->chkExpSQL);
-    // Types the statement into the SQL view and the name into its box, and saves.
-    const auto grava = [this](const QString& sql, const QString& nome) {
-        QTest::mouseClick(m->txtCriterio->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-        Tecla(Qt::Key_A, Qt::ControlModifier);
-        const QStringList linhas = sql.split(QStringLiteral("\r\n"));
-        for (int i = 0; i < linhas.size(); ++i) {
-            if (i > 0) Tecla(Qt::Key_Return);
-            Escreve(linhas.at(i));
-        }
-        QTest::mouseClick(m->cboNomeQuery->lineEdit(), Qt::LeftButton);
-        Tecla(Qt::Key_A, Qt::ControlModifier);
-        Escreve(nome);
-        Tecla(Qt::Key_Tab);
-        caixas.clear();
-        Clica(m->botGrava);
-    };
     for (int i = 0; i < int(std::size(casos)); ++i) {
         const QString sql = QString::fromUtf8(casos[i].sql), nome = QStringLiteral("Q%1").arg(i + 1);
         SCOPED_TRACE(casos[i].sql);
-        grava(sql, nome);
+        GravaDigitado(sql, nome);
         EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
         const auto e = Armazem().Procura(nome);
         ASSERT_TRUE(e);
@@ -498,7 +498,7 @@ TEST_P(MontaSQL, TextosQueParecemSQLGravamListamERodam) {
         EXPECT_GE(m->cboNomeQuery->findText(nome), 0) << "listed";
     }
     const QString quebrada = QStringLiteral("SELECT Cidade FROM Clientes WHERE Cidade = 'a\r\nb'");
-    grava(quebrada, QStringLiteral("Quebrada"));
+    GravaDigitado(quebrada, QStringLiteral("Quebrada"));
     ASSERT_EQ(caixas.size(), 1);
     EXPECT_EQ(Caixa(0), CarregaResStringParam(26740, QStringList{QStringLiteral("'a\r\nb'")}));
     EXPECT_FALSE(Armazem().Procura(QStringLiteral("Quebrada")));
@@ -522,6 +522,21 @@ TEST_P(MontaSQL, TextosQueParecemSQLGravamListamERodam) {
         EXPECT_EQ(cidades, casos[i].cidades);
     }
     EXPECT_EQ(Coluna(QStringLiteral("SELECT COUNT(*) FROM \"Clientes\"")), QStringList{QStringLiteral("3")});
+}
+
+// A statement typed into the builder whose LIKE escape the engine refuses is not saved, and the
+// message says why in the program's words, on either engine.
+TEST_P(MontaSQL, EscapeDeLikeRecusadoDizPorQueEmPortugues) {
+    Abre();
+    ClicaItem(m->lstTabelas, QStringLiteral("Clientes"));
+    ClicaItem(m->lstCamposMostrar, QStringLiteral("Cidade"));
+    Clica(m->chkExpSQL);
+    GravaDigitado(QStringLiteral("SELECT Cidade FROM Clientes WHERE Cidade LIKE Uf ESCAPE 'ab'"),
+                  QStringLiteral("Escape longo"));
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_EQ(Caixa(0),
+              CarregaResString(4470) + CarregaResString(GetParam() == Motor::SQLite ? 27007 : 27006));
+    EXPECT_FALSE(Armazem().Procura(QStringLiteral("Escape longo")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, MontaSQL, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),

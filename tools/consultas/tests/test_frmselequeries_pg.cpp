@@ -348,6 +348,42 @@ TEST_P(SeleQueries, ConsultaLongaMostraEsperaQueCancelaEParaNoLimite) {
     EXPECT_EQ(janela->findChildren<frmBrowse*>().last()->grdBrowse()->ListCount(), 150);
 }
 
+// A stored query whose LIKE escape the engine refuses says why in the program's words, on either
+// engine. One whose pattern ends in its escape finds nothing on SQLite, as the engine's own LIKE
+// does, where PostgreSQL refuses it, also in the program's words.
+TEST_P(SeleQueries, LikeQueOMotorRecusaDizPorQueEmPortugues) {
+    Sql(QStringLiteral("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\", \"Cidade\", "
+                       "\"Uf\") VALUES ('00000004', 'ANA\\', 'ANA\\', 'SP')"));
+    Grava("Escape longo",
+          "SELECT [Nome do cliente] FROM Clientes WHERE [Nome do cliente] LIKE Cidade ESCAPE 'ab'");
+    Grava("Escape no fim",
+          "SELECT [Nome do cliente] FROM Clientes WHERE [Nome do cliente] LIKE 'ANA\\' ESCAPE '\\'");
+    const bool sqlite = GetParam() == Motor::SQLite;
+    const struct {
+        const char* nome;
+        int texto; // of the refusal; 0 when the query runs
+    } casos[] = {{"Escape longo", sqlite ? 27007 : 27006}, {"Escape no fim", sqlite ? 0 : 27006}};
+    frmSeleQueries* lista = AbreLista();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_NE(lista, nullptr);
+        ClicaItem(lista->lstConsultas(), QString::fromUtf8(c.nome));
+        erros.clear();
+        textosErro.clear();
+        Clica(lista->botOk());
+        if (c.texto == 0) {
+            ASSERT_EQ(Navegadores(), 1) << textosErro.join(u'\n').toStdString();
+            EXPECT_EQ(janela->findChild<frmBrowse*>()->grdBrowse()->ListCount(), 0);
+            lista = AbreLista();
+            continue;
+        }
+        EXPECT_EQ(Navegadores(), 0);
+        ASSERT_EQ(erros, QList<long>{93}) << textosErro.join(u'\n').toStdString();
+        EXPECT_TRUE(textosErro.first().endsWith(CarregaResString(c.texto)))
+            << textosErro.first().toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, SeleQueries, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
                          [](const ::testing::TestParamInfo<Motor>& i) {
                              return NomeMotor(i.param).toStdString();
