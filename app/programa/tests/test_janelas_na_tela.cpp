@@ -1,5 +1,6 @@
 // Every window the program opens, in the real main window on the screen this test runs on (it
-// runs on four: offscreen at 1600 x 1000, 1366 x 768, 1024 x 768 and 800 x 600): each form,
+// runs on four: offscreen at 1600 x 1000, 1366 x 768, 1024 x 768 and 800 x 600, the last as a
+// window manager frames its windows): each form,
 // dialog and report window reached from the menus and the toolbar, the settings and login
 // dialog in its modes, the filter and search dialogs, the grid print dialog, a chart and its
 // settings, the quotation import and the preview; every registered window is among them. In
@@ -7,9 +8,10 @@
 // its control and lies clear of the other controls and of the side logo, a frame's controls
 // stand inside it below its title and nothing else lies on it, a button's picture leaves its
 // caption free, every column is as wide as its title and the grid columns the window is made
-// to show are shown, no control lies outside its window or is cut by what holds it, and the
-// window lies inside the screen's available area (a document window inside its document
-// area), also at the moment it opens.
+// to show are shown, no control lies outside its window or is cut by what holds it, every
+// control can be brought into sight, and the window lies inside the screen's available area (a
+// document window inside its document area), also at the moment it opens. A document window
+// also stays within reach when the main window is then brought down to 800 x 600.
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
@@ -119,6 +121,10 @@ QStringList ForaDeAlcance(QWidget* conteudo) {
     return problemas;
 }
 
+// The frame that leaves the main window the room an 800 x 600 one has under a window manager,
+// whose title bar and border take 25 pixels of its height where offscreen takes 4.
+constexpr QSize kPrincipalDe800x600(800, 579);
+
 // The main window's frame brought to a size, as a person drags its corner.
 void FrameDaPrincipal(QWidget* principal, QSize frame) {
     principal->resize(frame - (principal->frameGeometry().size() - principal->size()));
@@ -186,8 +192,9 @@ protected:
             // shows stays within reach.
             const QRect principal = janela->geometry();
             if (Abridores::SubJanela(aberto) &&
-                (janela->frameGeometry().width() > 800 || janela->frameGeometry().height() > 600)) {
-                FrameDaPrincipal(janela.get(), {800, 600});
+                (janela->frameGeometry().width() > kPrincipalDe800x600.width() ||
+                 janela->frameGeometry().height() > kPrincipalDe800x600.height())) {
+                FrameDaPrincipal(janela.get(), kPrincipalDe800x600);
                 for (const QString& p : ForaDeAlcance(aberto))
                     problemas << QStringLiteral("main window at 800 x 600: ") + p;
                 janela->setGeometry(principal);
