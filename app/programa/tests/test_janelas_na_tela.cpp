@@ -16,8 +16,6 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QMdiSubWindow>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTimer>
 
 #include "Abridores.h"
@@ -27,6 +25,7 @@
 #include "GListVDados.h"
 #include "Ini.h"
 #include "MenusZORV.h"
+#include "PaginasDasAbas.h"
 #include "ProgramaTeste.h"
 #include "RegistroForms.h"
 #include "ReportForm.h"
@@ -64,19 +63,9 @@ const ColunasDaGrade kColunasMostradas[] = {
      {"Data da baixa", "Forma de PG C.R.", "Juros", "Descontos", "Valor pago", "Vr. dívida antes"}},
 };
 
-// Runs `examina` on the page a window shows and on every other page of its tabs, each brought up
-// by a click on its tab, with the page's name ("page \"...\": ", empty for the first).
-void CadaPagina(QWidget* conteudo, const std::function<void(const QString&)>& examina) {
-    examina(QString());
-    for (QTabWidget* abas : conteudo->findChildren<QTabWidget*>()) {
-        if (!abas->isVisible()) continue;
-        for (int p = 0; p < abas->count(); ++p) {
-            if (!abas->isTabEnabled(p) || p == abas->currentIndex()) continue;
-            QTest::mouseClick(abas->tabBar(), Qt::LeftButton, {}, abas->tabBar()->tabRect(p).center());
-            QApplication::processEvents();
-            examina(QStringLiteral("page \"%1\": ").arg(abas->tabText(p)));
-        }
-    }
+// The name a page's problems are told under: nothing for the page shown first.
+QString NomeDaPagina(const QString& aba) {
+    return aba.isEmpty() ? QString() : QStringLiteral("page \"%1\": ").arg(aba);
 }
 
 // What is wrong with a window as a person sees it: its place on the screen and every page of
@@ -84,7 +73,8 @@ void CadaPagina(QWidget* conteudo, const std::function<void(const QString&)>& ex
 QStringList ProblemasDaJanela(QWidget* moldura, QWidget* conteudo) {
     QStringList problemas;
     if (const QString fora = ForaDaTela(moldura); !fora.isEmpty()) problemas << fora;
-    CadaPagina(conteudo, [&](const QString& pagina) {
+    CadaPagina(conteudo, [&](const QString& aba) {
+        const QString pagina = NomeDaPagina(aba);
         QStringList aqui;
         aqui << ForaDaJanela(conteudo) << ControlesInalcancaveis(conteudo) << ControlesCortados(conteudo)
              << LegendasCortadas(conteudo) << LegendasSobrepostas(conteudo) << MoldurasInvadidas(conteudo)
@@ -112,10 +102,10 @@ QStringList ProblemasDaJanela(QWidget* moldura, QWidget* conteudo) {
 // window, or out of sight where no scroll bar brings it.
 QStringList ForaDeAlcance(QWidget* conteudo) {
     QStringList problemas;
-    CadaPagina(conteudo, [&](const QString& pagina) {
+    CadaPagina(conteudo, [&](const QString& aba) {
         for (const QString& a :
              ForaDaJanela(conteudo) + ControlesInalcancaveis(conteudo) + ControlesCortados(conteudo))
-            problemas << pagina + a;
+            problemas << NomeDaPagina(aba) + a;
     });
     problemas.removeDuplicates();
     return problemas;
