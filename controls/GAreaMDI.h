@@ -26,8 +26,8 @@ public:
     static void MantemNaArea(QMdiSubWindow* janela);
 
     // The least room the area asks of the main window: that of a minimised window, whatever its
-    // document windows need (they are kept inside the area instead), so that a large one never
-    // widens the main window past the screen.
+    // document windows need (they are kept inside the area, or scrolled to), so that a large one
+    // never widens the main window past the screen.
     QSize minimumSizeHint() const override;
 
 protected:
