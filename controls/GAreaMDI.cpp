@@ -11,6 +11,10 @@
 namespace zorv {
 
 GAreaMDI::GAreaMDI(QWidget* parent) : QMdiArea(parent) {
+    // A window larger than the area, or left past it when the main window shrinks, is reached
+    // through the area's scroll bars.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setBackground(ResolveCor(kFundoAreaMDI, palette()));
     fundo_.Init(this);
     fundo_.SetBackColor(kFundoAreaMDI);
@@ -26,8 +30,12 @@ void GAreaMDI::MantemNaArea(QMdiSubWindow* janela) {
     if (!mdi || janela->isMaximized() || janela->isMinimized()) return;
     const QRect area = mdi->viewport()->rect();
     if (area.isEmpty()) return;
-    if (janela->width() > area.width() || janela->height() > area.height())
-        janela->resize(janela->size().boundedTo(area.size()));
+    // Never below the least size its form lays out in: a squeezed form would push its controls
+    // out of the window.
+    const QSize menor = janela->minimumSizeHint().expandedTo(janela->minimumSize());
+    if (const QSize tamanho = janela->size().boundedTo(area.size()).expandedTo(menor);
+        tamanho != janela->size())
+        janela->resize(tamanho);
     QRect g = janela->geometry();
     g.moveRight(qMin(g.right(), area.right()));
     g.moveBottom(qMin(g.bottom(), area.bottom()));

@@ -10,7 +10,8 @@ namespace zorv {
 // The main window's client area, behind the child forms: the texture and watermark of its
 // background painter over the application-workspace colour. A document window lives as long as
 // its form and stays inside the area: when the form closes itself (its own button, Esc, the end
-// of its work) or goes away, its window closes too; a window shown lies inside the area.
+// of its work) or goes away, its window closes too; a window shown lies inside the area, as far
+// as its form's least size allows. What lies past the area is reached through its scroll bars.
 class GAreaMDI : public QMdiArea {
     Q_OBJECT
 public:
@@ -20,12 +21,13 @@ public:
     cFormBG& Fundo() { return fundo_; }
 
     // The document window inside its area: moved in, and shrunk to the area when it is larger
-    // (never below its minimum size). Maximised and minimised windows are left as they are.
+    // (never below the least size of its frame and form, so a larger one starts at the area's
+    // top-left corner). Maximised and minimised windows are left as they are.
     static void MantemNaArea(QMdiSubWindow* janela);
 
     // The least room the area asks of the main window: that of a minimised window, whatever its
-    // document windows need (they are kept inside the area instead), so that a large one never
-    // widens the main window past the screen.
+    // document windows need (they are kept inside the area, or scrolled to), so that a large one
+    // never widens the main window past the screen.
     QSize minimumSizeHint() const override;
 
 protected:

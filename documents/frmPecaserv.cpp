@@ -22,9 +22,9 @@
 #include "ConexaoAplicacao.h"
 #include "Contexto.h"
 #include "FormataCampos.h"
-#include "GCpMM.h"
 #include "GColumn.h"
 #include "GColumns.h"
+#include "GCpMM.h"
 #include "GDataBase.h"
 #include "GErro.h"
 #include "GListV.h"
@@ -33,11 +33,13 @@
 #include "GTable.h"
 #include "GTables.h"
 #include "LiteralSQL.h"
+#include "LogoLateral.h"
 #include "Numeros.h"
 #include "PrecoMargem.h"
 #include "Recursos.h"
 #include "Relogio.h"
 #include "TipoColuna.h"
+#include "Twips.h"
 #include "VbDate.h"
 
 namespace zorv {
@@ -115,6 +117,9 @@ frmPecaserv::frmPecaserv(QWidget* parent) : ModeloCadastro(parent) {
     browse->hide();
     DefineGrdBrowse(browse);
     auto* raiz = new QGridLayout(this);
+    // Beside the side logo, with the narrow margins of the other documents: the form fits the
+    // document area of an 800 x 600 screen.
+    raiz->setContentsMargins(PixelsX(kLarguraLogoLateralTw) + 4, 4, 4, 4);
     raiz->addWidget(painel, 0, 0);
     raiz->addWidget(browse, 0, 0);
     resize(760, 620);

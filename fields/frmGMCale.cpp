@@ -904,11 +904,11 @@ void frmGMCale::showEvent(QShowEvent* evento) {
 void frmGMCale::resizeEvent(QResizeEvent* evento) {
     QWidget::resizeEvent(evento);
     if (!ModoLista()) return;
-    if (width() < 20 || height() < 50) {
-        resize(std::max(20, width()), std::max(50, height()));
-        return;
-    }
-    grdListaG->setGeometry(0, 0, width() - 1, height() - 1);
+    // A list too small is raised to the least size; its grid is laid out over the size it ends
+    // at, also when the window is hidden and the raise only takes effect as it shows.
+    const QSize tamanho(std::max(20, width()), std::max(50, height()));
+    if (tamanho != size()) resize(tamanho);
+    grdListaG->setGeometry(0, 0, tamanho.width() - 1, tamanho.height() - 1);
 }
 
 Qt::CursorShape frmGMCale::CursorDaBorda(const QPoint& p) const {

@@ -40,11 +40,11 @@ void DimensionaJanela(QMdiSubWindow* janela, QSize proprio) {
     // An area not laid out yet (its main window hidden) bounds nothing.
     QSize area(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     if (QMdiArea* mdi = janela->mdiArea(); mdi && mdi->isVisible()) area = mdi->viewport()->size() - moldura;
-    const QSize conteudo = TamanhoConteudo(form).boundedTo(area);
+    const QSize conteudo = TamanhoConteudo(form);
     if (!form->layout()) form->setMinimumSize(form->minimumSize().expandedTo(conteudo));
     const QSize tamanho = proprio.isValid() ? conteudo.expandedTo(proprio) : conteudo;
     if (tamanho.isEmpty()) return;
-    janela->resize(tamanho.boundedTo(area) + moldura);
+    janela->resize((tamanho.boundedTo(area) + moldura).expandedTo(janela->minimumSizeHint()));
 }
 
 void MantemNaArea(QWidget* janela) { GAreaMDI::MantemNaArea(qobject_cast<QMdiSubWindow*>(janela)); }

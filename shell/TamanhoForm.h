@@ -16,8 +16,9 @@ QRect CaixaDosControles(const QWidget* form);
 QSize TamanhoConteudo(const QWidget* form);
 
 // A document window opens at least at its form's content size (and at the size the form
-// gave itself, `proprio`, invalid when none), inside the document area; a form placed by hand
-// keeps that size as its minimum, so that arranging the windows never shrinks one below it.
+// gave itself, `proprio`, invalid when none), inside the document area as far as the form's least
+// size allows; a form placed by hand keeps its content size as its minimum, so that neither the
+// area nor arranging the windows shrinks one below it.
 void DimensionaJanela(QMdiSubWindow* janela, QSize proprio);
 
 // A document window just shown lies inside its document area: moved in, and shrunk to the

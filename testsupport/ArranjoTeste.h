@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -244,6 +245,52 @@ inline QStringList ForaDaJanela(const QWidget* janela) {
         if (w->isVisible() && !w->isWindow() && !NaRolagem(w, janela) && EhControle(w) &&
             !janela->rect().contains(NaJanela(w, janela)))
             fora << NomeDe(w) + QStringLiteral(" outside the window");
+    return fora;
+}
+
+// Controls a person cannot bring into sight: cut off by the window that holds the form, by the
+// document area round it or by the screen, where no scroll bar of what cuts them scrolls them in.
+inline QStringList ControlesInalcancaveis(const QWidget* janela) {
+    QStringList fora;
+    const QWidget* topo = janela->window();
+    const QRect tela = topo->screen() ? topo->screen()->availableGeometry() : QRect();
+    // The scrolled area whose viewport `w` is, if it is one.
+    const auto areaDe = [](const QWidget* w) -> const QAbstractScrollArea* {
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(w->parentWidget());
+        return area && area->viewport() == w ? area : nullptr;
+    };
+    const auto rola = [&](const QWidget* corte, Qt::Orientation sentido) {
+        const QAbstractScrollArea* area = areaDe(corte);
+        if (!area) return false;
+        const QScrollBar* barra =
+            sentido == Qt::Horizontal ? area->horizontalScrollBar() : area->verticalScrollBar();
+        return barra && barra->isVisible() && barra->maximum() > barra->minimum();
+    };
+    for (const QWidget* w : janela->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->isWindow() || NaRolagem(w, janela) || !EhControle(w)) continue;
+        QRect r(w->mapTo(topo, QPoint(0, 0)), w->size());
+        QString corte;
+        for (const QWidget* p = janela; p && corte.isEmpty(); p = p->parentWidget()) {
+            const QRect dentro = p->contentsRect().translated(p->mapTo(topo, QPoint(0, 0)));
+            const bool largo = r.left() < dentro.left() || r.right() > dentro.right();
+            const bool alto = r.top() < dentro.top() || r.bottom() > dentro.bottom();
+            if ((largo && !rola(p, Qt::Horizontal)) || (alto && !rola(p, Qt::Vertical)))
+                corte = NomeDe(areaDe(p) ? areaDe(p) : p);
+            // What a scroll bar brings into the viewport is looked at from there on as it shows then.
+            if (rola(p, Qt::Horizontal)) {
+                r.setLeft(std::clamp(r.left(), dentro.left(), dentro.right()));
+                r.setRight(std::clamp(r.right(), r.left(), dentro.right()));
+            }
+            if (rola(p, Qt::Vertical)) {
+                r.setTop(std::clamp(r.top(), dentro.top(), dentro.bottom()));
+                r.setBottom(std::clamp(r.bottom(), r.top(), dentro.bottom()));
+            }
+            if (p->isWindow()) break;
+        }
+        if (corte.isEmpty() && !tela.isEmpty() && !tela.contains(r.translated(topo->geometry().topLeft())))
+            corte = QStringLiteral("the screen");
+        if (!corte.isEmpty()) fora << NomeDe(w) + QStringLiteral(" out of reach past ") + corte;
+    }
     return fora;
 }
 

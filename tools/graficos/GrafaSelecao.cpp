@@ -29,7 +29,8 @@ namespace zorv {
 namespace {
 
 constexpr int kMsgPoucasLinhas = 1500;
-constexpr int kMsgQuantidade = 1510;
+constexpr int kMsgMuitosValores = 1510;
+constexpr int kMsgPoucosValores = 1511;
 constexpr int kTituloValores = 1520;
 constexpr int kMaxTitulo = 80;
 const QString kSemNome = QStringLiteral("N/D");
@@ -113,7 +114,8 @@ frmGrafico* GrafaSelecao(QWidget* form) {
     };
     if ((n == 2 && linhas < 2) || (n > 2 && linhas < 1)) return recusa(kMsgPoucasLinhas);
     const long valores = long(n - 1) * linhas;
-    if (valores < 2 || valores > Grafico::kMaxValores) return recusa(kMsgQuantidade);
+    if (valores < 2) return recusa(kMsgPoucosValores);
+    if (valores > Grafico::kMaxValores) return recusa(kMsgMuitosValores);
 
     auto* janela = new frmGrafico;
     QMdiArea* area = nullptr;

@@ -13,8 +13,6 @@
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTimer>
 
 #include "Abridores.h"
@@ -25,6 +23,7 @@
 #include "GListVDados.h"
 #include "GListVLista.h"
 #include "MenusZORV.h"
+#include "PaginasDasAbas.h"
 #include "ProgramaTeste.h"
 #include "RecordForm.h"
 #include "RegistroForms.h"
@@ -120,23 +119,14 @@ protected:
     void Examina(const QString& janelaNome, QWidget* w) {
         vistos << w->objectName();
         janela_ = w;
-        const auto pagina = [&](const QString& nomePagina) {
+        CadaPagina(w, [&](const QString& aba) {
+            const QString nomePagina = aba.isEmpty() ? QString() : QStringLiteral(" / ") + aba;
             QList<QPointer<QWidget>> controles;
             for (QWidget* c : w->findChildren<QWidget*>())
                 controles << c;
             for (const QPointer<QWidget>& c : controles)
                 if (c) confere_(janelaNome + nomePagina + QStringLiteral(" ") + c->objectName(), c);
-        };
-        pagina(QString());
-        for (QTabWidget* abas : w->findChildren<QTabWidget*>()) {
-            if (!abas->isVisible()) continue;
-            for (int i = 0; i < abas->count(); ++i) {
-                if (!abas->isTabEnabled(i) || i == abas->currentIndex()) continue;
-                QTest::mouseClick(abas->tabBar(), Qt::LeftButton, {}, abas->tabBar()->tabRect(i).center());
-                QApplication::processEvents();
-                pagina(QStringLiteral(" / ") + abas->tabText(i));
-            }
-        }
+        });
     }
 
     // The control clicked near its left edge, as a hand lands in a box, and its text typed over;

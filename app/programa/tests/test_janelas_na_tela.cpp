@@ -1,5 +1,6 @@
 // Every window the program opens, in the real main window on the screen this test runs on (it
-// runs on four: offscreen at 1600 x 1000, 1366 x 768, 1024 x 768 and 800 x 600): each form,
+// runs on four: offscreen at 1600 x 1000, 1366 x 768, 1024 x 768 and 800 x 600, the last as a
+// window manager frames its windows): each form,
 // dialog and report window reached from the menus and the toolbar, the settings and login
 // dialog in its modes, the filter and search dialogs, the grid print dialog, a chart and its
 // settings, the quotation import and the preview; every registered window is among them. In
@@ -7,15 +8,14 @@
 // its control and lies clear of the other controls and of the side logo, a frame's controls
 // stand inside it below its title and nothing else lies on it, a button's picture leaves its
 // caption free, every column is as wide as its title and the grid columns the window is made
-// to show are shown, no control lies outside its window or is cut by what holds it, and the
-// window lies inside the screen's available area (a document window inside its document
-// area), also at the moment it opens.
+// to show are shown, no control lies outside its window or is cut by what holds it, every
+// control can be brought into sight, and the window lies inside the screen's available area (a
+// document window inside its document area), also at the moment it opens. A document window
+// also stays within reach when the main window is then brought down to 800 x 600.
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QMdiSubWindow>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTimer>
 
 #include "Abridores.h"
@@ -25,6 +25,7 @@
 #include "GListVDados.h"
 #include "Ini.h"
 #include "MenusZORV.h"
+#include "PaginasDasAbas.h"
 #include "ProgramaTeste.h"
 #include "RegistroForms.h"
 #include "ReportForm.h"
@@ -62,15 +63,21 @@ const ColunasDaGrade kColunasMostradas[] = {
      {"Data da baixa", "Forma de PG C.R.", "Juros", "Descontos", "Valor pago", "Vr. dívida antes"}},
 };
 
+// The name a page's problems are told under: nothing for the page shown first.
+QString NomeDaPagina(const QString& aba) {
+    return aba.isEmpty() ? QString() : QStringLiteral("page \"%1\": ").arg(aba);
+}
+
 // What is wrong with a window as a person sees it: its place on the screen and every page of
 // its tabs.
 QStringList ProblemasDaJanela(QWidget* moldura, QWidget* conteudo) {
     QStringList problemas;
     if (const QString fora = ForaDaTela(moldura); !fora.isEmpty()) problemas << fora;
-    const auto examina = [&](const QString& pagina) {
+    CadaPagina(conteudo, [&](const QString& aba) {
+        const QString pagina = NomeDaPagina(aba);
         QStringList aqui;
-        aqui << ForaDaJanela(conteudo) << ControlesCortados(conteudo) << LegendasCortadas(conteudo)
-             << LegendasSobrepostas(conteudo) << MoldurasInvadidas(conteudo)
+        aqui << ForaDaJanela(conteudo) << ControlesInalcancaveis(conteudo) << ControlesCortados(conteudo)
+             << LegendasCortadas(conteudo) << LegendasSobrepostas(conteudo) << MoldurasInvadidas(conteudo)
              << FigurasSobreLegendas(conteudo);
         for (const QString& c : CabecalhosCortados(conteudo))
             aqui << QStringLiteral("column head cut: ") + c;
@@ -86,19 +93,32 @@ QStringList ProblemasDaJanela(QWidget* moldura, QWidget* conteudo) {
         }
         for (const QString& a : aqui)
             problemas << pagina + a;
-    };
-    examina(QString());
-    for (QTabWidget* abas : conteudo->findChildren<QTabWidget*>()) {
-        if (!abas->isVisible()) continue;
-        for (int p = 0; p < abas->count(); ++p) {
-            if (!abas->isTabEnabled(p) || p == abas->currentIndex()) continue;
-            QTest::mouseClick(abas->tabBar(), Qt::LeftButton, {}, abas->tabBar()->tabRect(p).center());
-            QApplication::processEvents();
-            examina(QStringLiteral("page \"%1\": ").arg(abas->tabText(p)));
-        }
-    }
+    });
     problemas.removeDuplicates();
     return problemas;
+}
+
+// What a person cannot reach in a window, on every page of its tabs: a control out of its
+// window, or out of sight where no scroll bar brings it.
+QStringList ForaDeAlcance(QWidget* conteudo) {
+    QStringList problemas;
+    CadaPagina(conteudo, [&](const QString& aba) {
+        for (const QString& a :
+             ForaDaJanela(conteudo) + ControlesInalcancaveis(conteudo) + ControlesCortados(conteudo))
+            problemas << NomeDaPagina(aba) + a;
+    });
+    problemas.removeDuplicates();
+    return problemas;
+}
+
+// The frame that leaves the main window the room an 800 x 600 one has under a window manager,
+// whose title bar and border take 25 pixels of its height where offscreen takes 4.
+constexpr QSize kPrincipalDe800x600(800, 579);
+
+// The main window's frame brought to a size, as a person drags its corner.
+void FrameDaPrincipal(QWidget* principal, QSize frame) {
+    principal->resize(frame - (principal->frameGeometry().size() - principal->size()));
+    QApplication::processEvents();
 }
 
 class JanelasNaTela : public ProgramaTeste {
@@ -158,6 +178,18 @@ protected:
             }
             nomesVistos << aberto->objectName();
             problemas << ProblemasDaJanela(Abridores::Moldura(aberto), aberto);
+            // The main window brought down to 800 x 600 with the window open: what the window
+            // shows stays within reach.
+            const QRect principal = janela->geometry();
+            if (Abridores::SubJanela(aberto) &&
+                (janela->frameGeometry().width() > kPrincipalDe800x600.width() ||
+                 janela->frameGeometry().height() > kPrincipalDe800x600.height())) {
+                FrameDaPrincipal(janela.get(), kPrincipalDe800x600);
+                for (const QString& p : ForaDeAlcance(aberto))
+                    problemas << QStringLiteral("main window at 800 x 600: ") + p;
+                janela->setGeometry(principal);
+                QApplication::processEvents();
+            }
             Abridores::Moldura(aberto)->close();
             QApplication::processEvents();
         }
@@ -196,6 +228,11 @@ TEST_P(JanelasNaTelaPrimeiraVez, CadaJanelaInteiraELegivelNaTela) {
 void JanelasNaTela::ConfereCadaJanela() {
     Sql(QStringLiteral("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") VALUES "
                        "('00090001', 'ANA'), ('00090002', 'BETO')"));
+    // A stored record for each document, so that each opens on it with every page of its tabs.
+    for (const char* linha : {"INSERT INTO \"Ordem de serviço\" (\"Código da os\") VALUES ('00000001')",
+                              "INSERT INTO \"Nota de entrada\" (\"Código da entrada\") VALUES ('00000001')",
+                              "INSERT INTO \"Orçamento\" (\"Código do orçamento\") VALUES ('00000001')"})
+        Sql(QString::fromUtf8(linha));
     if (const QString fora = ForaDaTela(janela.get()); !fora.isEmpty())
         falhas << QStringLiteral("main window: ") + fora;
     for (const ItemMenu& item : TabelaMenus()) {
@@ -289,6 +326,36 @@ void JanelasNaTela::ConfereCadaJanela() {
         if (nome != QLatin1String("frmFrm00636") && nome != QLatin1String("frmFrm00651"))
             EXPECT_TRUE(nomesVistos.contains(nome)) << nome.toStdString() << " never looked at";
     std::cout << "looked at " << vistas.size() << " windows\n";
+}
+
+// In a main window smaller than a record form's least size, the form's window keeps that size:
+// nothing in it is squeezed out of its window, and the document area scrolls to what lies past
+// its edge.
+TEST_P(JanelasNaTela, FormMaiorQueAAreaRolaSemEspremer) {
+    FrameDaPrincipal(janela.get(), {640, 480});
+    QStringList problemas;
+    int maiores = 0;
+    for (const ItemMenu& item : TabelaMenus()) {
+        QAction* acao = janela->Menu(QString::fromLatin1(item.nome));
+        if (item.acao != AcaoMenu::Registro || !acao || !acao->isEnabled()) continue;
+        acao->trigger();
+        QApplication::processEvents();
+        QWidget* form = janela->FormAtivoWidget();
+        QMdiSubWindow* sub = form ? Abridores::SubJanela(form) : nullptr;
+        if (!sub) {
+            problemas << QString::fromUtf8(item.caption) + QStringLiteral(": opened nothing");
+            continue;
+        }
+        const QSize area = janela->AreaMDI()->size();
+        if (sub->minimumSizeHint().width() > area.width() || sub->minimumSizeHint().height() > area.height())
+            ++maiores;
+        for (const QString& p : ForaDeAlcance(form))
+            problemas << QString::fromUtf8(item.caption) + QStringLiteral(": ") + p;
+        sub->close();
+        QApplication::processEvents();
+    }
+    EXPECT_GT(maiores, 0) << "no form is larger than the area";
+    EXPECT_TRUE(problemas.isEmpty()) << problemas.join(u'\n').toStdString();
 }
 
 // Many document windows cascaded from the "Janela" menu: every one stays whole inside the

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
+#include "GAreaMDI.h"
 #include "GListVLista.h"
 #include "ModeloCadastro.h"
 #include "ProgramaTeste.h"
@@ -42,6 +43,12 @@ protected:
             if (g->columnWidth(c) < precisa + 6) p << QStringLiteral("column %1 cut: %2 < %3").arg(titulo).arg(g->columnWidth(c)).arg(precisa + 6);
         }
         if (largura > g->viewport()->width()) p << QStringLiteral("columns %1 wide in %2").arg(largura).arg(g->viewport()->width());
+        if (g->geometry() != QRect(0, 0, lista->width() - 1, lista->height() - 1))
+            p << QStringLiteral("grid %1x%2 in a list %3x%4")
+                     .arg(g->width())
+                     .arg(g->height())
+                     .arg(lista->width())
+                     .arg(lista->height());
         if (g->rowCount() <= kLinhasDaLista && g->verticalScrollBar()->maximum() > 0) p << QStringLiteral("scrolls though every row fits");
         if (!lista->screen()->availableGeometry().contains(lista->frameGeometry())) p << QStringLiteral("off the screen");
         return p;
@@ -84,6 +91,59 @@ TEST_P(Listas, ListaMostraOitoLinhasEColunasInteiras) {
         EXPECT_FALSE(lista->isVisible()) << c.botao;
         // Offscreen no window manager hands the activation back to the main window.
         QApplication::setActiveWindow(janela.get());
+    }
+}
+
+// A look-up of a single row, opened by F4 in its field or grid cell: the list's grid fills the
+// list, every column with its title and its value whole.
+TEST_P(Listas, ListaDeUmaLinhaMostraTitulosEValoresInteiros) {
+    Sql(QStringLiteral("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") "
+                       "VALUES ('00090001', 'JOSÉ ANTÔNIO CONCEIÇÃO DA SILVA')"));
+    Sql(QStringLiteral("INSERT INTO \"Fornecedores\" (\"Código do fornecedor\", \"Nome fantasia/nome\") "
+                       "VALUES ('0000001', 'AUTO PEÇAS CENTRAL LTDA')"));
+    Sql(QStringLiteral("INSERT INTO \"Marca do veiculo\" (\"Descrição da marca\") VALUES ('MERCEDES-BENZ')"));
+    const struct {
+        const char* nome;
+        const char* menu;
+        const char* campo; // the field clicked on a new record; empty: the vehicles grid's "Marca"
+    } casos[] = {{"Orçamento, Cliente", "Menu_309(2)", "txtCp(1)"},
+                 {"Nota de entrada, Fornecedor", "Menu_309(1)", "txtCp(1)"},
+                 {"Clientes, Marca do veículo", "Menu_309(4)", ""}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        janela->Menu(QString::fromLatin1(c.menu))->trigger();
+        QApplication::processEvents();
+        auto* form = dynamic_cast<ModeloCadastro*>(janela->FormAtivoWidget());
+        ASSERT_NE(form, nullptr);
+        if (*c.campo) {
+            QTest::keyClick(janela.get(), Qt::Key_I, Qt::ControlModifier);
+            QApplication::processEvents();
+            auto* campo = form->findChild<QWidget*>(QString::fromLatin1(c.campo));
+            ASSERT_NE(campo, nullptr);
+            QTest::mouseClick(campo, Qt::LeftButton, {}, campo->rect().center());
+        } else {
+            GListV* veiculos = form->Grid().value(0);
+            ASSERT_NE(veiculos, nullptr);
+            int marca = 0;
+            for (int i = 1; i <= veiculos->Columns().Count(); ++i)
+                if (veiculos->Columns().Item(i)->Title() == QStringLiteral("Marca")) marca = i;
+            ASSERT_GT(marca, 0);
+            QTest::mouseClick(veiculos->Lista()->viewport(), Qt::LeftButton, {},
+                              veiculos->Lista()->CentroCelula(veiculos->ItemCount() - 1, marca));
+        }
+        QApplication::processEvents();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+        QApplication::processEvents();
+        frmGMCale* lista = ListaAberta();
+        ASSERT_NE(lista, nullptr);
+        EXPECT_TRUE(Problemas(lista, 1).isEmpty()) << Problemas(lista, 1).join(u'|').toStdString();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : lista, Qt::Key_Escape);
+        QApplication::processEvents();
+        QApplication::setActiveWindow(janela.get());
+        resposta = RESPOSTA_NAO;
+        janela->AreaMDI()->closeAllSubWindows();
+        QApplication::processEvents();
     }
 }
 

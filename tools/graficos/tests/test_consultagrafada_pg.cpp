@@ -187,5 +187,34 @@ TEST_P(ConsultaGrafada, ResultadoComoNavegadorGrafadoEImpresso) {
         EXPECT_TRUE(texto.contains(QString::fromLatin1(placa))) << placa << "\n" << texto.toStdString();
 }
 
+// Ctrl+G on too few values (a single cell picked: no value column) and on too many (two
+// columns of more than 3800 rows) says which of the two it is, and opens no graph.
+TEST_P(ConsultaGrafada, PoucosOuMuitosValoresDizemQualDosDois) {
+    Sql(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3801) "
+        "INSERT INTO \"Veiculos do cliente\" (\"Código do cliente\", \"Placa ou chassi\", \"Km\") "
+        "SELECT '00000002', 'P' || i, i FROM n"));
+    Grava("Quilometragem", "SELECT [Placa ou chassi], Km FROM [Veiculos do cliente] ORDER BY Km");
+    frmBrowse* b = Roda(QStringLiteral("Quilometragem"));
+    ASSERT_NE(b, nullptr);
+    GListV* g = b->grdBrowse();
+    ASSERT_GT(g->ListCount(), 3800);
+
+    caixas.clear();
+    const QPoint celula = g->Lista()->CentroCelula(0, g->Dados().NumeroColuna(QStringLiteral("Km")));
+    ASSERT_FALSE(celula.isNull());
+    relogioTela.Avanca(5);
+    QTest::mouseClick(g->Lista()->viewport(), Qt::LeftButton, {}, celula);
+    Processa();
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(caixas, QStringList{QStringLiteral("48 ") + CarregaResString(1511)});
+
+    caixas.clear();
+    Seleciona(g, {QStringLiteral("Placa ou chassi"), QStringLiteral("Km")});
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(caixas, QStringList{QStringLiteral("48 ") + CarregaResString(1510)});
+    EXPECT_EQ(janela->findChild<frmGrafico*>(), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, ConsultaGrafada, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
                          NomeMotorTeste);

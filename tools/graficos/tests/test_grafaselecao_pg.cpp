@@ -190,8 +190,8 @@ TEST_P(Grafa, RecusasNaoDeixamJanelaNemEstado) {
     };
     const Caso casos[] = {
         {"duas colunas e uma linha", QStringLiteral("00000001"), {}, {kDescricao, kSubtotal}, {1}, 1500},
-        {"uma coluna", QStringLiteral("00000001"), {}, {kSubtotal}, {}, 1510},
-        {"nenhuma coluna", QStringLiteral("00000001"), {}, {}, {}, 1510},
+        {"uma coluna", QStringLiteral("00000001"), {}, {kSubtotal}, {}, 1511},
+        {"nenhuma coluna", QStringLiteral("00000001"), {}, {}, {}, 1511},
         {"3802 valores", QStringLiteral("00000009"), {}, {kDescricao, kQuantidade, kSubtotal}, {}, 1510},
         {"3800 valores",
          QStringLiteral("00000009"),
