@@ -93,10 +93,11 @@ struct PalavraDoTopo {
 };
 
 std::vector<PalavraDoTopo> PalavrasDoTopo(const QString& sql) {
-    QString t = Maiusculas(sql);
-    for (const TrechoSQL& trecho : TrechosSQL(t))
+    QString t = sql;
+    for (const TrechoSQL& trecho : TrechosSQL(sql))
         for (qsizetype i = trecho.Inicio; i < trecho.Fim; ++i)
             t[i] = u' ';
+    t = Maiusculas(t);
     const auto letra = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
     const auto pulaBrancos = [&](qsizetype i) {
         while (i < t.size() && t[i].isSpace())
@@ -144,16 +145,10 @@ std::vector<PalavraDoTopo> PalavrasDoTopo(const QString& sql) {
 
 // The aggregates of Jet and of both engines, as the rewrite leaves them.
 bool Agregado(const QString& funcao) {
-    static const QStringList nomes = {
-        QStringLiteral("COUNT"),        QStringLiteral("SUM"),         QStringLiteral("AVG"),
-        QStringLiteral("MIN"),          QStringLiteral("MAX"),         QStringLiteral("STDEV"),
-        QStringLiteral("STDEVP"),       QStringLiteral("VAR"),         QStringLiteral("VARP"),
-        QStringLiteral("FIRST"),        QStringLiteral("LAST"),        QStringLiteral("TOTAL"),
-        QStringLiteral("GROUP_CONCAT"), QStringLiteral("STRING_AGG"),  QStringLiteral("ARRAY_AGG"),
-        QStringLiteral("STDDEV"),       QStringLiteral("STDDEV_SAMP"), QStringLiteral("STDDEV_POP"),
-        QStringLiteral("VARIANCE"),     QStringLiteral("VAR_SAMP"),    QStringLiteral("VAR_POP"),
-        QStringLiteral("BOOL_AND"),     QStringLiteral("BOOL_OR"),     QStringLiteral("EVERY")};
-    return nomes.contains(funcao);
+    static const QString nomes = QStringLiteral(
+        "|COUNT|SUM|AVG|MIN|MAX|STDEV|STDEVP|VAR|VARP|FIRST|LAST|TOTAL|GROUP_CONCAT|STRING_AGG|ARRAY_AGG|"
+        "STDDEV|STDDEV_SAMP|STDDEV_POP|VARIANCE|VAR_SAMP|VAR_POP|BOOL_AND|BOOL_OR|EVERY|");
+    return nomes.contains(QLatin1Char('|') + funcao + QLatin1Char('|'));
 }
 
 } // namespace

@@ -30,8 +30,8 @@ struct EntradaConsulta {
 // What keeps a query out of the file, which holds each value on one line of Windows-1252
 // text: a line break inside a text, a quoted or bracketed name or a comment of the statement
 // (anywhere in the name), where a blank would change it, or a character with no code there;
-// and a name in double quotes that holds "]", which the file's WHERE text would write between
-// brackets, where nothing reads a "]" as part of the name.
+// and a name in double quotes that holds "]": the stored query writes names between brackets
+// (its WHERE text, the columns a recordset reads), where nothing reads a "]" as part of one.
 struct ImpedimentoConsulta {
     enum class Tipo { Nenhum, QuebraDeLinha, Caractere, ColcheteNoNome };
     Tipo Motivo = Tipo::Nenhum;
