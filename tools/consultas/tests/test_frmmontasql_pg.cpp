@@ -600,6 +600,9 @@ TEST_P(MontaSQL, ConsultaGuardadaRodaComoNoMotor) {
     EXPECT_EQ(caixas.size(), 1);
     EXPECT_EQ(Caixa(0), CarregaResStringParam(26742, QStringList{nome}));
     EXPECT_FALSE(Armazem().Procura(QStringLiteral("Colchete")));
+    // Its owner saves a stored query with joins again: it is still his.
+    GravaDigitada(QString::fromUtf8(casos[6].sql), QStringLiteral("R7"));
+    EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
     respostas = {RESPOSTA_NAO};
     Clica(m->botRetorna);
     m.reset();
