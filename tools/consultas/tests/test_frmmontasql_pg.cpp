@@ -121,6 +121,13 @@ protected:
         caixas.clear();
         Clica(m->botGrava);
     }
+    // Leaves the builder, answering No to saving its changes, and closes the list behind it.
+    void FechaSemGravar() {
+        respostas = {RESPOSTA_NAO};
+        Clica(m->botRetorna);
+        m.reset();
+        Clica(lista->botRetorna());
+    }
     // Runs the named query from a new list, as a person picks it there; its results window.
     frmBrowse* RodaDaLista(const QString& nome) {
         frmSeleQueries* l = AbreLista();
@@ -526,10 +533,7 @@ TEST_P(MontaSQL, TextosQueParecemSQLGravamListamERodam) {
     ASSERT_EQ(caixas.size(), 1);
     EXPECT_EQ(Caixa(0), CarregaResStringParam(26740, QStringList{QStringLiteral("'a\r\nb'")}));
     EXPECT_FALSE(Armazem().Procura(QStringLiteral("Quebrada")));
-    respostas = {RESPOSTA_NAO};
-    Clica(m->botRetorna);
-    m.reset();
-    Clica(lista->botRetorna());
+    FechaSemGravar();
 
     for (int i = 0; i < int(std::size(casos)); ++i) {
         SCOPED_TRACE(casos[i].sql);
@@ -603,10 +607,7 @@ TEST_P(MontaSQL, ConsultaGuardadaRodaComoNoMotor) {
     // Its owner saves a stored query with joins again: it is still his.
     GravaDigitada(QString::fromUtf8(casos[6].sql), QStringLiteral("R7"));
     EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
-    respostas = {RESPOSTA_NAO};
-    Clica(m->botRetorna);
-    m.reset();
-    Clica(lista->botRetorna());
+    FechaSemGravar();
 
     for (int i = 0; i < int(std::size(casos)); ++i) {
         SCOPED_TRACE(casos[i].sql);
