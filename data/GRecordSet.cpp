@@ -251,8 +251,9 @@ void GRecordSet::OpenRecordSet(QString& vgSQL, GDataBase* vgDatBas, bool vgFromD
 
     Abertura a;
     a.from = ClausulaSQL(vgSQL, SQL_FROM, true);
-    a.querModelos = !a.from.isEmpty() && !relacoes_.isEmpty();
-    if (ClausulaSQL(vgSQL, SQL_GROUP_BY).isEmpty() && vgInsertKey && !vgFromDataBase) {
+    a.somenteLeitura = !LinhasDaTabela(vgSQL);
+    a.querModelos = !a.from.isEmpty() && !relacoes_.isEmpty() && !a.somenteLeitura;
+    if (!a.somenteLeitura && vgInsertKey && !vgFromDataBase) {
         a.chave = LocalizaChave(vgSQL, index_, banco);
         vgSQL = a.chave.Sql;
     }
@@ -308,16 +309,18 @@ void GRecordSet::Executa(const QString& sql, const QVariantList& valores, const 
     // The FROM text names a schema table, or the recordset has no table of its own.
     GTable* tabelaFrom = TabelaEsquema(NomeDoFrom(a.from));
     const QString from = tabelaFrom ? tabelaFrom->Name() : QString();
+    // Rows merged or drawn from several statements are shown, never written back.
+    const QString escrita = a.somenteLeitura ? QString() : from;
     temModelos_ = a.querModelos && !from.isEmpty();
     const QString lista = RetiraTop(ClausulaSQL(sql, SQL_SELECT, true));
     const bool novoModelo = !(lista == QLatin1String("*") && tabelaFrom);
     if (!novoModelo) SetTable(std::shared_ptr<GTable>(std::shared_ptr<GTable>(), tabelaFrom));
     colunasAdicionadas_ = a.chave.ColunasAdicionadas;
-    PassaCampos(*q, from, a.posicoes, novoModelo);
+    PassaCampos(*q, from, escrita, a.posicoes, novoModelo);
     indiceChave_ = a.chave.Indice;
     colunasChave_ = a.chave.Colunas;
     chaveEditada_.clear();
-    PreparaEscritor(from);
+    PreparaEscritor(escrita);
 
     leitor_ = std::make_unique<LeitorLinhas>(*q, banco.MotorDoBanco(), dados_->Tipos());
     consulta_ = std::move(q);
@@ -365,8 +368,8 @@ void GRecordSet::Executa(const QString& sql, const QVariantList& valores, const 
     }
 }
 
-void GRecordSet::PassaCampos(const QSqlQuery& q, const QString& from, const QString& posicoes,
-                             bool novoModelo) {
+void GRecordSet::PassaCampos(const QSqlQuery& q, const QString& from, const QString& escrita,
+                             const QString& posicoes, bool novoModelo) {
     GDataBase& banco = Banco();
     const QSqlRecord rec = q.record();
     const QVector<OrigemCampo> origens = OrigemCampos(q, banco);
@@ -408,8 +411,8 @@ void GRecordSet::PassaCampos(const QSqlQuery& q, const QString& from, const QStr
         } else {
             c.Tipo = TipoDoCampo(rec.field(i));
         }
-        const bool atualizavel = !c.ColunaBase.isEmpty() && !from.isEmpty() &&
-                                 c.TabelaBase.compare(from, Qt::CaseInsensitive) == 0 &&
+        const bool atualizavel = !c.ColunaBase.isEmpty() && !escrita.isEmpty() &&
+                                 c.TabelaBase.compare(escrita, Qt::CaseInsensitive) == 0 &&
                                  c.Tipo != TIPO_IMAGEM && !c.AutoNumerado;
         if (!novoModelo) continue;
 

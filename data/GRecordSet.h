@@ -214,6 +214,7 @@ private:
     struct Abertura {
         QString from;
         bool querModelos = false;
+        bool somenteLeitura = false; // rows that are not the FROM table's one for one
         ChaveLocalizada chave;
         QString posicoes;
     };
@@ -225,7 +226,9 @@ private:
     void ExigeAberto(const char* origem) const;
     void Executa(const QString& sql, const QVariantList& valores, const Abertura& a);
     void Reexecuta();
-    void PassaCampos(const QSqlQuery& q, const QString& from, const QString& posicoes, bool novoModelo);
+    // `escrita`: the table the fields write to, empty when none does.
+    void PassaCampos(const QSqlQuery& q, const QString& from, const QString& escrita, const QString& posicoes,
+                     bool novoModelo);
     void PreparaEscritor(const QString& from);
     GTable* TabelaEsquema(const QString& nome) const;
 

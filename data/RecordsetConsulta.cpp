@@ -5,6 +5,9 @@
 #include "GTable.h"
 #include "Textos.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace zorv {
 
 namespace {
@@ -81,7 +84,90 @@ const GTable* TabelaDoFrom(const QString& sql, const GDataBase& banco) {
     return nome.isEmpty() ? nullptr : banco.Tables().Item(nome);
 }
 
+// The statement's words that stand outside its texts, names, comments and parentheses, upper
+// case, each with whether a "(" follows it (a call) and, for a call, the word after its ")".
+struct PalavraDoTopo {
+    QString palavra;
+    bool chamada = false;
+    QString depois;
+};
+
+std::vector<PalavraDoTopo> PalavrasDoTopo(const QString& sql) {
+    QString t = sql;
+    for (const TrechoSQL& trecho : TrechosSQL(sql))
+        for (qsizetype i = trecho.Inicio; i < trecho.Fim; ++i)
+            t[i] = u' ';
+    t = Maiusculas(t);
+    const auto letra = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    const auto pulaBrancos = [&](qsizetype i) {
+        while (i < t.size() && t[i].isSpace())
+            ++i;
+        return i;
+    };
+    std::vector<PalavraDoTopo> r;
+    int nivel = 0;
+    for (qsizetype i = 0; i < t.size();) {
+        if (t[i] == u'(' || t[i] == u')') {
+            nivel += t[i] == u'(' ? 1 : -1;
+            ++i;
+            continue;
+        }
+        if (!letra(t[i])) {
+            ++i;
+            continue;
+        }
+        qsizetype f = i;
+        while (f < t.size() && letra(t[f]))
+            ++f;
+        if (nivel == 0) {
+            PalavraDoTopo p;
+            p.palavra = t.mid(i, f - i);
+            const qsizetype abre = pulaBrancos(f);
+            if (abre < t.size() && t[abre] == u'(') {
+                p.chamada = true;
+                qsizetype fecha = abre + 1;
+                for (int n = 1; fecha < t.size(); ++fecha) {
+                    if (t[fecha] == u'(') ++n;
+                    if (t[fecha] == u')' && --n == 0) break;
+                }
+                const qsizetype a = pulaBrancos(fecha + 1);
+                qsizetype b = a;
+                while (b < t.size() && letra(t[b]))
+                    ++b;
+                p.depois = t.mid(a, b - a);
+            }
+            r.push_back(p);
+        }
+        i = f;
+    }
+    return r;
+}
+
+// The aggregates of Jet and of both engines, as the rewrite leaves them.
+bool Agregado(const QString& funcao) {
+    static const QString nomes = QStringLiteral(
+        "|COUNT|SUM|AVG|MIN|MAX|STDEV|STDEVP|VAR|VARP|FIRST|LAST|TOTAL|GROUP_CONCAT|STRING_AGG|ARRAY_AGG|"
+        "STDDEV|STDDEV_SAMP|STDDEV_POP|VARIANCE|VAR_SAMP|VAR_POP|BOOL_AND|BOOL_OR|EVERY|");
+    return nomes.contains(QLatin1Char('|') + funcao + QLatin1Char('|'));
+}
+
 } // namespace
+
+bool LinhasDaTabela(const QString& sql) {
+    if (!ClausulaSQL(sql, SQL_GROUP_BY).isEmpty() || !ClausulaSQL(sql, SQL_HAVING).isEmpty()) return false;
+    for (const PalavraDoTopo& p : PalavrasDoTopo(sql))
+        if (p.palavra == QLatin1String("UNION") || p.palavra == QLatin1String("INTERSECT") ||
+            p.palavra == QLatin1String("EXCEPT"))
+            return false;
+    const std::vector<PalavraDoTopo> lista = PalavrasDoTopo(RetiraTop(ClausulaSQL(sql, SQL_SELECT, true)));
+    if (!lista.empty() && (lista.front().palavra == QLatin1String("DISTINCT") ||
+                           lista.front().palavra == QLatin1String("DISTINCTROW")))
+        return false;
+    // An aggregate over a window ("COUNT(*) OVER (...)") keeps every row.
+    return std::none_of(lista.cbegin(), lista.cend(), [](const PalavraDoTopo& p) {
+        return p.chamada && Agregado(p.palavra) && p.depois != QLatin1String("OVER");
+    });
+}
 
 QString NormalizaOrdem(const QString& lista) {
     if (lista.trimmed().isEmpty()) return QString();
@@ -170,7 +256,7 @@ QString PosicoesCamposTabela(const QString& sql, const GDataBase& banco) {
 ChaveLocalizada LocalizaChave(const QString& sql, const QString& indiceAtual, GDataBase& banco) {
     ChaveLocalizada r;
     r.Sql = sql;
-    if (!ClausulaSQL(sql, SQL_GROUP_BY).isEmpty()) return r;
+    if (!LinhasDaTabela(sql)) return r;
     const GTable* tabela = TabelaDoFrom(sql, banco);
     if (!tabela) return r;
     const QString lista = RetiraTop(ClausulaSQL(sql, SQL_SELECT, true));

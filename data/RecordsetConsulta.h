@@ -33,10 +33,16 @@ QString ListaCamposSelect(const QString& lista, bool pulaExpressoes, bool comPos
 // or an empty text when the FROM table is not a schema table.
 QString PosicoesCamposTabela(const QString& sql, const GDataBase& banco);
 
+// Whether each row of the statement is one row of its FROM table: not when it merges rows
+// (DISTINCT, GROUP BY, HAVING, an aggregate in its select list) or joins the rows of several
+// statements (UNION, INTERSECT, EXCEPT). Only such a statement takes key columns and writes.
+bool LinhasDaTabela(const QString& sql);
+
 // The key that identifies a row of the statement's FROM table: the first primary or unique
 // index whose columns the select list holds; failing that, the one with the fewest columns,
 // whose missing columns are then appended to an explicit select list (unless an index is
-// set), the statement rebuilt, and their names noted as added.
+// set), the statement rebuilt, and their names noted as added. None for a statement whose
+// rows are not the table's (LinhasDaTabela).
 struct ChaveLocalizada {
     QString Indice;
     QStringList Colunas;            // the index's columns, in index order

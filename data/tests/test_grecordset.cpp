@@ -160,6 +160,43 @@ TEST_F(RecordsetSQLite, ModeloDaConsultaComOrigemDeCadaCampo) {
     EXPECT_EQ(rs->FieldValue("N").toString(), "Álvaro D.");
 }
 
+// A statement whose rows are not its table's rows one for one takes no key columns and shows
+// its rows read-only; one whose rows are gets the key it lacks, hidden, and writes.
+TEST_F(RecordsetSQLite, SoLinhasDaTabelaRecebemAChaveEGravam) {
+    struct Caso {
+        const char* sql;
+        bool daTabela;
+        int linhas;
+    };
+    const Caso casos[] = {
+        {"SELECT Uf FROM Clientes", true, 8},
+        {"SELECT TOP 3 [Nome do cliente] FROM Clientes ORDER BY Uf", true, 3},
+        {"SELECT Uf, (SELECT COUNT(*) FROM [Contas a pagar]) AS n FROM Clientes", true, 8},
+        {"SELECT Uf, 'UNION' AS [DISTINCT x] FROM Clientes WHERE Cidade <> 'EXCEPT'", true, 8},
+        {"SELECT Uf, COUNT(*) OVER (PARTITION BY Uf) AS n FROM Clientes", true, 8},
+        {"SELECT DISTINCT Uf AS r FROM Clientes", false, 4},
+        {"SELECT distinct Uf FROM Clientes ORDER BY Uf", false, 4},
+        {"SELECT Uf FROM Clientes WHERE Uf = 'SP' UNION SELECT Uf FROM Clientes WHERE Uf = 'PR'", false, 2},
+        {"SELECT Uf FROM Clientes UNION ALL SELECT Uf FROM Clientes", false, 16},
+        {"SELECT Uf FROM Clientes INTERSECT SELECT Uf FROM Clientes WHERE Uf = 'RN'", false, 1},
+        {"SELECT Uf FROM Clientes EXCEPT SELECT Uf FROM Clientes WHERE Uf <> 'RN'", false, 1},
+        {"SELECT Count (*) AS n, Max(Cidade) AS m FROM Clientes", false, 1},
+        {"SELECT Uf, COUNT(*) AS n FROM Clientes GROUP BY Uf", false, 4},
+        {"SELECT Uf FROM Clientes GROUP BY Uf HAVING COUNT(*) > 1", false, 4},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(LinhasDaTabela(QString::fromUtf8(c.sql)), c.daTabela);
+        auto rs = Abre(QString::fromUtf8(c.sql));
+        EXPECT_EQ(rs->RecordCount(), c.linhas);
+        EXPECT_EQ(rs->Editable(), c.daTabela);
+        QStringList ocultas;
+        for (const GColumn* col : rs->Table()->Columns())
+            if (col->Hidden()) ocultas << col->Name();
+        EXPECT_EQ(ocultas, c.daTabela ? QStringList{QStringLiteral("Código do cliente")} : QStringList());
+    }
+}
+
 TEST_F(RecordsetSQLite, MarcadoresNoInicioNoFimEEmRecordsetVazio) {
     auto vazio = Abre("Clientes", "[Uf] = 'XX'");
     EXPECT_TRUE(vazio->Bof());

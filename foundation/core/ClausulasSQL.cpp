@@ -345,6 +345,33 @@ Declaracao DeclaracaoDe(const QString& sql) {
     return *ultimas[i];
 }
 
+// The clause indexes in the order the statement holds them, so that joins of different kinds
+// come back in the order they were written; a clause it lacks goes after the last one it holds
+// with a lower index.
+std::array<int, 12> OrdemDasClausulas(const Declaracao& d) {
+    std::array<int, 12> ordem{};
+    std::array<int, 12> posicao{};
+    int n = 0;
+    for (int i = 0; i < 12; ++i) {
+        posicao[i] = d.Posicao(i);
+        if (posicao[i] < 0) continue;
+        int k = n++;
+        for (; k > 0 && posicao[ordem[k - 1]] > posicao[i]; --k)
+            ordem[k] = ordem[k - 1];
+        ordem[k] = i;
+    }
+    for (int i = 0; i < 12; ++i) {
+        if (posicao[i] >= 0) continue;
+        int k = n;
+        while (k > 0 && ordem[k - 1] > i)
+            --k;
+        std::move_backward(ordem.begin() + k, ordem.begin() + n, ordem.begin() + n + 1);
+        ordem[k] = i;
+        ++n;
+    }
+    return ordem;
+}
+
 } // namespace
 
 QString ClausulaSQL(const QString& sql, int n, bool semLimite) {
@@ -385,7 +412,8 @@ QString ClausulaSQL(const QString& sql, int n, bool semLimite) {
 QString TrocaClausulaSQL(const QString& sql, int n, const QString& novo) {
     if (n < 0 || n > 11) return sql;
     const QString novoAparado = AparaBrancos(novo);
-    const QString verbo = DeclaracaoDe(sql).verbo;
+    const Declaracao declaracao = DeclaracaoDe(sql);
+    const QString& verbo = declaracao.verbo;
 
     QString prefixo;
     const QString selecao = ClausulaSQL(sql, SQL_SELECT);
@@ -397,7 +425,7 @@ QString TrocaClausulaSQL(const QString& sql, int n, const QString& novo) {
     }
 
     QString r;
-    for (int i = 0; i < 12; ++i) {
+    for (const int i : OrdemDasClausulas(declaracao)) {
         QString clausula = i == n ? novoAparado : ClausulaSQL(sql, i, true);
         if (clausula.isEmpty() && !(i == SQL_SELECT && verbo == QStringLiteral("DELETE "))) continue;
         if (i >= SQL_FROM && i <= SQL_ON) clausula = QuebraParenteses(clausula);

@@ -698,8 +698,7 @@ bool frmMontaSQL::GravaConsulta(bool semConfirmar) {
     // What the file cannot hold as it is would come back changed: it is not saved.
     if (const auto impedimento = ArmazemConsultas::Impedimento(nome, c_->TextoSQL)) {
         QApplication::beep();
-        const bool caractere = impedimento.Motivo == ImpedimentoConsulta::Tipo::Caractere;
-        CaixaMensagem(CarregaResStringParam(caractere ? 26741 : 26740, QStringList{impedimento.Trecho}),
+        CaixaMensagem(CarregaResStringParam(impedimento.Mensagem(), QStringList{impedimento.Trecho}),
                       CAIXA_EXCLAMACAO);
         cboNomeQuery->setFocus();
         return false;

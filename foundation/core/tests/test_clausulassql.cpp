@@ -98,6 +98,14 @@ TEST_F(ClausulasSQLTeste, TrocaClausulaSQLReconstroiUmaClausulaPorLinha) {
          "SELECT * \r\nFROM \r\n(\r\nt INNER JOIN u ON t.k = u.k\r\n) \r\nWHERE x = 1 \r\nORDER BY x \r\n"},
         {"SELECT a FROM t WHERE x = 'DELETE FROM u'", SQL_ORDER_BY, "a",
          "SELECT a \r\nFROM t \r\nWHERE x = 'DELETE FROM u' \r\nORDER BY a \r\n"},
+        // Joins of different kinds stay in the order written, and a clause added goes after them.
+        {"SELECT c.a FROM t c INNER JOIN t d ON d.k = c.k LEFT JOIN t e ON e.k = d.k WHERE c.x = 1",
+         SQL_WHERE, "",
+         "SELECT c.a \r\nFROM t c \r\nINNER JOIN t d \r\nON d.k = c.k \r\nLEFT JOIN t e ON e.k = d.k \r\n"},
+        {"SELECT c.a FROM t c RIGHT JOIN t d ON d.k = c.k INNER JOIN t e ON e.k = d.k ORDER BY c.a",
+         SQL_WHERE, "c.x = 1",
+         "SELECT c.a \r\nFROM t c \r\nRIGHT JOIN t d \r\nON d.k = c.k \r\nINNER JOIN t e ON e.k = d.k "
+         "\r\nWHERE c.x = 1 \r\nORDER BY c.a \r\n"},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(TrocaClausulaSQL(QString::fromUtf8(c.sql), c.n, QString::fromUtf8(c.novo)),

@@ -218,10 +218,23 @@ ImpedimentoConsulta ArmazemConsultas::Impedimento(const QString& nome, const QSt
     const auto quebra = [](QStringView t) { return t.contains(u'\r') || t.contains(u'\n'); };
     if (quebra(nome)) return {Tipo::QuebraDeLinha, nome};
     const QString s = sql.trimmed();
-    for (const TrechoSQL& t : TrechosSQL(s))
-        if (const QString trecho = s.mid(t.Inicio, t.Fim - t.Inicio); quebra(trecho))
-            return {Tipo::QuebraDeLinha, trecho};
+    for (const TrechoSQL& t : TrechosSQL(s)) {
+        const QString trecho = s.mid(t.Inicio, t.Fim - t.Inicio);
+        if (quebra(trecho)) return {Tipo::QuebraDeLinha, trecho};
+        if (trecho.startsWith(u'"') && trecho.contains(u']')) return {Tipo::ColcheteNoNome, trecho};
+    }
     return {};
+}
+
+int ImpedimentoConsulta::Mensagem() const {
+    switch (Motivo) {
+    case Tipo::Caractere:
+        return 26741;
+    case Tipo::ColcheteNoNome:
+        return 26742;
+    default:
+        return 26740;
+    }
 }
 
 void ArmazemConsultas::Grava(ConteudoIni& ini, const QString& nome, bool edicaoManual, const QString& texto,

@@ -29,12 +29,16 @@ struct EntradaConsulta {
 
 // What keeps a query out of the file, which holds each value on one line of Windows-1252
 // text: a line break inside a text, a quoted or bracketed name or a comment of the statement
-// (anywhere in the name), where a blank would change it, or a character with no code there.
+// (anywhere in the name), where a blank would change it, or a character with no code there;
+// and a name in double quotes that holds "]": the stored query writes names between brackets
+// (its WHERE text, the columns a recordset reads), where nothing reads a "]" as part of one.
 struct ImpedimentoConsulta {
-    enum class Tipo { Nenhum, QuebraDeLinha, Caractere };
+    enum class Tipo { Nenhum, QuebraDeLinha, Caractere, ColcheteNoNome };
     Tipo Motivo = Tipo::Nenhum;
-    QString Trecho; // the stretch that holds the line break, or the character
+    QString Trecho; // the stretch that holds the line break, the character, or the name
     explicit operator bool() const { return Motivo != Tipo::Nenhum; }
+    // The number of the text that tells the user, with Trecho as its argument.
+    int Mensagem() const;
 };
 
 // The store of saved queries. Every operation reads the whole file once, changes it in memory

@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -14,6 +16,7 @@
 #include "ClausulasSQL.h"
 #include "GBotao.h"
 #include "GListV.h"
+#include "GRecordSet.h"
 #include "JanelaConsultasTeste.h"
 #include "frmBrowse.h"
 #include "frmMontaSQL.h"
@@ -95,8 +98,15 @@ protected:
         Clica(m->botConcatena);
     }
     QString Caixa(int i) const { return caixas.value(i).section(u' ', 1); }
+    // The builder opened with a query begun by clicks and turned to its SQL view.
+    void AbreNaVisaoSQL() {
+        Abre();
+        ClicaItem(m->lstTabelas, QStringLiteral("Clientes"));
+        ClicaItem(m->lstCamposMostrar, QStringLiteral("Cidade"));
+        Clica(m->chkExpSQL);
+    }
     // Types the statement into the SQL view and the name into its box, and saves.
-    void GravaDigitado(const QString& sql, const QString& nome) {
+    void GravaDigitada(const QString& sql, const QString& nome) {
         QTest::mouseClick(m->txtCriterio->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         Tecla(Qt::Key_A, Qt::ControlModifier);
         const QStringList linhas = sql.split(QStringLiteral("\r\n"));
@@ -110,6 +120,30 @@ protected:
         Tecla(Qt::Key_Tab);
         caixas.clear();
         Clica(m->botGrava);
+    }
+    // Leaves the builder, answering No to saving its changes, and closes the list behind it.
+    void FechaSemGravar() {
+        respostas = {RESPOSTA_NAO};
+        Clica(m->botRetorna);
+        m.reset();
+        Clica(lista->botRetorna());
+    }
+    // Runs the named query from a new list, as a person picks it there; its results window.
+    frmBrowse* RodaDaLista(const QString& nome) {
+        frmSeleQueries* l = AbreLista();
+        if (!l) return nullptr;
+        const auto itens = l->lstConsultas()->findItems(nome, Qt::MatchExactly);
+        EXPECT_FALSE(itens.isEmpty()) << nome.toStdString() << " is not listed";
+        if (itens.isEmpty()) {
+            Clica(l->botRetorna());
+            return nullptr;
+        }
+        const int antes = int(janela->findChildren<frmBrowse*>().size());
+        ClicaItem(l->lstConsultas(), nome);
+        Clica(l->botOk());
+        const auto navegadores = janela->findChildren<frmBrowse*>();
+        EXPECT_EQ(navegadores.size(), antes + 1) << textosErro.join(u'\n').toStdString();
+        return navegadores.size() == antes + 1 ? navegadores.last() : nullptr;
     }
 
     frmSeleQueries* lista = nullptr;
@@ -483,14 +517,11 @@ TEST_P(MontaSQL, TextosQueParecemSQLGravamListamERodam) {
          "BY Cidade DESC",
          {QStringLiteral("SÃO PAULO"), QStringLiteral("SANTOS")}},
     };
-    Abre();
-    ClicaItem(m->lstTabelas, QStringLiteral("Clientes"));
-    ClicaItem(m->lstCamposMostrar, QStringLiteral("Cidade"));
-    Clica(m->chkExpSQL);
+    AbreNaVisaoSQL();
     for (int i = 0; i < int(std::size(casos)); ++i) {
         const QString sql = QString::fromUtf8(casos[i].sql), nome = QStringLiteral("Q%1").arg(i + 1);
         SCOPED_TRACE(casos[i].sql);
-        GravaDigitado(sql, nome);
+        GravaDigitada(sql, nome);
         EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
         const auto e = Armazem().Procura(nome);
         ASSERT_TRUE(e);
@@ -498,24 +529,17 @@ TEST_P(MontaSQL, TextosQueParecemSQLGravamListamERodam) {
         EXPECT_GE(m->cboNomeQuery->findText(nome), 0) << "listed";
     }
     const QString quebrada = QStringLiteral("SELECT Cidade FROM Clientes WHERE Cidade = 'a\r\nb'");
-    GravaDigitado(quebrada, QStringLiteral("Quebrada"));
+    GravaDigitada(quebrada, QStringLiteral("Quebrada"));
     ASSERT_EQ(caixas.size(), 1);
     EXPECT_EQ(Caixa(0), CarregaResStringParam(26740, QStringList{QStringLiteral("'a\r\nb'")}));
     EXPECT_FALSE(Armazem().Procura(QStringLiteral("Quebrada")));
-    respostas = {RESPOSTA_NAO};
-    Clica(m->botRetorna);
-    m.reset();
-    Clica(lista->botRetorna());
+    FechaSemGravar();
 
     for (int i = 0; i < int(std::size(casos)); ++i) {
         SCOPED_TRACE(casos[i].sql);
-        frmSeleQueries* l = AbreLista();
-        ASSERT_NE(l, nullptr);
-        ClicaItem(l->lstConsultas(), QStringLiteral("Q%1").arg(i + 1));
-        Clica(l->botOk());
-        const auto navegadores = janela->findChildren<frmBrowse*>();
-        ASSERT_EQ(navegadores.size(), i + 1) << textosErro.join(u'\n').toStdString();
-        GListV* grade = navegadores.last()->grdBrowse();
+        frmBrowse* navegador = RodaDaLista(QStringLiteral("Q%1").arg(i + 1));
+        ASSERT_NE(navegador, nullptr);
+        GListV* grade = navegador->grdBrowse();
         QStringList cidades;
         for (int linha = 1; linha <= grade->ListCount(); ++linha)
             cidades << grade->ColumnValue(linha, QStringLiteral("Cidade")).toString();
@@ -527,16 +551,107 @@ TEST_P(MontaSQL, TextosQueParecemSQLGravamListamERodam) {
 // A statement typed into the builder whose LIKE escape the engine refuses is not saved, and the
 // message says why in the program's words, on either engine.
 TEST_P(MontaSQL, EscapeDeLikeRecusadoDizPorQueEmPortugues) {
-    Abre();
-    ClicaItem(m->lstTabelas, QStringLiteral("Clientes"));
-    ClicaItem(m->lstCamposMostrar, QStringLiteral("Cidade"));
-    Clica(m->chkExpSQL);
-    GravaDigitado(QStringLiteral("SELECT Cidade FROM Clientes WHERE Cidade LIKE Uf ESCAPE 'ab'"),
+    AbreNaVisaoSQL();
+    GravaDigitada(QStringLiteral("SELECT Cidade FROM Clientes WHERE Cidade LIKE Uf ESCAPE 'ab'"),
                   QStringLiteral("Escape longo"));
     ASSERT_EQ(caixas.size(), 1);
     EXPECT_EQ(Caixa(0),
               CarregaResString(4470) + CarregaResString(GetParam() == Motor::SQLite ? 27007 : 27006));
     EXPECT_FALSE(Armazem().Procura(QStringLiteral("Escape longo")));
+}
+
+namespace {
+
+// A cell as the comparison reads it: a null and an empty text alike.
+QString TextoDoValor(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString();
+}
+
+} // namespace
+
+// Statements typed in the SQL view, saved, listed and run from the list show the rows the engine
+// gives for them as typed, in its order: those whose rows are not a table's rows one for one
+// take no key columns and show their rows read-only, joins of different kinds keep their order,
+// and a name in double quotes that holds "]" is refused with a message, nothing stored.
+TEST_P(MontaSQL, ConsultaGuardadaRodaComoNoMotor) {
+    struct Caso {
+        const char* sql;
+        bool soLeitura;
+    };
+    const Caso casos[] = {
+        {"SELECT DISTINCT Uf AS r FROM Clientes", true},
+        {"SELECT Cidade FROM Clientes WHERE Uf = 'SP' UNION SELECT Cidade FROM Clientes WHERE Uf = 'RJ' "
+         "ORDER BY Cidade",
+         true},
+        {"SELECT Cidade FROM Clientes WHERE Uf = 'SP' EXCEPT SELECT Cidade FROM Clientes WHERE Cidade = "
+         "'SANTOS'",
+         true},
+        {"SELECT Uf FROM Clientes INTERSECT SELECT Uf FROM Clientes WHERE Cidade = 'RIO'", true},
+        {"SELECT COUNT(*) AS n, MAX(Cidade) AS m FROM Clientes WHERE Uf = 'SP'", true},
+        {"SELECT Uf, COUNT(*) AS n FROM Clientes GROUP BY Uf ORDER BY Uf", true},
+        {"SELECT c.[Nome do cliente], d.Cidade, e.Uf FROM Clientes c INNER JOIN Clientes d ON d.[Código do "
+         "cliente] = c.[Código do cliente] LEFT JOIN Clientes e ON e.Cidade = d.Cidade AND e.Uf = 'RJ' "
+         "ORDER BY c.[Nome do cliente]",
+         false},
+        {"SELECT Clientes.[Nome do cliente], v.[Placa ou chassi] FROM Clientes INNER JOIN [Veiculos do "
+         "cliente] v ON v.[Código do cliente] = Clientes.[Código do cliente] WHERE v.Marca = 'FIAT' ORDER BY "
+         "v.[Placa ou chassi] DESC",
+         false},
+        {"SELECT [Nome do cliente], Cidade FROM Clientes WHERE Cidade <> 'X'' ORDER BY Cidade' "
+         "ORDER BY Cidade DESC",
+         false},
+        {"SELECT [Nome do cliente] FROM Clientes WHERE [Código do cliente] IN "
+         "(SELECT [Código do cliente] FROM [Veiculos do cliente] WHERE Km > 600) ORDER BY [Nome do cliente]",
+         false},
+    };
+    AbreNaVisaoSQL();
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        SCOPED_TRACE(casos[i].sql);
+        GravaDigitada(QString::fromUtf8(casos[i].sql), QStringLiteral("R%1").arg(i + 1));
+        EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
+    }
+    const QString nome = QStringLiteral("\"x] = 'SP' OR [y\"");
+    GravaDigitada(QStringLiteral("SELECT Cidade FROM Clientes AS %1 WHERE %1.Uf = 'RJ'").arg(nome),
+                  QStringLiteral("Colchete"));
+    EXPECT_EQ(caixas.size(), 1);
+    EXPECT_EQ(Caixa(0), CarregaResStringParam(26742, QStringList{nome}));
+    EXPECT_FALSE(Armazem().Procura(QStringLiteral("Colchete")));
+    // Its owner saves a stored query with joins again: it is still his.
+    GravaDigitada(QString::fromUtf8(casos[6].sql), QStringLiteral("R7"));
+    EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
+    FechaSemGravar();
+
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        SCOPED_TRACE(casos[i].sql);
+        QSqlQuery q = banco->Execute(QString::fromUtf8(casos[i].sql));
+        QStringList campos;
+        for (int c = 0; c < q.record().count(); ++c)
+            campos << q.record().fieldName(c);
+        QList<QStringList> doMotor;
+        while (q.next()) {
+            QStringList linha;
+            for (int c = 0; c < campos.size(); ++c)
+                linha << TextoDoValor(q.value(c));
+            doMotor << linha;
+        }
+        ASSERT_FALSE(doMotor.isEmpty());
+        frmBrowse* navegador = RodaDaLista(QStringLiteral("R%1").arg(i + 1));
+        ASSERT_NE(navegador, nullptr);
+        GListV* grade = navegador->grdBrowse();
+        QList<QStringList> daLista;
+        for (int linha = 1; linha <= grade->ListCount(); ++linha) {
+            QStringList valores;
+            for (const QString& campo : campos)
+                valores << TextoDoValor(grade->ColumnValue(linha, campo));
+            daLista << valores;
+        }
+        EXPECT_EQ(daLista, doMotor);
+        if (casos[i].soLeitura) {
+            ASSERT_NE(grade->RecordSet(), nullptr);
+            EXPECT_FALSE(grade->RecordSet()->Editable());
+            EXPECT_EQ(grade->RecordSet()->RecordCount(), doMotor.size());
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, MontaSQL, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),

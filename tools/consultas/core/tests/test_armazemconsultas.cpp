@@ -367,7 +367,12 @@ TEST_F(Armazem, OQueOArquivoNaoGuardaEhRecusado) {
          Tipo::Caractere, QStringLiteral("Ł")},
         {QStringLiteral("Q"), QStringLiteral("SELECT Cidade FROM Clientes WHERE Cidade = '😀'"),
          Tipo::Caractere, QStringLiteral("😀")},
-        {QStringLiteral("Q\u2013"), QStringLiteral("SELECT Cidade FROM Clientes"), Tipo::Nenhum, QString()},
+        {QStringLiteral("Q"),
+         QStringLiteral(
+             "SELECT Cidade FROM Clientes AS \"x] = 'SP' OR [y\" WHERE \"x] = 'SP' OR [y\".Uf = 'RJ'"),
+         Tipo::ColcheteNoNome, QStringLiteral("\"x] = 'SP' OR [y\"")},
+        {QStringLiteral("Q\u2013"), QStringLiteral("SELECT Cidade FROM Clientes WHERE Cidade <> '\"a]\"'"),
+         Tipo::Nenhum, QString()},
         {QStringLiteral("Q\u0101"), QStringLiteral("SELECT Cidade FROM Clientes"), Tipo::Caractere,
          QStringLiteral("\u0101")},
     };
