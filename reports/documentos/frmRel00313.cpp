@@ -195,7 +195,8 @@ void frmRel00313::DesenhaCabecalhoOrdem() {
 void frmRel00313::DesenhaMemos() {
     frmPreview* fp = vgFP();
     GRecordSet* p = Parametros();
-    for (int i = 0; i < 2; ++i) AjustaMemoASaida(i, kXMemo, kLarguraMemoTwips / 56.7);
+    for (int i = 0; i < 2; ++i)
+        AjustaMemoASaida(i, kXMemo, kLarguraMemoTwips / 56.7);
     fp->DefineTextoMemo(0, RsPrincipal()->FieldValue(QStringLiteral("Informações adicionais")).toString());
     fp->DefineTextoMemo(1, p ? p->FieldValue(QStringLiteral("Rodapé da os")).toString() : QString());
     const long ultimo[2] = {fp->ContaLinhasMemo(0), fp->ContaLinhasMemo(1)};

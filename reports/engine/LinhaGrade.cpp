@@ -16,7 +16,8 @@ std::pair<qsizetype, qsizetype> MaiorLacuna(const QString& t) {
             continue;
         }
         qsizetype j = i;
-        while (j < t.size() && t[j] == QLatin1Char(' ')) ++j;
+        while (j < t.size() && t[j] == QLatin1Char(' '))
+            ++j;
         if (j - i >= maior) {
             inicio = i;
             maior = j - i;
@@ -43,11 +44,12 @@ void EncurtaUm(std::vector<TextoGrade>& textos) {
     const auto excesso = [](const TextoGrade& t) {
         return std::pair(!t.numero, t.banda > 0 ? t.texto.size() - t.banda : t.texto.size());
     };
-    auto vitima = std::max_element(textos.begin(), textos.end(), [&](const TextoGrade& a, const TextoGrade& b) {
-        return excesso(a) < excesso(b);
-    });
+    auto vitima =
+        std::max_element(textos.begin(), textos.end(),
+                         [&](const TextoGrade& a, const TextoGrade& b) { return excesso(a) < excesso(b); });
     vitima->texto.chop(1);
-    while (vitima->texto.endsWith(QLatin1Char(' '))) vitima->texto.chop(1);
+    while (vitima->texto.endsWith(QLatin1Char(' ')))
+        vitima->texto.chop(1);
     if (vitima->texto.isEmpty()) textos.erase(vitima);
 }
 
@@ -58,20 +60,24 @@ QString AssentaLinhaGrade(std::vector<TextoGrade> textos, int colunas) {
     // Blanks at either end take no room: a text starts at its first character.
     for (TextoGrade& t : textos) {
         qsizetype i = 0;
-        while (i < t.texto.size() && t.texto[i] == QLatin1Char(' ')) ++i;
+        while (i < t.texto.size() && t.texto[i] == QLatin1Char(' '))
+            ++i;
         t.coluna += int(i);
         t.texto = t.texto.mid(i);
-        while (t.texto.endsWith(QLatin1Char(' '))) t.texto.chop(1);
+        while (t.texto.endsWith(QLatin1Char(' ')))
+            t.texto.chop(1);
     }
     std::erase_if(textos, [](const TextoGrade& t) { return t.texto.isEmpty(); });
     std::stable_sort(textos.begin(), textos.end(),
                      [](const TextoGrade& a, const TextoGrade& b) { return a.coluna < b.coluna; });
     const auto ocupa = [&] {
         qsizetype n = qsizetype(textos.size()) - 1;
-        for (const TextoGrade& t : textos) n += t.texto.size();
+        for (const TextoGrade& t : textos)
+            n += t.texto.size();
         return n;
     };
-    while (!textos.empty() && ocupa() > colunas) EncurtaUm(textos);
+    while (!textos.empty() && ocupa() > colunas)
+        EncurtaUm(textos);
     // Pushed right past the text before, then pulled back left from the line's end.
     std::vector<int> inicio(textos.size());
     const auto posiciona = [&] {

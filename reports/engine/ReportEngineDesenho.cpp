@@ -126,7 +126,8 @@ int ReportEngine::ColunaGrade(double v, double fg) const {
     return std::max(1, int(Int(v * fg / estado_.larguraCaractere)));
 }
 
-int ReportEngine::ColunasNaGrade(const ReportSurface& saida, int exporta, int tipo, double x, double largura) const {
+int ReportEngine::ColunasNaGrade(const ReportSurface& saida, int exporta, int tipo, double x,
+                                 double largura) const {
     const EstadoExportacao& s = estado_;
     if (!NaGrade(exporta, tipo) || s.dono != &saida || s.larguraCaractere <= 0) return 0;
     Elemento e;
@@ -166,7 +167,8 @@ void ReportEngine::ExportaGrade(Elemento& e) {
     }
     // The grid is coarser than the drawing: the line is laid anew with every text it takes, so
     // that each stands apart from its neighbours and inside the page.
-    if (s.textosPagina.size() < size_t(s.linhasPagina.size())) s.textosPagina.resize(size_t(s.linhasPagina.size()));
+    if (s.textosPagina.size() < size_t(s.linhasPagina.size()))
+        s.textosPagina.resize(size_t(s.linhasPagina.size()));
     EstadoExportacao::TextosLinha& textos = s.textosPagina[size_t(linha)];
     QString& l = s.linhasPagina[linha];
     if (textos.assentada != l) textos = {};

@@ -5,11 +5,14 @@ namespace zorv {
 
 // An export kind and print type whose pages are laid on the character grid.
 inline bool NaGrade(int exporta, int tipo) {
-    return exporta == kExportaTexto || (tipo == kImpressaoTexto && (exporta == kExportaNenhum || exporta >= kExportaJpg));
+    return exporta == kExportaTexto ||
+           (tipo == kImpressaoTexto && (exporta == kExportaNenhum || exporta >= kExportaJpg));
 }
 
 // f of an output: its twips per unit (56.7 for an output in millimetres).
-inline double FatorSaida(const ReportSurface& saida) { return saida.EmMilimetros() ? 56.7 : 1; }
+inline double FatorSaida(const ReportSurface& saida) {
+    return saida.EmMilimetros() ? 56.7 : 1;
+}
 
 // One element call as the engine works through it.
 struct ReportEngine::Elemento {

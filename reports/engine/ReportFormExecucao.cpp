@@ -114,9 +114,9 @@ double ReportForm::AjustaLinhaTexto(double passo) {
 
 void ReportForm::AjustaMemoASaida(int i, double x, double largura) {
     if (!fp_) return;
-    fp_->DefineColunasMemo(
-        i, corrida_ ? MotorRelatorio().ColunasNaGrade(*corrida_->saida, corrida_->exporta, corrida_->tipo, x, largura)
-                    : 0);
+    fp_->DefineColunasMemo(i, corrida_ ? MotorRelatorio().ColunasNaGrade(*corrida_->saida, corrida_->exporta,
+                                                                         corrida_->tipo, x, largura)
+                                       : 0);
 }
 
 void ReportForm::Linha(double altura) { Linha(altura, LimiteInferior()); }

@@ -53,9 +53,11 @@ QStringList QuebraEmColunas(const QString& paragrafo, int colunas) {
         }
         // The last blank within reach that follows a word; none: the word is broken.
         qsizetype corte = i + colunas;
-        while (corte > i && !(branco(corte) && !branco(corte - 1))) --corte;
+        while (corte > i && !(branco(corte) && !branco(corte - 1)))
+            --corte;
         qsizetype fim = corte > i ? corte : i + colunas;
-        while (fim < paragrafo.size() && branco(fim)) ++fim;
+        while (fim < paragrafo.size() && branco(fim))
+            ++fim;
         linhas.append(paragrafo.mid(i, fim - i));
         i = fim;
     }
@@ -554,7 +556,8 @@ void frmPreview::DefineMemo(int i, double larguraTwips, const QFont& fonte) {
 }
 
 void frmPreview::DefineColunasMemo(int i, int colunas) {
-    while (txtFixa_.size() <= i) txtFixa_.append(Memo());
+    while (txtFixa_.size() <= i)
+        txtFixa_.append(Memo());
     txtFixa_[i].colunas = std::max(0, colunas);
 }
 

@@ -27,12 +27,12 @@
 #include "MedidorTexto.h"
 #include "Numeros.h"
 #include "RawPrintSink.h"
+#include "Recursos.h"
 #include "RelatorioFormTeste.h"
 #include "RelatorioPeriodo.h"
 #include "RelatoriosFinanceirosTeste.h"
 #include "RelogioFixo.h"
 #include "ReportEngine.h"
-#include "Recursos.h"
 #include "TextoPdf.h"
 #include "Textos.h"
 #include "TipoColuna.h"
@@ -229,7 +229,8 @@ std::vector<Caso> TodosOsRelatorios() {
 void ParaCadaColuna(GDataBase& b, const std::function<void(const GTable&, const GColumn&)>& f) {
     for (const GTable* t : b.Tables())
         if (!t->Name().contains(u'~'))
-            for (int i = 1; i <= t->Columns().Count(); ++i) f(*t, *t->Columns().Item(i));
+            for (int i = 1; i <= t->Columns().Count(); ++i)
+                f(*t, *t->Columns().Item(i));
 }
 
 // The texts of every memo of the database, each run of blanks and line ends as one blank.
@@ -288,7 +289,8 @@ TEST_P(TextoInteiro, CadaTextoImpressoEstaInteiroNoArquivoTexto) {
         // as its height does: its words are sought in the box's lines, in their order, one blank
         // between them; a line may stop short only where its box ends.
         const QStringList memos = TextosDeMemos(*banco);
-        const auto caixasDeMemo = [&](const QString& saida, const std::function<QString(const QString&)>& escreve) {
+        const auto caixasDeMemo = [&](const QString& saida,
+                                      const std::function<QString(const QString&)>& escreve) {
             QStringList caixas{QString()};
             for (const QString& l : saida.split(QRegularExpression(QStringLiteral("[\\r\\n\\f]")))) {
                 const QString t = l.trimmed();
@@ -451,7 +453,8 @@ QStringList Emendas(const QStringList& linhas, const QStringList& textos) {
 QStringList Longas(const QStringList& linhas, int colunas) {
     QStringList r;
     for (QString l : linhas) {
-        while (l.endsWith(u' ')) l.chop(1);
+        while (l.endsWith(u' '))
+            l.chop(1);
         if (l.size() > colunas) r << QStringLiteral("%1 > %2: ").arg(l.size()).arg(colunas) + l;
     }
     return r;
@@ -480,13 +483,15 @@ TEST_P(TextoInteiro, CadaTextoApartadoEDentroDaPagina) {
         });
         QFile::remove(casa.Dir() + QStringLiteral("texto.txt"));
         const QStringList exportadas =
-            DeWin1252(ExportaRelatorio(*f, casa.Dir() + QStringLiteral("texto.txt"), QStringLiteral("Texto (ASCII)")))
+            DeWin1252(ExportaRelatorio(*f, casa.Dir() + QStringLiteral("texto.txt"),
+                                       QStringLiteral("Texto (ASCII)")))
                 .split(QRegularExpression(QStringLiteral("[\r\n\f]+")));
         EXPECT_GT(exportadas.size(), 10);
         EXPECT_TRUE(std::any_of(exportadas.cbegin(), exportadas.cend(),
                                 [](const QString& l) { return l.contains(QLatin1String("LONGO")); }));
         EXPECT_EQ(Emendas(exportadas, textos), QStringList()) << "arquivo texto";
-        EXPECT_EQ(Longas(exportadas, MotorRelatorio().Estado().colunasPorPagina), QStringList()) << "arquivo texto";
+        EXPECT_EQ(Longas(exportadas, MotorRelatorio().Estado().colunasPorPagina), QStringList())
+            << "arquivo texto";
         // The "Texto" print type in the preview, page by page.
         textos.clear();
         clica(f->opcFrame0Cp[DestJanela]);
