@@ -115,6 +115,7 @@ const ElementoLayout kLinhaItem[] = {
 
 const QString kAtributoMemo = QStringLiteral("F=Arial|W=700|S=9.75|L=187");
 constexpr double kLarguraMemoTwips = 10620;
+constexpr double kXMemo = 4.23;
 
 } // namespace
 
@@ -194,6 +195,8 @@ void frmRel00313::DesenhaCabecalhoOrdem() {
 void frmRel00313::DesenhaMemos() {
     frmPreview* fp = vgFP();
     GRecordSet* p = Parametros();
+    for (int i = 0; i < 2; ++i)
+        AjustaMemoASaida(i, kXMemo, kLarguraMemoTwips / 56.7);
     fp->DefineTextoMemo(0, RsPrincipal()->FieldValue(QStringLiteral("Informações adicionais")).toString());
     fp->DefineTextoMemo(1, p ? p->FieldValue(QStringLiteral("Rodapé da os")).toString() : QString());
     const long ultimo[2] = {fp->ContaLinhasMemo(0), fp->ContaLinhasMemo(1)};
@@ -207,7 +210,7 @@ void frmRel00313::DesenhaMemos() {
         for (int i = 0; i < 2; ++i) {
             if (!cabe(i)) continue;
             const QString texto = fp->TextoMemo(i).isEmpty() ? QString() : fp->ExtraiLinhaMemo(i, linha[i]);
-            altura[i] = Item(texto, 4.23, y[i], kAtributoMemo);
+            altura[i] = Item(texto, kXMemo, y[i], kAtributoMemo);
             y[i] += AjustaLinhaTexto(altura[i]);
             ++linha[i];
         }

@@ -133,6 +133,7 @@ const ElementoDuasVias kLinhaPagamento[] = {
 
 const QString kAtributoRodape = QStringLiteral("F=MS Sans Serif|S=8.25|JA=138.62");
 constexpr double kLarguraRodapeTwips = 7860;
+constexpr double kXRodape = 143.91;
 
 } // namespace
 
@@ -287,6 +288,7 @@ void frmRel00639::DesenhaRodape() {
     double deslocamento = AjustaLinhaTexto(4.89), alturaUltima = 0;
     frmPreview* fp = vgFP();
     GRecordSet* p = Parametros();
+    AjustaMemoASaida(0, kXRodape, kLarguraRodapeTwips / 56.7);
     fp->DefineTextoMemo(0, p ? p->FieldValue(QStringLiteral("Rodapé da os")).toString() : QString());
     const long ultima = fp->ContaLinhasMemo(0);
     long contador = vgContinuacao[0].toLongLong();
@@ -297,7 +299,7 @@ void frmRel00639::DesenhaRodape() {
         }
         if (!cabecalhoPagamento_) CabecalhoPagamento();
         const QString linha = fp->TextoMemo(0).isEmpty() ? QString() : fp->ExtraiLinhaMemo(0, contador);
-        alturaUltima = Item(linha, 143.91, vgPosLin + deslocamento, kAtributoRodape);
+        alturaUltima = Item(linha, kXRodape, vgPosLin + deslocamento, kAtributoRodape);
         deslocamento += AjustaLinhaTexto(alturaUltima);
         vgContinuacao[0] = qlonglong(++contador);
     }

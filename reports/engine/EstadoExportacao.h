@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "LinhaGrade.h"
 #include "ReportSurface.h"
 
 namespace zorv {
@@ -43,6 +44,13 @@ struct EstadoExportacao {
     QStringList linhasPagina; // "Texto": lines 1..linhasPorPagina (0 unused)
     // The rules of the page's lines, as (first column, length), laid when the page is written.
     std::vector<std::vector<std::pair<int, int>>> regrasPagina;
+    // The texts of each line of the page's grid, and the line as they were last laid on it: a
+    // line that no longer reads so belongs to a page begun since.
+    struct TextosLinha {
+        std::vector<TextoGrade> textos;
+        QString assentada;
+    };
+    std::vector<TextosLinha> textosPagina;
     std::vector<ElementoTabela> elementos;
     double alturaLinha = 0, larguraCaractere = 0;
     int linhasPorPagina = 0, colunasPorPagina = 0;

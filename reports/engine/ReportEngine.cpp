@@ -23,8 +23,6 @@ namespace zorv {
 
 namespace {
 
-constexpr double kTwipsPorMm = 56.7;
-
 // The font of the scratch surface for the "Texto" print type.
 FonteSaida FonteTexto() {
     FonteSaida f;
@@ -186,7 +184,7 @@ double ReportEngine::ImprimeItem(const QVariant& valor, double x, double y, QStr
 }
 
 void ReportEngine::Prepara(Elemento& e) {
-    e.f = e.saida->EmMilimetros() ? kTwipsPorMm : 1;
+    e.f = FatorSaida(*e.saida);
     if (e.tipo == kImpressaoGrafico && e.saida->EhImpressora()) {
         e.tpx = e.saida->TwipsPorPixelXDispositivo();
         e.tpy = e.saida->TwipsPorPixelYDispositivo();

@@ -72,6 +72,10 @@ public:
     // Lets pending events run, never from inside itself.
     void ProcessaEventos();
 
+    // The characters of the page's "Texto" grid that a band from x, `largura` wide (in the
+    // output's units), holds within the page; 0 when the run on `saida` is not laid on the grid.
+    int ColunasNaGrade(const ReportSurface& saida, int exporta, int tipo, double x, double largura) const;
+
     // A surface going away ends its export (nothing more can reach it).
     void SuperficieTerminada(const ReportSurface* saida);
 
@@ -100,6 +104,8 @@ private:
     void DesenhaCaixas(Elemento& e);
     void Desenha3D(Elemento& e);
     void Desenha(Elemento& e);
+    // The grid column (from 1) of a position, in the grid's units once multiplied by `fg`.
+    int ColunaGrade(double v, double fg) const;
     void ExportaGrade(Elemento& e);
     void AssentaRegras();
     void ExportaTabela(Elemento& e);

@@ -122,25 +122,41 @@ void ReportEngine::Desenha(Elemento& e) {
     }
 }
 
+int ReportEngine::ColunaGrade(double v, double fg) const {
+    return std::max(1, int(Int(v * fg / estado_.larguraCaractere)));
+}
+
+int ReportEngine::ColunasNaGrade(const ReportSurface& saida, int exporta, int tipo, double x,
+                                 double largura) const {
+    const EstadoExportacao& s = estado_;
+    if (!NaGrade(exporta, tipo) || s.dono != &saida || s.larguraCaractere <= 0) return 0;
+    Elemento e;
+    e.exporta = exporta;
+    e.f = FatorSaida(saida);
+    const double fg = e.FatorGrade();
+    const int primeira = ColunaGrade(x, fg);
+    const int ultima = std::min(s.colunasPorPagina, int(Int((x + largura) * fg / s.larguraCaractere)));
+    return std::max(1, ultima - primeira + 1);
+}
+
 void ReportEngine::ExportaGrade(Elemento& e) {
     EstadoExportacao& s = estado_;
     if (s.dono != e.saida || s.larguraCaractere <= 0 || s.alturaLinha <= 0) return;
-    const double fg = e.exporta >= kExportaJpg ? 1 : e.f;
+    const double fg = e.FatorGrade();
     int coluna, linha;
     QString texto;
     if (e.regra) {
-        coluna = int(Int(e.a.x1 * fg / s.larguraCaractere));
+        coluna = ColunaGrade(e.a.x1, fg);
         linha = int(Int(e.a.y1 * fg / s.alturaLinha));
         texto = QString(std::max(0, int(Int((e.a.x2 - e.a.x1) * fg / s.larguraCaractere))), QLatin1Char('_'));
     } else {
         // Text in the paper's colour is not seen on the page, nor is it in the text.
         if ((e.saida->ForeColor & 0xFFFFFFu) == 0xFFFFFFu) return;
-        coluna = int(Int(e.x * fg / s.larguraCaractere));
+        coluna = ColunaGrade(e.x, fg);
         linha = int(Int(e.y * fg / s.alturaLinha));
         texto = e.texto;
     }
     if (linha < 1) linha = 1;
-    if (coluna < 1) coluna = 1;
     if (linha >= s.linhasPagina.size()) return; // outside the page grid
     if (e.regra) {
         // Rules go onto the page when it is written, where they cover no text.
@@ -149,22 +165,20 @@ void ReportEngine::ExportaGrade(Elemento& e) {
         s.regrasPagina[size_t(linha)].push_back({coluna - 1, int(texto.size())});
         return;
     }
+    // The grid is coarser than the drawing: the line is laid anew with every text it takes, so
+    // that each stands apart from its neighbours and inside the page.
+    if (s.textosPagina.size() < size_t(s.linhasPagina.size()))
+        s.textosPagina.resize(size_t(s.linhasPagina.size()));
+    EstadoExportacao::TextosLinha& textos = s.textosPagina[size_t(linha)];
     QString& l = s.linhasPagina[linha];
-    if (l.size() < s.colunasPorPagina) l = l.leftJustified(s.colunasPorPagina, QLatin1Char(' '));
-    // The grid is coarser than the drawing: a text that would cover or touch text already on
-    // its line starts one blank past it instead, so that both stay whole and apart; the line
-    // grows past the page's columns rather than lose the end of a text.
-    int inicio = coluna - 1;
-    for (;;) {
-        int ultimoOcupado = -1;
-        for (int k = std::max(0, inicio - 1); k < inicio + int(texto.size()) && k < l.size(); ++k)
-            if (l[k] != QLatin1Char(' ')) ultimoOcupado = k;
-        if (ultimoOcupado < 0) break;
-        inicio = ultimoOcupado + 2;
-    }
-    if (inicio + texto.size() > l.size()) l = l.leftJustified(inicio + texto.size(), QLatin1Char(' '));
-    for (int i = 0; i < texto.size(); ++i)
-        l[inicio + i] = texto[i];
+    if (textos.assentada != l) textos = {};
+    // The same text again at the same place is drawn over itself.
+    for (const TextoGrade& t : textos.textos)
+        if (t.coluna == coluna - 1 && t.texto == texto) return;
+    const double banda = e.a.temL ? e.a.l : e.a.temJC ? e.a.jc : e.a.temJA ? e.a.ja : 0;
+    textos.textos.push_back({coluna - 1, texto, int(Int(banda * fg / s.larguraCaractere)), e.numero});
+    l = AssentaLinhaGrade(textos.textos, s.colunasPorPagina);
+    textos.assentada = l;
 }
 
 void ReportEngine::AssentaRegras() {

@@ -3,6 +3,17 @@
 
 namespace zorv {
 
+// An export kind and print type whose pages are laid on the character grid.
+inline bool NaGrade(int exporta, int tipo) {
+    return exporta == kExportaTexto ||
+           (tipo == kImpressaoTexto && (exporta == kExportaNenhum || exporta >= kExportaJpg));
+}
+
+// f of an output: its twips per unit (56.7 for an output in millimetres).
+inline double FatorSaida(const ReportSurface& saida) {
+    return saida.EmMilimetros() ? 56.7 : 1;
+}
+
 // One element call as the engine works through it.
 struct ReportEngine::Elemento {
     ReportSurface* saida = nullptr;
@@ -33,10 +44,9 @@ struct ReportEngine::Elemento {
     // Device pixels of a position.
     int Px(double v) const { return CLng(v * f / tpx); }
     int Py(double v) const { return CLng(v * f / tpy); }
-    bool EmGrade() const {
-        return exporta == kExportaTexto ||
-               (tipo == kImpressaoTexto && (exporta == kExportaNenhum || exporta >= kExportaJpg));
-    }
+    bool EmGrade() const { return NaGrade(exporta, tipo); }
+    // The factor from the element's units to the grid's: picture exports keep millimetres.
+    double FatorGrade() const { return exporta >= kExportaJpg ? 1 : f; }
 };
 
 // Text without its trailing blanks.

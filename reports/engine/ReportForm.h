@@ -218,6 +218,10 @@ protected:
     void Linha(double altura, double limite, bool iniciavel);
     // A vertical step in mm fitted to whole text lines when the output is text.
     double AjustaLinhaTexto(double passo);
+    // The preview's memo box i wraps as the run prints it: at its own width, or, when the pages
+    // are laid on the "Texto" character grid, at the characters that the band from x, `largura`
+    // mm wide, holds there.
+    void AjustaMemoASaida(int i, double x, double largura);
     GRecordSet* RsPrincipal() const { return rs_.get(); }
     // The date and time of the run, one for all its pages.
     QDateTime DataImpressao;

@@ -113,6 +113,13 @@ double ReportForm::AjustaLinhaTexto(double passo) {
     return std::floor(passo / h + 0.5) * h;
 }
 
+void ReportForm::AjustaMemoASaida(int i, double x, double largura) {
+    if (!fp_) return;
+    fp_->DefineColunasMemo(i, corrida_ ? MotorRelatorio().ColunasNaGrade(*corrida_->saida, corrida_->exporta,
+                                                                         corrida_->tipo, x, largura)
+                                       : 0);
+}
+
 void ReportForm::Linha(double altura) { Linha(altura, LimiteInferior()); }
 
 void ReportForm::Linha(double altura, double limite) { Linha(altura, limite, corrida_ && corrida_->registroNaoIniciado); }

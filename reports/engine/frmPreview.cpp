@@ -41,6 +41,29 @@ int NumeroInicial(const QString& texto) {
     return std::abs(v) > 2e9 ? (v < 0 ? -2000000000 : 2000000000) : int(std::trunc(v));
 }
 
+// A paragraph broken into lines of at most `colunas` characters after the blanks that end a
+// word, each line keeping the blanks it was broken after (as the text box keeps them).
+QStringList QuebraEmColunas(const QString& paragrafo, int colunas) {
+    QStringList linhas;
+    const auto branco = [&](qsizetype k) { return paragrafo[k] == QLatin1Char(' '); };
+    for (qsizetype i = 0; i < paragrafo.size();) {
+        if (paragrafo.size() - i <= colunas) {
+            linhas.append(paragrafo.mid(i));
+            break;
+        }
+        // The last blank within reach that follows a word; none: the word is broken.
+        qsizetype corte = i + colunas;
+        while (corte > i && !(branco(corte) && !branco(corte - 1)))
+            --corte;
+        qsizetype fim = corte > i ? corte : i + colunas;
+        while (fim < paragrafo.size() && branco(fim))
+            ++fim;
+        linhas.append(paragrafo.mid(i, fim - i));
+        i = fim;
+    }
+    return linhas;
+}
+
 // The page picture, the page moves and the printing only reach the report window when it
 // is still there.
 class PaginaImagem : public QWidget {
@@ -532,6 +555,12 @@ void frmPreview::DefineMemo(int i, double larguraTwips, const QFont& fonte) {
     txtFixa_[i].fonte = fonte;
 }
 
+void frmPreview::DefineColunasMemo(int i, int colunas) {
+    while (txtFixa_.size() <= i)
+        txtFixa_.append(Memo());
+    txtFixa_[i].colunas = std::max(0, colunas);
+}
+
 void frmPreview::DefineTextoMemo(int i, const QString& texto) {
     while (txtFixa_.size() <= i) txtFixa_.append(Memo());
     // The box keeps no trailing blanks and no trailing line ends.
@@ -557,6 +586,10 @@ QStringList frmPreview::LinhasMemo(int i) const {
     for (const QString& paragrafo : texto.split(QLatin1Char('\n'))) {
         if (paragrafo.isEmpty()) {
             linhas.append(QString());
+            continue;
+        }
+        if (m.colunas > 0) {
+            linhas.append(QuebraEmColunas(paragrafo, m.colunas));
             continue;
         }
         QTextLayout layout(paragrafo, m.fonte);

@@ -69,6 +69,9 @@ public:
     // Memo wrapping: element i of txtFixa wraps its text at its width with its font, as a
     // multi-line text box does.
     void DefineMemo(int i, double larguraTwips, const QFont& fonte);
+    // Element i wraps at that many characters instead, as the character grid of a "Texto" page
+    // holds them (a word longer than the line is broken); 0 puts its width back.
+    void DefineColunasMemo(int i, int colunas);
     void DefineTextoMemo(int i, const QString& texto);
     QString TextoMemo(int i) const;
     // The index of the last wrapped line of element i.
@@ -123,6 +126,7 @@ private:
     struct Memo {
         double larguraTwips = 0;
         QFont fonte;
+        int colunas = 0;
         QString texto;
     };
     void CriaControles();

@@ -68,11 +68,11 @@ TEST_F(GradeTexto, GradeDeCaracteres) {
     EXPECT_EQ(colunas, 197); // Int(11169 twips / 56.7) + 1
     Texto(QStringLiteral("zero"), 0, QString());
     Texto(QStringLiteral("XY"), 2, QString()); // would cover "zero": starts one blank past it
-    Texto(QStringLiteral("longo demais"), colunas - 4, QString()); // the line grows, the text stays whole
-    Texto(QStringLiteral("antes"), 2, QStringLiteral("JD"));       // a column below 0 is 1, then past "XY"
+    Texto(QStringLiteral("longo demais"), colunas - 4, QString()); // moves left, whole, inside the page
+    Texto(QStringLiteral("antes"), 2, QStringLiteral("JD"));       // a column below 0 is 1: after "zero"
     const QString linha = Linha();
-    EXPECT_EQ(linha.size(), colunas + 7);
-    EXPECT_TRUE(linha.startsWith(QStringLiteral("zero XY antes "))) << linha.toStdString();
+    EXPECT_EQ(linha.size(), colunas);
+    EXPECT_TRUE(linha.startsWith(QStringLiteral("zero antes XY "))) << linha.toStdString();
     EXPECT_TRUE(linha.endsWith(QStringLiteral("longo demais"))) << linha.toStdString();
     // A rule is a run of "_", laid when the page is written: on its own line when that holds no
     // text, else on the free line above or below, else not at all.

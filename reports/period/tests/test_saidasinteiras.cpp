@@ -15,13 +15,19 @@
 
 #include "BancoFormTeste.h"
 #include "DocumentosTeste.h"
+#include "EstadoExportacao.h"
 #include "FormataCampos.h"
+#include "GColumn.h"
+#include "GColumns.h"
+#include "GTable.h"
+#include "GTables.h"
 #include "ImprimeTexto.h"
 #include "Janelas.h"
 #include "LiteralSQL.h"
 #include "MedidorTexto.h"
 #include "Numeros.h"
 #include "RawPrintSink.h"
+#include "Recursos.h"
 #include "RelatorioFormTeste.h"
 #include "RelatorioPeriodo.h"
 #include "RelatoriosFinanceirosTeste.h"
@@ -29,8 +35,10 @@
 #include "ReportEngine.h"
 #include "TextoPdf.h"
 #include "Textos.h"
+#include "TipoColuna.h"
 #include "VbDate.h"
 #include "Win1252.h"
+#include "frmPreview.h"
 #include "frmRel00313.h"
 #include "frmRel00607.h"
 #include "frmRel00614.h"
@@ -169,7 +177,7 @@ std::vector<Caso> DocumentosDoFixture() {
 class TextoInteiro : public BancoFormTeste {
 protected:
     // A database of its own for each case: the fixtures share codes.
-    void BaseNova(void (*prepara)(GDataBase&)) {
+    void BaseNova(const std::function<void(GDataBase&)>& prepara) {
         sessao().g_parametros.reset();
         BancoFormTeste::TearDown();
         QFile::remove(casa.Dir() + QStringLiteral("DADOS.db"));
@@ -217,6 +225,26 @@ std::vector<Caso> TodosOsRelatorios() {
     return casos;
 }
 
+// Each column of the program's tables (those of its own records).
+void ParaCadaColuna(GDataBase& b, const std::function<void(const GTable&, const GColumn&)>& f) {
+    for (const GTable* t : b.Tables())
+        if (!t->Name().contains(u'~'))
+            for (int i = 1; i <= t->Columns().Count(); ++i)
+                f(*t, *t->Columns().Item(i));
+}
+
+// The texts of every memo of the database, each run of blanks and line ends as one blank.
+QStringList TextosDeMemos(GDataBase& b) {
+    QStringList r;
+    ParaCadaColuna(b, [&](const GTable& t, const GColumn& c) {
+        if (c.ColumnType() != TIPO_MEMO) return;
+        auto rs = b.OpenRecordSet(QStringLiteral("SELECT [%1] FROM [%2]").arg(c.Name(), t.Name()));
+        for (; !rs->Eof(); rs->MoveNext())
+            if (const QString m = rs->FieldValue(c.Name()).toString().simplified(); !m.isEmpty()) r << m;
+    });
+    return r;
+}
+
 TEST_P(TextoInteiro, CadaTextoImpressoEstaInteiroNoArquivoTexto) {
     const std::vector<Caso> casos = TodosOsRelatorios();
     for (const Caso& c : casos) {
@@ -257,13 +285,44 @@ TEST_P(TextoInteiro, CadaTextoImpressoEstaInteiroNoArquivoTexto) {
         QFile arquivoPrn(prn);
         ASSERT_TRUE(arquivoPrn.open(QIODevice::ReadOnly));
         const QString impressoTexto = UmBrancoSo(QString::fromLatin1(arquivoPrn.readAll()));
+        // A memo wraps anew at the columns of the text page, in a box that holds as many lines
+        // as its height does: its words are sought in the box's lines, in their order, one blank
+        // between them; a line may stop short only where its box ends.
+        const QStringList memos = TextosDeMemos(*banco);
+        const auto caixasDeMemo = [&](const QString& saida,
+                                      const std::function<QString(const QString&)>& escreve) {
+            QStringList caixas{QString()};
+            for (const QString& l : saida.split(QRegularExpression(QStringLiteral("[\\r\\n\\f]")))) {
+                const QString t = l.trimmed();
+                if (!t.isEmpty() && std::any_of(memos.cbegin(), memos.cend(),
+                                                [&](const QString& m) { return escreve(m).contains(t); }))
+                    caixas.last() += (caixas.last().isEmpty() ? QString() : QStringLiteral(" ")) + t;
+                else if (!caixas.last().isEmpty())
+                    caixas << QString();
+            }
+            return caixas;
+        };
+        const QStringList memoTexto = caixasDeMemo(texto, [](const QString& m) { return m; });
+        const QStringList memoImpresso = caixasDeMemo(impressoTexto, &ImprimeTexto::ConverteAcentos);
+        const auto contem = [&](const QString& saida, const QStringList& caixas, const QString& t,
+                                const QString& escrito) {
+            if (saida.contains(escrito)) return true;
+            if (std::none_of(memos.cbegin(), memos.cend(), [&](const QString& m) { return m.contains(t); }))
+                return false;
+            return std::any_of(caixas.cbegin(), caixas.cend(), [&](const QString& c) {
+                if (c.contains(escrito)) return true;
+                for (qsizetype k = escrito.indexOf(u' '); k > 0; k = escrito.indexOf(u' ', k + 1))
+                    if (c.endsWith(escrito.left(k))) return true;
+                return false;
+            });
+        };
         QStringList perdidos, perdidosTexto;
         int conferidos = 0;
         for (const QString& t : std::as_const(textos)) {
             if (!impresso.contains(t)) continue;
             ++conferidos;
-            if (!texto.contains(t)) perdidos << t;
-            if (!impressoTexto.contains(ImprimeTexto::ConverteAcentos(t))) perdidosTexto << t;
+            if (!contem(texto, memoTexto, t, t)) perdidos << t;
+            if (!contem(impressoTexto, memoImpresso, t, ImprimeTexto::ConverteAcentos(t))) perdidosTexto << t;
         }
         EXPECT_GT(conferidos, 3);
         EXPECT_TRUE(perdidos.isEmpty()) << perdidos.join(QStringLiteral(" | ")).toStdString() << "\n"
@@ -336,6 +395,122 @@ TEST_P(TextoInteiro, TextoSemImpressoraTemCadaLinhaDaExportacao) {
         EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
     }
     DefinePerguntaArquivoPdf(nullptr);
+}
+
+// What an element prints, its value formatted by its mask as the engine formats it; empty for
+// a command, a rule, a picture and while a page is sought.
+QString TextoDoElemento(const ElementoRecebido& e) {
+    if (e.procura || e.atributos.startsWith(QLatin1String("EXPORTA"), Qt::CaseInsensitive) ||
+        e.atributos.contains(QLatin1String("LIN="), Qt::CaseInsensitive))
+        return {};
+    if (e.valor.typeId() == QMetaType::Bool) return CarregaResString(e.valor.toBool() ? 161 : 160);
+    if (e.mascara.isEmpty()) return CStr(e.valor);
+    if (EhData(e.valor)) return Formata(e.valor, MascaraParaFormato(e.mascara));
+    FormataCampos formato;
+    formato.SetDataType(e.valor.typeId() == QMetaType::QString ? 0 : 1);
+    formato.SetMask(e.mascara);
+    return formato.FormatText(CStr(e.valor));
+}
+
+// Every name and description of the rows as long as its column holds, in words, and every memo
+// one word longer than a line: what runs the widest in each column and line. The names the
+// listings' ranges start and end at stay as they are.
+void Alonga(GDataBase& b) {
+    const QString palavras = QStringLiteral(" LONGO").repeated(50);
+    const QString palavra = QStringLiteral("PALAVRASEMFIM").repeated(12);
+    const QVariantList mantidos = {FinanceirosTeste::kAlfa, FinanceirosTeste::kZeta, ReceberTeste::kJoao,
+                                   ReceberTeste::kZelia};
+    ParaCadaColuna(b, [&](const GTable& t, const GColumn& c) {
+        const bool nome = c.ColumnType() == TIPO_TEXTO && c.Size() >= 20 && !c.Mask().contains(u'9') &&
+                          !c.Mask().contains(u'#');
+        if (!nome && c.ColumnType() != TIPO_MEMO) return;
+        const QString valor = nome ? QStringLiteral("substr(\"%1\" || ?, 1, %2)").arg(c.Name()).arg(c.Size())
+                                   : QStringLiteral("\"%1\" || ' ' || ?").arg(c.Name());
+        Sql(b,
+            QStringLiteral("UPDATE \"%1\" SET \"%2\" = %3 WHERE \"%2\" <> '' AND \"%2\" NOT IN (?, ?, ?, ?)")
+                .arg(t.Name(), c.Name(), valor),
+            QVariantList{nome ? palavras : palavra} + mantidos);
+    });
+}
+
+// The words of the page lines that are no part of any one text the run drew: texts that ran
+// together. A run of "_" is a rule.
+QStringList Emendas(const QStringList& linhas, const QStringList& textos) {
+    QStringList r;
+    for (const QString& l : linhas) {
+        if (l.startsWith(QLatin1String("**"))) continue;
+        for (const QString& p : l.split(u' ', Qt::SkipEmptyParts)) {
+            if (p.count(u'_') == p.size()) continue;
+            if (std::none_of(textos.cbegin(), textos.cend(),
+                             [&](const QString& t) { return t.contains(p, Qt::CaseInsensitive); }))
+                r << p + QStringLiteral("  em: ") + l.trimmed();
+        }
+    }
+    return r;
+}
+
+// The lines of a page longer than its columns.
+QStringList Longas(const QStringList& linhas, int colunas) {
+    QStringList r;
+    for (QString l : linhas) {
+        while (l.endsWith(u' '))
+            l.chop(1);
+        if (l.size() > colunas) r << QStringLiteral("%1 > %2: ").arg(l.size()).arg(colunas) + l;
+    }
+    return r;
+}
+
+// Every report that offers the text format, on rows whose names and memos run as long as their
+// columns hold: in the text file and on each page of the "Texto" print type in the preview,
+// every text stands apart from its neighbours (at least one blank between two texts) and every
+// line keeps within the page's columns.
+TEST_P(TextoInteiro, CadaTextoApartadoEDentroDaPagina) {
+    const auto clica = [](QWidget* w) {
+        const QPoint ponto = qobject_cast<QRadioButton*>(w) ? QPoint(6, w->height() / 2) : w->rect().center();
+        QTest::mouseClick(w, Qt::LeftButton, {}, ponto);
+    };
+    for (const Caso& c : TodosOsRelatorios()) {
+        SCOPED_TRACE(c.nome);
+        BaseNova([&](GDataBase& b) {
+            c.prepara(b);
+            Alonga(b);
+        });
+        std::unique_ptr<ReportForm> f = c.cria();
+        f->show();
+        QStringList textos;
+        MotorRelatorio().DefineObservador([&](const ElementoRecebido& e) {
+            if (const QString t = TextoDoElemento(e); !t.trimmed().isEmpty()) textos << t;
+        });
+        QFile::remove(casa.Dir() + QStringLiteral("texto.txt"));
+        const QStringList exportadas =
+            DeWin1252(ExportaRelatorio(*f, casa.Dir() + QStringLiteral("texto.txt"),
+                                       QStringLiteral("Texto (ASCII)")))
+                .split(QRegularExpression(QStringLiteral("[\r\n\f]+")));
+        EXPECT_GT(exportadas.size(), 10);
+        EXPECT_TRUE(std::any_of(exportadas.cbegin(), exportadas.cend(),
+                                [](const QString& l) { return l.contains(QLatin1String("LONGO")); }));
+        EXPECT_EQ(Emendas(exportadas, textos), QStringList()) << "arquivo texto";
+        EXPECT_EQ(Longas(exportadas, MotorRelatorio().Estado().colunasPorPagina), QStringList())
+            << "arquivo texto";
+        // The "Texto" print type in the preview, page by page.
+        textos.clear();
+        clica(f->opcFrame0Cp[DestJanela]);
+        clica(f->opcFrame3Cp[1]);
+        clica(f->botOk);
+        frmPreview* previa = f->vgFP();
+        ASSERT_TRUE(previa && previa->isVisible()) << caixas.join(u'\n').toStdString();
+        for (int pagina = 1;; ++pagina) {
+            SCOPED_TRACE(pagina);
+            const EstadoExportacao& s = MotorRelatorio().Estado();
+            EXPECT_EQ(Emendas(s.linhasPagina, textos), QStringList()) << "prévia";
+            EXPECT_EQ(Longas(s.linhasPagina, s.colunasPorPagina), QStringList()) << "prévia";
+            if (!previa->botMais->Enabled() || pagina >= 20) break;
+            clica(previa->botMais);
+        }
+        MotorRelatorio().DefineObservador(nullptr);
+        EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
+        EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
+    }
 }
 
 // The largest amount a money column holds (its mask is "9.999.999,99") and the largest
@@ -445,18 +620,12 @@ TEST_P(TextoInteiro, ValoresNoMaximoInteirosESeparados) {
 // What an element of a date, time, telephone or amount column prints, formatted as the engine
 // formats it; empty for any other element.
 QString TextoDaColuna(const ElementoRecebido& e) {
-    if (e.procura || e.atributos.contains(QLatin1String("C=&HFFFFFF&"), Qt::CaseInsensitive)) return {};
-    if (EhData(e.valor))
-        return e.mascara.isEmpty() ? CStr(e.valor) : Formata(e.valor, MascaraParaFormato(e.mascara));
+    if (e.atributos.contains(QLatin1String("C=&HFFFFFF&"), Qt::CaseInsensitive)) return {};
     const bool numero = e.valor.typeId() == QMetaType::Double || e.valor.typeId() == QMetaType::Int ||
                         e.valor.typeId() == QMetaType::LongLong;
     const bool fone = e.valor.typeId() == QMetaType::QString && kFones.contains(e.valor.toString());
-    if (!(numero && e.mascara.contains(u',')) && !fone) return {};
-    if (e.mascara.isEmpty()) return e.valor.toString();
-    FormataCampos formato;
-    formato.SetDataType(numero ? 1 : 0);
-    formato.SetMask(e.mascara);
-    return formato.FormatText(CStr(e.valor));
+    if (!EhData(e.valor) && !(numero && e.mascara.contains(u',')) && !fone) return {};
+    return TextoDoElemento(e);
 }
 
 // Runs `corrida`, which answers what it printed, and answers the texts of its date, time,
