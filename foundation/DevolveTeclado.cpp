@@ -34,44 +34,39 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
-        switch (evento->type()) {
-        case QEvent::WindowActivate:
-            // The window system has given the activation to a window: what was handed back is done.
-            devolvida_ = {};
-            break;
-        case QEvent::Show:
-            if (!evento->spontaneous() && DialogoComum(objeto) && static_cast<QWidget*>(objeto)->isWindow())
-                abertos_.insert(objeto, Origem(static_cast<QWidget*>(objeto)));
-            break;
-        case QEvent::Hide:
-            if (!evento->spontaneous())
-                if (const auto aberto = abertos_.constFind(objeto); aberto != abertos_.cend()) {
-                    const Lugar lugar = aberto.value();
-                    abertos_.erase(aberto);
-                    Devolve(lugar);
-                }
-            break;
-        default: break;
+        if ((evento->type() != QEvent::Show && evento->type() != QEvent::Hide) || evento->spontaneous() ||
+            !objeto->isWidgetType())
+            return false;
+        auto* janela = static_cast<QWidget*>(objeto);
+        if (!janela->isWindow()) return false;
+        if (evento->type() == QEvent::Hide) {
+            if (const auto aberto = abertos_.constFind(janela); aberto != abertos_.cend()) {
+                const QPointer<QWidget> origem = aberto.value();
+                abertos_.erase(aberto);
+                aDevolver_ = origem;
+                abertasDesde_.clear();
+                // Once the routine that opened the dialog has gone on from it, as a window
+                // manager would.
+                QMetaObject::invokeMethod(
+                    this, [this, origem] { Devolve(origem); }, Qt::QueuedConnection);
+            }
+        } else if (DialogoComum(janela)) {
+            abertos_.insert(janela, Origem(janela));
+        } else if (aDevolver_ &&
+                   !(janela->windowType() == Qt::Popup || janela->windowType() == Qt::ToolTip)) {
+            abertasDesde_ << janela;
         }
         return false;
     }
 
 private:
-    struct Lugar {
-        QPointer<QWidget> janela;
-        QPointer<QWidget> foco;
-    };
-
-    // The window the dialog opens over and where its keyboard is. A dialog that follows another
-    // at once opens before the window system has activated the window given back: it is that one.
-    Lugar Origem(QWidget* dialogo) const {
+    // The window the dialog opens over. A dialog that follows another at once opens before the
+    // window that one hands back is active again: it opens over that window.
+    QPointer<QWidget> Origem(QWidget* dialogo) const {
         QWidget* janela = QApplication::activeWindow();
-        if (janela == dialogo) janela = nullptr;
-        if (!janela && devolvida_.janela && devolvida_.janela->isVisible()) return devolvida_;
-        if (!janela && dialogo->parentWidget()) janela = dialogo->parentWidget()->window();
-        if (!janela) return {};
-        QWidget* foco = janela->isActiveWindow() ? QApplication::focusWidget() : janela->focusWidget();
-        return {janela, NoDocumento(janela, foco)};
+        if (janela && janela != dialogo) return janela;
+        if (aDevolver_ && aDevolver_->isVisible()) return aDevolver_;
+        return dialogo->parentWidget() ? dialogo->parentWidget()->window() : nullptr;
     }
 
     // In the main window a keyboard left on something that takes no keys (the toolbar, whose
@@ -85,18 +80,25 @@ private:
         return documento->widget() ? documento->widget() : foco;
     }
 
-    void Devolve(const Lugar& lugar) {
-        if (!lugar.janela || !lugar.janela->isVisible()) return;
-        // Another dialog still open keeps the keyboard until it closes in turn.
-        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != lugar.janela) return;
-        lugar.janela->activateWindow();
-        if (lugar.foco && lugar.foco->window() == lugar.janela && lugar.foco->isVisible() && lugar.foco->isEnabled())
-            lugar.foco->setFocus(Qt::ActiveWindowFocusReason);
-        devolvida_ = lugar;
+    void Devolve(const QPointer<QWidget>& janela) {
+        if (aDevolver_ == janela) aDevolver_.clear();
+        if (!janela || !janela->isVisible()) return;
+        // Another dialog open meanwhile, a window shown since or activated by the program keeps
+        // the keyboard.
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != janela) return;
+        for (const QPointer<QWidget>& outra : std::as_const(abertasDesde_))
+            if (outra && outra->isVisible()) return;
+        QWidget* ativa = QApplication::activeWindow();
+        if (ativa && ativa != janela) return;
+        QWidget* foco = NoDocumento(janela, janela->focusWidget());
+        if (foco && foco != janela->focusWidget() && foco->isVisible() && foco->isEnabled())
+            foco->setFocus(Qt::ActiveWindowFocusReason);
+        if (!ativa) janela->activateWindow();
     }
 
-    QHash<QObject*, Lugar> abertos_;
-    Lugar devolvida_; // handed back, not yet activated by the window system
+    QHash<QObject*, QPointer<QWidget>> abertos_; // each dialog open and the window it opened over
+    QPointer<QWidget> aDevolver_;                // the window a closed dialog is handing back
+    QList<QPointer<QWidget>> abertasDesde_;      // windows shown since that dialog closed
 };
 
 } // namespace

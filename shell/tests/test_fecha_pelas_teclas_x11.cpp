@@ -70,8 +70,8 @@ xcb_window_t DonoNoX(QWidget* janela) {
     xcb_connection_t* x = xcb_connect(nullptr, nullptr);
     std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> r(
         xcb_get_property_reply(x,
-                               xcb_get_property(x, 0, xcb_window_t(janela->winId()), XCB_ATOM_WM_TRANSIENT_FOR,
-                                                XCB_ATOM_WINDOW, 0, 1),
+                               xcb_get_property(x, 0, xcb_window_t(janela->winId()),
+                                                XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1),
                                nullptr),
         &free);
     const xcb_window_t dono = r && xcb_get_property_value_length(r.get()) == sizeof(xcb_window_t)
@@ -166,9 +166,10 @@ TEST_P(FechaPelasTeclas, TeclasVoltamAJanelaDepoisDoDialogo) {
                 QWidget* foco = QApplication::focusWidget();
                 return foco && form->isAncestorOf(foco);
             };
-            ASSERT_TRUE(Ate(noForm, 10000)) << "the keyboard is on "
-                                            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
-                                                                            : "nothing");
+            ASSERT_TRUE(Ate(noForm, 10000))
+                << "the keyboard is on "
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                                : "nothing");
             QTest::keyClick(QApplication::focusWidget(), tecla, modificador);
             EXPECT_TRUE(Abertas().isEmpty());
             for (QMdiSubWindow* s : Abertas())

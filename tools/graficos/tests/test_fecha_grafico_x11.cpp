@@ -54,16 +54,19 @@ TEST_P(FechaGrafico, FechaComCtrlF4EEsc) {
                 GBotao* imprime = janela->Barra()->Botao(CmdImprime);
                 QTest::mouseClick(imprime, Qt::LeftButton, {}, imprime->rect().center());
                 EXPECT_EQ(pessoa.Faltam(), QStringList());
-                EXPECT_EQ(QFile::exists(pdf) ? PaginasDoPdf(pdf).size() : 0, a.resposta == Qt::Key_Return ? 1 : 0);
+                EXPECT_EQ(QFile::exists(pdf) ? PaginasDoPdf(pdf).size() : 0,
+                          a.resposta == Qt::Key_Return ? 1 : 0);
                 EXPECT_TRUE(Ate([g] { return QApplication::focusWidget() == g->Chart(); }, 10000))
                     << "the keyboard is on "
-                    << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+                    << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                                    : "nothing");
             }
             if (QWidget* foco = QApplication::focusWidget()) QTest::keyClick(foco, tecla, modificador);
             QApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_TRUE(Graficos().isEmpty());
-            for (frmGrafico* resto : Graficos()) resto->parentWidget()->close();
+            for (frmGrafico* resto : Graficos())
+                resto->parentWidget()->close();
             f->parentWidget()->close();
             QApplication::processEvents();
         }

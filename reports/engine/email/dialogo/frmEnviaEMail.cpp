@@ -21,12 +21,12 @@
 
 #include "CaixaMensagem.h"
 #include "Contexto.h"
-#include "ServicosShell.h"
 #include "Ini.h"
 #include "Janelas.h"
 #include "MAPIClass.h"
 #include "Recursos.h"
 #include "RecursosFigura.h"
+#include "ServicosShell.h"
 #include "clsEnviaEMail.h"
 
 namespace zorv {
