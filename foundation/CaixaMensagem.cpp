@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "Contexto.h"
+#include "DevolveTeclado.h"
 #include "Janelas.h"
 #include "ServicosShell.h"
 
@@ -89,6 +90,7 @@ int CaixaMensagemComDetalhes(const QString& texto, const QString& detalhes, int 
     if (!detalhes.isEmpty()) caixa.setDetailedText(detalhes);
     // The window's title bar is drawn around the box: a short message must not cut its title.
     AlargaAoTitulo(caixa);
+    DevolveTecladoAposDialogos();
     caixa.exec();
     QAbstractButton* clicado = caixa.clickedButton();
     const auto escolhido = clicado ? caixa.standardButton(clicado) : escape;

@@ -5,6 +5,7 @@
 
 #include "ArquivoEmUso.h"
 #include "CaixaMensagem.h"
+#include "DevolveTeclado.h"
 #include "ProvedorIconesPorNome.h"
 #include "Recursos.h"
 
@@ -32,6 +33,7 @@ DialogoArquivo::DialogoArquivo(QWidget* dono, const QString& titulo, const QStri
     : QFileDialog(dono, titulo) {
     // The widget dialog, so that its list is ours to make safe, before it lists anything.
     setOption(DontUseNativeDialog);
+    DevolveTecladoAposDialogos();
     ProvedorIconesPorNome::Protege(findChild<QFileSystemModel*>());
     if (!filtro.isEmpty()) setNameFilter(filtro);
     if (inicio.isEmpty()) return;

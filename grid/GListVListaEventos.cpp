@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -588,6 +589,9 @@ bool GListVLista::eventFilter(QObject* objeto, QEvent* e) {
             caixa_->update();
         } else if (t == QEvent::FocusOut) {
             if (!suporte_->isVisible()) caixaComFoco_ = false;
+            // The cell follows the row without calling the keyboard back: whether it stays in
+            // the grid is FocoSaiu's to say, once it knows where the keyboard goes.
+            const QScopedValueRollback<bool> saindo(temFoco_, false);
             SyncEditor();
             caixa_->update();
         }

@@ -23,6 +23,7 @@
 #include "Configuracoes.h"
 #include "DBox.h"
 #include "DespachoComandos.h"
+#include "DevolveTeclado.h"
 #include "FormataCampos.h"
 #include "FundoPrincipal.h"
 #include "GAreaMDI.h"
@@ -126,6 +127,7 @@ mdiZORV::mdiZORV(QWidget* parent) : QMainWindow(parent), abridores_(nullptr) {
     fundo_ = std::make_unique<FundoPrincipal>(area_);
     fundo_->AplicaPadrao();
     ctx().shell = this;
+    DevolveTecladoAposDialogos();
 
     despacho_ = new DespachoComandos(this, [this] { return !ocupado_ && !vgPriVez_; });
     for (int c = 0; c < NumComandos; ++c) {

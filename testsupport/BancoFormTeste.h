@@ -48,11 +48,16 @@ protected:
             textosErro << DBox::Instancia().FunctionName() + QStringLiteral(": ") + DBox::Instancia().Description;
             janela.close();
         };
+        RespondeAsCaixas();
+        DefineRelogioEspera(&relogio);
+    }
+    // The message boxes answered and recorded without showing; a test that lets a person answer
+    // a real box turns this off (DefineRespostaCaixa(nullptr)) and on again.
+    void RespondeAsCaixas() {
         DefineRespostaCaixa([this](const QString& texto, int estilo, const QString&) {
             caixas << QString::number(estilo) + u' ' + texto;
             return respostas.isEmpty() ? resposta : respostas.takeFirst();
         });
-        DefineRelogioEspera(&relogio);
     }
     void TearDown() override {
         DefineRelogioEspera(nullptr);

@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "AtalhosFechamento.h"
 #include "CaixaMensagem.h"
 #include "Contexto.h"
 #include "GBotao.h"
@@ -239,8 +240,9 @@ void frmPreview::CriaControles() {
     txtPag->installEventFilter(this);
     cboEscala->installEventFilter(this);
     if (cboEscala->lineEdit()) cboEscala->lineEdit()->installEventFilter(this);
-    // The window sees every key first.
+    // The window sees every key first; Ctrl+F4 and Esc close it as they close every document window.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    new AtalhosFechamento(this, [this] { Fecha(); });
 }
 
 void frmPreview::DefinePagina(double larguraTwips, double alturaTwips) {
@@ -498,7 +500,6 @@ bool frmPreview::TrataTecla(QKeyEvent* e) {
         if (!botPara->Enabled()) return false;
         botPara_Click();
         return true;
-    case Qt::Key_Escape: Fecha(); return true;
     case Qt::Key_Plus:
     case Qt::Key_Minus: {
         if (!(mods & Qt::KeypadModifier)) return false;

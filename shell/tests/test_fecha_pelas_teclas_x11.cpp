@@ -1,16 +1,25 @@
 // The main window's document windows on a real X display, whose desktop key scheme is the
 // program's own on Linux: Ctrl+F4 and Esc, typed where the keyboard is, close a record form in
-// either view and a report window; a grid's row edit keeps Esc, and a form with changes asks.
+// either view and a report window, also after a message box or a file dialog opened from it; a
+// grid's row edit keeps Esc, and a form with changes asks. The report's e-mail dialog stays in
+// front of the main window until it closes.
 #include <QDialog>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+#include <memory>
+#include <xcb/xcb.h>
 
 #include "BalcaoTeste.h"
 #include "BarraFerramentas.h"
 #include "Comandos.h"
 #include "GAreaMDI.h"
 #include "GBotao.h"
+#include "PessoaNosDialogos.h"
 #include "RecordForm.h"
+#include "ReportForm.h"
 #include "TeclasFechamentoTeste.h"
+#include "frmEnviaEMail.h"
 
 using namespace zorv;
 using namespace zorv::teste;
@@ -55,6 +64,23 @@ protected:
         return f;
     }
 };
+// The window the X server names as the one this window belongs to (WM_TRANSIENT_FOR): a window
+// manager keeps the window in front of it.
+xcb_window_t DonoNoX(QWidget* janela) {
+    xcb_connection_t* x = xcb_connect(nullptr, nullptr);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> r(
+        xcb_get_property_reply(x,
+                               xcb_get_property(x, 0, xcb_window_t(janela->winId()),
+                                                XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1),
+                               nullptr),
+        &free);
+    const xcb_window_t dono = r && xcb_get_property_value_length(r.get()) == sizeof(xcb_window_t)
+                                  ? *static_cast<const xcb_window_t*>(xcb_get_property_value(r.get()))
+                                  : XCB_NONE;
+    xcb_disconnect(x);
+    return dono;
+}
+
 INSTANTIATE_TEST_SUITE_P(SQLite, FechaPelasTeclas, ::testing::Values(Motor::SQLite), NomeMotorTeste);
 
 TEST_P(FechaPelasTeclas, CadaJanelaFechaComCtrlF4EEsc) {
@@ -85,6 +111,106 @@ TEST_P(FechaPelasTeclas, CadaJanelaFechaComCtrlF4EEsc) {
                 s->close();
             caixas.clear();
         }
+}
+
+// A message box or a file dialog opened from a document window hands the keyboard back to it, as
+// the window system alone does not: the window's closing keys reach it, and what the dialog was
+// for is done (the deletion declined, the report's output file named).
+TEST_P(FechaPelasTeclas, TeclasVoltamAJanelaDepoisDoDialogo) {
+    const QString saida = casa.Arquivo(QStringLiteral("tabela.html"));
+    struct Caso {
+        const char* nome;
+        std::function<QWidget*()> abre;
+        // Opens the dialog from the window, the person's steps in it given first.
+        std::function<void(QWidget* form, RoteiroModal& pessoa)> dialogo;
+        std::function<void(QWidget* form)> confere;
+    };
+    const Caso casos[] = {
+        {"the deletion declined in a record form", [this] { return Cores(false); },
+         [this](QWidget*, RoteiroModal& pessoa) {
+             TeclaNaCaixa(pessoa, Qt::Key_Escape);
+             Clica(janela->Barra()->Botao(CmdExclui));
+         },
+         [this](QWidget*) {
+             EXPECT_EQ(Linhas("SELECT \"Descrição da cor\" FROM \"Cor\" ORDER BY 1"),
+                       (QStringList{QStringLiteral("AZUL"), QStringLiteral("VERDE")}));
+         }},
+        {"the output file named for a report",
+         [this] {
+             Menu("Menu_573(0)");
+             auto* f = dynamic_cast<ReportForm*>(janela->FormAtivoWidget());
+             // On the option's circle, as a hand clicks it.
+             if (f) Clica(f->opcFrame0Cp[DestArquivo], QPoint(6, f->opcFrame0Cp[DestArquivo]->height() / 2));
+             return f;
+         },
+         [&saida](QWidget* form, RoteiroModal& pessoa) {
+             NomeiaArquivo(pessoa, saida);
+             Clica(static_cast<ReportForm*>(form)->bottxtCampo3);
+         },
+         [&saida](QWidget* form) { EXPECT_EQ(static_cast<ReportForm*>(form)->txtCampo[3]->text(), saida); }},
+    };
+    for (const Caso& c : casos)
+        for (const auto& [tecla, modificador] : kTeclasFechamento) {
+            SCOPED_TRACE(std::string(c.nome) + ", " + NomeDaTecla(tecla, modificador));
+            QWidget* form = c.abre();
+            ASSERT_NE(form, nullptr) << Todas().toStdString();
+            ASSERT_TRUE(form->isAncestorOf(Foco())) << NomeFoco().toStdString();
+            RoteiroModal pessoa;
+            DefineRespostaCaixa(nullptr);
+            c.dialogo(form, pessoa);
+            RespondeAsCaixas();
+            EXPECT_EQ(pessoa.Faltam(), QStringList());
+            c.confere(form);
+            // Read as the window system left it: no activation handed back by the test.
+            const auto noForm = [form] {
+                QWidget* foco = QApplication::focusWidget();
+                return foco && form->isAncestorOf(foco);
+            };
+            ASSERT_TRUE(Ate(noForm, 10000))
+                << "the keyboard is on "
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                                : "nothing");
+            QTest::keyClick(QApplication::focusWidget(), tecla, modificador);
+            EXPECT_TRUE(Abertas().isEmpty());
+            for (QMdiSubWindow* s : Abertas())
+                s->close();
+        }
+}
+
+// A report sent by e-mail: the dialog stands in front of the main window, a click on the main
+// window leaves it there, and its close brings the report window back.
+TEST_P(FechaPelasTeclas, CorreioNaFrenteAteFecharEORelatorioVolta) {
+    frmEnviaEMail::Registra();
+    Menu("Menu_573(0)");
+    auto* f = dynamic_cast<ReportForm*>(janela->FormAtivoWidget());
+    ASSERT_NE(f, nullptr);
+    QMdiSubWindow* moldura = Abridores::SubJanela(f);
+    ASSERT_NE(moldura, nullptr);
+    Clica(f->opcFrame0Cp[DestCorreio], QPoint(6, f->opcFrame0Cp[DestCorreio]->height() / 2));
+    Clica(f->txtCampo[2]);
+    Tecla(Qt::Key_F4);
+    Tecla(Qt::Key_Return);
+    Clica(f->txtCampo[3]);
+    Escreve(QStringLiteral("precos"));
+    Clica(f->botOk);
+    QWidget* correio = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmEnviaEMail") && w->isVisible()) correio = w;
+    ASSERT_NE(correio, nullptr) << Todas().toStdString();
+    EXPECT_FALSE(moldura->isVisible());
+    // A click on the main window's document area, beside the dialog.
+    QWidget* area = janela->AreaMDI()->viewport();
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(5, area->height() - 5));
+    QApplication::processEvents();
+    EXPECT_TRUE(correio->isVisible());
+    EXPECT_EQ(DonoNoX(correio), xcb_window_t(janela->winId()));
+    EXPECT_FALSE(moldura->isVisible());
+    // Its close box.
+    correio->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(moldura->isVisible());
+    EXPECT_TRUE(f->isVisible());
+    ReportForm::AbreEnvioEmail = nullptr;
 }
 
 // Ctrl+F4 while a row of the grid view is being edited is the grid's, and Esc ends the edit

@@ -1,6 +1,6 @@
 // The print preview driven offscreen: zoom box, page clicks, fit width, the page box, the stop
 // button and the space bar, the scroll keys and the wheel, the print questions, hiding on
-// close, and memo wrapping.
+// close and on the document windows' closing keys, and memo wrapping.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -15,6 +15,7 @@
 #include "GBotao.h"
 #include "Recursos.h"
 #include "ReportWindow.h"
+#include "TeclasFechamentoTeste.h"
 #include "Twips.h"
 #include "frmPreview.h"
 
@@ -204,6 +205,24 @@ TEST_F(Preview, FecharEscondeEDevolveAJanelaDoRelatorio) {
     fp->vgFormRel = nullptr;
     fp->show();
     EXPECT_TRUE(fp->close()) << "sem a janela do relatório o fechamento segue";
+}
+
+// Ctrl+F4 and Esc, typed where the keyboard is in the preview (its page box), close it as they
+// close every document window, and the report window comes back.
+TEST_F(Preview, TeclasDeFechamentoOndeEstiverOTeclado) {
+    for (const auto& [tecla, modificador] : teste::kTeclasFechamento) {
+        SCOPED_TRACE(teste::NomeDaTecla(tecla, modificador));
+        janela.hide();
+        janela.visivel = false;
+        fp->show();
+        QApplication::setActiveWindow(fp.get());
+        QTest::mouseClick(fp->txtPag, Qt::LeftButton, {}, QPoint(4, fp->txtPag->height() / 2));
+        ASSERT_EQ(QApplication::focusWidget(), fp->txtPag);
+        QTest::keyClick(QApplication::focusWidget(), tecla, modificador);
+        EXPECT_FALSE(fp->isVisible());
+        EXPECT_TRUE(janela.visivel);
+        EXPECT_TRUE(janela.isVisible());
+    }
 }
 
 TEST_F(Preview, MemoQuebraNaLarguraEGuardaOBrancoFinal) {

@@ -26,6 +26,7 @@
 #include "MAPIClass.h"
 #include "Recursos.h"
 #include "RecursosFigura.h"
+#include "ServicosShell.h"
 #include "clsEnviaEMail.h"
 
 namespace zorv {
@@ -52,6 +53,15 @@ QWidget* MolduraDoRelatorio(QWidget* relatorio) {
     return moldura && moldura->inherits("QMdiSubWindow") ? moldura : nullptr;
 }
 
+// The window the dialog stands over: the report's own window, or, while the report is hidden in
+// it, the window that holds it (the main window for one of its documents).
+QWidget* DonoDoDialogo(QWidget* relatorio) {
+    for (QWidget* w = relatorio ? relatorio->window() : nullptr; w;
+         w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+        if (w->isVisible()) return w;
+    return ctx().shell ? ctx().shell->JanelaPrincipal() : nullptr;
+}
+
 // Puts the window's centre on its owner's, moved as little as keeps it whole on the owner's
 // screen. Before it is shown its frame is taken as wide as the owner's.
 void CentraSobre(QWidget& janela, const QWidget& dono) {
@@ -69,7 +79,8 @@ void CentraSobre(QWidget& janela, const QWidget& dono) {
 
 } // namespace
 
-frmEnviaEMail::frmEnviaEMail(ReportWindow* frmRel, QWidget* pai) : QWidget(pai, Qt::Window), frmRel_(frmRel) {
+// A dialog of its owner, which the window manager keeps it in front of until it closes.
+frmEnviaEMail::frmEnviaEMail(ReportWindow* frmRel, QWidget* pai) : QWidget(pai, Qt::Dialog), frmRel_(frmRel) {
     setObjectName(QStringLiteral("frmEnviaEMail"));
     setAttribute(Qt::WA_DeleteOnClose);
     CriaControles();
@@ -85,9 +96,8 @@ frmEnviaEMail* frmEnviaEMail::Abre(ReportWindow* frmRel) {
     // The report window hid itself; inside the main window its frame goes too, rather than
     // stand there empty until the dialog closes.
     if (QWidget* moldura = MolduraDoRelatorio(relatorio)) moldura->hide();
-    // Owned by the report's window (the main window for one of its documents): it stays in
-    // front of it and opens centred over it.
-    QWidget* dono = relatorio ? relatorio->window() : nullptr;
+    // It stays in front of its owner and opens centred over it.
+    QWidget* dono = DonoDoDialogo(relatorio);
     auto* f = new frmEnviaEMail(frmRel, dono);
     f->adjustSize();
     if (dono)

@@ -22,8 +22,8 @@ namespace zorv {
 class clsEnviaEMail;
 
 // Sends a report window's e-mail export, through the user's mail program or straight to an
-// SMTP server. A top-level window named "frmEnviaEMail"; it deletes itself when closed and
-// shows the report window again.
+// SMTP server. A dialog window named "frmEnviaEMail", in front of the window that holds the
+// report until it closes; it deletes itself when closed and shows the report window again.
 class frmEnviaEMail : public QWidget {
     Q_OBJECT
 public:
