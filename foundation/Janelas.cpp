@@ -12,10 +12,10 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -199,7 +199,8 @@ void AlargaAoTitulo(QWidget& janela) {
 void ParadaTab(QWidget* controle, bool parada) {
     const Qt::FocusPolicy politica = controle->focusPolicy();
     if (!(politica & Qt::ClickFocus)) return;
-    controle->setFocusPolicy(parada ? Qt::FocusPolicy(politica | Qt::TabFocus) : Qt::FocusPolicy(politica & ~Qt::TabFocus));
+    controle->setFocusPolicy(parada ? Qt::FocusPolicy(politica | Qt::TabFocus)
+                                    : Qt::FocusPolicy(politica & ~Qt::TabFocus));
 }
 
 void ListasVaziasForaDoTab() {

@@ -374,7 +374,8 @@ TEST_P(Digitado, TabSaiDoMemoEGuardaSoOQueSeDigitou) {
         ASSERT_NE(memo, nullptr);
         // The page that holds it brought to the front by its tab.
         for (QWidget* w = memo; w && w != f; w = w->parentWidget())
-            if (auto* abas = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr);
+            if (auto* abas = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget()
+                                                                         : nullptr);
                 abas && abas->indexOf(w) >= 0)
                 Aba(abas, abas->indexOf(w));
         ASSERT_TRUE(memo->isVisible());

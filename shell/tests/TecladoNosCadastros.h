@@ -157,8 +157,8 @@ TEST_P(TecladoNosCadastros, VeiculoDigitadoDepoisDoTabGuardado) {
         ASSERT_NE(f, nullptr);
         if (c.novo) {
             Tecla(Qt::Key_I, Qt::ControlModifier);
-            // The code, then the kind of person, then the name.
-            Tecla(Qt::Key_Tab);
+            // The kind of person, then the name: the code, never typed, is passed by.
+            ASSERT_EQ(Foco(), f->txtCampoTab(12)->CtPriWidget()) << NomeFoco().toStdString();
             Tecla(Qt::Key_Tab);
             Escreve(QStringLiteral("ANA"));
         } else {

@@ -795,7 +795,8 @@ bool frmMontaSQL::eventFilter(QObject* objeto, QEvent* evento) {
     } else if (objeto == txtCriterio && evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
         // Tab is no typing: it moves on to the next control, whatever the box shows.
-        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !(k->modifiers() & Qt::ControlModifier))
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
+            !(k->modifiers() & Qt::ControlModifier))
             return false;
         if (!chkExpSQL->isChecked() && !c_->EdicaoManual) return true; // the readable text is not typed into
         if (!c_->EdicaoManual) {

@@ -306,8 +306,8 @@ protected:
                 const qsizetype perguntas = caixas.size();
                 QTest::keyClick(Foco(), Qt::Key_Tab);
                 QApplication::processEvents();
-                if (QLineEdit* caixa = CaixaDe(Foco());
-                    Foco() == deixado && caixas.size() > perguntas && caixa && caixa->text().trimmed().isEmpty())
+                if (QLineEdit* caixa = CaixaDe(Foco()); Foco() == deixado && caixas.size() > perguntas &&
+                                                        caixa && caixa->text().trimmed().isEmpty())
                     Escreve(QStringLiteral("12"));
             }
             if (Foco() == deixado && !OutraParada(w, deixado)) {
@@ -320,14 +320,16 @@ protected:
                               .arg(kTabsNumControle);
                 return;
             }
-            if (visto && visto->isVisible() && deixado && !deixado->hasFocus() && visto->grab().toImage() == comFoco)
+            if (visto && visto->isVisible() && deixado && !deixado->hasFocus() &&
+                visto->grab().toImage() == comFoco)
                 falhas << aqui + QStringLiteral(" shows no focus");
             QWidget* atual = Foco();
             if (!naJanela(atual) || paradas.contains(atual)) return;
             paradas.insert(atual);
             ++conferidos;
             aqui = nome + QStringLiteral(": ") + Nome(atual);
-            if (!atual->isVisible() || !atual->isEnabled()) falhas << aqui + QStringLiteral(" is hidden or disabled");
+            if (!atual->isVisible() || !atual->isEnabled())
+                falhas << aqui + QStringLiteral(" is hidden or disabled");
             const bool travados =
                 registro && registro->vgSituacao() == SitVendo && registro->vgAlterar() != kVerdadeiro;
             if (SomenteLeitura(atual) && !travados) falhas << aqui + QStringLiteral(" is read-only");
@@ -338,13 +340,15 @@ protected:
         }
     }
     static QString Nome(QWidget* c) {
-        return c ? QStringLiteral("%1 (%2)").arg(c->objectName(), QString::fromLatin1(c->metaObject()->className()))
+        return c ? QStringLiteral("%1 (%2)").arg(c->objectName(),
+                                                 QString::fromLatin1(c->metaObject()->className()))
                  : QStringLiteral("-");
     }
     // Whether the window has a control Tab could bring the focus to other than `c`.
     static bool OutraParada(QWidget* w, QWidget* c) {
         for (QWidget* o : w->findChildren<QWidget*>())
-            if (o != c && (o->focusPolicy() & Qt::TabFocus) && !o->focusProxy() && o->isVisible() && o->isEnabled())
+            if (o != c && (o->focusPolicy() & Qt::TabFocus) && !o->focusProxy() && o->isVisible() &&
+                o->isEnabled())
                 return true;
         return false;
     }
@@ -354,8 +358,8 @@ protected:
     // control and puts no Tab character into the text; Shift+Tab brings the focus back.
     void ConfereMemo(const QString& nome, QWidget* controle) {
         auto* memo = qobject_cast<QAbstractScrollArea*>(controle);
-        if (!memo || !(qobject_cast<QPlainTextEdit*>(memo) || qobject_cast<QTextEdit*>(memo)) || !memo->isVisible() ||
-            !memo->isEnabled() || SomenteLeitura(memo))
+        if (!memo || !(qobject_cast<QPlainTextEdit*>(memo) || qobject_cast<QTextEdit*>(memo)) ||
+            !memo->isVisible() || !memo->isEnabled() || SomenteLeitura(memo))
             return;
         QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(6, 6));
         QApplication::processEvents();
