@@ -400,6 +400,8 @@ void CamposDeCadaJanela::CadaJanela() {
     // A chart wants two customers.
     Sql(QStringLiteral(
         "INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") VALUES ('00090001', 'ANA')"));
+    // A part, whose stock fields are then shown enabled.
+    Sql(QStringLiteral("UPDATE \"Peças ou serviços\" SET \"Tipo\" = 'PEÇA'"));
     // Every window of the menus.
     for (const ItemMenu& item : TabelaMenus()) {
         QAction* acao = janela->Menu(QString::fromLatin1(item.nome));
