@@ -223,6 +223,7 @@ TEST_P(ConfBak, PropoePadraoEditaTodasAsPaginasEAplica) {
 // Tab in either memo goes on to the next control, as from every box, and types nothing: the job
 // keeps the texts as typed.
 TEST_P(ConfBak, TabSaiDosMemosSemEntrarNoTexto) {
+    banco->SetPassword("pg:senha"); // the job written carries the workstation's login
     frmConfBak* f = Abre();
     ASSERT_NE(f, nullptr);
     EditaTudo(f);
