@@ -12,6 +12,7 @@
 #include "ArgumentosEvento.h"
 #include "Cores.h"
 #include "GErro.h"
+#include "Janelas.h"
 #include "PonteiroMouse.h"
 #include "TeclasVK.h"
 #include "Twips.h"
@@ -117,6 +118,7 @@ void GBotao::SetButtonStyle(int valor) {
     SoEmProjeto();
     buttonStyle_ = valor;
     if (valor == 1) showFocus_ = false;
+    AcertaParadaTab();
     backColor_ = kFaceBotao;
     Layout();
     update();
@@ -182,7 +184,13 @@ void GBotao::SetJoinSeparators(int valor) {
 void GBotao::SetShowFocus(bool valor) {
     SoEmProjeto();
     showFocus_ = valor;
+    AcertaParadaTab();
     update();
+}
+
+void GBotao::AcertaParadaTab() {
+    // A button that never draws its focus rectangle is passed by Tab; a click still focuses it.
+    ParadaTab(this, buttonStyle_ == 0 && showFocus_);
 }
 
 void GBotao::SetLocked(bool valor) {
@@ -258,6 +266,7 @@ void GBotao::ReadProperties(const GPropriedades& pb, bool modoUsuario) {
     showFocus_ = pb.ReadProperty("ShowFocus", true).toBool();
     locked_ = pb.ReadProperty("Locked", false).toBool();
     stretch_ = pb.ReadProperty("Stretch", false).toBool();
+    AcertaParadaTab();
     for (Slot& s : slots_)
         s.estica = stretch_;
     for (int i = 0; i < 4; ++i)
@@ -585,6 +594,9 @@ void GBotao::resizeEvent(QResizeEvent*) {
 }
 
 void GBotao::showEvent(QShowEvent*) {
+    // A button on a shown window is in the running program, which has no form designer: left in
+    // design mode it would draw no focus rectangle and no hover look.
+    if (!execucao_) ModoExecucao();
     MostraSlotsPorEstado();
     mostrado_ = true;
     Layout();

@@ -18,8 +18,9 @@ namespace zorv {
 // stays enabled and filters its input itself.
 //
 // A new button is in design mode: every property may be set. ReadProperties (or
-// ModoExecucao) switches it to run mode, where the design-only properties refuse changes
-// with error 393.
+// ModoExecucao, or being shown) switches it to run mode, where the design-only properties
+// refuse changes with error 393. A button that draws no focus rectangle (flat, or ShowFocus
+// off) is no Tab stop.
 class GBotao : public QWidget {
     Q_OBJECT
 public:
@@ -142,6 +143,7 @@ private:
     void Layout();
     void DefineFigura(int slot, const GFigura& figura);
     void SoEmProjeto() const;
+    void AcertaParadaTab();
     void MostraSlotsPorEstado();
     void AplicaCaption();
     QSize TamanhoCaptionTwips() const;

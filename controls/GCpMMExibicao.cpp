@@ -102,7 +102,11 @@ void GCpMM::AtualizaMenus() {
 
 void GCpMM::AtualizaCaptionForma() {
     lab_->setVisible(!caption_.isEmpty());
-    shp_->setVisible(!caption_.isEmpty() && (fillStyleOnFocus_ != 1 || fillStyleNoFocus_ != 1));
+    const bool mostraFoco = !caption_.isEmpty() && (fillStyleOnFocus_ != 1 || fillStyleNoFocus_ != 1);
+    shp_->setVisible(mostraFoco);
+    // The shape is what shows the focus: without it Tab passes the control by, and only a click
+    // gives it the focus.
+    ParadaTab(this, mostraFoco);
 }
 
 void GCpMM::AtualizaFoco(bool comFoco) {

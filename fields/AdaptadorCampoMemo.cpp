@@ -5,7 +5,10 @@
 
 namespace zorv {
 
-AdaptadorCampoMemo::AdaptadorCampoMemo(QPlainTextEdit* edit) : AdaptadorCampo(edit) {}
+AdaptadorCampoMemo::AdaptadorCampoMemo(QPlainTextEdit* edit) : AdaptadorCampo(edit) {
+    // Tab leaves a memo for the next field, as it leaves every other field.
+    edit->setTabChangesFocus(true);
+}
 
 QPlainTextEdit* AdaptadorCampoMemo::Edit() const {
     // Null also while the widget is being destroyed: its own part is already gone.

@@ -15,6 +15,7 @@
 #include "GDataBase.h"
 #include "GErro.h"
 #include "GRecordSet.h"
+#include "Janelas.h"
 #include "LiteralSQL.h"
 #include "Numeros.h"
 #include "Textos.h"
@@ -141,7 +142,12 @@ void FormataCampos::SetCtBot(int indice, QWidget* botao) {
     if (indice < 0 || indice > 2) return;
     if (ctBot_[size_t(indice)]) LigaControle(ctBot_[size_t(indice)]->Widget(), false);
     ctBot_[size_t(indice)] = Adapta(botao);
-    if (botao) LigaControle(botao, true);
+    // The field's key opens what its button opens (F4); a click on the button leaves the keys in
+    // the field, and Tab passes the button by.
+    if (botao) {
+        botao->setFocusPolicy(Qt::NoFocus);
+        LigaControle(botao, true);
+    }
     if (botoesTravados_ && ctBot_[size_t(indice)]) ctBot_[size_t(indice)]->SetEnabled(false);
     EmpilhaFundo();
 }
@@ -210,6 +216,8 @@ void FormataCampos::SetLocked(bool v) {
 void FormataCampos::AcertaTravamento() {
     // The form's editable mark refuses typing as the flag does: the control shows either.
     if (ctPri_) ctPri_->SetLocked(Locked());
+    // A box the user can never change is no Tab stop; a click still reaches it, to copy its text.
+    if (QWidget* pri = CtPriWidget()) ParadaTab(pri, Editable);
     AcertaBotoes();
 }
 

@@ -278,6 +278,8 @@ void frmFiltra::CriaControles() {
     txtCriterio = new QPlainTextEdit(this);
     txtCriterio->setObjectName(QStringLiteral("txtCriterio"));
     txtCriterio->setReadOnly(true);
+    // Shown only: Tab passes it by; a click still reaches it, to copy the text.
+    txtCriterio->setFocusPolicy(Qt::ClickFocus);
     raiz->addWidget(txtCriterio);
 
     auto* botoes = new QHBoxLayout;

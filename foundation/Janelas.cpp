@@ -1,5 +1,6 @@
 #include "Janelas.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -62,6 +64,26 @@ QWidget* FormDe(QWidget* w) {
         w = w->parentWidget();
     return w;
 }
+
+// Follows the rows of each list as it is first shown: a Tab stop while it holds any.
+class VigiaListas : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() != QEvent::Polish) return false;
+        auto* lista = qobject_cast<QAbstractItemView*>(objeto);
+        QAbstractItemModel* modelo = lista ? lista->model() : nullptr;
+        if (!modelo) return false;
+        const auto acerta = [lista, modelo] { ParadaTab(lista, modelo->rowCount(lista->rootIndex()) > 0); };
+        for (auto sinal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(modelo, sinal, lista, acerta);
+        connect(modelo, &QAbstractItemModel::modelReset, lista, acerta);
+        acerta();
+        return false;
+    }
+};
 
 bool RecebeTab(QWidget* w, QWidget* form) {
     return w != form && form->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
@@ -176,6 +198,20 @@ void AlargaAoTitulo(QWidget& janela) {
         grade->addItem(espaco, grade->rowCount(), 0, 1, std::max(1, grade->columnCount()));
     else
         layout->addItem(espaco);
+}
+
+void ParadaTab(QWidget* controle, bool parada) {
+    const Qt::FocusPolicy politica = controle->focusPolicy();
+    if (!(politica & Qt::ClickFocus)) return;
+    controle->setFocusPolicy(parada ? Qt::FocusPolicy(politica | Qt::TabFocus)
+                                    : Qt::FocusPolicy(politica & ~Qt::TabFocus));
+}
+
+void ListasVaziasForaDoTab() {
+    static QPointer<VigiaListas> vigia;
+    if (vigia || !qApp) return;
+    vigia = new VigiaListas(qApp);
+    qApp->installEventFilter(vigia);
 }
 
 void PressionaTecla(int codigoTecla, bool comShift) {

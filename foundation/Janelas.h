@@ -25,6 +25,14 @@ int LarguraDoTitulo(const QString& titulo);
 // Widens the window, through its layout when it has one, to LarguraDoTitulo of its title.
 void AlargaAoTitulo(QWidget& janela);
 
+// Makes a control that a click focuses a Tab stop or not; a control that takes no focus at all
+// is left so.
+void ParadaTab(QWidget* controle, bool parada);
+// Every list of the program (list, tree, table) is a Tab stop only while it holds an item: an
+// empty one has nothing for the keys and nothing to show the focus on. Installed once on the
+// application.
+void ListasVaziasForaDoTab();
+
 // Moves the focus as the Tab key (9) does, backwards with comShift, among the controls of
 // the form that holds the focus. No key is synthesised; other key codes do nothing.
 void PressionaTecla(int codigoTecla, bool comShift = false);

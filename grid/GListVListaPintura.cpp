@@ -220,6 +220,12 @@ void GListVLista::PintaLinhas(QPainter& p, const QRect& area) {
     const int inicio = PrimeiraColunaNaTela();
     for (int linha = primeira; linha <= ultima; ++linha)
         PintaLinha(p, linha, (linha - topo) * h, ordem, inicio);
+    if (linhaAtual_ < 0 && temFoco_ && FormAtivo() && !ap_.HideFocus && caixa_->hasFocus()) {
+        // With no row to stand on, the focus rectangle goes round the rows' area.
+        const QColor fundo = ResolveColor(ap_.BackColor);
+        p.setPen(QPen(QColor(255 - fundo.red(), 255 - fundo.green(), 255 - fundo.blue()), 1, Qt::DotLine));
+        p.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
+    }
     if (!selecaoInicialPendente_ && fonte_ && !(fonte_->Editing() || fonte_->PreEditing()) &&
         !ap_.HideSelect) {
         const bool colunaFalta = colunasSel_.isEmpty() && col_ == -1 && !ordem.isEmpty();

@@ -366,6 +366,8 @@ void GListVLista::FocoEntrou() {
     else
         SelectRow(0, false);
     SyncEditor();
+    // A grid with no row shows the focus round its rows' area.
+    if (linhaAtual_ < 0) viewport()->update();
 }
 
 void GListVLista::FocoSaiu(QWidget* novo) {
@@ -411,6 +413,7 @@ void GListVLista::FocoSaiu(QWidget* novo) {
     Repaint(-1);
     temFoco_ = false;
     caixa_->update();
+    if (linhaAtual_ < 0) viewport()->update();
 }
 
 void GListVLista::ArrastoForm(QMouseEvent* ev, int fase) {

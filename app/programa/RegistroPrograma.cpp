@@ -7,6 +7,7 @@
 
 #include "GrafaSelecao.h"
 #include "ImprimeForm.h"
+#include "Janelas.h"
 #include "JanelasNaTela.h"
 #include "RegistroCadastros.h"
 #include "RegistroConfiguracaoBackup.h"
@@ -61,6 +62,7 @@ void AparenciaPrograma(QApplication& app) {
     // brought back onto the screen when shown.
     MantemJanelasNaTela();
     SelecionaTudoAoClicar();
+    ListasVaziasForaDoTab();
 }
 
 } // namespace zorv

@@ -71,7 +71,9 @@ TEST_P(Clientes, ChecagensNaOrdemComOCampoFocado) {
         int campo;
     };
     const Passo passos[] = {
-        {[] {}, "Tipo de pessoa não pode ser vazio!", frmClientes::CpTipoPessoa},
+        // The new record put the focus in the person type, which took "FÍSICA"; emptied again.
+        {[this] { Texto(frmClientes::CpTipoPessoa)->setText(QString()); },
+         "Tipo de pessoa não pode ser vazio!", frmClientes::CpTipoPessoa},
         // Focusing the empty person type filled it with "FÍSICA".
         {[] {}, "Nome do cliente não pode ser vazio!", frmClientes::CpNome},
         {[this] {

@@ -177,6 +177,8 @@ void ReportForm::CriaControles() {
     txtCriterio = new QPlainTextEdit(painel0_);
     txtCriterio->setObjectName(QStringLiteral("txtCp4"));
     txtCriterio->setReadOnly(true);
+    // Shown only: Tab passes it by; a click still reaches it, to copy the text.
+    txtCriterio->setFocusPolicy(Qt::ClickFocus);
     txtCriterio->setGeometry(Tw(60, 3745, 5580, 615));
 
     const int esquerdas[] = {4055, 4415, 4895, 5255};

@@ -343,6 +343,58 @@ TEST_P(Digitado, CampoEntradoPeloMouseTrocaOTexto) {
     }
 }
 
+// Tab in a memo goes on to the next control and Shift+Tab comes back to it, as in every other
+// box: neither types a character, and what is stored is what was typed.
+TEST_P(Digitado, TabSaiDoMemoEGuardaSoOQueSeDigitou) {
+    PreparaCenario(*banco);
+    InsereOrdem(*banco, QStringLiteral("00000050"), QStringLiteral("ABC1234"), QStringLiteral("00000001"),
+                QStringLiteral("JOSÉ DA SILVA"), QDate(2024, 3, 15));
+    Insere("UPDATE \"Clientes\" SET \"Tipo de pessoa\" = 'FÍSICA'");
+    Insere("INSERT INTO \"Orçamento\" (\"Código do orçamento\", \"Código do cliente\", \"Nome do cliente\", "
+           "\"Data\") VALUES ('00000001', '00000001', 'JOSÉ DA SILVA', ?)",
+           {VbDate::DeData(QDate(2024, 3, 15)).TextoDataHora()});
+    struct Caso {
+        const char* nome;
+        const char* menu;
+        int campo;
+        const char* sql;
+    };
+    const Caso casos[] = {
+        {"order's complaint", "Menu_309(0)", 3, "SELECT \"Defeito reclamado\" FROM \"Ordem de serviço\""},
+        {"order's notes", "Menu_309(0)", 4, "SELECT \"Informações adicionais\" FROM \"Ordem de serviço\""},
+        {"quotation's notes", "Menu_309(2)", 4, "SELECT \"Obs\" FROM \"Orçamento\""},
+        {"customer's notes", "Menu_309(4)", 11, "SELECT \"Obs\" FROM \"Clientes\" WHERE \"Obs\" <> ''"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto* f = Abre<ModeloCadastro>(c.menu);
+        ASSERT_TRUE(f);
+        Lapis();
+        auto* memo = qobject_cast<QPlainTextEdit*>(f->txtCampoTab(c.campo)->CtPriWidget());
+        ASSERT_NE(memo, nullptr);
+        // The page that holds it brought to the front by its tab.
+        for (QWidget* w = memo; w && w != f; w = w->parentWidget())
+            if (auto* abas = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget()
+                                                                         : nullptr);
+                abas && abas->indexOf(w) >= 0)
+                Aba(abas, abas->indexOf(w));
+        ASSERT_TRUE(memo->isVisible());
+        ASSERT_TRUE(memo->toPlainText().isEmpty());
+        Clica(memo->viewport(), QPoint(6, 6));
+        ASSERT_EQ(Foco(), memo) << NomeFoco().toStdString();
+        Escreve(QStringLiteral("AB"));
+        Tecla(Qt::Key_Tab);
+        EXPECT_NE(Foco(), memo);
+        Tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(Foco(), memo) << NomeFoco().toStdString();
+        EXPECT_EQ(memo->toPlainText(), QStringLiteral("AB"));
+        Salva();
+        EXPECT_EQ(f->vgSituacao(), SitVendo) << Todas().toStdString();
+        EXPECT_EQ(Linhas(c.sql), QStringList{QStringLiteral("AB")});
+        Fecha();
+    }
+}
+
 // Where no command claims Ctrl+A (the receivables' settlement window) it selects the field's
 // whole text, masked fields included, and the typing that follows replaces it.
 TEST_P(Digitado, CtrlASelecionaOTextoForaDosCadastros) {

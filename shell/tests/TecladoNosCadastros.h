@@ -121,6 +121,20 @@ TEST_P(TecladoNosCadastros, TabDoPrimeiroCampoChegaACadaGrade) {
     EXPECT_GE(grades, 14);
 }
 
+// From a new customer's last field Tab goes on to the tabs below: the list buttons beside the
+// state and the kind of person are reached through their fields (F4), not by Tab.
+TEST_P(TecladoNosCadastros, TabDoCelularVaiParaAsAbas) {
+    Menu("Menu_309(4)");
+    auto* f = Ativo<RecordForm>();
+    ASSERT_NE(f, nullptr);
+    Tecla(Qt::Key_I, Qt::ControlModifier);
+    ASSERT_EQ(f->vgSituacao(), SitIncluindo);
+    ClicaCampo(f->txtCampoTab(10));
+    ASSERT_EQ(Foco(), f->txtCampoTab(10)->CtPriWidget());
+    Tecla(Qt::Key_Tab);
+    EXPECT_TRUE(qobject_cast<QTabBar*>(Foco())) << NomeFoco().toStdString();
+}
+
 // A customer's vehicle typed by the keyboard alone: Tab from the customer's fields into the
 // vehicles grid, the vehicle's cells typed with Tab between them, Enter and Down. The customer is
 // a new one, typed first (the Tab into the grid stores it), or one already stored.
@@ -143,8 +157,8 @@ TEST_P(TecladoNosCadastros, VeiculoDigitadoDepoisDoTabGuardado) {
         ASSERT_NE(f, nullptr);
         if (c.novo) {
             Tecla(Qt::Key_I, Qt::ControlModifier);
-            // The code, then the kind of person, then the name.
-            Tecla(Qt::Key_Tab);
+            // The kind of person, then the name: the code, never typed, is passed by.
+            ASSERT_EQ(Foco(), f->txtCampoTab(12)->CtPriWidget()) << NomeFoco().toStdString();
             Tecla(Qt::Key_Tab);
             Escreve(QStringLiteral("ANA"));
         } else {

@@ -221,6 +221,7 @@ QWidget* frmConfBak::MontaGeral() {
     txtSenha->setEchoMode(QLineEdit::Password);
     txtComplemento = new QPlainTextEdit(p);
     txtComplemento->setObjectName(QStringLiteral("txtComplemento"));
+    txtComplemento->setTabChangesFocus(true); // Tab moves on, as from every box
     g->addWidget(labConfigGeral[0], 0, 0, 1, 3);
     g->addWidget(labConfigGeral[1], 1, 0);
     g->addWidget(txtServico, 1, 1);
@@ -308,6 +309,7 @@ QWidget* frmConfBak::MontaNotificacao() {
         txtEMail[i] = Caixa(p, QStringLiteral("txtEMail(%1)").arg(i), maximos[i]);
     txtMensagem = new QPlainTextEdit(p);
     txtMensagem->setObjectName(QStringLiteral("txtEMail(5)"));
+    txtMensagem->setTabChangesFocus(true);
     g->addWidget(labNotifica[0], 0, 0, 1, 2);
     g->addWidget(chkEMail, 1, 1);
     for (int i = 0; i < 5; ++i) {

@@ -232,6 +232,7 @@ frmMontaSQL::frmMontaSQL(QWidget* parent, const frmSeleQueries& lista)
     txtCriterio->setObjectName(QStringLiteral("txtCriterio"));
     txtCriterio->setToolTip(CarregaResString(4380));
     txtCriterio->setMaximumHeight(110);
+    txtCriterio->setTabChangesFocus(true); // Tab moves on, as from every box
     chkPermitirATodos = new QCheckBox(CarregaResString(4275), this);
     chkPermitirATodos->setObjectName(QStringLiteral("chkPermitirATodos"));
     chkPermitirATodos->setToolTip(CarregaResString(4246));
@@ -792,6 +793,10 @@ bool frmMontaSQL::eventFilter(QObject* objeto, QEvent* evento) {
         ctx().g_query_atual = cboNomeQuery->currentText();
     } else if (objeto == txtCriterio && evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
+        // Tab is no typing: it moves on to the next control, whatever the box shows.
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
+            !(k->modifiers() & Qt::ControlModifier))
+            return false;
         if (!chkExpSQL->isChecked() && !c_->EdicaoManual) return true; // the readable text is not typed into
         if (!c_->EdicaoManual) {
             static const int livres[] = {Qt::Key_Left,     Qt::Key_Right,    Qt::Key_Up,    Qt::Key_Down,

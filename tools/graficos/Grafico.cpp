@@ -29,7 +29,9 @@ constexpr int kEstilos[] = {8, 8, 6, 8, 2, 8, 8, 3, 1, 8, 4};
 
 Grafico::Grafico(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::StrongFocus);
+    // The chart takes no keys and draws no focus: Tab passes it by, a click (or its window) still
+    // gives it the focus.
+    setFocusPolicy(Qt::ClickFocus);
     Redimensiona(conjuntos_, pontos_);
 }
 

@@ -10,9 +10,16 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
 
 #include "Abridores.h"
@@ -33,6 +40,7 @@
 #include "Twips.h"
 #include "frmControle.h"
 #include "frmPreview.h"
+#include "mdiZORV.h"
 
 using namespace zorv;
 using namespace zorv::teste;
@@ -91,9 +99,24 @@ QString MaisLongo(const FormataCampos& c, const QFontMetrics& fm) {
     return mascara;
 }
 
+// A box whose text the keys cannot change.
+bool SomenteLeitura(QWidget* w) {
+    if (QLineEdit* e = CaixaDe(w)) return e->isReadOnly();
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return m->isReadOnly();
+    if (auto* m = qobject_cast<QTextEdit*>(w)) return m->isReadOnly();
+    return false;
+}
+
 class CamposDeCadaJanela : public ProgramaTeste {
 protected:
-    static QWidget* Foco() { return QApplication::focusWidget(); }
+    // Offscreen no window manager gives the main window its activation back once a dialog
+    // closed; a person's next key finds it active.
+    static QWidget* Foco() {
+        if (!QApplication::activeWindow() && QApplication::activeModalWidget() == nullptr)
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (qobject_cast<mdiZORV*>(t) && t->isVisible()) QApplication::setActiveWindow(t);
+        return QApplication::focusWidget();
+    }
     static void Escreve(const QString& texto) {
         for (const QChar c : texto) {
             QTest::keyClick(Foco(), c.toLatin1());
@@ -121,6 +144,8 @@ protected:
         janela_ = w;
         CadaPagina(w, [&](const QString& aba) {
             const QString nomePagina = aba.isEmpty() ? QString() : QStringLiteral(" / ") + aba;
+            if (confereJanela_) confereJanela_(janelaNome + nomePagina, w);
+            if (!confere_) return;
             QList<QPointer<QWidget>> controles;
             for (QWidget* c : w->findChildren<QWidget*>())
                 controles << c;
@@ -227,8 +252,134 @@ protected:
                           .arg(precisa)
                           .arg(conteudo.width());
     }
-    // What each test looks at in each control of a window.
+    // Tab pressed again and again to whatever holds the focus, from where the window put it, until
+    // the focus comes back to a control Tab brought it to: each stop is a shown, enabled control
+    // that is no read-only box and shows that it has the focus (the control, a grid whole, is
+    // painted otherwise than once Tab took the focus away). Tab that moves within a control (a
+    // grid's cells) is pressed until it leaves it. A question on leaving a field is answered Yes,
+    // which lets the focus go; an empty field the window will not leave empty is typed into.
+    void PercorreTab(const QString& nome, QWidget* w) {
+        if (!w->isVisible()) return;
+        const auto naJanela = [w](QWidget* c) { return c && (c == w || w->isAncestorOf(c)); };
+        // The window made active here gives the activation back when the walk ends.
+        QPointer<QWidget> ativa;
+        const auto devolve = qScopeGuard([&ativa] {
+            if (ativa) QApplication::setActiveWindow(ativa);
+        });
+        // Keys left elsewhere (on the toolbar after its pencil) come back by a click on the
+        // document window's title bar; a window of its own is made active, and a Tab pressed
+        // there finds its first control when none has the focus yet.
+        if (QMdiSubWindow* sub = Abridores::SubJanela(w); sub && !naJanela(Foco())) {
+            const int barra = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+            QTest::mouseClick(sub, Qt::LeftButton, {}, QPoint(sub->width() / 3, barra / 2));
+            QApplication::processEvents();
+        } else if (w->isWindow() && !naJanela(Foco())) {
+            ativa = QApplication::activeWindow();
+            QApplication::setActiveWindow(w);
+            QApplication::processEvents();
+            if (!naJanela(Foco())) QTest::keyClick(w, Qt::Key_Tab);
+            QApplication::processEvents();
+        }
+        if (!naJanela(Foco())) {
+            falhas << nome + QStringLiteral(": no control of the window has the focus");
+            return;
+        }
+        const QScopedValueRollback<int> sim(resposta, int(RESPOSTA_SIM));
+        // A record shown with its pencil up has every field locked, each still a stop.
+        auto* registro = dynamic_cast<RecordForm*>(w);
+        QSet<QWidget*> paradas;
+        QPointer<QWidget> deixado;
+        QPointer<QWidget> visto; // what a person sees of the control left
+        QImage comFoco;
+        QString aqui;
+        for (;;) {
+            deixado = Foco();
+            for (int i = 0; i < kTabsNumControle && Foco() == deixado; ++i) {
+                const qsizetype perguntas = caixas.size();
+                QTest::keyClick(Foco(), Qt::Key_Tab);
+                QApplication::processEvents();
+                if (QLineEdit* caixa = CaixaDe(Foco()); Foco() == deixado && caixas.size() > perguntas &&
+                                                        caixa && caixa->text().trimmed().isEmpty())
+                    Escreve(QStringLiteral("12"));
+            }
+            if (Foco() == deixado && !OutraParada(w, deixado)) {
+                // The window's one stop: the focus taken away by other means.
+                deixado->clearFocus();
+                QApplication::processEvents();
+            } else if (Foco() == deixado) {
+                falhas << QStringLiteral("%1: %2 keeps the focus through %3 Tabs")
+                              .arg(nome, Nome(deixado))
+                              .arg(kTabsNumControle);
+                return;
+            }
+            if (visto && visto->isVisible() && deixado && !deixado->hasFocus() &&
+                visto->grab().toImage() == comFoco)
+                falhas << aqui + QStringLiteral(" shows no focus");
+            QWidget* atual = Foco();
+            if (!naJanela(atual) || paradas.contains(atual)) return;
+            paradas.insert(atual);
+            ++conferidos;
+            aqui = nome + QStringLiteral(": ") + Nome(atual);
+            if (!atual->isVisible() || !atual->isEnabled())
+                falhas << aqui + QStringLiteral(" is hidden or disabled");
+            const bool travados =
+                registro && registro->vgSituacao() == SitVendo && registro->vgAlterar() != kVerdadeiro;
+            if (SomenteLeitura(atual) && !travados) falhas << aqui + QStringLiteral(" is read-only");
+            visto = atual;
+            for (QWidget* a = atual; a && a != w; a = a->parentWidget())
+                if (qobject_cast<GListV*>(a)) visto = a;
+            comFoco = visto->grab().toImage();
+        }
+    }
+    static QString Nome(QWidget* c) {
+        return c ? QStringLiteral("%1 (%2)").arg(c->objectName(),
+                                                 QString::fromLatin1(c->metaObject()->className()))
+                 : QStringLiteral("-");
+    }
+    // Whether the window has a control Tab could bring the focus to other than `c`.
+    static bool OutraParada(QWidget* w, QWidget* c) {
+        for (QWidget* o : w->findChildren<QWidget*>())
+            if (o != c && (o->focusPolicy() & Qt::TabFocus) && !o->focusProxy() && o->isVisible() &&
+                o->isEnabled())
+                return true;
+        return false;
+    }
+    static constexpr int kTabsNumControle = 60;
+
+    // A memo that takes typing, clicked into and typed into: Tab takes the focus to another
+    // control and puts no Tab character into the text; Shift+Tab brings the focus back.
+    void ConfereMemo(const QString& nome, QWidget* controle) {
+        auto* memo = qobject_cast<QAbstractScrollArea*>(controle);
+        if (!memo || !(qobject_cast<QPlainTextEdit*>(memo) || qobject_cast<QTextEdit*>(memo)) ||
+            !memo->isVisible() || !memo->isEnabled() || SomenteLeitura(memo))
+            return;
+        QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(6, 6));
+        QApplication::processEvents();
+        if (Foco() != memo) {
+            falhas << nome + QStringLiteral(": a click brings no focus");
+            return;
+        }
+        ++conferidos;
+        Escreve(QStringLiteral("AB"));
+        QTest::keyClick(Foco(), Qt::Key_Tab);
+        QApplication::processEvents();
+        const QString texto = TextoDoMemo(memo);
+        if (Foco() == memo) falhas << nome + QStringLiteral(": Tab keeps the focus");
+        if (texto.contains(u'\t')) falhas << nome + QStringLiteral(": Tab typed into \"%1\"").arg(texto);
+        if (Foco() != memo && Foco()) {
+            QTest::keyClick(Foco(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QApplication::processEvents();
+            if (Foco() != memo) falhas << nome + QStringLiteral(": Shift+Tab does not come back");
+        }
+    }
+    static QString TextoDoMemo(QWidget* memo) {
+        if (auto* m = qobject_cast<QPlainTextEdit*>(memo)) return m->toPlainText();
+        return qobject_cast<QTextEdit*>(memo)->toPlainText();
+    }
+
+    // What each test looks at in each control of a window, and in each page of a window.
     std::function<void(const QString&, QWidget*)> confere_;
+    std::function<void(const QString&, QWidget*)> confereJanela_;
     QWidget* janela_ = nullptr; // the window being looked at
     QStringList vistos;
     QStringList falhas;
@@ -241,6 +392,8 @@ void CamposDeCadaJanela::CadaJanela() {
     // A chart wants two customers.
     Sql(QStringLiteral(
         "INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") VALUES ('00090001', 'ANA')"));
+    // A part, whose stock fields are then shown enabled.
+    Sql(QStringLiteral("UPDATE \"Peças ou serviços\" SET \"Tipo\" = 'PEÇA'"));
     // Every window of the menus.
     for (const ItemMenu& item : TabelaMenus()) {
         QAction* acao = janela->Menu(QString::fromLatin1(item.nome));
@@ -325,6 +478,24 @@ TEST_P(CamposDeCadaJanela, CampoDeFormatoFixoCabeOValorMaisLongo) {
     CadaJanela();
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
     EXPECT_GT(conferidos, 100);
+}
+
+TEST_P(CamposDeCadaJanela, TabParaSoEmControlesQueMostramOFoco) {
+    // A caret that blinks could be caught hidden.
+    const int piscada = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    confereJanela_ = [this](const QString& nome, QWidget* w) { PercorreTab(nome, w); };
+    CadaJanela();
+    QApplication::setCursorFlashTime(piscada);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+    EXPECT_GT(conferidos, 300);
+}
+
+TEST_P(CamposDeCadaJanela, TabSaiDeCadaMemo) {
+    confere_ = [this](const QString& nome, QWidget* c) { ConfereMemo(nome, c); };
+    CadaJanela();
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+    EXPECT_GE(conferidos, 7);
 }
 
 } // namespace

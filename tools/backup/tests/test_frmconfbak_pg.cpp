@@ -220,6 +220,27 @@ TEST_P(ConfBak, PropoePadraoEditaTodasAsPaginasEAplica) {
     EXPECT_EQ(f->txtDirBackup->text(), "/srv/backup/");
 }
 
+// Tab in either memo goes on to the next control, as from every box, and types nothing: the job
+// keeps the texts as typed.
+TEST_P(ConfBak, TabSaiDosMemosSemEntrarNoTexto) {
+    banco->SetPassword("pg:senha"); // the job written carries the workstation's login
+    frmConfBak* f = Abre();
+    ASSERT_NE(f, nullptr);
+    EditaTudo(f);
+    for (const auto& [pagina, memo] : {std::pair{0, f->txtComplemento}, std::pair{2, f->txtMensagem}}) {
+        SCOPED_TRACE(memo->objectName().toStdString());
+        Pagina(f, pagina);
+        // A click after the end of the text puts the caret there.
+        QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(memo->viewport()->width() - 4, 6));
+        ASSERT_EQ(QApplication::focusWidget(), memo);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), memo);
+    }
+    Clica(f->botAplicar);
+    EXPECT_TRUE(caixas.isEmpty()) << caixas.join('\n').toStdString();
+    EXPECT_EQ(teste::LeBytes(Padrao()), Ouro());
+}
+
 TEST_P(ConfBak, DescartarTrazOsValoresDoArquivo) {
     frmConfBak* f = Abre();
     ASSERT_NE(f, nullptr);

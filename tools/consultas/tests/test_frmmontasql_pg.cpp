@@ -271,6 +271,26 @@ TEST_P(MontaSQL, ConsultaMontadaComCliquesGravaEReabre) {
     EXPECT_FALSE(m->Alterado);
 }
 
+// Tab in the statement box goes on to the next control, whether the box shows the readable text
+// or the SQL: it types nothing and starts no hand editing.
+TEST_P(MontaSQL, TabSaiDoTextoDaConsulta) {
+    Abre();
+    ClicaItem(m->lstTabelas, QStringLiteral("Clientes"));
+    ClicaItem(m->lstCamposMostrar, QStringLiteral("Nome do cliente"));
+    QApplication::setActiveWindow(m.get());
+    for (const bool sql : {false, true}) {
+        SCOPED_TRACE(sql ? "SQL" : "readable");
+        if (sql) Clica(m->chkExpSQL);
+        const QString antes = m->txtCriterio->toPlainText();
+        QTest::mouseClick(m->txtCriterio->viewport(), Qt::LeftButton, {}, QPoint(6, 6));
+        ASSERT_EQ(QApplication::focusWidget(), m->txtCriterio);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), m->txtCriterio);
+        EXPECT_EQ(m->txtCriterio->toPlainText(), antes);
+        EXPECT_FALSE(m->EdicaoManual());
+    }
+}
+
 TEST_P(MontaSQL, TextoLegivelNaoSeDigitaEColunaSemGrupo) {
     Abre();
     ClicaItem(m->lstTabelas, QStringLiteral("Clientes"));

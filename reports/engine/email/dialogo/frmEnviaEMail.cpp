@@ -237,6 +237,7 @@ void frmEnviaEMail::CriaControles() {
     txtAssunto->setMaxLength(60);
     Dica(txtAssunto, 9276);
     txtMensagem = new QPlainTextEdit(fraEMail);
+    txtMensagem->setTabChangesFocus(true); // Tab moves on, as from every box
     Dica(txtMensagem, 9277);
     connect(txtMensagem, &QPlainTextEdit::textChanged, this, [this] {
         // A short message: at most 100 characters.

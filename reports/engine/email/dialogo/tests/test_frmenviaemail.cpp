@@ -291,6 +291,24 @@ TEST_F(FrmEnviaEMail, SmtpSendChecksStopBeforeTheExport) {
     }
 }
 
+// Tab in the message goes on to the next control and Shift+Tab comes back, as in every other
+// box: neither types a character, and the message kept is the one typed.
+TEST_F(FrmEnviaEMail, TabLeavesTheMessageAndTypesNothing) {
+    Abre();
+    ASSERT_NE(dlg, nullptr);
+    QApplication::setActiveWindow(dlg);
+    QTest::mouseClick(dlg->txtMensagem->viewport(), Qt::LeftButton, {}, QPoint(6, 6));
+    ASSERT_EQ(QApplication::focusWidget(), dlg->txtMensagem);
+    for (const char c : {'O', 'k'})
+        QTest::keyClick(QApplication::focusWidget(), c);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), dlg->txtMensagem);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), dlg->txtMensagem);
+    dlg->close();
+    EXPECT_EQ(Ini(QStringLiteral("Mensagem")), QStringLiteral("Ok"));
+}
+
 TEST_F(FrmEnviaEMail, SettingsRoundTripInWindows1252) {
     const QString ini = ctx().g_ini;
     const QChar s(216);
