@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include "CaixaMensagem.h"
+#include "ClausulasSQL.h"
 #include "Contexto.h"
 #include "FormContract.h"
 #include "FormataCampos.h"
@@ -26,6 +28,7 @@
 #include "GErro.h"
 #include "Janelas.h"
 #include "Numeros.h"
+#include "Recursos.h"
 #include "SelecaoAoClicar.h"
 #include "TeclasVK.h"
 #include "Textos.h"
@@ -36,11 +39,22 @@ namespace zorv {
 
 namespace {
 
+constexpr int kTextoSemLinha = 26301;
+
 // Key codes are 16-bit: a character above 0x7FFF arrives as a negative short and wraps back
 // to itself; the command codes (-1, -2, -7) never reach a use of the character.
 QChar CaractereDoCodigo(int codigo) {
     return codigo >= 0 && codigo <= 255 ? CaractereWin1252(static_cast<unsigned char>(codigo))
                                         : QChar(char16_t(codigo));
+}
+
+// A look-up whose table holds no row at all takes no letter: the person is told so, by the
+// table's name and what was typed, instead of seeing the key vanish.
+void AvisaListaVazia(const QString& fonte, const QString& digitado) {
+    QString tabela = ClausulaSQL(fonte, SQL_FROM);
+    tabela.remove(u'[').remove(u']');
+    CaixaMensagem(CarregaResStringParam(kTextoSemLinha, QStringList{tabela, digitado}), CAIXA_EXCLAMACAO,
+                  ctx().g_titulo);
 }
 
 bool MudaJanela(const QEvent* e) {
@@ -276,6 +290,8 @@ void FormataCampos::KeyPress(short& KeyAscii) {
                 searchBuffer_ = dropDown_->SearchListBox(candidato, false);
                 if (searchBuffer_ != candidato && ComLstExt() && ProcuraCodigo(candidato))
                     searchBuffer_ = candidato;
+                else if (searchBuffer_ != candidato && ComLstExt() && dropDown_->ListCount() == 0)
+                    AvisaListaVazia(source_, candidato);
             }
             if (AllowAnyText && searchBuffer_ != candidato) {
                 const int pos = SelStart() + SelLength() + 1;

@@ -425,6 +425,9 @@ void GListVEdicao::NotifyStatus() {
 
 void GListVEdicao::ReportaRecusa(int coluna, const QString& mensagem) {
     GListVLista* v = g_.lista_;
+    // A refusal that names no column of the grid (a form's 0) leaves the cursor on its cell:
+    // moved to no cell, the row could neither be mended nor dropped.
+    if (!g_.Dados().Existe(coluna)) coluna = -1;
     if (coluna != -1 && v) {
         v->ForcaCol(coluna);
         v->ScrollToColumn();
