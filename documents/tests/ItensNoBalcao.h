@@ -368,9 +368,9 @@ TEST_P(ItensNoBalcao, CodigoCurtoNaGradeDeItens) {
 
 // A new row whose part or payment form names nothing, refused when the person clicks the first
 // row: after the message, Esc drops the row, the code typed into its first cell mends it, the
-// toolbar's Cancelar drops it; in every items and payments grid of the order, the quotation and
-// the invoice. Nothing half-written is stored, no message comes back, and the date typed into
-// the document's header before the row stays.
+// toolbar's Cancelar and Ctrl+A drop it; in every items and payments grid of the order, the
+// quotation and the invoice. Nothing half-written is stored, no message comes back, and the date
+// typed into the document's header before the row stays.
 TEST_P(ItensNoBalcao, LinhaRecusadaSeCorrigeOuSeDescarta) {
     Insere(
         "INSERT INTO \"Pagamentos\" (\"Código da os\", \"Seq\", \"Descrição da forma\", \"Data vencimento\", "
@@ -449,16 +449,16 @@ TEST_P(ItensNoBalcao, LinhaRecusadaSeCorrigeOuSeDescarta) {
          "DUPLICATA",
          dataNota},
     };
-    enum Saida { Esc, Corrige, Cancelar };
-    const char* const saidas[] = {"Esc", "a code typed into the cell", "the toolbar's Cancelar"};
+    enum Saida { Esc, Corrige, Cancelar, CtrlA };
+    const char* const saidas[] = {"Esc", "a code typed into the cell", "the toolbar's Cancelar", "Ctrl+A"};
     // The refusal's box is the program's own, shown and answered as a person answers it.
     DBox::Instancia().ExibeJanela = nullptr;
     for (const Grade& d : grades) {
-        for (Saida s : {Esc, Corrige, Cancelar}) {
+        for (Saida s : {Esc, Corrige, Cancelar, CtrlA}) {
             SCOPED_TRACE(std::string(d.nome) + ", then " + saidas[s]);
             auto* f = Abre<ModeloCadastro>(d.menu);
             ASSERT_TRUE(f);
-            // The header's year typed over (2025, 2026, 2027 by the way out), in edit mode.
+            // The header's year typed over (2025 to 2028 by the way out), in edit mode.
             Clica(janela->findChild<GBotao*>(QStringLiteral("botPaltera")));
             ClicaCampo(f->txtCampoTab(d.data));
             Tecla(Qt::Key_End);
@@ -499,6 +499,9 @@ TEST_P(ItensNoBalcao, LinhaRecusadaSeCorrigeOuSeDescarta) {
                 break;
             case Cancelar:
                 Clica(janela->BotoesSalvaCancela().value(1));
+                break;
+            case CtrlA:
+                Tecla(Qt::Key_A, Qt::ControlModifier);
                 break;
             }
             EXPECT_EQ(vistas.size(), 1) << "the message came back: " << vistas.join(u'\n').toStdString();
