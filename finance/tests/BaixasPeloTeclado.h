@@ -52,6 +52,16 @@ protected:
                    {QString::fromLatin1(conta), QString::fromLatin1(cliente), valor, valor});
         }
     }
+    // The receivables dialog opened from its menu, a customer's open accounts listed for today
+    // paid in DINHEIRO.
+    frmFrm00604* BaixaReceber(const QString& cliente) {
+        auto* f = Abre<frmFrm00604>("Menu_580(1)");
+        if (!f) return nullptr;
+        NoCampo(f->Campo(frmFrm00604::CpCliente), cliente);
+        ClicaCampo(f->Campo(frmFrm00604::CpDataBaixa));
+        NoCampo(f->Campo(frmFrm00604::CpFormaPg), QStringLiteral("DINHEIRO"));
+        return f;
+    }
     // The box of the first row of the receivables dialog's list, clicked.
     void MarcaPrimeira(frmFrm00604* f) {
         QTreeWidget* l = f->ListView1();
@@ -120,12 +130,9 @@ TEST_P(BaixasPeloTeclado, ContasAPagarUmaDepoisDaOutra) {
 // account checked; the amount received and the settlement are customer 2's.
 TEST_P(BaixasPeloTeclado, ContasAReceberDeUmClienteDepoisDoOutro) {
     ContasReceber();
-    auto* f = Abre<frmFrm00604>("Menu_580(1)");
+    auto* f = BaixaReceber(QStringLiteral("00000001"));
     ASSERT_NE(f, nullptr);
     const auto campo = [f](int i) { return f->Campo(i); };
-    NoCampo(campo(frmFrm00604::CpCliente), QStringLiteral("00000001"));
-    ClicaCampo(campo(frmFrm00604::CpDataBaixa));
-    NoCampo(campo(frmFrm00604::CpFormaPg), QStringLiteral("DINHEIRO"));
     MarcaPrimeira(f);
     EXPECT_EQ(Linha(campo(frmFrm00604::CpTotal))->text(), QStringLiteral("100,00"));
     NoCampo(campo(frmFrm00604::CpCliente), QStringLiteral("00000002"));
@@ -148,17 +155,13 @@ TEST_P(BaixasPeloTeclado, ContasAReceberDeUmClienteDepoisDoOutro) {
 // from the row above. A row ticked by Space is the one settled.
 TEST_P(BaixasPeloTeclado, EspacoMarcaALinhaDoTeclado) {
     ContasReceber();
-    Insere("INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Código do cliente\", \"Nome do "
-           "cliente\", "
-           "\"Situação da conta\", \"Data emissão\", \"Data vencimento\", \"Valor\", \"Dívida da conta\") "
-           "VALUES "
-           "('00000013', '00000001', 'X', 'ABERTO', '2024-03-01 00:00:00', '2024-03-31 00:00:00', 40, 40)");
-    auto* f = Abre<frmFrm00604>("Menu_580(1)");
+    Insere("INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Código do cliente\", "
+           "\"Nome do cliente\", \"Situação da conta\", \"Data emissão\", \"Data vencimento\", \"Valor\", "
+           "\"Dívida da conta\") VALUES ('00000013', '00000001', 'X', 'ABERTO', '2024-03-01 00:00:00', "
+           "'2024-03-31 00:00:00', 40, 40)");
+    auto* f = BaixaReceber(QStringLiteral("00000001"));
     ASSERT_NE(f, nullptr);
     const auto campo = [f](int i) { return f->Campo(i); };
-    NoCampo(campo(frmFrm00604::CpCliente), QStringLiteral("00000001"));
-    ClicaCampo(campo(frmFrm00604::CpDataBaixa));
-    NoCampo(campo(frmFrm00604::CpFormaPg), QStringLiteral("DINHEIRO"));
     QTreeWidget* l = f->ListView1();
     // By due date: 00000011 (100,00), then 00000013 (40,00).
     ASSERT_EQ(l->topLevelItemCount(), 2) << Todas().toStdString();
