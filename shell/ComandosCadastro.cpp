@@ -178,9 +178,10 @@ void CancelaAlteracoes(QWidget* form) {
         f->SetVgAlterar(f->vgUltAlterar());
         const int situacao = f->vgSituacao();
         if (situacao == SitVendo || situacao < 0) {
-            // The grid that has the keyboard now: the panel's toggle below takes it away.
+            // The form's active control, which the panel's toggle below takes the keyboard from;
+            // the form's own record of it holds while a question box had the keyboard.
             QPointer<GListV> grade;
-            for (QWidget* w = QApplication::focusWidget(); w && !grade; w = w->parentWidget())
+            for (QWidget* w = form->focusWidget(); w && !grade; w = w->parentWidget())
                 grade = qobject_cast<GListV*>(w);
             if (QWidget* painel = f->Painel0()) {
                 painel->setEnabled(false);

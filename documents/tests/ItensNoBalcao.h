@@ -3,6 +3,7 @@
 // main window: the order 00000050 (ABC1234, its items 2 x 30,00 and 1 x 50,00), the quotation
 // 00000007 and the invoice 00000060 with the same two items, over the usual parts, payment
 // forms and supplier. What the screen shows after each row is what the database stored.
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTabBar>
@@ -451,8 +452,10 @@ TEST_P(ItensNoBalcao, LinhaRecusadaSeCorrigeOuSeDescarta) {
     };
     enum Saida { Esc, Corrige, Cancelar, CtrlA };
     const char* const saidas[] = {"Esc", "a code typed into the cell", "the toolbar's Cancelar", "Ctrl+A"};
-    // The refusal's box is the program's own, shown and answered as a person answers it.
+    // The refusal's box and the cancel's question are the program's own, shown and answered as a
+    // person answers them.
     DBox::Instancia().ExibeJanela = nullptr;
+    DefineRespostaCaixa(nullptr);
     for (const Grade& d : grades) {
         for (Saida s : {Esc, Corrige, Cancelar, CtrlA}) {
             SCOPED_TRACE(std::string(d.nome) + ", then " + saidas[s]);
@@ -471,11 +474,17 @@ TEST_P(ItensNoBalcao, LinhaRecusadaSeCorrigeOuSeDescarta) {
             const QStringList antes = Linhas(d.sql);
             QStringList vistas;
             RoteiroModal roteiro;
-            // The refusal, and the boxes that should not come after it, each answered by OK.
-            for (int i = 0; i < 4; ++i)
-                roteiro.Quando<frmMsgErros>(QStringLiteral("box %1").arg(i), [&](frmMsgErros* m) {
-                    vistas << m->labMsg->text();
-                    Clica(m->botOk);
+            // The refusal, the cancel's question and any box that should not come, each answered:
+            // OK to a message, Yes to a question.
+            for (int i = 0; i < 5; ++i)
+                roteiro.Quando<QDialog>(QStringLiteral("box %1").arg(i), [&](QDialog* caixa) {
+                    if (auto* m = qobject_cast<frmMsgErros*>(caixa)) {
+                        vistas << m->labMsg->text();
+                        Clica(m->botOk);
+                    } else if (auto* q = qobject_cast<QMessageBox*>(caixa)) {
+                        vistas << q->text();
+                        Clica(q->button(QMessageBox::Yes));
+                    }
                 });
             ClicaCelula(g, g->ItemCount() - 1, 1);
             for (const QString& celula : d.resto) {
@@ -504,7 +513,10 @@ TEST_P(ItensNoBalcao, LinhaRecusadaSeCorrigeOuSeDescarta) {
                 Tecla(Qt::Key_A, Qt::ControlModifier);
                 break;
             }
-            EXPECT_EQ(vistas.size(), 1) << "the message came back: " << vistas.join(u'\n').toStdString();
+            QStringList esperadas{vistas.value(0)};
+            if (s == Cancelar || s == CtrlA)
+                esperadas << QStringLiteral("Descartar as alterações deste registro?");
+            EXPECT_EQ(vistas, esperadas) << "the message came back, or the cancel asked nothing";
             const QStringList depois =
                 s == Corrige ? antes + QStringList{QString::fromUtf8(d.mendado)} : antes;
             EXPECT_EQ(Linhas(d.sql), depois);
