@@ -53,8 +53,7 @@ QChar CaractereDoCodigo(int codigo) {
 void AvisaListaVazia(const QString& fonte, const QString& digitado) {
     QString tabela = ClausulaSQL(fonte, SQL_FROM);
     tabela.remove(u'[').remove(u']');
-    CaixaMensagem(CarregaResStringParam(kTextoSemLinha, QStringList{tabela, digitado}), CAIXA_EXCLAMACAO,
-                  ctx().g_titulo);
+    CaixaMensagem(FormataCampos::TextoSemLinha(tabela, digitado), CAIXA_EXCLAMACAO, ctx().g_titulo);
 }
 
 bool MudaJanela(const QEvent* e) {
@@ -315,6 +314,10 @@ void FormataCampos::AbreListaPeloTeclado() {
         ctBot_[2]->SetValue(true);
     else
         BotClick(2);
+}
+
+QString FormataCampos::TextoSemLinha(const QString& tabela, const QString& digitado) {
+    return CarregaResStringParam(kTextoSemLinha, QStringList{tabela, digitado});
 }
 
 bool FormataCampos::ProcuraCodigo(const QString& candidato) {

@@ -37,7 +37,6 @@ constexpr int kErroRecusa = 3800;
 constexpr int kErroExclusao = 3801;
 constexpr int kErroMaisDeUm = 3600;
 constexpr int kTextoCelulaIlegal = 26300;
-constexpr int kTextoCodigoSemLinha = 26301;
 
 QString TextoDe(const QVariant& v) {
     if (!v.isValid() || EhNulo(v)) return {};
@@ -511,8 +510,7 @@ void GListVEdicao::CodigoSemLinha(ArgsLinha& a, int coluna) const {
         if (st.ComboTable.isEmpty() || !SemValor(st.EditValue) || st.EditText.trimmed().isEmpty()) continue;
         a.IsValid = false;
         a.Column = i;
-        a.ErrorMessage =
-            CarregaResStringParam(kTextoCodigoSemLinha, QStringList{st.ComboTable, st.EditText.trimmed()});
+        a.ErrorMessage = FormataCampos::TextoSemLinha(st.ComboTable, st.EditText.trimmed());
         return;
     }
 }
