@@ -141,6 +141,8 @@ public:
                             qint32 tipoColuna);
     // A code field: both BoundColumn and ListFields are set.
     bool ComLstExt() const { return !boundColumn_.isEmpty() && !listFields_.isEmpty(); }
+    // What is said of a code typed into a look-up that names no row of its table.
+    static QString TextoSemLinha(const QString& tabela, const QString& digitado);
 
     // Search settings.
     QString PesqSQLExpression() const override { return pesqSQL_; }

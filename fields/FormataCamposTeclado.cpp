@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include "CaixaMensagem.h"
+#include "ClausulasSQL.h"
 #include "Contexto.h"
 #include "FormContract.h"
 #include "FormataCampos.h"
@@ -26,6 +28,7 @@
 #include "GErro.h"
 #include "Janelas.h"
 #include "Numeros.h"
+#include "Recursos.h"
 #include "SelecaoAoClicar.h"
 #include "TeclasVK.h"
 #include "Textos.h"
@@ -36,11 +39,21 @@ namespace zorv {
 
 namespace {
 
+constexpr int kTextoSemLinha = 26301;
+
 // Key codes are 16-bit: a character above 0x7FFF arrives as a negative short and wraps back
 // to itself; the command codes (-1, -2, -7) never reach a use of the character.
 QChar CaractereDoCodigo(int codigo) {
     return codigo >= 0 && codigo <= 255 ? CaractereWin1252(static_cast<unsigned char>(codigo))
                                         : QChar(char16_t(codigo));
+}
+
+// A look-up whose table holds no row at all takes no letter: the person is told so, by the
+// table's name and what was typed, instead of seeing the key vanish.
+void AvisaListaVazia(const QString& fonte, const QString& digitado) {
+    QString tabela = ClausulaSQL(fonte, SQL_FROM);
+    tabela.remove(u'[').remove(u']');
+    CaixaMensagem(FormataCampos::TextoSemLinha(tabela, digitado), CAIXA_EXCLAMACAO, ctx().g_titulo);
 }
 
 bool MudaJanela(const QEvent* e) {
@@ -276,6 +289,8 @@ void FormataCampos::KeyPress(short& KeyAscii) {
                 searchBuffer_ = dropDown_->SearchListBox(candidato, false);
                 if (searchBuffer_ != candidato && ComLstExt() && ProcuraCodigo(candidato))
                     searchBuffer_ = candidato;
+                else if (searchBuffer_ != candidato && ComLstExt() && dropDown_->ListCount() == 0)
+                    AvisaListaVazia(source_, candidato);
             }
             if (AllowAnyText && searchBuffer_ != candidato) {
                 const int pos = SelStart() + SelLength() + 1;
@@ -299,6 +314,10 @@ void FormataCampos::AbreListaPeloTeclado() {
         ctBot_[2]->SetValue(true);
     else
         BotClick(2);
+}
+
+QString FormataCampos::TextoSemLinha(const QString& tabela, const QString& digitado) {
+    return CarregaResStringParam(kTextoSemLinha, QStringList{tabela, digitado});
 }
 
 bool FormataCampos::ProcuraCodigo(const QString& candidato) {

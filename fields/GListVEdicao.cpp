@@ -37,7 +37,6 @@ constexpr int kErroRecusa = 3800;
 constexpr int kErroExclusao = 3801;
 constexpr int kErroMaisDeUm = 3600;
 constexpr int kTextoCelulaIlegal = 26300;
-constexpr int kTextoCodigoSemLinha = 26301;
 
 QString TextoDe(const QVariant& v) {
     if (!v.isValid() || EhNulo(v)) return {};
@@ -425,6 +424,9 @@ void GListVEdicao::NotifyStatus() {
 
 void GListVEdicao::ReportaRecusa(int coluna, const QString& mensagem) {
     GListVLista* v = g_.lista_;
+    // A refusal that names no column of the grid (a form's 0) leaves the cursor on its cell:
+    // moved to no cell, the row could neither be mended nor dropped.
+    if (!g_.Dados().Existe(coluna)) coluna = -1;
     if (coluna != -1 && v) {
         v->ForcaCol(coluna);
         v->ScrollToColumn();
@@ -508,8 +510,7 @@ void GListVEdicao::CodigoSemLinha(ArgsLinha& a, int coluna) const {
         if (st.ComboTable.isEmpty() || !SemValor(st.EditValue) || st.EditText.trimmed().isEmpty()) continue;
         a.IsValid = false;
         a.Column = i;
-        a.ErrorMessage =
-            CarregaResStringParam(kTextoCodigoSemLinha, QStringList{st.ComboTable, st.EditText.trimmed()});
+        a.ErrorMessage = FormataCampos::TextoSemLinha(st.ComboTable, st.EditText.trimmed());
         return;
     }
 }

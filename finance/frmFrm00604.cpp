@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -255,6 +256,7 @@ void frmFrm00604::Inicia() {
         colunaOrdem_ = coluna;
         lista_->sortItems(coluna, ordemCrescente_ ? Qt::AscendingOrder : Qt::DescendingOrder);
     });
+    lista_->installEventFilter(this);
     connect(lista_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int coluna) {
         if (!mudandoLista_ && coluna == ColNumero) MarcaParcela(item);
     });
@@ -319,6 +321,17 @@ QString frmFrm00604::Executar(int codigo, short* vgColumn) {
 // question on leaving the date or the payment form empty, the list rebuilt on leaving the
 // customer, "Total" recomputed on leaving the discount.
 bool frmFrm00604::eventFilter(QObject* objeto, QEvent* evento) {
+    // Space ticks the row that has the keyboard whichever of its cells is current; the list
+    // alone would tick only through the box's own cell.
+    if (objeto == lista_ && evento->type() == QEvent::KeyPress) {
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        QTreeWidgetItem* item = lista_->currentItem();
+        if (tecla->key() != Qt::Key_Space || tecla->modifiers() != Qt::NoModifier || !item || vgPriVez())
+            return ModeloTarefa::eventFilter(objeto, evento);
+        item->setCheckState(ColNumero,
+                            item->checkState(ColNumero) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        return true;
+    }
     const QVariant campo = objeto->property("zorvCampo");
     if (!campo.isValid() || vgPriVez()) return ModeloTarefa::eventFilter(objeto, evento);
     const int i = campo.toInt();

@@ -306,7 +306,7 @@ private:
     bool selecaoInicialPendente_ = false;
     QList<QPointer<QWidget>> ignoraFoco_;
     QList<QPointer<QWidget>> agemNasMarcadas_;
-    QPointer<QWidget> marcadasClicado_; // the one of them that took the keyboard back last
+    QPointer<QWidget> botaoClicado_; // the button of either list that took the keyboard back last
     mutable QHash<quint32, QColor> coresResolvidas_;
     QColor fundoCaixa_; // the colour the selection box was last filled with
     // The cells' font (whole points) and the font it was made from: made once, not per cell.

@@ -378,16 +378,15 @@ void GListVLista::FocoSaiu(QWidget* novo) {
         return false;
     };
     // A flat button hands the focus to its toolbar as its click ends: still the same click.
-    const QPointer<QWidget> clicado = marcadasClicado_;
-    marcadasClicado_ = nullptr;
+    const QPointer<QWidget> clicado = botaoClicado_;
+    botaoClicado_ = nullptr;
     const auto ignorado = [&](QWidget* w) {
-        if (consta(ignoraFoco_, w)) return true;
-        if (linhasSel_.isEmpty()) return false;
-        if (consta(agemNasMarcadas_, w)) {
-            marcadasClicado_ = w;
+        if (clicado && w == clicado->parentWidget()) return true;
+        if (consta(ignoraFoco_, w) || (!linhasSel_.isEmpty() && consta(agemNasMarcadas_, w))) {
+            botaoClicado_ = w;
             return true;
         }
-        return clicado && w == clicado->parentWidget();
+        return false;
     };
     // A click on no control of the form hands the focus to the form or its window, which give
     // it back to their last control: the row is not left for anything, so nothing is saved.

@@ -1,6 +1,7 @@
 #include "ComandosCadastro.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
 
 #include "CaixaMensagem.h"
@@ -177,16 +178,17 @@ void CancelaAlteracoes(QWidget* form) {
         f->SetVgAlterar(f->vgUltAlterar());
         const int situacao = f->vgSituacao();
         if (situacao == SitVendo || situacao < 0) {
+            // The form's active control, which the panel's toggle below takes the keyboard from;
+            // the form's own record of it holds while a question box had the keyboard.
+            QPointer<GListV> grade;
+            for (QWidget* w = form->focusWidget(); w && !grade; w = w->parentWidget())
+                grade = qobject_cast<GListV*>(w);
             if (QWidget* painel = f->Painel0()) {
                 painel->setEnabled(false);
                 painel->setEnabled(true);
             }
             if (situacao < 0) f->SetVgSituacao(SitCancelandoGrade);
             Ignora([&] {
-                QWidget* ativo = QApplication::focusWidget();
-                GListV* grade = nullptr;
-                for (QWidget* w = ativo; w && !grade; w = w->parentWidget())
-                    grade = qobject_cast<GListV*>(w);
                 f->Grid_LostFocus(grade ? grade->Index() : -1);
                 if (grade) grade->CancelEdit();
             });

@@ -3,6 +3,8 @@
 // main window: the order 00000050 (ABC1234, its items 2 x 30,00 and 1 x 50,00), the quotation
 // 00000007 and the invoice 00000060 with the same two items, over the usual parts, payment
 // forms and supplier. What the screen shows after each row is what the database stored.
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSqlRecord>
 #include <QTabBar>
 #include <QTabWidget>
@@ -15,8 +17,10 @@
 #include "GListVBarras.h"
 #include "GListVLista.h"
 #include "ReparacaoBanco.h"
+#include "RoteiroModal.h"
 #include "frmFrm00608.h"
 #include "frmFrm00615.h"
+#include "frmMsgErros.h"
 #include "frmOrd_serv.h"
 
 namespace zorv::teste {
@@ -359,6 +363,196 @@ TEST_P(ItensNoBalcao, CodigoCurtoNaGradeDeItens) {
         Tecla(Qt::Key_Escape);
         Tecla(Qt::Key_Escape);
         EXPECT_EQ(Linhas(d.sql).join(u'|'), gravados) << "nothing stored";
+        Fecha();
+    }
+}
+
+// A new row whose part or payment form names nothing, refused when the person clicks the first
+// row: after the message, Esc drops the row, the code typed into its first cell mends it, the
+// toolbar's Cancelar and Ctrl+A drop it; in every items and payments grid of the order, the
+// quotation and the invoice. Nothing half-written is stored, no message comes back, and the date
+// typed into the document's header before the row stays.
+TEST_P(ItensNoBalcao, LinhaRecusadaSeCorrigeOuSeDescarta) {
+    Insere(
+        "INSERT INTO \"Pagamentos\" (\"Código da os\", \"Seq\", \"Descrição da forma\", \"Data vencimento\", "
+        "\"Valor\") VALUES (?, 1, 'DINHEIRO', '2024-03-15 00:00:00', 110)",
+        {kOrdem});
+    Insere(
+        "INSERT INTO \"Pagamentos da entrada\" (\"Código da entrada\", \"Parcela\", \"Descrição da forma\", "
+        "\"Data vencimento\", \"Valor\") VALUES (?, '01', 'A VISTA', '2024-03-15 00:00:00', 110)",
+        {kNota});
+    Contadores();
+    struct Grade {
+        const char* nome;
+        const char* menu;
+        int data;            // the header's date field
+        int indice;          // the grid: 0 items, 1 payments
+        QStringList resto;   // the cells after the first, Tab before each
+        const char* codigo;  // typed into the first cell to mend the row
+        const char* recusa;  // the refusal's message
+        const char* sql;     // the first cells stored, in the grid's order
+        const char* mendado; // the first cell stored once mended
+        const char* sqlData; // the header's stored date
+    };
+    const char* const peca = "Peças ou serviços não cadastrado";
+    const char* const forma = "Formas de pagamento não cadastrado";
+    const char* const dataOrdem = "SELECT CAST(\"Data entrada\" AS TEXT) FROM \"Ordem de serviço\"";
+    const char* const dataNota = "SELECT CAST(\"Data\" AS TEXT) FROM \"Nota de entrada\"";
+    const Grade grades[] = {
+        {"order items",
+         "Menu_309(0)",
+         13,
+         0,
+         {"", "1", "63,70"},
+         "2",
+         peca,
+         "SELECT \"Código da peça\" FROM \"Itens da os\" ORDER BY \"Seq\"",
+         "00000002",
+         dataOrdem},
+        {"order payments",
+         "Menu_309(0)",
+         13,
+         1,
+         {"", "10,00"},
+         "BOL",
+         forma,
+         "SELECT \"Descrição da forma\" FROM \"Pagamentos\" ORDER BY \"Seq\"",
+         "BOLETO",
+         dataOrdem},
+        {"quotation items",
+         "Menu_309(2)",
+         2,
+         0,
+         {"1", "63,70"},
+         "2",
+         peca,
+         "SELECT \"Código da peça\" FROM \"Itens do orçamento\" ORDER BY \"Seq\"",
+         "00000002",
+         "SELECT CAST(\"Data\" AS TEXT) FROM \"Orçamento\""},
+        {"invoice items",
+         "Menu_309(1)",
+         3,
+         0,
+         {"1", "4,00"},
+         "2",
+         peca,
+         "SELECT \"Código da peça\" FROM \"Itens da nota de entrada\" ORDER BY \"Item\"",
+         "00000002",
+         dataNota},
+        {"invoice installments",
+         "Menu_309(1)",
+         3,
+         1,
+         {"", "10,00"},
+         "DUP",
+         forma,
+         "SELECT \"Descrição da forma\" FROM \"Pagamentos da entrada\" ORDER BY \"Parcela\"",
+         "DUPLICATA",
+         dataNota},
+    };
+    enum Saida { Esc, Corrige, Cancelar, CtrlA };
+    const char* const saidas[] = {"Esc", "a code typed into the cell", "the toolbar's Cancelar", "Ctrl+A"};
+    // The refusal's box and the cancel's question are the program's own, shown and answered as a
+    // person answers them.
+    DBox::Instancia().ExibeJanela = nullptr;
+    DefineRespostaCaixa(nullptr);
+    for (const Grade& d : grades) {
+        for (Saida s : {Esc, Corrige, Cancelar, CtrlA}) {
+            SCOPED_TRACE(std::string(d.nome) + ", then " + saidas[s]);
+            auto* f = Abre<ModeloCadastro>(d.menu);
+            ASSERT_TRUE(f);
+            // The header's year typed over (2025 to 2028 by the way out), in edit mode.
+            Clica(janela->findChild<GBotao*>(QStringLiteral("botPaltera")));
+            ClicaCampo(f->txtCampoTab(d.data));
+            Tecla(Qt::Key_End);
+            Tecla(Qt::Key_Backspace);
+            Escreve(QString::number(5 + s));
+            const QString data = Texto(f->txtCampoTab(d.data));
+            ASSERT_TRUE(data.endsWith(QStringLiteral("/202") + QString::number(5 + s))) << data.toStdString();
+            if (auto* ordem = dynamic_cast<frmOrd_serv*>(f); ordem && d.indice == 1) Aba(ordem->Abas(), 1);
+            GListV* g = f->Grid().value(d.indice);
+            const QStringList antes = Linhas(d.sql);
+            QStringList vistas;
+            RoteiroModal roteiro;
+            // The refusal, the cancel's question and any box that should not come, each answered:
+            // OK to a message, Yes to a question.
+            for (int i = 0; i < 5; ++i)
+                roteiro.Quando<QDialog>(QStringLiteral("box %1").arg(i), [&](QDialog* caixa) {
+                    if (auto* m = qobject_cast<frmMsgErros*>(caixa)) {
+                        vistas << m->labMsg->text();
+                        Clica(m->botOk);
+                    } else if (auto* q = qobject_cast<QMessageBox*>(caixa)) {
+                        vistas << q->text();
+                        Clica(q->button(QMessageBox::Yes));
+                    }
+                });
+            ClicaCelula(g, g->ItemCount() - 1, 1);
+            for (const QString& celula : d.resto) {
+                Tecla(Qt::Key_Tab);
+                if (!celula.isEmpty()) Escreve(celula);
+            }
+            ASSERT_TRUE(vistas.isEmpty()) << vistas.join(u'\n').toStdString();
+            ClicaCelula(g, 0, 1);
+            ASSERT_EQ(vistas.size(), 1) << "the row was not refused";
+            EXPECT_TRUE(vistas[0].contains(QString::fromUtf8(d.recusa))) << vistas[0].toStdString();
+            const int nova = g->ItemCount() - 1;
+            switch (s) {
+            case Esc:
+                Tecla(Qt::Key_Escape);
+                break;
+            case Corrige:
+                ClicaCelula(g, nova, 1);
+                Escreve(QString::fromUtf8(d.codigo));
+                Tecla(Qt::Key_Return);
+                Tecla(Qt::Key_Down);
+                break;
+            case Cancelar:
+                Clica(janela->BotoesSalvaCancela().value(1));
+                break;
+            case CtrlA:
+                Tecla(Qt::Key_A, Qt::ControlModifier);
+                break;
+            }
+            QStringList esperadas{vistas.value(0)};
+            if (s == Cancelar || s == CtrlA)
+                esperadas << QStringLiteral("Descartar as alterações deste registro?");
+            EXPECT_EQ(vistas, esperadas) << "the message came back, or the cancel asked nothing";
+            const QStringList depois =
+                s == Corrige ? antes + QStringList{QString::fromUtf8(d.mendado)} : antes;
+            EXPECT_EQ(Linhas(d.sql), depois);
+            EXPECT_EQ(g->Status(), 1) << "the row is no longer being edited";
+            EXPECT_EQ(f->vgSituacao(), SitVendo);
+            EXPECT_EQ(Texto(f->txtCampoTab(d.data)), data);
+            const QStringList datas = Linhas(d.sqlData);
+            ASSERT_EQ(datas.size(), 1);
+            EXPECT_TRUE(datas[0].startsWith(QStringLiteral("202") + QString::number(5 + s)))
+                << datas[0].toStdString();
+            Fecha();
+        }
+    }
+}
+
+// No payment form registered yet: a letter typed into the header's "Forma de Pagamento" is not
+// dropped without a word, the field says its list has none; in the order and in the invoice.
+TEST_P(ItensNoBalcao, FormaDePagamentoSemCadastroDizPorque) {
+    Insere("DELETE FROM \"Formas de pagamento\"");
+    struct Caso {
+        const char* nome;
+        const char* menu;
+        int forma;
+    };
+    const Caso casos[] = {{"order", "Menu_309(0)", 11}, {"invoice", "Menu_309(1)", 7}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto* f = Abre<ModeloCadastro>(c.menu);
+        ASSERT_TRUE(f);
+        if (auto* ordem = dynamic_cast<frmOrd_serv*>(f)) Aba(ordem->Abas(), 1);
+        caixas.clear();
+        CampoTexto(f->txtCampoTab(c.forma), QStringLiteral("B"));
+        ASSERT_EQ(caixas.size(), 1) << Todas().toStdString();
+        EXPECT_TRUE(caixas[0].contains(QStringLiteral("Formas de pagamento não cadastrado")))
+            << caixas[0].toStdString();
+        EXPECT_EQ(Texto(f->txtCampoTab(c.forma)), QString()) << "nothing was taken";
         Fecha();
     }
 }

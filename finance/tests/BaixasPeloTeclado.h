@@ -3,6 +3,7 @@
 // another, and the settlement confirmed; what is stored is the second one's.
 #include <QStyleOptionViewItem>
 #include <QTreeWidget>
+#include <functional>
 
 #include "BalcaoTeste.h"
 #include "ContasPagarTeste.h"
@@ -50,6 +51,16 @@ protected:
                    "?, ?)",
                    {QString::fromLatin1(conta), QString::fromLatin1(cliente), valor, valor});
         }
+    }
+    // The receivables dialog opened from its menu, a customer's open accounts listed for today
+    // paid in DINHEIRO.
+    frmFrm00604* BaixaReceber(const QString& cliente) {
+        auto* f = Abre<frmFrm00604>("Menu_580(1)");
+        if (!f) return nullptr;
+        NoCampo(f->Campo(frmFrm00604::CpCliente), cliente);
+        ClicaCampo(f->Campo(frmFrm00604::CpDataBaixa));
+        NoCampo(f->Campo(frmFrm00604::CpFormaPg), QStringLiteral("DINHEIRO"));
+        return f;
     }
     // The box of the first row of the receivables dialog's list, clicked.
     void MarcaPrimeira(frmFrm00604* f) {
@@ -119,12 +130,9 @@ TEST_P(BaixasPeloTeclado, ContasAPagarUmaDepoisDaOutra) {
 // account checked; the amount received and the settlement are customer 2's.
 TEST_P(BaixasPeloTeclado, ContasAReceberDeUmClienteDepoisDoOutro) {
     ContasReceber();
-    auto* f = Abre<frmFrm00604>("Menu_580(1)");
+    auto* f = BaixaReceber(QStringLiteral("00000001"));
     ASSERT_NE(f, nullptr);
     const auto campo = [f](int i) { return f->Campo(i); };
-    NoCampo(campo(frmFrm00604::CpCliente), QStringLiteral("00000001"));
-    ClicaCampo(campo(frmFrm00604::CpDataBaixa));
-    NoCampo(campo(frmFrm00604::CpFormaPg), QStringLiteral("DINHEIRO"));
     MarcaPrimeira(f);
     EXPECT_EQ(Linha(campo(frmFrm00604::CpTotal))->text(), QStringLiteral("100,00"));
     NoCampo(campo(frmFrm00604::CpCliente), QStringLiteral("00000002"));
@@ -140,6 +148,63 @@ TEST_P(BaixasPeloTeclado, ContasAReceberDeUmClienteDepoisDoOutro) {
     EXPECT_EQ(
         Linhas("SELECT \"Situação da conta\" FROM \"Contas a receber\" ORDER BY \"Código conta receber\""),
         (QStringList{QStringLiteral("ABERTO"), QStringLiteral("RECEBIDO")}));
+}
+
+// Space on the row that has the keyboard ticks it, as a click on its box does, and Space again
+// unticks it; the totals follow. The row is reached by a click on one of its cells, or by Down
+// from the row above. A row ticked by Space is the one settled.
+TEST_P(BaixasPeloTeclado, EspacoMarcaALinhaDoTeclado) {
+    ContasReceber();
+    Insere("INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Código do cliente\", "
+           "\"Nome do cliente\", \"Situação da conta\", \"Data emissão\", \"Data vencimento\", \"Valor\", "
+           "\"Dívida da conta\") VALUES ('00000013', '00000001', 'X', 'ABERTO', '2024-03-01 00:00:00', "
+           "'2024-03-31 00:00:00', 40, 40)");
+    auto* f = BaixaReceber(QStringLiteral("00000001"));
+    ASSERT_NE(f, nullptr);
+    const auto campo = [f](int i) { return f->Campo(i); };
+    QTreeWidget* l = f->ListView1();
+    // By due date: 00000011 (100,00), then 00000013 (40,00).
+    ASSERT_EQ(l->topLevelItemCount(), 2) << Todas().toStdString();
+    ASSERT_EQ(l->topLevelItem(1)->text(frmFrm00604::ColCodigo), QStringLiteral("00000013"));
+    const auto celula = [l](int linha) {
+        return l->visualRect(l->model()->index(linha, frmFrm00604::ColVencimento)).center();
+    };
+    const auto marcadas = [l] {
+        QString r;
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            r += l->topLevelItem(i)->checkState(frmFrm00604::ColNumero) == Qt::Checked ? u'X' : u'-';
+        return r;
+    };
+    const auto total = [&] { return Linha(campo(frmFrm00604::CpTotal))->text(); };
+    struct Caso {
+        const char* nome;
+        std::function<void()> chega;
+    };
+    const Caso casos[] = {
+        {"a click on its due date", [&] { Clica(l->viewport(), celula(1)); }},
+        {"Down from the first row",
+         [&] {
+             Clica(l->viewport(), celula(0));
+             Tecla(Qt::Key_Down);
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.chega();
+        ASSERT_EQ(Foco(), l) << NomeFoco().toStdString();
+        Tecla(Qt::Key_Space);
+        EXPECT_EQ(marcadas(), QStringLiteral("-X"));
+        EXPECT_EQ(total(), QStringLiteral("40,00"));
+        Tecla(Qt::Key_Space);
+        EXPECT_EQ(marcadas(), QStringLiteral("--"));
+        EXPECT_EQ(total(), QStringLiteral("0,00"));
+    }
+    Tecla(Qt::Key_Space);
+    respostas = {RESPOSTA_SIM};
+    Clica(f->botOk());
+    EXPECT_EQ(Linhas("SELECT \"Código conta receber\" FROM \"Dados da baixa cr\""),
+              QStringList{QStringLiteral("00000013")})
+        << Todas().toStdString();
 }
 
 } // namespace zorv::teste
