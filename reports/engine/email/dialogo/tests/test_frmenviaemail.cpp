@@ -563,7 +563,10 @@ TEST(RelatorioPorEMail, ArquivoDigitadoEEscritoEAnexado) {
         ASSERT_EQ(f.txtCampo[3]->text(), c.arquivo);
         Clica(f.botOk);
         ASSERT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
-        QPointer<frmEnviaEMail> dlg = f.findChild<frmEnviaEMail*>();
+        // The report hid itself: the dialog stands on its own (with no main window here).
+        QPointer<frmEnviaEMail> dlg;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = qobject_cast<frmEnviaEMail*>(w); e && e->isVisible()) dlg = e;
         ASSERT_TRUE(dlg && dlg->isVisible());
         EXPECT_FALSE(f.isVisible());
 
