@@ -70,14 +70,18 @@ private:
     }
 
     // In the main window a keyboard left on something that takes no keys (the toolbar, whose
-    // button handed it to its panel) belongs to the document window in use.
+    // button handed it to its panel), or on the frame of the document window in use, belongs to
+    // that document's own control.
     static QWidget* NoDocumento(QWidget* janela, QWidget* foco) {
         auto* area = janela->findChild<QMdiArea*>();
         QMdiSubWindow* documento = area ? area->activeSubWindow() : nullptr;
-        if (!documento || (foco && (documento->isAncestorOf(foco) || foco->focusPolicy() != Qt::NoFocus)))
+        if (!documento || (foco && foco != documento &&
+                           (documento->isAncestorOf(foco) || foco->focusPolicy() != Qt::NoFocus)))
             return foco;
-        if (QWidget* doDocumento = documento->focusWidget()) return doDocumento;
-        return documento->widget() ? documento->widget() : foco;
+        QWidget* conteudo = documento->widget();
+        if (!conteudo) return foco;
+        if (QWidget* doDocumento = conteudo->focusWidget()) return doDocumento;
+        return conteudo;
     }
 
     void Devolve(const QPointer<QWidget>& janela) {

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QToolButton>
 #include <memory>
 #include <xcb/xcb.h>
@@ -116,6 +117,35 @@ TEST_P(FechaPelasTeclas, CadaJanelaFechaComCtrlF4EEsc) {
 // A message box or a file dialog opened from a document window hands the keyboard back to it, as
 // the window system alone does not: the window's closing keys reach it, and what the dialog was
 // for is done (the deletion declined, the report's output file named).
+// A new customer's save refused as Tab enters the vehicles grid: once the message is answered
+// the keyboard is in the field it names, where the person types the name, and the next Tab into
+// the grid stores the customer.
+TEST_P(FechaPelasTeclas, RecusaAoEntrarNaGradeDeixaOTecladoNoCampo) {
+    Menu("Menu_309(4)");
+    auto* f = Ativo<RecordForm>();
+    ASSERT_NE(f, nullptr);
+    Tecla(Qt::Key_I, Qt::ControlModifier);
+    ClicaCampo(f->txtCampoTab(10));
+    Tecla(Qt::Key_Tab);
+    ASSERT_TRUE(qobject_cast<QTabBar*>(Foco())) << NomeFoco().toStdString();
+    RoteiroModal pessoa;
+    DefineRespostaCaixa(nullptr);
+    TeclaNaCaixa(pessoa, Qt::Key_Return);
+    Tecla(Qt::Key_Tab);
+    RespondeAsCaixas();
+    EXPECT_EQ(pessoa.Faltam(), QStringList());
+    QWidget* nome = f->txtCampoTab(1)->CtPriWidget();
+    ASSERT_TRUE(Ate([nome] { return QApplication::focusWidget() == nome; }, 10000))
+        << "the keyboard is on "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ANA"));
+    ClicaCampo(f->txtCampoTab(10));
+    Tecla(Qt::Key_Tab);
+    Tecla(Qt::Key_Tab);
+    EXPECT_EQ(Linhas("SELECT \"Nome do cliente\" FROM \"Clientes\""), QStringList{QStringLiteral("ANA")})
+        << Todas().toStdString();
+}
+
 TEST_P(FechaPelasTeclas, TeclasVoltamAJanelaDepoisDoDialogo) {
     const QString saida = casa.Arquivo(QStringLiteral("tabela.html"));
     struct Caso {
