@@ -131,6 +131,8 @@ void GCpMM::Imprime() {
     const TrabalhoImpressao trabalho(NomeSemPasta(caminho_));
     if (!trabalho.Iniciado()) return;
     QPainter pintor(&ImpressoraPrograma());
+    // A job that could not start wrote nothing: a file already under the name is not its own.
+    if (!pintor.isActive()) return;
     pintor.drawPixmap(0, 0, figura_.Pixmap);
     pintor.end();
     if (const QString erro = ConcluiArquivoImpressao(ImpressoraPrograma()); !erro.isEmpty())

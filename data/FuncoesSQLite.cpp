@@ -356,7 +356,8 @@ struct Funcao {
 
 // Every function runs behind this: an exception must never unwind through SQLite's C frames,
 // so it becomes the statement's error; the program's own error in the form GErro::what gives it
-// (its source, number and description), which the program reads back (MotorSQLite). What
+// (its source, number and description) behind kMarcaErroProprio, which the program reads back
+// (MotorSQLite). What
 // the function goes over counts towards the next look at the statement's stop.
 void Chama(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     const auto* ligacao = static_cast<const LigacaoFuncao*>(sqlite3_user_data(ctx));
@@ -366,6 +367,8 @@ void Chama(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (ligacao->estado->Trabalhou(tamanho)) return sqlite3_result_error_code(ctx, SQLITE_INTERRUPT);
     try {
         ligacao->funcao->f(ctx, argc, argv);
+    } catch (const GErro& e) {
+        sqlite3_result_error(ctx, (kMarcaErroProprio + std::string(e.what())).c_str(), -1);
     } catch (const std::exception& e) {
         sqlite3_result_error(ctx, e.what(), -1);
     }

@@ -20,6 +20,10 @@ inline constexpr const char* kFuncaoDinheiro = "arredonda_dinheiro";
 // own texts for them (MotorSQLite), the sqlite3 shell the engine's.
 inline constexpr const char* kRecusaPadraoLongo = "LIKE or GLOB pattern too complex";
 inline constexpr const char* kRecusaEscapeLike = "ESCAPE expression must be a single character";
+// What opens the statement's error where one of the program's own functions failed with the
+// program's error (its GErro::what follows): the engine's own messages, which may quote what was
+// typed, never start so.
+inline constexpr char kMarcaErroProprio = '\x1f';
 // The longest LIKE pattern, in bytes: the engine's own default, which the registration sets.
 inline constexpr int kLimitePadraoLike = 50000;
 

@@ -384,8 +384,9 @@ std::optional<GErro> MotorSQLite::RecusaPropria(const QSqlError& erro, const QSt
         return GErro(
             kErroPadraoLike, origem,
             CarregaResStringParam(kTextoPadraoLikeLongo, QStringList{QString::number(kLimitePadraoLike)}));
-    // A function's own error, as GErro::what wrote it: its source, number and description.
-    static const QRegularExpression doPrograma(QStringLiteral("^(.+?) \\((-?\\d+)\\): (.*)$"),
+    // A function's own error, behind its mark as GErro::what wrote it: its source, number and
+    // description.
+    static const QRegularExpression doPrograma(QStringLiteral("^\\x1f(.+?) \\((-?\\d+)\\): (.*)$"),
                                                QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = doPrograma.match(mensagem);
     if (m.hasMatch() && erro.nativeErrorCode() == QString::number(SQLITE_ERROR))

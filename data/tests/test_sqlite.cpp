@@ -196,6 +196,14 @@ TEST_F(SQLite, FunctionErrorsBecomeStatementErrorsAndUnknownQuotedNamesFail) {
         }
     }
     EXPECT_THROW(b->Execute(QStringLiteral("SELECT \"Coluna que nao existe\" FROM Clientes"), true), GErro);
+    // The engine's own message quoting a typed name shaped as the program's errors is not taken
+    // for one of them.
+    try {
+        b->Execute(QStringLiteral("SELECT \"Val (6): Overflow\" FROM Clientes"), true);
+        ADD_FAILURE() << "an unknown name ran";
+    } catch (const GErro& e) {
+        EXPECT_NE(e.Numero(), 6) << e.Descricao().toStdString();
+    }
 }
 
 } // namespace
