@@ -243,12 +243,7 @@ void GravaMidiaEmArquivo(const QByteArray& coluna, const QString& destino, bool 
         if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                     QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             falha(f.errorString());
-        if (!grava(f) || !f.flush()) {
-            const QString e = f.errorString();
-            f.close();
-            QFile::remove(destino);
-            falha(e);
-        }
+        if (QString motivo; !ConcluiGravacao(f, grava(f), &motivo)) falha(motivo);
         return;
     }
     QSaveFile f(destino);

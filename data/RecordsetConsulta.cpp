@@ -256,7 +256,6 @@ QString PosicoesCamposTabela(const QString& sql, const GDataBase& banco) {
 ChaveLocalizada LocalizaChave(const QString& sql, const QString& indiceAtual, GDataBase& banco) {
     ChaveLocalizada r;
     r.Sql = sql;
-    if (!LinhasDaTabela(sql)) return r;
     const GTable* tabela = TabelaDoFrom(sql, banco);
     if (!tabela) return r;
     const QString lista = RetiraTop(ClausulaSQL(sql, SQL_SELECT, true));

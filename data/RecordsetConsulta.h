@@ -41,8 +41,8 @@ bool LinhasDaTabela(const QString& sql);
 // The key that identifies a row of the statement's FROM table: the first primary or unique
 // index whose columns the select list holds; failing that, the one with the fewest columns,
 // whose missing columns are then appended to an explicit select list (unless an index is
-// set), the statement rebuilt, and their names noted as added. None for a statement whose
-// rows are not the table's (LinhasDaTabela).
+// set), the statement rebuilt, and their names noted as added. Asked only of a statement whose
+// rows are the table's (LinhasDaTabela): its caller has checked.
 struct ChaveLocalizada {
     QString Indice;
     QStringList Colunas;            // the index's columns, in index order

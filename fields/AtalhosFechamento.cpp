@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 
 #include "Contexto.h"
+#include "FiltroAplicacao.h"
 #include "GListV.h"
 #include "ServicosShell.h"
 
@@ -84,10 +85,7 @@ private:
 };
 
 void Vigia() {
-    static QPointer<VigiaFechamento> vigia;
-    if (vigia || !qApp) return;
-    vigia = new VigiaFechamento(qApp);
-    qApp->installEventFilter(vigia);
+    InstalaNaAplicacao<VigiaFechamento>();
 }
 
 } // namespace

@@ -51,8 +51,8 @@ QChar CaractereDoCodigo(int codigo) {
 // A look-up whose table holds no row at all takes no letter: the person is told so, by the
 // table's name and what was typed, instead of seeing the key vanish.
 void AvisaListaVazia(const QString& fonte, const QString& digitado) {
-    QString tabela = ClausulaSQL(fonte, SQL_FROM);
-    tabela.remove(u'[').remove(u']');
+    const QString tabela =
+        RetiraCaracteres(ClausulaSQL(fonte, SQL_FROM), QStringLiteral("[]\""), -1).trimmed();
     CaixaMensagem(FormataCampos::TextoSemLinha(tabela, digitado), CAIXA_EXCLAMACAO, ctx().g_titulo);
 }
 

@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+#include "FiltroAplicacao.h"
+
 namespace zorv {
 
 namespace {
@@ -71,10 +73,7 @@ private:
 } // namespace
 
 void SelecionaTudoAoClicar() {
-    static QPointer<VigiaSelecao> vigia;
-    if (vigia || !qApp) return;
-    vigia = new VigiaSelecao(qApp);
-    qApp->installEventFilter(vigia);
+    InstalaNaAplicacao<VigiaSelecao>();
 }
 
 void SelecaoPropria(QWidget* caixa, bool propria) {

@@ -14,6 +14,7 @@
 #include <QPageSetupDialog>
 #include <QPointer>
 
+#include "FiltroAplicacao.h"
 #include "frmMsgErros.h"
 
 namespace zorv {
@@ -108,10 +109,7 @@ private:
 } // namespace
 
 void DevolveTecladoAposDialogos() {
-    static QPointer<VigiaDialogos> vigia;
-    if (vigia || !qApp) return;
-    vigia = new VigiaDialogos(qApp);
-    qApp->installEventFilter(vigia);
+    InstalaNaAplicacao<VigiaDialogos>();
 }
 
 } // namespace zorv

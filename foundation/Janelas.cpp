@@ -34,6 +34,7 @@
 #include "CaixaMensagem.h"
 #include "Contexto.h"
 #include "DialogoArquivo.h"
+#include "FiltroAplicacao.h"
 #include "JanelasNaTela.h"
 #include "Recursos.h"
 #include "ServicosShell.h"
@@ -208,10 +209,7 @@ void ParadaTab(QWidget* controle, bool parada) {
 }
 
 void ListasVaziasForaDoTab() {
-    static QPointer<VigiaListas> vigia;
-    if (vigia || !qApp) return;
-    vigia = new VigiaListas(qApp);
-    qApp->installEventFilter(vigia);
+    InstalaNaAplicacao<VigiaListas>();
 }
 
 void PressionaTecla(int codigoTecla, bool comShift) {

@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "FiltroAplicacao.h"
+
 namespace zorv {
 
 namespace {
@@ -90,10 +92,7 @@ void PoeNaTela(QWidget* janela) {
 }
 
 void MantemJanelasNaTela() {
-    static QPointer<VigiaTela> vigia;
-    if (vigia || !qApp) return;
-    vigia = new VigiaTela(qApp);
-    qApp->installEventFilter(vigia);
+    InstalaNaAplicacao<VigiaTela>();
 }
 
 } // namespace zorv

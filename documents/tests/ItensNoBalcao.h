@@ -484,6 +484,9 @@ TEST_P(ItensNoBalcao, LinhaRecusadaSeCorrigeOuSeDescarta) {
                     } else if (auto* q = qobject_cast<QMessageBox*>(caixa)) {
                         vistas << q->text();
                         Clica(q->button(QMessageBox::Yes));
+                    } else {
+                        vistas << QString::fromLatin1(caixa->metaObject()->className());
+                        caixa->reject();
                     }
                 });
             ClicaCelula(g, g->ItemCount() - 1, 1);

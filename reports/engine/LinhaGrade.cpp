@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ReportEngineInterno.h"
+
 namespace zorv {
 
 namespace {
@@ -48,8 +50,7 @@ void EncurtaUm(std::vector<TextoGrade>& textos) {
         std::max_element(textos.begin(), textos.end(),
                          [&](const TextoGrade& a, const TextoGrade& b) { return excesso(a) < excesso(b); });
     vitima->texto.chop(1);
-    while (vitima->texto.endsWith(QLatin1Char(' ')))
-        vitima->texto.chop(1);
+    vitima->texto = SemBrancosFinais(vitima->texto);
     if (vitima->texto.isEmpty()) textos.erase(vitima);
 }
 
@@ -63,9 +64,7 @@ QString AssentaLinhaGrade(std::vector<TextoGrade> textos, int colunas) {
         while (i < t.texto.size() && t.texto[i] == QLatin1Char(' '))
             ++i;
         t.coluna += int(i);
-        t.texto = t.texto.mid(i);
-        while (t.texto.endsWith(QLatin1Char(' ')))
-            t.texto.chop(1);
+        t.texto = SemBrancosFinais(t.texto.mid(i));
     }
     std::erase_if(textos, [](const TextoGrade& t) { return t.texto.isEmpty(); });
     std::stable_sort(textos.begin(), textos.end(),

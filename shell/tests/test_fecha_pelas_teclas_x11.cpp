@@ -114,9 +114,6 @@ TEST_P(FechaPelasTeclas, CadaJanelaFechaComCtrlF4EEsc) {
         }
 }
 
-// A message box or a file dialog opened from a document window hands the keyboard back to it, as
-// the window system alone does not: the window's closing keys reach it, and what the dialog was
-// for is done (the deletion declined, the report's output file named).
 // A new customer's save refused as Tab enters the vehicles grid: once the message is answered
 // the keyboard is in the field it names, where the person types the name, and the next Tab into
 // the grid stores the customer.
@@ -146,6 +143,9 @@ TEST_P(FechaPelasTeclas, RecusaAoEntrarNaGradeDeixaOTecladoNoCampo) {
         << Todas().toStdString();
 }
 
+// A message box or a file dialog opened from a document window hands the keyboard back to it, as
+// the window system alone does not: the window's closing keys reach it, and what the dialog was
+// for is done (the deletion declined, the report's output file named).
 TEST_P(FechaPelasTeclas, TeclasVoltamAJanelaDepoisDoDialogo) {
     const QString saida = casa.Arquivo(QStringLiteral("tabela.html"));
     struct Caso {

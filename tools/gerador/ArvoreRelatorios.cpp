@@ -141,7 +141,8 @@ ArvoreRelatorios LeArvoreRelatorios(QSqlDatabase& banco, const QString& grupo, c
     }
 
     const std::function<QString(const QString&)> nomeDaPasta = [&arvore](const QString& id) {
-        return arvore.pastas.constFind(id)->nome;
+        const auto pasta = arvore.pastas.constFind(id);
+        return pasta == arvore.pastas.cend() ? QString() : pasta->nome;
     };
     OrdenaPorNome(arvore.raizes, nomeDaPasta);
     for (ArvoreRelatorios::Pasta& p : arvore.pastas) {

@@ -86,7 +86,8 @@ TEST_P(Listas, ListaMostraOitoLinhasEColunasInteiras) {
         ASSERT_TRUE(lista && lista->isVisible()) << c.botao;
         EXPECT_TRUE(Problemas(lista, c.linhas).isEmpty()) << c.botao << ": " << Problemas(lista, c.linhas).join(u'|').toStdString();
         // Esc closes the list, as it does under the hand.
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : lista, Qt::Key_Escape);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QApplication::processEvents();
         EXPECT_FALSE(lista->isVisible()) << c.botao;
         // Offscreen no window manager hands the activation back to the main window.
@@ -116,7 +117,8 @@ TEST_P(Listas, ListaDeUmaLinhaMostraTitulosEValoresInteiros) {
         auto* form = dynamic_cast<ModeloCadastro*>(janela->FormAtivoWidget());
         ASSERT_NE(form, nullptr);
         if (*c.campo) {
-            QTest::keyClick(janela.get(), Qt::Key_I, Qt::ControlModifier);
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::ControlModifier);
             QApplication::processEvents();
             auto* campo = form->findChild<QWidget*>(QString::fromLatin1(c.campo));
             ASSERT_NE(campo, nullptr);

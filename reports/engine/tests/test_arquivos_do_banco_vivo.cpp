@@ -63,7 +63,7 @@ TEST_F(ArquivosDoBancoVivo, EveryWriterRefusesTheDatabaseFilesThroughAnyName) {
          {std::pair{Recursos::Completos, "recursos completos"},
           std::pair{Recursos::SemARecusa, "recursos sem o texto da recusa"},
           std::pair{Recursos::Ausentes, "sem arquivo de recursos"}}) {
-        PreparaRecursos(recursos);
+        ASSERT_NO_FATAL_FAILURE(PreparaRecursos(recursos));
         for (const Gravador& g : Gravadores()) {
             for (const BancoVivo::Nome& n : banco->Nomes(g.sufixoEscrito)) {
                 const QString caso = QString::fromUtf8(descricao) + QStringLiteral(", ") +

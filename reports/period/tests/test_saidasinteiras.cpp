@@ -189,6 +189,8 @@ protected:
         ImpressoraPrograma().setOutputFileName(pdf);
     }
     void TearDown() override {
+        // A test that stopped at a failed check leaves no observer over its own locals.
+        MotorRelatorio().DefineObservador(nullptr);
         sessao().g_parametros.reset();
         BancoFormTeste::TearDown();
     }
