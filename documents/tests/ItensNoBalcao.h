@@ -16,6 +16,7 @@
 #include "GBotao.h"
 #include "GListVBarras.h"
 #include "GListVLista.h"
+#include "PessoaNosDialogos.h"
 #include "ReparacaoBanco.h"
 #include "RoteiroModal.h"
 #include "frmFrm00608.h"
@@ -616,14 +617,8 @@ TEST_P(ItensNoBalcao, CelulaRecusadaDaLugarAoQueSeDigita) {
         GListV* g = f->Grid().value(c.indice);
         QStringList vistas;
         RoteiroModal pessoa;
-        // The refusal, and any box that should not come, each answered by Enter.
-        for (int i = 0; i < 3; ++i)
-            pessoa.Quando<frmMsgErros>(
-                QStringLiteral("box %1").arg(i), [](frmMsgErros* caixa) { return caixa->isActiveWindow(); },
-                [&vistas](frmMsgErros* caixa) {
-                    vistas << caixa->labMsg->text();
-                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-                });
+        // The refusal, and any box that should not come.
+        OkNaMensagem(pessoa, vistas, 3);
         ClicaCelula(g, g->ItemCount() - 1, 1);
         for (const QString& celula : c.antes) {
             if (!celula.isEmpty()) Escreve(celula);
