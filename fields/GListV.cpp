@@ -766,6 +766,13 @@ bool GListV::JanelaDoEditor(const QWidget* w) const {
     return janela == editor.vgfrmGMCale() || qobject_cast<const frmGMCalc*>(janela) ||
            (editor.vgfrmPesquisa() && janela == editor.vgfrmPesquisa());
 }
+
+GListV* GListV::DoControle(QWidget* controle, const QWidget* limite) {
+    for (QWidget* w = controle; w && w != limite; w = w->parentWidget())
+        if (auto* grade = qobject_cast<GListV*>(w)) return grade;
+    return nullptr;
+}
+
 void GListV::EventoMouseMove() {
     if (listener_) listener_->MouseMove(*this);
 }
