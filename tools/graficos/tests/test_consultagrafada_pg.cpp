@@ -68,33 +68,29 @@ protected:
             r << b->grdBrowse()->ColumnValue(i, coluna).toString();
         return r;
     }
-    // The columns picked on the header, the first alone and the others with Shift, seconds
-    // apart so that no two clicks make a double click.
-    void Seleciona(GListV* g, const QStringList& colunas) {
+    // A click on a column's title, seconds after the last click so that no two make a double
+    // click.
+    void ClicaTitulo(GListV* g, const QString& nome, Qt::KeyboardModifiers modificadores) {
         GListVLista* l = g->Lista();
-        const int faixa = (l->CaptionBarHeight() + l->HeaderHeightFull()) / 30;
+        const int c = g->Dados().NumeroColuna(nome);
+        ASSERT_GT(c, 0) << nome.toStdString();
+        relogioTela.Avanca(5);
+        QTest::mouseClick(l->Cabecalho(), Qt::LeftButton, modificadores,
+                          QPoint(int((l->ColumnLeft(c) + l->ColumnWidth(c) / 2) / 15),
+                                 (l->CaptionBarHeight() + l->HeaderHeightFull()) / 30));
+    }
+    // The columns picked on the header, the first alone and the others with Shift.
+    void Seleciona(GListV* g, const QStringList& colunas) {
         bool primeira = true;
         for (const QString& nome : colunas) {
-            const int c = g->Dados().NumeroColuna(nome);
-            ASSERT_GT(c, 0) << nome.toStdString();
-            const QPoint p(int((l->ColumnLeft(c) + l->ColumnWidth(c) / 2) / 15), faixa);
-            relogioTela.Avanca(5);
-            QTest::mouseClick(l->Cabecalho(), Qt::LeftButton, primeira ? Qt::NoModifier : Qt::ShiftModifier,
-                              p);
+            ClicaTitulo(g, nome, primeira ? Qt::NoModifier : Qt::ShiftModifier);
             primeira = false;
         }
         QApplication::processEvents();
     }
-
     // A Ctrl+click on a column's title sorts the rows by it.
     void Ordena(GListV* g, const QString& coluna) {
-        GListVLista* l = g->Lista();
-        const int c = g->Dados().NumeroColuna(coluna);
-        ASSERT_GT(c, 0) << coluna.toStdString();
-        relogioTela.Avanca(5);
-        QTest::mouseClick(l->Cabecalho(), Qt::LeftButton, Qt::ControlModifier,
-                          QPoint(int((l->ColumnLeft(c) + l->ColumnWidth(c) / 2) / 15),
-                                 (l->CaptionBarHeight() + l->HeaderHeightFull()) / 30));
+        ClicaTitulo(g, coluna, Qt::ControlModifier);
         Processa();
     }
     // Rows picked on the side bar: the first by a click, the others with the modifier (Shift
@@ -148,12 +144,13 @@ protected:
             ADD_FAILURE() << "no print dialog";
             return {};
         }
+        const QPointer<frmImpCons> aberto(dialogo);
         const QString pdf = casa.Arquivo(QStringLiteral("linhas.pdf"));
         QFile::remove(pdf);
         ImpressoraPrograma().setOutputFileName(pdf);
         Clica(dialogo->opcFrame0Cp[frmImpCons::DestImpressora]);
         Clica(dialogo->botOk);
-        // The progress window of the print took the activation with it; offscreen no window
+        // The progress window of each run takes the activation with it; offscreen no window
         // manager gives it back.
         QApplication::setActiveWindow(janela.get());
         Clica(dialogo->opcFrame0Cp[frmImpCons::DestArquivo]);
@@ -166,8 +163,10 @@ protected:
         EXPECT_TRUE(arquivo.open(QIODevice::ReadOnly)) << html.toStdString();
         const QString texto = TextoDoPdf(pdf) + u'\n' + QString::fromUtf8(arquivo.readAll());
         QApplication::setActiveWindow(janela.get());
-        dialogo->close();
+        EXPECT_TRUE(dialogo->isAncestorOf(QApplication::focusWidget()));
+        Tecla(Qt::Key_Escape);
         Processa();
+        EXPECT_TRUE(!aberto || !aberto->isVisible()) << "Esc left the print dialog open";
         Area()->setActiveSubWindow(moldura);
         Processa();
         return texto;
