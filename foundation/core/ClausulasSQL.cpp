@@ -290,6 +290,14 @@ QString TiraLimiteFiltro(QString r) {
     return r;
 }
 
+// A select list without a leading DISTINCT, DISTINCTROW or ALL.
+QString SemQuantificador(const QString& lista) {
+    for (const char* quantificador : {"DISTINCTROW ", "DISTINCT ", "ALL "})
+        if (ComecaCom(lista, QLatin1String(quantificador)))
+            return AparaBrancosEsquerda(lista.mid(int(strlen(quantificador))));
+    return lista;
+}
+
 // A name in double quotes becomes a bracketed one, its doubled quotes single.
 QString AspasParaColchetes(const QString& r) {
     QString s;
@@ -589,11 +597,7 @@ bool LimiteSQL(const QString& sql) {
     const Declaracao d = DeclaracaoDe(sql);
     if (d.Posicao(SQL_LIMIT) >= 0) return true;
     if (!d.consulta) return false;
-    QString lista = ClausulaDe(d, SQL_SELECT, false);
-    for (const char* quantificador : {"DISTINCTROW ", "DISTINCT ", "ALL "})
-        if (ComecaCom(lista, QLatin1String(quantificador)))
-            lista = AparaBrancosEsquerda(lista.mid(int(strlen(quantificador))));
-    return ComecaCom(lista, QStringLiteral("TOP "));
+    return ComecaCom(SemQuantificador(ClausulaDe(d, SQL_SELECT, false)), QStringLiteral("TOP "));
 }
 
 QStringList ItensSQL(const QString& lista) {
@@ -617,13 +621,7 @@ QStringList ItensSQL(const QString& lista) {
 }
 
 QStringList ItensDaSelecaoSQL(const QString& lista) {
-    QString l = TiraLimiteSelecao(AparaBrancosEQuebras(lista));
-    for (const char* quantificador : {"DISTINCTROW ", "DISTINCT ", "ALL "})
-        if (ComecaCom(l, QLatin1String(quantificador))) {
-            l = TiraLimiteSelecao(AparaBrancosEsquerda(l.mid(int(strlen(quantificador)))));
-            break;
-        }
-    return ItensSQL(l);
+    return ItensSQL(TiraLimiteSelecao(SemQuantificador(TiraLimiteSelecao(AparaBrancosEQuebras(lista)))));
 }
 
 std::vector<PalavraSQL> PalavrasSQL(const QString& texto) {

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTimer>
 
 #include "BarraFerramentas.h"
 #include "ClausulasSQL.h"
@@ -321,6 +322,21 @@ TEST_P(ConsultasDigitadas, UniaoGuardadaAntesAbreComoFoiDigitada) {
     ASSERT_EQ(doMotor.size(), 5);
     for (const QString& nome : {QStringLiteral("Nova"), QStringLiteral("Antiga")}) {
         SCOPED_TRACE(nome.toStdString());
+        // The builder opened on it from the list shows it as typed.
+        frmSeleQueries* l = AbreLista();
+        ASSERT_NE(l, nullptr);
+        ClicaItem(l->lstConsultas(), nome);
+        QString carregada;
+        QTimer::singleShot(0, [&] {
+            auto* montagem = qobject_cast<frmMontaSQL*>(QApplication::activeModalWidget());
+            ASSERT_NE(montagem, nullptr);
+            carregada = montagem->TextoSQL();
+            Clica(montagem->botRetorna);
+        });
+        Clica(l->botConstroi());
+        EXPECT_EQ(carregada.simplified(), uniao);
+        Clica(l->botRetorna());
+
         frmBrowse* navegador = RodaDaLista(nome);
         ASSERT_NE(navegador, nullptr);
         EXPECT_EQ(DaGrade(navegador, campos), doMotor);
