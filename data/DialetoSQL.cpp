@@ -35,20 +35,19 @@ bool CaractereDePalavra(QChar c) {
     return c.isLetterOrNumber() || c == u'_';
 }
 
-// The first whole-word occurrence of `palavra` (ignoring case) with balanced brackets on
-// both sides and outside literals; -1 when none.
-qsizetype PalavraInteira(const QString& texto, const QString& palavra) {
-    const QString t = Maiusculas(texto), w = Maiusculas(palavra);
-    for (qsizetype p = t.indexOf(w); p >= 0; p = t.indexOf(w, p + 1)) {
-        const qsizetype fim = p + w.size();
-        if (p > 0 && CaractereDePalavra(t.at(p - 1))) continue;
-        if (fim < t.size() && CaractereDePalavra(t.at(fim))) continue;
-        const QStringView antes = QStringView(t).left(p);
-        if (antes.count(u'[') != antes.count(u']')) continue;
-        if (DentroDeLiteral(texto, p)) continue;
-        return p;
+// A member written inside its own parentheses, which the engine needs around it.
+bool EntreParenteses(const QString& membro) {
+    if (!membro.startsWith(u'(') || !membro.endsWith(u')')) return false;
+    QString s = membro;
+    for (const TrechoSQL& t : TrechosSQL(membro))
+        for (qsizetype i = t.Inicio; i < t.Fim; ++i)
+            s[i] = u' ';
+    int nivel = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s.at(i) == u'(') ++nivel;
+        if (s.at(i) == u')' && --nivel == 0) return i == s.size() - 1;
     }
-    return -1;
+    return false;
 }
 
 bool ContemSemCaixa(const QString& texto, const QString& sub) {
@@ -264,27 +263,32 @@ QString DialetoSQL::Trata(const QString& vgSQL, const QString& SelectColumns, qi
     s.replace(u'\t', u' ');
     s = TrocaValores(s, QStringLiteral("GETDATE()"), QStringLiteral("DATE()"));
 
-    // A union is split at its first UNION (a whole word, outside brackets and literals) and
-    // each member rewritten on its own. The first member is all the text before it, so an
-    // outer statement or an INSERT in front of the first SELECT is never dropped.
-    const qsizetype u = PalavraInteira(s, QStringLiteral("UNION"));
-    if (u >= 0 && s.left(u).contains(QStringLiteral("SELECT"))) {
-        const QString primeiro = ApenasBrancos(s.left(u));
-        QString resto = ApenasBrancos(s.mid(u + 5));
-        auto equilibrado = [](const QString& t) { return t.count(u'(') == t.count(u')'); };
-        if (equilibrado(primeiro) && equilibrado(resto)) {
-            QString juncao = QStringLiteral("UNION");
-            if (resto.startsWith(QStringLiteral("ALL"), Qt::CaseInsensitive) &&
-                (resto.size() == 3 || !CaractereDePalavra(resto.at(3)))) {
-                resto = ApenasBrancos(resto.mid(3));
-                juncao = QStringLiteral("UNION ALL");
-            }
-            QStringList selects1, selects2;
-            qint32 n1 = 0, n2 = 0;
-            s = ApenasBrancos(Trata(primeiro, {}, -1, {}, {}, selects1, n1, literais)) + kCRLF + juncao +
-                kCRLF + ApenasBrancos(Trata(resto, {}, -1, {}, {}, selects2, n2, literais));
-            return Arruma(s);
+    // A compound query has no clauses of its own but ORDER BY and LIMIT: the caller's clauses,
+    // and the whole's, go on a SELECT of its rows, read below as any statement.
+    QString selectColumns = SelectColumns, where = Where, orderBy = OrderBy;
+    qint32 topN = TopN;
+    if (const std::optional<QString> envolvida = EnvolveSQL(s, selectColumns, topN, where, orderBy)) {
+        s = *envolvida;
+        selectColumns.clear();
+        where.clear();
+        orderBy.clear();
+        topN = -1;
+    }
+
+    // The members of a compound query are rewritten each on its own, as top-level statements;
+    // the first member is all the text before the first operator, so an INSERT in front of
+    // its SELECT is never dropped.
+    const std::vector<MembroSQL> membros = MembrosSQL(s);
+    if (membros.size() > 1) {
+        QString r;
+        for (const MembroSQL& m : membros) {
+            if (!m.Operador.isEmpty()) r += kCRLF + m.Operador + kCRLF;
+            QStringList selects;
+            qint32 n = 0;
+            const QString membro = ApenasBrancos(Trata(m.Texto, {}, -1, {}, {}, selects, n, literais));
+            r += EntreParenteses(m.Texto) ? u'(' + membro + u')' : membro;
         }
+        return Arruma(r);
     }
 
     s = AparaCaracteres(s, kCRLF);
@@ -337,7 +341,7 @@ QString DialetoSQL::Trata(const QString& vgSQL, const QString& SelectColumns, qi
         achado = maius.indexOf(select, abre);
     }
 
-    s = Traduz(s, SelectColumns, TopN, Where, OrderBy, literais);
+    s = Traduz(s, selectColumns, topN, where, orderBy, literais);
 
     if (topo) {
         const bool insert = ContemSemCaixa(s, QStringLiteral("INSERT "));

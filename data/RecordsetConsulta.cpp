@@ -1,6 +1,7 @@
 #include "RecordsetConsulta.h"
 
 #include "ClausulasSQL.h"
+#include "DialetoSQL.h"
 #include "GDataBase.h"
 #include "GTable.h"
 #include "Textos.h"
@@ -18,32 +19,6 @@ QString SemQuebrasRecordsetConsulta(QString s) {
     s.replace(u'\r', u' ');
     s.replace(u'\n', u' ');
     return s;
-}
-
-// Items at the commas that stand outside parentheses and quotes.
-QStringList ItensBalanceados(const QString& lista) {
-    QStringList itens;
-    QString atual;
-    int nivel = 0;
-    QChar aspa;
-    for (QChar c : lista) {
-        if (!aspa.isNull()) {
-            if (c == aspa) aspa = QChar();
-        } else if (c == u'\'' || c == u'"') {
-            aspa = c;
-        } else if (c == u'(') {
-            ++nivel;
-        } else if (c == u')') {
-            --nivel;
-        } else if (c == u',' && nivel <= 0) {
-            itens << atual;
-            atual.clear();
-            continue;
-        }
-        atual += c;
-    }
-    itens << atual;
-    return itens;
 }
 
 // The first word of an item; a double-quoted name with blanks counts as one word.
@@ -84,63 +59,10 @@ const GTable* TabelaDoFrom(const QString& sql, const GDataBase& banco) {
     return nome.isEmpty() ? nullptr : banco.Tables().Item(nome);
 }
 
-// The statement's words that stand outside its texts, names, comments and parentheses, upper
-// case, each with whether a "(" follows it (a call) and, for a call, the word after its ")".
-struct PalavraDoTopo {
-    QString palavra;
-    bool chamada = false;
-    QString depois;
-};
-
-std::vector<PalavraDoTopo> PalavrasDoTopo(const QString& sql) {
-    QString t = sql;
-    for (const TrechoSQL& trecho : TrechosSQL(sql))
-        for (qsizetype i = trecho.Inicio; i < trecho.Fim; ++i)
-            t[i] = u' ';
-    t = Maiusculas(t);
-    const auto letra = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
-    const auto pulaBrancos = [&](qsizetype i) {
-        while (i < t.size() && t[i].isSpace())
-            ++i;
-        return i;
-    };
-    std::vector<PalavraDoTopo> r;
-    int nivel = 0;
-    for (qsizetype i = 0; i < t.size();) {
-        if (t[i] == u'(' || t[i] == u')') {
-            nivel += t[i] == u'(' ? 1 : -1;
-            ++i;
-            continue;
-        }
-        if (!letra(t[i])) {
-            ++i;
-            continue;
-        }
-        qsizetype f = i;
-        while (f < t.size() && letra(t[f]))
-            ++f;
-        if (nivel == 0) {
-            PalavraDoTopo p;
-            p.palavra = t.mid(i, f - i);
-            const qsizetype abre = pulaBrancos(f);
-            if (abre < t.size() && t[abre] == u'(') {
-                p.chamada = true;
-                qsizetype fecha = abre + 1;
-                for (int n = 1; fecha < t.size(); ++fecha) {
-                    if (t[fecha] == u'(') ++n;
-                    if (t[fecha] == u')' && --n == 0) break;
-                }
-                const qsizetype a = pulaBrancos(fecha + 1);
-                qsizetype b = a;
-                while (b < t.size() && letra(t[b]))
-                    ++b;
-                p.depois = t.mid(a, b - a);
-            }
-            r.push_back(p);
-        }
-        i = f;
-    }
-    return r;
+// The name the statement gives its FROM table: its alias, else the table's own name.
+QString ApelidoDoFrom(const QString& sql, const GTable& tabela) {
+    const TabelaComApelido t = TabelaDoFromSQL(ClausulaSQL(sql, SQL_FROM, true));
+    return t.Tabela.isEmpty() || t.Apelido == t.Tabela ? tabela.Name() : t.Apelido;
 }
 
 // The aggregates of Jet and of both engines, as the rewrite leaves them.
@@ -154,33 +76,70 @@ bool Agregado(const QString& funcao) {
 } // namespace
 
 bool LinhasDaTabela(const QString& sql) {
+    if (ConsultaComposta(sql)) return false;
     if (!ClausulaSQL(sql, SQL_GROUP_BY).isEmpty() || !ClausulaSQL(sql, SQL_HAVING).isEmpty()) return false;
-    for (const PalavraDoTopo& p : PalavrasDoTopo(sql))
-        if (p.palavra == QLatin1String("UNION") || p.palavra == QLatin1String("INTERSECT") ||
-            p.palavra == QLatin1String("EXCEPT"))
-            return false;
-    const std::vector<PalavraDoTopo> lista = PalavrasDoTopo(RetiraTop(ClausulaSQL(sql, SQL_SELECT, true)));
-    if (!lista.empty() && (lista.front().palavra == QLatin1String("DISTINCT") ||
-                           lista.front().palavra == QLatin1String("DISTINCTROW")))
+    const std::vector<PalavraSQL> lista = PalavrasSQL(RetiraTop(ClausulaSQL(sql, SQL_SELECT, true)));
+    if (!lista.empty() && (lista.front().Palavra == QLatin1String("DISTINCT") ||
+                           lista.front().Palavra == QLatin1String("DISTINCTROW")))
         return false;
-    // An aggregate over a window ("COUNT(*) OVER (...)") keeps every row.
-    return std::none_of(lista.cbegin(), lista.cend(), [](const PalavraDoTopo& p) {
-        return p.chamada && Agregado(p.palavra) && p.depois != QLatin1String("OVER");
+    // An aggregate over a window ("COUNT(*) OVER (...)") keeps every row, and so do MIN and MAX
+    // of two values or more, which compare their arguments within the row (SQLite's).
+    return std::none_of(lista.cbegin(), lista.cend(), [](const PalavraSQL& p) {
+        const bool escalar =
+            (p.Palavra == QLatin1String("MIN") || p.Palavra == QLatin1String("MAX")) && p.Argumentos >= 2;
+        return p.Chamada && Agregado(p.Palavra) && !escalar && p.Depois != QLatin1String("OVER");
     });
 }
 
-QString NormalizaOrdem(const QString& lista) {
-    if (lista.trimmed().isEmpty()) return QString();
-    QStringList itens;
-    for (QString item : lista.split(u',')) {
-        item = item.trimmed();
-        if (Maiusculas(item).endsWith(QLatin1String(" DESC"))) {
-            itens << ColocaColchetes(item.left(item.size() - 5).trimmed()) + QStringLiteral(" DESC");
-        } else if (item.endsWith(u'-')) {
-            itens << ColocaColchetes(item.left(item.size() - 1).trimmed()) + QStringLiteral(" DESC");
-        } else {
-            itens << ColocaColchetes(item);
+namespace {
+
+// A column's name, qualified or not, each part between brackets or double quotes or written
+// bare: letters, digits and the "_", "~", "/", "-" and blanks that names hold ("Data de
+// entrada", "Home-page", "Cod~lan"), not beginning with a digit, no operator standing between
+// blanks, and no word of the language at its end.
+bool UmNome(const QString& item) {
+    if (item.isEmpty()) return false;
+    const std::vector<TrechoSQL> trechos = TrechosSQL(item);
+    qsizetype de = 0;
+    for (qsizetype i = 0; i <= item.size(); ++i) {
+        const auto trecho =
+            std::find_if(trechos.cbegin(), trechos.cend(), [i](const TrechoSQL& t) { return t.Inicio == i; });
+        if (trecho != trechos.cend()) {
+            if (i != de || (item[i] != u'[' && item[i] != u'"')) return false;
+            i = trecho->Fim;
+            if (i < item.size() && item[i] != u'.') return false;
+            de = i + 1;
+            continue;
         }
+        if (i < item.size() && item[i] != u'.') continue;
+        const QString parte = item.mid(de, i - de);
+        if (parte.isEmpty() || parte.front().isDigit() || parte.trimmed() != parte) return false;
+        for (const QChar c : parte)
+            if (!c.isLetterOrNumber() && !QStringLiteral("_~/- ").contains(c)) return false;
+        if (parte.contains(QLatin1String(" - ")) || parte.contains(QLatin1String(" / "))) return false;
+        if (parte.contains(u' ') &&
+            ReservedKeywords().contains(u'|' + Maiusculas(parte.section(u' ', -1)) + u'|'))
+            return false;
+        de = i + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+QString NormalizaOrdem(const QString& lista) {
+    QStringList itens;
+    for (const QString& item : ItensSQL(lista)) {
+        QString expressao = item;
+        QString direcao;
+        if (Maiusculas(item).endsWith(QLatin1String(" DESC"))) {
+            expressao = item.left(item.size() - 5).trimmed();
+            direcao = QStringLiteral(" DESC");
+        } else if (item.endsWith(u'-') && UmNome(item.left(item.size() - 1).trimmed())) {
+            expressao = item.left(item.size() - 1).trimmed();
+            direcao = QStringLiteral(" DESC");
+        }
+        itens << (UmNome(expressao) ? ColocaColchetes(expressao) : expressao) + direcao;
     }
     return itens.join(QStringLiteral(", "));
 }
@@ -194,22 +153,22 @@ QString RetiraTop(const QString& lista) {
 }
 
 QString NomeDoFrom(const QString& from) {
+    const TabelaComApelido t = TabelaDoFromSQL(from);
+    if (!t.Tabela.isEmpty()) return t.Tabela;
     QString f = from.trimmed();
     if (f.size() >= 2 && (f.startsWith(u'"') || f.startsWith(u'['))) f = f.mid(1, f.size() - 2);
     return f;
 }
 
 QString ListaCamposSelect(const QString& lista, bool pulaExpressoes, bool comPosicoes, const GTable* tabela,
-                          const GDataBase& banco) {
-    QString texto = SemQuebrasRecordsetConsulta(lista).trimmed();
-    texto.replace(u'[', u'"');
-    texto.replace(u']', u'"');
-    texto = RetiraTop(texto);
+                          const GDataBase& banco, const QString& apelido) {
     QString r;
     int posicao = 0;
-    for (const QString& bruto : ItensBalanceados(texto)) {
+    for (const QString& bruto : ItensDaSelecaoSQL(SemQuebrasRecordsetConsulta(lista))) {
         ++posicao;
-        const QString item = bruto.trimmed();
+        QString item = bruto;
+        item.replace(u'[', u'"');
+        item.replace(u']', u'"');
         const bool expressao = item.contains(u'(');
         QString nome = expressao ? item : PrimeiraPalavra(item);
         nome = SemDelimitadores(nome);
@@ -222,6 +181,9 @@ QString ListaCamposSelect(const QString& lista, bool pulaExpressoes, bool comPos
             }
         }
         if (expressao && pulaExpressoes) continue;
+        // The FROM table's alias names that table.
+        if (tabela && !apelido.isEmpty() && qualificador.compare(apelido, Qt::CaseInsensitive) == 0)
+            qualificador = tabela->Name();
         if (!qualificador.isEmpty() && nome == QLatin1String("*")) {
             const GTable* t = banco.Tables().Item(qualificador);
             if (!t || (tabela && t != tabela)) continue;
@@ -250,7 +212,7 @@ QString PosicoesCamposTabela(const QString& sql, const GDataBase& banco) {
             r += c->Index() + QLatin1Char('-') + Maiusculas(c->Name()) + QLatin1Char('|');
         return r;
     }
-    return Maiusculas(ListaCamposSelect(lista, true, true, tabela, banco));
+    return Maiusculas(ListaCamposSelect(lista, true, true, tabela, banco, ApelidoDoFrom(sql, *tabela)));
 }
 
 ChaveLocalizada LocalizaChave(const QString& sql, const QString& indiceAtual, GDataBase& banco) {
@@ -259,6 +221,7 @@ ChaveLocalizada LocalizaChave(const QString& sql, const QString& indiceAtual, GD
     const GTable* tabela = TabelaDoFrom(sql, banco);
     if (!tabela) return r;
     const QString lista = RetiraTop(ClausulaSQL(sql, SQL_SELECT, true));
+    const QString apelido = ApelidoDoFrom(sql, *tabela);
     const bool explicita = (lista != QLatin1String("*") && !lista.isEmpty()) || !indiceAtual.isEmpty();
     const QString campos =
         explicita ? Maiusculas(ListaCamposSelect(lista, true, false, nullptr, banco)) : QString();
@@ -293,11 +256,13 @@ ChaveLocalizada LocalizaChave(const QString& sql, const QString& indiceAtual, GD
     r.Indice = escolhido->Name();
     for (const GColumn* c : escolhido->Columns())
         r.Colunas << c->Name();
-    if (!faltamEscolhido.isEmpty() && explicita && !campos.isEmpty()) {
+    // A column added to a statement with a row limit may move the engine to another plan and
+    // so to other rows: it is read as written, and written back by the values of its row.
+    if (!faltamEscolhido.isEmpty() && explicita && !campos.isEmpty() && !LimiteSQL(sql)) {
         if (indiceAtual.isEmpty()) {
             QStringList extras;
             for (const QString& c : faltamEscolhido)
-                extras << ColocaColchetes(tabela->Name()) + QLatin1Char('.') + ColocaColchetes(c);
+                extras << ColocaColchetes(apelido) + QLatin1Char('.') + ColocaColchetes(c);
             r.Sql = TrocaClausulaSQL(r.Sql, SQL_SELECT,
                                      lista + QStringLiteral(", ") + extras.join(QStringLiteral(", ")))
                         .trimmed();
@@ -336,9 +301,9 @@ QString TrocaQualificador(const QString& condicao, const QString& tabela, const 
     for (qsizetype i = 0; i < condicao.size();) {
         const QChar c = condicao.at(i);
         if (c == u'\'') literal = !literal;
-        const bool inicio = !literal && (i == 0 || (!letraDeNome(condicao.at(i - 1)) &&
-                                                    condicao.at(i - 1) != u'.' && condicao.at(i - 1) != u']' &&
-                                                    condicao.at(i - 1) != u'"'));
+        const bool inicio =
+            !literal && (i == 0 || (!letraDeNome(condicao.at(i - 1)) && condicao.at(i - 1) != u'.' &&
+                                    condicao.at(i - 1) != u']' && condicao.at(i - 1) != u'"'));
         if (inicio && !tabela.isEmpty()) {
             qsizetype n = casaEm(i, u'[', u']');
             if (n < 0) n = casaEm(i, u'"', u'"');
@@ -392,21 +357,10 @@ QString MontaSQLRelacoes(const QString& sql, const QStringList& relacoes, GDataB
 }
 
 QString ExpressaoSelect(const QString& rsSource, int vgCp, const QStringList& campos) {
-    const QString texto = SemQuebrasRecordsetConsulta(rsSource);
-    const QString maius = Maiusculas(texto);
-    const qsizetype s = maius.indexOf(QLatin1String("SELECT "));
-    if (s < 0) return QString();
-    qsizetype f = -1;
-    for (qsizetype p = maius.indexOf(QLatin1String(" FROM "), s); p >= 0;
-         p = maius.indexOf(QLatin1String(" FROM "), p + 1)) {
-        if (QStringView(texto).left(p).count(u'\'') % 2 == 0) {
-            f = p;
-            break;
-        }
-    }
-    const QString lista = RetiraTop(texto.mid(s + 7, f < 0 ? -1 : f - s - 7).trimmed());
-    if (lista == QLatin1String("*")) return vgCp >= 0 && vgCp < campos.size() ? campos.at(vgCp) : QString();
-    QStringList itens = ItensBalanceados(lista);
+    QStringList itens = ItensDaSelecaoSQL(ClausulaSQL(rsSource, SQL_SELECT));
+    if (itens == QStringList{QStringLiteral("*")})
+        return vgCp >= 0 && vgCp < campos.size() ? campos.at(vgCp) : QString();
+    const QString lista = itens.join(QStringLiteral(", "));
     if (lista.contains(u'*')) {
         QStringList expandidos;
         qsizetype campo = 0;

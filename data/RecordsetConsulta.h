@@ -10,39 +10,44 @@ class GTable;
 // The text work of a recordset's open: taking its statement apart and putting the key
 // columns and the lookup relations into it.
 
-// An ORDER BY list as the recordset keeps it: items trimmed, an ending " DESC" (any case)
-// or "-" written " DESC" after the name, each name bracketed where needed, joined with ", ".
-// «Nome, Data-» gives «Nome, Data DESC».
+// An ORDER BY list as the recordset keeps it: its items (at the commas outside texts, names and
+// parentheses) trimmed, an ending " DESC" (any case) or "-" after a name written " DESC", each
+// bare name bracketed where needed, any other item (a position, an expression) as written,
+// joined with ", ". «Nome, Data-» gives «Nome, Data DESC».
 QString NormalizaOrdem(const QString& lista);
 
 // A select list without a leading "TOP n".
 QString RetiraTop(const QString& lista);
 
-// The FROM text of a statement as a table name: a first double quote or "[" and the last
+// The FROM text of a statement as a table name: the table of a FROM that names one, with or
+// without an alias; otherwise the text with a first double quote or "[" and the last
 // character removed.
 QString NomeDoFrom(const QString& from);
 
 // The plain columns of a select list: "|" followed by each kept item as [position "-"]
 // name "|", or an empty text when none is kept. Expressions (items holding "(") are taken
 // whole, or skipped but still counted with pulaExpressoes; with `tabela`, only the columns
-// of that schema table are kept; a qualified "*" gives every column of its table.
+// of that schema table are kept, which `apelido` also names; a qualified "*" gives every
+// column of its table.
 QString ListaCamposSelect(const QString& lista, bool pulaExpressoes, bool comPosicoes, const GTable* tabela,
-                          const GDataBase& banco);
+                          const GDataBase& banco, const QString& apelido = {});
 
 // "|position-NAME|..." of the FROM table's columns that the statement selects (upper case),
 // or an empty text when the FROM table is not a schema table.
 QString PosicoesCamposTabela(const QString& sql, const GDataBase& banco);
 
 // Whether each row of the statement is one row of its FROM table: not when it merges rows
-// (DISTINCT, GROUP BY, HAVING, an aggregate in its select list) or joins the rows of several
-// statements (UNION, INTERSECT, EXCEPT). Only such a statement takes key columns and writes.
+// (DISTINCT, GROUP BY, HAVING, an aggregate in its select list; MIN and MAX of two values or
+// more are no aggregate) or joins the rows of several statements (UNION, INTERSECT, EXCEPT).
+// Only such a statement takes key columns and writes.
 bool LinhasDaTabela(const QString& sql);
 
-// The key that identifies a row of the statement's FROM table: the first primary or unique
-// index whose columns the select list holds; failing that, the one with the fewest columns,
-// whose missing columns are then appended to an explicit select list (unless an index is
-// set), the statement rebuilt, and their names noted as added. Asked only of a statement whose
-// rows are the table's (LinhasDaTabela): its caller has checked.
+// The key that identifies a row of the statement's FROM table (named alone, with or without an
+// alias): the first primary or unique index whose columns the select list holds; failing
+// that, the one with the fewest columns, whose missing columns are then appended to an
+// explicit select list (unless an index is set or the statement has a row limit), qualified by
+// the table's alias, the statement rebuilt, and their names noted as added. Asked only of a
+// statement whose rows are the table's (LinhasDaTabela): its caller has checked.
 struct ChaveLocalizada {
     QString Indice;
     QStringList Colunas;            // the index's columns, in index order

@@ -12,7 +12,6 @@
 #include "AtalhosFechamento.h"
 #include "ClausulasSQL.h"
 #include "Contexto.h"
-#include "ServicosShell.h"
 #include "DBox.h"
 #include "GErro.h"
 #include "GListV.h"
@@ -20,6 +19,7 @@
 #include "GListVLista.h"
 #include "Ini.h"
 #include "RecursosFigura.h"
+#include "ServicosShell.h"
 #include "Titulos.h"
 #include "Twips.h"
 #include "frmBrowseDireitos.h"
@@ -31,19 +31,6 @@ namespace {
 
 constexpr int kLarguraMinima = 4215; // twips
 constexpr int kAlturaMinima = 3000;
-
-// The plain table name of one FROM item; empty for anything else (an alias, a qualified
-// name, a sub-query).
-QString TabelaDoItem(const QString& item) {
-    const QString t = item.trimmed();
-    if (t.size() > 2 && t.startsWith(u'[') && t.endsWith(u']') && t.count(u'[') == 1 && t.count(u']') == 1)
-        return t.mid(1, t.size() - 2);
-    if (t.size() > 2 && t.startsWith(u'"') && t.endsWith(u'"') && t.count(u'"') == 2)
-        return t.mid(1, t.size() - 2);
-    for (const QChar c : t)
-        if (!c.isLetterOrNumber() && c != u'_' && c != u'~') return {};
-    return t;
-}
 
 ServicosShell* Shell() {
     return ctx().shell;
@@ -87,7 +74,9 @@ void frmBrowse::Carrega() {
     vgQueryAtual = ctx().g_query_atual;
     grade_->Lista()->Define(PropGrade::Caption, CarregaResString(1630) + vgTitConsulta);
     if (!vgTitConsulta.isEmpty()) setWindowTitle(CarregaResStringParam(26230, QStringList{vgTitConsulta}));
-    vgIdentTab_ = vgQueryAtual;
+    // The stored query's WHERE and ORDER BY, handed apart, are its own: the statement runs whole,
+    // and what the user filters or orders here is over its rows.
+    vgIdentTab_ = JuntaClausulasSQL(vgQueryAtual, vgFiltroInicial, vgOrdemInicial);
 
     const QString secao = SecaoIni();
     ultimoFiltro_ = LeIni(secao, QStringLiteral("Ultimo filtro"), ctx().g_ini);
@@ -154,15 +143,16 @@ void frmBrowse::IniciaFormCadastro() {
 }
 
 void frmBrowse::AbreRecordsetForm() {
-    // The rewrite puts the filter it is given in place of the statement's own WHERE: that one,
-    // the query's initial filter and the user's last one must all hold.
+    // The rewrite puts the filter it is given in place of the statement's own WHERE, where both
+    // must hold; a compound query has none of its own, and the filter goes over its rows.
     QStringList partes;
-    for (const QString& parte : {ClausulaSQL(vgIdentTab_, SQL_WHERE), vgFiltroInicial, ultimoFiltro_})
+    const QString propria = ClausulaSQL(vgIdentTab_, SQL_WHERE);
+    for (const QString& parte : {propria, ultimoFiltro_})
         if (!parte.trimmed().isEmpty()) partes << parte.trimmed();
     vgFiltroAtual =
         partes.size() > 1 ? u'(' + partes.join(QStringLiteral(") And (")) + u')' : partes.value(0);
-    // The user's last order replaces the query's own.
-    vgOrdemAtual = ultimaOrdem_.trimmed().isEmpty() ? vgOrdemInicial : ultimaOrdem_;
+    // The user's last order replaces the query's own; without one the statement keeps its own.
+    vgOrdemAtual = ultimaOrdem_.trimmed();
     vgSQL_ = vgIdentTab_;
     grade_->OpenRecordSet(vgSQL_, CtTransfer ? 1 : 4, true, vgFiltroAtual, vgOrdemAtual);
 }
@@ -174,8 +164,8 @@ int frmBrowse::DireitosDaConsulta(const QString& sql) {
     if (from.trimmed().isEmpty() || from.contains(QLatin1String("JOIN"), Qt::CaseInsensitive)) return 0;
     const frmBrowseDireitos& direitos = frmBrowseDireitos::Atuais();
     int permitido = 1 | 2 | 4;
-    for (const QString& item : from.split(u',')) {
-        const QString tabela = TabelaDoItem(item);
+    for (const QString& item : ItensSQL(from)) {
+        const QString tabela = TabelaDoFromSQL(item).Tabela;
         if (tabela.isEmpty()) return 0;
         // Bit 1 insert, 2 edit, 4 delete; the group's rights are positions 2, 3 and 4.
         const std::pair<int, int> operacoes[] = {{1, 2}, {2, 3}, {4, 4}};

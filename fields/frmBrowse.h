@@ -16,14 +16,16 @@ class GListV;
 
 // A child window of the main window that shows the rows of any statement in a data grid. It
 // serves a saved query (the opener sets vgFiltroInicial, vgOrdemInicial, vgTitConsulta and
-// vgFromFormID, puts the statement in ctx().g_query_atual and calls Carrega) or a field's
+// vgFromFormID, puts the statement in ctx().g_query_atual and calls Carrega; the statement
+// runs with its WHERE and ORDER BY put back, JuntaClausulasSQL) or a field's
 // search (PesquisaCampo): then a chosen row's value goes back into the field and the window
 // hides instead of closing. To the main window it is a form of type 5: the filter dialog,
 // the toolbar and the position bar work on it through the form contract.
 //
 // What the grid lets the user change is the grid's built-in flags of every table of the
 // statement ANDed with the logged-in group's rights on it (frmBrowseDireitos); a statement
-// whose FROM joins tables, or names anything but plain tables, allows no change.
+// whose FROM joins tables, or names anything but tables (each with or without an alias),
+// allows no change.
 class frmBrowse : public QWidget, public FormContract, public GListVListener {
     Q_OBJECT
 public:

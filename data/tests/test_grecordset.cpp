@@ -53,6 +53,15 @@ TEST(RecordsetConsulta, OrdemNormalizadaAoGuardar) {
         {"Valor total,  Código ", "[Valor total], Código"},
         {"Cod~lan-", "[Cod~lan] DESC"},
         {"", ""},
+        // Only a name is bracketed; an order of expressions is cut at its own commas only.
+        {"IIf(Uf = 'SP', 0, 1), 1", "IIf(Uf = 'SP', 0, 1), 1"},
+        {"IIf(Cidade = 'RIO, RJ', 0, 1) DESC, 1", "IIf(Cidade = 'RIO, RJ', 0, 1) DESC, 1"},
+        {"(SELECT COUNT(*) FROM [Contas a pagar] c WHERE c.x IN (1, 2)) DESC, 1",
+         "(SELECT COUNT(*) FROM [Contas a pagar] c WHERE c.x IN (1, 2)) DESC, 1"},
+        {"Len(Cidade) - Len(Uf), 1", "Len(Cidade) - Len(Uf), 1"},
+        {"Valor - Desconto, [a, b]-, Home-page-", "Valor - Desconto, [a, b] DESC, [Home-page] DESC"},
+        {"Tabela X.Campo Y DESC, c.[Nome do cliente]", "[Tabela X].[Campo Y] DESC, c.[Nome do cliente]"},
+        {"Cidade NULLS FIRST", "Cidade NULLS FIRST"},
     };
     GRecordSet rs;
     for (const auto& [entrada, guardada] : casos) {
@@ -61,6 +70,21 @@ TEST(RecordsetConsulta, OrdemNormalizadaAoGuardar) {
         rs.SetExternalOrderBy(entrada);
         EXPECT_EQ(rs.ExternalOrderBy().toStdString(), guardada) << entrada;
     }
+}
+
+// The table a statement's FROM names alone, with or without an alias; anything else as before.
+TEST(RecordsetConsulta, NomeDoFromComOuSemApelido) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"Clientes", "Clientes"},
+        {"[Contas a pagar]", "Contas a pagar"},
+        {"\"Contas a pagar\"", "Contas a pagar"},
+        {"Clientes c", "Clientes"},
+        {"[Contas a pagar] AS p", "Contas a pagar"},
+        {"\"Clientes\" \"c\"", "Clientes"},
+        {"Contas a pagar", "Contas a pagar"},
+    };
+    for (const auto& [from, tabela] : casos)
+        EXPECT_EQ(NomeDoFrom(QString::fromUtf8(from)).toStdString(), tabela) << from;
 }
 
 TEST(RecordsetConsulta, ExpressaoDeCadaCampoDaSelecao) {
@@ -161,28 +185,35 @@ TEST_F(RecordsetSQLite, ModeloDaConsultaComOrigemDeCadaCampo) {
 }
 
 // A statement whose rows are not its table's rows one for one takes no key columns and shows
-// its rows read-only; one whose rows are gets the key it lacks, hidden, and writes.
+// its rows read-only; one whose rows are gets the key it lacks, hidden, and writes. One with a
+// row limit is read as written: a column added could move the engine to other rows.
 TEST_F(RecordsetSQLite, SoLinhasDaTabelaRecebemAChaveEGravam) {
     struct Caso {
         const char* sql;
         bool daTabela;
         int linhas;
+        bool chaveOculta;
     };
     const Caso casos[] = {
-        {"SELECT Uf FROM Clientes", true, 8},
-        {"SELECT TOP 3 [Nome do cliente] FROM Clientes ORDER BY Uf", true, 3},
-        {"SELECT Uf, (SELECT COUNT(*) FROM [Contas a pagar]) AS n FROM Clientes", true, 8},
-        {"SELECT Uf, 'UNION' AS [DISTINCT x] FROM Clientes WHERE Cidade <> 'EXCEPT'", true, 8},
-        {"SELECT Uf, COUNT(*) OVER (PARTITION BY Uf) AS n FROM Clientes", true, 8},
-        {"SELECT DISTINCT Uf AS r FROM Clientes", false, 4},
-        {"SELECT distinct Uf FROM Clientes ORDER BY Uf", false, 4},
-        {"SELECT Uf FROM Clientes WHERE Uf = 'SP' UNION SELECT Uf FROM Clientes WHERE Uf = 'PR'", false, 2},
-        {"SELECT Uf FROM Clientes UNION ALL SELECT Uf FROM Clientes", false, 16},
-        {"SELECT Uf FROM Clientes INTERSECT SELECT Uf FROM Clientes WHERE Uf = 'RN'", false, 1},
-        {"SELECT Uf FROM Clientes EXCEPT SELECT Uf FROM Clientes WHERE Uf <> 'RN'", false, 1},
-        {"SELECT Count (*) AS n, Max(Cidade) AS m FROM Clientes", false, 1},
-        {"SELECT Uf, COUNT(*) AS n FROM Clientes GROUP BY Uf", false, 4},
-        {"SELECT Uf FROM Clientes GROUP BY Uf HAVING COUNT(*) > 1", false, 4},
+        {"SELECT Uf FROM Clientes", true, 8, true},
+        {"SELECT TOP 3 [Nome do cliente] FROM Clientes ORDER BY Uf", true, 3, false},
+        {"SELECT [Nome do cliente] FROM Clientes LIMIT 2 OFFSET 1", true, 2, false},
+        {"SELECT Uf, (SELECT COUNT(*) FROM [Contas a pagar]) AS n FROM Clientes", true, 8, true},
+        {"SELECT Uf, 'UNION' AS [DISTINCT x] FROM Clientes WHERE Cidade <> 'EXCEPT'", true, 8, true},
+        {"SELECT Uf, COUNT(*) OVER (PARTITION BY Uf) AS n FROM Clientes", true, 8, true},
+        {"SELECT c.Uf, Cidade FROM Clientes c", true, 8, true},
+        {"SELECT Uf FROM Clientes AS c", true, 8, true},
+        {"SELECT Uf, Max(Cidade, Uf) AS m, min(Uf, 'Z', Cidade) AS n FROM Clientes", true, 8, true},
+        {"SELECT DISTINCT Uf AS r FROM Clientes", false, 4, false},
+        {"SELECT distinct Uf FROM Clientes ORDER BY Uf", false, 4, false},
+        {"SELECT Uf FROM Clientes WHERE Uf = 'SP' UNION SELECT Uf FROM Clientes WHERE Uf = 'PR'", false, 2,
+         false},
+        {"SELECT Uf FROM Clientes UNION ALL SELECT Uf FROM Clientes", false, 16, false},
+        {"SELECT Uf FROM Clientes c INTERSECT SELECT Uf FROM Clientes WHERE Uf = 'RN'", false, 1, false},
+        {"SELECT Uf FROM Clientes EXCEPT SELECT Uf FROM Clientes WHERE Uf <> 'RN'", false, 1, false},
+        {"SELECT Count (*) AS n, Max(Cidade) AS m FROM Clientes", false, 1, false},
+        {"SELECT Uf, COUNT(*) AS n FROM Clientes GROUP BY Uf", false, 4, false},
+        {"SELECT Uf FROM Clientes GROUP BY Uf HAVING COUNT(*) > 1", false, 4, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.sql);
@@ -193,7 +224,7 @@ TEST_F(RecordsetSQLite, SoLinhasDaTabelaRecebemAChaveEGravam) {
         QStringList ocultas;
         for (const GColumn* col : rs->Table()->Columns())
             if (col->Hidden()) ocultas << col->Name();
-        EXPECT_EQ(ocultas, c.daTabela ? QStringList{QStringLiteral("Código do cliente")} : QStringList());
+        EXPECT_EQ(ocultas, c.chaveOculta ? QStringList{QStringLiteral("Código do cliente")} : QStringList());
     }
 }
 

@@ -179,6 +179,89 @@ TEST_P(RecordsetMotores, ExclusaoQueAtingiriaDuasLinhasNaoExcluiNenhuma) {
     EXPECT_EQ(s.Coluna("SELECT count(*) FROM \"Anotações\""), QStringList({"4"}));
 }
 
+namespace {
+
+// Every row of a recordset, each field's text ("<null>" for Null).
+QList<QStringList> Linhas(GRecordSet& rs) {
+    QList<QStringList> r;
+    if (rs.RecordCount() == 0) return r;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        QStringList linha;
+        for (int c = 1; c <= int(rs.Fields().size()); ++c) {
+            const QVariant v = rs.FieldValue(c);
+            linha << (ValorNulo(v) ? QStringLiteral("<null>") : v.toString());
+        }
+        r << linha;
+    }
+    return r;
+}
+
+} // namespace
+
+// A statement opened with a filter and an order as a results window hands them gives the rows
+// the engine gives for that filter and order over the statement's rows: over a compound
+// query's whole (its members' own WHERE kept, its own ORDER BY and LIMIT too), into the clauses
+// of any other; an order of expressions is split at its own commas only; texts and names
+// holding commas, parentheses and keywords are read as the engine reads them.
+TEST_P(RecordsetMotores, FiltroEOrdemSobreAsLinhasDaConsulta) {
+    struct Caso {
+        const char* sql;
+        const char* where;
+        const char* ordem;
+        const char* esperado;
+    };
+    const char* uniao =
+        "SELECT Cidade AS c, Uf FROM Clientes WHERE Uf = 'PR' UNION SELECT [Nome do cliente], Uf "
+        "FROM Clientes WHERE Uf = 'SP' AND Cidade <> 'x, (y) UNION z' ORDER BY 1 DESC";
+    const Caso casos[] = {
+        {uniao, "", "", uniao},
+        {uniao, "Uf = 'SP'", "",
+         "SELECT * FROM (SELECT Cidade AS c, Uf FROM Clientes WHERE Uf = 'PR' UNION SELECT [Nome do "
+         "cliente], Uf "
+         "FROM Clientes WHERE Uf = 'SP') AS q WHERE Uf = 'SP' ORDER BY 1 DESC"},
+        {uniao, "c <> 'Curitiba'", "Uf DESC, c",
+         "SELECT * FROM (SELECT Cidade AS c, Uf FROM Clientes WHERE Uf = 'PR' UNION SELECT [Nome do "
+         "cliente], Uf "
+         "FROM Clientes WHERE Uf = 'SP') AS q WHERE c <> 'Curitiba' ORDER BY Uf DESC, c"},
+        {"SELECT Uf FROM Clientes UNION ALL SELECT Uf FROM [Clientes] ORDER BY 1 LIMIT 5", "Uf <> 'PE'",
+         "1 DESC",
+         "SELECT * FROM (SELECT Uf FROM Clientes UNION ALL SELECT Uf FROM Clientes ORDER BY 1 LIMIT 5) AS q "
+         "WHERE "
+         "Uf <> 'PE' ORDER BY 1 DESC"},
+        {"SELECT Uf, Cidade FROM Clientes INTERSECT SELECT Uf, Cidade FROM Clientes WHERE Uf IN ('PR', 'RN')",
+         "", "Cidade, Uf",
+         "SELECT DISTINCT Uf, Cidade FROM Clientes WHERE Uf IN ('PR', 'RN') ORDER BY Cidade, Uf"},
+        {"SELECT Uf FROM Clientes EXCEPT SELECT Uf FROM Clientes WHERE Cidade = 'Natal'", "Uf <> 'PR'", "Uf",
+         "SELECT DISTINCT Uf FROM Clientes WHERE Uf NOT IN ('RN', 'PR') ORDER BY Uf"},
+        {"SELECT [Código do cliente], Cidade FROM Clientes", "Cidade <> 'Natal, RN'",
+         "IIf(Uf = 'PR', 0, 1), Len(Cidade) - Len(Uf), [Código do cliente] DESC",
+         "SELECT [Código do cliente], Cidade FROM Clientes WHERE Cidade <> 'Natal, RN' ORDER BY IIf(Uf = "
+         "'PR', 0, "
+         "1), Len(Cidade) - Len(Uf), [Código do cliente] DESC"},
+        {"SELECT [Código do cliente], Uf FROM Clientes", "",
+         "(SELECT COUNT(*) FROM Clientes d WHERE d.Uf = Clientes.Uf) DESC, 1",
+         "SELECT [Código do cliente], Uf FROM Clientes ORDER BY (SELECT COUNT(*) FROM Clientes d WHERE d.Uf "
+         "= "
+         "Clientes.Uf) DESC, 1"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.sql) + " / " + c.where + " / " + c.ordem);
+        GRecordSet rs;
+        rs.SetDataBase(&b->Banco());
+        rs.SetWhere(QString::fromUtf8(c.where));
+        rs.SetOrderBy(QString::fromUtf8(c.ordem));
+        rs.SetSource(QString::fromUtf8(c.sql));
+        rs.OpenRecordSet();
+        GRecordSet esperado;
+        esperado.SetDataBase(&b->Banco());
+        QString sql = b->Banco().TrataSQL(QString::fromUtf8(c.esperado));
+        esperado.OpenRecordSet(sql, nullptr, true);
+        const QList<QStringList> linhas = Linhas(esperado);
+        EXPECT_FALSE(linhas.isEmpty());
+        EXPECT_EQ(Linhas(rs), linhas) << rs.RsSource().toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, RecordsetMotores, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
                          [](const ::testing::TestParamInfo<Motor>& i) {
                              return NomeMotor(i.param).toStdString();

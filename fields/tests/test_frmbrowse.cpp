@@ -10,11 +10,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "ConexaoAplicacao.h"
 #include "CasaTemporaria.h"
 #include "ClausulasSQL.h"
+#include "ConexaoAplicacao.h"
 #include "Contexto.h"
-#include "ServicosShell.h"
 #include "DBox.h"
 #include "Embaralha.h"
 #include "FormataCampos.h"
@@ -26,6 +25,7 @@
 #include "GRecordSet.h"
 #include "Ini.h"
 #include "Recursos.h"
+#include "ServicosShell.h"
 #include "StringConexao.h"
 #include "Textos.h"
 #include "TipoBanco.h"
@@ -145,8 +145,12 @@ TEST_F(Browse, DireitosSaoAsFlagsDaGradeEOsDoGrupo) {
         {"SELECT * FROM [Marca do veiculo], Grupo", 1 | 2},
         {"SELECT * FROM Cor INNER JOIN Grupo ON 1 = 1", 0},
         {"SELECT * FROM Cor LEFT JOIN Grupo ON 1 = 1", 0},
-        {"SELECT * FROM Cor AS C", 0},
-        {"SELECT * FROM Cor C", 0},
+        // A table is the same table under an alias.
+        {"SELECT * FROM Cor AS C", 1 | 4},
+        {"SELECT * FROM Cor C", 1 | 4},
+        {"SELECT * FROM [Marca do veiculo] m, Grupo AS g", 1 | 2},
+        // A compound query's rows are no table's.
+        {"SELECT * FROM Cor UNION SELECT * FROM Cor", 0},
         {"SELECT * FROM (SELECT * FROM Cor)", 0},
         {"SELECT * FROM [SYS~Sequencial]", 0},
         {"SELECT * FROM [Tabela que não existe]", 0},

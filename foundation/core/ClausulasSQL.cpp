@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -50,10 +51,6 @@ QString AparaBrancosDireita(const QString& s) {
     while (f > 0 && s[f - 1] == u' ')
         --f;
     return s.left(f);
-}
-
-bool Balanceado(const QString& s) {
-    return s.count(u'(') == s.count(u')') && s.count(u'[') == s.count(u']');
 }
 
 bool ComecaCom(const QString& s, const QString& prefixo) {
@@ -143,17 +140,32 @@ QString VerboDe(const QString& maiusculas) {
     return Palavra(SQL_SELECT);
 }
 
+bool LetraDePalavra(QChar c) {
+    return c.isLetterOrNumber() || c == u'_';
+}
+
 // A normalised statement with what the keyword search needs: its upper-cased copy with the
-// stretches masked, its verb and, per position, the bracket balance of the text before it.
+// stretches masked, its verb, per position the bracket balance of the text before it, and its
+// members. Read flat (plana), the whole text is one member, as the store's older saves read it.
 struct Declaracao {
+    struct Membro {
+        int inicio = 0;
+        int fim = 0; // one past its last character
+        QString operador;
+    };
+
     QString texto;
     QString maius;
     QString verbo;
     std::vector<int> difParenteses; // "(" minus ")" before each position
     std::vector<int> difColchetes;  // "[" minus "]" before each position
+    std::vector<Membro> membros;
+    bool consulta = false; // a SELECT: the ORDER BY and LIMIT after its last member are the whole's
 
-    explicit Declaracao(const QString& sql) : texto(Normaliza(sql)), maius(Maiusculas(SemTrechos(texto))) {
+    explicit Declaracao(const QString& sql, bool plana = false)
+        : texto(Normaliza(sql)), maius(Maiusculas(SemTrechos(texto))) {
         verbo = VerboDe(maius);
+        consulta = verbo == Palavra(SQL_SELECT);
         const int n = texto.size();
         difParenteses.resize(n + 1);
         difColchetes.resize(n + 1);
@@ -173,19 +185,84 @@ struct Declaracao {
         }
         difParenteses[n] = par;
         difColchetes[n] = col;
+        membros.push_back({0, n, QString()});
+        if (!plana) LeMembros();
     }
 
+    bool Composta() const { return membros.size() > 1; }
+    bool NoTopo(int p) const { return difParenteses[p] == 0 && difColchetes[p] == 0; }
     QString PalavraDe(int n) const { return n == SQL_SELECT ? verbo : Palavra(n); }
 
-    // Index of the first occurrence of keyword n with balanced brackets before it; -1 if none.
-    int Posicao(int n) const {
-        const QString palavra = PalavraDe(n);
-        int p = maius.indexOf(palavra);
-        while (p >= 0) {
-            if (difParenteses[p] == 0 && difColchetes[p] == 0) return p;
-            p = maius.indexOf(palavra, p + 4);
+    // Index of the first occurrence of keyword n from `de` on with balanced brackets before it;
+    // -1 if none. The row limit starts at LIMIT or at an OFFSET, whichever comes first.
+    int PosicaoDesde(int n, int de) const {
+        int r = -1;
+        const auto procura = [&](const QString& palavra) {
+            for (int p = maius.indexOf(palavra, de); p >= 0; p = maius.indexOf(palavra, p + 4))
+                if (NoTopo(p)) return p;
+            return -1;
+        };
+        r = procura(PalavraDe(n));
+        if (n == SQL_LIMIT) {
+            const int o = procura(QStringLiteral(" OFFSET "));
+            if (o >= 0 && (r < 0 || o < r)) r = o;
         }
-        return -1;
+        return r;
+    }
+
+    // The keyword n of the statement; in a compound query only its ORDER BY and LIMIT are the
+    // whole's, the other clauses are its members'.
+    int Posicao(int n) const {
+        if (!Composta() || !consulta) return PosicaoDesde(n, 0);
+        if (n != SQL_ORDER_BY && n != SQL_LIMIT) return -1;
+        return PosicaoDesde(n, membros.back().inicio);
+    }
+
+    QString TextoDoMembro(const Membro& m) const {
+        return AparaBrancosEQuebras(texto.mid(m.inicio, m.fim - m.inicio));
+    }
+
+private:
+    // The set operators at the top level split the statement into members.
+    void LeMembros() {
+        static const QString operadores[] = {QStringLiteral("UNION"), QStringLiteral("INTERSECT"),
+                                             QStringLiteral("EXCEPT")};
+        const int n = texto.size();
+        const auto fimDaPalavra = [&](int i) {
+            while (i < n && LetraDePalavra(maius[i]))
+                ++i;
+            return i;
+        };
+        for (int i = 1; i < n; ++i) {
+            if (!NoTopo(i) || LetraDePalavra(maius[i - 1]) || !LetraDePalavra(maius[i])) continue;
+            const int f = fimDaPalavra(i);
+            const QStringView palavra = QStringView(maius).mid(i, f - i);
+            const QString* operador = nullptr;
+            for (const QString& o : operadores)
+                if (palavra == o) operador = &o;
+            if (!operador) {
+                i = f - 1;
+                continue;
+            }
+            QString escrito = *operador;
+            int seguinte = f;
+            while (seguinte < n && maius[seguinte] == u' ')
+                ++seguinte;
+            const int fimQuantificador = fimDaPalavra(seguinte);
+            const QStringView quantificador = QStringView(maius).mid(seguinte, fimQuantificador - seguinte);
+            if (quantificador == QLatin1String("ALL") || quantificador == QLatin1String("DISTINCT")) {
+                escrito += u' ' + quantificador.toString();
+                seguinte = fimQuantificador;
+            }
+            membros.back().fim = i;
+            membros.push_back({seguinte, n, escrito});
+            i = seguinte - 1;
+        }
+        if (!Composta() || !consulta) return;
+        const int ordem = PosicaoDesde(SQL_ORDER_BY, membros.back().inicio);
+        const int limite = PosicaoDesde(SQL_LIMIT, membros.back().inicio);
+        for (const int p : {ordem, limite})
+            if (p >= 0 && p < membros.back().fim) membros.back().fim = p;
     }
 };
 
@@ -211,6 +288,14 @@ QString TiraLimiteFiltro(QString r) {
     if (r.endsWith(QStringLiteral(" AND"), Qt::CaseInsensitive))
         r = AparaBrancosDireita(r.left(r.size() - 4));
     return r;
+}
+
+// A select list without a leading DISTINCT, DISTINCTROW or ALL.
+QString SemQuantificador(const QString& lista) {
+    for (const char* quantificador : {"DISTINCTROW ", "DISTINCT ", "ALL "})
+        if (ComecaCom(lista, QLatin1String(quantificador)))
+            return AparaBrancosEsquerda(lista.mid(int(strlen(quantificador))));
+    return lista;
 }
 
 // A name in double quotes becomes a bracketed one, its doubled quotes single.
@@ -329,19 +414,22 @@ namespace {
 // The statement parsed, from the last few parsed on this thread: a recordset asks for several
 // clauses of one statement in a row. The parse also depends on the SELECT word in use. A copy,
 // so that a later parse cannot move it.
-Declaracao DeclaracaoDe(const QString& sql) {
+Declaracao DeclaracaoDe(const QString& sql, bool plana = false) {
     constexpr int kGuardadas = 4;
     thread_local std::array<std::optional<Declaracao>, kGuardadas> ultimas;
     thread_local std::array<QString, kGuardadas> textos, selecoes;
+    thread_local std::array<bool, kGuardadas> planas{};
     thread_local int proxima = 0;
     const QString selecao = Palavra(SQL_SELECT);
     for (int i = 0; i < kGuardadas; ++i)
-        if (ultimas[i] && textos[i] == sql && selecoes[i] == selecao) return *ultimas[i];
+        if (ultimas[i] && textos[i] == sql && selecoes[i] == selecao && planas[i] == plana)
+            return *ultimas[i];
     const int i = proxima;
     proxima = (proxima + 1) % kGuardadas;
-    ultimas[i].emplace(sql);
+    ultimas[i].emplace(sql, plana);
     textos[i] = sql;
     selecoes[i] = selecao;
+    planas[i] = plana;
     return *ultimas[i];
 }
 
@@ -372,15 +460,22 @@ std::array<int, 12> OrdemDasClausulas(const Declaracao& d) {
     return ordem;
 }
 
-} // namespace
+// A row limit that begins with OFFSET, as a LIMIT clause: "OFFSET 2" is "ALL OFFSET 2" and
+// "OFFSET 2 LIMIT 5" is "5 OFFSET 2".
+QString LimiteDoOffset(const QString& clausula) {
+    const QString resto = AparaBrancosEQuebras(
+        clausula.mid(clausula.indexOf(QLatin1String("OFFSET"), 0, Qt::CaseInsensitive) + 6));
+    const QString maius = Maiusculas(SemTrechos(resto));
+    const int limite = maius.indexOf(QLatin1String(" LIMIT "));
+    if (limite < 0) return QStringLiteral("ALL OFFSET ") + resto;
+    return AparaBrancos(resto.mid(limite + 7)) + QStringLiteral(" OFFSET ") +
+           AparaBrancos(resto.left(limite));
+}
 
-QString ClausulaSQL(const QString& sql, int n, bool semLimite) {
-    if (n < 0 || n > 11) return {};
-    const Declaracao d = DeclaracaoDe(sql);
-
+QString ClausulaDe(const Declaracao& d, int n, bool semLimite) {
     const int p = d.Posicao(n);
     if (p < 0) {
-        if (n != SQL_FROM) return {};
+        if (n != SQL_FROM || (d.Composta() && d.consulta)) return {};
         // A bare table name is its own FROM clause.
         const QString inteiro = AparaBrancosEQuebras(d.texto);
         if (inteiro.isEmpty() || ComecaCom(inteiro, QStringLiteral("SELECT ")) ||
@@ -389,15 +484,17 @@ QString ClausulaSQL(const QString& sql, int n, bool semLimite) {
         return inteiro;
     }
 
-    const int inicio = p + d.PalavraDe(n).size() - 1;
+    const bool offset = n == SQL_LIMIT && QStringView(d.maius).mid(p, 8) == QLatin1String(" OFFSET ");
+    const int inicio = p + (offset ? 0 : d.PalavraDe(n).size() - 1);
     int fim = d.texto.size();
     // A keyword that starts on the trailing blank of this one ends an empty clause
     // ("DELETE FROM t" has an empty select list).
     for (int k = 0; k < 12; ++k) {
         const int q = d.Posicao(k);
-        if (q >= inicio && q < fim) fim = q;
+        if (q > p && q >= inicio && q < fim) fim = q;
     }
     QString r = d.texto.mid(inicio, fim - inicio);
+    if (offset) return LimiteDoOffset(r);
 
     if (semLimite) {
         if (n == SQL_SELECT)
@@ -409,14 +506,34 @@ QString ClausulaSQL(const QString& sql, int n, bool semLimite) {
     return AparaBrancosEQuebras(r);
 }
 
-QString TrocaClausulaSQL(const QString& sql, int n, const QString& novo) {
-    if (n < 0 || n > 11) return sql;
+// The members of a compound query joined by their operators, one line each, and the whole's
+// ORDER BY and LIMIT after them.
+QString ComposicaoCom(const Declaracao& d, const QString& ordem, const QString& limite) {
+    QString r;
+    for (const Declaracao::Membro& m : d.membros) {
+        if (!m.operador.isEmpty()) r += m.operador + QStringLiteral(" ") + kCRLF;
+        r += d.TextoDoMembro(m) + QStringLiteral(" ") + kCRLF;
+    }
+    if (!ordem.isEmpty()) r += Palavra(SQL_ORDER_BY).mid(1) + ordem + QStringLiteral(" ") + kCRLF;
+    if (!limite.isEmpty()) r += Palavra(SQL_LIMIT).mid(1) + limite + QStringLiteral(" ") + kCRLF;
+    return AparaBrancos(r);
+}
+
+QString TrocaClausula(const Declaracao& declaracao, int n, const QString& novo) {
     const QString novoAparado = AparaBrancos(novo);
-    const Declaracao declaracao = DeclaracaoDe(sql);
     const QString& verbo = declaracao.verbo;
 
+    if (declaracao.Composta() && declaracao.consulta) {
+        const QString ordem = n == SQL_ORDER_BY ? novoAparado : ClausulaDe(declaracao, SQL_ORDER_BY, false);
+        const QString limite = n == SQL_LIMIT ? novoAparado : ClausulaDe(declaracao, SQL_LIMIT, false);
+        const QString composicao = ComposicaoCom(declaracao, ordem, limite);
+        // The members' own clauses are theirs: one of the whole's goes on a SELECT of its rows.
+        if (n == SQL_ORDER_BY || n == SQL_LIMIT || novoAparado.isEmpty()) return composicao;
+        return TrocaClausulaSQL(*EnvolveSQL(composicao, {}, -1, {}, {}), n, novoAparado);
+    }
+
     QString prefixo;
-    const QString selecao = ClausulaSQL(sql, SQL_SELECT);
+    const QString selecao = ClausulaDe(declaracao, SQL_SELECT, false);
     if (ComecaCom(selecao, QStringLiteral("TOP ")) || ComecaCom(selecao, QStringLiteral("PERCENT "))) {
         QString resto = selecao;
         prefixo = ProximoToken(resto, QStringLiteral(" "), 0);
@@ -426,7 +543,7 @@ QString TrocaClausulaSQL(const QString& sql, int n, const QString& novo) {
 
     QString r;
     for (const int i : OrdemDasClausulas(declaracao)) {
-        QString clausula = i == n ? novoAparado : ClausulaSQL(sql, i, true);
+        QString clausula = i == n ? novoAparado : ClausulaDe(declaracao, i, true);
         if (clausula.isEmpty() && !(i == SQL_SELECT && verbo == QStringLiteral("DELETE "))) continue;
         if (i >= SQL_FROM && i <= SQL_ON) clausula = QuebraParenteses(clausula);
         QString palavra = i == SQL_SELECT ? verbo : Palavra(i);
@@ -435,11 +552,168 @@ QString TrocaClausulaSQL(const QString& sql, int n, const QString& novo) {
     }
 
     if (n != SQL_SELECT && !prefixo.isEmpty()) {
-        const QString nova = ClausulaSQL(r, SQL_SELECT);
-        if (!ComecaCom(nova, QStringLiteral("TOP")) && !ComecaCom(nova, QStringLiteral("PERCENT")))
-            r = TrocaClausulaSQL(r, SQL_SELECT, prefixo + QStringLiteral(" ") + nova);
+        // Read as the statement was: a text the older saves split flat stays flat.
+        const Declaracao nova(r, true);
+        const QString lista = ClausulaDe(nova, SQL_SELECT, false);
+        if (!ComecaCom(lista, QStringLiteral("TOP")) && !ComecaCom(lista, QStringLiteral("PERCENT")))
+            r = TrocaClausula(nova, SQL_SELECT, prefixo + QStringLiteral(" ") + lista);
     }
     return AparaBrancos(r);
+}
+
+} // namespace
+
+QString ClausulaSQL(const QString& sql, int n, bool semLimite) {
+    if (n < 0 || n > 11) return {};
+    return ClausulaDe(DeclaracaoDe(sql), n, semLimite);
+}
+
+QString TrocaClausulaSQL(const QString& sql, int n, const QString& novo) {
+    if (n < 0 || n > 11) return sql;
+    return TrocaClausula(DeclaracaoDe(sql), n, novo);
+}
+
+QString JuntaClausulasSQL(const QString& sql, const QString& where, const QString& ordem) {
+    QString r = sql;
+    if (!AparaBrancos(where).isEmpty()) r = TrocaClausula(DeclaracaoDe(r, true), SQL_WHERE, where);
+    if (!AparaBrancos(ordem).isEmpty()) r = TrocaClausulaSQL(r, SQL_ORDER_BY, ordem);
+    return r;
+}
+
+std::vector<MembroSQL> MembrosSQL(const QString& sql) {
+    const Declaracao d = DeclaracaoDe(sql);
+    std::vector<MembroSQL> r;
+    for (const Declaracao::Membro& m : d.membros)
+        r.push_back({d.TextoDoMembro(m), m.operador});
+    return r;
+}
+
+bool ConsultaComposta(const QString& sql) {
+    const Declaracao d = DeclaracaoDe(sql);
+    return d.Composta() && d.consulta;
+}
+
+bool LimiteSQL(const QString& sql) {
+    const Declaracao d = DeclaracaoDe(sql);
+    if (d.Posicao(SQL_LIMIT) >= 0) return true;
+    if (!d.consulta) return false;
+    return ComecaCom(SemQuantificador(ClausulaDe(d, SQL_SELECT, false)), QStringLiteral("TOP "));
+}
+
+QStringList ItensSQL(const QString& lista) {
+    QStringList r;
+    const QString s = SemTrechos(lista);
+    int nivel = 0;
+    qsizetype de = 0;
+    for (qsizetype i = 0; i <= s.size(); ++i) {
+        if (i < s.size()) {
+            if (s[i] == u'(')
+                ++nivel;
+            else if (s[i] == u')')
+                --nivel;
+            if (s[i] != u',' || nivel != 0) continue;
+        }
+        r << AparaBrancosEQuebras(lista.mid(de, i - de));
+        de = i + 1;
+    }
+    if (r.size() == 1 && r.front().isEmpty()) r.clear();
+    return r;
+}
+
+QStringList ItensDaSelecaoSQL(const QString& lista) {
+    return ItensSQL(TiraLimiteSelecao(SemQuantificador(TiraLimiteSelecao(AparaBrancosEQuebras(lista)))));
+}
+
+std::vector<PalavraSQL> PalavrasSQL(const QString& texto) {
+    const QString t = Maiusculas(SemTrechos(texto));
+    const qsizetype n = t.size();
+    const auto pulaBrancos = [&](qsizetype i) {
+        while (i < n && (t[i].isSpace() || t[i] == QChar(0x1F)))
+            ++i;
+        return i;
+    };
+    std::vector<PalavraSQL> r;
+    int nivel = 0;
+    for (qsizetype i = 0; i < n;) {
+        if (t[i] == u'(' || t[i] == u')') {
+            nivel += t[i] == u'(' ? 1 : -1;
+            ++i;
+            continue;
+        }
+        if (!LetraDePalavra(t[i])) {
+            ++i;
+            continue;
+        }
+        qsizetype f = i;
+        while (f < n && LetraDePalavra(t[f]))
+            ++f;
+        if (nivel == 0) {
+            PalavraSQL p;
+            p.Palavra = t.mid(i, f - i);
+            const qsizetype abre = pulaBrancos(f);
+            if (abre < n && t[abre] == u'(') {
+                p.Chamada = true;
+                qsizetype fecha = abre + 1;
+                bool vazia = true;
+                int virgulas = 0;
+                for (int k = 1; fecha < n; ++fecha) {
+                    const QChar c = t[fecha];
+                    if (c == u'(') ++k;
+                    if (c == u')' && --k == 0) break;
+                    if (k == 1 && c == u',') ++virgulas;
+                    if (!c.isSpace()) vazia = false;
+                }
+                p.Argumentos = vazia ? 0 : virgulas + 1;
+                const qsizetype a = pulaBrancos(fecha + 1);
+                qsizetype b = a;
+                while (b < n && LetraDePalavra(t[b]))
+                    ++b;
+                p.Depois = t.mid(a, b - a);
+            }
+            r.push_back(p);
+        }
+        i = f;
+    }
+    return r;
+}
+
+TabelaComApelido TabelaDoFromSQL(const QString& from) {
+    // Its words: a name, bare or between delimiters, then "AS" and an alias, or the alias alone.
+    const QString t = AparaBrancosEQuebras(from);
+    const std::vector<TrechoSQL> trechos = TrechosSQL(t);
+    QStringList palavras;
+    for (qsizetype i = 0; i < t.size();) {
+        if (t[i].isSpace()) {
+            ++i;
+            continue;
+        }
+        const auto trecho =
+            std::find_if(trechos.cbegin(), trechos.cend(), [i](const TrechoSQL& x) { return x.Inicio == i; });
+        if (trecho != trechos.cend()) {
+            if (t[i] != u'[' && t[i] != u'"') return {};
+            palavras << t.mid(i, trecho->Fim - i);
+            i = trecho->Fim;
+            continue;
+        }
+        qsizetype f = i;
+        while (f < t.size() && (LetraDePalavra(t[f]) || t[f] == u'~'))
+            ++f;
+        if (f == i) return {};
+        palavras << t.mid(i, f - i);
+        i = f;
+    }
+    if (palavras.size() == 3 && palavras.at(1).compare(QLatin1String("AS"), Qt::CaseInsensitive) == 0)
+        palavras.removeAt(1);
+    if (palavras.isEmpty() || palavras.size() > 2 ||
+        palavras.back().compare(QLatin1String("AS"), Qt::CaseInsensitive) == 0)
+        return {};
+    const auto semDelimitadores = [](const QString& nome) {
+        if (nome.startsWith(u'[')) return nome.mid(1, nome.size() - 2);
+        if (nome.startsWith(u'"'))
+            return nome.mid(1, nome.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        return nome;
+    };
+    return {semDelimitadores(palavras.front()), semDelimitadores(palavras.back())};
 }
 
 QString ColocaColchetes(const QString& nome, bool ponto) {
@@ -453,14 +727,10 @@ QString ColocaColchetes(const QString& nome, bool ponto) {
 }
 
 QString ExpandeApelido(const QString& expressao, const QString& sql) {
-    QString lista = ClausulaSQL(sql, SQL_SELECT, true);
+    if (ConsultaComposta(sql)) return expressao;
     std::vector<ItemSelecao> itens;
-    while (!lista.isEmpty()) {
-        QString item = ProximoToken(lista, QStringLiteral(","), 0);
-        while (!Balanceado(item) && !lista.isEmpty())
-            item += QStringLiteral(",") + ProximoToken(lista, QStringLiteral(","), 0);
+    for (const QString& item : ItensDaSelecaoSQL(ClausulaSQL(sql, SQL_SELECT)))
         itens.push_back(AnalisaItem(item));
-    }
 
     // Each item changes the expression at most once: an item whose expression holds its own
     // alias ("T.Nome AS Nome") would otherwise be found again after every restart.

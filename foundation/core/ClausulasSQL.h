@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace zorv {
@@ -8,6 +10,13 @@ namespace zorv {
 // Statements are kept as text and taken apart by keywords and bracket counting, not by a
 // grammar. Clauses are named by their index in this table: 0 SELECT (or the statement's
 // verb), 2 FROM, 7 WHERE, 10 ORDER BY and so on.
+//
+// Every routine here reads a statement's top level one way: outside its texts, quoted and
+// bracketed names, comments (TrechosSQL) and parentheses. A query whose SELECTs are joined by
+// set operators (UNION [ALL], INTERSECT, EXCEPT) is compound: its members have their own
+// clauses, and the whole has an ORDER BY and a LIMIT of its own only (those after the last
+// member). Its other clauses read empty, and putting one into it puts the whole under a
+// SELECT of its rows.
 enum ClausulaIndice : int {
     SQL_SELECT = 0,
     SQL_SET = 1,
@@ -41,13 +50,72 @@ const std::array<QString, 12>& PalavrasSQLPadrao();
 // text that is not a SELECT, UPDATE or INSERT and has no FROM is its own FROM clause (a
 // bare table name). semLimite drops a leading "TOP n [PERCENT]" from the select list and a
 // trailing "ROWNUM <= n" from the WHERE clause. A WHERE clause comes back with its
-// double-quoted names bracketed.
+// double-quoted names bracketed. The LIMIT clause holds an OFFSET that follows it; an OFFSET
+// without LIMIT reads as "ALL OFFSET n".
 QString ClausulaSQL(const QString& sql, int n, bool semLimite = false);
 
 // The statement rebuilt with clause n replaced by `novo` (empty removes it), one clause a
 // line, each line ending with a blank and CR LF. A TOP limit survives the replacement of
-// another clause; a ROWNUM limit does not.
+// another clause; a ROWNUM limit does not. In a compound query ORDER BY and LIMIT are the
+// whole's; any other clause put into it goes on a SELECT of the whole's rows (EnvolveSQL).
 QString TrocaClausulaSQL(const QString& sql, int n, const QString& novo);
+
+// The statement the store of queries keeps apart (the text without its WHERE and ORDER BY,
+// the WHERE, the ORDER BY) whole again; the text itself when both are empty. The WHERE goes
+// where the keyword reading of the whole text puts it, as the store's older saves took it:
+// the first WHERE at the top level, whatever member of a compound query it stood in.
+QString JuntaClausulasSQL(const QString& sql, const QString& where, const QString& ordem);
+
+// The members of a statement at its top level and the set operator before each ("UNION",
+// "UNION ALL", "INTERSECT", "EXCEPT" and the like, upper case; empty for the first). One
+// member, the whole text, when it has no set operator. A compound query's members end before
+// the whole's ORDER BY and LIMIT; in any other statement the last member keeps them.
+struct MembroSQL {
+    QString Texto;
+    QString Operador;
+};
+std::vector<MembroSQL> MembrosSQL(const QString& sql);
+// A query of several members.
+bool ConsultaComposta(const QString& sql);
+// A row limit of the statement's own: TOP n [PERCENT], LIMIT or OFFSET (a compound query's:
+// the whole's LIMIT).
+bool LimiteSQL(const QString& sql);
+// A compound query under a SELECT of its rows that carries the given select list ("*" when
+// empty), row limit (n > 0), WHERE and ORDER BY; without an ORDER BY of the caller, the
+// whole's own order goes there, each item as a column's position or name. The whole's own
+// LIMIT goes on such a SELECT too, so that its members stand alone. Nothing (the statement
+// takes the clauses into its own) when it is no compound query, or it is one with neither
+// clauses given nor an ORDER BY or LIMIT of its own.
+std::optional<QString> EnvolveSQL(const QString& sql, const QString& selecao, int topN, const QString& where,
+                                  const QString& ordem);
+
+// The items of a list (a select list, an ORDER BY, a GROUP BY) at the commas that stand
+// outside texts, names, comments and parentheses, trimmed; none for an empty list.
+QStringList ItensSQL(const QString& lista);
+
+// The items of a select list without its row limit (TOP n [PERCENT]) and its DISTINCT,
+// DISTINCTROW or ALL.
+QStringList ItensDaSelecaoSQL(const QString& lista);
+
+// The words of a text that stand outside its texts, names, comments and parentheses, upper
+// case; for a call (a word followed by "("), how many arguments it is given and the word
+// after its ")".
+struct PalavraSQL {
+    QString Palavra;
+    bool Chamada = false;
+    int Argumentos = 0;
+    QString Depois;
+};
+std::vector<PalavraSQL> PalavrasSQL(const QString& texto);
+
+// The table of a FROM clause that names one table, with or without an alias ("Clientes",
+// "[Contas a pagar] AS c", "\"Clientes\" c"), without its delimiters; empty for anything
+// else (a join, a list of tables, a sub-query).
+struct TabelaComApelido {
+    QString Tabela;
+    QString Apelido; // the name the statement knows it by: the alias, else the table's name
+};
+TabelaComApelido TabelaDoFromSQL(const QString& from);
 
 // The name in brackets when it holds a blank, "/", "-" or "~"; with `ponto` a dotted name is
 // bracketed whole, otherwise each side of its first "." is treated on its own.
@@ -55,7 +123,8 @@ QString ColocaColchetes(const QString& nome, bool ponto = false);
 
 // The expression with every select-list alias of `sql` it mentions replaced by the
 // expression behind that alias ("x AS a" or "a = x"), and a bare column name replaced by the
-// qualified select item that ends with it.
+// qualified select item that ends with it. Unchanged over a compound query, whose filters go
+// on a SELECT of its rows (EnvolveSQL), where the alias is the column's name.
 QString ExpandeApelido(const QString& expressao, const QString& sql);
 
 } // namespace zorv

@@ -62,6 +62,13 @@ QString ComposicaoConsulta::TextoMostrado(bool emSQL) const {
 
 void ComposicaoConsulta::MontaSQL(int indice, const QString& texto) {
     const QString novo = texto.trimmed();
+    // A compound query's clauses are its members': the lists cannot compose it, and a clause
+    // given goes where the whole takes it (TrocaClausulaSQL); the reload keeps it as typed.
+    if (ConsultaComposta(TextoSQL)) {
+        if (indice >= 0 && indice < 12) TextoSQL = Apara(TrocaClausulaSQL(TextoSQL, indice, novo));
+        if (indice == 12 || indice == SQL_SELECT || indice == SQL_FROM) RefazListas();
+        return;
+    }
     QString r;
     for (int i = 0; i < 12; ++i) {
         QString c = i == indice ? novo : Clausula(i);

@@ -174,3 +174,245 @@ TEST_F(ClausulasSQLTeste, ExpandeApelidoTrocaApelidosPelasExpressoes) {
                   QString::fromUtf8(c.esperado))
             << c.sql;
 }
+
+// The top level of a statement, read once for every routine: the set operators outside texts,
+// names, comments and parentheses split it into members; the ORDER BY and LIMIT after the last
+// member of a query are the whole's.
+TEST_F(ClausulasSQLTeste, MembrosSQLSeparaNosOperadoresDoTopo) {
+    struct Caso {
+        const char* sql;
+        std::vector<std::pair<const char*, const char*>> membros; // operator, text
+    };
+    const Caso casos[] = {
+        {"SELECT a FROM t", {{"", "SELECT a FROM t"}}},
+        {"SELECT a FROM t UNION SELECT b FROM u", {{"", "SELECT a FROM t"}, {"UNION", "SELECT b FROM u"}}},
+        {"SELECT a FROM t union all SELECT b FROM u WHERE c = 1 ORDER BY 1 DESC",
+         {{"", "SELECT a FROM t"}, {"UNION ALL", "SELECT b FROM u WHERE c = 1"}}},
+        {"SELECT a FROM t INTERSECT SELECT b FROM u EXCEPT SELECT c FROM v LIMIT 2",
+         {{"", "SELECT a FROM t"}, {"INTERSECT", "SELECT b FROM u"}, {"EXCEPT", "SELECT c FROM v"}}},
+        {"(SELECT a FROM t LIMIT 1) UNION (SELECT b FROM u) ORDER BY 1",
+         {{"", "(SELECT a FROM t LIMIT 1)"}, {"UNION", "(SELECT b FROM u)"}}},
+        // Not the statement's own operators: inside a sub-query, a text, a name or a comment, or
+        // a longer word.
+        {"SELECT a FROM t WHERE a IN (SELECT b FROM u UNION SELECT c FROM v)",
+         {{"", "SELECT a FROM t WHERE a IN (SELECT b FROM u UNION SELECT c FROM v)"}}},
+        {"SELECT 'x UNION y' AS [UNION z], \"EXCEPT\" FROM tUNION /* UNION */ WHERE b = 1",
+         {{"", "SELECT 'x UNION y' AS [UNION z], \"EXCEPT\" FROM tUNION /* UNION */ WHERE b = 1"}}},
+        // Any statement: an INSERT stays in front of its first SELECT.
+        {"INSERT INTO x SELECT a FROM t UNION SELECT b FROM u ORDER BY 1",
+         {{"", "INSERT INTO x SELECT a FROM t"}, {"UNION", "SELECT b FROM u ORDER BY 1"}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sql);
+        const std::vector<MembroSQL> membros = MembrosSQL(QString::fromUtf8(c.sql));
+        ASSERT_EQ(membros.size(), c.membros.size());
+        for (size_t i = 0; i < membros.size(); ++i) {
+            EXPECT_EQ(membros[i].Operador, QString::fromUtf8(c.membros[i].first));
+            EXPECT_EQ(membros[i].Texto, QString::fromUtf8(c.membros[i].second));
+        }
+        EXPECT_EQ(ConsultaComposta(QString::fromUtf8(c.sql)), c.membros.size() > 1 && c.sql[0] != 'I');
+    }
+}
+
+// A compound query's clauses: ORDER BY and LIMIT of the whole, no other; an OFFSET is part of the
+// row limit, and a row limit is read at the top level only.
+TEST_F(ClausulasSQLTeste, ClausulasDaConsultaCompostaSaoAsDoTodo) {
+    const QString uniao = QStringLiteral("SELECT [Nome do cliente] AS r, Uf FROM Clientes UNION SELECT "
+                                         "Cidade, Uf FROM Clientes WHERE Uf = 'RJ' "
+                                         "ORDER BY 1");
+    EXPECT_EQ(ClausulaSQL(uniao, SQL_WHERE), QString());
+    EXPECT_EQ(ClausulaSQL(uniao, SQL_ORDER_BY), QStringLiteral("1"));
+    EXPECT_EQ(ClausulaSQL(uniao, SQL_SELECT), QString());
+    EXPECT_EQ(ClausulaSQL(uniao, SQL_FROM), QString());
+    const CasoClausula casos[] = {
+        {"SELECT a FROM t UNION ALL SELECT b FROM u ORDER BY 1 DESC LIMIT 3 OFFSET 1", SQL_ORDER_BY, false,
+         "1 DESC"},
+        {"SELECT a FROM t UNION ALL SELECT b FROM u ORDER BY 1 DESC LIMIT 3 OFFSET 1", SQL_LIMIT, false,
+         "3 OFFSET 1"},
+        {"(SELECT a FROM t ORDER BY a LIMIT 1) UNION SELECT b FROM u", SQL_ORDER_BY, false, ""},
+        {"SELECT Cidade FROM Clientes ORDER BY 1 OFFSET 1", SQL_ORDER_BY, false, "1"},
+        {"SELECT Cidade FROM Clientes ORDER BY 1 OFFSET 1", SQL_LIMIT, false, "ALL OFFSET 1"},
+        {"SELECT Cidade FROM Clientes OFFSET 1 LIMIT 2", SQL_LIMIT, false, "2 OFFSET 1"},
+        {"SELECT Cidade FROM Clientes LIMIT 1 OFFSET 2", SQL_LIMIT, false, "1 OFFSET 2"},
+        {"SELECT Cidade FROM Clientes WHERE Uf IN (SELECT Uf FROM t LIMIT 1)", SQL_LIMIT, false, ""},
+    };
+    for (const CasoClausula& c : casos)
+        EXPECT_EQ(ClausulaSQL(QString::fromUtf8(c.sql), c.n, c.semLimite), QString::fromUtf8(c.esperado))
+            << c.sql << " / " << c.n;
+    const std::pair<const char*, bool> limites[] = {
+        {"SELECT Cidade FROM Clientes LIMIT 2", true},
+        {"SELECT TOP 2 Cidade FROM Clientes", true},
+        {"SELECT DISTINCT TOP 2 Cidade FROM Clientes", true},
+        {"SELECT Cidade FROM Clientes ORDER BY 1 OFFSET 1", true},
+        {"SELECT a FROM t UNION SELECT b FROM u LIMIT 1", true},
+        {"SELECT Cidade FROM Clientes WHERE Uf IN (SELECT TOP 1 Uf FROM t)", false},
+        {"SELECT Cidade AS [LIMIT 2] FROM Clientes WHERE x = ' TOP 2'", false},
+        {"SELECT TOPO FROM Clientes", false},
+    };
+    for (const auto& [sql, limite] : limites)
+        EXPECT_EQ(LimiteSQL(QString::fromUtf8(sql)), limite) << sql;
+}
+
+// Putting a clause into a compound query: the whole's ORDER BY and LIMIT take their place
+// after the last member; any other clause goes on a SELECT of the whole's rows.
+TEST_F(ClausulasSQLTeste, TrocaClausulaSQLNaConsultaComposta) {
+    const QString uniao = QStringLiteral("SELECT a FROM t UNION SELECT b FROM u WHERE c = 1 ORDER BY 1");
+    EXPECT_EQ(
+        TrocaClausulaSQL(uniao, SQL_ORDER_BY, QStringLiteral("1 DESC")),
+        QStringLiteral("SELECT a FROM t \r\nUNION \r\nSELECT b FROM u WHERE c = 1 \r\nORDER BY 1 DESC \r\n"));
+    EXPECT_EQ(TrocaClausulaSQL(uniao, SQL_ORDER_BY, QString()),
+              QStringLiteral("SELECT a FROM t \r\nUNION \r\nSELECT b FROM u WHERE c = 1 \r\n"));
+    EXPECT_EQ(
+        TrocaClausulaSQL(uniao, SQL_WHERE, QString()),
+        QStringLiteral("SELECT a FROM t \r\nUNION \r\nSELECT b FROM u WHERE c = 1 \r\nORDER BY 1 \r\n"));
+    const QString filtrada = TrocaClausulaSQL(uniao, SQL_WHERE, QStringLiteral("a > 2"));
+    EXPECT_EQ(ClausulaSQL(filtrada, SQL_WHERE), QStringLiteral("a > 2"));
+    EXPECT_EQ(ClausulaSQL(filtrada, SQL_ORDER_BY), QStringLiteral("1"));
+    EXPECT_EQ(ClausulaSQL(filtrada, SQL_SELECT), QStringLiteral("*"));
+    EXPECT_FALSE(ConsultaComposta(filtrada));
+    const std::vector<MembroSQL> dentro =
+        MembrosSQL(ClausulaSQL(filtrada, SQL_FROM).section(u')', 0, -2).mid(1));
+    ASSERT_EQ(dentro.size(), 2u);
+    EXPECT_EQ(dentro[1].Texto, QStringLiteral("SELECT b FROM u WHERE c = 1"));
+}
+
+// A filter, an order, a select list or a row limit over a compound query go on a SELECT of its
+// rows; its own order goes there as positions or names of its columns, and its own limit picks
+// the rows before what the caller asks for.
+TEST_F(ClausulasSQLTeste, EnvolveSQLPoeAsClausulasSobreAsLinhasDoTodo) {
+    struct Caso {
+        const char* sql;
+        const char* selecao;
+        int top;
+        const char* where;
+        const char* ordem;
+        const char* esperado; // blanks and line breaks collapsed; empty: nothing to put around it
+    };
+    const Caso casos[] = {
+        {"SELECT a FROM t", "", -1, "x = 1", "a", ""},
+        {"SELECT TOP 2 a FROM t", "", -1, "x = 1", "a", ""},
+        {"SELECT a FROM t UNION SELECT b FROM u", "", -1, "", "", ""},
+        {"SELECT a FROM t UNION SELECT b FROM u", "", -1, "a = 1", "",
+         "SELECT * FROM ( SELECT a FROM t UNION SELECT b FROM u ) AS zorv_linhas WHERE a = 1"},
+        {"SELECT a AS r FROM t UNION SELECT b FROM u ORDER BY r DESC", "", -1, "", "",
+         "SELECT * FROM ( SELECT a AS r FROM t UNION SELECT b FROM u ) AS zorv_linhas ORDER BY r DESC"},
+        {"SELECT a AS r FROM t UNION SELECT b FROM u ORDER BY r DESC", "", -1, "r > 1", "",
+         "SELECT * FROM ( SELECT a AS r FROM t UNION SELECT b FROM u ) AS zorv_linhas WHERE r > 1 ORDER BY r "
+         "DESC"},
+        {"SELECT a AS r FROM t UNION SELECT b FROM u ORDER BY r DESC", "", -1, "", "1",
+         "SELECT * FROM ( SELECT a AS r FROM t UNION SELECT b FROM u ) AS zorv_linhas ORDER BY 1"},
+        // SQLite's order by a column's own expression is the column's position outside.
+        {"SELECT t.a, [b c] + 1 FROM t EXCEPT SELECT b, c FROM u ORDER BY T.A, [B C] + 1 NULLS LAST", "", -1,
+         "", "",
+         "SELECT * FROM ( SELECT t.a, [b c] + 1 FROM t EXCEPT SELECT b, c FROM u ) AS zorv_linhas ORDER BY "
+         "1, "
+         "2 NULLS LAST"},
+        {"SELECT a FROM t UNION ALL SELECT b FROM u ORDER BY 1 LIMIT 2", "", -1, "", "",
+         "SELECT * FROM ( SELECT a FROM t UNION ALL SELECT b FROM u ) AS zorv_linhas ORDER BY 1 LIMIT 2"},
+        {"SELECT a FROM t UNION ALL SELECT b FROM u ORDER BY 1 LIMIT 2", "", 5, "a <> 'x, y'", "",
+         "SELECT TOP 5 * FROM ( SELECT * FROM ( SELECT a FROM t UNION ALL SELECT b FROM u ) AS zorv_linhas "
+         "ORDER BY 1 LIMIT 2 ) AS zorv_linhas WHERE a <> 'x, y' ORDER BY 1"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sql);
+        const auto r = EnvolveSQL(QString::fromUtf8(c.sql), QString::fromUtf8(c.selecao), c.top,
+                                  QString::fromUtf8(c.where), QString::fromUtf8(c.ordem));
+        EXPECT_EQ(r ? r->simplified() : QString(), QString::fromUtf8(c.esperado));
+    }
+}
+
+// The store's older saves took the first WHERE at the top level out of a compound query,
+// whatever member it stood in: put back where the keyword reading puts it, the statement is
+// the one typed. What the store saves now puts back alike.
+TEST_F(ClausulasSQLTeste, JuntaClausulasSQLDevolveOQueFoiDigitado) {
+    struct Caso {
+        const char* sql;
+        const char* where;
+        const char* ordem;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"SELECT a FROM t", "", "", "SELECT a FROM t"},
+        {"SELECT a FROM t", "x = 1", "a DESC", "SELECT a FROM t WHERE x = 1 ORDER BY a DESC"},
+        {"SELECT [Nome do cliente] AS r, Uf FROM Clientes UNION SELECT Cidade, Uf FROM Clientes", "Uf = 'RJ'",
+         "1",
+         "SELECT [Nome do cliente] AS r, Uf FROM Clientes UNION SELECT Cidade, Uf FROM Clientes WHERE Uf = "
+         "'RJ' "
+         "ORDER BY 1"},
+        {"SELECT a FROM t GROUP BY a", "x = 1 UNION SELECT b FROM u", "",
+         "SELECT a FROM t WHERE x = 1 UNION SELECT b FROM u GROUP BY a"},
+        {"SELECT a FROM t UNION SELECT b FROM u WHERE c = 1", "", "1",
+         "SELECT a FROM t UNION SELECT b FROM u WHERE c = 1 ORDER BY 1"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(JuntaClausulasSQL(QString::fromUtf8(c.sql), QString::fromUtf8(c.where),
+                                    QString::fromUtf8(c.ordem))
+                      .simplified(),
+                  QString::fromUtf8(c.esperado))
+            << c.sql;
+}
+
+TEST_F(ClausulasSQLTeste, ItensSQLSoNasVirgulasDoTopo) {
+    const std::pair<const char*, QStringList> casos[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {" a , b DESC ", {"a", "b DESC"}},
+        {"IIf(Cidade = 'RIO, RJ', 0, 1) DESC, 1", {"IIf(Cidade = 'RIO, RJ', 0, 1) DESC", "1"}},
+        {"(SELECT COUNT(*) FROM t WHERE a IN (1, 2)) DESC, [a, b], \"c,d\"",
+         {"(SELECT COUNT(*) FROM t WHERE a IN (1, 2)) DESC", "[a, b]", "\"c,d\""}},
+        {"a /* b, c */, d -- e, f\r\n", {"a /* b, c */", "d -- e, f"}},
+        {"'it''s, here', x", {"'it''s, here'", "x"}},
+    };
+    for (const auto& [lista, itens] : casos)
+        EXPECT_EQ(ItensSQL(QString::fromUtf8(lista)), itens) << lista;
+}
+
+TEST_F(ClausulasSQLTeste, PalavrasSQLContaOsArgumentosDeCadaChamada) {
+    const std::vector<PalavraSQL> p =
+        PalavrasSQL(QStringLiteral("DISTINCT Max(Cidade, Uf), min( a ), COUNT(*) OVER (x), NOW(), "
+                                   "Sum(IIf(a, 'b, c', d)) AS [MAX(x, y)]"));
+    QStringList lidas;
+    for (const PalavraSQL& w : p)
+        lidas << w.Palavra +
+                     (w.Chamada ? QStringLiteral("/%1/%2").arg(w.Argumentos).arg(w.Depois) : QString());
+    EXPECT_EQ(lidas, (QStringList{"DISTINCT", "MAX/2/", "MIN/1/", "COUNT/1/OVER", "OVER/1/", "NOW/0/",
+                                  "SUM/1/AS", "AS"}));
+}
+
+TEST_F(ClausulasSQLTeste, TabelaDoFromSQLComOuSemApelido) {
+    const std::tuple<const char*, const char*, const char*> casos[] = {
+        {"Clientes", "Clientes", "Clientes"},
+        {"Clientes c", "Clientes", "c"},
+        {"Clientes AS c", "Clientes", "c"},
+        {" [Contas a pagar]  as  [x y] ", "Contas a pagar", "x y"},
+        {"\"Clientes\" \"c\"", "Clientes", "c"},
+        {"Cod~lan", "Cod~lan", "Cod~lan"},
+        {"Clientes, Cor", "", ""},
+        {"Clientes c INNER JOIN Cor d ON 1 = 1", "", ""},
+        {"(SELECT * FROM Cor) AS c", "", ""},
+        {"Clientes AS", "", ""},
+        {"", "", ""},
+    };
+    for (const auto& [from, tabela, apelido] : casos) {
+        const TabelaComApelido t = TabelaDoFromSQL(QString::fromUtf8(from));
+        EXPECT_EQ(t.Tabela, QString::fromUtf8(tabela)) << from;
+        EXPECT_EQ(t.Apelido, QString::fromUtf8(apelido)) << from;
+    }
+}
+
+TEST_F(ClausulasSQLTeste, ItensDaSelecaoSemLimiteNemDistinct) {
+    const std::pair<const char*, QStringList> casos[] = {
+        {"a, b AS c", {"a", "b AS c"}},       {"TOP 5 a, b", {"a", "b"}},
+        {"TOP 10 PERCENT a", {"a"}},          {"DISTINCT Uf AS r", {"Uf AS r"}},
+        {"distinctrow TOP 2 a", {"a"}},       {"ALL a", {"a"}},
+        {"DISTINCTX, a", {"DISTINCTX", "a"}}, {"*", {"*"}},
+    };
+    for (const auto& [lista, itens] : casos)
+        EXPECT_EQ(ItensDaSelecaoSQL(QString::fromUtf8(lista)), itens) << lista;
+    EXPECT_EQ(
+        ExpandeApelido(QStringLiteral("r <> 'RJ'"), QStringLiteral("SELECT DISTINCT Uf AS r FROM Clientes")),
+        QStringLiteral("Uf <> 'RJ'"));
+    EXPECT_EQ(ExpandeApelido(QStringLiteral("r <> 'RJ'"),
+                             QStringLiteral("SELECT Uf AS r FROM t UNION SELECT Cidade FROM t")),
+              QStringLiteral("r <> 'RJ'"));
+}

@@ -111,10 +111,7 @@ QString EntradaConsulta::Completa() const {
 }
 
 QString EntradaConsulta::Comando() const {
-    QString s = Sql.trimmed();
-    if (!Filtro.isEmpty()) s = TrocaClausulaSQL(s, SQL_WHERE, Filtro);
-    if (!Ordem.isEmpty()) s = TrocaClausulaSQL(s, SQL_ORDER_BY, Ordem);
-    return s;
+    return JuntaClausulasSQL(Sql.trimmed(), Filtro, Ordem);
 }
 
 bool EntradaConsulta::VisivelPara(const QString& usuario) const {

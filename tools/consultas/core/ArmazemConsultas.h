@@ -20,7 +20,9 @@ struct EntradaConsulta {
 
     // The whole statement: SQL, " WHERE " filter, " ORDER BY " order.
     QString Completa() const;
-    // The same statement with each clause in its place, as the engines take it.
+    // The same statement with each clause in its place, as the engines take it (as the browse
+    // window runs it): a compound query's WHERE is its members' and stays in the SQL text; one
+    // that an older save took out of a member goes back where it stood.
     QString Comando() const;
     // Name, statement and owner allow the user to see it (the rights on its tables are the
     // statement check's).

@@ -1,0 +1,421 @@
+// Statements typed in the query builder's SQL view, saved, listed and run from the list show the
+// rows the engine gives for the statement as typed, in its order; a filter and an order chosen
+// in the results window's filter dialog give the rows the engine gives for that filter and
+// order over the statement. Those whose rows are a table's own stay editable, an alias in their
+// FROM or not, and an edit typed in the grid lands on its row.
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTimer>
+
+#include "BarraFerramentas.h"
+#include "ClausulasSQL.h"
+#include "FiltroPelaMaoTeste.h"
+#include "GListV.h"
+#include "GListVAparencia.h"
+#include "GListVDados.h"
+#include "GListVLista.h"
+#include "GRecordSet.h"
+#include "MontaSQLTeste.h"
+#include "RoteiroModal.h"
+
+using namespace zorv;
+using namespace zorv::teste;
+
+namespace {
+
+enum Motores { Ambos, SoSQLite, SoPostgreSQL };
+
+// A statement typed, then a condition and an order chosen over its rows in the filter dialog:
+// a column picked by its title, an operator and a value; a column clicked in the order list,
+// descending or not. `filtrada` is the statement the engine runs for the same rows; none when no
+// condition is chosen. `soLeitura`: the rows are not written back.
+struct Digitada {
+    const char* sql;
+    const char* campo;
+    const char* operador;
+    const char* valor;
+    const char* ordem;
+    bool decrescente;
+    const char* filtrada;
+    bool soLeitura;
+    Motores motores = Ambos;
+};
+
+const Digitada kDigitadas[] = {
+    // Set operators: the whole's WHERE-less members, its ORDER BY and its LIMIT stay as typed.
+    {"SELECT [Nome do cliente] AS r, Uf FROM Clientes UNION SELECT Cidade, Uf FROM Clientes WHERE Uf = 'RJ' "
+     "ORDER BY 1",
+     "UF", "=", "RJ", "r", true,
+     "SELECT * FROM (SELECT [Nome do cliente] AS r, Uf FROM Clientes UNION SELECT Cidade, Uf FROM Clientes "
+     "WHERE Uf = 'RJ') AS q WHERE Uf = 'RJ' ORDER BY r DESC",
+     true},
+    {"SELECT [Nome do cliente] AS r FROM Clientes UNION ALL SELECT Cidade FROM Clientes ORDER BY 1 DESC", "r",
+     ">", "B", "r", false,
+     "SELECT * FROM (SELECT [Nome do cliente] AS r FROM Clientes UNION ALL SELECT Cidade FROM Clientes) AS q "
+     "WHERE r > 'B' ORDER BY r",
+     true},
+    {"SELECT Cidade FROM Clientes WHERE Uf = 'SP' UNION SELECT [Nome do cliente] FROM Clientes ORDER BY 1",
+     "Cidade", "<>", "ANA", "Cidade", true,
+     "SELECT * FROM (SELECT Cidade FROM Clientes WHERE Uf = 'SP' UNION SELECT [Nome do cliente] FROM "
+     "Clientes) "
+     "AS q WHERE Cidade <> 'ANA' ORDER BY Cidade DESC",
+     true},
+    {"SELECT [Nome do cliente] AS r, Cidade FROM Clientes EXCEPT SELECT [Nome do cliente], Cidade FROM "
+     "Clientes "
+     "WHERE Uf = 'SP' ORDER BY 2 DESC LIMIT 2",
+     "r", "<>", "X", "Cidade", false,
+     "SELECT * FROM (SELECT [Nome do cliente] AS r, Cidade FROM Clientes EXCEPT SELECT [Nome do cliente], "
+     "Cidade "
+     "FROM Clientes WHERE Uf = 'SP' ORDER BY 2 DESC LIMIT 2) AS q WHERE r <> 'X' ORDER BY Cidade",
+     true},
+    {"SELECT Uf FROM Clientes INTERSECT SELECT Uf FROM Clientes WHERE Cidade <> 'RIO' ORDER BY Uf", "UF",
+     "<>", "SE", "UF", true,
+     "SELECT * FROM (SELECT Uf FROM Clientes INTERSECT SELECT Uf FROM Clientes WHERE Cidade <> 'RIO') AS q "
+     "WHERE Uf <> 'SE' ORDER BY Uf DESC",
+     true},
+    // An order by expressions: split at its own commas only, nothing bracketed but a name.
+    {"SELECT [Nome do cliente], Uf FROM Clientes ORDER BY IIf(Uf = 'SP', 0, 1), 1", "UF", "<>", "RJ",
+     "Nome do cliente", true,
+     "SELECT [Nome do cliente], Uf FROM Clientes WHERE Uf <> 'RJ' ORDER BY [Nome do cliente] DESC", false},
+    {"SELECT [Nome do cliente], Cidade FROM Clientes ORDER BY IIf(Cidade = 'RIO, RJ', 0, 1) DESC, 1",
+     "Cidade", "<>", "SANTOS", "Cidade", false,
+     "SELECT [Nome do cliente], Cidade FROM Clientes WHERE Cidade <> 'SANTOS' ORDER BY Cidade", false},
+    {"SELECT [Nome do cliente] FROM Clientes ORDER BY (SELECT COUNT(*) FROM [Veiculos do cliente] WHERE Km > "
+     "600) DESC, 1",
+     "Nome do cliente", "<>", "ANA", "Nome do cliente", true,
+     "SELECT [Nome do cliente] FROM Clientes WHERE [Nome do cliente] <> 'ANA' ORDER BY [Nome do cliente] "
+     "DESC",
+     false},
+    {"SELECT Cidade, Uf FROM Clientes ORDER BY Len(Cidade) - Len(Uf), 1", "UF", "=", "SP", "Cidade", true,
+     "SELECT Cidade, Uf FROM Clientes WHERE Uf = 'SP' ORDER BY Cidade DESC", false},
+    {"SELECT Cidade FROM Clientes ORDER BY 1 OFFSET 1", "Cidade", "<>", "RIO", "Cidade", true,
+     "SELECT Cidade FROM Clientes WHERE Cidade <> 'RIO' ORDER BY Cidade DESC OFFSET 1", false, SoPostgreSQL},
+    // A row limit without an order: the rows the engine gives for it, no column added.
+    {"SELECT [Nome do cliente] AS r FROM Clientes LIMIT 2", "r", "<>", "X", "r", true,
+     "SELECT [Nome do cliente] AS r FROM Clientes WHERE [Nome do cliente] <> 'X' ORDER BY [Nome do cliente] "
+     "DESC "
+     "LIMIT 2",
+     false},
+    {"SELECT TOP 2 [Nome do cliente] AS r FROM Clientes", "r", "<>", "ANA", "r", false,
+     "SELECT TOP 2 [Nome do cliente] AS r FROM Clientes WHERE [Nome do cliente] <> 'ANA' ORDER BY [Nome do "
+     "cliente]",
+     false},
+    {"SELECT [Nome do cliente] AS r FROM Clientes LIMIT 1 OFFSET 2", "r", "<>", "X", "r", false,
+     "SELECT [Nome do cliente] AS r FROM Clientes WHERE [Nome do cliente] <> 'X' ORDER BY [Nome do cliente] "
+     "LIMIT 1 OFFSET 2",
+     false},
+    // One table's rows: an alias in its FROM and SQLite's Max of two values keep them editable.
+    {"SELECT c.[Nome do cliente], c.Cidade FROM Clientes c", "Cidade", "<>", "RIO", "Nome do cliente", true,
+     "SELECT c.[Nome do cliente], c.Cidade FROM Clientes c WHERE c.Cidade <> 'RIO' ORDER BY c.[Nome do "
+     "cliente] "
+     "DESC",
+     false},
+    {"SELECT c.[Nome do cliente], c.Uf FROM Clientes AS c ORDER BY c.Uf, 1", "UF", "=", "SP",
+     "Nome do cliente", false,
+     "SELECT c.[Nome do cliente], c.Uf FROM Clientes AS c WHERE c.Uf = 'SP' ORDER BY c.[Nome do cliente]",
+     false},
+    {"SELECT [Nome do cliente], Max(Cidade, Uf) AS m FROM Clientes", "m", "<>", "SP", "m", false,
+     "SELECT [Nome do cliente], Max(Cidade, Uf) AS m FROM Clientes WHERE Max(Cidade, Uf) <> 'SP' ORDER BY "
+     "Max(Cidade, Uf)",
+     false, SoSQLite},
+    {"SELECT [Nome do cliente], Cidade FROM Clientes WHERE Uf = 'SP' ORDER BY [Nome do cliente]", "Cidade",
+     "<>", "X", "Cidade", false,
+     "SELECT [Nome do cliente], Cidade FROM Clientes WHERE (Uf = 'SP') And (Cidade <> 'X') ORDER BY Cidade",
+     false},
+    // Joins, groups, DISTINCT, an aggregate, a sub-query, texts holding commas, brackets and words.
+    {"SELECT Clientes.[Nome do cliente], v.[Placa ou chassi] FROM Clientes INNER JOIN [Veiculos do cliente] "
+     "v "
+     "ON v.[Código do cliente] = Clientes.[Código do cliente] WHERE v.Marca = 'FIAT' ORDER BY v.[Placa ou "
+     "chassi] DESC",
+     "Placa ou Chassi", "<>", "X", "Placa ou Chassi", false,
+     "SELECT Clientes.[Nome do cliente], v.[Placa ou chassi] FROM Clientes INNER JOIN [Veiculos do cliente] "
+     "v ON "
+     "v.[Código do cliente] = Clientes.[Código do cliente] WHERE (v.Marca = 'FIAT') And (v.[Placa ou chassi] "
+     "<> "
+     "'X') ORDER BY v.[Placa ou chassi]",
+     false},
+    {"SELECT Uf, COUNT(*) AS n FROM Clientes GROUP BY Uf ORDER BY Uf", "UF", "<>", "RJ", "UF", true,
+     "SELECT Uf, COUNT(*) AS n FROM Clientes WHERE Uf <> 'RJ' GROUP BY Uf ORDER BY Uf DESC", true},
+    {"SELECT DISTINCT Uf AS r FROM Clientes", "r", "<>", "RJ", "r", true,
+     "SELECT DISTINCT Uf AS r FROM Clientes WHERE Uf <> 'RJ' ORDER BY Uf DESC", true},
+    // (A condition over an aggregate's column goes into its WHERE: none is chosen here.)
+    {"SELECT COUNT(*) AS n, MAX(Cidade) AS m FROM Clientes WHERE Uf = 'SP'", nullptr, nullptr, nullptr,
+     nullptr, false, nullptr, true},
+    {"SELECT [Nome do cliente] FROM Clientes WHERE [Código do cliente] IN (SELECT [Código do cliente] FROM "
+     "[Veiculos do cliente] WHERE Km > 600) ORDER BY [Nome do cliente]",
+     "Nome do cliente", "<>", "X", "Nome do cliente", true,
+     "SELECT [Nome do cliente] FROM Clientes WHERE ([Código do cliente] IN (SELECT [Código do cliente] FROM "
+     "[Veiculos do cliente] WHERE Km > 600)) And ([Nome do cliente] <> 'X') ORDER BY [Nome do cliente] DESC",
+     false},
+    {"SELECT [Nome do cliente], 'a, (b) UNION c ORDER BY' AS x, Cidade FROM Clientes WHERE Cidade <> 'X'' "
+     "ORDER "
+     "BY Cidade' ORDER BY [Nome do cliente] DESC",
+     "Cidade", "<>", "RIO", "Cidade", false,
+     "SELECT [Nome do cliente], 'a, (b) UNION c ORDER BY' AS x, Cidade FROM Clientes WHERE (Cidade <> 'X'' "
+     "ORDER BY Cidade') And (Cidade <> 'RIO') ORDER BY Cidade",
+     false},
+};
+
+bool Serve(const Digitada& d, Motor motor) {
+    return d.motores == Ambos || (d.motores == SoSQLite) == (motor == Motor::SQLite);
+}
+
+// A cell as the comparison reads it: a null and an empty text alike.
+QString TextoDoValor(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString();
+}
+
+class ConsultasDigitadas : public MontaSQLTeste {
+protected:
+    void SetUp() override {
+        MontaSQLTeste::SetUp();
+        if (IsSkipped()) return;
+        // Written last and first by its name: a scan of the table and one of the index on
+        // names give the customers in other orders.
+        Sql(QStringLiteral(
+            "INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\", \"Cidade\", "
+            "\"Uf\") VALUES ('00000004', 'AARAO', 'ARACAJU', 'SE')"));
+    }
+
+    // The engine's rows for a statement: the names of its columns and their texts, in its order.
+    QList<QStringList> DoMotor(const QString& sql, QStringList& campos) {
+        QSqlQuery q = banco->Execute(sql);
+        campos.clear();
+        for (int c = 0; c < q.record().count(); ++c)
+            campos << q.record().fieldName(c);
+        QList<QStringList> r;
+        while (q.next()) {
+            QStringList linha;
+            for (int c = 0; c < campos.size(); ++c)
+                linha << TextoDoValor(q.value(c));
+            r << linha;
+        }
+        return r;
+    }
+    // The rows a results window's grid shows, the same columns.
+    static QList<QStringList> DaGrade(frmBrowse* b, const QStringList& campos) {
+        GListV* grade = b->grdBrowse();
+        QList<QStringList> r;
+        for (int linha = 1; linha <= grade->ListCount(); ++linha) {
+            QStringList valores;
+            for (const QString& campo : campos)
+                valores << TextoDoValor(grade->ColumnValue(linha, campo));
+            r << valores;
+        }
+        return r;
+    }
+    // The filter dialog from the toolbar: the order column clicked on its tab (descending when
+    // asked), the condition filled on its own tab, OK.
+    void FiltraEOrdena(const Digitada& d) {
+        RoteiroModal roteiro;
+        roteiro.Quando<frmFiltra>(QStringLiteral("filtro"), [&d](frmFiltra* f) {
+            QTabBar* abas = f->tabFiltro->tabBar();
+            QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(1).center());
+            QRadioButton* sentido = f->opcOrdem[d.decrescente ? 1 : 0];
+            QTest::mouseClick(sentido, Qt::LeftButton, {}, QPoint(5, sentido->height() / 2));
+            const auto itens = f->lstCampoOrdem->findItems(QString::fromUtf8(d.ordem), Qt::MatchFixedString);
+            if (itens.isEmpty()) {
+                ADD_FAILURE() << d.ordem << " is not in the order list";
+            } else {
+                QWidget* lista = f->lstCampoOrdem->viewport();
+                QTest::mouseClick(lista, Qt::LeftButton, {},
+                                  f->lstCampoOrdem->visualItemRect(itens.first()).center());
+            }
+            QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(0).center());
+            QApplication::processEvents();
+            PreencheFiltro(f, QString::fromUtf8(d.campo), QString::fromUtf8(d.operador),
+                           QString::fromUtf8(d.valor));
+        });
+        Clica(janela->Barra()->Botao(CmdFiltra));
+        EXPECT_TRUE(roteiro.Faltam().isEmpty()) << roteiro.Faltam().join(u',').toStdString();
+    }
+};
+
+} // namespace
+
+TEST_P(ConsultasDigitadas, GuardadaRodaComoNoMotorEFiltradaSobreSuasLinhas) {
+    AbreNaVisaoSQL();
+    int n = 0;
+    for (const Digitada& d : kDigitadas) {
+        ++n;
+        if (!Serve(d, GetParam())) continue;
+        SCOPED_TRACE(d.sql);
+        GravaDigitada(QString::fromUtf8(d.sql), QStringLiteral("D%1").arg(n));
+        EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
+    }
+    FechaSemGravar();
+
+    n = 0;
+    for (const Digitada& d : kDigitadas) {
+        ++n;
+        if (!Serve(d, GetParam())) continue;
+        SCOPED_TRACE(d.sql);
+        QStringList campos;
+        const QList<QStringList> doMotor = DoMotor(QString::fromUtf8(d.sql), campos);
+        ASSERT_FALSE(doMotor.isEmpty());
+        // A statement that opens no window is one failure; the others are still run.
+        frmBrowse* navegador = RodaDaLista(QStringLiteral("D%1").arg(n));
+        if (!navegador) {
+            if (frmSeleQueries* l = janela->findChild<frmSeleQueries*>()) Clica(l->botRetorna());
+            continue;
+        }
+        EXPECT_EQ(DaGrade(navegador, campos), doMotor);
+        GRecordSet* rs = navegador->grdBrowse()->RecordSet();
+        EXPECT_EQ(rs && rs->Editable(), !d.soLeitura);
+        if (!d.filtrada) {
+            navegador->Fecha();
+            Processa();
+            continue;
+        }
+
+        QStringList camposFiltrados;
+        const QList<QStringList> filtradas = DoMotor(QString::fromUtf8(d.filtrada), camposFiltrados);
+        ASSERT_FALSE(filtradas.isEmpty());
+        textosErro.clear();
+        FiltraEOrdena(d);
+        EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
+        EXPECT_EQ(DaGrade(navegador, campos), filtradas)
+            << navegador->vgFiltroAtual.toStdString() << " / " << navegador->vgOrdemAtual.toStdString();
+        navegador->Fecha();
+        Processa();
+    }
+}
+
+// The statement is stored as its parts (its text without WHERE and ORDER BY, the WHERE, the
+// ORDER BY); a compound query keeps its members' WHERE in its text. One that an older save
+// split at its first WHERE, whatever member it stood in, opens as it was typed all the same.
+TEST_P(ConsultasDigitadas, UniaoGuardadaAntesAbreComoFoiDigitada) {
+    const QString uniao =
+        QStringLiteral("SELECT [Nome do cliente] AS r, Uf FROM Clientes UNION SELECT Cidade, Uf "
+                       "FROM Clientes WHERE Uf = 'RJ' ORDER BY 1");
+    AbreNaVisaoSQL();
+    GravaDigitada(uniao, QStringLiteral("Nova"));
+    EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
+    FechaSemGravar();
+    const auto nova = Armazem().Procura(QStringLiteral("Nova"));
+    ASSERT_TRUE(nova);
+    EXPECT_EQ(nova->Sql,
+              QStringLiteral("SELECT [Nome do cliente] AS r, Uf FROM Clientes UNION SELECT Cidade, Uf "
+                             "FROM Clientes WHERE Uf = 'RJ'"));
+    EXPECT_EQ(nova->Filtro, QString());
+    EXPECT_EQ(nova->Ordem, QStringLiteral("1"));
+
+    // As the older save wrote it into the shared file.
+    QByteArray bytes;
+    ASSERT_TRUE(LeArquivoIni(sessao().g_arq_consultas, bytes));
+    ConteudoIni ini(bytes);
+    const QString secao = QStringLiteral("CONSULTAS");
+    ini.Grava(secao, QStringLiteral("Nome da consulta 2"), QStringLiteral("Antiga"));
+    ini.Grava(secao, QStringLiteral("Edicao 2"), QStringLiteral("-1"));
+    ini.Grava(secao, QStringLiteral("SQL 2.1"),
+              QStringLiteral(
+                  "SELECT [Nome do cliente] AS r, Uf FROM Clientes UNION SELECT Cidade, Uf FROM Clientes"));
+    ini.Grava(secao, QStringLiteral("SQL Filtro Inicial 2.1"), QStringLiteral("Uf = 'RJ'"));
+    ini.Grava(secao, QStringLiteral("SQL Ordem Inicial 2.1"), QStringLiteral("1"));
+    ini.Grava(secao, QStringLiteral("Usuário 2"), QStringLiteral("*TODOS*"));
+    ASSERT_TRUE(GravaArquivoIni(sessao().g_arq_consultas, ini.Bytes()));
+
+    QStringList campos;
+    const QList<QStringList> doMotor = DoMotor(uniao, campos);
+    ASSERT_EQ(doMotor.size(), 5);
+    for (const QString& nome : {QStringLiteral("Nova"), QStringLiteral("Antiga")}) {
+        SCOPED_TRACE(nome.toStdString());
+        // The builder opened on it from the list shows it as typed.
+        frmSeleQueries* l = AbreLista();
+        ASSERT_NE(l, nullptr);
+        ClicaItem(l->lstConsultas(), nome);
+        QString carregada;
+        QTimer::singleShot(0, [&] {
+            auto* montagem = qobject_cast<frmMontaSQL*>(QApplication::activeModalWidget());
+            ASSERT_NE(montagem, nullptr);
+            carregada = montagem->TextoSQL();
+            Clica(montagem->botRetorna);
+        });
+        Clica(l->botConstroi());
+        EXPECT_EQ(carregada.simplified(), uniao);
+        Clica(l->botRetorna());
+
+        frmBrowse* navegador = RodaDaLista(nome);
+        ASSERT_NE(navegador, nullptr);
+        EXPECT_EQ(DaGrade(navegador, campos), doMotor);
+        navegador->Fecha();
+        Processa();
+    }
+}
+
+// An edit typed into the results grid of a query of one table's rows lands on the row shown:
+// with an alias in its FROM, and with a row limit, whose rows are read as typed.
+TEST_P(ConsultasDigitadas, EdicaoNaGradeGravaALinhaMostrada) {
+    const struct {
+        const char* sql;
+        const char* codigo; // the customer of the grid's second row
+    } casos[] = {
+        {"SELECT c.[Nome do cliente], c.Cidade FROM Clientes AS c ORDER BY c.[Nome do cliente]", "00000001"},
+        {"SELECT c.Cidade, [Nome do cliente] FROM Clientes c WHERE c.Uf <> 'RJ' ORDER BY 2 DESC", "00000001"},
+        {"SELECT Cidade, [Nome do cliente] AS r FROM Clientes LIMIT 3", nullptr},
+    };
+    AbreNaVisaoSQL();
+    for (int i = 0; i < int(std::size(casos)); ++i)
+        GravaDigitada(QString::fromUtf8(casos[i].sql), QStringLiteral("E%1").arg(i + 1));
+    EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
+    FechaSemGravar();
+
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        SCOPED_TRACE(casos[i].sql);
+        Sql(QStringLiteral("UPDATE \"Clientes\" SET \"Cidade\" = 'X' || \"Código do cliente\""));
+        QStringList campos;
+        const QList<QStringList> doMotor = DoMotor(QString::fromUtf8(casos[i].sql), campos);
+        ASSERT_GE(doMotor.size(), 3);
+        frmBrowse* navegador = RodaDaLista(QStringLiteral("E%1").arg(i + 1));
+        ASSERT_NE(navegador, nullptr);
+        GListV* grade = navegador->grdBrowse();
+        ASSERT_TRUE(grade->AllowEdit());
+        // The grid selecting cells, as its appearance may be kept: the second row's city
+        // clicked, F2, typed over, and down to the next row, which saves it.
+        GListVLista* l = grade->Lista();
+        l->Define(PropGrade::FullRowSelect, false);
+        const int coluna = grade->Dados().NumeroColuna(QStringLiteral("Cidade"));
+        ASSERT_GT(coluna, 0);
+        QApplication::setActiveWindow(janela.get());
+        const QRect linha = l->RetanguloLinha(1);
+        const QPoint celula =
+            QPoint(int(l->ColumnLeft(coluna) / 15) + int(l->ColumnWidth(coluna) / 30), linha.center().y()) +
+            l->contentsRect().topLeft() - l->viewport()->geometry().topLeft();
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, celula);
+        Processa();
+        ASSERT_EQ(grade->Row(), 1);
+        ASSERT_EQ(grade->Col(), coluna);
+        Tecla(Qt::Key_F2);
+        ASSERT_TRUE(grade->PreEditing());
+        ASSERT_EQ(QApplication::focusWidget(), grade->EditorCelula());
+        Tecla(Qt::Key_A, Qt::ControlModifier);
+        Escreve(QStringLiteral("CAMPINAS"));
+        Tecla(Qt::Key_Down);
+        EXPECT_FALSE(grade->Editing()) << textosErro.join(u'\n').toStdString();
+        // The row shown second, found by its name in the engine's own rows.
+        const QString nome = doMotor.at(1).at(campos.indexOf(
+            campos.contains(QStringLiteral("r")) ? QStringLiteral("r") : QStringLiteral("Nome do cliente")));
+        const QString codigo = casos[i].codigo
+                                   ? QString::fromUtf8(casos[i].codigo)
+                                   : Coluna(QStringLiteral("SELECT \"Código do cliente\" FROM "
+                                                           "\"Clientes\" WHERE \"Nome do cliente\" = ?"),
+                                            {nome})
+                                         .value(0);
+        EXPECT_EQ(Coluna(QStringLiteral("SELECT \"Código do cliente\" FROM \"Clientes\" WHERE \"Cidade\" = "
+                                        "'CAMPINAS'")),
+                  QStringList{codigo});
+        EXPECT_EQ(
+            Coluna(QStringLiteral("SELECT COUNT(*) FROM \"Clientes\" WHERE \"Cidade\" = 'X' || \"Código do "
+                                  "cliente\"")),
+            QStringList{QStringLiteral("3")});
+        navegador->Fecha();
+        Processa();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, ConsultasDigitadas, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
+                         [](const ::testing::TestParamInfo<Motor>& i) {
+                             return NomeMotor(i.param).toStdString();
+                         });
