@@ -48,6 +48,22 @@ protected:
             if (s->isVisible()) r << s;
         return r;
     }
+    // Tab typed where the keyboard is, and Return typed into the box it brings (its default
+    // answer); true once the window system has left the keyboard on `destino`.
+    bool TabRespondidoAte(QWidget* destino) {
+        RoteiroModal pessoa;
+        DefineRespostaCaixa(nullptr);
+        TeclaNaCaixa(pessoa, Qt::Key_Return);
+        Tecla(Qt::Key_Tab);
+        RespondeAsCaixas();
+        EXPECT_EQ(pessoa.Faltam(), QStringList());
+        return Ate([destino] { return QApplication::focusWidget() == destino; }, 10000);
+    }
+    static std::string NoTeclado() {
+        return std::string("the keyboard is on ") +
+               (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                            : "nothing");
+    }
     // The colours' form viewing its first row, in grid view or not (F9 toggles the view the
     // form remembers).
     RecordForm* Cores(bool emGrade) {
@@ -127,16 +143,7 @@ TEST_P(FechaPelasTeclas, RecusaAoEntrarNaGradeDeixaOTecladoNoCampo) {
     ClicaCampo(f->txtCampoTab(10));
     Tecla(Qt::Key_Tab);
     ASSERT_TRUE(qobject_cast<QTabBar*>(Foco())) << NomeFoco().toStdString();
-    RoteiroModal pessoa;
-    DefineRespostaCaixa(nullptr);
-    TeclaNaCaixa(pessoa, Qt::Key_Return);
-    Tecla(Qt::Key_Tab);
-    RespondeAsCaixas();
-    EXPECT_EQ(pessoa.Faltam(), QStringList());
-    QWidget* nome = f->txtCampoTab(1)->CtPriWidget();
-    ASSERT_TRUE(Ate([nome] { return QApplication::focusWidget() == nome; }, 10000))
-        << "the keyboard is on "
-        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+    ASSERT_TRUE(TabRespondidoAte(f->txtCampoTab(1)->CtPriWidget())) << NoTeclado();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ANA"));
     ClicaCampo(f->txtCampoTab(10));
     Tecla(Qt::Key_Tab);
@@ -331,14 +338,7 @@ TEST_P(FechaPelasTeclas, NaoDeixaOCampoVazioComOTeclado) {
     ASSERT_TRUE(Ate([tipo] { return Foco() == tipo->CtPriWidget(); }, 10000));
     ASSERT_EQ(Linha(tipo)->text(), QStringLiteral("PEÇA"));
     Tecla(Qt::Key_Delete);
-    RoteiroModal pessoa;
-    DefineRespostaCaixa(nullptr);
-    TeclaNaCaixa(pessoa, Qt::Key_Return);
-    Tecla(Qt::Key_Tab);
-    RespondeAsCaixas();
-    EXPECT_EQ(pessoa.Faltam(), QStringList());
-    ASSERT_TRUE(Ate([tipo] { return QApplication::focusWidget() == tipo->CtPriWidget(); }, 10000))
-        << NomeFoco().toStdString();
+    ASSERT_TRUE(TabRespondidoAte(tipo->CtPriWidget())) << NoTeclado();
     EXPECT_EQ(Linha(tipo)->text(), QString()) << "the answer was undone";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S);
     QApplication::processEvents();
