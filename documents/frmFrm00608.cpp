@@ -152,7 +152,6 @@ void frmFrm00608::MontaControles() {
             break;
         }
         AdicionaCampo(campo);
-        controle->installEventFilter(this);
         if (d.indice == 9) {
             controle->hide();
             continue;
@@ -371,11 +370,8 @@ void frmFrm00608::CampoAlterado(int indice) {
 }
 
 bool frmFrm00608::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::FocusIn) {
-        for (int i = 0; i < Campos().size(); ++i)
-            if (Campos()[i] && Campos()[i]->CtPriWidget() == objeto) CampoEntrou(i);
-    } else if ((evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::KeyPress) &&
-               objeto == checks_.value(0) && !checks_[0]->isEnabled()) {
+    if ((evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::KeyPress) &&
+        objeto == checks_.value(0) && !checks_[0]->isEnabled()) {
         return true;
     }
     return ModeloCadastro::eventFilter(objeto, evento);

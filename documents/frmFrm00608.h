@@ -47,6 +47,7 @@ protected:
     void ColunasDaGrade(int indice, GListV& grade) override;
     void CampoSaiu(int indice) override;
     void CampoAlterado(int indice) override;
+    void CampoEntrou(int indice) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
@@ -55,7 +56,6 @@ private:
     void DefinePesquisaFornecedor();
     void HabilitaGeraParcelas();
     void TravaChecks();
-    void CampoEntrou(int indice);
     void GeraParcelas();
     void AposCommit();
 

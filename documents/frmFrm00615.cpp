@@ -157,7 +157,6 @@ void frmFrm00615::MontaControles() {
         TextoDoCampo(d.indice, rotulo, d.rotulo, d.dica);
         controles[d.indice] = controle;
         rotulos[d.indice] = rotulo;
-        controle->installEventFilter(this);
     }
 
     // The status: four options whose value is their number, kept in the hidden label's caption;
@@ -360,13 +359,6 @@ void frmFrm00615::CampoEntrou(int indice) {
         IniciaAlteracao();
         CarregaVariaveis(1);
     }
-}
-
-bool frmFrm00615::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::FocusIn)
-        for (int i = 0; i < Campos().size(); ++i)
-            if (Campos()[i] && Campos()[i]->CtPriWidget() == objeto) CampoEntrou(i);
-    return ModeloCadastro::eventFilter(objeto, evento);
 }
 
 void frmFrm00615::Imprime() {

@@ -41,7 +41,7 @@ protected:
     QString Valida(short& coluna) override;
     QVariantList ChaveDoRegistro() const override;
     void ColunasDaGrade(int indice, GListV& grade) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void CampoEntrou(int indice) override;
 
 private:
     void MontaControles();
@@ -49,7 +49,6 @@ private:
     void OpcaoClicada(int valor);
     void TravaOpcoes();
     void DefinePesquisaCliente();
-    void CampoEntrou(int indice);
     void Imprime();
     QString NomeDoCliente() const;
     QVariant TrataGradeItensOrcamento(const QVariantList& Columns, int op, int Row, int Column, bool& ok, int& coluna,

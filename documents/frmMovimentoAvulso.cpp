@@ -319,22 +319,18 @@ void frmMovimentoAvulso::CampoAlterado(int indice) {
     EscondeDescricao();
 }
 
-bool frmMovimentoAvulso::eventFilter(QObject* objeto, QEvent* evento) {
-    const auto tipo = evento->type();
-    if (tipo == QEvent::FocusIn && vgPriVez() == kFalso) {
-        const bool editando = vgSituacao() == SitIncluindo || vgSituacao() == SitAlterando;
-        FormataCampos* data = txtCampoTab(CampoData);
-        FormataCampos* peca = txtCampoTab(CampoPeca);
-        if (editando && objeto == data->CtPriWidget() && data->Text().trimmed().isEmpty()) {
-            data->SetValue(QVariant::fromValue(VbDate::DeData(Hoje())));
-            CarregaVariaveis(1);
-            PosicionaPeca();
-            EscondeDescricao();
-        } else if (objeto == peca->CtPriWidget()) {
-            FiltraPecas();
-        }
+void frmMovimentoAvulso::CampoEntrou(int indice) {
+    if (vgPriVez() != kFalso) return;
+    const bool editando = vgSituacao() == SitIncluindo || vgSituacao() == SitAlterando;
+    FormataCampos* data = txtCampoTab(CampoData);
+    if (indice == CampoData && editando && data->Text().trimmed().isEmpty()) {
+        data->SetValue(QVariant::fromValue(VbDate::DeData(Hoje())));
+        CarregaVariaveis(1);
+        PosicionaPeca();
+        EscondeDescricao();
+    } else if (indice == CampoPeca) {
+        FiltraPecas();
     }
-    return ModeloCadastro::eventFilter(objeto, evento);
 }
 
 } // namespace zorv

@@ -28,11 +28,11 @@ protected:
     QVariantList ChaveDoRegistro() const override;
     void AtualizaExibicao() override { EscondeDescricao(); }
     bool CampoTecla(int indice, QKeyEvent* tecla) override;
+    void CampoEntrou(int indice) override;
     void CampoSaiu(int indice) override;
     void CampoAlterado(int indice) override;
     void MostraChaveReservada(const QVariant&) override {}
     QString ExecutaCodigo(int codigo, short& coluna) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 public:
     void Reposition(bool ForceRebind = false, bool LockGrids = false) override;

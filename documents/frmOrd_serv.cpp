@@ -342,9 +342,6 @@ void frmOrd_serv::MontaControles() {
     for (int i : {0, 1, 2, 13, 14, 7, 15, 16, 17, 5, 6, 19}) ordem << controles[i];
     OrdemDeTabulacao(ordem << checks_[1] << controles[20] << controles[8] << abas_);
 
-    // Defaults on entry and the refresh when a field is left.
-    for (FormataCampos* c : Campos())
-        if (QWidget* w = c ? c->CtPriWidget() : nullptr) w->installEventFilter(this);
     resize(PixelsX(11000), PixelsY(7800));
 }
 
@@ -628,10 +625,7 @@ void frmOrd_serv::CampoAlterado(int indice) {
 }
 
 bool frmOrd_serv::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::FocusIn) {
-        for (int i = 0; i < Campos().size(); ++i)
-            if (Campos()[i] && Campos()[i]->CtPriWidget() == objeto) CampoEntrou(i);
-    } else if (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::KeyPress) {
+    if (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::KeyPress) {
         // A locked check box keeps the value of the working values; Tab still moves on from it.
         const bool tab =
             evento->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Tab ||

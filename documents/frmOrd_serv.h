@@ -63,6 +63,7 @@ protected:
     void CorDaGrade(int indice, int Row, int Column, CoresCelula& cores) override;
     void CampoSaiu(int indice) override;
     void CampoAlterado(int indice) override;
+    void CampoEntrou(int indice) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
@@ -73,7 +74,6 @@ private:
     void HabilitaGeraParcelas();
     void DefinePesquisaPlaca();
     void ElevaKm();
-    void CampoEntrou(int indice);
     void GeraParcelas();
     void Imprime(const QString& relatorio);
     void ImportaOrcamento();

@@ -518,16 +518,13 @@ void frmPecaserv::CampoAlterado(int indice) {
     if (indice == CampoTipo || indice == CampoGrupo || indice == CampoSubgrupo) HabilitaEstoque();
 }
 
-bool frmPecaserv::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::FocusIn && !vgPriVez() && vgSituacao() != SitVendo && Campos().size() == kCampos) {
-        FormataCampos* tipo = txtCampoTab(CampoTipo);
-        if (objeto == tipo->CtPriWidget() && tipo->Text().trimmed().isEmpty()) {
-            tipo->SetValue(kPeca);
-            CarregaVariaveis(1);
-            HabilitaEstoque();
-        }
-    }
-    return ModeloCadastro::eventFilter(objeto, evento);
+void frmPecaserv::CampoEntrou(int indice) {
+    if (indice != CampoTipo || vgPriVez() || vgSituacao() == SitVendo) return;
+    FormataCampos* tipo = txtCampoTab(CampoTipo);
+    if (!tipo->Text().trimmed().isEmpty()) return;
+    tipo->SetValue(kPeca);
+    CarregaVariaveis(1);
+    HabilitaEstoque();
 }
 
 QString frmPecaserv::ExecutaCodigo(int codigo, short& coluna) {

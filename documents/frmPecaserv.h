@@ -52,11 +52,11 @@ protected:
     void AtualizaExibicao() override { HabilitaEstoque(); }
     void AtualizaControles() override { HabilitaEstoque(); }
     bool CampoTecla(int indice, QKeyEvent* tecla) override;
+    void CampoEntrou(int indice) override;
     void CampoSaiu(int indice) override;
     void CampoAlterado(int indice) override;
     void CorDaGrade(int indice, int Row, int Column, CoresCelula& cores) override;
     QString ExecutaCodigo(int codigo, short& coluna) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     struct Valores {

@@ -711,7 +711,16 @@ void FormataCampos::SetLargeChange(int v) {
 }
 
 void FormataCampos::SetFocus() {
-    if (ctPri_) ctPri_->SetFocus();
+    if (!ctPri_) return;
+    if (QWidget* w = CtPriWidget(); w && w->hasFocus()) {
+        // Already there: the field stands as after an entry, its text selected for what is
+        // typed next.
+        if (SelecionaAoEntrar()) SetSel(0, int(Text().size()));
+        return;
+    }
+    // A window not active yet takes the focus when it is activated again: the mark waits for it.
+    devolvido_ = true;
+    ctPri_->SetFocus();
 }
 
 void FormataCampos::ZOrder(int posicao) {

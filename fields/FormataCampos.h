@@ -141,7 +141,8 @@ public:
                             qint32 tipoColuna);
     // A code field: both BoundColumn and ListFields are set.
     bool ComLstExt() const { return !boundColumn_.isEmpty() && !listFields_.isEmpty(); }
-    // What is said of a code typed into a look-up that names no row of its table.
+    // What is said of a code typed into a look-up that names no row of its table, with the main
+    // window's menu where the table's rows are registered when one is.
     static QString TextoSemLinha(const QString& tabela, const QString& digitado);
 
     // Search settings.
@@ -215,6 +216,9 @@ public:
     double Height() const;
     void SetHeight(double h);
     void Move(double left, double top, double width, double height);
+    // The program gives the keyboard (back) to the field: a check putting it where its message
+    // points, the field's list or calendar closing. That is no visit of the person's: Entrou does
+    // not come.
     void SetFocus() override;
     QWidget* WidgetDoCampo() const override { return CtPriWidget(); }
     void ZOrder(int posicao = 0);
@@ -262,6 +266,10 @@ public:
 signals:
     // The control changed and the form's side of the change ran.
     void Alterado();
+    // The person brought the keyboard into the field (Tab, a click, a shortcut, the window's
+    // first field): where forms fill a field on entry. The keyboard coming back from another
+    // window or a message, or given back by SetFocus, is no new entry.
+    void Entrou();
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -300,6 +308,14 @@ private:
     void BuildListColumns();
     void RefreshBoundList();
     bool LinhaComecaCom(const QString& texto) const;
+    // A code look-up whose table holds no row keeps what is typed, with no row taken.
+    void GuardaDigitado(const QString& digitado);
+    // A code look-up left holding typed text and no row looks the text up again (another window
+    // may have registered it since) and takes its row; a table still without rows is told once,
+    // here, with where its rows are registered. A grid's cell leaves the check to its grid; a
+    // keyboard still in the field, or going to another window or to the main window's Cancel,
+    // checks nothing.
+    void ConfereDigitado();
     // A code field's list is searched by its first shown column; a code typed whole picks its
     // row too. True when some row's code begins with `candidato`: the whole code takes its
     // row, a part of one stays in the field as typed, with no row taken.
@@ -369,6 +385,7 @@ private:
     bool hasFocus_ = false;
     bool entradaPeloMouse_ = false;   // the focus came with a click not yet released
     bool preencheuNaEntrada_ = false; // the field was filled while the focus arrived
+    bool devolvido_ = false;          // SetFocus gave the keyboard back; its focus is yet to come
     bool botoesTravados_ = false; // the buttons were disabled because the field refuses typing
     bool emRolagem_ = false;
     QPointer<frmGMCale> dropDown_;

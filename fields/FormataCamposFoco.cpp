@@ -1,5 +1,6 @@
 // The interactive half of the field controller: focus, locking against the form's state,
 // the field buttons and where their windows open.
+#include <QApplication>
 #include <QHeaderView>
 #include <QScreen>
 #include <QStyle>
@@ -7,12 +8,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CaixaMensagem.h"
+#include "ClausulasSQL.h"
 #include "Contexto.h"
-#include "ServicosShell.h"
 #include "FormContract.h"
 #include "FormataCampos.h"
 #include "GBotao.h"
 #include "GErro.h"
+#include "ServicosShell.h"
+#include "Textos.h"
 #include "Twips.h"
 #include "frmBrowse.h"
 #include "frmGMCalc.h"
@@ -74,6 +78,14 @@ bool EmGrade(const QWidget* w) {
     return false;
 }
 
+// A code typed into a look-up whose table holds no row: the person is told so, by the table's
+// name and what was typed.
+void AvisaListaVazia(const QString& fonte, const QString& digitado) {
+    const QString tabela =
+        RetiraCaracteres(ClausulaSQL(fonte, SQL_FROM), QStringLiteral("[]\""), -1).trimmed();
+    CaixaMensagem(FormataCampos::TextoSemLinha(tabela, digitado), CAIXA_EXCLAMACAO, ctx().g_titulo);
+}
+
 } // namespace
 
 bool FormataCampos::SelecionaAoEntrar() const {
@@ -108,6 +120,7 @@ void FormataCampos::GotFocus() {
 }
 
 void FormataCampos::LostFocus() {
+    ConfereDigitado();
     if (dataType_ != Check && dataType_ != Opcao && dataType_ != Bruto && FormatLostFocus && ctPri_) {
         const FormContract* form = FormDoWidget(CtPriWidget());
         const bool formata =
@@ -130,6 +143,27 @@ void FormataCampos::LostFocus() {
     hasFocus_ = false;
 }
 
+void FormataCampos::ConfereDigitado() {
+    if (!ComLstExt() || !SemValorAtual() || EmGrade(CtPriWidget())) return;
+    const QString digitado = Text().trimmed();
+    if (digitado.isEmpty()) return;
+    QWidget* destino = QApplication::focusWidget();
+    if (!destino || destino == CtPriWidget() || FormDoWidget(destino) != FormDoWidget(CtPriWidget())) return;
+    if (ctx().shell && ctx().shell->BotoesSalvaCancela().value(1) == destino) return;
+    try {
+        PreparaDropDown();
+        dropDown_->ReBind();
+        if (const int linha = dropDown_->LinhaDoCodigo(digitado); linha >= 0) {
+            dropDown_->SelecionaLinha(linha);
+            dropDown_->PegaSelecao(false);
+        } else if (dropDown_->ListCount() == 0) {
+            AvisaListaVazia(source_, digitado);
+        }
+    } catch (const GErro&) {
+        // A list that cannot be read checks nothing: the field keeps what was typed.
+    }
+}
+
 void FormataCampos::MouseDown() {
     searchBuffer_.clear();
     if (!listFields_.isEmpty()) {
@@ -149,7 +183,8 @@ void FormataCampos::ShowDropDown(QWidget* janela) {
 }
 
 void FormataCampos::BotClick(int indice, QWidget* vgBaseCt) {
-    SetFocus();
+    // The person's click on the field's button enters the field as a click into it does.
+    if (ctPri_) ctPri_->SetFocus();
     for (int i = 0; i < 100 && !hasFocus_; ++i)
         ProcessaEventos();
     if (!hasFocus_) {

@@ -19,8 +19,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-#include "CaixaMensagem.h"
-#include "ClausulasSQL.h"
 #include "Contexto.h"
 #include "FormContract.h"
 #include "FormataCampos.h"
@@ -30,6 +28,7 @@
 #include "Numeros.h"
 #include "Recursos.h"
 #include "SelecaoAoClicar.h"
+#include "ServicosShell.h"
 #include "TeclasVK.h"
 #include "Textos.h"
 #include "Win1252.h"
@@ -40,6 +39,7 @@ namespace zorv {
 namespace {
 
 constexpr int kTextoSemLinha = 26301;
+constexpr int kTextoSemLinhaComMenu = 26302;
 
 // Key codes are 16-bit: a character above 0x7FFF arrives as a negative short and wraps back
 // to itself; the command codes (-1, -2, -7) never reach a use of the character.
@@ -48,17 +48,16 @@ QChar CaractereDoCodigo(int codigo) {
                                         : QChar(char16_t(codigo));
 }
 
-// A look-up whose table holds no row at all takes no letter: the person is told so, by the
-// table's name and what was typed, instead of seeing the key vanish.
-void AvisaListaVazia(const QString& fonte, const QString& digitado) {
-    const QString tabela =
-        RetiraCaracteres(ClausulaSQL(fonte, SQL_FROM), QStringLiteral("[]\""), -1).trimmed();
-    CaixaMensagem(FormataCampos::TextoSemLinha(tabela, digitado), CAIXA_EXCLAMACAO, ctx().g_titulo);
-}
-
 bool MudaJanela(const QEvent* e) {
     const Qt::FocusReason r = static_cast<const QFocusEvent*>(e)->reason();
     return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason;
+}
+
+// The person's own ways into a field: Tab, Shift+Tab, a click, a shortcut.
+bool DaPessoa(const QEvent* e) {
+    const Qt::FocusReason r = static_cast<const QFocusEvent*>(e)->reason();
+    return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason ||
+           r == Qt::ShortcutFocusReason;
 }
 
 } // namespace
@@ -123,13 +122,20 @@ bool FormataCampos::eventFilter(QObject* objeto, QEvent* evento) {
         case QEvent::FocusIn:
             // Coming back from another window is no new visit of the field.
             if (!(hasFocus_ && MudaJanela(evento))) {
+                const bool devolvido = devolvido_ && !DaPessoa(evento);
+                devolvido_ = false;
                 entradaPeloMouse_ = static_cast<QFocusEvent*>(evento)->reason() == Qt::MouseFocusReason;
                 if (!entradaPeloMouse_) preencheuNaEntrada_ = false;
+                // Before GotFocus: a value the form fills in on entry is selected with the rest.
+                if (!devolvido) emit Entrou();
                 GotFocus();
             }
             break;
         case QEvent::FocusOut:
-            if (!MudaJanela(evento)) LostFocus();
+            if (!MudaJanela(evento)) {
+                devolvido_ = false;
+                LostFocus();
+            }
             entradaPeloMouse_ = preencheuNaEntrada_ = false;
             break;
         case QEvent::MouseButtonRelease:
@@ -287,10 +293,13 @@ void FormataCampos::KeyPress(short& KeyAscii) {
                 searchBuffer_ = QString();
             } else {
                 searchBuffer_ = dropDown_->SearchListBox(candidato, false);
-                if (searchBuffer_ != candidato && ComLstExt() && ProcuraCodigo(candidato))
+                if (searchBuffer_ != candidato && ComLstExt() && ProcuraCodigo(candidato)) {
                     searchBuffer_ = candidato;
-                else if (searchBuffer_ != candidato && ComLstExt() && dropDown_->ListCount() == 0)
-                    AvisaListaVazia(source_, candidato);
+                } else if (searchBuffer_ != candidato && ComLstExt() && dropDown_->ListCount() == 0) {
+                    // Nothing to search in: the text is kept, and checked once the field is left.
+                    GuardaDigitado(candidato);
+                    searchBuffer_ = candidato;
+                }
             }
             if (AllowAnyText && searchBuffer_ != candidato) {
                 const int pos = SelStart() + SelLength() + 1;
@@ -317,7 +326,9 @@ void FormataCampos::AbreListaPeloTeclado() {
 }
 
 QString FormataCampos::TextoSemLinha(const QString& tabela, const QString& digitado) {
-    return CarregaResStringParam(kTextoSemLinha, QStringList{tabela, digitado});
+    const QString menu = ctx().shell ? ctx().shell->MenuDoCadastro(tabela) : QString();
+    if (menu.isEmpty()) return CarregaResStringParam(kTextoSemLinha, QStringList{tabela, digitado});
+    return CarregaResStringParam(kTextoSemLinhaComMenu, QStringList{tabela, digitado, menu});
 }
 
 bool FormataCampos::ProcuraCodigo(const QString& candidato) {
@@ -335,11 +346,15 @@ bool FormataCampos::ProcuraCodigo(const QString& candidato) {
     if (!comeca) return false;
     // A code not yet whole, or digits that name none: the field shows what was typed and holds
     // no row, for whoever settles the field (a grid refuses it when its cell is left).
+    GuardaDigitado(candidato);
+    return true;
+}
+
+void FormataCampos::GuardaDigitado(const QString& digitado) {
     dropDown_->SelecionaLinha(-1);
     vgValueAtual = QVariant();
-    SetText(candidato);
-    SetSelStart(int(candidato.size()));
-    return true;
+    SetText(digitado);
+    SetSelStart(int(digitado.size()));
 }
 
 void FormataCampos::KeyDown(short& KeyCode, short Shift) {
@@ -560,7 +575,8 @@ bool FormataCampos::Change() {
 void FormataCampos::ScrChange() {
     if (SomenteLeitura() || !ctScr_) return;
     SetText(QString::number(ctScr_->Value().value_or(0).toInt()).trimmed());
-    if (!priVez_) SetFocus();
+    // The person's turn of the scroll control enters the field.
+    if (!priVez_ && ctPri_) ctPri_->SetFocus();
 }
 
 } // namespace zorv

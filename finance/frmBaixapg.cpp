@@ -285,8 +285,9 @@ void frmBaixapg::DefineControles() {
                 c->SetPesqFieldCapture(QStringLiteral("[Contas a pagar].[Código conta pagar]"));
             }
             LarguraPelaMascara(*c);
-            // Installed after the controller's own watcher, so it sees the focus first.
+            // Installed after the controller's own watcher, so it sees the focus leave first.
             c->CtPriWidget()->installEventFilter(this);
+            connect(c, &FormataCampos::Entrou, this, [this, i] { AoEntrar(i); });
             connect(c, &FormataCampos::Alterado, this, [this, i] { Alterado(i); });
             campos_ << c;
         }
@@ -487,14 +488,13 @@ void frmBaixapg::AoEntrar(int indice) {
 
 bool frmBaixapg::eventFilter(QObject* objeto, QEvent* evento) {
     const auto tipo = evento->type();
-    if (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut) {
+    if (tipo == QEvent::FocusOut) {
         const int i = [&] {
             for (int k = 0; k < campos_.size(); ++k)
                 if (campos_[k]->CtPriWidget() == objeto) return k;
             return -1;
         }();
-        if (i >= 0 && tipo == QEvent::FocusIn) AoEntrar(i);
-        if (i >= 0 && tipo == QEvent::FocusOut && !vgPriVez()) {
+        if (i >= 0 && !vgPriVez()) {
             CarregaVariaveis();
             PosicionaRelacoes();
             MostraDadosConta();

@@ -518,12 +518,8 @@ void frmContaspg::PadraoAoEntrar(int indice) {
     MostraCamposCheque();
 }
 
-bool frmContaspg::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::FocusIn && objeto->isWidgetType()) {
-        const QVariant campo = objeto->property("zorvCampo");
-        if (campo.isValid()) PadraoAoEntrar(campo.toInt());
-    }
-    return ModeloCadastro::eventFilter(objeto, evento);
+void frmContaspg::CampoEntrou(int indice) {
+    PadraoAoEntrar(indice);
 }
 
 } // namespace zorv

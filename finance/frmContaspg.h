@@ -71,7 +71,7 @@ protected:
     void CampoSaiu(int indice) override;
     void CampoAlterado(int indice) override;
     QString ExecutaCodigo(int codigo, short& coluna) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void CampoEntrou(int indice) override;
 
 private:
     // Finds the supplier of the record's variables; false when there is none.

@@ -525,12 +525,8 @@ void frmContasrc::PadraoAoEntrar(int indice) {
     });
 }
 
-bool frmContasrc::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::FocusIn && objeto->isWidgetType()) {
-        const QVariant campo = objeto->property("zorvCampo");
-        if (campo.isValid()) PadraoAoEntrar(campo.toInt());
-    }
-    return ModeloCadastro::eventFilter(objeto, evento);
+void frmContasrc::CampoEntrou(int indice) {
+    PadraoAoEntrar(indice);
 }
 
 void frmContasrc::DevolveLinhaGravada() {

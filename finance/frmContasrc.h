@@ -44,7 +44,7 @@ protected:
     QString Valida(short& coluna) override;
     QVariantList ChaveDoRegistro() const override;
     QString ExecutaCodigo(int codigo, short& coluna) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void CampoEntrou(int indice) override;
 
 private:
     QVariant TrataGradeBaixas(const QVariantList& Columns, int op, int Column, bool& ok, int& errColumn,

@@ -217,6 +217,7 @@ void frmFrm00604::Inicia() {
         // The dialog's own events run after the controller's.
         textos_[size_t(i)]->setProperty("zorvCampo", i);
         textos_[size_t(i)]->installEventFilter(this);
+        if (i == CpDataBaixa) connect(c, &FormataCampos::Entrou, this, &frmFrm00604::DataAoEntrar);
         connect(c, &FormataCampos::Alterado, this, [this, i] {
             if (vgPriVez()) return;
             const QDate antes = vgDataBaixa;
@@ -317,9 +318,18 @@ QString frmFrm00604::Executar(int codigo, short* vgColumn) {
     }
 }
 
-// The dialog's own part of the fields' events: the settlement date's default on entry, the
-// question on leaving the date or the payment form empty, the list rebuilt on leaving the
+// The dialog's own part of the fields' events: the question on leaving the date or the payment
+// form empty, the list rebuilt on leaving the
 // customer, "Total" recomputed on leaving the discount.
+// Entering an empty settlement date gives it today's.
+void frmFrm00604::DataAoEntrar() {
+    if (vgPriVez() || !Vazio(vgFcCampo_[CpDataBaixa]->Value())) return;
+    Ignora([this] {
+        vgFcCampo_[CpDataBaixa]->SetValue(QVariant::fromValue(VbDate::DeData(Hoje())));
+        LeCampos();
+    });
+}
+
 bool frmFrm00604::eventFilter(QObject* objeto, QEvent* evento) {
     // Space ticks the row that has the keyboard whichever of its cells is current; the list
     // alone would tick only through the box's own cell.
@@ -335,12 +345,7 @@ bool frmFrm00604::eventFilter(QObject* objeto, QEvent* evento) {
     const QVariant campo = objeto->property("zorvCampo");
     if (!campo.isValid() || vgPriVez()) return ModeloTarefa::eventFilter(objeto, evento);
     const int i = campo.toInt();
-    if (evento->type() == QEvent::FocusIn && i == CpDataBaixa && Vazio(vgFcCampo_[CpDataBaixa]->Value())) {
-        Ignora([this] {
-            vgFcCampo_[CpDataBaixa]->SetValue(QVariant::fromValue(VbDate::DeData(Hoje())));
-            LeCampos();
-        });
-    } else if (evento->type() == QEvent::FocusOut) {
+    if (evento->type() == QEvent::FocusOut) {
         const Qt::FocusReason r = static_cast<QFocusEvent*>(evento)->reason();
         if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) return false;
         LeCampos();

@@ -66,6 +66,7 @@ protected:
 
 private:
     void LeCampos();
+    void DataAoEntrar();
     void MarcaParcela(QTreeWidgetItem* item);
     // Every checked row priced again at the settlement date: "Juros" their sum.
     void ReprecificaMarcadas();

@@ -208,6 +208,7 @@ void ModeloCadastro::DefineControles() {
                 w->installEventFilter(this);
             }
             LarguraPelaMascara(*c);
+            connect(c, &FormataCampos::Entrou, this, [this, i] { CampoEntrou(i); });
             connect(c, &FormataCampos::Alterado, this, [this, i] {
                 CarregaVariaveis(1);
                 CampoAlterado(i);

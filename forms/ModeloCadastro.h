@@ -26,7 +26,8 @@
 // CarregaVariaveis (the record variables), Valida (code 0's checks in order), ChaveDoRegistro
 // (the key values SincronizaTabela seeks) and, for its extra Executar codes, ExecutaCodigo
 // (handing every other code to ModeloCadastro::ExecutaCodigo). The field hooks CampoTecla,
-// CampoSaiu and CampoAlterado run before the controller sees the key, after the controller
+// CampoEntrou, CampoSaiu and CampoAlterado run before the controller sees the key, as the person
+// enters the field (FormataCampos::Entrou: where a field is filled on entry), after the controller
 // formatted the field on leaving it, and after a change of the field. A recordset the form
 // writes inside a code or a callback is registered with RecordsetProprio, so a failure
 // cancels its pending edit.
@@ -125,6 +126,7 @@ protected:
         (void)tecla;
         return false;
     }
+    virtual void CampoEntrou(int indice) { (void)indice; }
     virtual void CampoSaiu(int indice) { (void)indice; }
     virtual void CampoAlterado(int indice) { (void)indice; }
     // The row colours of a child grid.

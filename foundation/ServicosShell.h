@@ -51,6 +51,13 @@ public:
     virtual QList<QWidget*> BotoesSalvaCancela() const { return {}; }
     // The control with the focus on the main window itself; null when none has it.
     virtual QWidget* ControleAtivo() const { return nullptr; }
+    // Where the rows of a table are registered: the path of the main window's menu entry that
+    // opens the record form keeping them, its captions joined by " > " ("Cadastros > Formas de
+    // pagamento"); empty when no entry the user sees opens one.
+    virtual QString MenuDoCadastro(const QString& tabela) const {
+        (void)tabela;
+        return {};
+    }
     // The program-wide busy flag: set while a save waits on a lock; the command dispatcher
     // and the forms' own buttons do nothing while it is set.
     virtual bool Ocupado() const { return false; }

@@ -449,8 +449,7 @@ void frmClientes::CampoAlterado(int indice) {
     if (indice == CpUf || indice == CpTipoPessoa) AtualizaCampoCpfCnpj();
 }
 
-// The entry defaults: today's birth date and "FÍSICA", before the field's controller sees the
-// focus.
+// The entry defaults: today's birth date and "FÍSICA".
 void frmClientes::PadraoAoEntrar(int indice) {
     if (vgSituacao() == SitVendo || vgPriVez()) return;
     FormataCampos* c = txtCampoTab(indice);
@@ -463,15 +462,9 @@ void frmClientes::PadraoAoEntrar(int indice) {
     AtualizaCampoCpfCnpj();
 }
 
-bool frmClientes::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::FocusIn && objeto->isWidgetType()) {
-        const QVariant campo = objeto->property("zorvCampo");
-        if (campo.isValid() && (campo.toInt() == CpNascimento || campo.toInt() == CpTipoPessoa))
-            PadraoAoEntrar(campo.toInt());
-    }
-    return ModeloCadastro::eventFilter(objeto, evento);
+void frmClientes::CampoEntrou(int indice) {
+    if (indice == CpNascimento || indice == CpTipoPessoa) PadraoAoEntrar(indice);
 }
-
 
 QString frmClientes::ExecutaCodigo(int codigo, short& coluna) {
     switch (codigo) {

@@ -59,7 +59,7 @@ protected:
     void CampoAlterado(int indice) override;
     void CorDaGrade(int indice, int Row, int Column, CoresCelula& cores) override;
     QString ExecutaCodigo(int codigo, short& coluna) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void CampoEntrou(int indice) override;
 
 private:
     QVariant TrataGradeVeiculos(const QVariantList& Columns, int op, int Column, bool& ok, int& errColumn,

@@ -446,14 +446,9 @@ void frmForneced::DataFundacaoAoEntrar() {
     });
 }
 
-bool frmForneced::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::FocusIn && objeto->isWidgetType()) {
-        const QVariant campo = objeto->property("zorvCampo");
-        if (campo.isValid() && campo.toInt() == CpFundacao) DataFundacaoAoEntrar();
-    }
-    return ModeloCadastro::eventFilter(objeto, evento);
+void frmForneced::CampoEntrou(int indice) {
+    if (indice == CpFundacao) DataFundacaoAoEntrar();
 }
-
 
 // Only a web page or a mail address goes to the desktop; any other text shows message 73.
 void frmForneced::AcionaBotaoCampo(int indice) {

@@ -75,7 +75,7 @@ protected:
     void CampoAlterado(int indice) override;
     QString ExecutaCodigo(int codigo, short& coluna) override;
     bool MantidoNaRepeticao(int i) const override { return i >= CpEndereco && i <= CpCep; }
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void CampoEntrou(int indice) override;
 
 private:
     QVariant TrataGradeContatos(const QVariantList& Columns, int op, int Column, bool& ok, int& errColumn,

@@ -82,14 +82,6 @@ const QHash<QString, QStringList>& TabelasDasJanelas() {
     return t;
 }
 
-QList<TabelaDaJanela> TabelasDaJanela(const QString& janela) {
-    QList<TabelaDaJanela> tabelas = RegistroForms::Instancia().Tabelas(janela);
-    if (tabelas.isEmpty())
-        for (const QString& t : TabelasDasJanelas().value(janela))
-            tabelas.append({t, DireitoVer});
-    return tabelas;
-}
-
 // The window each menu entry brings up, by the entry's name.
 const QHash<QString, QString>& JanelasDosMenus() {
     static const QHash<QString, QString> j = [] {
@@ -163,6 +155,14 @@ QString Convertido(const QVariant& v) {
 }
 
 } // namespace
+
+QList<TabelaDaJanela> TabelasDaJanela(const QString& janela) {
+    QList<TabelaDaJanela> tabelas = RegistroForms::Instancia().Tabelas(janela);
+    if (tabelas.isEmpty())
+        for (const QString& t : TabelasDasJanelas().value(janela))
+            tabelas.append({t, DireitoVer});
+    return tabelas;
+}
 
 std::optional<QString> DireitosArmazenados(GDataBase& banco, const QString& projeto, const QString& grupo,
                                            const QString& nome) {

@@ -2,6 +2,8 @@
 #include <QString>
 #include <optional>
 
+#include "RegistroForms.h"
+
 class QWidget;
 
 namespace zorv {
@@ -41,6 +43,9 @@ bool PermissaoMenu(const QString& tag);
 // was deciding.
 void AplicaPermissoesMenu(QWidget* principal);
 
+// The tables the window of that name reads or writes and the rights it needs on each: its
+// registration's, else the program's list; the table the window keeps first.
+QList<TabelaDaJanela> TabelasDaJanela(const QString& janela);
 // The first table the window of that name reads or writes without the logged group holding the
 // rights it needs there (the registration's, else the program's list); empty when the group
 // reaches them all, the window reaches none, or no database is open or no group logged in.

@@ -103,6 +103,14 @@ struct Salvamento {
     }
 };
 
+// The keyboard back into the form, to the field it last held, unless the refused save already
+// put it there: a pass through the form would leave that field and enter it anew, asking the
+// field's question on leaving and filling it as on a new entry.
+void TecladoNoForm(QWidget* form) {
+    QWidget* foco = QApplication::focusWidget();
+    if (!foco || !form->isAncestorOf(foco)) form->setFocus();
+}
+
 bool TemLinhaAchada(GRecordSet* tb) {
     return tb && tb->RecordCount() > 0 && !tb->Bof() && !tb->Eof() && !tb->NoMatch();
 }
@@ -164,7 +172,7 @@ void SalvaDados(QWidget* form, short& coluna) {
     const QString validacao = f->Executar(ExValida, &coluna);
     if (!validacao.isEmpty()) {
         MostraResposta(validacao, QStringLiteral("SalvaDados"));
-        form->setFocus();
+        TecladoNoForm(form);
         return;
     }
 
@@ -193,7 +201,7 @@ void SalvaDados(QWidget* form, short& coluna) {
         if (!f->vgEmBrowse()) Ignora([&] { FocaPrimeiroCampo(form); });
         MostraFalha(*falha, QStringLiteral("SalvaDados"));
         if (DBox::Instancia().Fatal) CancelaAlteracoes(form);
-        form->setFocus();
+        TecladoNoForm(form);
         if (!FormAtivo()) AtualizaBotoesForm(nullptr, SitVendo);
         return;
     }

@@ -36,6 +36,7 @@
 #include "NavegacaoForm.h"
 #include "OpcoesPrincipal.h"
 #include "Ortografia.h"
+#include "Permissoes.h"
 #include "Recursos.h"
 #include "RecursosFigura.h"
 #include "RegistroForms.h"
@@ -465,6 +466,24 @@ QWidget* mdiZORV::ControleAtivo() const {
     QWidget* foco = QApplication::focusWidget();
     if (!foco || foco->window() != this || area_->isAncestorOf(foco)) return nullptr;
     return foco;
+}
+
+QString mdiZORV::MenuDoCadastro(const QString& tabela) const {
+    for (const ItemMenu& item : TabelaMenus()) {
+        if (item.acao != AcaoMenu::Registro) continue;
+        const QList<TabelaDaJanela> tabelas = TabelasDaJanela(QString::fromLatin1(item.alvo));
+        if (tabelas.isEmpty() || tabelas.first().tabela.compare(tabela, Qt::CaseInsensitive) != 0) continue;
+        QAction* acao = Menu(QString::fromLatin1(item.nome));
+        if (!acao || !acao->isVisible()) return {};
+        QStringList caminho{acao->text()};
+        for (auto* m = qobject_cast<QMenu*>(acao->parent()); m; m = qobject_cast<QMenu*>(m->parent())) {
+            // An entry of a menu the user's group does not see is named nowhere.
+            if (!m->menuAction()->isVisible()) return {};
+            caminho.prepend(m->title());
+        }
+        return caminho.join(QStringLiteral(" > ")).remove(QLatin1Char('&'));
+    }
+    return {};
 }
 
 void mdiZORV::ExecutaComando(int comando) {

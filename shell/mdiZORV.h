@@ -71,6 +71,7 @@ public:
     void RemontaForm(QWidget* form) override;
     QList<QWidget*> BotoesSalvaCancela() const override;
     QWidget* ControleAtivo() const override;
+    QString MenuDoCadastro(const QString& tabela) const override;
     bool Ocupado() const override { return ocupado_; }
     void DefineOcupado(bool ocupado) override { ocupado_ = ocupado; }
 

@@ -644,27 +644,75 @@ TEST_P(ItensNoBalcao, CelulaRecusadaDaLugarAoQueSeDigita) {
     }
 }
 
-// No payment form registered yet: a letter typed into the header's "Forma de Pagamento" is not
-// dropped without a word, the field says its list has none; in the order and in the invoice.
-TEST_P(ItensNoBalcao, FormaDePagamentoSemCadastroDizPorque) {
+// No payment form registered yet. The word typed into "Forma de Pagamento" of "Lançamento de
+// parcelas", or into a payment row's cell, stays as typed, and leaving it says once that it is not
+// registered and where payment forms are registered; nothing is stored. Once another station
+// registers it, leaving the header's field again takes it, and Gerar stores the series with it. In
+// the order and in the invoice.
+TEST_P(ItensNoBalcao, FormaDePagamentoSemCadastroDizOndeCadastrar) {
     Insere("DELETE FROM \"Formas de pagamento\"");
+    const QString naoCadastrada = QStringLiteral("Formas de pagamento não cadastrado: BOLETO");
+    const QString onde = QStringLiteral("Cadastros > Formas de pagamento");
     struct Caso {
         const char* nome;
         const char* menu;
-        int forma;
+        int forma, parcelas; // the header's fields
+        const char* sql;     // the stored payment forms
     };
-    const Caso casos[] = {{"order", "Menu_309(0)", 11}, {"invoice", "Menu_309(1)", 7}};
+    const Caso casos[] = {
+        {"order", "Menu_309(0)", 11, 12, "SELECT \"Descrição da forma\" FROM \"Pagamentos\""},
+        {"invoice", "Menu_309(1)", 7, 8, "SELECT \"Descrição da forma\" FROM \"Pagamentos da entrada\""},
+    };
+    RoteiroModal pessoa;
+    QStringList vistas;
+    QList<QMessageBox::StandardButton> botoes;
+    PessoaNasCaixas(pessoa, vistas, botoes, 8);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
+        Insere("DELETE FROM \"Formas de pagamento\"");
         auto* f = Abre<ModeloCadastro>(c.menu);
         ASSERT_TRUE(f);
         if (auto* ordem = dynamic_cast<frmOrd_serv*>(f)) Aba(ordem->Abas(), 1);
-        caixas.clear();
-        CampoTexto(f->txtCampoTab(c.forma), QStringLiteral("B"));
-        ASSERT_EQ(caixas.size(), 1) << Todas().toStdString();
-        EXPECT_TRUE(caixas[0].contains(QStringLiteral("Formas de pagamento não cadastrado")))
-            << caixas[0].toStdString();
-        EXPECT_EQ(Texto(f->txtCampoTab(c.forma)), QString()) << "nothing was taken";
+        vistas.clear();
+
+        // The payment row's cell: the row is refused as the cell is left, and dropped by Esc.
+        GListV* g = f->Grid().value(1);
+        ClicaCelula(g, g->ItemCount() - 1, 1);
+        Escreve(QStringLiteral("BOLETO"));
+        EXPECT_TRUE(vistas.isEmpty()) << vistas.join(u'\n').toStdString();
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(vistas.size(), 1) << vistas.join(u'\n').toStdString();
+        EXPECT_TRUE(vistas[0].contains(naoCadastrada) && vistas[0].contains(onde)) << vistas[0].toStdString();
+        EXPECT_EQ(g->EditorCelula() ? qobject_cast<QLineEdit*>(g->EditorCelula())->text() : QString(),
+                  QStringLiteral("BOLETO"));
+        Tecla(Qt::Key_Escape);
+        Tecla(Qt::Key_Escape);
+        EXPECT_EQ(Linhas(c.sql), QStringList());
+
+        // The header's field.
+        vistas.clear();
+        FormataCampos* forma = f->txtCampoTab(c.forma);
+        CampoTexto(forma, QStringLiteral("BOLETO"));
+        EXPECT_TRUE(vistas.isEmpty()) << vistas.join(u'\n').toStdString();
+        EXPECT_EQ(Texto(forma), QStringLiteral("BOLETO")) << "what was typed is kept";
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(vistas.size(), 1) << vistas.join(u'\n').toStdString();
+        EXPECT_TRUE(vistas[0].contains(naoCadastrada) && vistas[0].contains(onde)) << vistas[0].toStdString();
+        EXPECT_EQ(Texto(forma), QStringLiteral("BOLETO"));
+        EXPECT_NE(Foco(), forma->CtPriWidget()) << "the keyboard goes on where Tab sent it";
+        EXPECT_EQ(Linhas(c.sql), QStringList());
+
+        InsereForma(*banco, QStringLiteral("BOLETO"), false);
+        ClicaCampo(forma);
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(vistas.size(), 1) << vistas.join(u'\n').toStdString();
+        EXPECT_EQ(forma->Value().toString(), QStringLiteral("BOLETO"));
+        CampoTexto(f->txtCampoTab(c.parcelas), QStringLiteral("1"));
+        GBotao* gerar = f->findChild<GBotao*>(QStringLiteral("Botao(0)"));
+        ASSERT_NE(gerar, nullptr);
+        CliqueDaPessoa(gerar);
+        EXPECT_EQ(vistas.size(), 1) << vistas.join(u'\n').toStdString();
+        EXPECT_EQ(Linhas(c.sql), QStringList{QStringLiteral("BOLETO")});
         Fecha();
     }
 }

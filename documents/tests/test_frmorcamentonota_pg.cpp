@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 #include "Abridores.h"
 #include "ApoioTeste.h"
@@ -99,7 +100,10 @@ TEST_P(JanelaDocumentos, OrcamentoNovoChecagensEStatus) {
     f->txtCampoTab(2)->SetValue(QString());
     EXPECT_FALSE(Salva(f));
     EXPECT_EQ(Ultimo(caixas), "Data não pode ser vazio!");
-    // Entering the empty date gives today.
+    // The refusal gives the keyboard back to the empty date as it is; entering it gives today.
+    EXPECT_EQ(QApplication::focusWidget(), Texto(f->txtCampoTab(2)));
+    EXPECT_TRUE(f->txtCampoTab(2)->Text().remove(QRegularExpression("[/_ ]")).isEmpty());
+    Texto(f->txtCampoTab(1))->setFocus();
     Texto(f->txtCampoTab(2))->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(f->txtCampoTab(2)->Text(), "10/02/2024");

@@ -198,6 +198,11 @@ TEST_P(FormOS, NovaOrdemTemCodigoSituacaoHoraEDataAoEntrarNoCampo) {
     Salva();
     EXPECT_EQ(caixas.value(0), "Data entrada não pode ser vazio!");
     EXPECT_EQ(focoNaCaixa, Controle(13));
+    EXPECT_TRUE(Texto(13).remove(QRegularExpression("[/_ ]")).isEmpty())
+        << "the keyboard given back by the refusal is no entry: the field stays as the message says";
+    Controle(14)->setFocus();
+    Controle(13)->setFocus();
+    QApplication::processEvents();
     EXPECT_EQ(Texto(13), "10/02/2024") << "entering the empty field fills it with today";
     Salva();
     EXPECT_TRUE(caixas.isEmpty()) << caixas.join('|').toStdString();

@@ -74,8 +74,14 @@ TEST_P(Clientes, ChecagensNaOrdemComOCampoFocado) {
         // The new record put the focus in the person type, which took "FÍSICA"; emptied again.
         {[this] { Texto(frmClientes::CpTipoPessoa)->setText(QString()); },
          "Tipo de pessoa não pode ser vazio!", frmClientes::CpTipoPessoa},
-        // Focusing the empty person type filled it with "FÍSICA".
-        {[] {}, "Nome do cliente não pode ser vazio!", frmClientes::CpNome},
+        // The refusal gave the keyboard back to the empty person type, left empty: "F" picks
+        // "FÍSICA".
+        {[this] {
+             EXPECT_EQ(Campo(frmClientes::CpTipoPessoa)->Text(), QString());
+             Digita(frmClientes::CpTipoPessoa, QStringLiteral("F"));
+             EXPECT_EQ(Campo(frmClientes::CpTipoPessoa)->Text(), QStringLiteral("FÍSICA"));
+         },
+         "Nome do cliente não pode ser vazio!", frmClientes::CpNome},
         {[this] {
              Digita(frmClientes::CpNome, QStringLiteral("ANA"));
              Texto(frmClientes::CpNascimento)->setText(QStringLiteral("31/02/2020"));

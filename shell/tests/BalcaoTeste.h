@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -26,8 +28,10 @@
 #include "RegistroOrcamentoNota.h"
 #include "RegistroReceber.h"
 #include "RelogioFixo.h"
+#include "RoteiroModal.h"
 #include "TituloDaJanela.h"
 #include "frmFrm00651.h"
+#include "frmMsgErros.h"
 #include "frmOrd_serv.h"
 
 namespace zorv::teste {
@@ -200,6 +204,35 @@ protected:
         Insere("INSERT INTO \"Cor\" (\"Descrição da cor\") VALUES ('AZUL')");
     }
     QString Todas() const { return (mensagens + caixas).join(u'\n'); }
+    // From here on the program's boxes show on screen and a person answers up to `vezes` of them,
+    // each text kept in `vistas`: a question by the next of `botoes`, a message or the error box
+    // by its OK. Any other dialog is closed, its class kept.
+    void PessoaNasCaixas(RoteiroModal& roteiro, QStringList& vistas,
+                         QList<QMessageBox::StandardButton>& botoes, int vezes = 4) {
+        DBox::Instancia().ExibeJanela = nullptr;
+        DefineRespostaCaixa(nullptr);
+        for (int i = 0; i < vezes; ++i)
+            roteiro.Quando<QDialog>(QStringLiteral("box %1").arg(i), [&vistas, &botoes](QDialog* caixa) {
+                if (auto* m = qobject_cast<frmMsgErros*>(caixa)) {
+                    vistas << m->labMsg->text();
+                    Clica(m->botOk);
+                } else if (auto* q = qobject_cast<QMessageBox*>(caixa)) {
+                    vistas << q->text();
+                    QAbstractButton* b = botoes.isEmpty() ? nullptr : q->button(botoes.first());
+                    if (b)
+                        botoes.removeFirst();
+                    else
+                        b = q->button(QMessageBox::Ok);
+                    if (b)
+                        Clica(b);
+                    else
+                        q->reject();
+                } else {
+                    vistas << QString::fromLatin1(caixa->metaObject()->className());
+                    caixa->reject();
+                }
+            });
+    }
 
     RelogioFixo hoje{QDateTime(QDate(2024, 3, 15), QTime(10, 0))};
 };

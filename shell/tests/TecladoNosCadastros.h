@@ -1,6 +1,7 @@
 #pragma once
 // The record forms by the keyboard alone: Tab from a form's first field reaches each of its grids,
-// and what is typed there is stored; Insert starts a new record, outside the grids.
+// and what is typed there is stored; Insert starts a new record, outside the grids; a field the
+// person leaves empty stays empty when a message about it gives the keyboard back.
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include "RecordForm.h"
 #include "RoteiroModal.h"
 #include "frmMsgErros.h"
+#include "frmPecaserv.h"
 
 namespace zorv::teste {
 
@@ -402,6 +404,105 @@ TEST_P(TecladoNosCadastros, CtrlF4ComLinhaDigitadaPergunta) {
         caixas.clear();
         mensagens.clear();
     }
+}
+
+// A new part whose "Tipo" the person empties and leaves is asked about once, and the answer stands.
+// Sim lets the field go empty: the save is refused with the keyboard in the empty "Tipo" and
+// nothing stored. Não gives the keyboard back to the empty field, where the type typed is stored.
+TEST_P(TecladoNosCadastros, RespostaDeDeixarOCampoVazioFica) {
+    const QString vazio = QStringLiteral("Tipo não pode ser vazio!");
+    const QString pergunta = vazio + QStringLiteral("\n\n") + CarregaResString(82);
+    for (const QMessageBox::StandardButton botao : {QMessageBox::Yes, QMessageBox::No}) {
+        const bool sim = botao == QMessageBox::Yes;
+        SCOPED_TRACE(sim ? "Sim" : "Não");
+        Menu("Menu_309(7)");
+        auto* f = Ativo<RecordForm>();
+        ASSERT_NE(f, nullptr);
+        if (f->vgSituacao() != SitIncluindo) Tecla(Qt::Key_I, Qt::ControlModifier);
+        ASSERT_EQ(f->vgSituacao(), SitIncluindo);
+        FormataCampos* tipo = f->txtCampoTab(frmPecaserv::CampoTipo);
+        QWidget* campo = tipo->CtPriWidget();
+        ASSERT_EQ(Linha(tipo)->text(), QStringLiteral("PEÇA"));
+        ClicaCampo(tipo);
+        Tecla(Qt::Key_Delete);
+        ASSERT_EQ(Linha(tipo)->text(), QString());
+        RoteiroModal pessoa;
+        QStringList vistas;
+        QList<QMessageBox::StandardButton> botoes{botao};
+        PessoaNasCaixas(pessoa, vistas, botoes);
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(vistas, QStringList{pergunta});
+        EXPECT_EQ(Linha(tipo)->text(), QString()) << "the answer was undone";
+        if (sim) {
+            EXPECT_NE(Foco(), campo);
+            ClicaCampo(f->txtCampoTab(frmPecaserv::CampoDescricao));
+            Escreve(QStringLiteral("FILTRO"));
+            Tecla(Qt::Key_S, Qt::ControlModifier);
+            EXPECT_EQ(vistas, (QStringList{pergunta, vazio}));
+            EXPECT_EQ(Foco(), campo) << NomeFoco().toStdString();
+            EXPECT_EQ(Linha(tipo)->text(), QString());
+            EXPECT_EQ(f->vgSituacao(), SitIncluindo);
+            EXPECT_EQ(Linhas("SELECT \"Descrição\" FROM \"Peças ou serviços\""), QStringList());
+        } else {
+            EXPECT_EQ(Foco(), campo) << NomeFoco().toStdString();
+            Escreve(QStringLiteral("S"));
+            ClicaCampo(f->txtCampoTab(frmPecaserv::CampoDescricao));
+            Escreve(QStringLiteral("MAO DE OBRA"));
+            Tecla(Qt::Key_S, Qt::ControlModifier);
+            EXPECT_EQ(vistas, QStringList{pergunta});
+            EXPECT_EQ(Linhas("SELECT \"Tipo\" || '/' || \"Descrição\" FROM \"Peças ou serviços\""),
+                      QStringList{QStringLiteral("SERVIÇO/MAO DE OBRA")});
+        }
+        EXPECT_EQ(pessoa.Faltam().size(), 4 - vistas.size()) << "a box came that nobody saw";
+        // The next case on a form of its own.
+        RespondeAsCaixas();
+        GuardaMensagens(true);
+        resposta = RESPOSTA_SIM;
+        if (f->vgSituacao() != SitVendo) Tecla(Qt::Key_A, Qt::ControlModifier);
+        janela->AreaMDI()->closeAllSubWindows();
+        QApplication::processEvents();
+        ASSERT_EQ(Ativo<RecordForm>(), nullptr) << Todas().toStdString();
+        Insere("DELETE FROM \"Peças ou serviços\"");
+        caixas.clear();
+        mensagens.clear();
+    }
+}
+
+// A date filled with today's as the person enters it, then emptied: the save's refusal gives the
+// keyboard back to the empty date, and the date typed there is the one stored.
+TEST_P(TecladoNosCadastros, DataEsvaziadaFicaVaziaNaRecusa) {
+    Insere(
+        "INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") VALUES ('00000001', 'ANA')");
+    Menu("Menu_309(2)");
+    auto* f = Ativo<RecordForm>();
+    ASSERT_NE(f, nullptr);
+    if (f->vgSituacao() != SitIncluindo) Tecla(Qt::Key_I, Qt::ControlModifier);
+    ASSERT_EQ(f->vgSituacao(), SitIncluindo);
+    CampoTexto(f->txtCampoTab(1), QStringLiteral("00000001"));
+    FormataCampos* data = f->txtCampoTab(2);
+    ClicaCampo(data);
+    ASSERT_EQ(Linha(data)->text(), QStringLiteral("15/03/2024")) << "the date is filled as it is entered";
+    Tecla(Qt::Key_Delete);
+    const auto semData = [data] {
+        const QString t = Linha(data)->text();
+        return std::none_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+    };
+    ASSERT_TRUE(semData()) << Linha(data)->text().toStdString();
+    RoteiroModal pessoa;
+    QStringList vistas;
+    QList<QMessageBox::StandardButton> botoes;
+    PessoaNasCaixas(pessoa, vistas, botoes);
+    Tecla(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(vistas, QStringList{QStringLiteral("Data não pode ser vazio!")});
+    EXPECT_EQ(Foco(), data->CtPriWidget()) << NomeFoco().toStdString();
+    EXPECT_TRUE(semData()) << Linha(data)->text().toStdString();
+    EXPECT_EQ(Linhas("SELECT \"Código do orçamento\" FROM \"Orçamento\""), QStringList());
+    Escreve(QStringLiteral("20032024"));
+    Tecla(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(vistas.size(), 1) << vistas.join(u'\n').toStdString();
+    const QStringList gravadas = Linhas("SELECT CAST(\"Data\" AS TEXT) FROM \"Orçamento\"");
+    ASSERT_EQ(gravadas.size(), 1);
+    EXPECT_TRUE(gravadas[0].startsWith(QStringLiteral("2024-03-20"))) << gravadas[0].toStdString();
 }
 
 } // namespace zorv::teste

@@ -3,7 +3,8 @@
 // either view and a report window, also after a message box or a file dialog opened from it; a
 // grid's row edit keeps Esc, and Ctrl+F4 over it asks as a form with changes asks. A refused
 // grid cell takes what is typed once its message is left. The report's e-mail dialog stays in
-// front of the main window until it closes.
+// front of the main window until it closes. A field's message on leaving comes once, and the
+// keyboard it gives back leaves the field as the person left it.
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -25,6 +26,7 @@
 #include "ReportForm.h"
 #include "TeclasFechamentoTeste.h"
 #include "frmEnviaEMail.h"
+#include "frmPecaserv.h"
 
 using namespace zorv;
 using namespace zorv::teste;
@@ -49,6 +51,22 @@ protected:
         for (QMdiSubWindow* s : janela->AreaMDI()->subWindowList())
             if (s->isVisible()) r << s;
         return r;
+    }
+    // Tab typed where the keyboard is, and Return typed into the box it brings (its default
+    // answer); true once the window system has left the keyboard on `destino`.
+    bool TabRespondidoAte(QWidget* destino) {
+        RoteiroModal pessoa;
+        DefineRespostaCaixa(nullptr);
+        TeclaNaCaixa(pessoa, Qt::Key_Return);
+        Tecla(Qt::Key_Tab);
+        RespondeAsCaixas();
+        EXPECT_EQ(pessoa.Faltam(), QStringList());
+        return Ate([destino] { return QApplication::focusWidget() == destino; }, 10000);
+    }
+    static std::string NoTeclado() {
+        return std::string("the keyboard is on ") +
+               (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                            : "nothing");
     }
     // The colours' form viewing its first row, in grid view or not (F9 toggles the view the
     // form remembers).
@@ -129,16 +147,7 @@ TEST_P(FechaPelasTeclas, RecusaAoEntrarNaGradeDeixaOTecladoNoCampo) {
     ClicaCampo(f->txtCampoTab(10));
     Tecla(Qt::Key_Tab);
     ASSERT_TRUE(qobject_cast<QTabBar*>(Foco())) << NomeFoco().toStdString();
-    RoteiroModal pessoa;
-    DefineRespostaCaixa(nullptr);
-    TeclaNaCaixa(pessoa, Qt::Key_Return);
-    Tecla(Qt::Key_Tab);
-    RespondeAsCaixas();
-    EXPECT_EQ(pessoa.Faltam(), QStringList());
-    QWidget* nome = f->txtCampoTab(1)->CtPriWidget();
-    ASSERT_TRUE(Ate([nome] { return QApplication::focusWidget() == nome; }, 10000))
-        << "the keyboard is on "
-        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+    ASSERT_TRUE(TabRespondidoAte(f->txtCampoTab(1)->CtPriWidget())) << NoTeclado();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ANA"));
     ClicaCampo(f->txtCampoTab(10));
     Tecla(Qt::Key_Tab);
@@ -351,6 +360,63 @@ TEST_P(FechaPelasTeclas, CelulaRecusadaTomaODigitadoAposAMensagem) {
     EXPECT_EQ(vistas.size(), 1) << vistas.join(u'\n').toStdString();
     EXPECT_EQ(Linhas("SELECT \"Código da peça\" FROM \"Itens do orçamento\""),
               QStringList{QStringLiteral("00000002")});
+}
+
+// No payment form registered: the word typed into the order's "Forma de Pagamento" stays, and only
+// the Tab out of the field says, once, that it is not registered and where forms are registered;
+// the keyboard then goes on to the field Tab chose.
+TEST_P(FechaPelasTeclas, FormaNaoCadastradaDitaUmaVezAoSair) {
+    Insere("INSERT INTO \"Ordem de serviço\" (\"Código da os\") VALUES ('00000001')");
+    auto* f = Abre<frmOrd_serv>("Menu_309(0)");
+    ASSERT_NE(f, nullptr);
+    Aba(f->Abas(), 1);
+    FormataCampos* forma = f->txtCampoTab(11);
+    ClicaCampo(forma);
+    ASSERT_TRUE(Ate([forma] { return Foco() == forma->CtPriWidget(); }, 10000)) << NomeFoco().toStdString();
+    RoteiroModal pessoa;
+    QStringList vistas;
+    QList<QMessageBox::StandardButton> botoes;
+    PessoaNasCaixas(pessoa, vistas, botoes);
+    for (const QChar c : QStringLiteral("BOLETO")) {
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(vistas.isEmpty()) << vistas.join(u'\n').toStdString();
+    EXPECT_EQ(Linha(forma)->text(), QStringLiteral("BOLETO"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(vistas.size(), 1) << vistas.join(u'\n').toStdString();
+    EXPECT_TRUE(vistas[0].contains(QStringLiteral("Formas de pagamento não cadastrado: BOLETO")) &&
+                vistas[0].contains(QStringLiteral("Cadastros > Formas de pagamento")))
+        << vistas[0].toStdString();
+    ASSERT_TRUE(Ate([f, forma] { return f->isAncestorOf(Foco()) && Foco() != forma->CtPriWidget(); }, 10000))
+        << NomeFoco().toStdString();
+    EXPECT_EQ(Linha(forma)->text(), QStringLiteral("BOLETO"));
+    EXPECT_EQ(vistas.size(), 1) << vistas.join(u'\n').toStdString();
+}
+
+// A new part's "Tipo" emptied and left: the question's default, Não, typed in the box gives the
+// keyboard back to the field as it was left, empty; the type typed there is the one stored.
+TEST_P(FechaPelasTeclas, NaoDeixaOCampoVazioComOTeclado) {
+    auto* f = Abre<RecordForm>("Menu_309(7)");
+    ASSERT_NE(f, nullptr);
+    if (f->vgSituacao() != SitIncluindo) Tecla(Qt::Key_I, Qt::ControlModifier);
+    ASSERT_EQ(f->vgSituacao(), SitIncluindo);
+    FormataCampos* tipo = f->txtCampoTab(frmPecaserv::CampoTipo);
+    ClicaCampo(tipo);
+    ASSERT_TRUE(Ate([tipo] { return Foco() == tipo->CtPriWidget(); }, 10000));
+    ASSERT_EQ(Linha(tipo)->text(), QStringLiteral("PEÇA"));
+    Tecla(Qt::Key_Delete);
+    ASSERT_TRUE(TabRespondidoAte(tipo->CtPriWidget())) << NoTeclado();
+    EXPECT_EQ(Linha(tipo)->text(), QString()) << "the answer was undone";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S);
+    QApplication::processEvents();
+    ClicaCampo(f->txtCampoTab(frmPecaserv::CampoDescricao));
+    Escreve(QStringLiteral("MAO DE OBRA"));
+    Tecla(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Linhas("SELECT \"Tipo\" || '/' || \"Descrição\" FROM \"Peças ou serviços\""),
+              QStringList{QStringLiteral("SERVIÇO/MAO DE OBRA")})
+        << Todas().toStdString();
 }
 
 // A key typed in a dialog over a document window is the dialog's: neither Ctrl+F4 nor Esc closes
