@@ -1,7 +1,8 @@
 // The report-form template with a listing report over a real table, on SQLite and on the
 // private PostgreSQL server: the page list, the page index behind the preview's jumps, the
 // printer (to PDF) with page lists and copies, cancellation, failures that must be shown, runs
-// without data, and the e-mail export handed over with its private folder.
+// without data, the e-mail export handed over with its private folder, files the disk cannot
+// hold that leave the older ones whole, and the printer's set-up kept through a print.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -378,10 +379,15 @@ TEST_P(Relatorio, PreviaFicaNaFrenteDepoisDeImprimir) {
 
 // Where no printer is installed, the "Texto" print type prints into the file the user names,
 // from the options window or from either print button of the preview: a PDF or a plain text
-// file holding the report's lines. A print that cannot be made says why and leaves no file.
+// file holding the report's lines. A print to a file that cannot be made says why, naming it,
+// before any page is drawn, and leaves no file.
 TEST_P(Relatorio, TextoSemImpressoraNoArquivoNomeado) {
     QString nomeado;
     DefinePerguntaArquivoPdf([&](const QString&) { return nomeado; });
+    // The question goes with the test, even one cut short.
+    const struct Pergunta {
+        ~Pergunta() { DefinePerguntaArquivoPdf(nullptr); }
+    } pergunta;
     enum Origem { Opcoes, PreviaTudo, PreviaFolha };
     const struct {
         Origem origem;
@@ -412,9 +418,11 @@ TEST_P(Relatorio, TextoSemImpressoraNoArquivoNomeado) {
             Clica(c.origem == PreviaTudo ? f->vgFP()->botImprime : f->vgFP()->botImpFolha);
         }
         if (c.linhas.isEmpty()) {
-            ASSERT_EQ(erros.size(), 1);
-            EXPECT_TRUE(erros[0].contains(nomeado)) << erros[0].toStdString();
+            EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+            ASSERT_EQ(caixas.size(), 1);
+            EXPECT_TRUE(caixas[0].contains(nomeado)) << caixas[0].toStdString();
             EXPECT_FALSE(QFile::exists(nomeado));
+            caixas.clear();
         } else {
             EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
             QFile lido(nomeado);
@@ -428,7 +436,6 @@ TEST_P(Relatorio, TextoSemImpressoraNoArquivoNomeado) {
         }
         erros.clear();
     }
-    DefinePerguntaArquivoPdf(nullptr);
 }
 
 // The file dialog a print from the preview opens (no printer: the PDF's name is asked) hands

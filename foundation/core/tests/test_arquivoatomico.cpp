@@ -1,0 +1,135 @@
+// The writer of files put in place whole: bytes written through its file in one piece or in
+// many, or by another writer through the new file's name, take the destination's name only once
+// every byte reached the disk. A disk that cannot hold them leaves the older file byte for byte
+// and nothing beside it, and the failure names the file and says why, in the same words for
+// every way of writing. A file a person names keeps the mode rule: written over, it keeps its
+// own mode; new, it gets 0666 less the umask.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "ArquivoAtomico.h"
+#include "LimiteDeArquivo.h"
+
+using namespace zorv;
+using namespace zorv::teste;
+
+namespace {
+
+// More than QFile keeps in its buffer, so that a write goes straight to the disk and may get
+// only partway.
+constexpr qint64 kTamanho = 64 * 1024;
+const QByteArray kAnterior("o arquivo anterior");
+
+QByteArray Conteudo() {
+    return QByteArray(kTamanho, 'z');
+}
+
+// One way of writing the whole content to `destino`; what the writer said of its failure
+// (empty when the file took its name).
+struct Maneira {
+    const char* nome;
+    std::function<QString(const QString& destino)> grava;
+};
+
+const Maneira kManeiras[] = {
+    {"de uma vez",
+     [](const QString& destino) {
+         QString erro;
+         return GravaArquivoDoUsuario(destino, Conteudo(), &erro) ? QString() : erro;
+     }},
+    {"em pedaços pelo arquivo",
+     [](const QString& destino) {
+         ArquivoAtomico a(destino, ModoDoUsuario(destino));
+         if (!a.Abre()) return a.Erro();
+         for (qint64 feito = 0; feito < kTamanho; feito += 1000)
+             a.Arquivo().write(Conteudo().left(std::min<qint64>(1000, kTamanho - feito)));
+         return a.Conclui() ? QString() : a.Erro();
+     }},
+    {"por outro escritor, pelo nome",
+     [](const QString& destino) {
+         ArquivoAtomico a(destino, ModoDoUsuario(destino));
+         if (!a.Abre()) return a.Erro();
+         QFile outro(a.Temporario());
+         const bool inteiro = outro.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                              outro.write(Conteudo()) == kTamanho && outro.flush();
+         outro.close();
+         return a.Conclui(inteiro) ? QString() : a.Erro();
+     }},
+};
+
+QString Modo(const QString& caminho) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(caminho).constData(), &st) == 0 ? QString::number(st.st_mode & 07777, 8)
+                                                                    : QStringLiteral("ausente");
+}
+
+QByteArray Le(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+
+void GravaAnterior(const QString& caminho) {
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(kAnterior), kAnterior.size());
+    f.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(caminho).constData(), 0640), 0);
+}
+
+class Mascara {
+public:
+    explicit Mascara(mode_t mascara) : anterior_(::umask(mascara)) {}
+    ~Mascara() { ::umask(anterior_); }
+
+private:
+    mode_t anterior_;
+};
+
+} // namespace
+
+TEST(ArquivoAtomicoTeste, DiscoSemEspacoDeixaOAnteriorInteiroEDizPorque) {
+    const QString porque = QString::fromLocal8Bit(std::strerror(EFBIG));
+    for (const Maneira& m : kManeiras) {
+        for (const qint64 limite : LimiteDeArquivo::Cortes(kTamanho)) {
+            SCOPED_TRACE(std::string(m.nome) + ", limite de " + std::to_string(limite) + " bytes");
+            QTemporaryDir pasta;
+            ASSERT_TRUE(pasta.isValid());
+            const QString destino = pasta.filePath(QStringLiteral("relatório.html"));
+            ASSERT_NO_FATAL_FAILURE(GravaAnterior(destino));
+            QString erro;
+            {
+                const LimiteDeArquivo disco(limite);
+                erro = m.grava(destino);
+            }
+            EXPECT_EQ(erro, QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(destino, porque));
+            EXPECT_EQ(Le(destino), kAnterior);
+            EXPECT_EQ(Modo(destino), QStringLiteral("640"));
+            EXPECT_EQ(ConteudoDaPasta(pasta.path()), "relatório.html");
+        }
+    }
+}
+
+TEST(ArquivoAtomicoTeste, InteiroTomaONomeComOModoDoArquivoDoUsuario) {
+    const Mascara mascara(022);
+    for (const Maneira& m : kManeiras) {
+        SCOPED_TRACE(m.nome);
+        QTemporaryDir pasta;
+        ASSERT_TRUE(pasta.isValid());
+        const QString sobre = pasta.filePath(QStringLiteral("sobre.txt"));
+        const QString novo = pasta.filePath(QStringLiteral("novo.txt"));
+        ASSERT_NO_FATAL_FAILURE(GravaAnterior(sobre));
+        EXPECT_EQ(m.grava(sobre), QString());
+        EXPECT_EQ(m.grava(novo), QString());
+        EXPECT_EQ(Le(sobre), Conteudo());
+        EXPECT_EQ(Le(novo), Conteudo());
+        EXPECT_EQ(Modo(sobre), QStringLiteral("640"));
+        EXPECT_EQ(Modo(novo), QStringLiteral("644"));
+        EXPECT_EQ(ConteudoDaPasta(pasta.path()), "novo.txt, sobre.txt");
+    }
+}
