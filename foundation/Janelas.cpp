@@ -335,7 +335,7 @@ TrabalhoImpressao::TrabalhoImpressao(const QString& titulo, bool texto) : anteri
     if (arquivo_.isEmpty()) return;
     // A file a person names, with its mode; a file of the live database (named now or when the
     // printer was set up, through a link too) is refused here, before any page is drawn.
-    novo_ = std::make_unique<ArquivoAtomico>(arquivo_, ModoDoUsuario(arquivo_));
+    novo_ = std::make_unique<ArquivoAtomico>(arquivo_, ArquivoAtomico::kModoDoUsuario);
     if (!novo_->Abre()) {
         iniciado_ = false;
         CaixaMensagem(novo_->Erro(), CAIXA_EXCLAMACAO, {}, DonoDoTrabalho());

@@ -96,6 +96,16 @@ bool ArquivoAtomico::Abre() {
         erro_ = NaoComum(destino_);
         return false;
     }
+    mode_t modo = modo_;
+    if (modo_ == kModoDoUsuario) {
+        // Written over in place, a file its owner made read-only would refuse the bytes; the
+        // rename would not ask.
+        const QByteArray nome = QFile::encodeName(destino_);
+        if (::faccessat(AT_FDCWD, nome.constData(), F_OK, AT_EACCESS) == 0 &&
+            ::faccessat(AT_FDCWD, nome.constData(), W_OK, AT_EACCESS) != 0)
+            return Falha(kGravar, errno);
+        modo = ModoDoUsuario(destino_);
+    }
     const QFileInfo info(destino_);
     const QString base = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.');
     for (int tentativa = 0; tentativa < 100; ++tentativa) {
@@ -103,14 +113,14 @@ bool ArquivoAtomico::Abre() {
         // Exclusive and without following a link: a name planted in advance is simply skipped.
         const int fd =
             ::open(QFile::encodeName(nome).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                   modo_ == kModoDaMascara ? 0666 : modo_ & 07777);
+                   modo == kModoDaMascara ? 0666 : modo & 07777);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return Falha(kCriar, errno);
         }
         temporario_ = nome;
         // The exact mode before any byte goes in (the umask may have narrowed it).
-        if (modo_ != kModoDaMascara && ::fchmod(fd, modo_ & 07777) != 0) {
+        if (modo != kModoDaMascara && ::fchmod(fd, modo & 07777) != 0) {
             const int e = errno;
             ::close(fd);
             return Falha(kCriar, e);
@@ -163,7 +173,7 @@ bool GravaArquivoAtomico(const QString& destino, const QByteArray& bytes, mode_t
 }
 
 bool GravaArquivoDoUsuario(const QString& destino, const QByteArray& bytes, QString* erro) {
-    return GravaArquivoAtomico(destino, bytes, ModoDoUsuario(destino), erro);
+    return GravaArquivoAtomico(destino, bytes, ArquivoAtomico::kModoDoUsuario, erro);
 }
 
 bool AnexaArquivo(const QString& caminho, const QByteArray& bytes, mode_t modo, QString* erro) {

@@ -15,6 +15,9 @@ class ArquivoAtomico {
 public:
     // The mode the umask gives a new file (0666 less the umask), for files others read.
     static constexpr mode_t kModoDaMascara = mode_t(-1);
+    // A file a person names: the mode of ModoDoUsuario, and an older file its owner made
+    // read-only is refused, not replaced behind the owner's back.
+    static constexpr mode_t kModoDoUsuario = mode_t(-2);
 
     explicit ArquivoAtomico(QString destino, mode_t modo = 0600);
     ~ArquivoAtomico(); // an unfinished file is thrown away
@@ -72,8 +75,8 @@ private:
 bool GravaArquivoAtomico(const QString& destino, const QByteArray& bytes, mode_t modo = 0600,
                          QString* erro = nullptr);
 
-// A file a person names (an export, a picture), whole in one step through ArquivoAtomico with
-// the mode of ModoDoUsuario; false with the reason in *erro.
+// A file a person names (an export, a picture), whole in one step through ArquivoAtomico
+// (kModoDoUsuario); false with the reason in *erro.
 bool GravaArquivoDoUsuario(const QString& destino, const QByteArray& bytes, QString* erro = nullptr);
 
 // Appends the bytes to a log-like file, creating it with the mode when missing; a link or

@@ -151,7 +151,7 @@ void ReportEngine::InicioRel(Elemento& e) {
             s.pastaExportacao = ctx().g_dir_app;
         }
         // Written beside the name and put in place at the end only when whole.
-        auto arquivo = std::make_unique<ArquivoAtomico>(s.destino, ModoDoUsuario(s.destino));
+        auto arquivo = std::make_unique<ArquivoAtomico>(s.destino, ArquivoAtomico::kModoDoUsuario);
         if (arquivo->Abre()) {
             s.arquivo = std::move(arquivo);
             AcrescentaArquivo(s.destino);

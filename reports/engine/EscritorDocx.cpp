@@ -122,7 +122,7 @@ QString EscritorDocx::DocumentoXml() const {
 bool EscritorDocx::Grava(const QString& caminho, QString& erro) const {
     // The zip writer writes the archive beside the name, under the new file's own name; the
     // archive takes the name only once whole.
-    ArquivoAtomico arquivo(caminho, ModoDoUsuario(caminho));
+    ArquivoAtomico arquivo(caminho, ArquivoAtomico::kModoDoUsuario);
     if (!arquivo.Abre()) {
         erro = arquivo.Erro();
         return false;

@@ -34,7 +34,7 @@ ImpressaoTextoArquivo::~ImpressaoTextoArquivo() {
 }
 
 bool ImpressaoTextoArquivo::Abre() {
-    arquivo_ = std::make_unique<ArquivoAtomico>(caminho_, ModoDoUsuario(caminho_));
+    arquivo_ = std::make_unique<ArquivoAtomico>(caminho_, ArquivoAtomico::kModoDoUsuario);
     if (!arquivo_->Abre()) {
         erro_ = arquivo_->Erro();
         arquivo_.reset();

@@ -3,7 +3,7 @@
 // every byte reached the disk. A disk that cannot hold them leaves the older file byte for byte
 // and nothing beside it, and the failure names the file and says why, in the same words for
 // every way of writing. A file a person names keeps the mode rule: written over, it keeps its
-// own mode; new, it gets 0666 less the umask.
+// own mode; new, it gets 0666 less the umask; made read-only by its owner, it is not replaced.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,6 +12,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "ArquivoAtomico.h"
 #include "LimiteDeArquivo.h"
@@ -45,7 +47,7 @@ const Maneira kManeiras[] = {
      }},
     {"em pedaços pelo arquivo",
      [](const QString& destino) {
-         ArquivoAtomico a(destino, ModoDoUsuario(destino));
+         ArquivoAtomico a(destino, ArquivoAtomico::kModoDoUsuario);
          if (!a.Abre()) return a.Erro();
          for (qint64 feito = 0; feito < kTamanho; feito += 1000)
              a.Arquivo().write(Conteudo().left(std::min<qint64>(1000, kTamanho - feito)));
@@ -53,7 +55,7 @@ const Maneira kManeiras[] = {
      }},
     {"por outro escritor, pelo nome",
      [](const QString& destino) {
-         ArquivoAtomico a(destino, ModoDoUsuario(destino));
+         ArquivoAtomico a(destino, ArquivoAtomico::kModoDoUsuario);
          if (!a.Abre()) return a.Erro();
          QFile outro(a.Temporario());
          const bool inteiro = outro.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
@@ -132,4 +134,47 @@ TEST(ArquivoAtomicoTeste, InteiroTomaONomeComOModoDoArquivoDoUsuario) {
         EXPECT_EQ(Modo(novo), QStringLiteral("644"));
         EXPECT_EQ(ConteudoDaPasta(pasta.path()), "novo.txt, sobre.txt");
     }
+}
+
+// An older file its owner made read-only stays as it is, for whoever may not write it, and the
+// refusal says why: in place it would have refused the bytes, and the rename must not go round
+// that. The write runs in a process of its own, as an account without root's reach when the
+// tests run as root.
+TEST(ArquivoAtomicoTeste, ArquivoSoDeLeituraFicaComoEstava) {
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(pasta.path()).constData(), 0777), 0);
+    const QString destino = pasta.filePath(QStringLiteral("protegido.txt"));
+    ASSERT_NO_FATAL_FAILURE(GravaAnterior(destino));
+    ASSERT_EQ(::chmod(QFile::encodeName(destino).constData(), 0444), 0);
+    const QByteArray esperado = QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                                    .arg(destino, QString::fromLocal8Bit(std::strerror(EACCES)))
+                                    .toUtf8();
+    int canal[2];
+    ASSERT_EQ(::pipe(canal), 0);
+    const pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        ::close(canal[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        QString erro;
+        const bool gravou = GravaArquivoDoUsuario(destino, Conteudo(), &erro);
+        const QByteArray dito = erro.toUtf8();
+        const bool enviado = ::write(canal[1], dito.constData(), size_t(dito.size())) == dito.size();
+        ::_exit(gravou ? 1 : enviado ? 0 : 2);
+    }
+    ::close(canal[1]);
+    QByteArray dito;
+    char pedaco[512];
+    for (ssize_t n; (n = ::read(canal[0], pedaco, sizeof pedaco)) > 0;)
+        dito.append(pedaco, n);
+    ::close(canal[0]);
+    int estado = 0;
+    ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+    ASSERT_TRUE(WIFEXITED(estado));
+    EXPECT_EQ(WEXITSTATUS(estado), 0) << "1: substituído; 2: sem resposta; 3: sem outra conta";
+    EXPECT_EQ(dito, esperado);
+    EXPECT_EQ(Le(destino), kAnterior);
+    EXPECT_EQ(Modo(destino), QStringLiteral("444"));
+    EXPECT_EQ(ConteudoDaPasta(pasta.path()), "protegido.txt");
 }
