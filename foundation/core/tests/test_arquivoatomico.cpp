@@ -15,8 +15,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "ApoioTeste.h"
 #include "ArquivoAtomico.h"
 #include "LimiteDeArquivo.h"
+#include "MascaraDeModo.h"
 
 using namespace zorv;
 using namespace zorv::teste;
@@ -65,33 +67,10 @@ const Maneira kManeiras[] = {
      }},
 };
 
-QString Modo(const QString& caminho) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(caminho).constData(), &st) == 0 ? QString::number(st.st_mode & 07777, 8)
-                                                                    : QStringLiteral("ausente");
-}
-
-QByteArray Le(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
-
 void GravaAnterior(const QString& caminho) {
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(kAnterior), kAnterior.size());
-    f.close();
+    ASSERT_TRUE(GravaBytes(caminho, kAnterior));
     ASSERT_EQ(::chmod(QFile::encodeName(caminho).constData(), 0640), 0);
 }
-
-class Mascara {
-public:
-    explicit Mascara(mode_t mascara) : anterior_(::umask(mascara)) {}
-    ~Mascara() { ::umask(anterior_); }
-
-private:
-    mode_t anterior_;
-};
 
 } // namespace
 
@@ -110,15 +89,15 @@ TEST(ArquivoAtomicoTeste, DiscoSemEspacoDeixaOAnteriorInteiroEDizPorque) {
                 erro = m.grava(destino);
             }
             EXPECT_EQ(erro, QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(destino, porque));
-            EXPECT_EQ(Le(destino), kAnterior);
-            EXPECT_EQ(Modo(destino), QStringLiteral("640"));
+            EXPECT_EQ(LeBytes(destino), kAnterior);
+            EXPECT_EQ(ModoDoArquivo(destino), QStringLiteral("640"));
             EXPECT_EQ(ConteudoDaPasta(pasta.path()), "relatório.html");
         }
     }
 }
 
 TEST(ArquivoAtomicoTeste, InteiroTomaONomeComOModoDoArquivoDoUsuario) {
-    const Mascara mascara(022);
+    const MascaraDeModo mascara(022);
     for (const Maneira& m : kManeiras) {
         SCOPED_TRACE(m.nome);
         QTemporaryDir pasta;
@@ -128,10 +107,10 @@ TEST(ArquivoAtomicoTeste, InteiroTomaONomeComOModoDoArquivoDoUsuario) {
         ASSERT_NO_FATAL_FAILURE(GravaAnterior(sobre));
         EXPECT_EQ(m.grava(sobre), QString());
         EXPECT_EQ(m.grava(novo), QString());
-        EXPECT_EQ(Le(sobre), Conteudo());
-        EXPECT_EQ(Le(novo), Conteudo());
-        EXPECT_EQ(Modo(sobre), QStringLiteral("640"));
-        EXPECT_EQ(Modo(novo), QStringLiteral("644"));
+        EXPECT_EQ(LeBytes(sobre), Conteudo());
+        EXPECT_EQ(LeBytes(novo), Conteudo());
+        EXPECT_EQ(ModoDoArquivo(sobre), QStringLiteral("640"));
+        EXPECT_EQ(ModoDoArquivo(novo), QStringLiteral("644"));
         EXPECT_EQ(ConteudoDaPasta(pasta.path()), "novo.txt, sobre.txt");
     }
 }
@@ -174,7 +153,7 @@ TEST(ArquivoAtomicoTeste, ArquivoSoDeLeituraFicaComoEstava) {
     ASSERT_TRUE(WIFEXITED(estado));
     EXPECT_EQ(WEXITSTATUS(estado), 0) << "1: substituído; 2: sem resposta; 3: sem outra conta";
     EXPECT_EQ(dito, esperado);
-    EXPECT_EQ(Le(destino), kAnterior);
-    EXPECT_EQ(Modo(destino), QStringLiteral("444"));
+    EXPECT_EQ(LeBytes(destino), kAnterior);
+    EXPECT_EQ(ModoDoArquivo(destino), QStringLiteral("444"));
     EXPECT_EQ(ConteudoDaPasta(pasta.path()), "protegido.txt");
 }

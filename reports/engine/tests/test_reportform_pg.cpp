@@ -31,6 +31,7 @@
 #include "GBotao.h"
 #include "Janelas.h"
 #include "LimiteDeArquivo.h"
+#include "MascaraDeModo.h"
 #include "ReceptorEmailTeste.h"
 #include "RecordsetTeste.h"
 #include "Recursos.h"
@@ -685,12 +686,6 @@ TEST_P(Relatorio, EMailCanceladoFicaMarcado) {
     EXPECT_FALSE(!pasta.isEmpty() && QDir(pasta).exists());
 }
 
-QString ModoDe(const QString& caminho) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(caminho).constData(), &st) == 0 ? QString::number(st.st_mode & 07777, 8)
-                                                                    : QStringLiteral("ausente");
-}
-
 // A report run over files already there, in each way a person chooses it in the window (a file
 // of each format, typed name and format chosen by the keys; a print to a PDF named in the file
 // dialog), when the disk cannot hold the new file: the run says which file and why, the older
@@ -781,7 +776,7 @@ TEST_P(Relatorio, ArquivoQueODiscoNaoComportaDeixaOAnteriorInteiro) {
         EXPECT_EQ(teste::ConteudoDaPasta(pasta), gravados.join(QStringLiteral(", ")).toStdString());
         for (const QString& g : gravados) {
             EXPECT_FALSE(teste::LeBytes(pasta + g).startsWith("anterior")) << g.toStdString();
-            EXPECT_EQ(ModoDe(pasta + g), QStringLiteral("640")) << g.toStdString();
+            EXPECT_EQ(teste::ModoDoArquivo(pasta + g), QStringLiteral("640")) << g.toStdString();
         }
         f->close();
     }
