@@ -10,8 +10,7 @@
 #include <cstring>
 #include <jpeglib.h>
 
-#include "ArquivoEmUso.h"
-#include "ConcluiGravacao.h"
+#include "ArquivoAtomico.h"
 #include "Contexto.h"
 
 namespace zorv {
@@ -197,6 +196,7 @@ bool IntelJpg::SaveJPG(const QString& sFile, int lQuality) {
         Aviso(QStringLiteral("Falha ao salvar JPJ"));
         return false;
     }
+    erro_.clear();
     unsigned char* dados = nullptr;
     unsigned long tamanho = 0;
     int codigo = 0;
@@ -207,10 +207,8 @@ bool IntelJpg::SaveJPG(const QString& sFile, int lQuality) {
     if (r == ResultadoJpeg::FalhaInicio) {
         Aviso(QStringLiteral("Falha ao inicializar biblioteca IJL: ") + QString::number(codigo));
     } else if (r == ResultadoJpeg::Ok) {
-        ArquivoDoUsuario arquivo(sFile);
-        const qint64 n = static_cast<qint64>(tamanho);
-        gravado = arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                  ConcluiGravacao(arquivo, arquivo.write(reinterpret_cast<const char*>(dados), n) == n);
+        gravado = GravaArquivoDoUsuario(
+            sFile, QByteArray::fromRawData(reinterpret_cast<const char*>(dados), qsizetype(tamanho)), &erro_);
     }
     std::free(dados);
     if (r != ResultadoJpeg::FalhaInicio && !gravado) Aviso(QStringLiteral("Falha ao salvar JPJ"));

@@ -51,15 +51,18 @@ public:
 
     void ClearUp();
 
-    // Writes the section as a JPEG file at a quality from 0 to 100; false (after a message)
-    // when there is no section or the file cannot be written.
+    // Writes the section as a JPEG file at a quality from 0 to 100, put in place only when whole
+    // (an older file of the name stays as it was otherwise); false (after a message) when there
+    // is no section or the file cannot be written, Erro() then naming the file and the reason.
     bool SaveJPG(const QString& sFile, int lQuality);
+    QString Erro() const { return erro_; }
 
     // Shows the writer's failure messages; a message box unless replaced.
     std::function<void(const QString&)> Aviso;
 
 private:
     QImage secao_;
+    QString erro_;
     int width_ = 0;
     int height_ = 0;
 };

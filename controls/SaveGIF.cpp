@@ -6,8 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ArquivoEmUso.h"
-#include "ConcluiGravacao.h"
+#include "ArquivoAtomico.h"
 
 namespace zorv {
 
@@ -77,6 +76,7 @@ void SaveGIF::FechaBloco() {
 
 bool SaveGIF::Grava(const QImage& pic, const QString& sFileName, bool UseTrans, quint32 TransColor) {
     if (ocupado_) return false;
+    erro_.clear();
     const int W = pic.width();
     const int H = pic.height();
     if (pic.isNull() || W > 0xFFFF || H > 0xFFFF) return false;
@@ -187,11 +187,7 @@ bool SaveGIF::Grava(const QImage& pic, const QString& sFileName, bool UseTrans, 
     saida_.append('\0');
     saida_.append(static_cast<char>(0x3B));
 
-    // Written over in place (opening truncates), so an existing file keeps its mode; a file that
-    // did not take every byte goes away.
-    ArquivoDoUsuario arquivo(sFileName);
-    const bool gravado = arquivo.open(QIODevice::WriteOnly) &&
-                         ConcluiGravacao(arquivo, arquivo.write(saida_) == saida_.size());
+    const bool gravado = GravaArquivoDoUsuario(sFileName, saida_, &erro_);
     saida_.clear();
     return gravado;
 }

@@ -18,9 +18,12 @@ public:
 
     void SetProgress(BarraProgresso vgObProgresso, float vgValorIni, float vgMaximo);
 
-    // Writes the file. False when a file is already being written by this object, when the
-    // picture is empty or larger than the format allows, or when the file cannot be written.
+    // Writes the file, put in place only when whole (an older file of the name stays as it was
+    // otherwise). False when a file is already being written by this object, when the picture
+    // is empty or larger than the format allows, or when the file cannot be written (Erro()
+    // then names the file and the reason).
     bool Grava(const QImage& pic, const QString& sFileName, bool UseTrans, quint32 TransColor);
+    QString Erro() const { return erro_; }
 
     // Raised every 10 rows with the share of rows done, in percent.
     std::function<void(int Percents)> Progress;
@@ -40,6 +43,7 @@ private:
     float maximo_ = 0;
     QByteArray saida_;
     QByteArray bloco_;
+    QString erro_;
     int bitsUsados_ = 8;
 };
 

@@ -30,6 +30,7 @@
 #include <memory>
 #include <vector>
 
+#include "ArquivoAtomico.h"
 #include "ArquivoEmUso.h"
 #include "CaixaMensagem.h"
 #include "Contexto.h"
@@ -132,6 +133,8 @@ PerguntaArquivoPdf& PerguntaPdf() {
     static PerguntaArquivoPdf p;
     return p;
 }
+// The job under way on the program's printer (see TrabalhoImpressao).
+TrabalhoImpressao* g_trabalho = nullptr;
 bool g_em_espera = false;
 
 } // namespace
@@ -318,19 +321,28 @@ void ConfiguraImpressora() {
     CaixaMensagem(CarregaResString(kTextoImpressaoPdf), CAIXA_INFORMACAO);
 }
 
-TrabalhoImpressao::TrabalhoImpressao(const QString& titulo, bool texto) {
+TrabalhoImpressao::TrabalhoImpressao(const QString& titulo, bool texto) : anterior_(g_trabalho) {
     QPrinter& impressora = ImpressoraPrograma();
+    papel_ = impressora.pageLayout();
+    copias_ = impressora.copyCount();
+    g_trabalho = this;
     if (impressora.outputFormat() == QPrinter::PdfFormat && impressora.outputFileName().isEmpty() &&
         !PerguntaArquivo(titulo, texto)) {
         iniciado_ = false;
         return;
     }
-    // The file is written through its name (a link included) when the job draws its first page:
-    // a file of the live database, named now or when the printer was set up, is refused here.
-    const std::optional<QString> recusa = RecusaGravacao(impressora.outputFileName());
-    if (!recusa) return;
-    iniciado_ = false;
-    CaixaMensagem(*recusa, CAIXA_EXCLAMACAO, {}, DonoDoTrabalho());
+    if (!perguntado_) arquivo_ = impressora.outputFileName();
+    if (arquivo_.isEmpty()) return;
+    // A file a person names, with its mode; a file of the live database (named now or when the
+    // printer was set up, through a link too) is refused here, before any page is drawn.
+    novo_ = std::make_unique<ArquivoAtomico>(arquivo_, ArquivoAtomico::kModoDoUsuario);
+    if (!novo_->Abre()) {
+        iniciado_ = false;
+        CaixaMensagem(novo_->Erro(), CAIXA_EXCLAMACAO, {}, DonoDoTrabalho());
+        novo_.reset();
+        return;
+    }
+    impressora.setOutputFileName(novo_->Temporario());
 }
 
 bool TrabalhoImpressao::PerguntaArquivo(const QString& titulo, bool texto) {
@@ -349,30 +361,57 @@ bool TrabalhoImpressao::PerguntaArquivo(const QString& titulo, bool texto) {
     const bool emTexto = texto && arquivo_.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
     if (!emTexto && !arquivo_.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         arquivo_ += QStringLiteral(".pdf");
-    ImpressoraPrograma().setOutputFileName(arquivo_);
+    perguntado_ = true;
     return true;
 }
 
 TrabalhoImpressao::~TrabalhoImpressao() {
-    if (!arquivo_.isEmpty()) ImpressoraPrograma().setOutputFileName(QString());
+    g_trabalho = anterior_;
+    // A file that did not take the name goes.
+    novo_.reset();
+    // The printer of now: a failed job may have replaced the one it began on.
+    QPrinter& impressora = ImpressoraPrograma();
+    if (!arquivo_.isEmpty()) impressora.setOutputFileName(perguntado_ ? QString() : arquivo_);
+    impressora.setPageLayout(papel_);
+    impressora.setCopyCount(copias_);
+}
+
+ArquivoAtomico* TrabalhoImpressao::NovoDe(const QPrinter& impressora) const {
+    return novo_ && impressora.outputFileName() == novo_->Temporario() ? novo_.get() : nullptr;
 }
 
 QString ConcluiArquivoImpressao(QPrinter& impressora) {
     const QString nome = impressora.outputFileName();
-    if (impressora.outputFormat() != QPrinter::PdfFormat || nome.isEmpty() || !QFileInfo(nome).isFile())
+    ArquivoAtomico* novo = g_trabalho ? g_trabalho->NovoDe(impressora) : nullptr;
+    if (!novo &&
+        (impressora.outputFormat() != QPrinter::PdfFormat || nome.isEmpty() || !QFileInfo(nome).isFile()))
         return {};
     // The printer's PDF writer ends a whole file with its end-of-file line.
     static const QByteArray kFim("%%EOF\n");
+    bool inteiro = false;
     QFile arquivo(nome);
-    if (arquivo.open(QIODevice::ReadOnly)) {
-        if (arquivo.size() >= kFim.size() && arquivo.seek(arquivo.size() - kFim.size()) &&
-            arquivo.read(kFim.size()) == kFim)
-            return {};
-        arquivo.close();
+    if (arquivo.open(QIODevice::ReadOnly))
+        inteiro = arquivo.size() >= kFim.size() && arquivo.seek(arquivo.size() - kFim.size()) &&
+                  arquivo.read(kFim.size()) == kFim;
+    arquivo.close();
+    if (!inteiro && &impressora == ImpressoraAtual().get()) RenovaImpressora();
+    if (novo) {
+        const QString erro = novo->Conclui(inteiro) ? QString() : novo->Erro();
+        g_trabalho->novo_.reset();
+        return erro;
     }
+    if (inteiro) return {};
     QFile::remove(nome);
-    if (&impressora == ImpressoraAtual().get()) RenovaImpressora();
     return CarregaResStringParam(kTextoPdfIncompleto, QStringList{nome});
+}
+
+void DescartaArquivoImpressao(QPrinter& impressora) {
+    const QString nome = impressora.outputFileName();
+    if (nome.isEmpty()) return;
+    if (g_trabalho && g_trabalho->NovoDe(impressora))
+        g_trabalho->novo_.reset();
+    else
+        QFile::remove(nome);
 }
 
 void DefinePerguntaArquivoPdf(PerguntaArquivoPdf pergunta) {

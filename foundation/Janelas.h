@@ -1,14 +1,18 @@
 #pragma once
 #include <QMarginsF>
+#include <QPageLayout>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <memory>
 
 class QPrintDialog;
 class QPrinter;
 class QWidget;
 
 namespace zorv {
+
+class ArquivoAtomico;
 
 // True when a form of that object name (exact comparison) is open: a top-level window or a
 // child form inside the main window's document area.
@@ -51,10 +55,16 @@ bool TemImpressora();
 
 // One job on the program's printer, from its start to its end. A PDF printer without a file
 // asks for one (the job's caption suggests it) and forgets it again when the job ends, so the
-// next job asks anew; `Iniciado` is false when the user named none, or when the file to print
-// to is one of the live database (the user is told why). The dialog and the messages stand
-// over the window the print was asked from. A job of text pages (`texto`) may also be named a
-// plain text file (.txt).
+// next job asks anew; `Iniciado` is false when the user named none, or when the file cannot be
+// written (a file of the live database, a folder that takes no file: the user is told why). The
+// dialog and the messages stand over the window the print was asked from. A job of text pages
+// (`texto`) may also be named a plain text file (.txt).
+//
+// A printer that writes a file writes it beside the name, under a new file of its own, which
+// takes the name only when the job ended whole (ConcluiArquivoImpressao): a failed or cancelled
+// job leaves what stood under the name as it was, and nothing beside it. The paper, orientation
+// and copies a job sets last as long as the job: when it ends, the program's printer (a new one,
+// if the job's replaced it) has again the set-up the person left.
 class TrabalhoImpressao {
 public:
     explicit TrabalhoImpressao(const QString& titulo, bool texto = false);
@@ -62,21 +72,39 @@ public:
     TrabalhoImpressao(const TrabalhoImpressao&) = delete;
     TrabalhoImpressao& operator=(const TrabalhoImpressao&) = delete;
     bool Iniciado() const { return iniciado_; }
+    // The file the job's pages go to (the name asked or the printer's own), empty when they go
+    // to a printer.
     QString Arquivo() const { return arquivo_; }
 
 private:
-    // Asks the PDF file's name and gives it to the printer; false when the user named none.
+    friend QString ConcluiArquivoImpressao(QPrinter& impressora);
+    friend void DescartaArquivoImpressao(QPrinter& impressora);
+
+    // Asks the PDF file's name; false when the user named none.
     bool PerguntaArquivo(const QString& titulo, bool texto);
+    // The job's new file when `impressora` is writing it, else null.
+    ArquivoAtomico* NovoDe(const QPrinter& impressora) const;
 
     bool iniciado_ = true;
-    QString arquivo_; // the PDF file this job named, empty when the printer had its own
+    bool perguntado_ = false; // the name was asked by this job, and is forgotten at its end
+    QString arquivo_;
+    std::unique_ptr<ArquivoAtomico> novo_; // the file the printer writes, until it takes the name
+    QPageLayout papel_;
+    int copias_ = 1;
+    TrabalhoImpressao* anterior_;
 };
 
-// After the last page of a job on the program's printer: where the printer wrote a PDF file
-// that did not get its end (its PDF writer does not tell a failed write: a full disk, a file
-// size limit), the file is removed and the reason answered; empty when the job is whole, went
-// to a printer or wrote to what is not a plain file.
+// After the last page of a job on the program's printer: a file the printer wrote for a job
+// takes its name when whole (it ends with the PDF writer's end-of-file line); otherwise it goes
+// (the PDF writer does not tell a failed write: a full disk, a file size limit), the printer is
+// replaced by a new one set up alike (its PDF writer writes nothing more once a write failed),
+// and the reason is answered, naming the file. Empty when the job is whole, went to a printer or
+// wrote to what is not a plain file. A file the printer wrote by its name outside a job is
+// removed when not whole.
 QString ConcluiArquivoImpressao(QPrinter& impressora);
+// A job given up (cancelled) before its end: the file the printer writes for it never takes its
+// name; outside a job the file at the printer's name goes.
+void DescartaArquivoImpressao(QPrinter& impressora);
 
 // How a job asks the PDF file's name: given the suggested path, it answers the chosen one,
 // empty when the user cancels. Tests put their own in place; null restores the file dialog.

@@ -20,6 +20,9 @@ QString Sistema(int numero) {
     return QString::fromLocal8Bit(std::strerror(numero));
 }
 
+const QString kCriar = QStringLiteral("criar");
+const QString kGravar = QStringLiteral("gravar");
+
 QString NaoComum(const QString& caminho) {
     return caminho + QStringLiteral(": não é um arquivo comum");
 }
@@ -54,10 +57,25 @@ ArquivoAtomico::~ArquivoAtomico() {
     Descarta();
 }
 
-bool ArquivoAtomico::Falha(const QString& acao, int numero) {
-    erro_ = acao + QLatin1Char(' ') + destino_ + QStringLiteral(": ") + Sistema(numero);
+bool ArquivoAtomico::Falha(const QString& acao, const QString& motivo) {
+    erro_ = QStringLiteral("Não foi possível ") + acao + QStringLiteral(" o arquivo ") + destino_ +
+            QStringLiteral(": ") + motivo;
     Descarta();
     return false;
+}
+
+bool ArquivoAtomico::Falha(const QString& acao, int numero) {
+    return Falha(acao, Sistema(numero));
+}
+
+QString ArquivoAtomico::MotivoDaFalta(const QString& dito) {
+    // The file is thrown away whatever the answer, so the byte offered costs nothing; Qt keeps no
+    // reason for a write that got partway, and a writer by the name (Temporario) none at all.
+    struct stat st {};
+    const int fd = arquivo_.handle();
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && ::pwrite(fd, "", 1, st.st_size) < 0) return Sistema(errno);
+    if (arquivo_.error() != QFileDevice::NoError && !dito.isEmpty()) return dito;
+    return QStringLiteral("o arquivo não foi gravado inteiro");
 }
 
 void ArquivoAtomico::Descarta() {
@@ -78,6 +96,16 @@ bool ArquivoAtomico::Abre() {
         erro_ = NaoComum(destino_);
         return false;
     }
+    mode_t modo = modo_;
+    if (modo_ == kModoDoUsuario) {
+        // Written over in place, a file its owner made read-only would refuse the bytes; the
+        // rename would not ask.
+        const QByteArray nome = QFile::encodeName(destino_);
+        if (::faccessat(AT_FDCWD, nome.constData(), F_OK, AT_EACCESS) == 0 &&
+            ::faccessat(AT_FDCWD, nome.constData(), W_OK, AT_EACCESS) != 0)
+            return Falha(kGravar, errno);
+        modo = ModoDoUsuario(destino_);
+    }
     const QFileInfo info(destino_);
     const QString base = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.');
     for (int tentativa = 0; tentativa < 100; ++tentativa) {
@@ -85,42 +113,37 @@ bool ArquivoAtomico::Abre() {
         // Exclusive and without following a link: a name planted in advance is simply skipped.
         const int fd =
             ::open(QFile::encodeName(nome).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                   modo_ == kModoDaMascara ? 0666 : modo_ & 07777);
+                   modo == kModoDaMascara ? 0666 : modo & 07777);
         if (fd < 0) {
             if (errno == EEXIST) continue;
-            return Falha(QStringLiteral("Não foi possível criar um arquivo para"), errno);
+            return Falha(kCriar, errno);
         }
         temporario_ = nome;
         // The exact mode before any byte goes in (the umask may have narrowed it).
-        if (modo_ != kModoDaMascara && ::fchmod(fd, modo_ & 07777) != 0) {
+        if (modo != kModoDaMascara && ::fchmod(fd, modo & 07777) != 0) {
             const int e = errno;
             ::close(fd);
-            return Falha(QStringLiteral("Não foi possível proteger o arquivo de"), e);
+            return Falha(kCriar, e);
         }
         if (!arquivo_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
             ::close(fd);
-            erro_ = arquivo_.errorString();
-            Descarta();
-            return false;
+            return Falha(kCriar, arquivo_.errorString());
         }
         return true;
     }
-    return Falha(QStringLiteral("Não foi possível criar um arquivo para"), EEXIST);
+    return Falha(kCriar, EEXIST);
 }
 
-bool ArquivoAtomico::Conclui() {
+bool ArquivoAtomico::Conclui(bool inteiro) {
     if (temporario_.isEmpty()) {
         if (erro_.isEmpty()) erro_ = QStringLiteral("O arquivo não foi aberto: ") + destino_;
         return false;
     }
-    if (arquivo_.error() != QFileDevice::NoError) {
-        erro_ = QStringLiteral("Não foi possível gravar ") + destino_ + QStringLiteral(": ") +
-                arquivo_.errorString();
-        Descarta();
-        return false;
-    }
-    if (!arquivo_.flush() || ::fsync(arquivo_.handle()) != 0)
-        return Falha(QStringLiteral("Não foi possível gravar no disco"), errno);
+    if (arquivo_.error() == QFileDevice::NoError && !arquivo_.curto) arquivo_.flush();
+    const bool escrito = arquivo_.error() == QFileDevice::NoError && !arquivo_.curto;
+    if (!escrito || !inteiro)
+        return Falha(kGravar, MotivoDaFalta(escrito ? QString() : arquivo_.errorString()));
+    if (::fsync(arquivo_.handle()) != 0) return Falha(kGravar, errno);
     arquivo_.close();
     const QByteArray para = QFile::encodeName(destino_);
     if (OutraCoisa(para)) {
@@ -130,7 +153,7 @@ bool ArquivoAtomico::Conclui() {
     }
     // rename never follows a link at the destination: it replaces the name itself.
     if (::rename(QFile::encodeName(temporario_).constData(), para.constData()) != 0)
-        return Falha(QStringLiteral("Não foi possível gravar"), errno);
+        return Falha(kGravar, errno);
     temporario_.clear();
     const int pasta = ::open(QFile::encodeName(QFileInfo(destino_).absolutePath()).constData(),
                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -143,9 +166,14 @@ bool ArquivoAtomico::Conclui() {
 
 bool GravaArquivoAtomico(const QString& destino, const QByteArray& bytes, mode_t modo, QString* erro) {
     ArquivoAtomico a(destino, modo);
-    const bool ok = a.Abre() && a.Arquivo().write(bytes) == bytes.size() && a.Conclui();
-    if (!ok) Registra(erro, a.Erro().isEmpty() ? a.Arquivo().errorString() : a.Erro());
+    // A write that fell short leaves its reason with the file, for Conclui to say.
+    const bool ok = a.Abre() && (a.Arquivo().write(bytes), a.Conclui());
+    if (!ok) Registra(erro, a.Erro());
     return ok;
+}
+
+bool GravaArquivoDoUsuario(const QString& destino, const QByteArray& bytes, QString* erro) {
+    return GravaArquivoAtomico(destino, bytes, ArquivoAtomico::kModoDoUsuario, erro);
 }
 
 bool AnexaArquivo(const QString& caminho, const QByteArray& bytes, mode_t modo, QString* erro) {

@@ -15,6 +15,9 @@ class ArquivoAtomico {
 public:
     // The mode the umask gives a new file (0666 less the umask), for files others read.
     static constexpr mode_t kModoDaMascara = mode_t(-1);
+    // A file a person names: the mode of ModoDoUsuario, and an older file its owner made
+    // read-only is refused, not replaced behind the owner's back.
+    static constexpr mode_t kModoDoUsuario = mode_t(-2);
 
     explicit ArquivoAtomico(QString destino, mode_t modo = 0600);
     ~ArquivoAtomico(); // an unfinished file is thrown away
@@ -26,25 +29,55 @@ public:
     bool Abre();
     // Where the bytes go between Abre and Conclui.
     QFile& Arquivo() { return arquivo_; }
+    // The new file's name, for a writer that opens the file itself (Qt's PDF printer, the zip
+    // writer): what it writes there between Abre and Conclui is what Conclui puts in place.
+    QString Temporario() const { return temporario_; }
     // Flushes the new file and puts it in place; false (with Erro()) when any write, the flush
-    // or the rename failed, in which case the destination is as it was.
-    bool Conclui();
+    // or the rename failed, in which case the destination is as it was. `inteiro` is the word of
+    // a writer that wrote through Temporario() and tells no reason: false throws the new file
+    // away, and Erro() says why as far as the disk tells it.
+    bool Conclui(bool inteiro = true);
+    // Every failure says which file and why in the same words: "Não foi possível gravar o
+    // arquivo <destination>: <reason>" (or "criar" when the new file could not be made), the
+    // live database's refusal in its own.
     QString Erro() const { return erro_; }
 
 private:
+    // The new file. A write the disk took only in part is a failure too: Qt flags no error for a
+    // write that got partway (the file-size limit, the last blocks of a disk).
+    class Novo : public QFile {
+    public:
+        bool curto = false;
+
+    protected:
+        qint64 writeData(const char* dados, qint64 tamanho) override {
+            const qint64 escritos = QFile::writeData(dados, tamanho);
+            if (escritos != tamanho) curto = true;
+            return escritos;
+        }
+    };
+
+    bool Falha(const QString& acao, const QString& motivo);
     bool Falha(const QString& acao, int numero);
+    // Why the new file could not take every byte: what the disk says of one more byte past its
+    // end (no room, the size limit), else what the writer said, else that it is not whole.
+    QString MotivoDaFalta(const QString& dito);
     void Descarta();
 
     QString destino_;
     QString temporario_;
     mode_t modo_;
-    QFile arquivo_;
+    Novo arquivo_;
     QString erro_;
 };
 
 // The whole file in one step through ArquivoAtomico; false with the reason in *erro.
 bool GravaArquivoAtomico(const QString& destino, const QByteArray& bytes, mode_t modo = 0600,
                          QString* erro = nullptr);
+
+// A file a person names (an export, a picture), whole in one step through ArquivoAtomico
+// (kModoDoUsuario); false with the reason in *erro.
+bool GravaArquivoDoUsuario(const QString& destino, const QByteArray& bytes, QString* erro = nullptr);
 
 // Appends the bytes to a log-like file, creating it with the mode when missing; a link or
 // anything but a regular file at the name is refused, never followed.

@@ -1,10 +1,10 @@
+#include <QBuffer>
 #include <QDir>
 #include <QPainter>
 #include <QProgressBar>
 #include <cmath>
 
-#include "ArquivoEmUso.h"
-#include "ConcluiGravacao.h"
+#include "ArquivoAtomico.h"
 #include "Contexto.h"
 #include "EscritorDocx.h"
 #include "GErro.h"
@@ -55,10 +55,6 @@ void ReportEngine::RegistraFalha(long numero, const QString& texto) {
     estado_.falhaTexto = texto;
 }
 
-void ReportEngine::RegistraFalhaArquivo(const QString& texto, const QString& caminho) {
-    RegistraFalha(kErroArquivoExportacao, RecusaGravacao(caminho).value_or(texto + caminho));
-}
-
 void ReportEngine::AcrescentaArquivo(const QString& caminho) {
     if (!estado_.enviaEmail) return;
     const QString item = caminho + QLatin1Char('|');
@@ -67,14 +63,14 @@ void ReportEngine::AcrescentaArquivo(const QString& caminho) {
 }
 
 void ReportEngine::Escreve(const QString& texto, bool fimDeLinha) {
-    QFile* arquivo = estado_.arquivo.get();
-    if (!arquivo) return;
+    if (!estado_.arquivo) return;
+    QFile& arquivo = estado_.arquivo->Arquivo();
+    // After a write that fell short the file will not be put in place: nothing more goes in, and
+    // the end of the run says why.
+    if (arquivo.error() != QFileDevice::NoError) return;
     QString linha = texto;
     if (fimDeLinha) linha += QStringLiteral("\r\n");
-    const QByteArray bytes = ParaWin1252(linha);
-    if (arquivo->write(bytes) != bytes.size())
-        RegistraFalha(kErroDiscoCheio, QStringLiteral("Não foi possível gravar o arquivo ") + arquivo->fileName() +
-                                           QStringLiteral(": ") + arquivo->errorString());
+    arquivo.write(ParaWin1252(linha));
 }
 
 void ReportEngine::ControlaRelatorio(const ComandoRelatorio& comando, Elemento& e) {
@@ -154,13 +150,13 @@ void ReportEngine::InicioRel(Elemento& e) {
                         (e.exporta == kExportaHtml ? QStringLiteral("html") : QStringLiteral("txt"));
             s.pastaExportacao = ctx().g_dir_app;
         }
-        auto arquivo = std::make_unique<ArquivoDoUsuario>(s.destino);
-        if (arquivo->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        // Written beside the name and put in place at the end only when whole.
+        auto arquivo = std::make_unique<ArquivoAtomico>(s.destino, ArquivoAtomico::kModoDoUsuario);
+        if (arquivo->Abre()) {
             s.arquivo = std::move(arquivo);
             AcrescentaArquivo(s.destino);
         } else {
-            RegistraFalha(kErroArquivoExportacao, QStringLiteral("Não foi possível criar o arquivo ") + s.destino +
-                                                      QStringLiteral(": ") + arquivo->errorString());
+            RegistraFalha(kErroArquivoExportacao, arquivo->Erro());
         }
     }
     if (e.exporta == kExportaHtml || e.exporta == kExportaWord) {
@@ -321,7 +317,9 @@ void ReportEngine::ImprimeGradeNaImpressora([[maybe_unused]] Elemento& e) {
 void ReportEngine::GravaFiguraPagina(Elemento& e) {
     EstadoExportacao& s = estado_;
     QImage* saidaImg = e.saida->Imagem();
-    if (!saidaImg) return;
+    // Once a page could not be written the run has failed: the pages after it leave the files
+    // already under their names as they are.
+    if (!saidaImg || s.falhaNumero != 0) return;
     const QString caminho = NomeFiguraPagina(s.destino, s.nrPagina);
     // The page with a blank margin at its left and top, as the picture files have it.
     const int mx = CLng(kMargemEsquerdaFigura / e.tpx), my = CLng(kMargemTopoFigura / e.tpy);
@@ -332,14 +330,18 @@ void ReportEngine::GravaFiguraPagina(Elemento& e) {
     p.drawImage(mx, my, copia);
     const QImage pagina = saidaImg->copy();
     bool gravou = false;
+    QString erro;
     if (e.exporta == kExportaJpg) {
         IntelJpg jpg;
         jpg.Aviso = [](const QString&) {};
         jpg.CreateFromPicture(pagina);
         gravou = jpg.SaveJPG(caminho, 90);
+        erro = jpg.Erro();
     } else if (e.exporta == kExportaBmp) {
-        ArquivoDoUsuario arquivo(caminho);
-        gravou = arquivo.open(QIODevice::WriteOnly) && ConcluiGravacao(arquivo, pagina.save(&arquivo, "BMP"));
+        QByteArray bmp;
+        QBuffer memoria(&bmp);
+        gravou = memoria.open(QIODevice::WriteOnly) && pagina.save(&memoria, "BMP") &&
+                 GravaArquivoDoUsuario(caminho, bmp, &erro);
     } else {
         SaveGIF gif;
         QPointer<frmGauge> gauge = e.saida->vgFG;
@@ -358,12 +360,17 @@ void ReportEngine::GravaFiguraPagina(Elemento& e) {
                 inicio, faixa);
         }
         gravou = gif.Grava(pagina, caminho, true, 0xFFFFFF);
+        erro = gif.Erro();
     }
-    if (gravou) {
+    if (gravou)
         AcrescentaArquivo(caminho);
-    } else {
-        RegistraFalhaArquivo(QStringLiteral("Não foi possível gravar a figura "), caminho);
-    }
+    else
+        RegistraFalhaFigura(caminho, erro);
+}
+
+void ReportEngine::RegistraFalhaFigura(const QString& caminho, const QString& erro) {
+    RegistraFalha(kErroArquivoExportacao,
+                  erro.isEmpty() ? QStringLiteral("Não foi possível gravar a figura ") + caminho : erro);
 }
 
 void ReportEngine::FimRel(Elemento& e) {
@@ -374,9 +381,7 @@ void ReportEngine::FimRel(Elemento& e) {
             Escreve(QStringLiteral("</body>"));
             Escreve(QStringLiteral("</html>"));
         }
-        if (QString motivo; !ConcluiGravacao(*s.arquivo, true, &motivo))
-            RegistraFalha(kErroDiscoCheio, QStringLiteral("Não foi possível gravar o arquivo ") +
-                                               s.arquivo->fileName() + QStringLiteral(": ") + motivo);
+        if (!s.arquivo->Conclui()) RegistraFalha(kErroDiscoCheio, s.arquivo->Erro());
         s.arquivo.reset();
     }
     if (e.exporta == kExportaWord) {

@@ -5,7 +5,7 @@
 
 #include <minizip/zip.h>
 
-#include "ArquivoEmUso.h"
+#include "ArquivoAtomico.h"
 #include "Cores.h"
 
 namespace zorv {
@@ -120,26 +120,24 @@ QString EscritorDocx::DocumentoXml() const {
 }
 
 bool EscritorDocx::Grava(const QString& caminho, QString& erro) const {
-    // The archive is created through the name (a link included), and removed by it on failure.
-    if (const std::optional<QString> recusa = RecusaGravacao(caminho)) {
-        erro = *recusa;
+    // The zip writer writes the archive beside the name, under the new file's own name; the
+    // archive takes the name only once whole.
+    ArquivoAtomico arquivo(caminho, ArquivoAtomico::kModoDoUsuario);
+    if (!arquivo.Abre()) {
+        erro = arquivo.Erro();
         return false;
     }
-    const QByteArray nome = QFile::encodeName(caminho);
-    zipFile zip = zipOpen(nome.constData(), APPEND_STATUS_CREATE);
-    if (!zip) {
-        erro = QStringLiteral("Não foi possível criar o arquivo ") + caminho;
-        return false;
+    bool ok = false;
+    if (zipFile zip = zipOpen(QFile::encodeName(arquivo.Temporario()).constData(), APPEND_STATUS_CREATE)) {
+        ok = GravaParte(zip, "[Content_Types].xml", kTiposConteudo) &&
+             GravaParte(zip, "_rels/.rels", kRelacoes) &&
+             GravaParte(zip, "word/_rels/document.xml.rels", kRelacoesDocumento) &&
+             GravaParte(zip, "word/document.xml", DocumentoXml().toUtf8());
+        ok = zipClose(zip, nullptr) == ZIP_OK && ok;
     }
-    bool ok = GravaParte(zip, "[Content_Types].xml", kTiposConteudo) && GravaParte(zip, "_rels/.rels", kRelacoes) &&
-              GravaParte(zip, "word/_rels/document.xml.rels", kRelacoesDocumento) &&
-              GravaParte(zip, "word/document.xml", DocumentoXml().toUtf8());
-    ok = zipClose(zip, nullptr) == ZIP_OK && ok;
-    if (!ok) {
-        erro = QStringLiteral("Não foi possível gravar o arquivo ") + caminho;
-        QFile::remove(caminho);
-    }
-    return ok;
+    if (arquivo.Conclui(ok)) return true;
+    erro = arquivo.Erro();
+    return false;
 }
 
 } // namespace zorv

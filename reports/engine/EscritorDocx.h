@@ -28,7 +28,8 @@ public:
 
     // The document's main part, as it stands.
     QString DocumentoXml() const;
-    // Writes the package; false with the reason in `erro` when it could not be written.
+    // Writes the package beside the name and puts it in place once whole; false with the reason
+    // (naming the file) in `erro` when it could not be written, an older file left as it was.
     bool Grava(const QString& caminho, QString& erro) const;
 
 private:

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "ArquivoAtomico.h"
 #include "LinhaGrade.h"
 #include "ReportSurface.h"
 
@@ -36,8 +37,8 @@ struct ElementoTabela {
 // The one export state of the program, shared by the element calls and the document
 // commands of the export under way.
 struct EstadoExportacao {
-    // The open HTML or text file (none: no file).
-    std::unique_ptr<QFile> arquivo;
+    // The HTML or text file being written beside its name (none: no file).
+    std::unique_ptr<ArquivoAtomico> arquivo;
     double contadorElementos = 0;
     double topoPagina = 0;
     QString estiloAbre, estiloFecha, fonteTag;

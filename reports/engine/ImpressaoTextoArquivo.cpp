@@ -4,7 +4,6 @@
 #include <QPdfWriter>
 #include <algorithm>
 
-#include "ConcluiGravacao.h"
 #include "ReportEngineInterno.h"
 #include "Win1252.h"
 
@@ -35,15 +34,14 @@ ImpressaoTextoArquivo::~ImpressaoTextoArquivo() {
 }
 
 bool ImpressaoTextoArquivo::Abre() {
-    arquivo_ = std::make_unique<ArquivoSalvoDoUsuario>(caminho_);
-    if (!arquivo_->open(QIODevice::WriteOnly)) {
-        erro_ = RecusaGravacao(caminho_).value_or(QStringLiteral("Não foi possível criar o arquivo ") +
-                                                  caminho_ + QStringLiteral(": ") + arquivo_->errorString());
+    arquivo_ = std::make_unique<ArquivoAtomico>(caminho_, ArquivoAtomico::kModoDoUsuario);
+    if (!arquivo_->Abre()) {
+        erro_ = arquivo_->Erro();
         arquivo_.reset();
         return false;
     }
     if (emTexto_) return true;
-    pdf_ = std::make_unique<QPdfWriter>(arquivo_.get());
+    pdf_ = std::make_unique<QPdfWriter>(&arquivo_->Arquivo());
     pdf_->setPageLayout(papel_);
     pdf_->setTitle(titulo_);
     if (pintor_.begin(pdf_.get())) return true;
@@ -68,10 +66,8 @@ void ImpressaoTextoArquivo::Pagina(const QStringList& linhas, int colunas) {
     for (qsizetype i = 0; i < ultima; ++i)
         texto += SemBrancosFinais(linhas[i]) + QStringLiteral("\r\n");
     texto += QChar(12);
-    const QByteArray bytes = ParaWin1252(texto);
-    if (arquivo_->write(bytes) != bytes.size())
-        erro_ = QStringLiteral("Não foi possível gravar o arquivo ") + caminho_ + QStringLiteral(": ") +
-                arquivo_->errorString();
+    // A write that fell short stays with the file, for Termina to say.
+    arquivo_->Arquivo().write(ParaWin1252(texto));
 }
 
 void ImpressaoTextoArquivo::DesenhaPagina(const QStringList& linhas, int colunas) {
@@ -104,18 +100,16 @@ bool ImpressaoTextoArquivo::Termina() {
     if (!arquivo_) return true;
     if (pintor_.isActive()) pintor_.end();
     pdf_.reset();
-    QString motivo;
-    const bool gravado = ConcluiGravacao(*arquivo_, true, &motivo);
+    const bool gravado = arquivo_->Conclui();
+    if (!gravado) erro_ = arquivo_->Erro();
     arquivo_.reset();
-    if (gravado) return true;
-    erro_ = QStringLiteral("Não foi possível gravar o arquivo ") + caminho_ + QStringLiteral(": ") + motivo;
-    return false;
+    return gravado;
 }
 
 void ImpressaoTextoArquivo::Cancela() {
     if (pintor_.isActive()) pintor_.end();
     pdf_.reset();
-    if (arquivo_) arquivo_->cancelWriting();
+    // The new file goes with its writer; the name keeps what it had.
     arquivo_.reset();
 }
 

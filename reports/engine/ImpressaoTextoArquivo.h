@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "ArquivoEmUso.h"
+#include "ArquivoAtomico.h"
 
 class QPdfWriter;
 
@@ -14,8 +14,9 @@ namespace zorv {
 // The "Texto" pages of a print whose printer writes a file (no printer is installed): every
 // line and column of each page whole, as a PDF in a fixed-width font on the printer's paper, or
 // as plain text when the file's name ends in .txt (the text export's encoding and line ends, a
-// form feed after each page). The file is made at the first page and stands only once Termina
-// succeeded: a failure or a cancel leaves none.
+// form feed after each page). The file is made beside the name at the first page and takes the
+// name only once Termina succeeded: a failure or a cancel leaves none, and an older file of the
+// name as it was.
 class ImpressaoTextoArquivo {
 public:
     ImpressaoTextoArquivo(const QString& arquivo, const QPageLayout& papel, const QString& titulo);
@@ -40,7 +41,7 @@ private:
     bool emTexto_ = false;
     int paginas_ = 0;
     QString erro_;
-    std::unique_ptr<ArquivoSalvoDoUsuario> arquivo_;
+    std::unique_ptr<ArquivoAtomico> arquivo_;
     std::unique_ptr<QPdfWriter> pdf_;
     QPainter pintor_;
 };

@@ -394,7 +394,7 @@ QString ExportaTextoDados(const DefinicaoGrade& def, GRecordSet& rs, const QStri
                           const QString& separador, const QString& delimitador,
                           const std::function<bool()>& cancelado) {
     // A file the person named, shared as the umask says like the report's other exports.
-    ArquivoAtomico f(arquivo, ModoDoUsuario(arquivo));
+    ArquivoAtomico f(arquivo, ArquivoAtomico::kModoDoUsuario);
     if (!f.Abre()) return QStringLiteral("%1 - %2").arg(kErroArquivoExportacao).arg(f.Erro());
     const auto escreve = [&](const std::vector<int>& colunas) {
         QStringList valores;

@@ -128,9 +128,9 @@ private:
     // recorded once.
     void Escreve(const QString& texto, bool fimDeLinha = true);
     void RegistraFalha(long numero, const QString& texto);
-    // A file that was not written: when it is a file of the live database (which the writers
-    // refuse), the user is told that; otherwise `texto` followed by its name.
-    void RegistraFalhaArquivo(const QString& texto, const QString& caminho);
+    // A picture file that was not written, with the writer's reason (which names the file, the
+    // live database's refusal included); a plain word naming it when the writer gave none.
+    void RegistraFalhaFigura(const QString& caminho, const QString& erro);
     void AcrescentaArquivo(const QString& caminho);
 
     EstadoExportacao estado_;

@@ -177,11 +177,10 @@ void ReportEngine::ExportaHtml(Elemento& e) {
         IntelJpg jpg;
         jpg.Aviso = [](const QString&) {};
         jpg.CreateFromPicture(figura);
-        if (jpg.SaveJPG(caminho, 90)) {
+        if (jpg.SaveJPG(caminho, 90))
             AcrescentaArquivo(caminho);
-        } else {
-            RegistraFalhaArquivo(QStringLiteral("Não foi possível gravar a figura "), caminho);
-        }
+        else
+            RegistraFalhaFigura(caminho, jpg.Erro());
         url = caminho;
         if (url.startsWith(s.pastaExportacao)) url = url.mid(s.pastaExportacao.size());
         url.replace(QLatin1Char(' '), QLatin1String("%20"));

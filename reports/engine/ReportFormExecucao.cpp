@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QFile>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
@@ -503,9 +502,8 @@ QString ReportForm::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int
     c.registraIndice = !c.ehImpressora;
     c.comProgresso = c.ehImpressora || vgExporta != kExportaNenhum;
 
+    // The run's paper, orientation and copies last as long as its job (TrabalhoImpressao).
     QPrinter& impressora = ImpressoraPrograma();
-    const QPageLayout layoutAntes = impressora.pageLayout();
-    const int copiasAntes = impressora.copyCount();
     int repeticoes = 1;
     if (c.ehImpressora) {
         impressora.setPageSize(QPageSize(QPageSize::A4));
@@ -522,7 +520,7 @@ QString ReportForm::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int
             // No printer: the text pages go whole to the file the job named. No printer's line
             // pitch binds a file, so they are the text export's pages, made as the export makes
             // them (texts measured in the report's fonts, so none is shortened) on a page picture.
-            c.textoArquivo = std::make_unique<ImpressaoTextoArquivo>(impressora.outputFileName(),
+            c.textoArquivo = std::make_unique<ImpressaoTextoArquivo>(trabalho->Arquivo(),
                                                                      impressora.pageLayout(), windowTitle());
             c.exporta = kExportaTexto;
             c.tipo = kImpressaoGrafico;
@@ -585,7 +583,11 @@ QString ReportForm::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int
 
     if (c.cancelou) {
         cancelou_ = kVerdadeiro;
-        if (c.ehImpressora) impressora.abort();
+        if (c.ehImpressora) {
+            impressora.abort();
+            // A file printer cannot take a job back: the killed job's file never takes its name.
+            DescartaArquivoImpressao(impressora);
+        }
     }
     Comando(QStringLiteral("FIMREL"), {});
     if (c.ehImpressora) {
@@ -596,12 +598,7 @@ QString ReportForm::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int
                 c.textoArquivo->Cancela();
             else if (!c.textoArquivo->Termina())
                 c.saida->RegistraFalha(kErroArquivoExportacao, c.textoArquivo->Erro());
-        } else if (c.cancelou && !impressora.outputFileName().isEmpty()) {
-            // A file printer cannot take a job back: the killed job's file goes.
-            QFile::remove(impressora.outputFileName());
         }
-        impressora.setPageLayout(layoutAntes);
-        impressora.setCopyCount(copiasAntes);
     }
     if (vgEnviaEMail) arqExportados_ = c.saida->vgArqExportados;
     QString resultado = c.saida->FalhaNumero != 0 ? TextoErro(c.saida->FalhaNumero, c.saida->FalhaTexto) : erro;

@@ -2,7 +2,6 @@
 // through the report engine (or the text data formats written), failures shown.
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -227,12 +226,9 @@ QString frmImpCons::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int
     if (impressora && vgNumPg == PgAtual) {
         // The page the preview shows, from the index, on the printer.
         if (!relatorio_ || vgFP_->vgContaPg < 1) return {};
-        QPrinter& imp = ImpressoraPrograma();
-        const QPageLayout salvo = imp.pageLayout();
-        auto s = ReportSurface::Impressora(imp);
+        auto s = ReportSurface::Impressora(ImpressoraPrograma());
         DesenhaPagina(*s, int(vgFP_->vgContaPg));
         s->Termina();
-        imp.setPageLayout(salvo);
         DesenhaPagina(*vgFP_->picAux(), int(vgFP_->vgContaPg));
         if (s->FalhaNumero != 0) return QStringLiteral("%1 - %2").arg(s->FalhaNumero).arg(s->FalhaTexto);
         return {};
@@ -281,9 +277,8 @@ QString frmImpCons::ExportaDados(const QString& arquivo, bool email) {
 
 QString frmImpCons::ExecutaRelatorio(ReportSurface* saida, int exporta, const QString& arquivo, bool email,
                                      bool doIndice) {
-    // The printer's own settings are kept and put back after the run.
+    // The printer's own settings come back when the job ends (TrabalhoImpressao).
     QPrinter& impressora = ImpressoraPrograma();
-    const QPageLayout layoutSalvo = impressora.pageLayout();
     std::unique_ptr<ReportSurface> propria;
     if (!saida) {
         propria = ReportSurface::Impressora(impressora);
@@ -396,7 +391,7 @@ QString frmImpCons::ExecutaRelatorio(ReportSurface* saida, int exporta, const QS
         if (naImpressora) {
             impressora.abort();
             // A job printed to a file leaves nothing behind either.
-            if (!impressora.outputFileName().isEmpty()) QFile::remove(impressora.outputFileName());
+            DescartaArquivoImpressao(impressora);
         }
     }
     relatorio_->aposRegistro = nullptr;
@@ -407,7 +402,6 @@ QString frmImpCons::ExecutaRelatorio(ReportSurface* saida, int exporta, const QS
     }
     if (naImpressora && !vgCancelou_) saida->Termina();
     comando(QStringLiteral("FIMREL"), {});
-    if (naImpressora) impressora.setPageLayout(layoutSalvo);
     vgArqExportados_ = saida->vgArqExportados;
     if (saida->FalhaNumero != 0)
         return QStringLiteral("%1 - %2").arg(saida->FalhaNumero).arg(saida->FalhaTexto);

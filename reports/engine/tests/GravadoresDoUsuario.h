@@ -78,6 +78,8 @@ protected:
     // window prints; what the run recorded as its failure.
     QString ImprimeRelatorio(const QString& dado) {
         ImpressoraPrograma().setOutputFileName(dado);
+        const TrabalhoImpressao trabalho(QStringLiteral("Relatório"));
+        if (!trabalho.Iniciado()) return QStringLiteral("trabalho não iniciado");
         auto s = ReportSurface::Impressora(ImpressoraPrograma());
         Inicia(kExportaNenhum, kImpressaoGrafico, QString(), false, s.get());
         Pagina(1, kExportaNenhum, kImpressaoGrafico, -2, s.get());
@@ -102,6 +104,10 @@ protected:
         if (trabalho.Iniciado()) {
             QPainter pintor(&ImpressoraPrograma());
             pintor.drawText(QPointF(20, 20), QStringLiteral("Relatório"));
+            pintor.end();
+            // As every print of the program ends its job.
+            if (const QString erro = ConcluiArquivoImpressao(ImpressoraPrograma()); !erro.isEmpty())
+                return erro;
         }
         return aviso;
     }

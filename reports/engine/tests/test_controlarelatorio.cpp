@@ -206,7 +206,8 @@ TEST_F(RelatorioTeste, FalhasChegamAoFimDoRelatorio) {
         long numero;
     } casos[] = {
         {kExportaHtml, Arquivo(QStringLiteral("nao/existe/rel.html")), kErroArquivoExportacao},
-        {kExportaTexto, QStringLiteral("/dev/full"), kErroDiscoCheio},
+        // A device is no file to put a report in: refused, and left as it is.
+        {kExportaTexto, QStringLiteral("/dev/full"), kErroArquivoExportacao},
         {kExportaWord, Arquivo(QStringLiteral("nao/existe/rel.docx")), kErroArquivoExportacao},
         {kExportaJpg, Arquivo(QStringLiteral("nao/existe/rel.jpg")), kErroArquivoExportacao},
     };

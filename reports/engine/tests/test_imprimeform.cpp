@@ -3,6 +3,8 @@
 // the grid dialog for a browse window.
 #include <QPainter>
 #include <QVBoxLayout>
+#include <cerrno>
+#include <cstring>
 
 #include "ApoioImpCons.h"
 #include "GTable.h"
@@ -52,7 +54,8 @@ protected:
 } // namespace
 
 // Record form (kinds 1 and 2) and chart (3): the question of text 85 with the caption in
-// capitals; No prints nothing, Yes one page; a printer that cannot print gives text 90.
+// capitals; No prints nothing, Yes one page; a file the printer cannot make is named, with the
+// reason, before anything is drawn.
 TEST_F(Imprime, FormDeRegistroEGraficoPerguntamAntes) {
     for (int tipo : {TipoRegistro, TipoParametros, TipoGrafico}) {
         SCOPED_TRACE(tipo);
@@ -72,9 +75,12 @@ TEST_F(Imprime, FormDeRegistroEGraficoPerguntamAntes) {
         EXPECT_TRUE(form.grade->isVisible()) << "the grids are restored";
 
         mensagens.clear();
-        ImpressoraPrograma().setOutputFileName(Arquivo(QStringLiteral("nao/existe/saida.pdf")));
+        const QString semPasta = Arquivo(QStringLiteral("nao/existe/saida.pdf"));
+        ImpressoraPrograma().setOutputFileName(semPasta);
         ImprimeForm(&form);
-        EXPECT_EQ(mensagens.value(1), CarregaResString(90));
+        EXPECT_EQ(mensagens.value(1), QStringLiteral("Não foi possível criar o arquivo %1: %2")
+                                          .arg(semPasta, QString::fromLocal8Bit(std::strerror(ENOENT))));
+        EXPECT_EQ(form.desenhos, tipo == TipoGrafico ? 1 : 0) << "nothing drawn";
         ImpressoraPrograma().setOutputFileName(Pdf());
     }
 }

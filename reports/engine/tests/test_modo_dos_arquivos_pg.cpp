@@ -8,6 +8,7 @@
 #include "ApoioTeste.h"
 #include "GravadoresDoUsuario.h"
 #include "LogCopia.h"
+#include "MascaraDeModo.h"
 #include "RecordsetTeste.h"
 
 using namespace zorv;
@@ -16,22 +17,6 @@ using namespace zorv::teste;
 namespace {
 
 class ModoDosArquivos : public GravadoresDoUsuario {};
-
-QString Modo(const QString& caminho) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(caminho).constData(), &st) == 0 ? QString::number(st.st_mode & 07777, 8)
-                                                                    : QStringLiteral("ausente");
-}
-
-// The process's umask while a writer runs.
-class Mascara {
-public:
-    explicit Mascara(mode_t mascara) : anterior_(::umask(mascara)) {}
-    ~Mascara() { ::umask(anterior_); }
-
-private:
-    mode_t anterior_;
-};
 
 // Runs the writer under umasks 022 and 077, on a new name and over a file of mode 0640, each time
 // in a name of its own in `pasta`, and checks the mode the file ends with.
@@ -58,12 +43,12 @@ void ConfereModos(const Gravador& g, const QString& pasta) {
         }
         QString aviso;
         {
-            const Mascara mascara(c.mascara);
+            const MascaraDeModo mascara(c.mascara);
             aviso = g.grava(base + g.sufixoDado);
         }
         EXPECT_EQ(aviso, QString());
         EXPECT_NE(LeBytes(escrito), QByteArray("anterior"));
-        EXPECT_EQ(Modo(escrito), QString::number(c.esperado, 8));
+        EXPECT_EQ(ModoDoArquivo(escrito), QString::number(c.esperado, 8));
     }
 }
 

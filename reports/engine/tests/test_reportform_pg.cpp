@@ -1,19 +1,27 @@
 // The report-form template with a listing report over a real table, on SQLite and on the
 // private PostgreSQL server: the page list, the page index behind the preview's jumps, the
 // printer (to PDF) with page lists and copies, cancellation, failures that must be shown, runs
-// without data, and the e-mail export handed over with its private folder.
+// without data, the e-mail export handed over with its private folder, files the disk cannot
+// hold that leave the older ones whole, and the printer's set-up kept through a print.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
 
 #include "ApoioTeste.h"
 #include "CaixaMensagem.h"
@@ -22,6 +30,8 @@
 #include "FormataCampos.h"
 #include "GBotao.h"
 #include "Janelas.h"
+#include "LimiteDeArquivo.h"
+#include "MascaraDeModo.h"
 #include "ReceptorEmailTeste.h"
 #include "RecordsetTeste.h"
 #include "Recursos.h"
@@ -370,10 +380,15 @@ TEST_P(Relatorio, PreviaFicaNaFrenteDepoisDeImprimir) {
 
 // Where no printer is installed, the "Texto" print type prints into the file the user names,
 // from the options window or from either print button of the preview: a PDF or a plain text
-// file holding the report's lines. A print that cannot be made says why and leaves no file.
+// file holding the report's lines. A print to a file that cannot be made says why, naming it,
+// before any page is drawn, and leaves no file.
 TEST_P(Relatorio, TextoSemImpressoraNoArquivoNomeado) {
     QString nomeado;
     DefinePerguntaArquivoPdf([&](const QString&) { return nomeado; });
+    // The question goes with the test, even one cut short.
+    const struct Pergunta {
+        ~Pergunta() { DefinePerguntaArquivoPdf(nullptr); }
+    } pergunta;
     enum Origem { Opcoes, PreviaTudo, PreviaFolha };
     const struct {
         Origem origem;
@@ -404,9 +419,11 @@ TEST_P(Relatorio, TextoSemImpressoraNoArquivoNomeado) {
             Clica(c.origem == PreviaTudo ? f->vgFP()->botImprime : f->vgFP()->botImpFolha);
         }
         if (c.linhas.isEmpty()) {
-            ASSERT_EQ(erros.size(), 1);
-            EXPECT_TRUE(erros[0].contains(nomeado)) << erros[0].toStdString();
+            EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+            ASSERT_EQ(caixas.size(), 1);
+            EXPECT_TRUE(caixas[0].contains(nomeado)) << caixas[0].toStdString();
             EXPECT_FALSE(QFile::exists(nomeado));
+            caixas.clear();
         } else {
             EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
             QFile lido(nomeado);
@@ -420,7 +437,6 @@ TEST_P(Relatorio, TextoSemImpressoraNoArquivoNomeado) {
         }
         erros.clear();
     }
-    DefinePerguntaArquivoPdf(nullptr);
 }
 
 // The file dialog a print from the preview opens (no printer: the PDF's name is asked) hands
@@ -668,6 +684,145 @@ TEST_P(Relatorio, EMailCanceladoFicaMarcado) {
     const QString pasta = receptor.Pasta();
     receptor.Solta();
     EXPECT_FALSE(!pasta.isEmpty() && QDir(pasta).exists());
+}
+
+// A report run over files already there, in each way a person chooses it in the window (a file
+// of each format, typed name and format chosen by the keys; a print to a PDF named in the file
+// dialog), when the disk cannot hold the new file: the run says which file and why, the older
+// files stay byte for byte, and nothing else is left in their folder. With room again, the new
+// files take their places, each keeping the older one's mode.
+TEST_P(Relatorio, ArquivoQueODiscoNaoComportaDeixaOAnteriorInteiro) {
+    // The reason the file-size limit standing in for a full disk gives.
+    const QString porque = QString::fromLocal8Bit(std::strerror(EFBIG));
+    const struct {
+        const char* formato; // none: the printer, writing a PDF
+        const char* extensao;
+    } casos[] = {{"Html", "html"}, {"Texto (ASCII)", "txt"}, {"Microsoft Word (Docx)", "docx"},
+                 {"Jpg", "jpg"},   {"Gif", "gif"},           {"Bitmap (Bmp)", "bmp"},
+                 {nullptr, "pdf"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.extensao);
+        const QString pasta = b->Casa().Dir() + QStringLiteral("cheio/%1/").arg(QLatin1String(c.extensao));
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        const QString nome = pasta + QStringLiteral("listagem.") + QLatin1String(c.extensao);
+        // The printer asks the file's name at each print.
+        ImpressoraPrograma().setOutputFileName(QString());
+        auto f = Novo();
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        const auto tecla = [&f](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            if (!QApplication::activeWindow()) QApplication::setActiveWindow(f.get());
+            QTest::keyClick(QApplication::focusWidget(), k, m);
+            QApplication::processEvents();
+        };
+        // The destination, the format and the name as the person gives them, then OK.
+        const auto roda = [&] {
+            teste::RoteiroModal pessoa;
+            if (!c.formato) {
+                Clica(f->opcFrame0Cp[DestImpressora]);
+                pessoa.Quando<QFileDialog>(QStringLiteral("nomeia o PDF"), [&](QFileDialog*) {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClicks(QApplication::focusWidget(), nome);
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                });
+                if (QFile::exists(nome))
+                    pessoa.Quando<QMessageBox>(QStringLiteral("substitui o arquivo"), [](QMessageBox* m) {
+                        QAbstractButton* sim = m->button(QMessageBox::Yes);
+                        ASSERT_NE(sim, nullptr);
+                        QTest::mouseClick(sim, Qt::LeftButton, {}, sim->rect().center());
+                    });
+            } else {
+                Clica(f->opcFrame0Cp[DestArquivo]);
+                Clica(f->txtCampo[2]);
+                for (int i = 0; i < 6 && f->txtCampo[2]->text() != QLatin1String(c.formato); ++i)
+                    tecla(Qt::Key_Down);
+                ASSERT_EQ(f->txtCampo[2]->text(), QString::fromUtf8(c.formato));
+                Clica(f->txtCampo[3]);
+                tecla(Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(QApplication::focusWidget(), nome);
+                ASSERT_EQ(f->txtCampo[3]->text(), nome);
+            }
+            Clica(f->botOk);
+            EXPECT_EQ(pessoa.Faltam(), QStringList());
+        };
+        ASSERT_NO_FATAL_FAILURE(roda());
+        ASSERT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+        const QStringList gravados = QDir(pasta).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        ASSERT_FALSE(gravados.isEmpty());
+        // The disk holds less than the first file written.
+        const qint64 tamanho = QFileInfo(pasta + gravados.first()).size();
+        // The older files: known bytes, a mode of their own.
+        for (const QString& g : gravados) {
+            ASSERT_TRUE(teste::GravaBytes(pasta + g, "anterior: " + g.toUtf8()));
+            ASSERT_EQ(::chmod(QFile::encodeName(pasta + g).constData(), 0640), 0);
+        }
+        for (const qint64 limite : teste::LimiteDeArquivo::Cortes(tamanho)) {
+            SCOPED_TRACE("limite de " + std::to_string(limite) + " bytes");
+            erros.clear();
+            {
+                const teste::LimiteDeArquivo disco(limite);
+                ASSERT_NO_FATAL_FAILURE(roda());
+            }
+            ASSERT_EQ(erros.size(), 1);
+            EXPECT_TRUE(erros[0].contains(pasta + gravados.first()) && erros[0].contains(porque))
+                << erros[0].toStdString();
+            for (const QString& g : gravados)
+                EXPECT_EQ(teste::LeBytes(pasta + g), "anterior: " + g.toUtf8()) << g.toStdString();
+            EXPECT_EQ(teste::ConteudoDaPasta(pasta), gravados.join(QStringLiteral(", ")).toStdString());
+        }
+        erros.clear();
+        ASSERT_NO_FATAL_FAILURE(roda());
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+        EXPECT_EQ(teste::ConteudoDaPasta(pasta), gravados.join(QStringLiteral(", ")).toStdString());
+        for (const QString& g : gravados) {
+            EXPECT_FALSE(teste::LeBytes(pasta + g).startsWith("anterior")) << g.toStdString();
+            EXPECT_EQ(teste::ModoDoArquivo(pasta + g), QStringLiteral("640")) << g.toStdString();
+        }
+        f->close();
+    }
+}
+
+// The printer's set-up the person left (paper, orientation, copies) is the printer's again
+// after a report printed to PDF, whole or cut short by a full disk: the run's own set-up (A4,
+// the report's orientation, its copies) lasts as long as the run.
+TEST_P(Relatorio, ImpressoraVoltaComoAPessoaDeixou) {
+    struct Deixada {
+        QPageLayout layout = ImpressoraPrograma().pageLayout();
+        int copias = ImpressoraPrograma().copyCount();
+        ~Deixada() {
+            ImpressoraPrograma().setPageLayout(layout);
+            ImpressoraPrograma().setCopyCount(copias);
+        }
+    } restaura;
+    const struct {
+        const char* nome;
+        std::optional<qint64> limite; // the disk's room, none: enough
+    } casos[] = {{"disco cheio", 0}, {"disco pela metade", 2000}, {"impressão inteira", std::nullopt}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QPrinter& impressora = ImpressoraPrograma();
+        impressora.setPageSize(QPageSize(QPageSize::Letter));
+        impressora.setPageOrientation(QPageLayout::Landscape);
+        impressora.setCopyCount(3);
+        auto f = Novo();
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        Clica(f->opcFrame0Cp[DestImpressora]);
+        erros.clear();
+        {
+            std::optional<teste::LimiteDeArquivo> disco;
+            if (c.limite) disco.emplace(*c.limite);
+            Clica(f->botOk);
+        }
+        EXPECT_EQ(erros.size(), c.limite ? 1 : 0) << erros.join(u'\n').toStdString();
+        if (!c.limite) EXPECT_EQ(PaginasPdf(pdf).size(), 4);
+        const QPrinter& depois = ImpressoraPrograma();
+        EXPECT_EQ(depois.pageLayout().pageSize().id(), QPageSize::Letter);
+        EXPECT_EQ(depois.pageLayout().orientation(), QPageLayout::Landscape);
+        EXPECT_EQ(depois.copyCount(), 3);
+        EXPECT_EQ(depois.outputFileName(), pdf);
+        f->close();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Relatorio, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
