@@ -344,7 +344,8 @@ TEST_P(FechaPelasTeclas, CelulaRecusadaTomaODigitadoAposAMensagem) {
         // The refusal, and any other that should not come.
         OkNaMensagem(pessoa, vistas, 3);
         Tecla(Qt::Key_Tab);
-        ASSERT_EQ(vistas, QStringList{QStringLiteral("Peças ou serviços não cadastrado: 55555")});
+        ASSERT_EQ(vistas, QStringList{QStringLiteral("Peças ou serviços não cadastrado: 55555\n"
+                                                     "O cadastro fica no menu Cadastros > Peças ou serviços.")});
         ASSERT_TRUE(Ate([celula] { return QApplication::focusWidget() == celula; }, 10000))
             << "the keyboard is on "
             << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
