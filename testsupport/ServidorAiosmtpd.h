@@ -54,7 +54,8 @@ public:
     // header objects above keep a blank between adjacent encoded words of a name); the body
     // text and its charset; every attachment's file name ("nome", and "nomeTipo" from its
     // Content-Type), its bytes (Base64 in "bytes") and, for a text one, its charset and its
-    // text read in that charset (in ASCII when it names none).
+    // text read in that charset (in ASCII when it names none). "padraoDe" and "padraoPara" hold
+    // the same pairs as the email package's default policy reads them.
     QJsonObject LeMensagem(int n) const {
         QProcess p;
         p.start(PythonDoDebian(), {QStringLiteral("-c"), QString::fromLatin1(kLeitura),
@@ -96,6 +97,9 @@ def nomes(h):
     return [[str(email.header.make_header(email.header.decode_header(n))), a]
             for n, a in email.utils.getaddresses(crus.get(h, []))]
 r['nomesDe'], r['nomesPara'] = nomes('from'), nomes('to')
+def padrao(h):
+    return [[a.display_name, a.addr_spec] for a in (m[h].addresses if m[h] else [])]
+r['padraoDe'], r['padraoPara'] = padrao('From'), padrao('To')
 for p in m.walk():
     if p.is_multipart(): continue
     if p.get_filename():
