@@ -17,7 +17,8 @@ namespace zorv::teste {
 class ServidorAiosmtpd {
 public:
     // Success once the server listens; a failure saying why otherwise (no aiosmtpd included).
-    ::testing::AssertionResult Inicia() {
+    // A server that refuses answers every recipient with 550, so no message is ever sent.
+    ::testing::AssertionResult Inicia(bool recusa = false) {
         ::testing::AssertionResult importa = PythonImporta(QStringLiteral("aiosmtpd"));
         if (!importa) return importa;
         QTcpServer livre;
@@ -25,8 +26,9 @@ public:
         porta_ = livre.serverPort();
         livre.close();
         servidor_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        servidor_.start(PythonDoDebian(), {QStringLiteral("-c"), QString::fromLatin1(kServidor), pasta_.path(),
-                                           QString::number(porta_)});
+        servidor_.start(PythonDoDebian(),
+                        {QStringLiteral("-c"), QString::fromLatin1(kServidor), pasta_.path(),
+                         QString::number(porta_), recusa ? QStringLiteral("recusa") : QString()});
         if (!servidor_.waitForReadyRead(30000) || !servidor_.readLine().startsWith("pronto"))
             return ::testing::AssertionFailure() << "aiosmtpd did not start";
         return ::testing::AssertionSuccess();
@@ -69,8 +71,13 @@ private:
     static constexpr const char* kServidor = R"(
 import asyncio, json, os, sys
 from aiosmtpd.controller import Controller
-pasta, porta = sys.argv[1], int(sys.argv[2])
+pasta, porta, recusa = sys.argv[1], int(sys.argv[2]), sys.argv[3] == 'recusa'
 class Guarda:
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if recusa:
+            return '550 5.1.1 caixa inexistente'
+        envelope.rcpt_tos.append(address)
+        return '250 OK'
     async def handle_DATA(self, server, session, envelope):
         n = len([a for a in os.listdir(pasta) if a.endswith('.eml')])
         with open(os.path.join(pasta, '%d.json' % n), 'w') as f:

@@ -5,6 +5,8 @@
 // front of the main window until it closes.
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QToolButton>
@@ -16,9 +18,11 @@
 #include "Comandos.h"
 #include "GAreaMDI.h"
 #include "GBotao.h"
+#include "Ini.h"
 #include "PessoaNosDialogos.h"
 #include "RecordForm.h"
 #include "ReportForm.h"
+#include "ServidorAiosmtpd.h"
 #include "TeclasFechamentoTeste.h"
 #include "frmEnviaEMail.h"
 
@@ -240,6 +244,85 @@ TEST_P(FechaPelasTeclas, CorreioNaFrenteAteFecharEORelatorioVolta) {
     QApplication::processEvents();
     EXPECT_TRUE(moldura->isVisible());
     EXPECT_TRUE(f->isVisible());
+    ReportForm::AbreEnvioEmail = nullptr;
+}
+
+// A report sent by e-mail straight to the server, taken or refused: once the person has
+// answered the message that tells so, the keyboard is on "Concluído", and Enter, Esc or Ctrl+F4
+// typed where it is closes the dialog and brings the report window back.
+TEST_P(FechaPelasTeclas, CorreioEnviadoFechaPelasTeclas) {
+    frmEnviaEMail::Registra();
+    const struct {
+        bool recusa;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers modificador;
+    } casos[] = {
+        {false, Qt::Key_Return, Qt::NoModifier},
+        {false, Qt::Key_Escape, Qt::NoModifier},
+        {true, Qt::Key_F4, Qt::ControlModifier},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.recusa ? "refused, " : "taken, ") + NomeDaTecla(c.tecla, c.modificador));
+        ServidorAiosmtpd servidor;
+        ASSERT_TRUE(servidor.Inicia(c.recusa));
+        // Each case types its settings afresh.
+        GravaIni(QStringLiteral("E-Mail"), std::nullopt, std::nullopt, ctx().g_ini);
+        Menu("Menu_573(0)");
+        auto* f = dynamic_cast<ReportForm*>(janela->FormAtivoWidget());
+        ASSERT_NE(f, nullptr);
+        QMdiSubWindow* moldura = Abridores::SubJanela(f);
+        Clica(f->opcFrame0Cp[DestCorreio], QPoint(6, f->opcFrame0Cp[DestCorreio]->height() / 2));
+        Clica(f->txtCampo[2]);
+        Tecla(Qt::Key_F4);
+        Tecla(Qt::Key_Return);
+        Clica(f->txtCampo[3]);
+        Escreve(QStringLiteral("precos"));
+        Clica(f->botOk);
+        QPointer<frmEnviaEMail> correio;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = qobject_cast<frmEnviaEMail*>(w); e && e->isVisible()) correio = e;
+        ASSERT_NE(correio, nullptr) << Todas().toStdString();
+        ASSERT_TRUE(AtivaNoDesktop(correio));
+        Clica(correio->optFormato[1], QPoint(6, correio->optFormato[1]->height() / 2));
+        Clica(correio->txtSmtp);
+        Escreve(QStringLiteral("127.0.0.1:%1").arg(servidor.Porta()));
+        Clica(correio->txtFrom[1]);
+        Escreve(QStringLiteral("loja@oficina.com.br"));
+        Clica(correio->botInclui);
+        Escreve(QStringLiteral("Ana"));
+        Clica(correio->txtTo[1]);
+        Escreve(QStringLiteral("ana@cliente.com.br"));
+        Clica(correio->botSalva);
+        Clica(correio->txtAssunto);
+        Escreve(QStringLiteral("Precos"));
+        RoteiroModal pessoa;
+        DefineRespostaCaixa(nullptr);
+        TeclaNaCaixa(pessoa, Qt::Key_Return);
+        Clica(correio->botEnviaEMail);
+        ASSERT_TRUE(
+            Ate([&] { return pessoa.Faltam().isEmpty() && correio && correio->botConcluido->isEnabled(); },
+                30000))
+            << pessoa.Faltam().join(u',').toStdString();
+        // Read as the window system left it: no activation handed back by the test.
+        ASSERT_TRUE(
+            Ate([&] { return correio && QApplication::focusWidget() == correio->botConcluido; }, 10000))
+            << "the keyboard is on "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                            : "nothing");
+        QTest::keyClick(QApplication::focusWidget(), c.tecla, c.modificador);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(correio.isNull());
+        if (correio) correio->close();
+        QApplication::processEvents();
+        EXPECT_TRUE(moldura->isVisible());
+        EXPECT_EQ(servidor.Existe(0), !c.recusa);
+        if (!c.recusa)
+            EXPECT_EQ(servidor.Envelope(0)[QStringLiteral("para")].toVariant().toStringList(),
+                      QStringList{"ana@cliente.com.br"});
+        RespondeAsCaixas();
+        moldura->close();
+        QApplication::processEvents();
+    }
     ReportForm::AbreEnvioEmail = nullptr;
 }
 
