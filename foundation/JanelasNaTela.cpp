@@ -62,13 +62,11 @@ protected:
             // left in place comes with no event: until the frame has come, it is looked for again.
             QObject::connect(espera, &QTimer::timeout, janela,
                              [vigia = QPointer<VigiaTela>(this), janela, espera] {
+                                 PoeNaTela(janela);
                                  const QVariant quando = janela->property(kMostradaEm);
                                  if (vigia && quando.isValid() && AindaSemMoldura(janela) &&
-                                     vigia->relogio_.elapsed() - quando.toLongLong() < kMolduraMs) {
+                                     vigia->relogio_.elapsed() - quando.toLongLong() < kMolduraMs)
                                      espera->start();
-                                     return;
-                                 }
-                                 PoeNaTela(janela);
                              });
         }
         espera->start();

@@ -68,6 +68,25 @@ protected:
             ClicaCampo(f->txtCampoTab(0));
         return f;
     }
+    // The service-order report sent by e-mail as a person asks for it (the mail destination,
+    // the HTML format picked from its list, a file name typed, Ok): the e-mail dialog it opens,
+    // null when none.
+    frmEnviaEMail* CorreioDoRelatorio(ReportForm*& f) {
+        frmEnviaEMail::Registra();
+        Menu("Menu_573(0)");
+        f = dynamic_cast<ReportForm*>(janela->FormAtivoWidget());
+        if (!f) return nullptr;
+        Clica(f->opcFrame0Cp[DestCorreio], QPoint(6, f->opcFrame0Cp[DestCorreio]->height() / 2));
+        Clica(f->txtCampo[2]);
+        Tecla(Qt::Key_F4);
+        Tecla(Qt::Key_Return);
+        Clica(f->txtCampo[3]);
+        Escreve(QStringLiteral("precos"));
+        Clica(f->botOk);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = qobject_cast<frmEnviaEMail*>(w); e && e->isVisible()) return e;
+        return nullptr;
+    }
 };
 // The window the X server names as the one this window belongs to (WM_TRANSIENT_FOR): a window
 // manager keeps the window in front of it.
@@ -214,22 +233,11 @@ TEST_P(FechaPelasTeclas, TeclasVoltamAJanelaDepoisDoDialogo) {
 // A report sent by e-mail: the dialog stands in front of the main window, a click on the main
 // window leaves it there, and its close brings the report window back.
 TEST_P(FechaPelasTeclas, CorreioNaFrenteAteFecharEORelatorioVolta) {
-    frmEnviaEMail::Registra();
-    Menu("Menu_573(0)");
-    auto* f = dynamic_cast<ReportForm*>(janela->FormAtivoWidget());
+    ReportForm* f = nullptr;
+    QWidget* correio = CorreioDoRelatorio(f);
     ASSERT_NE(f, nullptr);
     QMdiSubWindow* moldura = Abridores::SubJanela(f);
     ASSERT_NE(moldura, nullptr);
-    Clica(f->opcFrame0Cp[DestCorreio], QPoint(6, f->opcFrame0Cp[DestCorreio]->height() / 2));
-    Clica(f->txtCampo[2]);
-    Tecla(Qt::Key_F4);
-    Tecla(Qt::Key_Return);
-    Clica(f->txtCampo[3]);
-    Escreve(QStringLiteral("precos"));
-    Clica(f->botOk);
-    QWidget* correio = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("frmEnviaEMail") && w->isVisible()) correio = w;
     ASSERT_NE(correio, nullptr) << Todas().toStdString();
     EXPECT_FALSE(moldura->isVisible());
     // A click on the main window's document area, beside the dialog.
@@ -251,7 +259,6 @@ TEST_P(FechaPelasTeclas, CorreioNaFrenteAteFecharEORelatorioVolta) {
 // answered the message that tells so, the keyboard is on "Concluído", and Enter, Esc or Ctrl+F4
 // typed where it is closes the dialog and brings the report window back.
 TEST_P(FechaPelasTeclas, CorreioEnviadoFechaPelasTeclas) {
-    frmEnviaEMail::Registra();
     const struct {
         bool recusa;
         Qt::Key tecla;
@@ -267,20 +274,10 @@ TEST_P(FechaPelasTeclas, CorreioEnviadoFechaPelasTeclas) {
         ASSERT_TRUE(servidor.Inicia(c.recusa));
         // Each case types its settings afresh.
         GravaIni(QStringLiteral("E-Mail"), std::nullopt, std::nullopt, ctx().g_ini);
-        Menu("Menu_573(0)");
-        auto* f = dynamic_cast<ReportForm*>(janela->FormAtivoWidget());
+        ReportForm* f = nullptr;
+        QPointer<frmEnviaEMail> correio = CorreioDoRelatorio(f);
         ASSERT_NE(f, nullptr);
         QMdiSubWindow* moldura = Abridores::SubJanela(f);
-        Clica(f->opcFrame0Cp[DestCorreio], QPoint(6, f->opcFrame0Cp[DestCorreio]->height() / 2));
-        Clica(f->txtCampo[2]);
-        Tecla(Qt::Key_F4);
-        Tecla(Qt::Key_Return);
-        Clica(f->txtCampo[3]);
-        Escreve(QStringLiteral("precos"));
-        Clica(f->botOk);
-        QPointer<frmEnviaEMail> correio;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* e = qobject_cast<frmEnviaEMail*>(w); e && e->isVisible()) correio = e;
         ASSERT_NE(correio, nullptr) << Todas().toStdString();
         ASSERT_TRUE(AtivaNoDesktop(correio));
         Clica(correio->optFormato[1], QPoint(6, correio->optFormato[1]->height() / 2));

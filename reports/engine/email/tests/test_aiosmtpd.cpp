@@ -66,6 +66,16 @@ protected:
         if (!enviado) return ::testing::AssertionFailure() << falha.toStdString();
         return ::testing::AssertionSuccess();
     }
+    // A message from the shop to one recipient, with its subject and both names.
+    static void Preenche(clsEnviaEMail& e, const QString& assunto, const QString& nomeDe,
+                         const QString& nomePara) {
+        e.from(QStringLiteral("loja@oficina.com.br"));
+        e.FromDisplayName(nomeDe);
+        e.Recipient(QStringLiteral("ana@cliente.com.br"));
+        e.RecipientDisplayName(nomePara);
+        e.Subject(assunto);
+        e.message(QStringLiteral("Segue o relatório."));
+    }
     // A plain message to one recipient with the files attached.
     ::testing::AssertionResult EnviaAnexos(const QStringList& caminhos, const QString& mensagem) {
         clsEnviaEMail c;
@@ -211,12 +221,7 @@ TEST_F(Aiosmtpd, LongHeadersArriveWhole) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         clsEnviaEMail e;
-        e.from(QStringLiteral("loja@oficina.com.br"));
-        e.FromDisplayName(c.nome);
-        e.Recipient(QStringLiteral("ana@cliente.com.br"));
-        e.RecipientDisplayName(c.nome);
-        e.Subject(c.assunto);
-        e.message(QStringLiteral("Segue o relatório."));
+        Preenche(e, c.assunto, c.nome, c.nome);
         ASSERT_TRUE(Envia(e));
         const QJsonObject m = LeMensagem(n);
         EXPECT_EQ(m[QStringLiteral("subject")].toString(), c.assunto);
@@ -302,12 +307,7 @@ TEST_F(Aiosmtpd, TypedTextReadsBackAsTyped) {
         const QString caminho = casa_.Arquivo(c.anexo);
         ASSERT_TRUE(GravaBytes(caminho, QByteArray("conteudo")));
         clsEnviaEMail e;
-        e.from(QStringLiteral("loja@oficina.com.br"));
-        e.FromDisplayName(c.nomeDe);
-        e.Recipient(QStringLiteral("ana@cliente.com.br"));
-        e.RecipientDisplayName(c.nomePara);
-        e.Subject(c.assunto);
-        e.message(QStringLiteral("Segue o relatório."));
+        Preenche(e, c.assunto, c.nomeDe, c.nomePara);
         e.Attachment(caminho);
         ASSERT_TRUE(Envia(e));
         QFile::remove(caminho);
