@@ -1,13 +1,13 @@
-#include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "AplicacaoZORV.h"
 #include "Contexto.h"
 #include "RecursosFigura.h"
 #include "frmRadeva.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    zorv::AplicacaoZORV app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("TRELMA"));
     QCoreApplication::setApplicationName(QStringLiteral("ZORV"));
     QTranslator traducaoQt;

@@ -1,11 +1,10 @@
-#include <QApplication>
-
+#include "AplicacaoZORV.h"
 #include "RegistroPrograma.h"
 #include "Sessao.h"
 #include "modZORV.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    zorv::AplicacaoZORV app(argc, argv);
     zorv::AparenciaPrograma(app);
     QCoreApplication::setOrganizationName(QStringLiteral("TRELMA"));
     QCoreApplication::setApplicationName(QStringLiteral("ZORV"));

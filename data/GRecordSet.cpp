@@ -6,6 +6,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 #include "ClausulasSQL.h"
@@ -259,6 +260,7 @@ void GRecordSet::OpenRecordSet(QString& vgSQL, GDataBase* vgDatBas, bool vgFromD
     }
     a.posicoes = PosicoesCamposTabela(vgSQL, banco);
     if (!relacoes_.isEmpty()) vgSQL = MontaSQLRelacoes(vgSQL, relacoes_, banco);
+    a.todasDaTabela = RetiraTop(ClausulaSQL(vgSQL, SQL_SELECT, true)) == QLatin1String("*");
     if (!externalWhere_.isEmpty() || !externalOrderBy_.isEmpty() || externalTop_ > 0) {
         if (relacoes_.isEmpty() &&
             Maiusculas(SemQuebras(vgSQL).trimmed()).startsWith(QLatin1String("SELECT ")))
@@ -312,8 +314,7 @@ void GRecordSet::Executa(const QString& sql, const QVariantList& valores, const 
     // Rows merged or drawn from several statements are shown, never written back.
     const QString escrita = a.somenteLeitura ? QString() : from;
     temModelos_ = a.querModelos && !from.isEmpty();
-    const QString lista = RetiraTop(ClausulaSQL(sql, SQL_SELECT, true));
-    const bool novoModelo = !(lista == QLatin1String("*") && tabelaFrom);
+    const bool novoModelo = !(a.todasDaTabela && tabelaFrom);
     if (!novoModelo) SetTable(std::shared_ptr<GTable>(std::shared_ptr<GTable>(), tabelaFrom));
     colunasAdicionadas_ = a.chave.ColunasAdicionadas;
     PassaCampos(*q, from, escrita, a.posicoes, novoModelo);
@@ -449,7 +450,18 @@ void GRecordSet::PassaCampos(const QSqlQuery& q, const QString& from, const QStr
     MapeiaColunas();
 }
 
+namespace {
+
+// One count for every recordset, so that a reader moved to another recordset sees a change too.
+quint64 ProximaGeracaoColunas() {
+    static std::atomic<quint64> geracao{0};
+    return ++geracao;
+}
+
+} // namespace
+
 void GRecordSet::MapeiaColunas() {
+    geracaoColunas_ = ProximaGeracaoColunas();
     EsqueceNomesLidos();
     campoDaColuna_.clear();
     if (table_ && dados_)
@@ -1161,11 +1173,27 @@ std::unique_ptr<GRecordSet> GRecordSet::Clone() {
 
 void GRecordSet::SetTable(std::shared_ptr<GTable> tabela) {
     table_ = std::move(tabela);
+    geracaoColunas_ = ProximaGeracaoColunas();
     colunaPorNome_.clear();
     EsqueceNomesLidos();
 }
 
 GColumn* GRecordSet::Coluna(const QVariant& Index) const {
+    GColumn* c = ColunaDoModelo(Index);
+    if (!c)
+        throw GErro(kErroItem, QStringLiteral("GRecordSet.FieldValue"),
+                    QStringLiteral("O item não existe na coleção: ") + Index.toString());
+    return c;
+}
+
+bool GRecordSet::TemColuna(const QVariant& Index) const {
+    const GColumn* c = ColunaDoModelo(Index);
+    if (!c || !dados_) return c != nullptr;
+    const auto it = campoDaColuna_.constFind(c);
+    return (it != campoDaColuna_.constEnd() ? it.value() : dados_->IndiceCampo(c->Name())) >= 0;
+}
+
+GColumn* GRecordSet::ColunaDoModelo(const QVariant& Index) const {
     GColumn* c = nullptr;
     const bool texto = Index.typeId() == QMetaType::QString;
     if (texto) {
@@ -1184,9 +1212,6 @@ GColumn* GRecordSet::Coluna(const QVariant& Index) const {
             if (c && texto) colunaPorNome_.insert(nome, c);
         }
     }
-    if (!c)
-        throw GErro(kErroItem, QStringLiteral("GRecordSet.FieldValue"),
-                    QStringLiteral("O item não existe na coleção: ") + Index.toString());
     return c;
 }
 

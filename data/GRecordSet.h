@@ -151,6 +151,12 @@ public:
     void SetFieldValue(const QVariant& Index, const QVariant& valor);
     QString FormattedFieldValue(const QVariant& Index, RecordsetFormatador& vgFormatter);
     RecordsetCampo Field(const QVariant& Index);
+    // True when FieldValue can read a column of that name or position, whether rows are held
+    // or not.
+    bool TemColuna(const QVariant& Index) const;
+    // Changes whenever the columns the rows are read by may have changed (another model,
+    // another open): whoever keeps column names of this recordset asks TemColuna again.
+    quint64 GeracaoColunas() const { return geracaoColunas_; }
     QList<RecordsetCampo> Fields();
     bool EditableField(const QString& FieldName);
     bool Editable() const;
@@ -213,6 +219,9 @@ private:
     // What an open found out of its statement, kept for a Requery.
     struct Abertura {
         QString from;
+        // The statement's own select list is "*" (an outer filter or order wraps it in
+        // another): the FROM table's schema is the model of its rows.
+        bool todasDaTabela = false;
         bool querModelos = false;
         bool somenteLeitura = false; // rows that are not the FROM table's one for one
         ChaveLocalizada chave;
@@ -280,6 +289,8 @@ private:
 
     // Columns and values.
     GColumn* Coluna(const QVariant& Index) const;
+    // Coluna, null where it raises.
+    GColumn* ColunaDoModelo(const QVariant& Index) const;
     int CampoDaColuna(const GColumn* coluna) const;
     // Coluna, and its field's position (-1 when the rows have none), for FieldValue.
     GColumn* ColunaLida(const QVariant& Index, int& campo) const;
@@ -338,6 +349,7 @@ private:
     QVariantList valoresAbertura_;
     Abertura abertura_;
     std::shared_ptr<GTable> table_;
+    quint64 geracaoColunas_ = 0;
     qint16 status_ = 1;
     bool noMatch_ = true;
     bool asyncComplete_ = false;

@@ -25,10 +25,8 @@ bool TeclaCtrlF4(const QKeyEvent& tecla) {
 // A grid between the control and the frame is editing a row (or has a typed key waiting to
 // start the edit).
 bool GradeEditando(QWidget* alvo, const QWidget* moldura) {
-    for (QWidget* w = alvo; w && w != moldura; w = w->parentWidget())
-        if (auto* grade = qobject_cast<GListV*>(w); grade && (grade->Status() != 1 || grade->PreEditing()))
-            return true;
-    return false;
+    const GListV* grade = GListV::DoControle(alvo, moldura);
+    return grade && (grade->Status() != 1 || grade->PreEditing());
 }
 
 QList<QPointer<AtalhosFechamento>>& Regras() {
@@ -57,7 +55,9 @@ protected:
             evento->accept();
             return true;
         }
-        if (GradeEditando(alvo, moldura)) return false;
+        // Esc ends a grid's row edit; Ctrl+F4 closes the window all the same, whose close asks
+        // about the typed row as about any change pending.
+        if (esc && GradeEditando(alvo, moldura)) return false;
         if (ctx().shell && ctx().shell->Ocupado()) return true;
         regra->Fecha(moldura);
         return true;

@@ -10,7 +10,8 @@ namespace zorv {
 // Ctrl+F4 and Esc close a document window of the main window wherever the keyboard is in it,
 // as a child window closes on Windows: the desktops' other key schemes give the document area
 // no such key. Both are seen before the control that has the keyboard; while a row of a grid
-// is being edited they are the grid's (Esc ends the edit), and nothing closes while the
+// is being edited Esc is the grid's (it ends the edit), and Ctrl+F4 closes the window all the
+// same, whose close asks about the row as about any change pending. Nothing closes while the
 // program is busy (a save waiting on a lock). A key typed in a dialog or a pop-up over a
 // window is that dialog's, never the window's below it.
 //

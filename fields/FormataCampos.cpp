@@ -582,6 +582,9 @@ void FormataCampos::SetSelLength(int v) {
 }
 
 void FormataCampos::SetSel(int inicio, int tamanho) {
+    // Text selected from outside a look-up's search (the field entered, a refused grid cell
+    // handed back) is the person's to type over: the next key starts a new search.
+    searchBuffer_.clear();
     SetSelStart(inicio);
     SetSelLength(tamanho);
 }

@@ -230,6 +230,7 @@ void GListV::SetColumnField(const QVariant& col, const QString& v) {
     if (!n) return;
     d_->Columns.ChangeItemName(n, v);
     d_->C(n)->SetNameFilter(v);
+    d_->ColunasMudaram();
     Refresh();
 }
 QString GListV::ColumnMask(const QVariant& col) const {
@@ -407,7 +408,7 @@ void GListV::AddColumn(GColumn* vgCol, FormataCampos* txtCampo, const OpcoesColu
     GColumn* col = d_->Columns.Add(dados);
     col->SetColumnType(tipo);
     const int n = d_->Columns.Count();
-    d_->EsqueceFormatos();
+    d_->ColunasMudaram();
 
     if (int(d_->Estados.size()) < n) d_->Estados.resize(size_t(n));
     ColumnState& st = d_->E(n);
@@ -490,7 +491,7 @@ void GListV::AddColumn(GColumn* vgCol, FormataCampos* txtCampo, const OpcoesColu
 }
 
 void GListV::ClearColumns() {
-    d_->EsqueceFormatos();
+    d_->ColunasMudaram();
     while (d_->Columns.Count() > 0) d_->Columns.Remove(d_->Columns.Count());
     if (lista_) {
         lista_->ColunasMudaram();
@@ -766,6 +767,13 @@ bool GListV::JanelaDoEditor(const QWidget* w) const {
     return janela == editor.vgfrmGMCale() || qobject_cast<const frmGMCalc*>(janela) ||
            (editor.vgfrmPesquisa() && janela == editor.vgfrmPesquisa());
 }
+
+GListV* GListV::DoControle(QWidget* controle, const QWidget* limite) {
+    for (QWidget* w = controle; w && w != limite; w = w->parentWidget())
+        if (auto* grade = qobject_cast<GListV*>(w)) return grade;
+    return nullptr;
+}
+
 void GListV::EventoMouseMove() {
     if (listener_) listener_->MouseMove(*this);
 }

@@ -73,7 +73,9 @@ class GListV : public QWidget, public FonteGrade {
 public:
     explicit GListV(QWidget* parent = nullptr);
     ~GListV() override;
-
+    // The grid a control lies in (its cell editor, its list, the grid itself), looked for below
+    // `limite`; null when none.
+    static GListV* DoControle(QWidget* controle, const QWidget* limite = nullptr);
 
     GListVLista* Lista() const { return lista_; }
     void SetListener(GListVListener* listener) { listener_ = listener; }

@@ -35,11 +35,12 @@ double Numero(const QVariant& v) {
 GListVAgregados::GListVAgregados(GListV& grade) : g_(grade) {}
 
 bool GListVAgregados::ParticipaDaConsulta(int coluna) const {
-    const GListVDados& d = g_.Dados();
+    GListVDados& d = g_.Dados();
     const GColumn* c = d.C(coluna);
     if (!c || c->ColumnType() != TIPO_NUMERICO || !d.Vinculada(coluna) || c->Hidden()) return false;
     const ColumnState& st = d.E(coluna);
-    return st.ComboTable.isEmpty() && st.ComboFieldsList.isEmpty();
+    // A field the rows lack has no total, as its cells have no value.
+    return st.ComboTable.isEmpty() && st.ComboFieldsList.isEmpty() && d.CampoLegivel(coluna);
 }
 
 QString GListVAgregados::AddAggregateSelect(int tipo) const {

@@ -8,6 +8,7 @@
 #include "ClausulasSQL.h"
 #include "Contexto.h"
 #include "DicionarioColunas.h"
+#include "ErroCapturado.h"
 #include "FormContract.h"
 #include "FormataCampos.h"
 #include "GConnection.h"
@@ -22,6 +23,7 @@
 #include "GRecordSet.h"
 #include "GTable.h"
 #include "Numeros.h"
+#include "Recursos.h"
 #include "ServicosShell.h"
 #include "VbDate.h"
 #include "Win1252.h"
@@ -31,6 +33,8 @@ namespace zorv {
 namespace {
 
 constexpr int kErroRegistroExcluido = 3167;
+constexpr long kErroItem = 3265;
+constexpr int kMsgColunaSemCampo = 27310;
 constexpr int kTentativasPosicao = 3;
 constexpr int kLimiteRequery = 199999;
 constexpr int kTopIlimitado = 4000000;
@@ -64,6 +68,38 @@ int GListVDados::NumeroColuna(const QVariant& col) const {
     for (int i = 1; i <= Columns.Count(); ++i)
         if (Columns.Item(i) == c) return i;
     return 0;
+}
+
+bool GListVDados::CampoLegivel(int coluna) {
+    if (!rs_ || !Existe(coluna)) return false;
+    if (rs_->GeracaoColunas() != geracaoConferida_ || legiveis_.size() != size_t(NumColunas()))
+        ConfereColunas();
+    return legiveis_[size_t(coluna - 1)] != 0;
+}
+
+void GListVDados::ColunasMudaram() {
+    EsqueceFormatos();
+    legiveis_.clear();
+}
+
+void GListVDados::ConfereColunas() {
+    geracaoConferida_ = rs_->GeracaoColunas();
+    legiveis_.assign(size_t(NumColunas()), 1);
+    QStringList faltam;
+    for (int i = 1; i <= NumColunas(); ++i) {
+        if (!Vinculada(i) && E(i).ComboFieldsList.isEmpty()) continue;
+        const QString campo = CampoDoRegistro(i);
+        if (rs_->TemColuna(campo)) continue;
+        legiveis_[size_t(i - 1)] = 0;
+        faltam << campo;
+    }
+    // A paint asks again and again: the same fields missing are told once.
+    if (!faltam.isEmpty() && faltam != faltaReportada_)
+        MostraErroAposEvento(
+            {kErroItem,
+             CarregaResStringParam(kMsgColunaSemCampo, QStringList{faltam.join(QStringLiteral(", "))}),
+             QStringLiteral("GListV"), QStringLiteral("GListV ") + g.objectName()});
+    faltaReportada_ = faltam;
 }
 
 int GListVDados::TipoDado(int tipoColuna) {
@@ -346,6 +382,8 @@ QVariant GListVDados::GetCellValue(int linha, int coluna) {
             valor = st.EditValue;
         } else if (linha >= 0 && !EhLinhaInsercao(linha) && !UboundMode && rs_ && !rs_->Eof() && !rs_->Bof()) {
             if (Vinculada(coluna) || !st.ComboFieldsList.isEmpty()) {
+                // A field the rows lack shows as an empty cell, not as a value.
+                if (!CampoLegivel(coluna)) return {};
                 valor = rs_->FieldValue(CampoDoRegistro(coluna));
                 if (tipo == TIPO_IMAGEM) valor = EhNulo(valor) || !valor.isValid() ? QVariant() : QVariant(NomeMidia(valor.toByteArray()));
             }
@@ -398,7 +436,8 @@ QString GListVDados::GetCellText(int linha, int coluna) {
             }
             texto = st.EditText;
             if (st.ComboTable.isEmpty() && st.EditText.isEmpty() && !Vazio(st.EditValue)) texto = st.EditValue;
-        } else if (linha >= 0 && !EhLinhaInsercao(linha) && rs_ && !rs_->Eof() && !rs_->Bof() && Vinculada(coluna)) {
+        } else if (linha >= 0 && !EhLinhaInsercao(linha) && rs_ && !rs_->Eof() && !rs_->Bof() && Vinculada(coluna) &&
+                   CampoLegivel(coluna)) {
             if (st.ComboFieldsRelation.isEmpty()) {
                 const QVariant v = rs_->FieldValue(col->NameFilter());
                 if (lk) {
@@ -479,7 +518,7 @@ QVariantList GListVDados::GetRecordValues() {
     QVariantList v;
     const bool noRegistro = rs_ && !rs_->Eof() && !rs_->Bof();
     for (int i = 1; i <= NumColunas(); ++i) {
-        if (noRegistro && (Vinculada(i) || !E(i).ComboFieldsList.isEmpty()))
+        if (noRegistro && (Vinculada(i) || !E(i).ComboFieldsList.isEmpty()) && CampoLegivel(i))
             v.append(rs_->FieldValue(CampoDoRegistro(i)));
         else v.append(QVariant());
     }
@@ -686,7 +725,16 @@ void GListVDados::OpenRecordSet(const QString& vgSQL, int vgCursorType, bool vgA
     }
 
     QString sql = vgNative ? vgSQL : QString();
-    rs_->OpenRecordSet(sql, nullptr, vgNative, AllowDelete || AllowEdit || AllowInsert, false);
+    try {
+        rs_->OpenRecordSet(sql, nullptr, vgNative, AllowDelete || AllowEdit || AllowInsert, false);
+    } catch (...) {
+        // The failed open closed the rows: the grid shows none rather than reading a closed
+        // recordset on every paint.
+        ResetPositionCache();
+        EditRow = EditCol = -1;
+        SetItemCount(0);
+        throw;
+    }
 
     if (g.lista_ && g.lista_->Aparencia().ShowFilterBar && g.f_->AlgumTexto() && AutoApplyFilter) g.f_->LigaTimer();
     if (BuscaCompleta() && g.listener_) g.listener_->RecordSetChanged(g, rs_);

@@ -45,6 +45,12 @@ public:
     QString CampoDoRegistro(int coluna) const;
     // The column's number for a name or a number (0 when there is none).
     int NumeroColuna(const QVariant& col) const;
+    // Whether a column reads a field of the recordset that the recordset has: the columns are
+    // checked again whenever the recordset's columns change, and a field it lacks is reported
+    // once (after the event under way, a paint included), its cells reading as empty.
+    bool CampoLegivel(int coluna);
+    // The columns were added, removed or renamed: checked again at the next read.
+    void ColunasMudaram();
     // The grid column type as the field controller's data type.
     static int TipoDado(int tipoColuna);
     // A sequence column of the recordset's table (Sequencia, and SeqInterno too when asked).
@@ -173,6 +179,12 @@ public:
 
 private:
     void PosicionaUmaVez(int linha, bool raiseSkip);
+    void ConfereColunas();
+    // Per column (0-based): the recordset has its field; as of the recordset's columns of
+    // geracaoConferida_. The fields found missing and reported last.
+    std::vector<char> legiveis_;
+    quint64 geracaoConferida_ = 0;
+    QStringList faltaReportada_;
     struct Formatos {
         QHash<double, QString> numeros;
         QHash<double, QString> datas;

@@ -479,14 +479,18 @@ bool GListVEdicao::ValidateCell() {
     a.Column = v ? v->Col() : -1;
     CommitEditor();
     a.Columns = d.EditValues();
-    CodigoSemLinha(a, a.Column);
+    ConfereCelulas(a, a.Column);
     if (a.IsValid && g_.listener_) g_.listener_->ValidateData(g_, a);
-    if (a.IsValid) CelulaIlegal(a, a.Column);
     if (!a.IsValid) {
         ReportaRecusa(a.Column, a.ErrorMessage);
         return true;
     }
     return false;
+}
+
+void GListVEdicao::ConfereCelulas(ArgsLinha& a, int coluna) const {
+    CodigoSemLinha(a, coluna);
+    if (a.IsValid) CelulaIlegal(a, coluna);
 }
 
 void GListVEdicao::CelulaIlegal(ArgsLinha& a, int coluna) const {
@@ -528,9 +532,8 @@ bool GListVEdicao::EndRowEdit(bool salva, bool fecha) {
             a.Row = linha;
             a.Columns = d.EditValues();
             a.Column = -1;
-            CodigoSemLinha(a, -1);
+            ConfereCelulas(a, -1);
             if (a.IsValid && g_.listener_) g_.listener_->ValidateData(g_, a);
-            if (a.IsValid) CelulaIlegal(a, -1);
             if (a.IsValid) {
                 const Gravacao r = SaveRecord();
                 a.IsValid = r.salva;

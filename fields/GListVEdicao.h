@@ -69,6 +69,9 @@ private:
         bool rele = false;
     };
     Gravacao SaveRecord();
+    // The cells' own checks, before the form's: a code that names no row or a text that is no
+    // date reaches the form as no value, which it would refuse as empty.
+    void ConfereCelulas(ArgsLinha& a, int coluna) const;
     // A date cell holding a text that is no date (31/02) would be written as no date: the
     // first such cell of the row (coluna -1) or the given column refuses the row.
     void CelulaIlegal(ArgsLinha& a, int coluna) const;

@@ -180,9 +180,7 @@ void CancelaAlteracoes(QWidget* form) {
         if (situacao == SitVendo || situacao < 0) {
             // The form's active control, which the panel's toggle below takes the keyboard from;
             // the form's own record of it holds while a question box had the keyboard.
-            QPointer<GListV> grade;
-            for (QWidget* w = form->focusWidget(); w && !grade; w = w->parentWidget())
-                grade = qobject_cast<GListV*>(w);
+            const QPointer<GListV> grade = GListV::DoControle(form->focusWidget());
             if (QWidget* painel = f->Painel0()) {
                 painel->setEnabled(false);
                 painel->setEnabled(true);
@@ -246,10 +244,7 @@ bool ExcluiRegistro(QWidget* form) {
     if (!f || !f->vgTemExclusao()) return false;
     const bool emGrade = f->vgCaracteristica() == CaracRegistro && f->vgEmBrowse();
 
-    QWidget* ativo = QApplication::focusWidget();
-    GListV* grade = nullptr;
-    for (QWidget* w = ativo; w && !grade && w != form; w = w->parentWidget())
-        grade = qobject_cast<GListV*>(w);
+    GListV* grade = GListV::DoControle(QApplication::focusWidget(), form);
     if (grade && grade != f->grdBrowse() && f->Grid().contains(grade) && grade->SelectedRowsCount() > 0) {
         QApplication::beep();
         grade->DeleteRecords();

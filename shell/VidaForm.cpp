@@ -316,9 +316,16 @@ bool ConfirmaSaida(QWidget* form) {
     if (!f || f->vgSituacao() == SitVendo) return false;
     QWidget* moldura = Abridores::Moldura(form);
     if (moldura->isMinimized()) moldura->showNormal();
-    form->setFocus();
-    // Leaving the field may have stored the record (a form that saves there): nothing is left to ask.
-    if (f->vgSituacao() == SitVendo) return false;
+    // A row being typed into a grid is what the question is about: the keyboard stays in its
+    // cell, as leaving the grid would store the row unasked, and is there again if the person
+    // stays.
+    const GListV* grade = GListV::DoControle(form->focusWidget(), form);
+    if (!grade || grade->Status() == 1) {
+        form->setFocus();
+        // Leaving the field may have stored the record (a form that saves there): nothing is
+        // left to ask.
+        if (f->vgSituacao() == SitVendo) return false;
+    }
     const int resposta =
         CaixaMensagem(CarregaResString(kPerguntaSaida), CAIXA_SIM_NAO_CANCELA | CAIXA_PERGUNTA,
                       CarregaResString(kTituloSaida) + form->windowTitle());

@@ -16,6 +16,7 @@
 #include "GBotao.h"
 #include "GListVBarras.h"
 #include "GListVLista.h"
+#include "PessoaNosDialogos.h"
 #include "ReparacaoBanco.h"
 #include "RoteiroModal.h"
 #include "frmFrm00608.h"
@@ -532,6 +533,114 @@ TEST_P(ItensNoBalcao, LinhaRecusadaSeCorrigeOuSeDescarta) {
                 << datas[0].toStdString();
             Fecha();
         }
+    }
+}
+
+// A cell refused as Tab leaves it, its message answered with Enter on the program's own box: the
+// cell shows what it holds selected, and what the person types next replaces it, as in a form's
+// field after its message. The new value goes on like any typed one: the row is stored with it and
+// nothing else is refused. Code cells of the order's, the quotation's and the invoice's items, the
+// order's quantity and its payment's due date.
+TEST_P(ItensNoBalcao, CelulaRecusadaDaLugarAoQueSeDigita) {
+    struct Caso {
+        const char* nome;
+        const char* menu;
+        int indice;           // the grid: 0 items, 1 payments
+        QStringList antes;    // the cells before the refused one, from the first, Tab after each
+        const char* recusado; // typed into the refused cell
+        const char* recusa;   // the refusal's message
+        const char* digitado; // typed after the message
+        QStringList resto;    // the cells after it, Tab before each
+        const char* sql;      // what the row stored
+        const char* gravado;
+    };
+    const char* const peca = "Peças ou serviços não cadastrado";
+    const Caso casos[] = {
+        {"order's code",
+         "Menu_309(0)",
+         0,
+         {},
+         "99999",
+         peca,
+         "00000003",
+         {"", "1"},
+         "SELECT \"Código da peça\" FROM \"Itens da os\" ORDER BY \"Seq\"",
+         "00000001|00000003|00000003"},
+        {"quotation's code",
+         "Menu_309(2)",
+         0,
+         {},
+         "55555",
+         peca,
+         "2",
+         {"1", "63,70"},
+         "SELECT \"Código da peça\" FROM \"Itens do orçamento\" ORDER BY \"Seq\"",
+         "00000001|00000003|00000002"},
+        {"invoice's code",
+         "Menu_309(1)",
+         0,
+         {},
+         "55555",
+         peca,
+         "2",
+         {"1", "4,00"},
+         "SELECT \"Código da peça\" FROM \"Itens da nota de entrada\" ORDER BY \"Item\"",
+         "00000001|00000003|00000002"},
+        {"order's quantity",
+         "Menu_309(0)",
+         0,
+         {"00000002", ""},
+         "500",
+         "Quantidade insuficiente no estoque!",
+         "2",
+         {"63,70"},
+         "SELECT CAST(\"Quantidade\" * 100 AS INTEGER) FROM \"Itens da os\" WHERE \"Código da peça\" = "
+         "'00000002'",
+         "200"},
+        {"order payment's due date",
+         "Menu_309(0)",
+         1,
+         {"DINHEIRO"},
+         "31022024",
+         "Campo DATA VENCIMENTO ilegal!",
+         "15032024",
+         {"10,00"},
+         "SELECT SUBSTR(CAST(\"Data vencimento\" AS TEXT), 1, 10) FROM \"Pagamentos\"",
+         "2024-03-15"},
+    };
+    DBox::Instancia().ExibeJanela = nullptr;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto* f = Abre<ModeloCadastro>(c.menu);
+        ASSERT_TRUE(f);
+        if (auto* ordem = dynamic_cast<frmOrd_serv*>(f); ordem && c.indice == 1) Aba(ordem->Abas(), 1);
+        GListV* g = f->Grid().value(c.indice);
+        QStringList vistas;
+        RoteiroModal pessoa;
+        // The refusal, and any box that should not come.
+        OkNaMensagem(pessoa, vistas, 3);
+        ClicaCelula(g, g->ItemCount() - 1, 1);
+        for (const QString& celula : c.antes) {
+            if (!celula.isEmpty()) Escreve(celula);
+            Tecla(Qt::Key_Tab);
+        }
+        const int coluna = g->Col();
+        Escreve(QString::fromUtf8(c.recusado));
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(vistas.size(), 1) << "the cell was not refused";
+        EXPECT_TRUE(vistas[0].contains(QString::fromUtf8(c.recusa))) << vistas[0].toStdString();
+        EXPECT_EQ(g->Col(), coluna) << "the refused cell keeps the keyboard";
+        Escreve(QString::fromUtf8(c.digitado));
+        for (const QString& celula : c.resto) {
+            Tecla(Qt::Key_Tab);
+            if (!celula.isEmpty()) Escreve(celula);
+        }
+        Tecla(Qt::Key_Return);
+        Tecla(Qt::Key_Down);
+        EXPECT_EQ(vistas.size(), 1) << vistas.join(u'\n').toStdString();
+        EXPECT_EQ(Linhas(c.sql).join(u'|'), QString::fromUtf8(c.gravado));
+        EXPECT_EQ(g->Status(), 1) << "the row is no longer being edited";
+        Fecha();
     }
 }
 

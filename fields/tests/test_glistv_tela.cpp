@@ -134,6 +134,47 @@ TEST_F(Tela, OrdenarSemATabelaDizPorqueEDeixaAGradeVazia) {
     EXPECT_NO_THROW(QApplication::processEvents());
 }
 
+// The form reads the grid's rows again with a statement that lacks a column the grid shows: the
+// grid paints, that column empty and the others as before, and says once which field its rows
+// lack, however often it paints; rows read with the field again fill the column again.
+TEST_F(Tela, LinhasSemUmaColunaDaGradePintamEDizemUmaVez) {
+    GListVLista* l = grade->Lista();
+    const QStringList descricoes = Textos(Col("Descrição"));
+    const QStringList quantidades = Textos(Col("Quantidade"));
+    ASSERT_EQ(descricoes.size(), 4);
+    QString sql = QStringLiteral("SELECT [Código da os], [Seq], [Quantidade] FROM [Itens da os] WHERE "
+                                 "[Código da os] = '00000001' ORDER BY [Seq]");
+    grade->RecordSet()->OpenRecordSet(sql);
+    for (int vez = 1; vez <= 3; ++vez) {
+        EXPECT_NO_THROW(l->grab());
+        EXPECT_NO_THROW(l->viewport()->repaint());
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(erros.size(), 1) << erros.join(u'\n').toStdString();
+    EXPECT_TRUE(erros[0].startsWith(QStringLiteral("3265 "))) << erros[0].toStdString();
+    EXPECT_TRUE(erros[0].contains(QStringLiteral("Descrição"))) << erros[0].toStdString();
+    EXPECT_FALSE(erros[0].contains(QStringLiteral("Quantidade"))) << erros[0].toStdString();
+    EXPECT_EQ(Textos(Col("Descrição")), QStringList(4, QString()));
+    EXPECT_EQ(Textos(Col("Quantidade")), quantidades);
+
+    sql = QStringLiteral("SELECT * FROM [Itens da os] WHERE [Código da os] = '00000001' ORDER BY [Seq]");
+    grade->RecordSet()->OpenRecordSet(sql);
+    EXPECT_NO_THROW(l->grab());
+    QApplication::processEvents();
+    EXPECT_EQ(Textos(Col("Descrição")), descricoes);
+    EXPECT_EQ(erros.size(), 1);
+}
+
+// A statement the grid cannot open leaves it with no rows: painting it reads nothing from the
+// closed recordset.
+TEST_F(Tela, AberturaQueFalhaDeixaAGradeSemLinhas) {
+    EXPECT_THROW(grade->OpenRecordSet(QStringLiteral("SELECT * FROM [Itens que não existem]"), 1), GErro);
+    EXPECT_EQ(grade->ListCount(), 0);
+    EXPECT_NO_THROW(grade->Lista()->grab());
+    QApplication::processEvents();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
 TEST_F(Tela, DigitarNaBarraDeFiltroFiltraAoApertarEnter) {
     QLineEdit* caixa = grade->Lista()->CaixaFiltro(Col("Descrição"));
     ASSERT_NE(caixa, nullptr);

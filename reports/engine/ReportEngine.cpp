@@ -6,10 +6,12 @@
 #include <QPixmap>
 #include <cmath>
 
+#include "Cores.h"
 #include "EscritorDocx.h"
 #include "FormataCampos.h"
 #include "GErro.h"
 #include "Janelas.h"
+#include "LinhaGrade.h"
 #include "LiteralSQL.h"
 #include "Numeros.h"
 #include "Recursos.h"
@@ -17,7 +19,6 @@
 #include "Textos.h"
 #include "Twips.h"
 #include "VbDate.h"
-#include "Cores.h"
 
 namespace zorv {
 
@@ -302,9 +303,11 @@ void ReportEngine::LimitaLargura(Elemento& e) {
     // side by side never run together.
     if (e.numero && e.a.jd) limite -= LarguraSaida(e, QStringLiteral(" "));
     // A text is shortened as the page shortens it, in its own font: the character grid of the
-    // "Texto" print type then holds every caption the page shows, whole.
-    while (!e.numero && !e.texto.isEmpty() && LarguraNaPagina(e, e.texto) > limite)
-        e.texto.chop(1);
+    // "Texto" print type then holds every caption the page shows, whole. A figure, cut short,
+    // would read as another: its font narrows instead.
+    const bool cifra = e.numero || EhCifra(e.texto);
+    while (!cifra && !e.texto.isEmpty() && LarguraNaPagina(e, e.texto) > limite)
+        EncurtaDescricao(e.texto);
     FonteSaida& fonte = e.saida->Fonte;
     while (LarguraSaida(e, e.texto) > limite && fonte.tamanho > 1) fonte.tamanho -= 0.1;
 }

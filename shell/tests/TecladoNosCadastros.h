@@ -2,6 +2,8 @@
 // The record forms by the keyboard alone: Tab from a form's first field reaches each of its grids,
 // and what is typed there is stored; Insert starts a new record, outside the grids.
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include "BalcaoTeste.h"
@@ -10,6 +12,8 @@
 #include "GBotao.h"
 #include "MenusZORV.h"
 #include "RecordForm.h"
+#include "RoteiroModal.h"
+#include "frmMsgErros.h"
 
 namespace zorv::teste {
 
@@ -248,6 +252,156 @@ TEST_P(TecladoNosCadastros, InsertNaGradeFicaComAGrade) {
     EXPECT_EQ(marcas->vgSituacao(), SitVendo);
     EXPECT_TRUE(modelos->isAncestorOf(Foco())) << NomeFoco().toStdString();
     EXPECT_EQ(marcas->txtCampoTab(0)->Value().toString(), QStringLiteral("VW"));
+}
+
+// A row typed into a record form's grid, then Ctrl+F4 where the keyboard is, in the grid's cell:
+// the window asks, as closing it with any change pending asks, and the person's answer stands.
+// Sim stores the row and closes (a row the form refuses stays typed, with the window); Não drops
+// it and closes; Cancelar keeps the window and the row as typed, the keyboard in its cell, and
+// Enter then stores it. In a child grid (a supplier's contacts, a make's models) and in a form's
+// grid view (the colours). The question and the refusal are the program's own boxes.
+TEST_P(TecladoNosCadastros, CtrlF4ComLinhaDigitadaPergunta) {
+    Insere("INSERT INTO \"Fornecedores\" (\"Código do fornecedor\", \"Nome fantasia/nome\") "
+           "VALUES ('0000001', 'BETA')");
+    Insere("INSERT INTO \"Marca do veiculo\" (\"Descrição da marca\") VALUES ('FIAT')");
+    Insere("INSERT INTO \"Cor\" (\"Descrição da cor\") VALUES ('AZUL')");
+    const char* const contatos = "SELECT \"Nome\" FROM \"Contatos fornecedor\"";
+    const char* const modelos = "SELECT \"Descrição do modelo\" FROM \"Modelo\"";
+    const char* const cores = "SELECT \"Descrição da cor\" FROM \"Cor\" ORDER BY 1";
+    const QStringList contato{"TESTE", "", "11999998888", "", "11988887777"};
+    struct Caso {
+        const char* nome;
+        const char* menu;
+        bool vista;          // the form's grid view, else its first grid
+        QStringList celulas; // typed from the new row's first cell, Tab between them
+        QMessageBox::StandardButton resposta;
+        const char* sql;    // the rows of the grid's table
+        const char* recusa; // the form's refusal of the row, when Sim is refused
+    };
+    const Caso casos[] = {
+        {"contact, Sim", "Menu_309(5)", false, contato, QMessageBox::Yes, contatos, nullptr},
+        {"contact, Não", "Menu_309(5)", false, contato, QMessageBox::No, contatos, nullptr},
+        {"contact, Cancelar", "Menu_309(5)", false, contato, QMessageBox::Cancel, contatos, nullptr},
+        {"contact without a phone, Sim",
+         "Menu_309(5)",
+         false,
+         {"TESTE"},
+         QMessageBox::Yes,
+         contatos,
+         "Fone não pode ser vazio!"},
+        {"model, Sim", "Menu_309(11)", false, {"UNO"}, QMessageBox::Yes, modelos, nullptr},
+        {"model, Não", "Menu_309(11)", false, {"UNO"}, QMessageBox::No, modelos, nullptr},
+        {"model, Cancelar", "Menu_309(11)", false, {"UNO"}, QMessageBox::Cancel, modelos, nullptr},
+        {"colour in the grid view, Sim", "Menu_309(15)", true, {"ROXO"}, QMessageBox::Yes, cores, nullptr},
+        {"colour in the grid view, Não", "Menu_309(15)", true, {"ROXO"}, QMessageBox::No, cores, nullptr},
+        {"colour in the grid view, Cancelar",
+         "Menu_309(15)",
+         true,
+         {"ROXO"},
+         QMessageBox::Cancel,
+         cores,
+         nullptr},
+    };
+    const auto abertas = [this] {
+        QApplication::processEvents();
+        int n = 0;
+        for (QMdiSubWindow* s : janela->AreaMDI()->subWindowList())
+            n += s->isVisible() ? 1 : 0;
+        return n;
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Insere("DELETE FROM \"Contatos fornecedor\"");
+        Insere("DELETE FROM \"Modelo\"");
+        Insere("DELETE FROM \"Marca do veiculo\" WHERE \"Descrição da marca\" <> 'FIAT'");
+        Insere("DELETE FROM \"Cor\" WHERE \"Descrição da cor\" <> 'AZUL'");
+        const QStringList antes = Linhas(c.sql);
+        Menu(c.menu);
+        auto* f = Ativo<RecordForm>();
+        ASSERT_NE(f, nullptr);
+        GListV* g = nullptr;
+        if (c.vista) {
+            if (f->vgSituacao() != SitVendo) {
+                resposta = RESPOSTA_SIM;
+                Tecla(Qt::Key_A, Qt::ControlModifier);
+            }
+            if (!f->vgEmBrowse()) Tecla(Qt::Key_F9);
+            ASSERT_TRUE(f->vgEmBrowse());
+            g = f->grdBrowse();
+            ClicaCelula(g, g->ItemCount() - 1, 1);
+        } else {
+            g = f->Grid().value(0);
+            FormataCampos* primeiro = PrimeiroCampo(f);
+            ASSERT_NE(primeiro, nullptr);
+            ClicaCampo(primeiro);
+            // A form that opens on a new record gets its first field; Tab into the grid stores it.
+            if (f->vgSituacao() == SitIncluindo) Escreve(QStringLiteral("VW"));
+            QStringList caminho{NomeFoco()};
+            ASSERT_TRUE(TabAte(g, 40, caminho)) << caminho.join(u' ').toStdString() << '\n'
+                                                << Todas().toStdString();
+            ASSERT_EQ(f->vgSituacao(), SitVendo) << Todas().toStdString();
+        }
+        for (int i = 0; i < c.celulas.size(); ++i) {
+            if (i > 0) Tecla(Qt::Key_Tab);
+            Escreve(c.celulas[i]);
+        }
+        ASSERT_NE(g->Status(), 1) << "the row is being typed";
+        const QStringList comALinha = antes + QStringList{c.celulas.first()};
+        const QString ultima =
+            qobject_cast<QLineEdit*>(Foco()) ? qobject_cast<QLineEdit*>(Foco())->text() : QString();
+        QStringList vistas;
+        {
+            RoteiroModal pessoa;
+            DefineRespostaCaixa(nullptr);
+            DBox::Instancia().ExibeJanela = nullptr;
+            for (int i = 0; i < 3; ++i)
+                pessoa.Quando<QDialog>(QStringLiteral("box %1").arg(i), [&](QDialog* caixa) {
+                    if (auto* q = qobject_cast<QMessageBox*>(caixa)) {
+                        vistas << q->text();
+                        Clica(q->button(c.resposta));
+                    } else if (auto* m = qobject_cast<frmMsgErros*>(caixa)) {
+                        vistas << m->labMsg->text();
+                        Clica(m->botOk);
+                    } else {
+                        vistas << QString::fromLatin1(caixa->metaObject()->className());
+                        caixa->reject();
+                    }
+                });
+            Tecla(Qt::Key_F4, Qt::ControlModifier);
+            QStringList esperadas{CarregaResString(1001)};
+            if (c.recusa) esperadas << QString::fromUtf8(c.recusa);
+            EXPECT_EQ(vistas, esperadas);
+            const bool fica = c.resposta == QMessageBox::Cancel || c.recusa;
+            EXPECT_EQ(abertas(), fica ? 1 : 0);
+            EXPECT_EQ(Linhas(c.sql), c.resposta == QMessageBox::Yes && !c.recusa ? comALinha : antes);
+            if (fica) {
+                EXPECT_NE(g->Status(), 1) << "the row is still being typed";
+                EXPECT_TRUE(g->isAncestorOf(Foco())) << NomeFoco().toStdString();
+                EXPECT_EQ(g->TextoCelula(g->ItemCount() - 1, 1), c.celulas.first())
+                    << "the row keeps what was typed";
+                // The keyboard in the cell it was in, or in the one the refusal names.
+                if (!c.recusa) {
+                    auto* celula = qobject_cast<QLineEdit*>(Foco());
+                    EXPECT_EQ(celula ? celula->text() : QString(), ultima);
+                }
+            }
+            if (c.resposta == QMessageBox::Cancel) {
+                Tecla(Qt::Key_Return);
+                Tecla(Qt::Key_Down);
+                EXPECT_EQ(Linhas(c.sql), comALinha) << "the row typed is all there";
+            } else if (fica) {
+                Tecla(Qt::Key_Escape);
+            }
+            RespondeAsCaixas();
+            GuardaMensagens(true);
+        }
+        // Whatever is left is dropped.
+        resposta = RESPOSTA_NAO;
+        janela->AreaMDI()->closeAllSubWindows();
+        ASSERT_EQ(abertas(), 0);
+        caixas.clear();
+        mensagens.clear();
+    }
 }
 
 } // namespace zorv::teste

@@ -1,8 +1,9 @@
 // The main window's document windows on a real X display, whose desktop key scheme is the
 // program's own on Linux: Ctrl+F4 and Esc, typed where the keyboard is, close a record form in
 // either view and a report window, also after a message box or a file dialog opened from it; a
-// grid's row edit keeps Esc, and a form with changes asks. The report's e-mail dialog stays in
-// front of the main window until it closes.
+// grid's row edit keeps Esc, and Ctrl+F4 over it asks as a form with changes asks. A refused
+// grid cell takes what is typed once its message is left. The report's e-mail dialog stays in
+// front of the main window until it closes, and once it has sent, its keys close it.
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -16,11 +17,13 @@
 #include "BalcaoTeste.h"
 #include "BarraFerramentas.h"
 #include "Comandos.h"
+#include "DocumentosEntradaTeste.h"
 #include "GAreaMDI.h"
 #include "GBotao.h"
 #include "Ini.h"
 #include "PessoaNosDialogos.h"
 #include "RecordForm.h"
+#include "ReparacaoBanco.h"
 #include "ReportForm.h"
 #include "ServidorAiosmtpd.h"
 #include "TeclasFechamentoTeste.h"
@@ -323,21 +326,47 @@ TEST_P(FechaPelasTeclas, CorreioEnviadoFechaPelasTeclas) {
     ReportForm::AbreEnvioEmail = nullptr;
 }
 
-// Ctrl+F4 while a row of the grid view is being edited is the grid's, and Esc ends the edit
-// only; a change typed into a part makes Ctrl+F4 ask whether to save it, and Cancel keeps the
-// form and stores nothing.
-TEST_P(FechaPelasTeclas, EdicaoFicaComAGradeEMudancaPergunta) {
+// Ctrl+F4 while a row of the grid view is being typed asks, as closing with any change pending
+// does: its box left by Esc (Cancelar) gives the keyboard back to the row's cell, where the row
+// goes on being typed and Esc ends the edit only. A change typed into a part makes Ctrl+F4 ask
+// too, and Cancel keeps the form and stores nothing.
+TEST_P(FechaPelasTeclas, EdicaoNaGradeEMudancaPerguntam) {
     RecordForm* f = Cores(true);
     ASSERT_NE(f, nullptr);
-    Escreve(QStringLiteral("X"));
-    const auto editando = [f] { return f->grdBrowse()->Status() != 1 || f->grdBrowse()->PreEditing(); };
+    GListV* cores = f->grdBrowse();
+    // Down from the first row to the new one.
+    for (int i = 1; i < cores->ItemCount(); ++i)
+        Tecla(Qt::Key_Down);
+    Escreve(QStringLiteral("ROX"));
+    const auto editando = [cores] { return cores->Status() != 1; };
     ASSERT_TRUE(editando());
-    Tecla(Qt::Key_F4, Qt::ControlModifier);
+    QWidget* celula = Foco();
+    ASSERT_TRUE(cores->isAncestorOf(celula)) << NomeFoco().toStdString();
+    {
+        RoteiroModal pessoa;
+        DefineRespostaCaixa(nullptr);
+        QString pergunta;
+        pessoa.Quando<QMessageBox>(
+            QStringLiteral("deixa a pergunta"), [](QMessageBox* caixa) { return caixa->isActiveWindow(); },
+            [&pergunta](QMessageBox* caixa) {
+                pergunta = caixa->text();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            });
+        Tecla(Qt::Key_F4, Qt::ControlModifier);
+        RespondeAsCaixas();
+        EXPECT_EQ(pessoa.Faltam(), QStringList());
+        EXPECT_EQ(pergunta, CarregaResString(kPerguntaSaida));
+    }
     EXPECT_EQ(Abertas().size(), 1);
     EXPECT_TRUE(editando());
+    ASSERT_TRUE(Ate([celula] { return QApplication::focusWidget() == celula; }, 10000))
+        << "the keyboard is on "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(celula)->text(), QStringLiteral("ROXO"));
     Tecla(Qt::Key_Escape);
     EXPECT_EQ(Abertas().size(), 1);
-    EXPECT_EQ(f->grdBrowse()->Status(), 1);
+    EXPECT_EQ(cores->Status(), 1);
     Tecla(Qt::Key_Escape);
     ASSERT_TRUE(Abertas().isEmpty());
 
@@ -362,6 +391,45 @@ TEST_P(FechaPelasTeclas, EdicaoFicaComAGradeEMudancaPergunta) {
     EXPECT_EQ(Abertas().size(), 1);
     EXPECT_EQ(Linhas("SELECT \"Descrição\" FROM \"Peças ou serviços\""),
               QStringList{QStringLiteral("ALINHAMENTO")});
+}
+
+// A quotation's item code refused as Tab leaves its cell, the message left by Enter: once the
+// window system has given the keyboard back to the cell, what is typed replaces the code shown
+// selected, and the row is stored with it.
+TEST_P(FechaPelasTeclas, CelulaRecusadaTomaODigitadoAposAMensagem) {
+    PreparaCenarioNota(*banco);
+    InsereOrcamento(*banco, QStringLiteral("00000007"), QStringLiteral("00000001"));
+    ReconstroiContadores(*banco);
+    auto* f = Abre<RecordForm>("Menu_309(2)");
+    ASSERT_NE(f, nullptr);
+    GListV* itens = f->Grid().value(0);
+    ClicaCelula(itens, itens->ItemCount() - 1, 1);
+    Escreve(QStringLiteral("55555"));
+    QWidget* celula = Foco();
+    ASSERT_TRUE(itens->isAncestorOf(celula)) << NomeFoco().toStdString();
+    QStringList vistas;
+    {
+        RoteiroModal pessoa;
+        DBox::Instancia().ExibeJanela = nullptr;
+        // The refusal, and any other that should not come.
+        OkNaMensagem(pessoa, vistas, 3);
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(vistas, QStringList{QStringLiteral("Peças ou serviços não cadastrado: 55555")});
+        ASSERT_TRUE(Ate([celula] { return QApplication::focusWidget() == celula; }, 10000))
+            << "the keyboard is on "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                            : "nothing");
+        for (const QString& texto : {QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("63,70")}) {
+            if (texto != QStringLiteral("2")) Tecla(Qt::Key_Tab);
+            QTest::keyClicks(QApplication::focusWidget(), texto);
+        }
+        Tecla(Qt::Key_Return);
+        Tecla(Qt::Key_Down);
+        GuardaMensagens(true);
+    }
+    EXPECT_EQ(vistas.size(), 1) << vistas.join(u'\n').toStdString();
+    EXPECT_EQ(Linhas("SELECT \"Código da peça\" FROM \"Itens do orçamento\""),
+              QStringList{QStringLiteral("00000002")});
 }
 
 // A key typed in a dialog over a document window is the dialog's: neither Ctrl+F4 nor Esc closes

@@ -39,6 +39,13 @@ TEST_F(GradeTexto, LimiteDeLarguraEAlinhamentos) {
     } casos[] = {
         {QStringLiteral("ABCDEFGHIJKLMNOPQRST"), 0, "L=12,5", QStringLiteral("ABCDEFGHIJKL")},
         {QStringLiteral("ABCDEFGHIJKLMNOPQRST"), 0, "L=12.5", QStringLiteral("ABCDEFGHIJKL")},
+        // A figure handed as text keeps every character (its font narrows); a description loses
+        // a number at its end whole, and never half of a character.
+        {QStringLiteral("1.234,56"), 0, "L=5", QStringLiteral("1.234,56")},
+        {QStringLiteral("15/12/2026"), 0, "L=5", QStringLiteral("15/12/2026")},
+        {QStringLiteral("Pedido 12345"), 0, "L=10", QStringLiteral("Pedido")},
+        {QStringLiteral("AB") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("CD"), 0, "L=3",
+         QStringLiteral("AB")},
         {QStringLiteral("ABC"), 20, "JD", QString(16, u' ') + QStringLiteral("ABC")},
         // JC 2.5 rounds to a band of 2 mm: x = 10 + (2 - 1) / 2
         {QStringLiteral("A"), 10, "JC=2.5", QString(9, u' ') + QStringLiteral("A")},

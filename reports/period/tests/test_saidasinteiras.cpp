@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -174,6 +175,9 @@ std::vector<Caso> DocumentosDoFixture() {
     };
 }
 
+// Checks the lines of a page against the texts the run drew, within the page's columns.
+using ConfereLinhas = std::function<void(const QStringList& linhas, const QStringList& textos, int colunas)>;
+
 class TextoInteiro : public BancoFormTeste {
 protected:
     // A database of its own for each case: the fixtures share codes.
@@ -194,6 +198,8 @@ protected:
         sessao().g_parametros.reset();
         BancoFormTeste::TearDown();
     }
+
+    void CadaPaginaLonga(const ConfereLinhas& confere);
 
     RelogioFixo hoje{QDateTime(QDate(2026, 3, 20), QTime(9, 30))};
     QString pdf = casa.Dir() + QStringLiteral("grafico.pdf");
@@ -435,6 +441,11 @@ void Alonga(GDataBase& b) {
     });
 }
 
+// A run of "#": a figure that gave way on a line too narrow for it.
+bool EhMarca(const QString& p) {
+    return p.count(u'#') == p.size();
+}
+
 // The words of the page lines that are no part of any one text the run drew: texts that ran
 // together. A run of "_" is a rule.
 QStringList Emendas(const QStringList& linhas, const QStringList& textos) {
@@ -442,13 +453,41 @@ QStringList Emendas(const QStringList& linhas, const QStringList& textos) {
     for (const QString& l : linhas) {
         if (l.startsWith(QLatin1String("**"))) continue;
         for (const QString& p : l.split(u' ', Qt::SkipEmptyParts)) {
-            if (p.count(u'_') == p.size()) continue;
+            if (p.count(u'_') == p.size() || EhMarca(p)) continue;
             if (std::none_of(textos.cbegin(), textos.cend(),
                              [&](const QString& t) { return t.contains(p, Qt::CaseInsensitive); }))
                 r << p + QStringLiteral("  em: ") + l.trimmed();
         }
     }
     return r;
+}
+
+// The words of the page lines that hold a digit and are no whole word of a text the run drew:
+// part of a figure, which reads as another figure. A run of "#" is a figure that gave way.
+QStringList CifrasCortadas(const QStringList& linhas, const QStringList& textos) {
+    QSet<QString> palavras;
+    for (const QString& t : textos)
+        for (const QString& p : t.split(u' ', Qt::SkipEmptyParts))
+            palavras.insert(p);
+    QStringList r;
+    for (const QString& l : linhas) {
+        if (l.startsWith(QLatin1String("**"))) continue;
+        for (const QString& p : l.split(u' ', Qt::SkipEmptyParts))
+            if (std::any_of(p.cbegin(), p.cend(), [](QChar c) { return c.isDigit(); }) &&
+                !palavras.contains(p))
+                r << p + QStringLiteral("  em: ") + l.trimmed();
+    }
+    return r;
+}
+
+// The words of the lines that hold a digit, and the runs of "#".
+int CifrasEMarcas(const QStringList& linhas) {
+    int n = 0;
+    for (const QString& l : linhas)
+        if (!l.startsWith(QLatin1String("**")))
+            for (const QString& p : l.split(u' ', Qt::SkipEmptyParts))
+                n += EhMarca(p) || std::any_of(p.cbegin(), p.cend(), [](QChar c) { return c.isDigit(); });
+    return n;
 }
 
 // The lines of a page longer than its columns.
@@ -463,10 +502,9 @@ QStringList Longas(const QStringList& linhas, int colunas) {
 }
 
 // Every report that offers the text format, on rows whose names and memos run as long as their
-// columns hold: in the text file and on each page of the "Texto" print type in the preview,
-// every text stands apart from its neighbours (at least one blank between two texts) and every
-// line keeps within the page's columns.
-TEST_P(TextoInteiro, CadaTextoApartadoEDentroDaPagina) {
+// columns hold: `confere` gets the texts the run drew and the lines of the text file, then
+// those of each page of the "Texto" print type in the preview, with the page's columns.
+void TextoInteiro::CadaPaginaLonga(const ConfereLinhas& confere) {
     const auto clica = [](QWidget* w) {
         const QPoint ponto = qobject_cast<QRadioButton*>(w) ? QPoint(6, w->height() / 2) : w->rect().center();
         QTest::mouseClick(w, Qt::LeftButton, {}, ponto);
@@ -491,9 +529,10 @@ TEST_P(TextoInteiro, CadaTextoApartadoEDentroDaPagina) {
         EXPECT_GT(exportadas.size(), 10);
         EXPECT_TRUE(std::any_of(exportadas.cbegin(), exportadas.cend(),
                                 [](const QString& l) { return l.contains(QLatin1String("LONGO")); }));
-        EXPECT_EQ(Emendas(exportadas, textos), QStringList()) << "arquivo texto";
-        EXPECT_EQ(Longas(exportadas, MotorRelatorio().Estado().colunasPorPagina), QStringList())
-            << "arquivo texto";
+        {
+            SCOPED_TRACE("arquivo texto");
+            confere(exportadas, textos, MotorRelatorio().Estado().colunasPorPagina);
+        }
         // The "Texto" print type in the preview, page by page.
         textos.clear();
         clica(f->opcFrame0Cp[DestJanela]);
@@ -502,10 +541,9 @@ TEST_P(TextoInteiro, CadaTextoApartadoEDentroDaPagina) {
         frmPreview* previa = f->vgFP();
         ASSERT_TRUE(previa && previa->isVisible()) << caixas.join(u'\n').toStdString();
         for (int pagina = 1;; ++pagina) {
-            SCOPED_TRACE(pagina);
+            SCOPED_TRACE(QStringLiteral("prévia, página %1").arg(pagina).toStdString());
             const EstadoExportacao& s = MotorRelatorio().Estado();
-            EXPECT_EQ(Emendas(s.linhasPagina, textos), QStringList()) << "prévia";
-            EXPECT_EQ(Longas(s.linhasPagina, s.colunasPorPagina), QStringList()) << "prévia";
+            confere(s.linhasPagina, textos, s.colunasPorPagina);
             if (!previa->botMais->Enabled() || pagina >= 20) break;
             clica(previa->botMais);
         }
@@ -513,6 +551,26 @@ TEST_P(TextoInteiro, CadaTextoApartadoEDentroDaPagina) {
         EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
         EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
     }
+}
+
+// Every text stands apart from its neighbours (at least one blank between two texts) and every
+// line keeps within the page's columns.
+TEST_P(TextoInteiro, CadaTextoApartadoEDentroDaPagina) {
+    CadaPaginaLonga([](const QStringList& linhas, const QStringList& textos, int colunas) {
+        EXPECT_EQ(Emendas(linhas, textos), QStringList());
+        EXPECT_EQ(Longas(linhas, colunas), QStringList());
+    });
+}
+
+// Every figure the report writes (an amount, a date, a code) stands whole on its line, or as
+// marks where the line has no room for it: never a part of it, which reads as another figure.
+TEST_P(TextoInteiro, CadaCifraInteiraOuEmMarcas) {
+    int cifras = 0;
+    CadaPaginaLonga([&](const QStringList& linhas, const QStringList& textos, int) {
+        EXPECT_EQ(CifrasCortadas(linhas, textos), QStringList());
+        cifras += CifrasEMarcas(linhas);
+    });
+    EXPECT_GT(cifras, 100);
 }
 
 // The largest amount a money column holds (its mask is "9.999.999,99") and the largest
