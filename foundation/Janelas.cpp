@@ -171,7 +171,7 @@ void CentralizaForm(QWidget* form) {
     }
     // Both rectangles carry the screen's own offset, so a second monitor is not straddled.
     const QRect r = EhJanelaPrincipal(alvo) ? tela->availableGeometry() : tela->geometry();
-    const QSize t = alvo->frameGeometry().size();
+    const QSize t = MolduraDaJanela(alvo).size();
     alvo->move(r.x() + (r.width() - t.width()) / 2, r.y() + (r.height() - t.height()) / 2);
     // Centred on the whole screen, it still keeps clear of the desktop's panels.
     PoeNaTela(alvo);

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 #include "FiltroAplicacao.h"
@@ -21,6 +22,14 @@ const char* const kMostradaEm = "zorvMostradaEm";
 const char* const kEspera = "zorvEsperaNaTela";
 // How long a window keeps still before it is looked at again.
 constexpr int kQuietoMs = 150;
+// How long after a window appears a window manager busy elsewhere may still frame it.
+constexpr qint64 kMolduraMs = 10000;
+
+// A window that will get a frame and has none yet.
+bool AindaSemMoldura(const QWidget* janela) {
+    return !(janela->windowFlags() & Qt::FramelessWindowHint) &&
+           janela->frameGeometry().size() == janela->size();
+}
 
 class VigiaTela : public QObject {
 public:
@@ -49,7 +58,16 @@ protected:
             espera->setObjectName(QLatin1String(kEspera));
             espera->setSingleShot(true);
             espera->setInterval(kQuietoMs);
-            QObject::connect(espera, &QTimer::timeout, janela, [janela] { PoeNaTela(janela); });
+            // A window manager busy elsewhere frames a window late, and a frame put round a window
+            // left in place comes with no event: until the frame has come, it is looked for again.
+            QObject::connect(espera, &QTimer::timeout, janela,
+                             [vigia = QPointer<VigiaTela>(this), janela, espera] {
+                                 PoeNaTela(janela);
+                                 const QVariant quando = janela->property(kMostradaEm);
+                                 if (vigia && quando.isValid() && AindaSemMoldura(janela) &&
+                                     vigia->relogio_.elapsed() - quando.toLongLong() < kMolduraMs)
+                                     espera->start();
+                             });
         }
         espera->start();
         return false;
@@ -80,15 +98,22 @@ void PoeNaTela(QWidget* janela) {
     if (!tela) return;
     const QRect area = tela->availableGeometry();
     if (area.isEmpty()) return;
-    QRect moldura = janela->frameGeometry();
+    QRect moldura = MolduraDaJanela(janela);
     if (moldura.width() > area.width() || moldura.height() > area.height()) {
         const QSize borda = moldura.size() - janela->size();
         janela->resize((area.size() - borda).boundedTo(janela->size()).expandedTo(janela->minimumSize()));
-        moldura = janela->frameGeometry();
+        moldura = MolduraDaJanela(janela);
     }
     const int x = std::clamp(moldura.x(), area.left(), std::max(area.left(), area.right() + 1 - moldura.width()));
     const int y = std::clamp(moldura.y(), area.top(), std::max(area.top(), area.bottom() + 1 - moldura.height()));
     if (x != moldura.x() || y != moldura.y()) janela->move(x, y);
+}
+
+QRect MolduraDaJanela(const QWidget* janela) {
+    const QRect moldura = janela->frameGeometry();
+    if (janela->isVisible() || !janela->isWindow() || moldura.size() != janela->size()) return moldura;
+    const QWindow* nativa = janela->windowHandle();
+    return QRect(moldura.topLeft(), janela->size().grownBy(nativa ? nativa->frameMargins() : QMargins()));
 }
 
 void MantemJanelasNaTela() {

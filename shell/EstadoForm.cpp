@@ -23,6 +23,7 @@
 #include "GTable.h"
 #include "GTables.h"
 #include "Ini.h"
+#include "JanelasNaTela.h"
 #include "Recursos.h"
 #include "Twips.h"
 #include "frmBrowse.h"
@@ -173,6 +174,8 @@ void RestauraLugar(QWidget* moldura, const QString& secao, bool principal) {
     const int y =
         LeIniInteiro(secao, QStringLiteral("Top"), moldura->y() * TwipsPorPixelY(), ctx().g_ini).toInt();
     const QRect area = AreaLivre(moldura);
+    // What a window's frame adds round it (a document window's frame is its own size).
+    const QSize borda = MolduraDaJanela(moldura).size() - moldura->size();
     if (TemBorda(moldura) || principal) {
         const int l =
             LeIniInteiro(secao, QStringLiteral("Width"), moldura->width() * TwipsPorPixelX(), ctx().g_ini)
@@ -184,7 +187,7 @@ void RestauraLugar(QWidget* moldura, const QString& secao, bool principal) {
             QSize tamanho = QSize(PixelsX(l), PixelsY(a))
                                 .expandedTo(moldura->minimumSize())
                                 .expandedTo(moldura->minimumSizeHint());
-            if (!area.isEmpty()) tamanho = tamanho.boundedTo(area.size());
+            if (!area.isEmpty()) tamanho = tamanho.boundedTo(area.size() - borda);
             moldura->resize(tamanho);
         }
     }
@@ -192,8 +195,8 @@ void RestauraLugar(QWidget* moldura, const QString& secao, bool principal) {
         moldura->move(PixelsX(x), PixelsY(y));
         return;
     }
-    moldura->move(DentroDe(PixelsX(x), moldura->width(), area.x(), area.width()),
-                  DentroDe(PixelsY(y), moldura->height(), area.y(), area.height()));
+    moldura->move(DentroDe(PixelsX(x), moldura->width() + borda.width(), area.x(), area.width()),
+                  DentroDe(PixelsY(y), moldura->height() + borda.height(), area.y(), area.height()));
 }
 
 // A form still being made, that the openers put in a document window before showing it: no

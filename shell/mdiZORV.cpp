@@ -32,6 +32,7 @@
 #include "GListV.h"
 #include "GRecordSet.h"
 #include "Janelas.h"
+#include "JanelasNaTela.h"
 #include "LogoLateral.h"
 #include "NavegacaoForm.h"
 #include "OpcoesPrincipal.h"
@@ -211,11 +212,15 @@ mdiZORV::mdiZORV(QWidget* parent) : QMainWindow(parent), abridores_(nullptr) {
             [this] { despacho_->Executa([this] { RotinaMdiZORV("RefreshForms", FormAtivoWidget()); }); });
 
     barra_->TimerRefresh()->setInterval(LeTempoRefresh() * 1000);
+    // The frame the window system puts round the window (title bar and borders) is known once
+    // its native window is made, where the system tells it before the window shows; where it
+    // does not, the frame is fitted in once the window manager has put it round.
+    create();
     const QRect trabalho = screen() ? screen()->availableGeometry() : QRect();
-    if (trabalho.isValid()) {
-        const int margem = trabalho.height() >= kAlturaComMargem ? kMargemTela : 0;
-        resize(trabalho.right() + 1 - margem, trabalho.bottom() + 1 - margem);
-    }
+    if (trabalho.height() >= kAlturaComMargem)
+        resize(trabalho.right() + 1 - kMargemTela, trabalho.bottom() + 1 - kMargemTela);
+    else if (trabalho.isValid()) // the frame takes the whole area
+        resize(trabalho.size() - (MolduraDaJanela(this).size() - size()));
     setWindowTitle(CarregaResString(kNomeSistemaMdiZORV) + kEspacoDuroMdiZORV);
     logo_ = std::make_unique<LogoLateral>();
     logo_->SetPicLogo(picLogotipo_);

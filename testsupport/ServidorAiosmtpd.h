@@ -17,7 +17,8 @@ namespace zorv::teste {
 class ServidorAiosmtpd {
 public:
     // Success once the server listens; a failure saying why otherwise (no aiosmtpd included).
-    ::testing::AssertionResult Inicia() {
+    // A server that refuses answers every recipient with 550, so no message is ever sent.
+    ::testing::AssertionResult Inicia(bool recusa = false) {
         ::testing::AssertionResult importa = PythonImporta(QStringLiteral("aiosmtpd"));
         if (!importa) return importa;
         QTcpServer livre;
@@ -25,8 +26,9 @@ public:
         porta_ = livre.serverPort();
         livre.close();
         servidor_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        servidor_.start(PythonDoDebian(), {QStringLiteral("-c"), QString::fromLatin1(kServidor), pasta_.path(),
-                                           QString::number(porta_)});
+        servidor_.start(PythonDoDebian(),
+                        {QStringLiteral("-c"), QString::fromLatin1(kServidor), pasta_.path(),
+                         QString::number(porta_), recusa ? QStringLiteral("recusa") : QString()});
         if (!servidor_.waitForReadyRead(30000) || !servidor_.readLine().startsWith("pronto"))
             return ::testing::AssertionFailure() << "aiosmtpd did not start";
         return ::testing::AssertionSuccess();
@@ -54,7 +56,8 @@ public:
     // header objects above keep a blank between adjacent encoded words of a name); the body
     // text and its charset; every attachment's file name ("nome", and "nomeTipo" from its
     // Content-Type), its bytes (Base64 in "bytes") and, for a text one, its charset and its
-    // text read in that charset (in ASCII when it names none).
+    // text read in that charset (in ASCII when it names none). "padraoDe" and "padraoPara" hold
+    // the same pairs as the email package's default policy reads them.
     QJsonObject LeMensagem(int n) const {
         QProcess p;
         p.start(PythonDoDebian(), {QStringLiteral("-c"), QString::fromLatin1(kLeitura),
@@ -68,8 +71,13 @@ private:
     static constexpr const char* kServidor = R"(
 import asyncio, json, os, sys
 from aiosmtpd.controller import Controller
-pasta, porta = sys.argv[1], int(sys.argv[2])
+pasta, porta, recusa = sys.argv[1], int(sys.argv[2]), sys.argv[3] == 'recusa'
 class Guarda:
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if recusa:
+            return '550 5.1.1 caixa inexistente'
+        envelope.rcpt_tos.append(address)
+        return '250 OK'
     async def handle_DATA(self, server, session, envelope):
         n = len([a for a in os.listdir(pasta) if a.endswith('.eml')])
         with open(os.path.join(pasta, '%d.json' % n), 'w') as f:
@@ -96,6 +104,9 @@ def nomes(h):
     return [[str(email.header.make_header(email.header.decode_header(n))), a]
             for n, a in email.utils.getaddresses(crus.get(h, []))]
 r['nomesDe'], r['nomesPara'] = nomes('from'), nomes('to')
+def padrao(h):
+    return [[a.display_name, a.addr_spec] for a in (m[h].addresses if m[h] else [])]
+r['padraoDe'], r['padraoPara'] = padrao('From'), padrao('To')
 for p in m.walk():
     if p.is_multipart(): continue
     if p.get_filename():

@@ -16,6 +16,7 @@
 #include "EMail.h"
 #include "ModuloBackup.h"
 #include "PythonDebian.h"
+#include "ServidorAiosmtpd.h"
 
 using namespace zorv;
 
@@ -82,4 +83,48 @@ TEST(EMailAiosmtpd, NotificationArrivesWhole) {
         " - E-mail enviado pelo servidor 127.0.0.1: fim da mensagem, resposta 250.\r\n"));
     qunsetenv("TZ");
     tzset();
+}
+
+// The notification's subject, as the backup settings keep it, reads back as it was typed, also
+// where it looks like an encoded word of its own or holds a tab or a leading blank; a line break
+// in it starts no header: the message has the fields the service writes and no other.
+TEST(EMailAiosmtpd, AssuntoChegaComoDigitado) {
+    const struct {
+        QString assunto, lido;
+    } casos[] = {
+        {QStringLiteral("Backup 12 =?utf-8?q?conclu=C3=ADdo_com_erro?="), {}},
+        {QStringLiteral("Falha=?iso-8859-1?q?=E0s?=23:00 em DADOS.db"), {}},
+        {QStringLiteral(" Backup\tdiário concluído"), {}},
+        {QStringLiteral("Backup\r\nBcc: intruso@fora.example\r\n\r\nfalso"),
+         QStringLiteral("BackupBcc: intruso@fora.examplefalso")},
+    };
+    QTemporaryDir svc;
+    QFile(svc.filePath("Quorvel.Log")).open(QIODevice::WriteOnly);
+    IniciaModulo({"quorvel", "--dir", svc.path()});
+    teste::ServidorAiosmtpd srv;
+    ASSERT_TRUE(srv.Inicia());
+    const int portaAntes = DefinePortaSMTP(srv.Porta());
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.assunto.toStdString());
+        LimpaEMail();
+        AdicionaCabecalhoEMail("destino@oficina.example", c.assunto, "quorvel@oficina.example");
+        AdicionaLinhaEMail("<html><body>Backup</body></html>");
+        ASSERT_EQ(EnviaEMail("127.0.0.1", "quorvel@oficina.example", "destino@oficina.example", c.assunto),
+                  "");
+        EXPECT_EQ(srv.LeMensagem(n)["subject"].toString(), c.lido.isNull() ? c.assunto : c.lido);
+        EXPECT_EQ(srv.Envelope(n)["para"].toVariant().toStringList(), QStringList{"destino@oficina.example"});
+        const QByteArray bruto = srv.Bruto(n++);
+        QStringList campos;
+        for (const QByteArray& linha : bruto.left(bruto.indexOf("\r\n\r\n")).split('\n')) {
+            const QByteArray l = linha.chopped(linha.endsWith('\r') ? 1 : 0);
+            EXPECT_TRUE(QRegularExpression("^[ -~\\t]*$").match(QString::fromLatin1(l)).hasMatch())
+                << l.toStdString();
+            if (!l.startsWith(' ') && !l.startsWith('\t'))
+                campos << QString::fromLatin1(l.left(l.indexOf(':')));
+        }
+        EXPECT_EQ(campos, QStringList({"Message-Id", "To", "Subject", "From", "Date", "Mime-Version",
+                                       "Content-Type", "Content-Transfer-Encoding"}));
+    }
+    DefinePortaSMTP(portaAntes);
 }

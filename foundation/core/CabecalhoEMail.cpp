@@ -144,6 +144,16 @@ QString PalavrasCodificadas(const BytesTexto& t, bool frase, qsizetype maximo) {
     return q.size() < b.size() ? q : b;
 }
 
+// Text a reader would not give back as it stands: a control character (no header line may hold
+// one; a line break would start another field), a blank in front (taken for the one after the
+// field's colon), or the "=?" that opens an encoded word (which readers decode even inside
+// quotes or a word), so that plain text never turns into other text.
+bool LidoComoOutro(const QString& texto) {
+    for (QChar c : texto)
+        if (c.unicode() < 32 && c != QLatin1Char('\t')) return true;
+    return (!texto.isEmpty() && Branco(texto.front())) || texto.contains(QLatin1String("=?"));
+}
+
 bool PalavraLonga(const QString& texto) {
     qsizetype palavra = 0;
     for (QChar c : texto) {
@@ -177,7 +187,7 @@ QString CodificaCabecalho(const QString& texto, bool frase) {
     bool oitoBits = false;
     for (char c : t.bytes)
         if (static_cast<unsigned char>(c) > 126) oitoBits = true;
-    if (!oitoBits) {
+    if (!oitoBits && !LidoComoOutro(texto)) {
         QString simples = texto;
         if (frase) {
             simples.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
@@ -223,7 +233,7 @@ QString ParametroCabecalho(const QString& nome, const QString& valor) {
         ascii = ascii && c.unicode() >= 32 && c.unicode() <= 126 && c != QLatin1Char('"') &&
                 c != QLatin1Char('\\');
     // One more character for the ";" of a parameter that follows.
-    if (ascii && simples.size() < kLinhaCabecalho) return simples;
+    if (ascii && !LidoComoOutro(valor) && simples.size() < kLinhaCabecalho) return simples;
 
     // RFC 2231: each character's UTF-8 bytes, kept together in one piece.
     QStringList caracteres;

@@ -3,11 +3,13 @@
 // either view and a report window, also after a message box or a file dialog opened from it; a
 // grid's row edit keeps Esc, and Ctrl+F4 over it asks as a form with changes asks. A refused
 // grid cell takes what is typed once its message is left. The report's e-mail dialog stays in
-// front of the main window until it closes. A field's message on leaving comes once, and the
-// keyboard it gives back leaves the field as the person left it.
+// front of the main window until it closes, and once it has sent, its keys close it. A field's
+// message on leaving comes once, and the keyboard it gives back leaves the field as the person
+// left it.
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QToolButton>
@@ -20,10 +22,12 @@
 #include "DocumentosEntradaTeste.h"
 #include "GAreaMDI.h"
 #include "GBotao.h"
+#include "Ini.h"
 #include "PessoaNosDialogos.h"
 #include "RecordForm.h"
 #include "ReparacaoBanco.h"
 #include "ReportForm.h"
+#include "ServidorAiosmtpd.h"
 #include "TeclasFechamentoTeste.h"
 #include "frmEnviaEMail.h"
 #include "frmPecaserv.h"
@@ -85,6 +89,25 @@ protected:
         else
             ClicaCampo(f->txtCampoTab(0));
         return f;
+    }
+    // The service-order report sent by e-mail as a person asks for it (the mail destination,
+    // the HTML format picked from its list, a file name typed, Ok): the e-mail dialog it opens,
+    // null when none.
+    frmEnviaEMail* CorreioDoRelatorio(ReportForm*& f) {
+        frmEnviaEMail::Registra();
+        Menu("Menu_573(0)");
+        f = dynamic_cast<ReportForm*>(janela->FormAtivoWidget());
+        if (!f) return nullptr;
+        Clica(f->opcFrame0Cp[DestCorreio], QPoint(6, f->opcFrame0Cp[DestCorreio]->height() / 2));
+        Clica(f->txtCampo[2]);
+        Tecla(Qt::Key_F4);
+        Tecla(Qt::Key_Return);
+        Clica(f->txtCampo[3]);
+        Escreve(QStringLiteral("precos"));
+        Clica(f->botOk);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = qobject_cast<frmEnviaEMail*>(w); e && e->isVisible()) return e;
+        return nullptr;
     }
 };
 // The window the X server names as the one this window belongs to (WM_TRANSIENT_FOR): a window
@@ -223,22 +246,11 @@ TEST_P(FechaPelasTeclas, TeclasVoltamAJanelaDepoisDoDialogo) {
 // A report sent by e-mail: the dialog stands in front of the main window, a click on the main
 // window leaves it there, and its close brings the report window back.
 TEST_P(FechaPelasTeclas, CorreioNaFrenteAteFecharEORelatorioVolta) {
-    frmEnviaEMail::Registra();
-    Menu("Menu_573(0)");
-    auto* f = dynamic_cast<ReportForm*>(janela->FormAtivoWidget());
+    ReportForm* f = nullptr;
+    QWidget* correio = CorreioDoRelatorio(f);
     ASSERT_NE(f, nullptr);
     QMdiSubWindow* moldura = Abridores::SubJanela(f);
     ASSERT_NE(moldura, nullptr);
-    Clica(f->opcFrame0Cp[DestCorreio], QPoint(6, f->opcFrame0Cp[DestCorreio]->height() / 2));
-    Clica(f->txtCampo[2]);
-    Tecla(Qt::Key_F4);
-    Tecla(Qt::Key_Return);
-    Clica(f->txtCampo[3]);
-    Escreve(QStringLiteral("precos"));
-    Clica(f->botOk);
-    QWidget* correio = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("frmEnviaEMail") && w->isVisible()) correio = w;
     ASSERT_NE(correio, nullptr) << Todas().toStdString();
     EXPECT_FALSE(moldura->isVisible());
     // A click on the main window's document area, beside the dialog.
@@ -253,6 +265,74 @@ TEST_P(FechaPelasTeclas, CorreioNaFrenteAteFecharEORelatorioVolta) {
     QApplication::processEvents();
     EXPECT_TRUE(moldura->isVisible());
     EXPECT_TRUE(f->isVisible());
+    ReportForm::AbreEnvioEmail = nullptr;
+}
+
+// A report sent by e-mail straight to the server, taken or refused: once the person has
+// answered the message that tells so, the keyboard is on "Concluído", and Enter, Esc or Ctrl+F4
+// typed where it is closes the dialog and brings the report window back.
+TEST_P(FechaPelasTeclas, CorreioEnviadoFechaPelasTeclas) {
+    const struct {
+        bool recusa;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers modificador;
+    } casos[] = {
+        {false, Qt::Key_Return, Qt::NoModifier},
+        {false, Qt::Key_Escape, Qt::NoModifier},
+        {true, Qt::Key_F4, Qt::ControlModifier},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.recusa ? "refused, " : "taken, ") + NomeDaTecla(c.tecla, c.modificador));
+        ServidorAiosmtpd servidor;
+        ASSERT_TRUE(servidor.Inicia(c.recusa));
+        // Each case types its settings afresh.
+        GravaIni(QStringLiteral("E-Mail"), std::nullopt, std::nullopt, ctx().g_ini);
+        ReportForm* f = nullptr;
+        QPointer<frmEnviaEMail> correio = CorreioDoRelatorio(f);
+        ASSERT_NE(f, nullptr);
+        QMdiSubWindow* moldura = Abridores::SubJanela(f);
+        ASSERT_NE(correio, nullptr) << Todas().toStdString();
+        ASSERT_TRUE(AtivaNoDesktop(correio));
+        Clica(correio->optFormato[1], QPoint(6, correio->optFormato[1]->height() / 2));
+        Clica(correio->txtSmtp);
+        Escreve(QStringLiteral("127.0.0.1:%1").arg(servidor.Porta()));
+        Clica(correio->txtFrom[1]);
+        Escreve(QStringLiteral("loja@oficina.com.br"));
+        Clica(correio->botInclui);
+        Escreve(QStringLiteral("Ana"));
+        Clica(correio->txtTo[1]);
+        Escreve(QStringLiteral("ana@cliente.com.br"));
+        Clica(correio->botSalva);
+        Clica(correio->txtAssunto);
+        Escreve(QStringLiteral("Precos"));
+        RoteiroModal pessoa;
+        DefineRespostaCaixa(nullptr);
+        TeclaNaCaixa(pessoa, Qt::Key_Return);
+        Clica(correio->botEnviaEMail);
+        ASSERT_TRUE(
+            Ate([&] { return pessoa.Faltam().isEmpty() && correio && correio->botConcluido->isEnabled(); },
+                30000))
+            << pessoa.Faltam().join(u',').toStdString();
+        // Read as the window system left it: no activation handed back by the test.
+        ASSERT_TRUE(
+            Ate([&] { return correio && QApplication::focusWidget() == correio->botConcluido; }, 10000))
+            << "the keyboard is on "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                            : "nothing");
+        QTest::keyClick(QApplication::focusWidget(), c.tecla, c.modificador);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(correio.isNull());
+        if (correio) correio->close();
+        QApplication::processEvents();
+        EXPECT_TRUE(moldura->isVisible());
+        EXPECT_EQ(servidor.Existe(0), !c.recusa);
+        if (!c.recusa)
+            EXPECT_EQ(servidor.Envelope(0)[QStringLiteral("para")].toVariant().toStringList(),
+                      QStringList{"ana@cliente.com.br"});
+        RespondeAsCaixas();
+        moldura->close();
+        QApplication::processEvents();
+    }
     ReportForm::AbreEnvioEmail = nullptr;
 }
 

@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "AtalhosFechamento.h"
 #include "CaixaMensagem.h"
 #include "Contexto.h"
 #include "Ini.h"
@@ -84,6 +85,13 @@ frmEnviaEMail::frmEnviaEMail(ReportWindow* frmRel, QWidget* pai) : QWidget(pai, 
     setObjectName(QStringLiteral("frmEnviaEMail"));
     setAttribute(Qt::WA_DeleteOnClose);
     CriaControles();
+    // Esc and Ctrl+F4 close it, as they close the program's other windows (not while it sends).
+    new AtalhosFechamento(this);
+    // Push buttons outside a dialog class take no Enter and show no mark for a keyboard the
+    // program hands them (after a message): as auto-default buttons, the one with the keyboard
+    // is marked and Enter presses it, as Space does.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setAutoDefault(true);
     LeConfiguracao();
     vgSituacao = 1;
     AjustaControles();
@@ -282,6 +290,15 @@ void frmEnviaEMail::CriaControles() {
     connect(botAborta, &QPushButton::clicked, this, [this] { botAborta_Click(); });
     raiz->addWidget(fraProgresso);
     fraProgresso->hide();
+
+    // Tight enough to fit an 800 x 600 screen under a window manager's title bar.
+    raiz->setContentsMargins(9, 4, 9, 4);
+    raiz->setSpacing(2);
+    for (QGridLayout* grade : {lf, lr, ld, le, lp}) {
+        const QMargins m = grade->contentsMargins();
+        grade->setContentsMargins(m.left(), 2, m.right(), 4);
+        grade->setVerticalSpacing(3);
+    }
 
     labFrom[2]->setEnabled(false);
     labFrom[3]->setEnabled(false);

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -64,6 +65,16 @@ protected:
             return ::testing::AssertionFailure() << "no outcome";
         if (!enviado) return ::testing::AssertionFailure() << falha.toStdString();
         return ::testing::AssertionSuccess();
+    }
+    // A message from the shop to one recipient, with its subject and both names.
+    static void Preenche(clsEnviaEMail& e, const QString& assunto, const QString& nomeDe,
+                         const QString& nomePara) {
+        e.from(QStringLiteral("loja@oficina.com.br"));
+        e.FromDisplayName(nomeDe);
+        e.Recipient(QStringLiteral("ana@cliente.com.br"));
+        e.RecipientDisplayName(nomePara);
+        e.Subject(assunto);
+        e.message(QStringLiteral("Segue o relatório."));
     }
     // A plain message to one recipient with the files attached.
     ::testing::AssertionResult EnviaAnexos(const QStringList& caminhos, const QString& mensagem) {
@@ -210,12 +221,7 @@ TEST_F(Aiosmtpd, LongHeadersArriveWhole) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         clsEnviaEMail e;
-        e.from(QStringLiteral("loja@oficina.com.br"));
-        e.FromDisplayName(c.nome);
-        e.Recipient(QStringLiteral("ana@cliente.com.br"));
-        e.RecipientDisplayName(c.nome);
-        e.Subject(c.assunto);
-        e.message(QStringLiteral("Segue o relatório."));
+        Preenche(e, c.assunto, c.nome, c.nome);
         ASSERT_TRUE(Envia(e));
         const QJsonObject m = LeMensagem(n);
         EXPECT_EQ(m[QStringLiteral("subject")].toString(), c.assunto);
@@ -262,6 +268,92 @@ TEST_F(Aiosmtpd, AttachmentNamesComeBackExactly) {
     const QByteArray bruto = Servidor().Bruto(0);
     for (const QByteArray& l : bruto.split('\n'))
         EXPECT_LE(l.trimmed().size(), 78) << l.toStdString();
+}
+
+// What is typed reads back as typed, also where it looks like an encoded word of its own (a
+// reader would decode it into other text: an attachment would present itself under another
+// name), holds quotes and specials, or a line break, which never starts a header: the message
+// has the header fields the program writes and no other, each line of printable ASCII.
+TEST_F(Aiosmtpd, TypedTextReadsBackAsTyped) {
+    // What one B word of 75 characters holds.
+    constexpr qsizetype kBytesDeUmaPalavra = (75 - 17) / 4 * 3;
+    const struct {
+        const char* caso;
+        QString assunto, nomeDe, nomePara, anexo;
+        QString assuntoLido; // when not the subject typed
+    } casos[] = {
+        {"encoded words", QStringLiteral("Pedido 12 =?utf-8?q?PAGO_=C3=A0_vista?="),
+         QStringLiteral("=?utf-8?q?Banco_do_Brasil?="), QStringLiteral("=?UTF-8?B?U3Vwb3J0ZQ==?="),
+         QStringLiteral("=?UTF-8?Q?boleto=2Epdf?=.txt")},
+        {"glued to words", QStringLiteral("Total=?iso-8859-1?q?=E0?=vista e Orçamento=?utf-8?b?w6c=?="),
+         QStringLiteral("Ana=?utf-8?q?_Maria?="), QStringLiteral("Bia=?utf-8?q?=C3=A7?= Souza"),
+         QStringLiteral("nota=?utf-8?b?LmV4ZQ==?=.pdf")},
+        {"quotes and specials", QStringLiteral("Re: \"orçamento\" (2) <urgente>; a,b \\ c"),
+         QStringLiteral("Oficina \"Central\", Ltda. (matriz) <vendas@x.com>"),
+         QStringLiteral("Silva\\Souza, \"Zé\" =?"), QStringLiteral("\"aspas\" & ,=?.txt")},
+        {"tab and a leading blank", QStringLiteral(" Pedido\t12"), QStringLiteral("Ana\tMaria"),
+         QStringLiteral("Bia"), QStringLiteral("relatório\tfinal.txt"), QStringLiteral(" Pedido\t12")},
+        {"a long word", QStringLiteral("=?") + QString(120, QLatin1Char('x')) + QStringLiteral("?= fim"),
+         QStringLiteral("=?") + QString(90, QLatin1Char('y')), QStringLiteral("Bia"),
+         QStringLiteral("=?") + QString(80, QLatin1Char('z')) + QStringLiteral(".txt")},
+        {"line breaks", QStringLiteral("Pedido\r\nBcc: intruso@fora.com\r\n\r\nCorpo falso"),
+         QStringLiteral("Ana\r\nBcc: intruso@fora.com"), QStringLiteral("Bia\nX-Falso: 1"),
+         QStringLiteral("a.txt"), QStringLiteral("PedidoBcc: intruso@fora.comCorpo falso")},
+    };
+    const QStringList campos{"From", "To", "Subject", "Date", "MIME-Version", "Content-Type"};
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString caminho = casa_.Arquivo(c.anexo);
+        ASSERT_TRUE(GravaBytes(caminho, QByteArray("conteudo")));
+        clsEnviaEMail e;
+        Preenche(e, c.assunto, c.nomeDe, c.nomePara);
+        e.Attachment(caminho);
+        ASSERT_TRUE(Envia(e));
+        QFile::remove(caminho);
+
+        const QJsonObject m = LeMensagem(n);
+        EXPECT_EQ(m[QStringLiteral("subject")].toString(),
+                  c.assuntoLido.isNull() ? c.assunto : c.assuntoLido);
+        // The setters take line breaks out of names.
+        const auto semQuebras = [](QString s) {
+            return s.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+        };
+        // Read by RFC 2047, and by the email package's default policy where the name is one
+        // encoded word (between two it keeps a blank the RFC drops: CPython issue 128110).
+        const auto confereNome = [&](const char* campo, const QString& digitado, const char* endereco) {
+            const QString nome = semQuebras(digitado);
+            const QString par = QString::fromUtf8(
+                QJsonDocument(QJsonArray({QJsonArray{nome, endereco}})).toJson(QJsonDocument::Compact));
+            for (const char* leitura : {"nomes", "padrao"}) {
+                if (leitura == std::string_view("padrao") && nome.toUtf8().size() > kBytesDeUmaPalavra)
+                    continue;
+                const QJsonArray lido = m[QLatin1String(leitura) + QLatin1String(campo)].toArray();
+                EXPECT_EQ(QString::fromUtf8(QJsonDocument(lido).toJson(QJsonDocument::Compact)), par)
+                    << leitura;
+            }
+        };
+        confereNome("De", c.nomeDe, "loja@oficina.com.br");
+        confereNome("Para", c.nomePara, "ana@cliente.com.br");
+        const QJsonArray partes = m[QStringLiteral("partes")].toArray();
+        ASSERT_EQ(partes.size(), 1);
+        EXPECT_EQ(partes[0][QStringLiteral("nome")].toString(), c.anexo);
+        EXPECT_EQ(partes[0][QStringLiteral("nomeTipo")].toString(), c.anexo);
+        EXPECT_EQ(Envelope(n)[QStringLiteral("para")].toVariant().toStringList(),
+                  QStringList{"ana@cliente.com.br"});
+
+        const QByteArray bruto = Servidor().Bruto(n++);
+        QStringList vistos;
+        for (const QByteArray& linha : bruto.left(bruto.indexOf("\r\n\r\n")).split('\n')) {
+            const QByteArray l = linha.chopped(linha.endsWith('\r') ? 1 : 0);
+            EXPECT_TRUE(
+                QRegularExpression(QStringLiteral("^[ -~\t]*$")).match(QString::fromLatin1(l)).hasMatch())
+                << l.toStdString();
+            if (!l.startsWith(' ') && !l.startsWith('\t'))
+                vistos << QString::fromLatin1(l.left(l.indexOf(':')));
+        }
+        EXPECT_EQ(vistos, campos);
+    }
 }
 
 TEST_F(Aiosmtpd, ErrorWindowNotificationGoesOutAndSaysSent) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include "ApoioTeste.h"
@@ -58,6 +59,39 @@ TEST(TextoEMail, HeaderWords) {
     }
 }
 
+// Plain ASCII that a reader would give back as other text goes as encoded words too: an "=?"
+// (decoded as an encoded word's start, also inside quotes or glued to a word), a control
+// character (a line break would start a field of its own), a leading blank (taken for the one
+// after the colon). What is encoded holds no line break but the ones between its words.
+TEST(TextoEMail, PlainTextAReaderWouldChangeIsEncoded) {
+    const struct {
+        const char* texto;
+        bool frase;
+        const char* esperado;
+    } casos[] = {
+        {"Pedido 12 =?utf-8?q?PAGO_=C3=A0_vista?=", false,
+         "=?ISO-8859-1?B?UGVkaWRvIDEyID0/dXRmLTg/cT9QQUdPXz1DMz1BMF92aXN0YT89?="},
+        {"=?utf-8?q?Banco?=", true, "=?ISO-8859-1?B?PT91dGYtOD9xP0JhbmNvPz0=?="},
+        {"Total=?x", false, "=?ISO-8859-1?B?VG90YWw9P3g=?="},
+        {"Pedido\r\nBcc: intruso@fora.com", false, "=?ISO-8859-1?Q?Pedido=0D=0ABcc:_intruso@fora.com?="},
+        {"Ana\nBcc: x", true, "=?ISO-8859-1?Q?Ana=0ABcc=3A_x?="},
+        {" Pedido", false, "=?ISO-8859-1?Q?_Pedido?="},
+        // Still as they are: a lone "=" or "?", a tab between words.
+        {"a = b? 50%", false, "a = b? 50%"},
+        {"Pedido\t12", false, "Pedido\t12"},
+        {"Ana ?= Bia", true, "\"Ana ?= Bia\""},
+    };
+    for (const auto& c : casos) {
+        const QString texto = QString::fromUtf8(c.texto);
+        const QString r = CodificaCabecalho(texto, c.frase);
+        EXPECT_EQ(r, QString::fromUtf8(c.esperado)) << c.texto;
+        EXPECT_EQ(QString(r)
+                      .remove(QStringLiteral("\r\n\t"))
+                      .indexOf(QRegularExpression(QStringLiteral("[\\r\\n]"))),
+                  -1);
+    }
+}
+
 TEST(TextoEMail, HeadersFoldAtBlanksAndUnfoldAsTheyWere) {
     const auto linhas = [](const QString& campo) { return campo.split(QStringLiteral("\r\n")); };
     const auto desdobra = [](QString campo) { return campo.remove(QStringLiteral("\r\n")); };
@@ -102,6 +136,12 @@ TEST(TextoEMail, AttachmentNameParameters) {
     EXPECT_TRUE(aspas[1].startsWith(QLatin1String("\tfilename=\"=?ISO-8859-1?")) &&
                 aspas[1].endsWith(QLatin1String("?=\"")))
         << aspas[1].toStdString();
+    // A name that a reader would decode as an encoded word goes as RFC 2231, never as it is.
+    const QStringList palavra =
+        ParametroCabecalho(QStringLiteral("filename"), QStringLiteral("=?UTF-8?Q?boleto=2Epdf?=.txt"))
+            .split(QStringLiteral("\r\n"));
+    ASSERT_EQ(palavra.size(), 2);
+    EXPECT_EQ(palavra[0], QStringLiteral("\tfilename*=utf-8''%3D%3FUTF-8%3FQ%3Fboleto%3D2Epdf%3F%3D.txt;"));
     // A long one in numbered pieces, every line within 78 characters.
     const QString longo = ParametroCabecalho(
         QStringLiteral("filename"), QStringLiteral("Пояснение ").repeated(12) + QStringLiteral(".txt"));

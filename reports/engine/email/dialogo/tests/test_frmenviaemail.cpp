@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -28,8 +29,10 @@
 #include "CaixaMensagem.h"
 #include "CasaTemporaria.h"
 #include "Contexto.h"
+#include "EsperaTeste.h"
 #include "GBotao.h"
 #include "Ini.h"
+#include "PessoaNosDialogos.h"
 #include "RecordsetTeste.h"
 #include "Recursos.h"
 #include "RelatorioListagemTeste.h"
@@ -195,6 +198,22 @@ TEST_F(FrmEnviaEMail, AbreCentradoSobreODonoSemMolduraVazia) {
     dlg->close();
     EXPECT_TRUE(moldura->isVisible());
     EXPECT_TRUE(relatorio->isVisible());
+}
+
+// The dialog fits an 800 x 600 screen under a window manager (whose title bar and borders take
+// 25 pixels of its height where offscreen takes 4): no smaller than it can be made, its frame
+// leaves that room, so its send button can be reached. It opens at that size or less.
+TEST_F(FrmEnviaEMail, FitsASmallScreen) {
+    constexpr QSize kTela(800, 600);
+    constexpr int kAlemDoOffscreen = 21;
+    Abre();
+    QApplication::processEvents();
+    const QSize borda = dlg->frameGeometry().size() - dlg->size() + QSize(0, kAlemDoOffscreen);
+    const QSize menor = dlg->minimumSizeHint().expandedTo(dlg->minimumSize());
+    EXPECT_LE(menor.height() + borda.height(), kTela.height());
+    EXPECT_LE(menor.width() + borda.width(), kTela.width());
+    EXPECT_LE(dlg->height() + borda.height(), kTela.height());
+    EXPECT_TRUE(dlg->botEnviaEMail->isVisibleTo(dlg));
 }
 
 TEST_F(FrmEnviaEMail, RecipientEditingMovesThroughItsThreeStates) {
@@ -440,6 +459,116 @@ TEST_F(FrmEnviaEMail, SmtpSendReachesTheServerWithThePagePictures) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(partes[i][QStringLiteral("nome")].toString(), QStringLiteral("pagina%1.png").arg(i + 1));
         EXPECT_EQ(QByteArray::fromBase64(partes[i][QStringLiteral("bytes")].toString().toLatin1()), janela.paginas[i]);
+    }
+}
+
+// A report sent straight to the server, as a person does it: the dialog opened, its form
+// filled by clicks and keys, the send clicked and the message it ends with read and answered
+// by Enter. Answers that message; the keyboard is then where the dialog and the window system
+// leave it.
+class EnvioPeloServidor : public FrmEnviaEMail {
+protected:
+    void SetUp() override {
+        FrmEnviaEMail::SetUp();
+        DefineRespostaCaixa(nullptr);
+    }
+    static void Clica(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+    static void Escreve(QWidget* campo, const QString& texto) {
+        Clica(campo);
+        QTest::keyClicks(QApplication::focusWidget(), texto);
+    }
+    QString Envia(const ServidorAiosmtpd& servidor) {
+        GravaIni(QStringLiteral("E-Mail"), std::nullopt, std::nullopt, ctx().g_ini);
+        Abre();
+        if (!Ate([&] { return dlg && dlg->isActiveWindow(); }, 10000)) return QStringLiteral("not active");
+        // On the option's circle, as a hand clicks it.
+        QTest::mouseClick(dlg->optFormato[1], Qt::LeftButton, {},
+                          QPoint(6, dlg->optFormato[1]->height() / 2));
+        Escreve(dlg->txtSmtp, QStringLiteral("127.0.0.1:%1").arg(servidor.Porta()));
+        Escreve(dlg->txtFrom[1], QStringLiteral("loja@oficina.com.br"));
+        Clica(dlg->botInclui);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Ana"));
+        Escreve(dlg->txtTo[1], QStringLiteral("ana@cliente.com.br"));
+        Clica(dlg->botSalva);
+        Escreve(dlg->txtAssunto, QStringLiteral("Tabela de precos"));
+        RoteiroModal pessoa;
+        QString aviso;
+        pessoa.Quando<QMessageBox>(
+            QStringLiteral("lê o aviso e dá Enter"),
+            [](QMessageBox* caixa) { return caixa->isActiveWindow(); },
+            [&aviso](QMessageBox* caixa) {
+                aviso = caixa->text();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            });
+        Clica(dlg->botEnviaEMail);
+        if (!Ate([&] { return pessoa.Faltam().isEmpty() && dlg && dlg->botConcluido->isEnabled(); }, 30000))
+            return QStringLiteral("no end of the send");
+        return aviso;
+    }
+    // Waits for the keyboard on "Concluído".
+    ::testing::AssertionResult NoConcluido() {
+        if (Ate([&] { return dlg && QApplication::focusWidget() == dlg->botConcluido; }, 10000))
+            return ::testing::AssertionSuccess();
+        QWidget* foco = QApplication::focusWidget();
+        return ::testing::AssertionFailure()
+               << "the keyboard is on " << (foco ? foco->metaObject()->className() : "nothing") << " "
+               << (foco ? foco->toolTip().toStdString() : std::string());
+    }
+};
+
+// Taken by the server or refused, the send ends with the keyboard on "Concluído", and Enter,
+// Esc or Ctrl+F4 typed where it is closes the window, as in the program's other dialogs.
+TEST_F(EnvioPeloServidor, TheKeysEndTheWindow) {
+    const struct {
+        bool recusa;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers modificador;
+    } casos[] = {
+        {false, Qt::Key_Return, Qt::NoModifier},  {false, Qt::Key_Escape, Qt::NoModifier},
+        {false, Qt::Key_F4, Qt::ControlModifier}, {true, Qt::Key_Return, Qt::NoModifier},
+        {true, Qt::Key_Escape, Qt::NoModifier},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.recusa ? "refused" : "taken") + ", " +
+                     QKeySequence(c.tecla | c.modificador).toString().toStdString());
+        ServidorAiosmtpd servidor;
+        ASSERT_TRUE(servidor.Inicia(c.recusa));
+        const QString aviso = Envia(servidor);
+        EXPECT_TRUE(aviso.startsWith(CarregaResString(c.recusa ? 9236 : 9234))) << aviso.toStdString();
+        ASSERT_TRUE(NoConcluido());
+        QTest::keyClick(QApplication::focusWidget(), c.tecla, c.modificador);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(dlg.isNull());
+        EXPECT_TRUE(janela.isVisible());
+        if (dlg) dlg->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (c.recusa) {
+            EXPECT_FALSE(servidor.Existe(0));
+        } else {
+            EXPECT_EQ(servidor.Envelope(0)[QStringLiteral("para")].toVariant().toStringList(),
+                      QStringList{"ana@cliente.com.br"});
+            EXPECT_EQ(servidor.LeMensagem(0)[QStringLiteral("subject")].toString(),
+                      QStringLiteral("Tabela de precos"));
+            EXPECT_FALSE(servidor.Existe(1));
+        }
+    }
+}
+
+// The form filled with the mouse, the message answered by Enter: "Concluído" shows that it has
+// the keyboard (it paints otherwise once a click has taken the keyboard to the progress list).
+TEST_F(EnvioPeloServidor, ConcluidoShowsTheKeyboard) {
+    for (const bool recusa : {false, true}) {
+        SCOPED_TRACE(recusa ? "refused" : "taken");
+        ServidorAiosmtpd servidor;
+        ASSERT_TRUE(servidor.Inicia(recusa));
+        Envia(servidor);
+        ASSERT_TRUE(NoConcluido());
+        const QImage comFoco = dlg->botConcluido->grab().toImage();
+        Clica(dlg->lstProgresso);
+        ASSERT_FALSE(dlg->botConcluido->hasFocus());
+        EXPECT_NE(dlg->botConcluido->grab().toImage(), comFoco);
+        dlg->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
