@@ -424,7 +424,7 @@ TEST_P(FechaPelasTeclas, CelulaRecusadaTomaODigitadoAposAMensagem) {
         // The refusal, and any other that should not come.
         OkNaMensagem(pessoa, vistas, 3);
         Tecla(Qt::Key_Tab);
-        ASSERT_EQ(vistas, QStringList{QStringLiteral("Peças ou serviços não cadastrado: 55555\n"
+        ASSERT_EQ(vistas, QStringList{QStringLiteral("Peças ou serviços não cadastrado: 55555\r\n"
                                                      "O cadastro fica no menu Cadastros > Peças ou serviços.")});
         ASSERT_TRUE(Ate([celula] { return QApplication::focusWidget() == celula; }, 10000))
             << "the keyboard is on "
