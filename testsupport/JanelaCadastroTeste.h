@@ -92,6 +92,13 @@ protected:
         QApplication::processEvents();
     }
     static QLineEdit* Texto(FormataCampos* c) { return qobject_cast<QLineEdit*>(c->CtPriWidget()); }
+    // A key to whatever holds the keyboard, as the keyboard sends it.
+    static void TeclaNoFoco(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr) << "no widget has the focus";
+        QTest::keyClick(foco, tecla, mod);
+        QApplication::processEvents();
+    }
     // Types into a cell of the grid's row as a user does.
     static void DigitaCelula(GListV* g, int linha, int coluna, const QString& texto) {
         g->SelecionaItem(linha);

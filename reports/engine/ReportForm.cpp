@@ -66,7 +66,8 @@ ReportForm::ReportForm(int recursoBase, int formId, QWidget* parent)
 }
 
 ReportForm::~ReportForm() {
-    if (fcFormato_) fcFormato_->Finalize();
+    for (FormataCampos* c : fcCampo_)
+        if (c) c->Finalize();
     if (fp_) {
         fp_->vgFormRel = nullptr;
         delete fp_.data();
@@ -150,11 +151,17 @@ void ReportForm::CriaControles() {
     bottxtCampo2->setGeometry(Tw(5355, 480, 255, 255));
     bottxtCampo2->SetPicture(GFigura::DeRecurso(3));
     bottxtCampo2->ModoExecucao();
-    fcFormato_ = new FormataCampos(this);
-    fcFormato_->SetCtPri(txtCampo[2]);
-    fcFormato_->SetCtBot(2, bottxtCampo2);
-    fcFormato_->SetDataType(FormataCampos::Texto);
-    fcFormato_->SetListFields(kFormatosArquivo);
+    // The copies, the format and the output file take their defaults as the person enters them.
+    for (const int i : {1, 2, 3}) {
+        auto* c = new FormataCampos(this);
+        c->SetCtPri(txtCampo[i]);
+        c->SetDataType(FormataCampos::Texto);
+        if (i == 3) c->SetMaxLength(254);
+        connect(c, &FormataCampos::Entrou, this, [this, i] { CampoFocado(i); });
+        fcCampo_[size_t(i)] = c;
+    }
+    fcCampo_[2]->SetCtBot(2, bottxtCampo2);
+    fcCampo_[2]->SetListFields(kFormatosArquivo);
     bottxtCampo3 = new QToolButton(painel0_);
     bottxtCampo3->setObjectName(QStringLiteral("bottxtCampo3"));
     bottxtCampo3->setGeometry(Tw(5355, 1395, 255, 255));
@@ -208,16 +215,28 @@ void ReportForm::DeslocaOpcoes(int twips) {
     resize(width(), height() + dy);
 }
 
-void ReportForm::LigaCampoProprio(QWidget* controle, int indice) {
-    if (!controle) return;
-    camposProprios_.insert(controle, indice);
-    controle->installEventFilter(this);
-    if (auto* edicao = qobject_cast<QLineEdit*>(controle))
+void ReportForm::LigaCampoProprio(FormataCampos* campo, int indice) {
+    if (!campo) return;
+    connect(campo, &FormataCampos::Entrou, this, [this, indice] {
+        if (priVez_) return;
+        CampoProprioFocado(indice);
+        LeControles();
+        PosicionaRelacoes();
+        HabilitaControles();
+    });
+    if (auto* edicao = qobject_cast<QLineEdit*>(campo->CtPriWidget()))
         connect(edicao, &QLineEdit::textChanged, this, [this, indice] {
             if (priVez_) return;
             LeControles();
             CampoProprioMudou(indice);
         });
+}
+
+bool ReportForm::PreencheCampoVazio(FormataCampos* campo, const QVariant& valor) {
+    // A field holding any text keeps it, a date that reads as none included.
+    if (!campo || !campo->Text().isEmpty()) return false;
+    campo->SetValue(valor);
+    return true;
 }
 
 void ReportForm::AplicaTextos() {
@@ -594,20 +613,8 @@ ArquivosEmail ReportForm::TomaArquivosEmail() {
 }
 
 bool ReportForm::eventFilter(QObject* objeto, QEvent* evento) {
-    if (const auto proprio = camposProprios_.constFind(objeto); proprio != camposProprios_.cend()) {
-        if (evento->type() == QEvent::FocusIn && !priVez_) {
-            CampoProprioFocado(proprio.value());
-            LeControles();
-            PosicionaRelacoes();
-            HabilitaControles();
-        }
-        return QWidget::eventFilter(objeto, evento);
-    }
-    for (int i = 0; i < 4; ++i) {
-        if (objeto != txtCampo[i]) continue;
-        if (evento->type() == QEvent::FocusIn) CampoFocado(i);
-        else if (evento->type() == QEvent::FocusOut && !priVez_) HabilitaControles();
-    }
+    for (int i = 0; i < 4; ++i)
+        if (objeto == txtCampo[i] && evento->type() == QEvent::FocusOut && !priVez_) HabilitaControles();
     return QWidget::eventFilter(objeto, evento);
 }
 

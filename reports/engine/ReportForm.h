@@ -190,15 +190,19 @@ protected:
     // A window's own filter fields. LeControlesProprios reads them (at the end of LeControles);
     // ChecaProprios validates them before the template's checks of Executar "0" (answers the
     // message and puts the focus, or ""); IniciaProprios gives the load defaults (end of
-    // Executar "4"); CampoProprioFocado and CampoProprioMudou are the fields' GotFocus and
-    // Change, for the controls joined with LigaCampoProprio (not during the window's own
-    // writes): the options are read again after the focus hook and before the change hook.
+    // Executar "4"); CampoProprioFocado and CampoProprioMudou are the fields' entry by the person
+    // (FormataCampos::Entrou: where a field fills its default; the keyboard coming back from
+    // another window or a message is none) and Change, for the fields joined with
+    // LigaCampoProprio (not during the window's own writes): the options are read again after
+    // the entry hook and before the change hook.
     virtual void LeControlesProprios() {}
     virtual QString ChecaProprios() { return {}; }
     virtual void IniciaProprios() {}
     virtual void CampoProprioFocado(int indice) { (void)indice; }
     virtual void CampoProprioMudou(int indice) { (void)indice; }
-    void LigaCampoProprio(QWidget* controle, int indice);
+    void LigaCampoProprio(FormataCampos* campo, int indice);
+    // Writes the value into a field whose text is empty; true when it did.
+    static bool PreencheCampoVazio(FormataCampos* campo, const QVariant& valor);
     // Moves the template's controls down by that many twips and grows the window and its panel
     // by as much, leaving room above the options for the window's own frame. Called before
     // Carrega, so the window is fitted to the grown panel.
@@ -308,11 +312,9 @@ private:
     int emExecucao_ = 0;
     // The template's own controls on the panel, moved by DeslocaOpcoes.
     QList<QWidget*> controlesModelo_;
-    // The window's own fields joined by LigaCampoProprio, with their numbers.
-    QHash<QObject*, int> camposProprios_;
     std::unique_ptr<QTemporaryDir> pastaEmail_;
-    // The format field's controller: its list of formats.
-    FormataCampos* fcFormato_ = nullptr;
+    // The controllers of the copies, the format (its list of formats) and the output file.
+    std::array<FormataCampos*, 4> fcCampo_{};
     double larguraTw_ = 0, alturaTw_ = 0;
 };
 

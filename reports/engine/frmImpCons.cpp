@@ -321,6 +321,10 @@ void frmImpCons::VinculaCampos() {
                 PadraoCampo(0);
             }
         });
+        // Each field takes its default as the person enters it.
+        connect(c, &FormataCampos::Entrou, this, [this, i] {
+            if (!vgPriVez_) PadraoCampo(i);
+        });
         txtCp[i]->installEventFilter(this);
     }
     txtCampo[0]->SetCtBot(kBotaoLista, bottxtCampo0);
@@ -328,9 +332,6 @@ void frmImpCons::VinculaCampos() {
 }
 
 bool frmImpCons::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::FocusIn && !vgPriVez_)
-        for (int i = 0; i < 4; ++i)
-            if (objeto == txtCp[i]) PadraoCampo(i);
     if (evento->type() == QEvent::FocusOut && !vgPriVez_)
         for (int i = 0; i < 4; ++i)
             if (objeto == txtCp[i]) HabilitaControles();

@@ -80,7 +80,7 @@ void RelatorioFinanceiro::focusInEvent(QFocusEvent* evento) {
 
 void RelatorioFinanceiro::AdicionaCampo(const CampoFiltro& campo) {
     campos_.push_back(campo);
-    LigaCampoProprio(campo.texto, campo.indice);
+    LigaCampoProprio(campo.controlador, campo.indice);
 }
 
 const CampoFiltro* RelatorioFinanceiro::Campo(int indice) const {
@@ -115,9 +115,7 @@ QString RelatorioFinanceiro::TextoDoCampo(int indice) const {
 
 bool RelatorioFinanceiro::PreencheVazio(int indice, const QVariant& valor) {
     const CampoFiltro* c = Campo(indice);
-    if (!c || !c->controlador->Text().isEmpty()) return false;
-    c->controlador->SetValue(valor);
-    return true;
+    return c && PreencheCampoVazio(c->controlador, valor);
 }
 
 QString RelatorioFinanceiro::Exige(int indice, const QString& mensagem) {

@@ -118,7 +118,7 @@ protected:
     // their checks in that order.
     void LePeriodo(int inicial, int final, int situacao = 0);
     QString ChecaPeriodo(int inicial, int final, int situacao = 0);
-    // The default an empty period field takes as the focus reaches it: today moved by that
+    // The default an empty period field takes as the person enters it: today moved by that
     // many days for the dates, "ABERTO" for the situation.
     void PeriodoPadrao(int indice, int inicial, int diasInicial, int final, int diasFinal, int situacao = 0);
     // "([col] >= CONVERT(VARCHAR, 'ini', 120)) AND [col] <= CONVERT(VARCHAR, 'fim', 120)", the

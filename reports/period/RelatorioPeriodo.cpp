@@ -85,7 +85,7 @@ void RelatorioPeriodo::CriaPeriodo() {
         campo->CriaCtFdo(l.indice);
         // Kind 0 on a date field: the drop-down calendar under the field.
         campo->SetCtBot(0, botao);
-        LigaCampoProprio(texto, l.indice);
+        LigaCampoProprio(campo, l.indice);
         *l.rotulo = rotulo;
         *l.texto = texto;
         *l.botao = botao;
@@ -128,8 +128,7 @@ void RelatorioPeriodo::IniciaProprios() {
 
 void RelatorioPeriodo::CampoProprioFocado(int indice) {
     if (indice != CpFinal && !(indice == CpInicial && inicialHoje_)) return;
-    FormataCampos* campo = CampoData(indice);
-    if (campo && Vazio(campo->Value())) campo->SetValue(QVariant::fromValue(VbDate::DeData(Hoje())));
+    PreencheCampoVazio(CampoData(indice), QVariant::fromValue(VbDate::DeData(Hoje())));
 }
 
 QString RelatorioPeriodo::Texto(const char* coluna) const {

@@ -103,9 +103,13 @@ protected:
         browse->vgTitConsulta = QStringLiteral("Contas");
         browse->Carrega();
         browse->show();
+        // The browse window active, as the person has it when opening the dialog from it.
+        QApplication::setActiveWindow(browse);
+        QApplication::processEvents();
         dialogo = new frmImpCons(browse);
         browse->vgFrmImpCons = dialogo;
         dialogo->show();
+        QApplication::setActiveWindow(dialogo);
     }
 
     // The break editor as a user drives it: the root or a level selected, a column chosen.

@@ -8,12 +8,14 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "ApoioImpCons.h"
 #include "GBotao.h"
 #include "GListVLista.h"
 #include "GRecordSet.h"
+#include "OutraJanela.h"
 #include "PythonDebian.h"
 #include "ReceptorEmailTeste.h"
 #include "Win1252.h"
@@ -336,6 +338,43 @@ TEST_F(ImpCons, ArquivoVazioERecusado) {
     dialogo->botOk->click();
     EXPECT_EQ(mensagens, QStringList(CarregaResString(26701)));
     EXPECT_FALSE(QFile::exists(Arquivo(QStringLiteral("sem formato.txt"))));
+}
+
+// The output file fills itself as the person enters it; emptied by the person, the keyboard coming
+// back to it from another program's window leaves it empty, OK refuses it there as the person left
+// it, and the next entry fills it.
+TEST_F(ImpCons, ArquivoEsvaziadoFicaQuandoOTecladoVolta) {
+    const QString padrao = QDir(ctx().g_dir_app).filePath(QStringLiteral("Temp.html"));
+    Contas();
+    Abre();
+    QApplication::processEvents();
+    QRadioButton* arquivo = dialogo->opcFrame0Cp[frmImpCons::DestArquivo];
+    QTest::mouseClick(arquivo, Qt::LeftButton, {}, QPoint(6, arquivo->height() / 2));
+    ASSERT_TRUE(arquivo->isChecked());
+    QLineEdit* e = dialogo->txtCp[1];
+    // The format first, which takes "Html".
+    for (QLineEdit* campo : {dialogo->txtCp[0], e}) {
+        QTest::mouseClick(campo, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), e);
+    ASSERT_EQ(e->text(), padrao);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QApplication::processEvents();
+    ASSERT_EQ(e->text(), QString());
+    OutraJanelaEVolta(dialogo);
+    EXPECT_EQ(QApplication::focusWidget(), e);
+    EXPECT_EQ(e->text(), QString()) << "the field filled itself again";
+    QTest::mouseClick(dialogo->botOk, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(mensagens, QStringList(QStringLiteral("Nome do arquivo não pode ser vazio!")));
+    EXPECT_EQ(QApplication::focusWidget(), e);
+    EXPECT_EQ(e->text(), QString()) << "the refusal undid what the person left";
+    QTest::mouseClick(dialogo->txtCp[0], Qt::LeftButton);
+    QTest::mouseClick(e, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(e->text(), padrao);
 }
 
 // A cancel from the progress window stops the rows, sets vgCancelou and leaves no document;

@@ -16,6 +16,7 @@
 #include "GBotao.h"
 #include "JanelaCadastroTeste.h"
 #include "LiteralSQL.h"
+#include "OutraJanela.h"
 #include "RegistroFinanceiro.h"
 #include "RelatoriosFinanceirosTeste.h"
 #include "RelogioFixo.h"
@@ -179,6 +180,56 @@ TEST_P(JanelasFinanceiras, ValoresPadraoAoReceberOFoco) {
             Clica(e);
             EXPECT_EQ(e->text(), escrito) << "a filled field keeps its text";
         }
+        f->close();
+        QApplication::processEvents();
+    }
+}
+
+// A filter field that fills itself as the person enters it, emptied by the person: the keyboard
+// coming back to it from another program's window leaves it empty, and OK refuses it there, where
+// the refusal offers the default again.
+TEST_P(JanelasFinanceiras, CampoEsvaziadoFicaQuandoOTecladoVolta) {
+    const QString inicial = QStringLiteral("Data inicial não pode ser vazio!");
+    const QString final = QStringLiteral("Data final não pode ser vazio!");
+    const QString situacao = QStringLiteral("Situação não pode ser vazio!");
+    const struct {
+        const char* entrada;
+        QList<int> campos; // the window's filter fields, all with a default
+        int indice;
+        QString padrao, mensagem;
+    } casos[] = {
+        {"Menu_596(0)", {5, 6, 7}, 5, Hoje(), inicial},
+        {"Menu_596(0)", {5, 6, 7}, 6, Hoje(30), final},
+        {"Menu_596(0)", {5, 6, 7}, 7, QStringLiteral("ABERTO"), situacao},
+        {"Menu_596(2)", {5, 6}, 5, Hoje(-30), inicial},
+        {"Menu_596(2)", {5, 6}, 6, Hoje(), final},
+        {"Menu_590(1)", {5, 6, 7}, 6, Hoje(30), final},
+        {"Menu_590(1)", {5, 6, 7}, 7, QStringLiteral("ABERTO"), situacao},
+        {"Menu_590(3)", {5}, 5, QStringLiteral("ABERTO"), situacao},
+        {"Menu_590(4)", {5, 6}, 6, Hoje(), QStringLiteral("Data finall não pode ser vazio!")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.entrada) + " " + std::to_string(c.indice));
+        auto* f = Abre<ReportForm>(c.entrada);
+        ASSERT_NE(f, nullptr);
+        for (int i : c.campos)
+            Clica(Caixa(f, i));
+        QLineEdit* e = Caixa(f, c.indice);
+        Clica(e);
+        ASSERT_EQ(QApplication::focusWidget(), e);
+        ASSERT_EQ(e->text(), c.padrao);
+        TeclaNoFoco(Qt::Key_A, Qt::ControlModifier);
+        TeclaNoFoco(Qt::Key_Delete);
+        ASSERT_EQ(e->text(), QString());
+        // The person goes to another program's window and back.
+        OutraJanelaEVolta(janela.get());
+        EXPECT_EQ(QApplication::focusWidget(), e);
+        EXPECT_EQ(e->text(), QString()) << "the field filled itself again";
+        Ok(f);
+        EXPECT_EQ(caixas.size(), 1) << caixas.join(u'\n').toStdString();
+        EXPECT_TRUE(caixas.value(0).endsWith(c.mensagem)) << caixas.value(0).toStdString();
+        EXPECT_TRUE(Foco(e));
+        EXPECT_EQ(e->text(), c.padrao);
         f->close();
         QApplication::processEvents();
     }

@@ -12,6 +12,7 @@
 #include "Abridores.h"
 #include "GBotao.h"
 #include "JanelaCadastroTeste.h"
+#include "OutraJanela.h"
 #include "Recursos.h"
 #include "RegistroForms.h"
 #include "RegistroPeriodo.h"
@@ -122,6 +123,102 @@ TEST_P(JanelasPeriodo, PeriodoPadraoQuandoOCampoRecebeOFoco) {
         Clica(f->TextoData(RelatorioPeriodo::CpFinal));
         EXPECT_EQ(f->vgDataFinal, QVariant(QDate(2026, 1, 5)));
         Fecha(f);
+    }
+}
+
+// A field that fills itself as the person enters it, emptied by the person: the keyboard coming
+// back to it from another program's window leaves it empty, and OK refuses it there, leaving it
+// as the person left it; the next entry fills it. The period's dates and the template's copies and
+// output file.
+TEST_P(JanelasPeriodo, CampoEsvaziadoFicaQuandoOTecladoVolta) {
+    const QString arquivo = ctx().g_dir_app + QStringLiteral("Temp.html");
+    const struct {
+        const char* nome;
+        int data;   // the period's field, or 0 for the template's
+        int modelo; // the template's field
+        int destino;
+        QString padrao;
+        QString mensagem;
+    } casos[] = {
+        {"Inicial", RelatorioPeriodo::CpInicial, 0, DestJanela, QStringLiteral("10/03/2026"),
+         QStringLiteral("Data inicial não pode ser vazio!")},
+        {"Final", RelatorioPeriodo::CpFinal, 0, DestJanela, QStringLiteral("10/03/2026"),
+         QStringLiteral("Data final não pode ser vazio!")},
+        {"Cópias", 0, 1, DestImpressora, QStringLiteral("1"),
+         QStringLiteral("Número de cópias tem que ser maior que ZERO!")},
+        {"Arquivo", 0, 3, DestArquivo, arquivo, QStringLiteral("Nome do arquivo não pode ser vazio!")},
+    };
+    for (const Janela& j : kJanelas) {
+        for (const auto& c : casos) {
+            if (c.data == RelatorioPeriodo::CpInicial && !j.inicialHoje) continue;
+            SCOPED_TRACE(std::string(j.form) + " " + c.nome);
+            RelatorioPeriodo* f = Abre(j);
+            ASSERT_TRUE(f);
+            if (c.data != RelatorioPeriodo::CpInicial)
+                DigitaData(*f, RelatorioPeriodo::CpInicial, "01022026");
+            if (c.data == 0) DigitaData(*f, RelatorioPeriodo::CpFinal, "28022026");
+            // The destination option clicked on its mark.
+            QTest::mouseClick(f->opcFrame0Cp[c.destino], Qt::LeftButton, {},
+                              QPoint(6, f->opcFrame0Cp[c.destino]->height() / 2));
+            ASSERT_TRUE(f->opcFrame0Cp[c.destino]->isChecked());
+            // The format entered first takes "Html", whose extension the file takes.
+            if (c.destino == DestArquivo) Clica(f->txtCampo[2]);
+            QLineEdit* e = c.data ? f->TextoData(c.data) : f->txtCampo[size_t(c.modelo)];
+            Clica(e);
+            ASSERT_EQ(QApplication::focusWidget(), e);
+            ASSERT_EQ(e->text(), c.padrao);
+            // Emptied; the copies show the 0 the empty count reads as.
+            TeclaNoFoco(Qt::Key_A, Qt::ControlModifier);
+            TeclaNoFoco(Qt::Key_Delete);
+            const QString deixado = e->text();
+            ASSERT_TRUE(QString(deixado).remove(u'/').remove(u'0').trimmed().isEmpty())
+                << deixado.toStdString();
+            // The person goes to another program's window and back.
+            OutraJanelaEVolta(janela.get());
+            EXPECT_EQ(QApplication::focusWidget(), e);
+            EXPECT_EQ(e->text(), deixado) << "the field filled itself again";
+            caixas.clear();
+            Clica(f->botOk);
+            EXPECT_EQ(caixas.size(), 1) << caixas.join(u'\n').toStdString();
+            EXPECT_TRUE(caixas.value(0).endsWith(u' ' + c.mensagem)) << caixas.value(0).toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), e);
+            EXPECT_EQ(e->text(), deixado) << "the refusal undid what the person left";
+            // The person's next entry into the field fills it.
+            Clica(f->opcFrame1Cp[0]);
+            Clica(e);
+            EXPECT_EQ(e->text(), c.padrao);
+            Fecha(f);
+        }
+    }
+}
+
+// A date typed that is no date stays as typed when the person enters the field again, and OK
+// refuses it as empty, with the keyboard in it and the text as typed.
+TEST_P(JanelasPeriodo, DataQueNaoEDataFicaComoDigitada) {
+    for (const Janela& j : kJanelas) {
+        for (const int indice : {int(RelatorioPeriodo::CpInicial), int(RelatorioPeriodo::CpFinal)}) {
+            SCOPED_TRACE(std::string(j.form) + " " + std::to_string(indice));
+            RelatorioPeriodo* f = Abre(j);
+            ASSERT_TRUE(f);
+            if (indice == RelatorioPeriodo::CpFinal) DigitaData(*f, RelatorioPeriodo::CpInicial, "01022026");
+            DigitaData(*f, indice, "31022026");
+            // Left and entered again: a field holding text keeps it.
+            Clica(f->opcFrame1Cp[0]);
+            Clica(f->TextoData(indice));
+            EXPECT_EQ(f->TextoData(indice)->text(), QStringLiteral("31/02/2026"))
+                << "the entry replaced what was typed";
+            caixas.clear();
+            Clica(f->botOk);
+            EXPECT_EQ(caixas.size(), 1) << caixas.join(u'\n').toStdString();
+            EXPECT_TRUE(caixas.value(0).endsWith(indice == RelatorioPeriodo::CpInicial
+                                                     ? QStringLiteral(" Data inicial não pode ser vazio!")
+                                                     : QStringLiteral(" Data final não pode ser vazio!")))
+                << caixas.value(0).toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), f->TextoData(indice));
+            EXPECT_EQ(f->TextoData(indice)->text(), QStringLiteral("31/02/2026"))
+                << "what was typed was replaced";
+            Fecha(f);
+        }
     }
 }
 
