@@ -90,21 +90,31 @@ const Digitada kDigitadas[] = {
      false},
     {"SELECT Cidade, Uf FROM Clientes ORDER BY Len(Cidade) - Len(Uf), 1", "UF", "=", "SP", "Cidade", true,
      "SELECT Cidade, Uf FROM Clientes WHERE Uf = 'SP' ORDER BY Cidade DESC", false},
+    // A row limit picks the statement's rows; a filter and an order go over those.
     {"SELECT Cidade FROM Clientes ORDER BY 1 OFFSET 1", "Cidade", "<>", "RIO", "Cidade", true,
-     "SELECT Cidade FROM Clientes WHERE Cidade <> 'RIO' ORDER BY Cidade DESC OFFSET 1", false, SoPostgreSQL},
+     "SELECT * FROM (SELECT Cidade FROM Clientes ORDER BY 1 OFFSET 1) AS q WHERE Cidade <> 'RIO' ORDER BY "
+     "Cidade DESC",
+     false, SoPostgreSQL},
     // A row limit without an order: the rows the engine gives for it, no column added.
-    {"SELECT [Nome do cliente] AS r FROM Clientes LIMIT 2", "r", "<>", "X", "r", true,
-     "SELECT [Nome do cliente] AS r FROM Clientes WHERE [Nome do cliente] <> 'X' ORDER BY [Nome do cliente] "
-     "DESC "
-     "LIMIT 2",
+    {"SELECT [Nome do cliente] AS r FROM Clientes LIMIT 2", "r", "<>", "ANA", "r", true,
+     "SELECT * FROM (SELECT [Nome do cliente] AS r FROM Clientes LIMIT 2) AS q WHERE r <> 'ANA' ORDER BY r "
+     "DESC",
      false},
     {"SELECT TOP 2 [Nome do cliente] AS r FROM Clientes", "r", "<>", "ANA", "r", false,
-     "SELECT TOP 2 [Nome do cliente] AS r FROM Clientes WHERE [Nome do cliente] <> 'ANA' ORDER BY [Nome do "
-     "cliente]",
+     "SELECT * FROM (SELECT TOP 2 [Nome do cliente] AS r FROM Clientes) AS q WHERE r <> 'ANA' ORDER BY r",
      false},
-    {"SELECT [Nome do cliente] AS r FROM Clientes LIMIT 1 OFFSET 2", "r", "<>", "X", "r", false,
-     "SELECT [Nome do cliente] AS r FROM Clientes WHERE [Nome do cliente] <> 'X' ORDER BY [Nome do cliente] "
-     "LIMIT 1 OFFSET 2",
+    {"SELECT [Nome do cliente] AS r FROM Clientes LIMIT 2 OFFSET 1", "r", "<>", "BRUNO", "r", false,
+     "SELECT * FROM (SELECT [Nome do cliente] AS r FROM Clientes LIMIT 2 OFFSET 1) AS q WHERE r <> 'BRUNO' "
+     "ORDER BY r",
+     false},
+    {"SELECT Cidade, Uf FROM Clientes ORDER BY Cidade LIMIT 3", "UF", "=", "SP", "Cidade", true,
+     "SELECT * FROM (SELECT Cidade, Uf FROM Clientes ORDER BY Cidade LIMIT 3) AS q WHERE Uf = 'SP' ORDER BY "
+     "Cidade DESC",
+     false},
+    {"SELECT TOP 3 Cidade AS c, Uf FROM Clientes WHERE Uf <> 'RJ' ORDER BY Uf DESC, Cidade", "c", "<>",
+     "SANTOS", "c", false,
+     "SELECT * FROM (SELECT TOP 3 Cidade AS c, Uf FROM Clientes WHERE Uf <> 'RJ' ORDER BY Uf DESC, Cidade) "
+     "AS q WHERE c <> 'SANTOS' ORDER BY c",
      false},
     // One table's rows: an alias in its FROM and SQLite's Max of two values keep them editable.
     {"SELECT c.[Nome do cliente], c.Cidade FROM Clientes c", "Cidade", "<>", "RIO", "Nome do cliente", true,
@@ -138,11 +148,32 @@ const Digitada kDigitadas[] = {
      false},
     {"SELECT Uf, COUNT(*) AS n FROM Clientes GROUP BY Uf ORDER BY Uf", "UF", "<>", "RJ", "UF", true,
      "SELECT Uf, COUNT(*) AS n FROM Clientes WHERE Uf <> 'RJ' GROUP BY Uf ORDER BY Uf DESC", true},
+    // A condition on a group's count is one on the groups' rows, not on the customers'.
+    {"SELECT Uf, COUNT(*) AS Qtd FROM Clientes GROUP BY Uf ORDER BY Uf", "Qtd", ">", "1", "Qtd", true,
+     "SELECT * FROM (SELECT Uf, COUNT(*) AS Qtd FROM Clientes GROUP BY Uf ORDER BY Uf) AS q WHERE Qtd > 1 "
+     "ORDER BY Qtd DESC",
+     true},
+    {"SELECT Uf, COUNT(*) AS Qtd, MIN(Cidade) AS c FROM Clientes WHERE Cidade <> 'X' GROUP BY Uf HAVING "
+     "COUNT(*) < 3 ORDER BY Uf",
+     "Qtd", "=", "1", "c", true,
+     "SELECT * FROM (SELECT Uf, COUNT(*) AS Qtd, MIN(Cidade) AS c FROM Clientes WHERE Cidade <> 'X' GROUP BY "
+     "Uf HAVING COUNT(*) < 3) AS q WHERE Qtd = 1 ORDER BY c DESC",
+     true},
     {"SELECT DISTINCT Uf AS r FROM Clientes", "r", "<>", "RJ", "r", true,
      "SELECT DISTINCT Uf AS r FROM Clientes WHERE Uf <> 'RJ' ORDER BY Uf DESC", true},
-    // (A condition over an aggregate's column goes into its WHERE: none is chosen here.)
-    {"SELECT COUNT(*) AS n, MAX(Cidade) AS m FROM Clientes WHERE Uf = 'SP'", nullptr, nullptr, nullptr,
-     nullptr, false, nullptr, true},
+    {"SELECT DISTINCT Uf FROM Clientes ORDER BY Uf LIMIT 2", "UF", "<>", "RJ", "UF", true,
+     "SELECT * FROM (SELECT DISTINCT Uf FROM Clientes ORDER BY Uf LIMIT 2) AS q WHERE Uf <> 'RJ' ORDER BY Uf "
+     "DESC",
+     true},
+    {"SELECT COUNT(*) AS n, MAX(Cidade) AS m FROM Clientes WHERE Uf = 'SP'", "n", ">", "1", "m", false,
+     "SELECT * FROM (SELECT COUNT(*) AS n, MAX(Cidade) AS m FROM Clientes WHERE Uf = 'SP') AS q WHERE n > 1 "
+     "ORDER BY m",
+     true},
+    // A column under an alias of an expression.
+    {"SELECT [Nome do cliente], Len(Cidade) AS n FROM Clientes", "n", ">", "4", "n", true,
+     "SELECT [Nome do cliente], Len(Cidade) AS n FROM Clientes WHERE Len(Cidade) > 4 ORDER BY Len(Cidade) "
+     "DESC",
+     false},
     {"SELECT [Nome do cliente] FROM Clientes WHERE [Código do cliente] IN (SELECT [Código do cliente] FROM "
      "[Veiculos do cliente] WHERE Km > 600) ORDER BY [Nome do cliente]",
      "Nome do cliente", "<>", "X", "Nome do cliente", true,
