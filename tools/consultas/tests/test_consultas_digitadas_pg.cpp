@@ -3,6 +3,7 @@
 // in the results window's filter dialog give the rows the engine gives for that filter and
 // order over the statement. Those whose rows are a table's own stay editable, an alias in their
 // FROM or not, and an edit typed in the grid lands on its row.
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -14,11 +15,13 @@
 #include "FiltroPelaMaoTeste.h"
 #include "GListV.h"
 #include "GListVAparencia.h"
+#include "GListVCabecalho.h"
 #include "GListVDados.h"
 #include "GListVLista.h"
 #include "GRecordSet.h"
 #include "MontaSQLTeste.h"
 #include "RoteiroModal.h"
+#include "Twips.h"
 
 using namespace zorv;
 using namespace zorv::teste;
@@ -309,6 +312,73 @@ TEST_P(ConsultasDigitadas, GuardadaRodaComoNoMotorEFiltradaSobreSuasLinhas) {
         EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
         EXPECT_EQ(DaGrade(navegador, campos), filtradas)
             << navegador->vgFiltroAtual.toStdString() << " / " << navegador->vgOrdemAtual.toStdString();
+        navegador->Fecha();
+        Processa();
+    }
+}
+
+// Over the filter bar, as the grid's appearance may keep it: a text typed into a column's box and
+// Enter, and a column's title clicked twice with Ctrl (up, then down), give the rows the engine
+// gives for that condition and order over the rows of the query.
+TEST_P(ConsultasDigitadas, BarraDeFiltroETituloVaoSobreAsLinhasDaConsulta) {
+    const struct {
+        const char* sql;
+        const char* coluna; // its filter box takes `texto`
+        const char* texto;
+        const char* titulo; // clicked with Ctrl
+        const char* filtrada;
+    } casos[] = {
+        {"SELECT Uf, COUNT(*) AS Qtd FROM Clientes WHERE Cidade <> 'X' GROUP BY Uf ORDER BY Uf", "Qtd", "1",
+         "Uf",
+         "SELECT * FROM (SELECT Uf, COUNT(*) AS Qtd FROM Clientes WHERE Cidade <> 'X' GROUP BY Uf) AS q "
+         "WHERE "
+         "Qtd = 1 ORDER BY Uf DESC"},
+        {"SELECT [Nome do cliente] AS r, Uf FROM Clientes ORDER BY Uf, 1 LIMIT 3", "Uf", "S", "r",
+         "SELECT * FROM (SELECT [Nome do cliente] AS r, Uf FROM Clientes ORDER BY Uf, 1 LIMIT 3) AS q WHERE "
+         "Uf "
+         "LIKE 'S*' ORDER BY r DESC"},
+        {"SELECT DISTINCT Uf, Cidade FROM Clientes WHERE Uf = 'SP' ORDER BY 2", "Cidade", "S", "Cidade",
+         "SELECT * FROM (SELECT DISTINCT Uf, Cidade FROM Clientes WHERE Uf = 'SP') AS q WHERE Cidade LIKE "
+         "'S*' "
+         "ORDER BY Cidade DESC"},
+    };
+    AbreNaVisaoSQL();
+    for (int i = 0; i < int(std::size(casos)); ++i)
+        GravaDigitada(QString::fromUtf8(casos[i].sql), QStringLiteral("B%1").arg(i + 1));
+    EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
+    FechaSemGravar();
+
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        SCOPED_TRACE(casos[i].sql);
+        QStringList campos;
+        const QList<QStringList> filtradas = DoMotor(QString::fromUtf8(casos[i].filtrada), campos);
+        ASSERT_GE(filtradas.size(), 2);
+        frmBrowse* navegador = RodaDaLista(QStringLiteral("B%1").arg(i + 1));
+        ASSERT_NE(navegador, nullptr);
+        GListV* grade = navegador->grdBrowse();
+        GListVLista* l = grade->Lista();
+        l->Define(PropGrade::ShowFilterBar, true);
+        Processa();
+        textosErro.clear();
+        QLineEdit* caixa = l->CaixaFiltro(grade->Dados().NumeroColuna(QString::fromUtf8(casos[i].coluna)));
+        ASSERT_NE(caixa, nullptr);
+        QApplication::setActiveWindow(janela.get());
+        QTest::mouseClick(caixa, Qt::LeftButton, {}, caixa->rect().center());
+        Processa();
+        ASSERT_EQ(QApplication::focusWidget(), caixa);
+        Escreve(QString::fromUtf8(casos[i].texto));
+        Tecla(Qt::Key_Return);
+        Processa();
+        const int c = grade->Dados().NumeroColuna(QString::fromUtf8(casos[i].titulo));
+        ASSERT_GT(c, 0);
+        const QPoint titulo(int((l->ColumnLeft(c) + l->ColumnWidth(c) / 2) / TwipsPorPixelX()),
+                            (l->CaptionBarHeight() + l->HeaderHeightFull()) / (2 * TwipsPorPixelY()));
+        for (int vez = 0; vez < 2; ++vez) {
+            QTest::mouseClick(l->Cabecalho(), Qt::LeftButton, Qt::ControlModifier, titulo);
+            Processa();
+        }
+        EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
+        EXPECT_EQ(DaGrade(navegador, campos), filtradas);
         navegador->Fecha();
         Processa();
     }
