@@ -345,9 +345,8 @@ TEST_F(ClausulasSQLTeste, EnvolveSQLPoeAsClausulasSobreAsLinhasDoTodo) {
          "SELECT * FROM ( SELECT a, COUNT(*) AS n FROM t GROUP BY a ORDER BY COUNT(*), b ) AS zorv_linhas "
          "WHERE n > 1"},
         {"SELECT DISTINCT a FROM t ORDER BY a LIMIT 2 OFFSET 1", "", 3, "", "a DESC",
-         "SELECT TOP 3 * FROM ( SELECT DISTINCT a FROM t ORDER BY a LIMIT 2 OFFSET 1 ) AS zorv_linhas ORDER "
-         "BY "
-         "a DESC"},
+         "SELECT TOP 3 * FROM ( SELECT DISTINCT a FROM t ORDER BY a LIMIT 2 OFFSET 1 ) AS zorv_linhas "
+         "ORDER BY a DESC"},
         {"SELECT Sum(b) AS s FROM t", "COUNT(*)", -1, "s > 0", "",
          "SELECT COUNT(*) FROM ( SELECT Sum(b) AS s FROM t ) AS zorv_linhas WHERE s > 0"},
         // A select list or a limit alone replaces the query's own.
