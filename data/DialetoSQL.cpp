@@ -263,8 +263,9 @@ QString DialetoSQL::Trata(const QString& vgSQL, const QString& SelectColumns, qi
     s.replace(u'\t', u' ');
     s = TrocaValores(s, QStringLiteral("GETDATE()"), QStringLiteral("DATE()"));
 
-    // A compound query has no clauses of its own but ORDER BY and LIMIT: the caller's clauses,
-    // and the whole's, go on a SELECT of its rows, read below as any statement.
+    // A compound query has no clauses of its own but ORDER BY and LIMIT, and a grouped,
+    // DISTINCT or limited one would give other rows: the caller's clauses (and a compound's
+    // own) go on a SELECT of its rows, read below as any statement.
     QString selectColumns = SelectColumns, where = Where, orderBy = OrderBy;
     qint32 topN = TopN;
     if (const std::optional<QString> envolvida = EnvolveSQL(s, selectColumns, topN, where, orderBy)) {

@@ -56,9 +56,9 @@ public:
     const NomesDialeto& Nomes() const { return nomes_; }
 
     // The statement rewritten for the database, with the caller's select list, row limit
-    // (-1 none, 0 removes the statement's own, n > 0 replaces it), WHERE and ORDER BY. A
-    // compound query takes them on a SELECT of its rows (EnvolveSQL), its members rewritten
-    // each on its own.
+    // (-1 none, 0 removes the statement's own, n > 0 replaces it), WHERE and ORDER BY. A query
+    // whose rows they would change (compound, grouped, DISTINCT, limited) takes them on a SELECT
+    // of its rows (EnvolveSQL); a compound query's members are rewritten each on its own.
     QString TrataSQL(const QString& vgSQL, const QString& SelectColumns = {}, qint32 TopN = -1,
                      const QString& Where = {}, const QString& OrderBy = {}) const;
     // The same with the caller's sub-select list (element k for the placeholder "{k}",

@@ -65,34 +65,6 @@ QString ApelidoDoFrom(const QString& sql, const GTable& tabela) {
     return t.Tabela.isEmpty() || t.Apelido == t.Tabela ? tabela.Name() : t.Apelido;
 }
 
-// The aggregates of Jet and of both engines, as the rewrite leaves them.
-bool Agregado(const QString& funcao) {
-    static const QString nomes = QStringLiteral(
-        "|COUNT|SUM|AVG|MIN|MAX|STDEV|STDEVP|VAR|VARP|FIRST|LAST|TOTAL|GROUP_CONCAT|STRING_AGG|ARRAY_AGG|"
-        "STDDEV|STDDEV_SAMP|STDDEV_POP|VARIANCE|VAR_SAMP|VAR_POP|BOOL_AND|BOOL_OR|EVERY|");
-    return nomes.contains(QLatin1Char('|') + funcao + QLatin1Char('|'));
-}
-
-} // namespace
-
-bool LinhasDaTabela(const QString& sql) {
-    if (ConsultaComposta(sql)) return false;
-    if (!ClausulaSQL(sql, SQL_GROUP_BY).isEmpty() || !ClausulaSQL(sql, SQL_HAVING).isEmpty()) return false;
-    const std::vector<PalavraSQL> lista = PalavrasSQL(RetiraTop(ClausulaSQL(sql, SQL_SELECT, true)));
-    if (!lista.empty() && (lista.front().Palavra == QLatin1String("DISTINCT") ||
-                           lista.front().Palavra == QLatin1String("DISTINCTROW")))
-        return false;
-    // An aggregate over a window ("COUNT(*) OVER (...)") keeps every row, and so do MIN and MAX
-    // of two values or more, which compare their arguments within the row (SQLite's).
-    return std::none_of(lista.cbegin(), lista.cend(), [](const PalavraSQL& p) {
-        const bool escalar =
-            (p.Palavra == QLatin1String("MIN") || p.Palavra == QLatin1String("MAX")) && p.Argumentos >= 2;
-        return p.Chamada && Agregado(p.Palavra) && !escalar && p.Depois != QLatin1String("OVER");
-    });
-}
-
-namespace {
-
 // A column's name, qualified or not, each part between brackets or double quotes or written
 // bare: letters, digits and the "_", "~", "/", "-" and blanks that names hold ("Data de
 // entrada", "Home-page", "Cod~lan"), not beginning with a digit, no operator standing between

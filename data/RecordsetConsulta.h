@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "ClausulasSQL.h"
+
 namespace zorv {
 
 class GDataBase;
@@ -35,12 +37,6 @@ QString ListaCamposSelect(const QString& lista, bool pulaExpressoes, bool comPos
 // "|position-NAME|..." of the FROM table's columns that the statement selects (upper case),
 // or an empty text when the FROM table is not a schema table.
 QString PosicoesCamposTabela(const QString& sql, const GDataBase& banco);
-
-// Whether each row of the statement is one row of its FROM table: not when it merges rows
-// (DISTINCT, GROUP BY, HAVING, an aggregate in its select list; MIN and MAX of two values or
-// more are no aggregate) or joins the rows of several statements (UNION, INTERSECT, EXCEPT).
-// Only such a statement takes key columns and writes.
-bool LinhasDaTabela(const QString& sql);
 
 // The key that identifies a row of the statement's FROM table (named alone, with or without an
 // alias): the first primary or unique index whose columns the select list holds; failing

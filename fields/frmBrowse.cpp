@@ -144,13 +144,8 @@ void frmBrowse::IniciaFormCadastro() {
 
 void frmBrowse::AbreRecordsetForm() {
     // The rewrite puts the filter it is given in place of the statement's own WHERE, where both
-    // must hold; a compound query has none of its own, and the filter goes over its rows.
-    QStringList partes;
-    const QString propria = ClausulaSQL(vgIdentTab_, SQL_WHERE);
-    for (const QString& parte : {propria, ultimoFiltro_})
-        if (!parte.trimmed().isEmpty()) partes << parte.trimmed();
-    vgFiltroAtual =
-        partes.size() > 1 ? u'(' + partes.join(QStringLiteral(") And (")) + u')' : partes.value(0);
+    // must hold, or over the statement's rows, which keep their own.
+    vgFiltroAtual = FiltroSobreSQL(vgIdentTab_, ultimoFiltro_);
     // The user's last order replaces the query's own; without one the statement keeps its own.
     vgOrdemAtual = ultimaOrdem_.trimmed();
     vgSQL_ = vgIdentTab_;

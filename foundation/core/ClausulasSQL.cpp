@@ -600,6 +600,48 @@ bool LimiteSQL(const QString& sql) {
     return ComecaCom(SemQuantificador(ClausulaDe(d, SQL_SELECT, false)), QStringLiteral("TOP "));
 }
 
+namespace {
+
+// The aggregates of Jet and of both engines, as the rewrite leaves them.
+bool Agregado(const QString& funcao) {
+    static const QString nomes = QStringLiteral(
+        "|COUNT|SUM|AVG|MIN|MAX|STDEV|STDEVP|VAR|VARP|FIRST|LAST|TOTAL|GROUP_CONCAT|STRING_AGG|ARRAY_AGG|"
+        "STDDEV|STDDEV_SAMP|STDDEV_POP|VARIANCE|VAR_SAMP|VAR_POP|BOOL_AND|BOOL_OR|EVERY|");
+    return nomes.contains(QLatin1Char('|') + funcao + QLatin1Char('|'));
+}
+
+} // namespace
+
+bool LinhasDaTabela(const QString& sql) {
+    if (ConsultaComposta(sql)) return false;
+    if (!ClausulaSQL(sql, SQL_GROUP_BY).isEmpty() || !ClausulaSQL(sql, SQL_HAVING).isEmpty()) return false;
+    const std::vector<PalavraSQL> lista = PalavrasSQL(ClausulaSQL(sql, SQL_SELECT, true));
+    if (!lista.empty() && (lista.front().Palavra == QLatin1String("DISTINCT") ||
+                           lista.front().Palavra == QLatin1String("DISTINCTROW")))
+        return false;
+    // An aggregate over a window ("COUNT(*) OVER (...)") keeps every row, and so do MIN and MAX
+    // of two values or more, which compare their arguments within the row (SQLite's).
+    return std::none_of(lista.cbegin(), lista.cend(), [](const PalavraSQL& p) {
+        const bool escalar =
+            (p.Palavra == QLatin1String("MIN") || p.Palavra == QLatin1String("MAX")) && p.Argumentos >= 2;
+        return p.Chamada && Agregado(p.Palavra) && !escalar && p.Depois != QLatin1String("OVER");
+    });
+}
+
+bool ClausulasPorFora(const QString& sql) {
+    const Declaracao d = DeclaracaoDe(sql);
+    if (!d.consulta) return false;
+    return !LinhasDaTabela(sql) || LimiteSQL(sql);
+}
+
+QString FiltroSobreSQL(const QString& sql, const QString& filtro) {
+    QStringList partes;
+    const QString propria = ClausulasPorFora(sql) ? QString() : ClausulaSQL(sql, SQL_WHERE);
+    for (const QString& parte : {propria, filtro})
+        if (!AparaBrancosEQuebras(parte).isEmpty()) partes << AparaBrancosEQuebras(parte);
+    return partes.size() > 1 ? u'(' + partes.join(QStringLiteral(") And (")) + u')' : partes.value(0);
+}
+
 QStringList ItensSQL(const QString& lista) {
     QStringList r;
     const QString s = SemTrechos(lista);
@@ -727,7 +769,7 @@ QString ColocaColchetes(const QString& nome, bool ponto) {
 }
 
 QString ExpandeApelido(const QString& expressao, const QString& sql) {
-    if (ConsultaComposta(sql)) return expressao;
+    if (ClausulasPorFora(sql)) return expressao;
     std::vector<ItemSelecao> itens;
     for (const QString& item : ItensDaSelecaoSQL(ClausulaSQL(sql, SQL_SELECT)))
         itens.push_back(AnalisaItem(item));

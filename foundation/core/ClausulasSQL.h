@@ -80,12 +80,27 @@ bool ConsultaComposta(const QString& sql);
 // A row limit of the statement's own: TOP n [PERCENT], LIMIT or OFFSET (a compound query's:
 // the whole's LIMIT).
 bool LimiteSQL(const QString& sql);
-// A compound query under a SELECT of its rows that carries the given select list ("*" when
-// empty), row limit (n > 0), WHERE and ORDER BY; without an ORDER BY of the caller, the
-// whole's own order goes there, each item as a column's position or name. The whole's own
-// LIMIT goes on such a SELECT too, so that its members stand alone. Nothing (the statement
-// takes the clauses into its own) when it is no compound query, or it is one with neither
-// clauses given nor an ORDER BY or LIMIT of its own.
+// Whether each row of the query is one row of what its FROM reads: not when it merges rows
+// (DISTINCT, GROUP BY, HAVING, an aggregate in its select list; MIN and MAX of two values or
+// more are no aggregate, nor is one over a window) or joins the rows of several statements
+// (UNION, INTERSECT, EXCEPT). Only such a statement takes key columns and writes.
+bool LinhasDaTabela(const QString& sql);
+// Whether a WHERE or an ORDER BY put into the query would change which rows it gives: its
+// rows are not its FROM's own (LinhasDaTabela), or a row limit picks them (LimiteSQL). A
+// filter or an order over such a query goes on a SELECT of its rows (EnvolveSQL).
+bool ClausulasPorFora(const QString& sql);
+// The WHERE that, put in the place of the query's own, keeps its rows to those that also meet
+// `filtro`: its own WHERE and the filter; the filter alone where it goes over the query's rows
+// (ClausulasPorFora), the query keeping its own WHERE.
+QString FiltroSobreSQL(const QString& sql, const QString& filtro);
+// A query under a SELECT of its rows that carries the given select list ("*" when empty), row
+// limit (n > 0), WHERE and ORDER BY, where putting them into it would change its rows
+// (ClausulasPorFora); without an ORDER BY of the caller, the query's own order goes there too,
+// each item as a column's position or name where it can be said so. A compound query's own
+// LIMIT goes on such a SELECT as well, so that its members stand alone; it is put under one
+// for its own ORDER BY or LIMIT alone. Nothing (the statement takes the clauses into its own)
+// for a query of its FROM's own rows, or for one given neither WHERE nor ORDER BY that is no
+// compound query, or is one with nothing given nor ORDER BY or LIMIT of its own.
 std::optional<QString> EnvolveSQL(const QString& sql, const QString& selecao, int topN, const QString& where,
                                   const QString& ordem);
 
@@ -123,8 +138,8 @@ QString ColocaColchetes(const QString& nome, bool ponto = false);
 
 // The expression with every select-list alias of `sql` it mentions replaced by the
 // expression behind that alias ("x AS a" or "a = x"), and a bare column name replaced by the
-// qualified select item that ends with it. Unchanged over a compound query, whose filters go
-// on a SELECT of its rows (EnvolveSQL), where the alias is the column's name.
+// qualified select item that ends with it. Unchanged over a query whose filters go on a SELECT
+// of its rows (ClausulasPorFora, EnvolveSQL), where the alias is the column's name.
 QString ExpandeApelido(const QString& expressao, const QString& sql);
 
 } // namespace zorv

@@ -1,4 +1,6 @@
-// Clauses put over a compound query's rows: it has none of its own but ORDER BY and LIMIT.
+// Clauses put over a query's rows where putting them into it would change them: a compound
+// query has none of its own but ORDER BY and LIMIT; a grouped, DISTINCT or limited one gives
+// other rows under another WHERE.
 #include "ClausulasSQL.h"
 
 #include "Textos.h"
@@ -132,9 +134,17 @@ QString Envolve(const QString& sql, const QString& selecao, int topN, const QStr
 
 std::optional<QString> EnvolveSQL(const QString& sql, const QString& selecao, int topN, const QString& where,
                                   const QString& ordem) {
-    if (!ConsultaComposta(sql)) return std::nullopt;
     const QString sel = selecao.trimmed() == QLatin1String("*") ? QString() : selecao.trimmed();
     const QString filtro = where.trimmed(), pedida = ordem.trimmed();
+    if (!ConsultaComposta(sql)) {
+        // A query of its FROM's own rows takes them into its clauses, and so does any query a
+        // select list or a limit alone is given to (they replace its own).
+        if ((filtro.isEmpty() && pedida.isEmpty()) || !ClausulasPorFora(sql)) return std::nullopt;
+        // The query stays whole (its order picks the rows of its limit); the caller's order, else
+        // its own, goes over its rows.
+        const QString deFora = OrdemDeFora(ClausulaSQL(sql, SQL_ORDER_BY), ClausulaSQL(sql, SQL_SELECT));
+        return Envolve(sql.trimmed(), sel, topN, filtro, pedida.isEmpty() && sel.isEmpty() ? deFora : pedida);
+    }
     const std::vector<MembroSQL> membros = MembrosSQL(sql);
     QString composicao;
     for (const MembroSQL& m : membros) {

@@ -156,9 +156,15 @@ TEST_F(ClausulasSQLTeste, ExpandeApelidoTrocaApelidosPelasExpressoes) {
     };
     const Caso casos[] = {
         {"Total > 10", "SELECT Total = Preco * Qtd FROM t", "Preco * Qtd > 10"},
-        {"[Valor total] > 5", "SELECT Sum(Valor) AS [Valor total] FROM t GROUP BY a", "Sum(Valor) > 5"},
+        {"[Valor total] > 5", "SELECT Valor * 2 AS [Valor total] FROM t", "Valor * 2 > 5"},
         {"Situacao = 'x'", "SELECT IIf(a > 1, 'x', 'y') as Situacao, b FROM t", "IIf(a > 1, 'x', 'y') = 'x'"},
-        {"y = 1", "SELECT TOP 10 x AS y FROM t", "x = 1"},
+        {"y = 1", "SELECT x AS y FROM t AS u", "x = 1"},
+        // Over a grouped, DISTINCT or limited query the filter goes on a SELECT of its rows,
+        // which know the alias as a column's name.
+        {"[Valor total] > 5", "SELECT a, Sum(Valor) AS [Valor total] FROM t GROUP BY a", "[Valor total] > 5"},
+        {"y = 1", "SELECT TOP 10 x AS y FROM t", "y = 1"},
+        {"y = 1", "SELECT DISTINCT x AS y FROM t", "y = 1"},
+        {"y = 1", "SELECT x AS y FROM t LIMIT 3 OFFSET 1", "y = 1"},
         {"c > 3", "SELECT a + 1 AS b, b * 2 AS c FROM t", "a + 1 * 2 > 3"},
         {"Nome", "SELECT Clientes.Codigo, Clientes.Nome FROM Clientes", "Clientes.Nome"},
         {"Sobrenome = 1", "SELECT x AS Nome FROM t", "Sobrenome = 1"},
@@ -253,6 +259,43 @@ TEST_F(ClausulasSQLTeste, ClausulasDaConsultaCompostaSaoAsDoTodo) {
         EXPECT_EQ(LimiteSQL(QString::fromUtf8(sql)), limite) << sql;
 }
 
+// A WHERE or an ORDER BY put into a query changes its rows when they are not its FROM's own or a
+// limit picks them: a filter goes over them, the query keeping its own WHERE; into any other,
+// next to its own.
+TEST_F(ClausulasSQLTeste, FiltroVaiSobreAsLinhasQueAClausulaMudaria) {
+    struct Caso {
+        const char* sql;
+        bool porFora;
+        const char* filtro; // FiltroSobreSQL with "n > 1"
+    };
+    const Caso casos[] = {
+        {"SELECT a, b FROM t WHERE c = 1", false, "(c = 1) And (n > 1)"},
+        {"SELECT u.a FROM t AS u ORDER BY 1", false, "n > 1"},
+        {"SELECT a, Max(b, c) AS m, COUNT(*) OVER (PARTITION BY a) AS k FROM t", false, "n > 1"},
+        {"SELECT a FROM t WHERE b IN (SELECT COUNT(*) FROM u GROUP BY c LIMIT 1)", false,
+         "(b IN (SELECT COUNT(*) FROM u GROUP BY c LIMIT 1)) And (n > 1)"},
+        {"Clientes", false, "n > 1"},
+        {"UPDATE t SET a = 1 WHERE b = 2", false, "(b = 2) And (n > 1)"},
+        {"SELECT a, COUNT(*) AS n FROM t WHERE c = 1 GROUP BY a", true, "n > 1"},
+        {"SELECT a FROM t WHERE c = 1 GROUP BY a HAVING Sum(b) > 0", true, "n > 1"},
+        {"SELECT COUNT(*) AS n FROM t WHERE c = 1", true, "n > 1"},
+        {"SELECT DISTINCT a AS n FROM t WHERE c = 1", true, "n > 1"},
+        {"SELECT TOP 3 a AS n FROM t WHERE c = 1", true, "n > 1"},
+        {"SELECT a AS n FROM t WHERE c = 1 ORDER BY a LIMIT 2 OFFSET 1", true, "n > 1"},
+        {"SELECT a AS n FROM t WHERE c = 1 OFFSET 1", true, "n > 1"},
+        {"SELECT a AS n FROM t WHERE c = 1 UNION SELECT b FROM u", true, "n > 1"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(ClausulasPorFora(QString::fromUtf8(c.sql)), c.porFora);
+        EXPECT_EQ(FiltroSobreSQL(QString::fromUtf8(c.sql), QStringLiteral(" n > 1 ")),
+                  QString::fromUtf8(c.filtro));
+    }
+    EXPECT_EQ(FiltroSobreSQL(QStringLiteral("SELECT a FROM t WHERE c = 1"), QString()),
+              QStringLiteral("c = 1"));
+    EXPECT_EQ(FiltroSobreSQL(QStringLiteral("SELECT DISTINCT a FROM t WHERE c = 1"), QString()), QString());
+}
+
 // Putting a clause into a compound query: the whole's ORDER BY and LIMIT take their place
 // after the last member; any other clause goes on a SELECT of the whole's rows.
 TEST_F(ClausulasSQLTeste, TrocaClausulaSQLNaConsultaComposta) {
@@ -290,7 +333,25 @@ TEST_F(ClausulasSQLTeste, EnvolveSQLPoeAsClausulasSobreAsLinhasDoTodo) {
     };
     const Caso casos[] = {
         {"SELECT a FROM t", "", -1, "x = 1", "a", ""},
-        {"SELECT TOP 2 a FROM t", "", -1, "x = 1", "a", ""},
+        {"SELECT u.a, COUNT(*) OVER (PARTITION BY b) FROM t AS u", "", 5, "x = 1", "a", ""},
+        // A grouped, DISTINCT or limited query stays whole under the caller's filter and order;
+        // without an order of the caller, its own goes over its rows where its columns say it.
+        {"SELECT TOP 2 a FROM t", "", -1, "x = 1", "a",
+         "SELECT * FROM ( SELECT TOP 2 a FROM t ) AS zorv_linhas WHERE x = 1 ORDER BY a"},
+        {"SELECT a, COUNT(*) AS n FROM t WHERE b = 1 GROUP BY a ORDER BY a DESC", "", -1, "n > 1", "",
+         "SELECT * FROM ( SELECT a, COUNT(*) AS n FROM t WHERE b = 1 GROUP BY a ORDER BY a DESC ) AS "
+         "zorv_linhas WHERE n > 1 ORDER BY a DESC"},
+        {"SELECT a, COUNT(*) AS n FROM t GROUP BY a ORDER BY COUNT(*), b", "", -1, "n > 1", "",
+         "SELECT * FROM ( SELECT a, COUNT(*) AS n FROM t GROUP BY a ORDER BY COUNT(*), b ) AS zorv_linhas "
+         "WHERE n > 1"},
+        {"SELECT DISTINCT a FROM t ORDER BY a LIMIT 2 OFFSET 1", "", 3, "", "a DESC",
+         "SELECT TOP 3 * FROM ( SELECT DISTINCT a FROM t ORDER BY a LIMIT 2 OFFSET 1 ) AS zorv_linhas "
+         "ORDER BY a DESC"},
+        {"SELECT Sum(b) AS s FROM t", "COUNT(*)", -1, "s > 0", "",
+         "SELECT COUNT(*) FROM ( SELECT Sum(b) AS s FROM t ) AS zorv_linhas WHERE s > 0"},
+        // A select list or a limit alone replaces the query's own.
+        {"SELECT a, COUNT(*) AS n FROM t GROUP BY a", "a", 2, "", "", ""},
+        {"SELECT TOP 2 a FROM t", "", 5, "", "", ""},
         {"SELECT a FROM t UNION SELECT b FROM u", "", -1, "", "", ""},
         {"SELECT a FROM t UNION SELECT b FROM u", "", -1, "a = 1", "",
          "SELECT * FROM ( SELECT a FROM t UNION SELECT b FROM u ) AS zorv_linhas WHERE a = 1"},
@@ -409,9 +470,9 @@ TEST_F(ClausulasSQLTeste, ItensDaSelecaoSemLimiteNemDistinct) {
     };
     for (const auto& [lista, itens] : casos)
         EXPECT_EQ(ItensDaSelecaoSQL(QString::fromUtf8(lista)), itens) << lista;
-    EXPECT_EQ(
-        ExpandeApelido(QStringLiteral("r <> 'RJ'"), QStringLiteral("SELECT DISTINCT Uf AS r FROM Clientes")),
-        QStringLiteral("Uf <> 'RJ'"));
+    EXPECT_EQ(ExpandeApelido(QStringLiteral("r <> 'RJ'"),
+                             QStringLiteral("SELECT DISTINCTROW Uf AS r FROM Clientes")),
+              QStringLiteral("r <> 'RJ'"));
     EXPECT_EQ(ExpandeApelido(QStringLiteral("r <> 'RJ'"),
                              QStringLiteral("SELECT Uf AS r FROM t UNION SELECT Cidade FROM t")),
               QStringLiteral("r <> 'RJ'"));

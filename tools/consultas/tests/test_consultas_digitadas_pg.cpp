@@ -3,6 +3,7 @@
 // in the results window's filter dialog give the rows the engine gives for that filter and
 // order over the statement. Those whose rows are a table's own stay editable, an alias in their
 // FROM or not, and an edit typed in the grid lands on its row.
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -14,11 +15,13 @@
 #include "FiltroPelaMaoTeste.h"
 #include "GListV.h"
 #include "GListVAparencia.h"
+#include "GListVCabecalho.h"
 #include "GListVDados.h"
 #include "GListVLista.h"
 #include "GRecordSet.h"
 #include "MontaSQLTeste.h"
 #include "RoteiroModal.h"
+#include "Twips.h"
 
 using namespace zorv;
 using namespace zorv::teste;
@@ -90,21 +93,31 @@ const Digitada kDigitadas[] = {
      false},
     {"SELECT Cidade, Uf FROM Clientes ORDER BY Len(Cidade) - Len(Uf), 1", "UF", "=", "SP", "Cidade", true,
      "SELECT Cidade, Uf FROM Clientes WHERE Uf = 'SP' ORDER BY Cidade DESC", false},
+    // A row limit picks the statement's rows; a filter and an order go over those.
     {"SELECT Cidade FROM Clientes ORDER BY 1 OFFSET 1", "Cidade", "<>", "RIO", "Cidade", true,
-     "SELECT Cidade FROM Clientes WHERE Cidade <> 'RIO' ORDER BY Cidade DESC OFFSET 1", false, SoPostgreSQL},
+     "SELECT * FROM (SELECT Cidade FROM Clientes ORDER BY 1 OFFSET 1) AS q WHERE Cidade <> 'RIO' ORDER BY "
+     "Cidade DESC",
+     false, SoPostgreSQL},
     // A row limit without an order: the rows the engine gives for it, no column added.
-    {"SELECT [Nome do cliente] AS r FROM Clientes LIMIT 2", "r", "<>", "X", "r", true,
-     "SELECT [Nome do cliente] AS r FROM Clientes WHERE [Nome do cliente] <> 'X' ORDER BY [Nome do cliente] "
-     "DESC "
-     "LIMIT 2",
+    {"SELECT [Nome do cliente] AS r FROM Clientes LIMIT 2", "r", "<>", "ANA", "r", true,
+     "SELECT * FROM (SELECT [Nome do cliente] AS r FROM Clientes LIMIT 2) AS q WHERE r <> 'ANA' ORDER BY r "
+     "DESC",
      false},
     {"SELECT TOP 2 [Nome do cliente] AS r FROM Clientes", "r", "<>", "ANA", "r", false,
-     "SELECT TOP 2 [Nome do cliente] AS r FROM Clientes WHERE [Nome do cliente] <> 'ANA' ORDER BY [Nome do "
-     "cliente]",
+     "SELECT * FROM (SELECT TOP 2 [Nome do cliente] AS r FROM Clientes) AS q WHERE r <> 'ANA' ORDER BY r",
      false},
-    {"SELECT [Nome do cliente] AS r FROM Clientes LIMIT 1 OFFSET 2", "r", "<>", "X", "r", false,
-     "SELECT [Nome do cliente] AS r FROM Clientes WHERE [Nome do cliente] <> 'X' ORDER BY [Nome do cliente] "
-     "LIMIT 1 OFFSET 2",
+    {"SELECT [Nome do cliente] AS r FROM Clientes LIMIT 2 OFFSET 1", "r", "<>", "BRUNO", "r", false,
+     "SELECT * FROM (SELECT [Nome do cliente] AS r FROM Clientes LIMIT 2 OFFSET 1) AS q WHERE r <> 'BRUNO' "
+     "ORDER BY r",
+     false},
+    {"SELECT Cidade, Uf FROM Clientes ORDER BY Cidade LIMIT 3", "UF", "=", "SP", "Cidade", true,
+     "SELECT * FROM (SELECT Cidade, Uf FROM Clientes ORDER BY Cidade LIMIT 3) AS q WHERE Uf = 'SP' ORDER BY "
+     "Cidade DESC",
+     false},
+    {"SELECT TOP 3 Cidade AS c, Uf FROM Clientes WHERE Uf <> 'RJ' ORDER BY Uf DESC, Cidade", "c", "<>",
+     "SANTOS", "c", false,
+     "SELECT * FROM (SELECT TOP 3 Cidade AS c, Uf FROM Clientes WHERE Uf <> 'RJ' ORDER BY Uf DESC, Cidade) "
+     "AS q WHERE c <> 'SANTOS' ORDER BY c",
      false},
     // One table's rows: an alias in its FROM and SQLite's Max of two values keep them editable.
     {"SELECT c.[Nome do cliente], c.Cidade FROM Clientes c", "Cidade", "<>", "RIO", "Nome do cliente", true,
@@ -138,11 +151,32 @@ const Digitada kDigitadas[] = {
      false},
     {"SELECT Uf, COUNT(*) AS n FROM Clientes GROUP BY Uf ORDER BY Uf", "UF", "<>", "RJ", "UF", true,
      "SELECT Uf, COUNT(*) AS n FROM Clientes WHERE Uf <> 'RJ' GROUP BY Uf ORDER BY Uf DESC", true},
+    // A condition on a group's count is one on the groups' rows, not on the customers'.
+    {"SELECT Uf, COUNT(*) AS Qtd FROM Clientes GROUP BY Uf ORDER BY Uf", "Qtd", ">", "1", "Qtd", true,
+     "SELECT * FROM (SELECT Uf, COUNT(*) AS Qtd FROM Clientes GROUP BY Uf ORDER BY Uf) AS q WHERE Qtd > 1 "
+     "ORDER BY Qtd DESC",
+     true},
+    {"SELECT Uf, COUNT(*) AS Qtd, MIN(Cidade) AS c FROM Clientes WHERE Cidade <> 'X' GROUP BY Uf HAVING "
+     "COUNT(*) < 3 ORDER BY Uf",
+     "Qtd", "=", "1", "c", true,
+     "SELECT * FROM (SELECT Uf, COUNT(*) AS Qtd, MIN(Cidade) AS c FROM Clientes WHERE Cidade <> 'X' GROUP BY "
+     "Uf HAVING COUNT(*) < 3) AS q WHERE Qtd = 1 ORDER BY c DESC",
+     true},
     {"SELECT DISTINCT Uf AS r FROM Clientes", "r", "<>", "RJ", "r", true,
      "SELECT DISTINCT Uf AS r FROM Clientes WHERE Uf <> 'RJ' ORDER BY Uf DESC", true},
-    // (A condition over an aggregate's column goes into its WHERE: none is chosen here.)
-    {"SELECT COUNT(*) AS n, MAX(Cidade) AS m FROM Clientes WHERE Uf = 'SP'", nullptr, nullptr, nullptr,
-     nullptr, false, nullptr, true},
+    {"SELECT DISTINCT Uf FROM Clientes ORDER BY Uf LIMIT 2", "UF", "<>", "RJ", "UF", true,
+     "SELECT * FROM (SELECT DISTINCT Uf FROM Clientes ORDER BY Uf LIMIT 2) AS q WHERE Uf <> 'RJ' ORDER BY Uf "
+     "DESC",
+     true},
+    {"SELECT COUNT(*) AS n, MAX(Cidade) AS m FROM Clientes WHERE Uf = 'SP'", "n", ">", "1", "m", false,
+     "SELECT * FROM (SELECT COUNT(*) AS n, MAX(Cidade) AS m FROM Clientes WHERE Uf = 'SP') AS q WHERE n > 1 "
+     "ORDER BY m",
+     true},
+    // A column under an alias of an expression.
+    {"SELECT [Nome do cliente], Len(Cidade) AS n FROM Clientes", "n", ">", "4", "n", true,
+     "SELECT [Nome do cliente], Len(Cidade) AS n FROM Clientes WHERE Len(Cidade) > 4 ORDER BY Len(Cidade) "
+     "DESC",
+     false},
     {"SELECT [Nome do cliente] FROM Clientes WHERE [Código do cliente] IN (SELECT [Código do cliente] FROM "
      "[Veiculos do cliente] WHERE Km > 600) ORDER BY [Nome do cliente]",
      "Nome do cliente", "<>", "X", "Nome do cliente", true,
@@ -278,6 +312,73 @@ TEST_P(ConsultasDigitadas, GuardadaRodaComoNoMotorEFiltradaSobreSuasLinhas) {
         EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
         EXPECT_EQ(DaGrade(navegador, campos), filtradas)
             << navegador->vgFiltroAtual.toStdString() << " / " << navegador->vgOrdemAtual.toStdString();
+        navegador->Fecha();
+        Processa();
+    }
+}
+
+// Over the filter bar, as the grid's appearance may keep it: a text typed into a column's box and
+// Enter, and a column's title clicked twice with Ctrl (up, then down), give the rows the engine
+// gives for that condition and order over the rows of the query.
+TEST_P(ConsultasDigitadas, BarraDeFiltroETituloVaoSobreAsLinhasDaConsulta) {
+    const struct {
+        const char* sql;
+        const char* coluna; // its filter box takes `texto`
+        const char* texto;
+        const char* titulo; // clicked with Ctrl
+        const char* filtrada;
+    } casos[] = {
+        {"SELECT Uf, COUNT(*) AS Qtd FROM Clientes WHERE Cidade <> 'X' GROUP BY Uf ORDER BY Uf", "Qtd", "1",
+         "Uf",
+         "SELECT * FROM (SELECT Uf, COUNT(*) AS Qtd FROM Clientes WHERE Cidade <> 'X' GROUP BY Uf) AS q "
+         "WHERE "
+         "Qtd = 1 ORDER BY Uf DESC"},
+        {"SELECT [Nome do cliente] AS r, Uf FROM Clientes ORDER BY Uf, 1 LIMIT 3", "Uf", "S", "r",
+         "SELECT * FROM (SELECT [Nome do cliente] AS r, Uf FROM Clientes ORDER BY Uf, 1 LIMIT 3) AS q WHERE "
+         "Uf "
+         "LIKE 'S*' ORDER BY r DESC"},
+        {"SELECT DISTINCT Uf, Cidade FROM Clientes WHERE Uf = 'SP' ORDER BY 2", "Cidade", "S", "Cidade",
+         "SELECT * FROM (SELECT DISTINCT Uf, Cidade FROM Clientes WHERE Uf = 'SP') AS q WHERE Cidade LIKE "
+         "'S*' "
+         "ORDER BY Cidade DESC"},
+    };
+    AbreNaVisaoSQL();
+    for (int i = 0; i < int(std::size(casos)); ++i)
+        GravaDigitada(QString::fromUtf8(casos[i].sql), QStringLiteral("B%1").arg(i + 1));
+    EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
+    FechaSemGravar();
+
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        SCOPED_TRACE(casos[i].sql);
+        QStringList campos;
+        const QList<QStringList> filtradas = DoMotor(QString::fromUtf8(casos[i].filtrada), campos);
+        ASSERT_GE(filtradas.size(), 2);
+        frmBrowse* navegador = RodaDaLista(QStringLiteral("B%1").arg(i + 1));
+        ASSERT_NE(navegador, nullptr);
+        GListV* grade = navegador->grdBrowse();
+        GListVLista* l = grade->Lista();
+        l->Define(PropGrade::ShowFilterBar, true);
+        Processa();
+        textosErro.clear();
+        QLineEdit* caixa = l->CaixaFiltro(grade->Dados().NumeroColuna(QString::fromUtf8(casos[i].coluna)));
+        ASSERT_NE(caixa, nullptr);
+        QApplication::setActiveWindow(janela.get());
+        QTest::mouseClick(caixa, Qt::LeftButton, {}, caixa->rect().center());
+        Processa();
+        ASSERT_EQ(QApplication::focusWidget(), caixa);
+        Escreve(QString::fromUtf8(casos[i].texto));
+        Tecla(Qt::Key_Return);
+        Processa();
+        const int c = grade->Dados().NumeroColuna(QString::fromUtf8(casos[i].titulo));
+        ASSERT_GT(c, 0);
+        const QPoint titulo(int((l->ColumnLeft(c) + l->ColumnWidth(c) / 2) / TwipsPorPixelX()),
+                            (l->CaptionBarHeight() + l->HeaderHeightFull()) / (2 * TwipsPorPixelY()));
+        for (int vez = 0; vez < 2; ++vez) {
+            QTest::mouseClick(l->Cabecalho(), Qt::LeftButton, Qt::ControlModifier, titulo);
+            Processa();
+        }
+        EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
+        EXPECT_EQ(DaGrade(navegador, campos), filtradas);
         navegador->Fecha();
         Processa();
     }
