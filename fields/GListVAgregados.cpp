@@ -69,7 +69,9 @@ QString GListVAgregados::SqlAgregado(int flags) {
     QString instrucao = rs->RsSource();
     if (!instrucao.simplified().startsWith(QStringLiteral("SELECT "), Qt::CaseInsensitive))
         instrucao = QStringLiteral("SELECT * FROM ") + ColocaColchetes(instrucao.trimmed());
-    if (!ClausulaSQL(instrucao, SQL_ORDER_BY).isEmpty()) instrucao = TrocaClausulaSQL(instrucao, SQL_ORDER_BY, QString());
+    // The order does not change a total, unless a row limit takes the rows by it.
+    if (!LimiteSQL(instrucao) && !ClausulaSQL(instrucao, SQL_ORDER_BY).isEmpty())
+        instrucao = TrocaClausulaSQL(instrucao, SQL_ORDER_BY, QString());
     AggregateSql.chop(2);
     return QStringLiteral("SELECT ") + AggregateSql + QStringLiteral(" FROM (") + instrucao.trimmed() + QStringLiteral(") TE");
 }

@@ -169,6 +169,28 @@ TEST_F(Consulta, ABarraDeSomaTotalizaPelaConsulta) {
     EXPECT_EQ(grade->TextoAgregado(subtotal, 0), QStringLiteral("1.280,60 (222,60)"));
 }
 
+// A statement whose own order picks its rows (a row limit) is totalled over the rows it shows.
+TEST_F(Consulta, ABarraDeSomaDeUmLimiteTotalizaAsLinhasMostradas) {
+    const struct {
+        const char* sql;
+        const char* soma;
+    } casos[] = {
+        {"SELECT TOP 2 * FROM [Itens da os] WHERE [Código da os] = '00000001' ORDER BY Subtotal DESC", "251,60"},
+        {"SELECT * FROM [Itens da os] ORDER BY Subtotal LIMIT 2", "68,00"},
+        {"SELECT * FROM [Itens da os] WHERE [Código da os] = '00000001' ORDER BY Subtotal DESC LIMIT 2 OFFSET 1",
+         "211,00"},
+        {"SELECT * FROM [Itens da os] WHERE [Código da os] = '00000001' ORDER BY Subtotal DESC", "400,60"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.sql);
+        grade->OpenRecordSet(QString::fromUtf8(c.sql), 1);
+        grade->Lista()->Define(PropGrade::ShowSumBar, true);
+        EXPECT_EQ(grade->TextoAgregado(Col("Subtotal"), 0), QString::fromLatin1(c.soma))
+            << Textos(Col("Subtotal")).join(u' ').toStdString();
+        grade->Lista()->Define(PropGrade::ShowSumBar, false);
+    }
+}
+
 TEST_F(Consulta, AInstrucaoDosTotaisSomaEDepoisMedia) {
     grade->OpenRecordSet(kItens + QStringLiteral(" ORDER BY [Seq]"), 1);
     grade->Lista()->Define(PropGrade::ShowSumBar, true);
