@@ -51,28 +51,35 @@ protected:
                 alvo = i;
         ASSERT_GE(alvo, 0) << texto.toStdString() << expressao.toStdString();
         ASSERT_TRUE(c->isEnabled()) << c->objectName().toStdString();
-        // The list dropped down, walked to the entry with the arrows and taken with Enter.
-        c->setFocus();
-        c->showPopup();
+        // The list dropped down by a click (F4 in a box that takes typing), walked to the entry
+        // with the arrows and taken with Enter, each key where the keyboard is.
+        if (c->isEditable()) {
+            QTest::mouseClick(c->lineEdit(), Qt::LeftButton);
+            Tecla(Qt::Key_F4);
+        } else {
+            QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center());
+        }
         QApplication::processEvents();
         QAbstractItemView* v = c->view();
+        ASSERT_TRUE(v->isVisible()) << c->objectName().toStdString() << " did not drop down";
         for (int vez = 0; vez <= c->count() && v->currentIndex().row() != alvo; ++vez)
-            QTest::keyClick(v, v->currentIndex().row() < alvo ? Qt::Key_Down : Qt::Key_Up);
-        QTest::keyClick(v, Qt::Key_Return);
+            Tecla(v->currentIndex().row() < alvo ? Qt::Key_Down : Qt::Key_Up);
+        Tecla(Qt::Key_Return);
         QApplication::processEvents();
         if (fica) ASSERT_EQ(c->currentIndex(), alvo) << c->objectName().toStdString();
         QApplication::processEvents();
     }
+    // Clicks into the box, selects what it holds and types over it.
     static void Digita(QLineEdit* e, const QString& texto) {
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Delete);
-        QTest::keyClicks(e, texto);
+        QTest::mouseClick(e, Qt::LeftButton);
+        Tecla(Qt::Key_A, Qt::ControlModifier);
+        Tecla(Qt::Key_Delete);
+        Escreve(texto);
     }
     void Nome(const QString& nome) {
         Digita(m->cboNomeQuery->lineEdit(), nome);
         // The name box hands its text over when it loses the focus.
-        QTest::keyClick(m->cboNomeQuery->lineEdit(), Qt::Key_Tab);
+        Tecla(Qt::Key_Tab);
         QApplication::processEvents();
     }
     void Aba(int i) {
