@@ -318,9 +318,6 @@ QString frmFrm00604::Executar(int codigo, short* vgColumn) {
     }
 }
 
-// The dialog's own part of the fields' events: the question on leaving the date or the payment
-// form empty, the list rebuilt on leaving the
-// customer, "Total" recomputed on leaving the discount.
 // Entering an empty settlement date gives it today's.
 void frmFrm00604::DataAoEntrar() {
     if (vgPriVez() || !Vazio(vgFcCampo_[CpDataBaixa]->Value())) return;
@@ -330,6 +327,8 @@ void frmFrm00604::DataAoEntrar() {
     });
 }
 
+// The dialog's own part of the fields' events: the question on leaving the date or the payment
+// form empty, the list rebuilt on leaving the customer, "Total" recomputed on leaving the discount.
 bool frmFrm00604::eventFilter(QObject* objeto, QEvent* evento) {
     // Space ticks the row that has the keyboard whichever of its cells is current; the list
     // alone would tick only through the box's own cell.

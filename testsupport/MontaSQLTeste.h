@@ -120,6 +120,17 @@ protected:
         caixas.clear();
         Clica(m->botGrava);
     }
+    // Each statement typed into the builder's SQL view and saved under its name, none refused;
+    // then the builder left.
+    void GravaTodas(const QList<std::pair<QString, QString>>& consultas) {
+        AbreNaVisaoSQL();
+        for (const auto& [sql, nome] : consultas) {
+            SCOPED_TRACE(sql.toStdString());
+            GravaDigitada(sql, nome);
+            EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
+        }
+        FechaSemGravar();
+    }
     // Leaves the builder, answering No to saving its changes, and closes the list behind it.
     void FechaSemGravar() {
         respostas = {RESPOSTA_NAO};

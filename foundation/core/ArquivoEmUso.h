@@ -1,6 +1,5 @@
 #pragma once
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 #include <optional>
 
@@ -25,11 +24,11 @@ bool ArquivoTravadoPeloProcesso(const QString& caminho);
 // is caught too.
 std::optional<QString> RecusaGravacao(const QString& caminho);
 
-// A file a user named, for writing: open() refuses a file of the live database before touching
-// the name, with RecusaGravacao's message in errorString(). QFile writes through a link;
-// QSaveFile follows a symbolic link and renames over its target. Both give the file the mode of
-// ModoDoUsuario: a new file is created 0666 under the umask, and QFile writes over an existing
-// one in place while QSaveFile copies its permissions.
+// A file a user named, written in place: open() refuses a file of the live database before
+// touching the name, with RecusaGravacao's message in errorString(). QFile writes through a link
+// and gives the file the mode of ModoDoUsuario: a new file is created 0666 under the umask, an
+// existing one is written over in place. A file that must stay whole on failure goes through
+// ArquivoAtomico (kModoDoUsuario) instead.
 template <class Dispositivo> class GravacaoDoUsuario : public Dispositivo {
 public:
     using Dispositivo::Dispositivo;
@@ -42,6 +41,5 @@ public:
     }
 };
 using ArquivoDoUsuario = GravacaoDoUsuario<QFile>;
-using ArquivoSalvoDoUsuario = GravacaoDoUsuario<QSaveFile>;
 
 } // namespace zorv

@@ -9,8 +9,7 @@
 #include <QSvgGenerator>
 #include <algorithm>
 
-#include "ArquivoEmUso.h"
-#include "ConcluiGravacao.h"
+#include "ArquivoAtomico.h"
 
 namespace zorv {
 
@@ -207,10 +206,11 @@ bool Grafico::GravaArquivo(const QString& arquivo, Formato formato) {
     const QFileInfo info(arquivo);
     if (arquivo.isEmpty() || !info.absoluteDir().exists()) return false;
     const QSize tamanho = TamanhoDaImagem();
-    // The picture goes to a temporary file beside the target and takes its name only when
-    // whole, so a failed save leaves an existing file as it was; never a file of the live database.
-    ArquivoSalvoDoUsuario arquivoFinal(info.absoluteFilePath());
-    if (!arquivoFinal.open(QIODevice::WriteOnly)) return false;
+    // The picture goes to a new file beside the target and takes its name only when whole, so a
+    // failed save leaves an existing file as it was; never a file of the live database.
+    ArquivoAtomico novo(info.absoluteFilePath(), ArquivoAtomico::kModoDoUsuario);
+    if (!novo.Abre()) return false;
+    QFile& arquivoFinal = novo.Arquivo();
     bool ok = false;
     if (formato == Svg) {
         QSvgGenerator svg;
@@ -232,7 +232,7 @@ bool Grafico::GravaArquivo(const QString& arquivo, Formato formato) {
         p.end();
         ok = imagem.save(&arquivoFinal, "BMP");
     }
-    return ConcluiGravacao(arquivoFinal, ok);
+    return novo.Conclui(ok);
 }
 
 } // namespace zorv

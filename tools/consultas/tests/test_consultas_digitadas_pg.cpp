@@ -270,16 +270,12 @@ protected:
 } // namespace
 
 TEST_P(ConsultasDigitadas, GuardadaRodaComoNoMotorEFiltradaSobreSuasLinhas) {
-    AbreNaVisaoSQL();
+    QList<std::pair<QString, QString>> digitadas;
     int n = 0;
-    for (const Digitada& d : kDigitadas) {
-        ++n;
-        if (!Serve(d, GetParam())) continue;
-        SCOPED_TRACE(d.sql);
-        GravaDigitada(QString::fromUtf8(d.sql), QStringLiteral("D%1").arg(n));
-        EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
-    }
-    FechaSemGravar();
+    for (const Digitada& d : kDigitadas)
+        if (++n, Serve(d, GetParam()))
+            digitadas.append({QString::fromUtf8(d.sql), QStringLiteral("D%1").arg(n)});
+    GravaTodas(digitadas);
 
     n = 0;
     for (const Digitada& d : kDigitadas) {
@@ -342,11 +338,10 @@ TEST_P(ConsultasDigitadas, BarraDeFiltroETituloVaoSobreAsLinhasDaConsulta) {
          "'S*' "
          "ORDER BY Cidade DESC"},
     };
-    AbreNaVisaoSQL();
+    QList<std::pair<QString, QString>> consultas;
     for (int i = 0; i < int(std::size(casos)); ++i)
-        GravaDigitada(QString::fromUtf8(casos[i].sql), QStringLiteral("B%1").arg(i + 1));
-    EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
-    FechaSemGravar();
+        consultas.append({QString::fromUtf8(casos[i].sql), QStringLiteral("B%1").arg(i + 1)});
+    GravaTodas(consultas);
 
     for (int i = 0; i < int(std::size(casos)); ++i) {
         SCOPED_TRACE(casos[i].sql);
@@ -391,10 +386,7 @@ TEST_P(ConsultasDigitadas, UniaoGuardadaAntesAbreComoFoiDigitada) {
     const QString uniao =
         QStringLiteral("SELECT [Nome do cliente] AS r, Uf FROM Clientes UNION SELECT Cidade, Uf "
                        "FROM Clientes WHERE Uf = 'RJ' ORDER BY 1");
-    AbreNaVisaoSQL();
-    GravaDigitada(uniao, QStringLiteral("Nova"));
-    EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
-    FechaSemGravar();
+    GravaTodas({{uniao, QStringLiteral("Nova")}});
     const auto nova = Armazem().Procura(QStringLiteral("Nova"));
     ASSERT_TRUE(nova);
     EXPECT_EQ(nova->Sql,
@@ -457,11 +449,10 @@ TEST_P(ConsultasDigitadas, EdicaoNaGradeGravaALinhaMostrada) {
         {"SELECT c.Cidade, [Nome do cliente] FROM Clientes c WHERE c.Uf <> 'RJ' ORDER BY 2 DESC", "00000001"},
         {"SELECT Cidade, [Nome do cliente] AS r FROM Clientes LIMIT 3", nullptr},
     };
-    AbreNaVisaoSQL();
+    QList<std::pair<QString, QString>> consultas;
     for (int i = 0; i < int(std::size(casos)); ++i)
-        GravaDigitada(QString::fromUtf8(casos[i].sql), QStringLiteral("E%1").arg(i + 1));
-    EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
-    FechaSemGravar();
+        consultas.append({QString::fromUtf8(casos[i].sql), QStringLiteral("E%1").arg(i + 1)});
+    GravaTodas(consultas);
 
     for (int i = 0; i < int(std::size(casos)); ++i) {
         SCOPED_TRACE(casos[i].sql);
