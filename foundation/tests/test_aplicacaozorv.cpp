@@ -21,8 +21,9 @@
 #include "ErroCapturado.h"
 #include "GErro.h"
 #include "Monotonico.h"
+#include "PessoaNosDialogos.h"
 #include "Recursos.h"
-#include "RoteiroModal.h"
+#include "RegistroCapturado.h"
 #include "Twips.h"
 #include "frmMsgErros.h"
 
@@ -90,9 +91,6 @@ protected:
                                  AplicacaoZORV::Pintando() || quadro->pintando});
             janela.close();
         };
-        anterior = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString& texto) { Registro() << texto; });
-        Registro().clear();
         auto* layout = new QVBoxLayout(&janela);
         quadro = new PainelQueFalha(&janela);
         quadro->setMinimumSize(100, 60);
@@ -106,15 +104,11 @@ protected:
         QApplication::processEvents();
     }
     void TearDown() override {
-        qInstallMessageHandler(anterior);
         DBox::Instancia().ExibeJanela = nullptr;
         FixaTwipsPorPixel(0);
         FechaArquivoRecursos();
     }
-    static QStringList& Registro() {
-        static QStringList linhas;
-        return linhas;
-    }
+    static QStringList& Registro() { return teste::RegistroCapturado::Linhas(); }
     // The program still runs its events: a timer set now fires.
     static bool SegueRodando() {
         bool rodou = false;
@@ -129,7 +123,7 @@ protected:
     QPushButton* botao = nullptr;
     CaixaQueFalha* caixa = nullptr;
     std::vector<Mostrado> mostrados;
-    QtMessageHandler anterior = nullptr;
+    teste::RegistroCapturado registro;
 };
 
 TEST_F(ErroNoEvento, CadaEventoMostraOErroEOProgramaSegue) {
@@ -224,14 +218,10 @@ TEST_F(ErroNoEvento, TemporizadorQueFalhaDeNovoSoVaiParaORegistro) {
     };
     const Caso casos[] = {{"same text, Enter", false, false},
                           {"another text each time, click on Ok", true, true}};
-    DBox::Instancia().ExibeJanela = nullptr;
-    const AvisoSemResposta aviso = DefineSemRespostaErroCapturado(nullptr);
+    const teste::ErrosNaTela naTela;
     qint64 agora = MonotonicoMs();
     const FonteMonotonica fonte = DefineFonteMonotonica([&agora] { return agora; });
-    const auto restaura = qScopeGuard([&] {
-        DefineFonteMonotonica(fonte);
-        DefineSemRespostaErroCapturado(aviso);
-    });
+    const auto restaura = qScopeGuard([&fonte] { DefineFonteMonotonica(fonte); });
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Registro().clear();
