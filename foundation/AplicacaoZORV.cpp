@@ -3,6 +3,7 @@
 #include <QMetaEnum>
 #include <QPointer>
 #include <QThread>
+#include <QTimerEvent>
 #include <QWidget>
 
 #include "ErroCapturado.h"
@@ -24,6 +25,32 @@ bool EhPintura(QEvent::Type tipo) {
     default:
         return false;
     }
+}
+
+// The person's own acts (a key, a click, a shortcut): each one that fails is answered, however
+// often the same act fails.
+bool AtoDaPessoa(QEvent::Type tipo) {
+    switch (tipo) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What comes by itself (a timer, a paint, a call posted, the keyboard given back when a window
+// closes) may fail again as soon as its error window closes: its place is held against it.
+LugarDoErro LugarDoEvento(QObject* receptor, const QEvent* evento) {
+    const QEvent::Type tipo = evento->type();
+    if (!receptor || AtoDaPessoa(tipo)) return {};
+    return {receptor, tipo, tipo == QEvent::Timer ? static_cast<const QTimerEvent*>(evento)->timerId() : 0};
 }
 
 bool ClasseDoQt(const QString& classe) {
@@ -72,6 +99,7 @@ bool AplicacaoZORV::notify(QObject* receptor, QEvent* evento) {
         return QApplication::notify(receptor, evento);
     } catch (...) {
         const ErroCapturado erro = ErroDaExcecao(OndeOcorreu(vivo, tipo));
+        const LugarDoErro lugar = LugarDoEvento(vivo, evento);
         if (QThread::currentThread() != thread()) {
             // Windows belong to the program's own thread: the error is shown there.
             QMetaObject::invokeMethod(
@@ -79,7 +107,7 @@ bool AplicacaoZORV::notify(QObject* receptor, QEvent* evento) {
             return true;
         }
         if (!EhPintura(tipo) && !Pintando()) {
-            MostraErroCapturado(erro);
+            MostraErroCapturado(erro, lugar);
             return true;
         }
         const QString chave =
@@ -88,7 +116,7 @@ bool AplicacaoZORV::notify(QObject* receptor, QEvent* evento) {
             RegistraErroCapturado(erro);
         } else {
             errosDePintura_.insert(chave);
-            MostraErroAposEvento(erro);
+            MostraErroAposEvento(erro, lugar);
         }
         return true;
     }

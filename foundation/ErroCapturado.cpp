@@ -4,21 +4,35 @@
 #include <QList>
 #include <QPointer>
 #include <exception>
+#include <utility>
 
 #include "DBox.h"
 #include "GErro.h"
+#include "Monotonico.h"
 #include "frmMsgErros.h"
 
 namespace zorv {
 
 namespace {
 
+struct ErroNoLugar {
+    ErroCapturado erro;
+    LugarDoErro lugar;
+};
+
+// A place that failed: when it last failed, or closed its window, whichever came last.
+struct LugarQueFalhou {
+    LugarDoErro lugar;
+    qint64 ultimaVez = 0;
+};
+
 struct FilaErros {
-    QList<ErroCapturado> pendentes;
-    ErroCapturado naTela;
+    QList<ErroNoLugar> pendentes;
+    ErroNoLugar naTela;
     bool mostrando = false;
     bool agendada = false;
-    std::function<void(const ErroCapturado&)> semResposta;
+    AvisoSemResposta semResposta;
+    QList<LugarQueFalhou> lugares;
 };
 
 FilaErros& Fila() {
@@ -48,18 +62,23 @@ void MostraPendentes() {
     f.mostrando = true;
     while (!f.pendentes.isEmpty()) {
         f.naTela = f.pendentes.takeFirst();
+        const ErroCapturado& e = f.naTela.erro;
         if (f.semResposta && !DBox::Instancia().ExibeJanela) {
-            f.semResposta(f.naTela);
-            continue;
+            f.semResposta(e);
+        } else {
+            DBox& caixa = DBox::Instancia();
+            caixa.FunctionName(e.rotina);
+            caixa.NumErro(e.numero);
+            caixa.Description = e.descricao;
+            caixa.Origem = e.origem;
+            caixa.Show();
         }
-        DBox& caixa = DBox::Instancia();
-        caixa.FunctionName(f.naTela.rotina);
-        caixa.NumErro(f.naTela.numero);
-        caixa.Description = f.naTela.descricao;
-        caixa.Origem = f.naTela.origem;
-        caixa.Show();
+        // The time of silence runs from the close: a failure that brings the window back at
+        // once is no news to the person who just closed it.
+        for (LugarQueFalhou& l : f.lugares)
+            if (l.lugar == f.naTela.lugar) l.ultimaVez = MonotonicoMs();
     }
-    f.naTela = ErroCapturado();
+    f.naTela = ErroNoLugar();
     f.mostrando = false;
 }
 
@@ -71,11 +90,41 @@ void AgendaPendentes() {
         qApp, [] { MostraPendentes(); }, Qt::QueuedConnection);
 }
 
-// Queues the error unless an equal one waits or is on screen.
-bool Enfileira(const ErroCapturado& e) {
+// Whether an error of the place waits or is on screen.
+bool NaFila(const LugarDoErro& lugar) {
+    const FilaErros& f = Fila();
+    if (f.mostrando && f.naTela.lugar == lugar) return true;
+    for (const ErroNoLugar& p : f.pendentes)
+        if (p.lugar == lugar) return true;
+    return false;
+}
+
+// Whether the place failed a moment ago (its error waits, is on screen or was just closed);
+// either way its failure is now the last.
+bool FalhouHaPouco(const LugarDoErro& lugar) {
+    if (!lugar.receptor) return false;
     FilaErros& f = Fila();
-    if (f.pendentes.contains(e) || (f.mostrando && f.naTela == e)) return false;
-    f.pendentes << e;
+    const qint64 agora = MonotonicoMs();
+    f.lugares.removeIf([agora](const LugarQueFalhou& l) {
+        return !l.lugar.receptor || (agora - l.ultimaVez >= kSilencioDoLugarMs && !NaFila(l.lugar));
+    });
+    for (LugarQueFalhou& l : f.lugares)
+        if (l.lugar == lugar) {
+            l.ultimaVez = agora;
+            return true;
+        }
+    f.lugares << LugarQueFalhou{lugar, agora};
+    return false;
+}
+
+// Queues the error unless an equal one waits or is on screen, or its place failed a moment ago.
+bool Enfileira(const ErroCapturado& e, const LugarDoErro& lugar) {
+    if (FalhouHaPouco(lugar)) return false;
+    FilaErros& f = Fila();
+    if (f.mostrando && f.naTela.erro == e) return false;
+    for (const ErroNoLugar& p : f.pendentes)
+        if (p.erro == e) return false;
+    f.pendentes << ErroNoLugar{e, lugar};
     return true;
 }
 
@@ -102,20 +151,20 @@ void RegistraErroCapturado(const ErroCapturado& e) {
              qUtf8Printable(e.descricao));
 }
 
-void MostraErroAposEvento(const ErroCapturado& erro) {
+void MostraErroAposEvento(const ErroCapturado& erro, const LugarDoErro& lugar) {
     RegistraErroCapturado(erro);
-    if (Enfileira(erro)) AgendaPendentes();
+    if (Enfileira(erro, lugar)) AgendaPendentes();
 }
 
-void MostraErroCapturado(const ErroCapturado& erro) {
+void MostraErroCapturado(const ErroCapturado& erro, const LugarDoErro& lugar) {
     RegistraErroCapturado(erro);
-    if (!Enfileira(erro)) return;
+    if (!Enfileira(erro, lugar)) return;
     // Behind a window already on screen, the error waits its turn.
     if (!Fila().mostrando) MostraPendentes();
 }
 
-void DefineSemRespostaErroCapturado(std::function<void(const ErroCapturado&)> aviso) {
-    Fila().semResposta = std::move(aviso);
+AvisoSemResposta DefineSemRespostaErroCapturado(AvisoSemResposta aviso) {
+    return std::exchange(Fila().semResposta, std::move(aviso));
 }
 
 } // namespace zorv

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -15,6 +16,23 @@ struct ErroCapturado {
     bool operator==(const ErroCapturado&) const = default;
 };
 
+// Where an error escaped: the object that received the event, the event's type and, for a
+// timer's event, the timer. An empty place (no receiver) is never held against an error.
+struct LugarDoErro {
+    QPointer<QObject> receptor;
+    int evento = 0;
+    int timer = 0;
+
+    bool operator==(const LugarDoErro& o) const {
+        return receptor && receptor == o.receptor && evento == o.evento && timer == o.timer;
+    }
+};
+
+// How long after its last failure, or after its window closed, a place's errors go to the log
+// only. Every further failure of the place starts the time again, so a place that keeps failing
+// (a timer, an expose) is shown once.
+constexpr qint64 kSilencioDoLugarMs = 30000;
+
 // The exception being handled, to be called inside a catch block.
 ErroCapturado ErroDaExcecao(const QString& rotina);
 
@@ -23,15 +41,17 @@ void RegistraErroCapturado(const ErroCapturado& erro);
 
 // Logs the error and shows it in the error window once the event under way is over (from a
 // paint, a modal window would open inside it). One equal to an error still waiting or on
-// screen is only logged.
-void MostraErroAposEvento(const ErroCapturado& erro);
+// screen is only logged, and so is one from a place whose error waits, is on screen, or failed
+// or closed its window less than kSilencioDoLugarMs ago (monotonic clock, MonotonicoMs).
+void MostraErroAposEvento(const ErroCapturado& erro, const LugarDoErro& lugar = {});
 
 // Logs the error and shows it in the error window now, unless another caught error is on
-// screen: then it waits for it.
-void MostraErroCapturado(const ErroCapturado& erro);
+// screen: then it waits for it. Only logged as MostraErroAposEvento tells.
+void MostraErroCapturado(const ErroCapturado& erro, const LugarDoErro& lugar = {});
 
 // Where a caught error would wait on an error window that nobody answers (a test without an
-// answer for DBox), this is called instead; null restores the window.
-void DefineSemRespostaErroCapturado(std::function<void(const ErroCapturado&)> aviso);
+// answer for DBox), this is called instead; null restores the window. Returns the previous one.
+using AvisoSemResposta = std::function<void(const ErroCapturado&)>;
+AvisoSemResposta DefineSemRespostaErroCapturado(AvisoSemResposta aviso);
 
 } // namespace zorv

@@ -6,10 +6,27 @@
 #include <QMessageBox>
 #include <QTest>
 
+#include "DBox.h"
+#include "ErroCapturado.h"
 #include "RoteiroModal.h"
 #include "frmMsgErros.h"
 
 namespace zorv::teste {
+
+// For the life of the object the error box comes on screen for a person to answer, an error
+// caught in an event included (which otherwise fails the test as left unanswered).
+class ErrosNaTela {
+public:
+    ErrosNaTela() : anterior_(DefineSemRespostaErroCapturado(nullptr)) {
+        DBox::Instancia().ExibeJanela = nullptr;
+    }
+    ~ErrosNaTela() { DefineSemRespostaErroCapturado(std::move(anterior_)); }
+    ErrosNaTela(const ErrosNaTela&) = delete;
+    ErrosNaTela& operator=(const ErrosNaTela&) = delete;
+
+private:
+    AvisoSemResposta anterior_;
+};
 
 // A key typed into the message box (Return takes its default button, Esc its way out).
 inline void TeclaNaCaixa(RoteiroModal& pessoa, Qt::Key tecla) {

@@ -2,8 +2,10 @@
 // click and a key each meet one, and the error window shows it (after the paint, for a paint;
 // at once otherwise), the log keeps it, and the program goes on handling its events.
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
@@ -16,8 +18,12 @@
 #include "AplicacaoZORV.h"
 #include "CasaTemporaria.h"
 #include "DBox.h"
+#include "ErroCapturado.h"
 #include "GErro.h"
+#include "Monotonico.h"
+#include "PessoaNosDialogos.h"
 #include "Recursos.h"
+#include "RegistroCapturado.h"
 #include "Twips.h"
 #include "frmMsgErros.h"
 
@@ -85,9 +91,6 @@ protected:
                                  AplicacaoZORV::Pintando() || quadro->pintando});
             janela.close();
         };
-        anterior = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString& texto) { Registro() << texto; });
-        Registro().clear();
         auto* layout = new QVBoxLayout(&janela);
         quadro = new PainelQueFalha(&janela);
         quadro->setMinimumSize(100, 60);
@@ -101,15 +104,11 @@ protected:
         QApplication::processEvents();
     }
     void TearDown() override {
-        qInstallMessageHandler(anterior);
         DBox::Instancia().ExibeJanela = nullptr;
         FixaTwipsPorPixel(0);
         FechaArquivoRecursos();
     }
-    static QStringList& Registro() {
-        static QStringList linhas;
-        return linhas;
-    }
+    static QStringList& Registro() { return teste::RegistroCapturado::Linhas(); }
     // The program still runs its events: a timer set now fires.
     static bool SegueRodando() {
         bool rodou = false;
@@ -124,7 +123,7 @@ protected:
     QPushButton* botao = nullptr;
     CaixaQueFalha* caixa = nullptr;
     std::vector<Mostrado> mostrados;
-    QtMessageHandler anterior = nullptr;
+    teste::RegistroCapturado registro;
 };
 
 TEST_F(ErroNoEvento, CadaEventoMostraOErroEOProgramaSegue) {
@@ -179,8 +178,8 @@ TEST_F(ErroNoEvento, CadaEventoMostraOErroEOProgramaSegue) {
     }
 }
 
-// A paint repeats with every expose: its error is shown the first time, then only logged; the
-// window keeps painting once the routine paints again.
+// A paint repeats with every expose: its error is shown the first time, then only logged, with
+// the same text or another; the window keeps painting once the routine paints again.
 TEST_F(ErroNoEvento, PinturaQueFalhaDeNovoSoVaiParaORegistro) {
     const QString descricao = QStringLiteral("Outra falha na pintura");
     quadro->descricao = descricao;
@@ -191,11 +190,120 @@ TEST_F(ErroNoEvento, PinturaQueFalhaDeNovoSoVaiParaORegistro) {
     }
     EXPECT_EQ(mostrados.size(), 1u);
     EXPECT_EQ(Registro().filter(descricao).size(), 3);
+    // Nor with another text each time.
+    for (int vez = 1; vez <= 3; ++vez) {
+        quadro->descricao = descricao + QStringLiteral(" na linha %1").arg(vez);
+        quadro->repaint();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(mostrados.size(), 1u);
+    EXPECT_EQ(Registro().filter(descricao).size(), 6);
     quadro->falha = false;
     const int antes = quadro->pinturas;
     const QImage imagem = quadro->grab().toImage();
     EXPECT_GT(quadro->pinturas, antes);
     EXPECT_EQ(imagem.pixelColor(10, 10), QColor(Qt::white));
+}
+
+// A timer that fails every 20 ms (a requery of a database gone away) shows its error once: once
+// the person closes the window, and as long as the timer goes on failing, its failures, with the
+// same text or another each time, go to the log only, and the program goes on.
+// Once it has not failed for kSilencioDoLugarMs since its last failure or the close, it is shown
+// again. The window is the real one, answered by the person (Enter, or a click on its button).
+TEST_F(ErroNoEvento, TemporizadorQueFalhaDeNovoSoVaiParaORegistro) {
+    struct Caso {
+        const char* nome;
+        bool textoMuda;
+        bool clica;
+    };
+    const Caso casos[] = {{"same text, Enter", false, false},
+                          {"another text each time, click on Ok", true, true}};
+    const teste::ErrosNaTela naTela;
+    qint64 agora = MonotonicoMs();
+    const FonteMonotonica fonte = DefineFonteMonotonica([&agora] { return agora; });
+    const auto restaura = qScopeGuard([&fonte] { DefineFonteMonotonica(fonte); });
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Registro().clear();
+        QTimer relogio;
+        relogio.setInterval(20);
+        bool falha = true;
+        int tiques = 0;
+        int falhas = 0;
+        QObject::connect(&relogio, &QTimer::timeout, [&] {
+            ++tiques;
+            if (!falha) return;
+            ++falhas;
+            const QString texto = QStringLiteral("Conexão com o banco de dados perdida");
+            throw GErro(3021, QStringLiteral("GRecordSet.Requery"),
+                        c.textoMuda ? texto + QStringLiteral(" (%1)").arg(falhas) : texto);
+        });
+        QStringList vistas;
+        int esperadas = 1;
+        teste::RoteiroModal pessoa;
+        for (int i = 0; i < 3; ++i)
+            pessoa.Quando<frmMsgErros>(
+                QStringLiteral("fecha a janela de erro %1").arg(i),
+                [](frmMsgErros* caixa) { return caixa->isActiveWindow(); },
+                [&](frmMsgErros* caixa) {
+                    vistas << caixa->labMsg->text() + u' ' + caixa->txtDetalhes->toPlainText();
+                    // One that should not come: the timer stops, so the test ends.
+                    if (vistas.size() > esperadas) relogio.stop();
+                    if (c.clica)
+                        QTest::mouseClick(caixa->botOk, Qt::LeftButton);
+                    else
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                });
+        const auto falhou = [&](int vezes) {
+            const int ate = falhas + vezes;
+            return QTest::qWaitFor([&] { return falhas >= ate || !relogio.isActive(); }, 20000);
+        };
+        relogio.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vistas.isEmpty(); }, 20000));
+        ASSERT_TRUE(falhou(25));
+        ASSERT_EQ(vistas.size(), 1) << vistas.join(u'\n').toStdString();
+        EXPECT_TRUE(
+            vistas[0].contains(c.textoMuda ? QStringLiteral("perdida (1)") : QStringLiteral("perdida")))
+            << vistas[0].toStdString();
+        EXPECT_EQ(Registro().filter(QStringLiteral("GRecordSet.Requery")).size(), falhas);
+        if (c.textoMuda) EXPECT_EQ(Registro().filter(QStringLiteral("perdida (%1)").arg(falhas)).size(), 1);
+        EXPECT_TRUE(SegueRodando());
+
+        // Nearly the whole time of silence later, a failure is still a moment after the last.
+        agora += kSilencioDoLugarMs - 1;
+        ASSERT_TRUE(falhou(3));
+        EXPECT_EQ(vistas.size(), 1);
+
+        // The timer runs without failing for the whole time: its next failure is news.
+        falha = false;
+        const int semFalha = tiques;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tiques >= semFalha + 3; }, 20000));
+        agora += kSilencioDoLugarMs;
+        esperadas = 2;
+        falha = true;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vistas.size() == 2 || !relogio.isActive(); }, 20000));
+        ASSERT_TRUE(falhou(10));
+        relogio.stop();
+        QApplication::processEvents();
+        EXPECT_EQ(vistas.size(), 2) << vistas.join(u'\n').toStdString();
+        EXPECT_EQ(Registro().filter(QStringLiteral("GRecordSet.Requery")).size(), falhas);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+// A click is the person's own act: each click whose handler fails is answered.
+TEST_F(ErroNoEvento, CadaCliqueQueFalhaEMostrado) {
+    int cliques = 0;
+    QObject::connect(botao, &QPushButton::clicked, [&cliques] {
+        ++cliques;
+        throw GErro(3021, QStringLiteral("GRecordSet.Requery"), QStringLiteral("Sem registro atual"));
+    });
+    for (int vez = 1; vez <= 3; ++vez) {
+        QTest::mouseClick(botao, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(cliques, 3);
+    EXPECT_EQ(mostrados.size(), 3u);
 }
 
 } // namespace

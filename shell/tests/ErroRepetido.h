@@ -1,0 +1,36 @@
+#pragma once
+// An error that a timer of the program meets again and again: its window comes once, the rest
+// goes to the log, and the person goes on working through the menu.
+#include <QMenu>
+#include <QMenuBar>
+
+#include "BalcaoTeste.h"
+#include "GAreaMDI.h"
+#include "PessoaNosDialogos.h"
+#include "RegistroCapturado.h"
+
+namespace zorv::teste {
+
+class ErroRepetido : public BalcaoTeste {
+protected:
+    // What the program wrote to its log.
+    static QStringList& Registro() { return RegistroCapturado::Linhas(); }
+    // A menu's entry picked as a person picks it: a click on the menu's title in the bar, then on
+    // the entry.
+    void ClicaNoMenu(const char* menu, const char* entrada) {
+        QMenuBar* barra = janela->menuBar();
+        QAction* titulo = janela->Menu(QString::fromLatin1(menu));
+        ASSERT_NE(titulo, nullptr) << menu;
+        Clica(barra, barra->actionGeometry(titulo).center());
+        QMenu* lista = titulo->menu();
+        ASSERT_TRUE(lista && lista->isVisible()) << menu << " did not open";
+        QAction* item = janela->Menu(QString::fromLatin1(entrada));
+        ASSERT_TRUE(item && item->isEnabled()) << entrada;
+        Clica(lista, lista->actionGeometry(item).center());
+    }
+    int Janelas() const { return janela->AreaMDI()->subWindowList().size(); }
+
+    RegistroCapturado registro;
+};
+
+} // namespace zorv::teste
