@@ -580,6 +580,46 @@ QString JuntaClausulasSQL(const QString& sql, const QString& where, const QStrin
     return r;
 }
 
+namespace {
+
+// Whether the word that ends at `fim` (blanks before it passed over) is `palavra`, in a text
+// whose stretches are masked.
+bool PalavraAntes(const QString& s, qsizetype fim, QLatin1String palavra) {
+    while (fim > 0 && s[fim - 1].isSpace())
+        --fim;
+    const qsizetype inicio = fim - palavra.size();
+    return inicio >= 0 &&
+           QStringView(s).mid(inicio, palavra.size()).compare(palavra, Qt::CaseInsensitive) == 0 &&
+           (inicio == 0 || !LetraDePalavra(s[inicio - 1]));
+}
+
+// Whether the word that starts at `inicio` (blanks passed over) is `palavra`, likewise.
+bool PalavraDepois(const QString& s, qsizetype inicio, QLatin1String palavra) {
+    while (inicio < s.size() && s[inicio].isSpace())
+        ++inicio;
+    const qsizetype fim = inicio + palavra.size();
+    return fim <= s.size() &&
+           QStringView(s).mid(inicio, palavra.size()).compare(palavra, Qt::CaseInsensitive) == 0 &&
+           (fim == s.size() || !LetraDePalavra(s[fim]));
+}
+
+} // namespace
+
+QString LikeDigitadoSQL(const QString& sql) {
+    if (!sql.contains(u'%')) return sql;
+    const QString fora = SemTrechos(sql);
+    QString r = sql;
+    // The pattern is the text right after LIKE, as the rewrite takes it.
+    for (const TrechoSQL& t : TrechosSQL(sql)) {
+        if (sql[t.Inicio] != u'\'' || !PalavraAntes(fora, t.Inicio, QLatin1String("LIKE")) ||
+            PalavraDepois(fora, t.Fim, QLatin1String("ESCAPE")))
+            continue;
+        for (qsizetype i = t.Inicio + 1; i + 1 < t.Fim; ++i)
+            if (r[i] == u'%') r[i] = u'*';
+    }
+    return r;
+}
+
 std::vector<MembroSQL> MembrosSQL(const QString& sql) {
     const Declaracao d = DeclaracaoDe(sql);
     std::vector<MembroSQL> r;

@@ -66,6 +66,13 @@ QString TrocaClausulaSQL(const QString& sql, int n, const QString& novo);
 // the first WHERE at the top level, whatever member of a compound query it stood in.
 QString JuntaClausulasSQL(const QString& sql, const QString& where, const QString& ordem);
 
+// A statement a person typed (a stored query), as the program's SQL reads it: each "%" in the
+// text after a LIKE written as "*", the program's wildcard for any run, so that it matches as
+// the engines and the query builder's rows take it (the program's own patterns hold a typed
+// "%" as a plain character). A LIKE followed by ESCAPE keeps its pattern as typed: the engine
+// reads it, "%" any run and the escaped one plain.
+QString LikeDigitadoSQL(const QString& sql);
+
 // The members of a statement at its top level and the set operator before each ("UNION",
 // "UNION ALL", "INTERSECT", "EXCEPT" and the like, upper case; empty for the first). One
 // member, the whole text, when it has no set operator. A compound query's members end before

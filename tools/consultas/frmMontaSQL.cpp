@@ -704,7 +704,8 @@ bool frmMontaSQL::GravaConsulta(bool semConfirmar) {
         cboNomeQuery->setFocus();
         return false;
     }
-    const auto r = verifica_->AbreTeste(c_->TextoSQL);
+    // Opened as the list runs it.
+    const auto r = verifica_->AbreTeste(LikeDigitadoSQL(c_->TextoSQL));
     if (!r.Aceita) {
         QApplication::beep();
         QString texto;

@@ -16,6 +16,7 @@
 #include "AtalhosFechamento.h"
 #include "BancoConsulta.h"
 #include "CaixaMensagem.h"
+#include "ClausulasSQL.h"
 #include "Contexto.h"
 #include "EstadoForm.h"
 #include "GBotao.h"
@@ -157,10 +158,11 @@ void frmSeleQueries::Executa() {
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ctx().g_query_atual = e->Sql;
+    // A "%" the person typed in a pattern matches any run, as the engines read it.
+    ctx().g_query_atual = LikeDigitadoSQL(e->Sql);
     auto* browse = new frmBrowse;
-    browse->vgFiltroInicial = e->Filtro;
-    browse->vgOrdemInicial = e->Ordem;
+    browse->vgFiltroInicial = LikeDigitadoSQL(e->Filtro);
+    browse->vgOrdemInicial = LikeDigitadoSQL(e->Ordem);
     browse->vgTitConsulta = nome;
     browse->vgFromFormID = vgFormID();
     QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(parentWidget());

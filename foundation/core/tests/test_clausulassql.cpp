@@ -477,3 +477,31 @@ TEST_F(ClausulasSQLTeste, ItensDaSelecaoSemLimiteNemDistinct) {
                              QStringLiteral("SELECT Uf AS r FROM t UNION SELECT Cidade FROM t")),
               QStringLiteral("r <> 'RJ'"));
 }
+
+TEST_F(ClausulasSQLTeste, LikeDigitadoLeOPorcentoDoPadraoComoQualquerSequencia) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"SELECT Cidade FROM Clientes WHERE Cidade LIKE 'C%'",
+         "SELECT Cidade FROM Clientes WHERE Cidade LIKE 'C*'"},
+        {"SELECT a FROM t WHERE a not like '%A%%' AND b LIKE'%'",
+         "SELECT a FROM t WHERE a not like '*A**' AND b LIKE'*'"},
+        {"SELECT a FROM t WHERE a LIKE\r\n\t'%x''s%'", "SELECT a FROM t WHERE a LIKE\r\n\t'*x''s*'"},
+        // Each member of a union and a sub-query alike.
+        {"SELECT a FROM t WHERE b = 'RJ' UNION SELECT a FROM t WHERE a LIKE 'C%'",
+         "SELECT a FROM t WHERE b = 'RJ' UNION SELECT a FROM t WHERE a LIKE 'C*'"},
+        {"SELECT a FROM t WHERE k IN (SELECT k FROM u WHERE p LIKE 'AB%')",
+         "SELECT a FROM t WHERE k IN (SELECT k FROM u WHERE p LIKE 'AB*')"},
+        // With ESCAPE the pattern is the engine's as typed: "%" any run, the escaped one plain.
+        {"SELECT a FROM t WHERE a LIKE '%10!%%' ESCAPE '!'", nullptr},
+        {"SELECT a FROM t WHERE a LIKE '%10!%' escape\r\n'!' OR b LIKE 'x%'",
+         "SELECT a FROM t WHERE a LIKE '%10!%' escape\r\n'!' OR b LIKE 'x*'"},
+        // A "%" that is no LIKE pattern's.
+        {"SELECT '50%' AS p, a FROM t WHERE a = '10%' OR a > '%'", nullptr},
+        {"SELECT [Taxa LIKE] FROM t WHERE [Taxa LIKE] = '5%' AND x = 'LIKE' || '%'", nullptr},
+        {"SELECT a FROM t WHERE ALIKE '5%' OR a LIKE (b || '%')", nullptr},
+        {"SELECT a FROM t WHERE a LIKE b || '%'", nullptr},
+        {"SELECT a FROM t WHERE a LIKE 'C*'", nullptr},
+    };
+    for (const auto& [sql, esperado] : casos)
+        EXPECT_EQ(LikeDigitadoSQL(QString::fromUtf8(sql)), QString::fromUtf8(esperado ? esperado : sql))
+            << sql;
+}

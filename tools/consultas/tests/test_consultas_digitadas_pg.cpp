@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTimer>
+#include <algorithm>
 
 #include "BarraFerramentas.h"
 #include "ClausulasSQL.h"
@@ -213,9 +214,10 @@ protected:
             "\"Uf\") VALUES ('00000004', 'AARAO', 'ARACAJU', 'SE')"));
     }
 
-    // The engine's rows for a statement: the names of its columns and their texts, in its order.
-    QList<QStringList> DoMotor(const QString& sql, QStringList& campos) {
-        QSqlQuery q = banco->Execute(sql);
+    // The engine's rows for a statement (as the program reads it, or as the engine does when
+    // `nativo`): the names of its columns and their texts, in its order.
+    QList<QStringList> DoMotor(const QString& sql, QStringList& campos, bool nativo = false) {
+        QSqlQuery q = banco->Execute(sql, nativo);
         campos.clear();
         for (int c = 0; c < q.record().count(); ++c)
             campos << q.record().fieldName(c);
@@ -505,6 +507,111 @@ TEST_P(ConsultasDigitadas, EdicaoNaGradeGravaALinhaMostrada) {
         navegador->Fecha();
         Processa();
     }
+}
+
+// A "%" typed in a stored statement's LIKE pattern matches any run, as the engine reads it and as
+// the builder's rows and the filter dialog take it; a plain "%" is written through ESCAPE. A "*"
+// matches any run and a "_" is a plain character, as before. Each statement typed into the
+// builder's SQL view, saved, run from the list, shows the engine's own rows for it (in its order
+// where it has one); one composed in the builder's rows, and a filter chosen over the rows of one
+// typed, do too.
+TEST_P(ConsultasDigitadas, PorcentoDoLikeCasaComoNoMotor) {
+    const char* clientes[] = {
+        "('00000005', 'CARLA', 'CAMPINAS', 'SP')", "('00000006', 'DESCONTO 10%', 'CURITIBA', 'PR')",
+        "('00000007', 'LOJA 100', 'CUIABA', 'MT')", "('00000008', 'C_D', 'CAXIAS', 'RS')"};
+    for (const char* v : clientes)
+        Sql(QStringLiteral(
+                "INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\", \"Cidade\", "
+                "\"Uf\") VALUES ") +
+            QString::fromUtf8(v));
+    const struct {
+        const char* digitada;
+        const char* doMotor; // the same statement in the engine's own words
+        int linhas;
+    } casos[] = {
+        {"SELECT Cidade, Uf FROM Clientes WHERE Cidade LIKE 'C%'",
+         "SELECT \"Cidade\", \"Uf\" FROM \"Clientes\" WHERE \"Cidade\" LIKE 'C%'", 4},
+        {"SELECT [Nome do cliente] FROM Clientes WHERE Cidade NOT LIKE '%S%' ORDER BY 1",
+         "SELECT \"Nome do cliente\" FROM \"Clientes\" WHERE \"Cidade\" NOT LIKE '%S%' ORDER BY 1", 4},
+        {"SELECT Cidade, Uf FROM Clientes WHERE Uf = 'RJ' UNION SELECT Cidade, Uf FROM Clientes WHERE Cidade "
+         "LIKE 'CA%' ORDER BY 1",
+         "SELECT \"Cidade\", \"Uf\" FROM \"Clientes\" WHERE \"Uf\" = 'RJ' UNION SELECT \"Cidade\", \"Uf\" "
+         "FROM "
+         "\"Clientes\" WHERE \"Cidade\" LIKE 'CA%' ORDER BY 1",
+         3},
+        {"SELECT [Nome do cliente] FROM Clientes WHERE [Código do cliente] IN (SELECT [Código do cliente] "
+         "FROM [Veiculos do cliente] WHERE [Placa ou chassi] LIKE '%5%')",
+         "SELECT \"Nome do cliente\" FROM \"Clientes\" WHERE \"Código do cliente\" IN (SELECT \"Código do "
+         "cliente\" FROM \"Veiculos do cliente\" WHERE \"Placa ou chassi\" LIKE '%5%')",
+         1},
+        {"SELECT Cidade FROM Clientes ORDER BY IIf(Cidade LIKE '%IA%', 0, 1), Cidade",
+         "SELECT \"Cidade\" FROM \"Clientes\" ORDER BY CASE WHEN \"Cidade\" LIKE '%IA%' THEN 0 ELSE 1 END, "
+         "\"Cidade\"",
+         8},
+        {"SELECT [Nome do cliente] FROM Clientes WHERE [Nome do cliente] LIKE '%10!%' ESCAPE '!'",
+         "SELECT \"Nome do cliente\" FROM \"Clientes\" WHERE \"Nome do cliente\" LIKE '%10!%' ESCAPE '!'", 1},
+        {"SELECT Cidade FROM Clientes WHERE Cidade LIKE 'C*A*'",
+         "SELECT \"Cidade\" FROM \"Clientes\" WHERE \"Cidade\" LIKE 'C%A%'", 4},
+        {"SELECT [Nome do cliente] FROM Clientes WHERE [Nome do cliente] LIKE '*_*'",
+         "SELECT \"Nome do cliente\" FROM \"Clientes\" WHERE \"Nome do cliente\" LIKE '%!_%' ESCAPE '!'", 1},
+    };
+    QList<std::pair<QString, QString>> digitadas;
+    for (int i = 0; i < int(std::size(casos)); ++i)
+        digitadas.append({QString::fromUtf8(casos[i].digitada), QStringLiteral("P%1").arg(i + 1)});
+    GravaTodas(digitadas);
+    // The rows a person sees; in the statement's order where it has one.
+    const auto comparaveis = [](QList<QStringList> linhas, const QString& sql) {
+        if (ClausulaSQL(sql, SQL_ORDER_BY).isEmpty()) std::sort(linhas.begin(), linhas.end());
+        return linhas;
+    };
+    const auto confere = [&](const QString& nome, const QString& sql, const QString& doMotor, int n) {
+        SCOPED_TRACE(sql.toStdString());
+        QStringList campos;
+        const QList<QStringList> linhas = DoMotor(doMotor, campos, true);
+        ASSERT_EQ(linhas.size(), n);
+        frmBrowse* navegador = RodaDaLista(nome);
+        ASSERT_NE(navegador, nullptr);
+        EXPECT_EQ(comparaveis(DaGrade(navegador, campos), sql), comparaveis(linhas, sql));
+        navegador->Fecha();
+        Processa();
+    };
+    for (int i = 0; i < int(std::size(casos)); ++i)
+        confere(QStringLiteral("P%1").arg(i + 1), QString::fromUtf8(casos[i].digitada),
+                QString::fromUtf8(casos[i].doMotor), casos[i].linhas);
+
+    // A filter dialog's LIKE over the typed statement's rows.
+    frmBrowse* navegador = RodaDaLista(QStringLiteral("P1"));
+    ASSERT_NE(navegador, nullptr);
+    textosErro.clear();
+    FiltraEOrdena({"", "Cidade", "LIKE", "CU%", "Cidade", true, "", true});
+    EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
+    QStringList campos;
+    const QList<QStringList> filtradas =
+        DoMotor(QStringLiteral("SELECT \"Cidade\", \"Uf\" FROM \"Clientes\" WHERE \"Cidade\" LIKE 'C%' AND "
+                               "\"Cidade\" LIKE 'CU%' ORDER BY \"Cidade\" DESC"),
+                campos, true);
+    ASSERT_EQ(filtradas.size(), 2);
+    EXPECT_EQ(DaGrade(navegador, campos), filtradas);
+    navegador->Fecha();
+    Processa();
+
+    // A "%" typed in the builder's row is stored as "*".
+    Abre();
+    ClicaItem(m->lstTabelas, QStringLiteral("Clientes"));
+    ClicaItem(m->lstCamposMostrar, QStringLiteral("Cidade"));
+    Filtro(QStringLiteral("Cidade"), QStringLiteral("Clientes.Cidade"), QStringLiteral("LIKE"),
+           QStringLiteral("C%"), false);
+    Nome(QStringLiteral("Linhas"));
+    caixas.clear();
+    Clica(m->botGrava);
+    EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
+    FechaSemGravar();
+    const auto composta = Armazem().Procura(QStringLiteral("Linhas"));
+    ASSERT_TRUE(composta);
+    EXPECT_FALSE(composta->EdicaoManual);
+    EXPECT_EQ(composta->Filtro, QStringLiteral("(Clientes.Cidade LIKE 'C*')"));
+    confere(QStringLiteral("Linhas"), QStringLiteral("SELECT Cidade FROM Clientes WHERE Cidade LIKE 'C*'"),
+            QStringLiteral("SELECT \"Cidade\" FROM \"Clientes\" WHERE \"Cidade\" LIKE 'C%'"), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, ConsultasDigitadas, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
