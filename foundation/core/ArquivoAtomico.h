@@ -45,9 +45,10 @@ public:
     // wherever the folder goes.
     QString Temporario() const { return temporario_; }
     // Flushes the new file and puts it in place; false (with Erro()) when any write, the flush
-    // or the rename failed, in which case the destination is as it was. `inteiro` is the word of
-    // a writer that wrote through Temporario() and tells no reason: false throws the new file
-    // away, and Erro() says why as far as the disk tells it.
+    // or the rename failed, in which case the destination is as it was (but for a failure while
+    // it is written over in place, which Erro() tells). `inteiro` is the word of a writer that
+    // wrote through Temporario() and tells no reason: false throws the new file away, and Erro()
+    // says why as far as the disk tells it.
     bool Conclui(bool inteiro = true);
     // Every failure says which file and why in the same words: "Não foi possível gravar o
     // arquivo <destination>: <reason>" (or "criar" when the new file could not be made), the
