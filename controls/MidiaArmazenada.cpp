@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QSaveFile>
 #include <QtEndian>
 
+#include "ArquivoAtomico.h"
 #include "ArquivoEmUso.h"
 #include "ConcluiGravacao.h"
 #include "GErro.h"
@@ -226,8 +226,7 @@ void GravaMidiaEmArquivo(const QByteArray& coluna, const QString& destino, bool 
             numero = 76;
         else if ((info.exists() && !info.isWritable()) || !QFileInfo(info.absolutePath()).isWritable())
             numero = 70;
-        throw GErro(numero, QString::fromLatin1(kOrigemMidiaArmazenada),
-                    descricao + QStringLiteral(": ") + destino);
+        throw GErro(numero, QString::fromLatin1(kOrigemMidiaArmazenada), descricao);
     };
     const auto grava = [&](QFileDevice& f) {
         for (qint64 pos = 0; pos < m.Tamanho; pos += kPedacoMidia) {
@@ -242,14 +241,17 @@ void GravaMidiaEmArquivo(const QByteArray& coluna, const QString& destino, bool 
         QFile f(destino);
         if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                     QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            falha(f.errorString());
-        if (QString motivo; !ConcluiGravacao(f, grava(f), &motivo)) falha(motivo);
+            falha(f.errorString() + QStringLiteral(": ") + destino);
+        if (QString motivo; !ConcluiGravacao(f, grava(f), &motivo))
+            falha(motivo + QStringLiteral(": ") + destino);
         return;
     }
-    QSaveFile f(destino);
-    f.setDirectWriteFallback(true);
-    if (!f.open(QIODevice::WriteOnly)) falha(f.errorString());
-    if (QString motivo; !ConcluiGravacao(f, grava(f), &motivo)) falha(motivo);
+    // A file the person names, as every other the program writes for a person.
+    ArquivoAtomico f(destino, ArquivoAtomico::kModoDoUsuario);
+    if (!f.Abre()) falha(f.Erro());
+    // A write that fell short stays with the file, for Conclui to say.
+    grava(f.Arquivo());
+    if (!f.Conclui()) falha(f.Erro());
 }
 
 } // namespace zorv

@@ -14,6 +14,8 @@ public:
     virtual ~JanelaGrafico() = default;
     // Writes the chart to the file; false when it was not written.
     virtual bool GravaArquivo(const QString& arquivo, Formato formato) = 0;
+    // Why the last GravaArquivo failed, naming the file; empty when the chart tells nothing.
+    virtual QString ErroGravacao() const { return {}; }
     // Draws the chart into the painter's rectangle.
     virtual void Desenha(QPainter& pintor, const QRectF& retangulo) = 0;
 };

@@ -137,8 +137,11 @@ void SalvaGrafico(QWidget* form, FormContract* f) {
     DBox& box = DBox::Instancia();
     box.FunctionName(QStringLiteral("SalvaDados"));
     box.NumErro(kErroArquivo);
-    // A file of the live database, which the writer refuses, is named as such.
-    box.Description = RecusaGravacao(nome).value_or(CarregaResString(kMsgArquivoNaoGravado) + nome);
+    // The chart's writer says which file and why (a file of the live database named as such).
+    const QString porque = gra ? gra->ErroGravacao() : QString();
+    box.Description = !porque.isEmpty()
+                          ? porque
+                          : RecusaGravacao(nome).value_or(CarregaResString(kMsgArquivoNaoGravado) + nome);
     box.Origem = QString::number(f->vgFormID()) + QStringLiteral(" - ") + form->windowTitle();
     box.Show();
 }

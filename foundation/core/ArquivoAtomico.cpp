@@ -4,21 +4,19 @@
 #include <QRandomGenerator>
 
 #include "ArquivoEmUso.h"
+#include "MotivoDoSistema.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <climits>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace zorv {
 
 namespace {
-
-QString Sistema(int numero) {
-    return QString::fromLocal8Bit(std::strerror(numero));
-}
 
 const QString kCriar = QStringLiteral("criar");
 const QString kGravar = QStringLiteral("gravar");
@@ -33,15 +31,39 @@ bool OutraCoisa(const QByteArray& nome) {
     return ::lstat(nome.constData(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
-bool EscreveTudo(int fd, const QByteArray& bytes) {
+// True when a regular file (no link) stands at the name and this process may write it.
+bool GravavelNoLugar(const QByteArray& nome) {
+    struct stat st {};
+    return ::lstat(nome.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::faccessat(AT_FDCWD, nome.constData(), W_OK, AT_EACCESS) == 0;
+}
+
+bool EscreveTudo(int fd, const char* dados, qsizetype tamanho) {
     qsizetype feito = 0;
-    while (feito < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + feito, size_t(bytes.size() - feito));
+    while (feito < tamanho) {
+        const ssize_t n = ::write(fd, dados + feito, size_t(tamanho - feito));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         feito += n;
     }
     return true;
+}
+
+// The longest name the folder takes, in bytes.
+qsizetype MaiorNome(int pasta) {
+    const long n = ::fpathconf(pasta, _PC_NAME_MAX);
+    return n > 0 ? qsizetype(n) : NAME_MAX;
+}
+
+// A hidden name for the new file beside `nome`, within the folder's limit: the start of the
+// name (cut between characters when the whole does not fit) and a random ending.
+QByteArray NomeDoNovo(const QByteArray& nome, qsizetype maior) {
+    const QByteArray fim = QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    qsizetype cabe = std::clamp<qsizetype>(maior - 2 - fim.size(), 0, nome.size());
+    // A UTF-8 character's continuation bytes go with it.
+    while (cabe > 0 && cabe < nome.size() && (uchar(nome[cabe]) & 0xC0) == 0x80)
+        --cabe;
+    return '.' + nome.left(cabe) + '.' + fim;
 }
 
 void Registra(QString* erro, const QString& texto) {
@@ -65,7 +87,7 @@ bool ArquivoAtomico::Falha(const QString& acao, const QString& motivo) {
 }
 
 bool ArquivoAtomico::Falha(const QString& acao, int numero) {
-    return Falha(acao, Sistema(numero));
+    return Falha(acao, MotivoDoSistema(numero));
 }
 
 QString ArquivoAtomico::MotivoDaFalta(const QString& dito) {
@@ -73,14 +95,21 @@ QString ArquivoAtomico::MotivoDaFalta(const QString& dito) {
     // reason for a write that got partway, and a writer by the name (Temporario) none at all.
     struct stat st {};
     const int fd = arquivo_.handle();
-    if (fd >= 0 && ::fstat(fd, &st) == 0 && ::pwrite(fd, "", 1, st.st_size) < 0) return Sistema(errno);
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && ::pwrite(fd, "", 1, st.st_size) < 0)
+        return MotivoDoSistema(errno);
     if (arquivo_.error() != QFileDevice::NoError && !dito.isEmpty()) return dito;
     return QStringLiteral("o arquivo não foi gravado inteiro");
 }
 
 void ArquivoAtomico::Descarta() {
     arquivo_.close();
-    if (!temporario_.isEmpty()) ::unlink(QFile::encodeName(temporario_).constData());
+    arquivo_.curto = false;
+    // Through the folder held open: the new file goes from wherever the folder was moved.
+    if (!novo_.isEmpty()) ::unlinkat(pasta_, novo_.constData(), 0);
+    novo_.clear();
+    if (pasta_ >= 0) ::close(pasta_);
+    pasta_ = -1;
+    noLugar_ = false;
     temporario_.clear();
 }
 
@@ -92,46 +121,66 @@ bool ArquivoAtomico::Abre() {
         erro_ = *recusa;
         return false;
     }
-    if (OutraCoisa(QFile::encodeName(destino_))) {
+    const QByteArray nome = QFile::encodeName(destino_);
+    if (OutraCoisa(nome)) {
         erro_ = NaoComum(destino_);
         return false;
     }
+    const QFileInfo info(destino_);
+    pasta_ = ::open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (pasta_ < 0) return Falha(kCriar, errno);
+    // Refused now rather than by the rename once every byte is written.
+    if (QFile::encodeName(info.fileName()).size() > MaiorNome(pasta_)) return Falha(kCriar, ENAMETOOLONG);
     mode_t modo = modo_;
     if (modo_ == kModoDoUsuario) {
         // Written over in place, a file its owner made read-only would refuse the bytes; the
         // rename would not ask.
-        const QByteArray nome = QFile::encodeName(destino_);
         if (::faccessat(AT_FDCWD, nome.constData(), F_OK, AT_EACCESS) == 0 &&
             ::faccessat(AT_FDCWD, nome.constData(), W_OK, AT_EACCESS) != 0)
             return Falha(kGravar, errno);
         modo = ModoDoUsuario(destino_);
     }
-    const QFileInfo info(destino_);
-    const QString base = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.');
-    for (int tentativa = 0; tentativa < 100; ++tentativa) {
-        const QString nome = base + QString::number(QRandomGenerator::global()->generate64(), 36);
+    return CriaNovo(modo);
+}
+
+bool ArquivoAtomico::CriaNovo(mode_t modo) {
+    const QByteArray nome = QFile::encodeName(QFileInfo(destino_).fileName());
+    const qsizetype maior = MaiorNome(pasta_);
+    int fd = -1;
+    int motivo = EEXIST;
+    for (int tentativa = 0; tentativa < 100 && fd < 0; ++tentativa) {
+        const QByteArray novo = NomeDoNovo(nome, maior);
         // Exclusive and without following a link: a name planted in advance is simply skipped.
-        const int fd =
-            ::open(QFile::encodeName(nome).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                   modo == kModoDaMascara ? 0666 : modo & 07777);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return Falha(kCriar, errno);
-        }
-        temporario_ = nome;
+        // Readable too, for a copy in place at the end.
+        fd = ::openat(pasta_, novo.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      modo == kModoDaMascara ? 0666 : modo & 07777);
+        if (fd >= 0)
+            novo_ = novo;
+        else if ((motivo = errno) != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        // A folder that takes no new file: the person's own file is written in place, from a
+        // copy in memory until it is whole.
+        if (modo_ != kModoDoUsuario || (motivo != EACCES && motivo != EPERM) ||
+            !GravavelNoLugar(QFile::encodeName(destino_)) || (fd = ::memfd_create("zorv", MFD_CLOEXEC)) < 0)
+            return Falha(kCriar, motivo);
+        noLugar_ = true;
+        temporario_ = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    } else {
+        temporario_ = QStringLiteral("/proc/self/fd/%1/").arg(pasta_) + QFile::decodeName(novo_);
         // The exact mode before any byte goes in (the umask may have narrowed it).
         if (modo != kModoDaMascara && ::fchmod(fd, modo & 07777) != 0) {
             const int e = errno;
             ::close(fd);
             return Falha(kCriar, e);
         }
-        if (!arquivo_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-            ::close(fd);
-            return Falha(kCriar, arquivo_.errorString());
-        }
-        return true;
     }
-    return Falha(kCriar, EEXIST);
+    if (!arquivo_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Falha(kCriar, arquivo_.errorString());
+    }
+    return true;
 }
 
 bool ArquivoAtomico::Conclui(bool inteiro) {
@@ -144,23 +193,78 @@ bool ArquivoAtomico::Conclui(bool inteiro) {
     if (!escrito || !inteiro)
         return Falha(kGravar, MotivoDaFalta(escrito ? QString() : arquivo_.errorString()));
     if (::fsync(arquivo_.handle()) != 0) return Falha(kGravar, errno);
-    arquivo_.close();
+    if (noLugar_) return GravaNoLugar();
     const QByteArray para = QFile::encodeName(destino_);
     if (OutraCoisa(para)) {
         erro_ = NaoComum(destino_);
         Descarta();
         return false;
     }
-    // rename never follows a link at the destination: it replaces the name itself.
-    if (::rename(QFile::encodeName(temporario_).constData(), para.constData()) != 0)
-        return Falha(kGravar, errno);
-    temporario_.clear();
+    // To the name as the person gave it: a folder moved meanwhile does not take the file. rename
+    // never follows a link at the destination: it replaces the name itself.
+    if (::renameat(pasta_, novo_.constData(), AT_FDCWD, para.constData()) != 0) {
+        const int e = errno;
+        // Another account's file in a shared folder with the sticky bit takes no rename over it,
+        // yet its mode may let the person write it.
+        if (modo_ != kModoDoUsuario || (e != EPERM && e != EACCES) || !GravavelNoLugar(para))
+            return Falha(kGravar, e);
+        return GravaNoLugar();
+    }
+    novo_.clear();
+    Descarta();
     const int pasta = ::open(QFile::encodeName(QFileInfo(destino_).absolutePath()).constData(),
                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (pasta >= 0) {
         ::fsync(pasta);
         ::close(pasta);
     }
+    return true;
+}
+
+bool ArquivoAtomico::GravaNoLugar() {
+    if (const std::optional<QString> recusa = RecusaGravacao(destino_)) {
+        erro_ = *recusa;
+        Descarta();
+        return false;
+    }
+    // Never through a link, never created, never blocked by a pipe at the name.
+    const int fd =
+        ::open(QFile::encodeName(destino_).constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int e = fd < 0 ? errno : 0;
+        if (fd >= 0) ::close(fd);
+        if (e != 0 && e != ELOOP) return Falha(kGravar, e);
+        erro_ = NaoComum(destino_);
+        Descarta();
+        return false;
+    }
+    // Written over from its start and cut to the new length at the end: the older bytes' blocks
+    // are reused, so the disk is asked for room only past the older file's end.
+    const int origem = arquivo_.handle();
+    char pedaco[64 * 1024];
+    off_t lidos = 0;
+    int e = 0;
+    for (;;) {
+        const ssize_t n = ::pread(origem, pedaco, sizeof pedaco, lidos);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n < 0) e = errno;
+            break;
+        }
+        errno = 0;
+        if (!EscreveTudo(fd, pedaco, n)) {
+            e = errno ? errno : EIO;
+            break;
+        }
+        lidos += n;
+    }
+    if (e == 0 && ::ftruncate(fd, lidos) != 0) e = errno;
+    if (e == 0 && ::fsync(fd) != 0) e = errno;
+    if (::close(fd) != 0 && e == 0) e = errno;
+    if (e != 0)
+        return Falha(kGravar, MotivoDoSistema(e) + QStringLiteral("; o arquivo pode ter ficado incompleto"));
+    Descarta();
     return true;
 }
 
@@ -185,7 +289,7 @@ bool AnexaArquivo(const QString& caminho, const QByteArray& bytes, mode_t modo, 
         const int e = errno;
         Registra(erro, e == ELOOP || e == ENXIO ? NaoComum(caminho)
                                                 : QStringLiteral("Não foi possível gravar ") + caminho +
-                                                      QStringLiteral(": ") + Sistema(e));
+                                                      QStringLiteral(": ") + MotivoDoSistema(e));
         return false;
     }
     struct stat st {};
@@ -194,12 +298,12 @@ bool AnexaArquivo(const QString& caminho, const QByteArray& bytes, mode_t modo, 
         Registra(erro, NaoComum(caminho));
         return false;
     }
-    const bool ok = EscreveTudo(fd, bytes);
+    const bool ok = EscreveTudo(fd, bytes.constData(), bytes.size());
     const int e = errno;
     ::close(fd);
     if (!ok)
-        Registra(erro,
-                 QStringLiteral("Não foi possível gravar ") + caminho + QStringLiteral(": ") + Sistema(e));
+        Registra(erro, QStringLiteral("Não foi possível gravar ") + caminho + QStringLiteral(": ") +
+                           MotivoDoSistema(e));
     return ok;
 }
 

@@ -6,11 +6,21 @@
 namespace zorv {
 
 // A file written whole or not at all, safe in a folder other accounts may write to: the bytes
-// go into a new file under a unique name in the destination's folder (created exclusively,
-// never through a link, with its final mode from the first byte), which is flushed and renamed
-// over the destination. The destination itself is never opened: a symbolic link (or anything
-// but a regular file) standing at its name is refused, and its target left untouched; so is a
-// file of the live database (RecusaGravacao), which the rename would replace.
+// go into a new file under a unique hidden name in the destination's folder (created
+// exclusively, never through a link, with its final mode from the first byte, its name kept
+// within the folder's limit however long the destination's), which is flushed and renamed over
+// the destination. The folder is held open from the start: the new file is made, renamed and
+// thrown away through it, so a failure removes it even from a folder moved meanwhile, and the
+// rename goes to the name as the person gave it, never into the moved folder. The destination
+// itself is never opened: a symbolic link (or anything but a regular file) standing at its name
+// is refused, and its target left untouched; so is a file of the live database (RecusaGravacao),
+// which the rename would replace.
+//
+// A file a person names (kModoDoUsuario) that may be written where nothing can be made or
+// renamed beside it (a folder of another account, another account's file in a shared folder
+// with the sticky bit) is written in place instead, from the whole new file: the older file
+// stays as it was until every byte is ready, and a failure while it is written over says it may
+// now be incomplete.
 class ArquivoAtomico {
 public:
     // The mode the umask gives a new file (0666 less the umask), for files others read.
@@ -30,16 +40,19 @@ public:
     // Where the bytes go between Abre and Conclui.
     QFile& Arquivo() { return arquivo_; }
     // The new file's name, for a writer that opens the file itself (Qt's PDF printer, the zip
-    // writer): what it writes there between Abre and Conclui is what Conclui puts in place.
+    // writer): what it writes there between Abre and Conclui is what Conclui puts in place. The
+    // name leads to the file through the process's own descriptors (/proc/self/fd), so it holds
+    // wherever the folder goes.
     QString Temporario() const { return temporario_; }
     // Flushes the new file and puts it in place; false (with Erro()) when any write, the flush
-    // or the rename failed, in which case the destination is as it was. `inteiro` is the word of
-    // a writer that wrote through Temporario() and tells no reason: false throws the new file
-    // away, and Erro() says why as far as the disk tells it.
+    // or the rename failed, in which case the destination is as it was (but for a failure while
+    // it is written over in place, which Erro() tells). `inteiro` is the word of a writer that
+    // wrote through Temporario() and tells no reason: false throws the new file away, and Erro()
+    // says why as far as the disk tells it.
     bool Conclui(bool inteiro = true);
     // Every failure says which file and why in the same words: "Não foi possível gravar o
     // arquivo <destination>: <reason>" (or "criar" when the new file could not be made), the
-    // live database's refusal in its own.
+    // reason by MotivoDoSistema, the live database's refusal in its own.
     QString Erro() const { return erro_; }
 
 private:
@@ -59,12 +72,19 @@ private:
 
     bool Falha(const QString& acao, const QString& motivo);
     bool Falha(const QString& acao, int numero);
+    // Makes the new file beside the destination, or (in place) in memory; false with Erro().
+    bool CriaNovo(mode_t modo);
+    // Copies the whole new file over the destination's own bytes.
+    bool GravaNoLugar();
     // Why the new file could not take every byte: what the disk says of one more byte past its
     // end (no room, the size limit), else what the writer said, else that it is not whole.
     QString MotivoDaFalta(const QString& dito);
     void Descarta();
 
     QString destino_;
+    int pasta_ = -1;       // the destination's folder, held from Abre on
+    QByteArray novo_;      // the new file's name in that folder; empty once renamed or gone
+    bool noLugar_ = false; // the destination is written in place at Conclui
     QString temporario_;
     mode_t modo_;
     Novo arquivo_;

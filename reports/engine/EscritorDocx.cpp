@@ -1,12 +1,15 @@
 #include "EscritorDocx.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 
 #include <minizip/zip.h>
 
 #include "ArquivoAtomico.h"
 #include "Cores.h"
+#include "Relogio.h"
 
 namespace zorv {
 
@@ -71,8 +74,21 @@ QString Propriedades(const FonteSaida& f, quint32 cor) {
     return r + QStringLiteral("</w:rPr>");
 }
 
-bool GravaParte(zipFile zip, const char* nome, const QByteArray& dados) {
+// The entries' date and time: the moment of the export, as the program's clock tells it (a zip
+// entry holds local time, from 1980 on).
+zip_fileinfo InfoDaParte(const QDateTime& quando) {
     zip_fileinfo info{};
+    const QDateTime momento = std::max(quando, QDateTime(QDate(1980, 1, 1), QTime(0, 0)));
+    info.tmz_date.tm_year = uInt(momento.date().year());
+    info.tmz_date.tm_mon = uInt(momento.date().month() - 1);
+    info.tmz_date.tm_mday = uInt(momento.date().day());
+    info.tmz_date.tm_hour = uInt(momento.time().hour());
+    info.tmz_date.tm_min = uInt(momento.time().minute());
+    info.tmz_date.tm_sec = uInt(momento.time().second());
+    return info;
+}
+
+bool GravaParte(zipFile zip, const zip_fileinfo& info, const char* nome, const QByteArray& dados) {
     if (zipOpenNewFileInZip(zip, nome, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION) !=
         ZIP_OK)
         return false;
@@ -129,10 +145,11 @@ bool EscritorDocx::Grava(const QString& caminho, QString& erro) const {
     }
     bool ok = false;
     if (zipFile zip = zipOpen(QFile::encodeName(arquivo.Temporario()).constData(), APPEND_STATUS_CREATE)) {
-        ok = GravaParte(zip, "[Content_Types].xml", kTiposConteudo) &&
-             GravaParte(zip, "_rels/.rels", kRelacoes) &&
-             GravaParte(zip, "word/_rels/document.xml.rels", kRelacoesDocumento) &&
-             GravaParte(zip, "word/document.xml", DocumentoXml().toUtf8());
+        const zip_fileinfo info = InfoDaParte(Agora());
+        ok = GravaParte(zip, info, "[Content_Types].xml", kTiposConteudo) &&
+             GravaParte(zip, info, "_rels/.rels", kRelacoes) &&
+             GravaParte(zip, info, "word/_rels/document.xml.rels", kRelacoesDocumento) &&
+             GravaParte(zip, info, "word/document.xml", DocumentoXml().toUtf8());
         ok = zipClose(zip, nullptr) == ZIP_OK && ok;
     }
     if (arquivo.Conclui(ok)) return true;

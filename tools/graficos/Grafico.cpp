@@ -203,13 +203,16 @@ void Grafico::paintEvent(QPaintEvent*) {
 }
 
 bool Grafico::GravaArquivo(const QString& arquivo, Formato formato) {
-    const QFileInfo info(arquivo);
-    if (arquivo.isEmpty() || !info.absoluteDir().exists()) return false;
+    erroGravacao_.clear();
+    if (arquivo.isEmpty()) return false;
     const QSize tamanho = TamanhoDaImagem();
     // The picture goes to a new file beside the target and takes its name only when whole, so a
     // failed save leaves an existing file as it was; never a file of the live database.
-    ArquivoAtomico novo(info.absoluteFilePath(), ArquivoAtomico::kModoDoUsuario);
-    if (!novo.Abre()) return false;
+    ArquivoAtomico novo(arquivo, ArquivoAtomico::kModoDoUsuario);
+    if (!novo.Abre()) {
+        erroGravacao_ = novo.Erro();
+        return false;
+    }
     QFile& arquivoFinal = novo.Arquivo();
     bool ok = false;
     if (formato == Svg) {
@@ -232,7 +235,9 @@ bool Grafico::GravaArquivo(const QString& arquivo, Formato formato) {
         p.end();
         ok = imagem.save(&arquivoFinal, "BMP");
     }
-    return novo.Conclui(ok);
+    if (novo.Conclui(ok)) return true;
+    erroGravacao_ = novo.Erro();
+    return false;
 }
 
 } // namespace zorv

@@ -113,14 +113,16 @@ public:
 
     // --- JanelaGrafico
     void Desenha(QPainter& pintor, const QRectF& retangulo) override;
-    // BMP at TamanhoDaImagem, SVG with that size, view box and the chart's title; written to a
-    // temporary file of the target folder and renamed into place.
+    // BMP at TamanhoDaImagem, SVG with that size, view box and the chart's title; written
+    // through ArquivoAtomico as every file a person names, which says why when it fails.
     bool GravaArquivo(const QString& arquivo, Formato formato) override;
+    QString ErroGravacao() const override { return erroGravacao_; }
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
 
 private:
+    QString erroGravacao_;
     DadosDesenho Dados() const;
     int Indice(int conjunto, int ponto) const { return (conjunto - 1) * pontos_ + (ponto - 1); }
     void Redimensiona(int conjuntos, int pontos);

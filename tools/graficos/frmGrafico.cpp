@@ -118,6 +118,9 @@ void frmGrafico::RestauraDados() {
 bool frmGrafico::GravaArquivo(const QString& arquivo, Formato formato) {
     return gra1->GravaArquivo(arquivo, formato);
 }
+QString frmGrafico::ErroGravacao() const {
+    return gra1->ErroGravacao();
+}
 void frmGrafico::Desenha(QPainter& pintor, const QRectF& retangulo) {
     gra1->Desenha(pintor, retangulo);
 }

@@ -48,6 +48,7 @@ public:
 
     // --- JanelaGrafico, through the chart
     bool GravaArquivo(const QString& arquivo, Formato formato) override;
+    QString ErroGravacao() const override;
     void Desenha(QPainter& pintor, const QRectF& retangulo) override;
 
     // --- EstadoGrafico, by the chart's property names

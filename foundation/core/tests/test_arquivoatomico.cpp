@@ -4,21 +4,23 @@
 // and nothing beside it, and the failure names the file and says why, in the same words for
 // every way of writing. A file a person names keeps the mode rule: written over, it keeps its
 // own mode; new, it gets 0666 less the umask; made read-only by its owner, it is not replaced.
+// The new file goes wherever its folder went when the write fails, never into a moved folder
+// when it succeeds; any name the file system takes can be written; where nothing can be made or
+// renamed beside a file the person may write, it is written in place.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <cerrno>
-#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "ApoioTeste.h"
 #include "ArquivoAtomico.h"
 #include "LimiteDeArquivo.h"
 #include "MascaraDeModo.h"
+#include "OutraConta.h"
 
 using namespace zorv;
 using namespace zorv::teste;
@@ -35,37 +37,52 @@ QByteArray Conteudo() {
 }
 
 // One way of writing the whole content to `destino`; what the writer said of its failure
-// (empty when the file took its name).
+// (empty when the file took its name). A way with a pause runs `pausa` once every byte went to
+// the new file and before it takes the name.
 struct Maneira {
     const char* nome;
-    std::function<QString(const QString& destino)> grava;
+    bool comPausa;
+    std::function<QString(const QString& destino, const std::function<void()>& pausa)> grava;
+    QString operator()(const QString& destino, const std::function<void()>& pausa) const {
+        return grava(destino, pausa);
+    }
+    QString operator()(const QString& destino) const {
+        return grava(destino, [] {});
+    }
 };
 
 const Maneira kManeiras[] = {
-    {"de uma vez",
-     [](const QString& destino) {
+    {"de uma vez", false,
+     [](const QString& destino, const std::function<void()>&) {
          QString erro;
          return GravaArquivoDoUsuario(destino, Conteudo(), &erro) ? QString() : erro;
      }},
-    {"em pedaços pelo arquivo",
-     [](const QString& destino) {
+    {"em pedaços pelo arquivo", true,
+     [](const QString& destino, const std::function<void()>& pausa) {
          ArquivoAtomico a(destino, ArquivoAtomico::kModoDoUsuario);
          if (!a.Abre()) return a.Erro();
          for (qint64 feito = 0; feito < kTamanho; feito += 1000)
              a.Arquivo().write(Conteudo().left(std::min<qint64>(1000, kTamanho - feito)));
+         a.Arquivo().flush();
+         pausa();
          return a.Conclui() ? QString() : a.Erro();
      }},
-    {"por outro escritor, pelo nome",
-     [](const QString& destino) {
+    {"por outro escritor, pelo nome", true,
+     [](const QString& destino, const std::function<void()>& pausa) {
          ArquivoAtomico a(destino, ArquivoAtomico::kModoDoUsuario);
          if (!a.Abre()) return a.Erro();
          QFile outro(a.Temporario());
          const bool inteiro = outro.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
                               outro.write(Conteudo()) == kTamanho && outro.flush();
          outro.close();
+         pausa();
          return a.Conclui(inteiro) ? QString() : a.Erro();
      }},
 };
+
+QString Falhou(const char* acao, const QString& destino, const QString& motivo) {
+    return QStringLiteral("Não foi possível %1 o arquivo %2: %3").arg(QLatin1String(acao), destino, motivo);
+}
 
 void GravaAnterior(const QString& caminho) {
     ASSERT_TRUE(GravaBytes(caminho, kAnterior));
@@ -75,7 +92,6 @@ void GravaAnterior(const QString& caminho) {
 } // namespace
 
 TEST(ArquivoAtomicoTeste, DiscoSemEspacoDeixaOAnteriorInteiroEDizPorque) {
-    const QString porque = QString::fromLocal8Bit(std::strerror(EFBIG));
     for (const Maneira& m : kManeiras) {
         for (const qint64 limite : LimiteDeArquivo::Cortes(kTamanho)) {
             SCOPED_TRACE(std::string(m.nome) + ", limite de " + std::to_string(limite) + " bytes");
@@ -86,9 +102,10 @@ TEST(ArquivoAtomicoTeste, DiscoSemEspacoDeixaOAnteriorInteiroEDizPorque) {
             QString erro;
             {
                 const LimiteDeArquivo disco(limite);
-                erro = m.grava(destino);
+                erro = m(destino);
             }
-            EXPECT_EQ(erro, QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(destino, porque));
+            EXPECT_EQ(erro,
+                      Falhou("gravar", destino, QStringLiteral("o arquivo passa do tamanho permitido")));
             EXPECT_EQ(LeBytes(destino), kAnterior);
             EXPECT_EQ(ModoDoArquivo(destino), QStringLiteral("640"));
             EXPECT_EQ(ConteudoDaPasta(pasta.path()), "relatório.html");
@@ -105,8 +122,8 @@ TEST(ArquivoAtomicoTeste, InteiroTomaONomeComOModoDoArquivoDoUsuario) {
         const QString sobre = pasta.filePath(QStringLiteral("sobre.txt"));
         const QString novo = pasta.filePath(QStringLiteral("novo.txt"));
         ASSERT_NO_FATAL_FAILURE(GravaAnterior(sobre));
-        EXPECT_EQ(m.grava(sobre), QString());
-        EXPECT_EQ(m.grava(novo), QString());
+        EXPECT_EQ(m(sobre), QString());
+        EXPECT_EQ(m(novo), QString());
         EXPECT_EQ(LeBytes(sobre), Conteudo());
         EXPECT_EQ(LeBytes(novo), Conteudo());
         EXPECT_EQ(ModoDoArquivo(sobre), QStringLiteral("640"));
@@ -115,45 +132,154 @@ TEST(ArquivoAtomicoTeste, InteiroTomaONomeComOModoDoArquivoDoUsuario) {
     }
 }
 
-// An older file its owner made read-only stays as it is, for whoever may not write it, and the
-// refusal says why: in place it would have refused the bytes, and the rename must not go round
-// that. The write runs in a process of its own, as an account without root's reach when the
-// tests run as root.
-TEST(ArquivoAtomicoTeste, ArquivoSoDeLeituraFicaComoEstava) {
-    QTemporaryDir pasta;
-    ASSERT_TRUE(pasta.isValid());
-    ASSERT_EQ(::chmod(QFile::encodeName(pasta.path()).constData(), 0777), 0);
-    const QString destino = pasta.filePath(QStringLiteral("protegido.txt"));
-    ASSERT_NO_FATAL_FAILURE(GravaAnterior(destino));
-    ASSERT_EQ(::chmod(QFile::encodeName(destino).constData(), 0444), 0);
-    const QByteArray esperado = QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                    .arg(destino, QString::fromLocal8Bit(std::strerror(EACCES)))
-                                    .toUtf8();
-    int canal[2];
-    ASSERT_EQ(::pipe(canal), 0);
-    const pid_t filho = ::fork();
-    ASSERT_GE(filho, 0);
-    if (filho == 0) {
-        ::close(canal[0]);
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
-        QString erro;
-        const bool gravou = GravaArquivoDoUsuario(destino, Conteudo(), &erro);
-        const QByteArray dito = erro.toUtf8();
-        const bool enviado = ::write(canal[1], dito.constData(), size_t(dito.size())) == dito.size();
-        ::_exit(gravou ? 1 : enviado ? 0 : 2);
+// A folder moved while the file is written takes neither the new file nor its leftovers: the
+// write fails, saying why, and the moved folder holds its older file byte for byte and nothing
+// else. A folder made anew at the name meanwhile is where the person named the file: it takes it.
+TEST(ArquivoAtomicoTeste, PastaMovidaNaoLevaONovoNemFicaComEle) {
+    for (const Maneira& m : kManeiras) {
+        if (!m.comPausa) continue;
+        for (const bool refeita : {false, true}) {
+            SCOPED_TRACE(std::string(m.nome) + (refeita ? ", pasta refeita" : ", pasta movida"));
+            QTemporaryDir casa;
+            ASSERT_TRUE(casa.isValid());
+            const QString pasta = casa.filePath(QStringLiteral("relatórios"));
+            const QString movida = casa.filePath(QStringLiteral("movida"));
+            ASSERT_TRUE(QDir().mkdir(pasta));
+            const QString destino = pasta + QStringLiteral("/saida.pdf");
+            ASSERT_NO_FATAL_FAILURE(GravaAnterior(destino));
+            const QString erro = m(destino, [&] {
+                ASSERT_TRUE(QDir().rename(pasta, movida));
+                if (refeita) ASSERT_TRUE(QDir().mkdir(pasta));
+            });
+            if (refeita) {
+                EXPECT_EQ(erro, QString());
+                EXPECT_EQ(LeBytes(destino), Conteudo());
+                EXPECT_EQ(ConteudoDaPasta(pasta), "saida.pdf");
+            } else {
+                EXPECT_EQ(erro, Falhou("gravar", destino,
+                                       QStringLiteral("a pasta do arquivo não existe ou foi movida")));
+                EXPECT_FALSE(QFileInfo::exists(pasta));
+            }
+            EXPECT_EQ(LeBytes(movida + QStringLiteral("/saida.pdf")), kAnterior);
+            EXPECT_EQ(ConteudoDaPasta(movida), "saida.pdf");
+            EXPECT_EQ(ConteudoDaPasta(casa.path()), refeita ? "movida, relatórios" : "movida");
+        }
     }
-    ::close(canal[1]);
-    QByteArray dito;
-    char pedaco[512];
-    for (ssize_t n; (n = ::read(canal[0], pedaco, sizeof pedaco)) > 0;)
-        dito.append(pedaco, n);
-    ::close(canal[0]);
-    int estado = 0;
-    ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
-    ASSERT_TRUE(WIFEXITED(estado));
-    EXPECT_EQ(WEXITSTATUS(estado), 0) << "1: substituído; 2: sem resposta; 3: sem outra conta";
-    EXPECT_EQ(dito, esperado);
-    EXPECT_EQ(LeBytes(destino), kAnterior);
-    EXPECT_EQ(ModoDoArquivo(destino), QStringLiteral("444"));
-    EXPECT_EQ(ConteudoDaPasta(pasta.path()), "protegido.txt");
+}
+
+// Every name the file system takes is written, up to its 255 bytes, plain or in characters of
+// two bytes; one byte more is refused before anything is made, saying why.
+TEST(ArquivoAtomicoTeste, TodoNomeQueOSistemaTomaEhGravado) {
+    const QString longos[] = {
+        QString(239, u'r') + QStringLiteral(".pdf"), // 243 bytes
+        QString(251, u'r') + QStringLiteral(".pdf"), // 255
+        QString(120, u'ç'),                          // 240
+        QString(120, u'ç') + QStringLiteral(".pdf"), // 244
+        QString(127, u'ç') + QStringLiteral("r"),    // 255
+    };
+    for (const Maneira& m : kManeiras) {
+        for (const QString& nome : longos) {
+            SCOPED_TRACE(std::string(m.nome) + ", " + std::to_string(QFile::encodeName(nome).size()) +
+                         " bytes");
+            QTemporaryDir pasta;
+            ASSERT_TRUE(pasta.isValid());
+            const QString destino = pasta.filePath(nome);
+            EXPECT_EQ(m(destino), QString());
+            EXPECT_EQ(LeBytes(destino), Conteudo());
+            EXPECT_EQ(ConteudoDaPasta(pasta.path()), nome.toStdString());
+        }
+        SCOPED_TRACE(std::string(m.nome) + ", 256 bytes");
+        QTemporaryDir pasta;
+        ASSERT_TRUE(pasta.isValid());
+        const QString destino = pasta.filePath(QString(128, u'ç'));
+        EXPECT_EQ(m(destino), Falhou("criar", destino, QStringLiteral("o nome do arquivo é longo demais")));
+        EXPECT_EQ(ConteudoDaPasta(pasta.path()), "");
+    }
+}
+
+namespace {
+
+// A folder and the file in it, each owned by the person (the other account) or by root, as the
+// person finds them.
+struct Arranjo {
+    const char* caso;
+    mode_t modoPasta;
+    bool arquivoDaPessoa; // false: root's
+    mode_t modoArquivo;   // 0: no file there
+    bool discoCheio;      // the disk fills while the file is written over in place
+    const char* motivo;   // the refusal's reason; null when written
+    const char* acao = "gravar";
+};
+
+const Arranjo kArranjos[] = {
+    {"arquivo da pessoa numa pasta de outra conta", 0755, true, 0644, false, nullptr},
+    {"arquivo de outra conta que todos gravam, numa pasta compartilhada", 01777, false, 0666, false, nullptr},
+    {"arquivo da pessoa numa pasta de outra conta, disco cheio", 0755, true, 0644, true,
+     "o arquivo passa do tamanho permitido; o arquivo pode ter ficado incompleto"},
+    {"arquivo de outra conta, pasta compartilhada, disco cheio", 01777, false, 0666, true,
+     "o arquivo passa do tamanho permitido; o arquivo pode ter ficado incompleto"},
+    {"arquivo só de leitura da pessoa numa pasta de outra conta", 0755, true, 0444, false,
+     "não há permissão de gravação"},
+    // In place it would refuse the bytes: the rename must not go round that.
+    {"arquivo só de leitura da pessoa numa pasta que todos gravam", 0777, true, 0444, false,
+     "não há permissão de gravação"},
+    {"arquivo só de leitura de outra conta numa pasta que todos gravam", 0777, false, 0444, false,
+     "não há permissão de gravação"},
+    {"arquivo de outra conta numa pasta compartilhada", 01777, false, 0644, false,
+     "não há permissão de gravação"},
+    {"arquivo novo numa pasta de outra conta", 0755, true, 0, false, "não há permissão de gravação", "criar"},
+};
+
+} // namespace
+
+// Written as an ordinary account, a file the person may write is written in place where nothing
+// can be made or renamed beside it: it keeps its owner and mode, and nothing is left beside it.
+// A disk that fills while it is written over says the file may now be incomplete. A file the
+// person may not write stays as it was, and the refusal says why.
+TEST(ArquivoAtomicoTeste, ArquivoGravavelNumaPastaQueNaoTomaNovoEhGravadoNoLugar) {
+    QTemporaryDir casa;
+    ASSERT_TRUE(casa.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(casa.path()).constData(), 0755), 0);
+    if (!PodeUsarOutraConta(casa.path()))
+        GTEST_SKIP() << "só como root, com a pasta ao alcance de outra conta";
+    int n = 0;
+    for (const Arranjo& a : kArranjos) {
+        for (const Maneira& m : kManeiras) {
+            if (a.discoCheio && !m.comPausa) continue;
+            SCOPED_TRACE(std::string(a.caso) + ", " + m.nome);
+            const QString pasta = casa.filePath(QString::number(++n));
+            ASSERT_TRUE(QDir().mkdir(pasta));
+            ASSERT_EQ(::chmod(QFile::encodeName(pasta).constData(), a.modoPasta), 0);
+            const QString destino = pasta + QStringLiteral("/lista.txt");
+            const QByteArray nome = QFile::encodeName(destino);
+            const uid_t dono = a.arquivoDaPessoa ? kOutraConta : 0;
+            if (a.modoArquivo) {
+                ASSERT_TRUE(GravaBytes(destino, kAnterior));
+                ASSERT_EQ(::chown(nome.constData(), dono, dono), 0);
+                ASSERT_EQ(::chmod(nome.constData(), a.modoArquivo), 0);
+            }
+            QString erro;
+            {
+                std::optional<LimiteDeArquivo> disco;
+                const ComoOutraConta pessoa;
+                erro = m(destino, [&] {
+                    if (a.discoCheio) disco.emplace(kTamanho / 2);
+                });
+            }
+            if (!a.motivo) {
+                EXPECT_EQ(erro, QString());
+                EXPECT_EQ(LeBytes(destino), Conteudo());
+            } else {
+                EXPECT_EQ(erro, Falhou(a.acao, destino, QString::fromUtf8(a.motivo)));
+                if (!a.discoCheio)
+                    EXPECT_EQ(LeBytes(destino), a.modoArquivo ? kAnterior : QByteArray("<ausente>"));
+            }
+            EXPECT_EQ(ConteudoDaPasta(pasta), a.modoArquivo ? "lista.txt" : "");
+            if (!a.modoArquivo) continue;
+            struct stat st {};
+            ASSERT_EQ(::stat(nome.constData(), &st), 0);
+            EXPECT_EQ(st.st_uid, dono);
+            EXPECT_EQ(st.st_mode & 07777, a.modoArquivo);
+        }
+    }
 }

@@ -75,11 +75,17 @@ protected:
     }
 
     // A one-page report drawn on the program's printer, which writes the PDF named, as a report
-    // window prints; what the run recorded as its failure.
+    // window prints; what the run recorded as its failure, or the message of a job refused.
     QString ImprimeRelatorio(const QString& dado) {
         ImpressoraPrograma().setOutputFileName(dado);
+        QString aviso;
+        RoteiroModal roteiro;
+        roteiro.Quando<QMessageBox>(QStringLiteral("recusa"), [&aviso](QMessageBox* m) {
+            aviso = m->text();
+            m->accept();
+        });
         const TrabalhoImpressao trabalho(QStringLiteral("Relatório"));
-        if (!trabalho.Iniciado()) return QStringLiteral("trabalho não iniciado");
+        if (!trabalho.Iniciado()) return QStringLiteral("trabalho não iniciado: ") + aviso;
         auto s = ReportSurface::Impressora(ImpressoraPrograma());
         Inicia(kExportaNenhum, kImpressaoGrafico, QString(), false, s.get());
         Pagina(1, kExportaNenhum, kImpressaoGrafico, -2, s.get());
@@ -201,12 +207,13 @@ protected:
         };
     }
 
-    // The graph window's picture files, BMP and SVG; false when nothing was saved.
+    // The graph window's picture files, BMP and SVG; what the chart said when nothing was saved.
     static std::vector<Gravador> GravadoresDeGrafico() {
         const auto grafico = [](JanelaGrafico::Formato formato) {
             return [formato](const QString& dado) {
                 Grafico grafico;
-                return grafico.GravaArquivo(dado, formato) ? QString() : dado;
+                if (grafico.GravaArquivo(dado, formato)) return QString();
+                return grafico.ErroGravacao().isEmpty() ? dado : grafico.ErroGravacao();
             };
         };
         return {{"gráfico em BMP", {}, {}, grafico(JanelaGrafico::Bmp)},

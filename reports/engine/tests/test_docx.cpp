@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "ApoioRelatorio.h"
+#include "ApoioTeste.h"
 #include "PythonDebian.h"
+#include "RelogioFixo.h"
 
 using namespace zorv;
 using namespace zorv::teste;
@@ -85,4 +87,24 @@ TEST_F(Docx, LidoPorOutroLeitor) {
     EXPECT_NEAR(tabs[0].toDouble(), 10, 0.1);
     // "Página 1" is 8 characters of 8.25 points (1.746 mm each) ending at 190 mm.
     EXPECT_NEAR(tabs[1].toDouble(), 190 - 8 * 8.25 * 12 / 56.7, 0.1);
+}
+
+// Every entry of the package carries the moment of the export, as another reader of zip files
+// reads it.
+TEST_F(Docx, PartesComODiaEAHoraDaExportacao) {
+    const RelogioFixo relogio(QDateTime(QDate(2024, 3, 15), QTime(14, 37, 42)));
+    const QString docx = Exporta();
+    QProcess py;
+    py.start(PythonDoDebian(), {QStringLiteral("-c"),
+                                QStringLiteral("import sys, zipfile\n"
+                                               "for i in zipfile.ZipFile(sys.argv[1]).infolist():\n"
+                                               "    print(i.filename, i.date_time)\n"),
+                                docx});
+    ASSERT_TRUE(py.waitForFinished(60000));
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    QStringList esperadas;
+    for (const char* parte :
+         {"[Content_Types].xml", "_rels/.rels", "word/_rels/document.xml.rels", "word/document.xml"})
+        esperadas << QString::fromLatin1(parte) + QStringLiteral(" (2024, 3, 15, 14, 37, 42)");
+    EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts), esperadas);
 }

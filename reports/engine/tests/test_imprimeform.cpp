@@ -3,16 +3,17 @@
 // the grid dialog for a browse window.
 #include <QPainter>
 #include <QVBoxLayout>
-#include <cerrno>
-#include <cstring>
 
 #include "ApoioImpCons.h"
+#include "ApoioTeste.h"
 #include "GTable.h"
 #include "GTables.h"
 #include "ImprimeForm.h"
 #include "JanelaGrafico.h"
 #include "LimiteDeArquivo.h"
 #include "Textos.h"
+
+#include <functional>
 
 using namespace zorv;
 using namespace zorv::teste;
@@ -37,9 +38,11 @@ public:
     void Desenha(QPainter& p, const QRectF& r) override {
         ++desenhos;
         p.fillRect(r, Qt::black);
+        if (aoDesenhar) aoDesenhar();
     }
     GListV* grade = nullptr;
     int desenhos = 0;
+    std::function<void()> aoDesenhar; // runs while the page is drawn
 
 private:
     int tipo_;
@@ -78,8 +81,10 @@ TEST_F(Imprime, FormDeRegistroEGraficoPerguntamAntes) {
         const QString semPasta = Arquivo(QStringLiteral("nao/existe/saida.pdf"));
         ImpressoraPrograma().setOutputFileName(semPasta);
         ImprimeForm(&form);
-        EXPECT_EQ(mensagens.value(1), QStringLiteral("Não foi possível criar o arquivo %1: %2")
-                                          .arg(semPasta, QString::fromLocal8Bit(std::strerror(ENOENT))));
+        EXPECT_EQ(
+            mensagens.value(1),
+            QStringLiteral("Não foi possível criar o arquivo %1: a pasta do arquivo não existe ou foi movida")
+                .arg(semPasta));
         EXPECT_EQ(form.desenhos, tipo == TipoGrafico ? 1 : 0) << "nothing drawn";
         ImpressoraPrograma().setOutputFileName(Pdf());
     }
@@ -118,6 +123,32 @@ TEST_F(Imprime, PdfQueODiscoNaoComportaDizPorqueENaoFica) {
         ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
         EXPECT_TRUE(pdf.readAll().endsWith("%%EOF\n"));
     }
+}
+
+// A print to a PDF whose folder is moved while the page is drawn fails, saying which file and
+// why, and leaves nothing in the moved folder but its older file, byte for byte; nor anything at
+// the name the person gave.
+TEST_F(Imprime, PdfNumaPastaMovidaNaoDeixaNadaParaTras) {
+    const QString pasta = Arquivo(QStringLiteral("impressos"));
+    const QString movida = Arquivo(QStringLiteral("movida"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString pdf = pasta + QStringLiteral("/saida.pdf");
+    ASSERT_TRUE(GravaBytes(pdf, "anterior"));
+    FormQualquer form(TipoGrafico);
+    form.aoDesenhar = [&] { ASSERT_TRUE(QDir().rename(pasta, movida)); };
+    form.show();
+    resposta = RESPOSTA_SIM;
+    ImpressoraPrograma().setOutputFileName(pdf);
+    ImprimeForm(&form);
+    ImpressoraPrograma().setOutputFileName(Pdf());
+    EXPECT_EQ(form.desenhos, 1);
+    EXPECT_EQ(mensagens.value(1),
+              CarregaResString(90) + QStringLiteral("\n\nNão foi possível gravar o arquivo %1: a "
+                                                    "pasta do arquivo não existe ou foi movida")
+                                         .arg(pdf));
+    EXPECT_EQ(ConteudoDaPasta(movida), "saida.pdf");
+    EXPECT_EQ(LeBytes(movida + QStringLiteral("/saida.pdf")), "anterior");
+    EXPECT_FALSE(QFileInfo::exists(pasta));
 }
 
 // Kind 6: every visible table of the real structure file, with its visible columns.

@@ -17,8 +17,6 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
-#include <cerrno>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
@@ -693,7 +691,7 @@ TEST_P(Relatorio, EMailCanceladoFicaMarcado) {
 // files take their places, each keeping the older one's mode.
 TEST_P(Relatorio, ArquivoQueODiscoNaoComportaDeixaOAnteriorInteiro) {
     // The reason the file-size limit standing in for a full disk gives.
-    const QString porque = QString::fromLocal8Bit(std::strerror(EFBIG));
+    const QString porque = QStringLiteral("o arquivo passa do tamanho permitido");
     const struct {
         const char* formato; // none: the printer, writing a PDF
         const char* extensao;

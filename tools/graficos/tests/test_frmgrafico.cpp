@@ -152,17 +152,30 @@ TEST_P(Janela, GravaBmpESvgEMostraAFalha) {
     EXPECT_TRUE(svg.readAll().contains("<svg"));
     EXPECT_TRUE(erros.isEmpty());
 
-    // Under a regular file nothing can be written: the error box says which file.
+    // Under a regular file, or by a name longer than the file system takes, nothing can be
+    // written: the error box says which file and why.
     QFile comum(casa.Arquivo(QStringLiteral("comum.txt")));
     ASSERT_TRUE(comum.open(QIODevice::WriteOnly));
     comum.close();
-    const QString impossivel = comum.fileName() + QStringLiteral("/grafico.bmp");
-    RespondeArquivo(impossivel);
-    SalvaDados(g, coluna);
-    EXPECT_EQ(erros, QList<long>{75});
-    ASSERT_EQ(textosErro.size(), 1);
-    EXPECT_TRUE(textosErro.at(0).contains(impossivel)) << textosErro.at(0).toStdString();
-    EXPECT_FALSE(QFile::exists(impossivel));
+    const struct {
+        QString arquivo;
+        const char* motivo;
+    } impossiveis[] = {
+        {comum.fileName() + QStringLiteral("/grafico.bmp"), "a pasta do arquivo não existe ou foi movida"},
+        {casa.Arquivo(QString(126, u'ç') + QStringLiteral(".bmp")), "o nome do arquivo é longo demais"},
+    };
+    for (const auto& i : impossiveis) {
+        SCOPED_TRACE(i.motivo);
+        erros.clear();
+        textosErro.clear();
+        RespondeArquivo(i.arquivo);
+        SalvaDados(g, coluna);
+        EXPECT_EQ(erros, QList<long>{75});
+        ASSERT_EQ(textosErro.size(), 1);
+        EXPECT_EQ(textosErro.at(0), QStringLiteral("SalvaDados: Não foi possível criar o arquivo %1: %2")
+                                        .arg(i.arquivo, QString::fromUtf8(i.motivo)));
+        EXPECT_FALSE(QFile::exists(i.arquivo));
+    }
 }
 
 // 41 values (every record of the order, one set: a pie and its legend of 41 entries): the
