@@ -15,6 +15,9 @@ GAreaMDI::GAreaMDI(QWidget* parent) : QMdiArea(parent) {
     // through the area's scroll bars.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A window that closes hands the keyboard back to the one in use before it, not to the next
+    // one opened.
+    setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setBackground(ResolveCor(kFundoAreaMDI, palette()));
     fundo_.Init(this);
     fundo_.SetBackColor(kFundoAreaMDI);

@@ -12,6 +12,7 @@ namespace zorv {
 // its form and stays inside the area: when the form closes itself (its own button, Esc, the end
 // of its work) or goes away, its window closes too; a window shown lies inside the area, as far
 // as its form's least size allows. What lies past the area is reached through its scroll bars.
+// A window that closes hands the keyboard back to the one in use before it.
 class GAreaMDI : public QMdiArea {
     Q_OBJECT
 public:

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
+#include <utility>
 
 #include "ArgumentosEvento.h"
 #include "Cores.h"
@@ -84,6 +85,7 @@ void GBotao::SetForeColor(quint32 cor) {
 
 void GBotao::SetEnabled(bool valor) {
     enabled_ = valor;
+    AcertaFocoPorEstado();
     MostraSlotsPorEstado();
     Layout();
     update();
@@ -190,7 +192,22 @@ void GBotao::SetShowFocus(bool valor) {
 
 void GBotao::AcertaParadaTab() {
     // A button that never draws its focus rectangle is passed by Tab; a click still focuses it.
+    // A disabled one gets the Tab stop on the policy it takes back once enabled.
+    if (const auto guardada = std::exchange(politicaHabilitado_, std::nullopt)) setFocusPolicy(*guardada);
     ParadaTab(this, buttonStyle_ == 0 && showFocus_);
+    AcertaFocoPorEstado();
+}
+
+// A disabled button takes no keyboard, by a click or by Tab: the focus stays where it was. One
+// that took it would hand it on to whatever comes next, another document window for a toolbar
+// button.
+void GBotao::AcertaFocoPorEstado() {
+    if (!enabled_ && !politicaHabilitado_) {
+        politicaHabilitado_ = focusPolicy();
+        setFocusPolicy(Qt::NoFocus);
+    } else if (enabled_ && politicaHabilitado_) {
+        setFocusPolicy(*std::exchange(politicaHabilitado_, std::nullopt));
+    }
 }
 
 void GBotao::SetLocked(bool valor) {

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 #include "GFigura.h"
 #include "GPropriedades.h"
@@ -20,7 +21,7 @@ namespace zorv {
 // A new button is in design mode: every property may be set. ReadProperties (or
 // ModoExecucao, or being shown) switches it to run mode, where the design-only properties
 // refuse changes with error 393. A button that draws no focus rectangle (flat, or ShowFocus
-// off) is no Tab stop.
+// off) is no Tab stop; a disabled one takes no focus at all.
 class GBotao : public QWidget {
     Q_OBJECT
 public:
@@ -144,6 +145,7 @@ private:
     void DefineFigura(int slot, const GFigura& figura);
     void SoEmProjeto() const;
     void AcertaParadaTab();
+    void AcertaFocoPorEstado();
     void MostraSlotsPorEstado();
     void AplicaCaption();
     QSize TamanhoCaptionTwips() const;
@@ -203,6 +205,7 @@ private:
     ArgsMouse salvos_;
     QTimer timer_;
     int atalho_ = 0;
+    std::optional<Qt::FocusPolicy> politicaHabilitado_; // set while disabled: the policy it takes back
 };
 
 } // namespace zorv

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <functional>
 
 #include "BalcaoTeste.h"
 #include "BarraFerramentas.h"
@@ -233,6 +234,63 @@ TEST_P(TecladoNosCadastros, InsertComecaRegistroNovoDepoisDeGravar) {
                   azul + QStringLiteral("PRETO"));
         janela->AreaMDI()->closeAllSubWindows();
         QApplication::processEvents();
+        caixas.clear();
+        mensagens.clear();
+    }
+}
+
+// A new colour or part saved by the toolbar's button, by the menu entry or by Ctrl+S, with the
+// customers open behind: the keyboard stays in the window it saved, where Tab goes on inside it,
+// and Ctrl+F4 closes it and gives the keyboard back to the customers.
+TEST_P(TecladoNosCadastros, SalvoOTecladoFicaNaJanela) {
+    Insere("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") VALUES ('00000001', 'ANA')");
+    const std::function<void()> barra = [this] { Clica(janela->Barra()->Botao(CmdSalva)); };
+    const std::function<void()> menu = [this] { Menu("Menu_Salva"); };
+    const std::function<void()> ctrlS = [] { Tecla(Qt::Key_S, Qt::ControlModifier); };
+    const struct {
+        const char* nome;
+        const char* entrada;
+        int campo;
+        const char* texto;
+        const char* sql;
+        const std::function<void()>& salva;
+    } casos[] = {
+        {"colour, toolbar", "Menu_309(15)", 0, "VERDE", "SELECT \"Descrição da cor\" FROM \"Cor\"", barra},
+        {"colour, menu", "Menu_309(15)", 0, "PRETO", "SELECT \"Descrição da cor\" FROM \"Cor\"", menu},
+        {"colour, Ctrl+S", "Menu_309(15)", 0, "ROXO", "SELECT \"Descrição da cor\" FROM \"Cor\"", ctrlS},
+        {"part, toolbar", "Menu_309(7)", frmPecaserv::CampoDescricao, "FILTRO",
+         "SELECT \"Descrição\" FROM \"Peças ou serviços\"", barra},
+    };
+    Menu("Menu_309(4)");
+    auto* clientes = Ativo<RecordForm>();
+    ASSERT_NE(clientes, nullptr);
+    const auto abertas = [this] {
+        int n = 0;
+        for (QMdiSubWindow* s : janela->AreaMDI()->subWindowList())
+            n += s->isVisible() ? 1 : 0;
+        return n;
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Menu(c.entrada);
+        auto* f = Ativo<RecordForm>();
+        ASSERT_NE(f, nullptr);
+        if (f->vgSituacao() != SitIncluindo) Tecla(Qt::Key_I, Qt::ControlModifier);
+        ASSERT_EQ(f->vgSituacao(), SitIncluindo);
+        ClicaCampo(f->txtCampoTab(c.campo));
+        Escreve(QString::fromLatin1(c.texto));
+        c.salva();
+        EXPECT_TRUE(Linhas(c.sql).contains(QString::fromLatin1(c.texto))) << Todas().toStdString();
+        EXPECT_EQ(f->vgSituacao(), SitVendo);
+        EXPECT_TRUE(f->isAncestorOf(Foco())) << NomeFoco().toStdString();
+        Tecla(Qt::Key_Tab);
+        EXPECT_TRUE(f->isAncestorOf(Foco())) << NomeFoco().toStdString();
+        Tecla(Qt::Key_F4, Qt::ControlModifier);
+        EXPECT_EQ(abertas(), 1) << Todas().toStdString();
+        EXPECT_EQ(Ativo<RecordForm>(), clientes);
+        EXPECT_TRUE(clientes->isAncestorOf(Foco())) << NomeFoco().toStdString();
+        EXPECT_TRUE(Todas().isEmpty()) << Todas().toStdString();
+        while (abertas() > 1) janela->AreaMDI()->subWindowList().last()->close();
         caixas.clear();
         mensagens.clear();
     }
