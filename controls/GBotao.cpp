@@ -15,6 +15,7 @@
 #include "GErro.h"
 #include "Janelas.h"
 #include "PonteiroMouse.h"
+#include "TeclasDeAcesso.h"
 #include "TeclasVK.h"
 #include "Twips.h"
 
@@ -631,10 +632,21 @@ void GBotao::changeEvent(QEvent* evento) {
 
 bool GBotao::event(QEvent* evento) {
     if (evento->type() == QEvent::Shortcut) {
-        setFocus(Qt::ShortcutFocusReason);
+        PeloAtalho(static_cast<QShortcutEvent*>(evento)->isAmbiguous());
         return true;
     }
     return QWidget::event(evento);
+}
+
+// The caption's access key presses the button as a click does: the keyboard comes to it first
+// (the field that held it is left, and a field that refuses keeps it: nothing is pressed), then
+// the press and the release. A key that two buttons of the window share only moves the keyboard
+// between them; a disabled button takes no key.
+void GBotao::PeloAtalho(bool ambiguo) {
+    if (!enabled_ || !TecladoComoClique(this) || ambiguo || !enabled_) return;
+    const ArgsMouse a{1, 0, 0, 0};
+    Pressiona(a);
+    Solta(a);
 }
 
 // ---- mouse ------------------------------------------------------------------------

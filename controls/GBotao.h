@@ -21,7 +21,8 @@ namespace zorv {
 // A new button is in design mode: every property may be set. ReadProperties (or
 // ModoExecucao, or being shown) switches it to run mode, where the design-only properties
 // refuse changes with error 393. A button that draws no focus rectangle (flat, or ShowFocus
-// off) is no Tab stop; a disabled one takes no focus at all.
+// off) is no Tab stop; a disabled one takes no focus at all. The caption's access key (Alt and
+// the letter after "&") presses the button as a click does.
 class GBotao : public QWidget {
     Q_OBJECT
 public:
@@ -89,6 +90,9 @@ public:
     void PoeBorda(int Posicao);
     void Finaliza();
     void TiraFoco();
+    // The caption's access key: pressed as a click presses it; a key other buttons share only
+    // brings the keyboard.
+    void PeloAtalho(bool ambiguo);
 
     // The form's property store: loading switches to run mode when modoUsuario is true.
     void ReadProperties(const GPropriedades& propriedades, bool modoUsuario = true);

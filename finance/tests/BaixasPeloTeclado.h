@@ -1,6 +1,7 @@
 #pragma once
 // The two settlement dialogs by the hand at the counter: one account (or customer) typed, then
 // another, and the settlement confirmed; what is stored is the second one's.
+#include <QPointer>
 #include <QStyleOptionViewItem>
 #include <QTreeWidget>
 #include <functional>
@@ -148,6 +149,37 @@ TEST_P(BaixasPeloTeclado, ContasAReceberDeUmClienteDepoisDoOutro) {
     EXPECT_EQ(
         Linhas("SELECT \"Situação da conta\" FROM \"Contas a receber\" ORDER BY \"Código conta receber\""),
         (QStringList{QStringLiteral("ABERTO"), QStringLiteral("RECEBIDO")}));
+}
+
+// The dialogs' buttons by their Alt keys, typed where the keyboard is, as a click presses them:
+// Alt+T ticks every account of the customer ("Todos") and Alt+C settles them ("Confirma"); in the
+// payables dialog Alt+C closes it ("Cancela"). The main menu's "Cadastros", which marks C too,
+// stays shut.
+TEST_P(BaixasPeloTeclado, TeclasAltPressionamOsBotoes) {
+    ContasReceber();
+    Insere("INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Código do cliente\", "
+           "\"Nome do cliente\", \"Situação da conta\", \"Data emissão\", \"Data vencimento\", \"Valor\", "
+           "\"Dívida da conta\") VALUES ('00000013', '00000001', 'X', 'ABERTO', '2024-03-01 00:00:00', "
+           "'2024-03-31 00:00:00', 40, 40)");
+    auto* f = BaixaReceber(QStringLiteral("00000001"));
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->ListView1()->topLevelItemCount(), 2) << Todas().toStdString();
+    Tecla(Qt::Key_T, Qt::AltModifier);
+    EXPECT_EQ(Linha(f->Campo(frmFrm00604::CpTotal))->text(), QStringLiteral("140,00"));
+    respostas = {RESPOSTA_SIM};
+    Tecla(Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(Linhas("SELECT \"Código conta receber\" FROM \"Dados da baixa cr\" ORDER BY 1"),
+              (QStringList{QStringLiteral("00000011"), QStringLiteral("00000013")}))
+        << Todas().toStdString();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    QPointer<frmBaixapg> pagar = Abre<frmBaixapg>("Menu_580(4)");
+    ASSERT_FALSE(pagar.isNull());
+    ClicaCampo(pagar->txtCampoTab(BxConta));
+    Tecla(Qt::Key_C, Qt::AltModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(pagar.isNull() || !pagar->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 // Space on the row that has the keyboard ticks it, as a click on its box does, and Space again
