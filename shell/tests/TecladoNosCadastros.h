@@ -296,6 +296,42 @@ TEST_P(TecladoNosCadastros, SalvoOTecladoFicaNaJanela) {
     }
 }
 
+// Ctrl+F4 typed where the toolbar left the keyboard closes the window in use: the colours after a
+// click on the toolbar's button to the other end of the list, and after the colours are deleted by
+// the toolbar's button (the fields off, the keyboard on the toolbar's "+").
+TEST_P(TecladoNosCadastros, CtrlF4NaBarraFechaAJanelaEmUso) {
+    Insere("INSERT INTO \"Cor\" (\"Descrição da cor\") VALUES ('AZUL'), ('VERDE')");
+    const auto clica = [this](int botao) { Clica(janela->Barra()->Botao(botao)); };
+    const struct {
+        const char* nome;
+        std::function<void()> faz;
+    } casos[] = {
+        {"moved to the other end",
+         [&] { clica(janela->Barra()->Botao(CmdUltimo)->Enabled() ? CmdUltimo : CmdPrimeiro); }},
+        {"every colour deleted",
+         [&] {
+             for (int i = 0; i < 2; ++i)
+                 clica(CmdExclui);
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Menu("Menu_309(15)");
+        auto* f = Ativo<RecordForm>();
+        ASSERT_NE(f, nullptr);
+        resposta = RESPOSTA_SIM;
+        if (f->vgSituacao() != SitVendo) Tecla(Qt::Key_A, Qt::ControlModifier);
+        c.faz();
+        ASSERT_TRUE(janela->Barra()->isAncestorOf(Foco())) << NomeFoco().toStdString();
+        Tecla(Qt::Key_F4, Qt::ControlModifier);
+        EXPECT_TRUE(janela->AreaMDI()->subWindowList().isEmpty()) << Todas().toStdString();
+        janela->AreaMDI()->closeAllSubWindows();
+        QApplication::processEvents();
+        caixas.clear();
+    }
+    EXPECT_EQ(Linhas("SELECT COUNT(*) FROM \"Cor\""), QStringList{QStringLiteral("0")});
+}
+
 // In a grid Insert stays the grid's: a make's models grid holding the keys leaves the make on
 // screen as it is.
 TEST_P(TecladoNosCadastros, InsertNaGradeFicaComAGrade) {
