@@ -53,6 +53,13 @@ protected:
                    {QString::fromLatin1(conta), QString::fromLatin1(cliente), valor, valor});
         }
     }
+    // Customer 1's second open account: 00000013, 40,00, due after the first.
+    void SegundaContaDoCliente1() {
+    Insere("INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Código do cliente\", "
+           "\"Nome do cliente\", \"Situação da conta\", \"Data emissão\", \"Data vencimento\", \"Valor\", "
+           "\"Dívida da conta\") VALUES ('00000013', '00000001', 'X', 'ABERTO', '2024-03-01 00:00:00', "
+           "'2024-03-31 00:00:00', 40, 40)");
+    }
     // The receivables dialog opened from its menu, a customer's open accounts listed for today
     // paid in DINHEIRO.
     frmFrm00604* BaixaReceber(const QString& cliente) {
@@ -157,10 +164,7 @@ TEST_P(BaixasPeloTeclado, ContasAReceberDeUmClienteDepoisDoOutro) {
 // stays shut.
 TEST_P(BaixasPeloTeclado, TeclasAltPressionamOsBotoes) {
     ContasReceber();
-    Insere("INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Código do cliente\", "
-           "\"Nome do cliente\", \"Situação da conta\", \"Data emissão\", \"Data vencimento\", \"Valor\", "
-           "\"Dívida da conta\") VALUES ('00000013', '00000001', 'X', 'ABERTO', '2024-03-01 00:00:00', "
-           "'2024-03-31 00:00:00', 40, 40)");
+    SegundaContaDoCliente1();
     auto* f = BaixaReceber(QStringLiteral("00000001"));
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(f->ListView1()->topLevelItemCount(), 2) << Todas().toStdString();
@@ -187,10 +191,7 @@ TEST_P(BaixasPeloTeclado, TeclasAltPressionamOsBotoes) {
 // from the row above. A row ticked by Space is the one settled.
 TEST_P(BaixasPeloTeclado, EspacoMarcaALinhaDoTeclado) {
     ContasReceber();
-    Insere("INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Código do cliente\", "
-           "\"Nome do cliente\", \"Situação da conta\", \"Data emissão\", \"Data vencimento\", \"Valor\", "
-           "\"Dívida da conta\") VALUES ('00000013', '00000001', 'X', 'ABERTO', '2024-03-01 00:00:00', "
-           "'2024-03-31 00:00:00', 40, 40)");
+    SegundaContaDoCliente1();
     auto* f = BaixaReceber(QStringLiteral("00000001"));
     ASSERT_NE(f, nullptr);
     const auto campo = [f](int i) { return f->Campo(i); };

@@ -61,6 +61,14 @@ protected:
         }
         return false;
     }
+    // The document windows shown.
+    int Abertas() const {
+        QApplication::processEvents();
+        int n = 0;
+        for (QMdiSubWindow* s : janela->AreaMDI()->subWindowList())
+            n += s->isVisible() ? 1 : 0;
+        return n;
+    }
 };
 
 // Every record form of the menus with grids, on a stored record (or, for one that opens on a new
@@ -264,12 +272,6 @@ TEST_P(TecladoNosCadastros, SalvoOTecladoFicaNaJanela) {
     Menu("Menu_309(4)");
     auto* clientes = Ativo<RecordForm>();
     ASSERT_NE(clientes, nullptr);
-    const auto abertas = [this] {
-        int n = 0;
-        for (QMdiSubWindow* s : janela->AreaMDI()->subWindowList())
-            n += s->isVisible() ? 1 : 0;
-        return n;
-    };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         Menu(c.entrada);
@@ -286,11 +288,11 @@ TEST_P(TecladoNosCadastros, SalvoOTecladoFicaNaJanela) {
         Tecla(Qt::Key_Tab);
         EXPECT_TRUE(f->isAncestorOf(Foco())) << NomeFoco().toStdString();
         Tecla(Qt::Key_F4, Qt::ControlModifier);
-        EXPECT_EQ(abertas(), 1) << Todas().toStdString();
+        EXPECT_EQ(Abertas(), 1) << Todas().toStdString();
         EXPECT_EQ(Ativo<RecordForm>(), clientes);
         EXPECT_TRUE(clientes->isAncestorOf(Foco())) << NomeFoco().toStdString();
         EXPECT_TRUE(Todas().isEmpty()) << Todas().toStdString();
-        while (abertas() > 1) janela->AreaMDI()->subWindowList().last()->close();
+        while (Abertas() > 1) janela->AreaMDI()->subWindowList().last()->close();
         caixas.clear();
         mensagens.clear();
     }
@@ -398,13 +400,6 @@ TEST_P(TecladoNosCadastros, CtrlF4ComLinhaDigitadaPergunta) {
          cores,
          nullptr},
     };
-    const auto abertas = [this] {
-        QApplication::processEvents();
-        int n = 0;
-        for (QMdiSubWindow* s : janela->AreaMDI()->subWindowList())
-            n += s->isVisible() ? 1 : 0;
-        return n;
-    };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Insere("DELETE FROM \"Contatos fornecedor\"");
@@ -468,7 +463,7 @@ TEST_P(TecladoNosCadastros, CtrlF4ComLinhaDigitadaPergunta) {
             if (c.recusa) esperadas << QString::fromUtf8(c.recusa);
             EXPECT_EQ(vistas, esperadas);
             const bool fica = c.resposta == QMessageBox::Cancel || c.recusa;
-            EXPECT_EQ(abertas(), fica ? 1 : 0);
+            EXPECT_EQ(Abertas(), fica ? 1 : 0);
             EXPECT_EQ(Linhas(c.sql), c.resposta == QMessageBox::Yes && !c.recusa ? comALinha : antes);
             if (fica) {
                 EXPECT_NE(g->Status(), 1) << "the row is still being typed";
@@ -494,7 +489,7 @@ TEST_P(TecladoNosCadastros, CtrlF4ComLinhaDigitadaPergunta) {
         // Whatever is left is dropped.
         resposta = RESPOSTA_NAO;
         janela->AreaMDI()->closeAllSubWindows();
-        ASSERT_EQ(abertas(), 0);
+        ASSERT_EQ(Abertas(), 0);
         caixas.clear();
         mensagens.clear();
     }
