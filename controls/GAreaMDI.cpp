@@ -66,7 +66,8 @@ QSize GAreaMDI::minimumSizeHint() const {
 // form inside, and the access keys typed in it.
 bool GAreaMDI::eventFilter(QObject* objeto, QEvent* evento) {
     const QEvent::Type tipo = evento->type();
-    if ((tipo == QEvent::ShortcutOverride || tipo == QEvent::KeyPress) && objeto->isWidgetType()) {
+    if ((tipo == QEvent::ShortcutOverride || tipo == QEvent::KeyPress) && objeto->isWidgetType() &&
+        TeclaDeAcesso(*static_cast<QKeyEvent*>(evento))) {
         // A document window's own buttons take their access keys before the main window's menu,
         // whose titles mark some of the same letters.
         const QList<QWidget*> botoes =

@@ -19,12 +19,15 @@ QString Legenda(const QWidget* w) {
 
 } // namespace
 
+bool TeclaDeAcesso(const QKeyEvent& tecla) {
+    // A character key (the special keys come from Escape on), with Alt alone.
+    return (tecla.modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier && tecla.key() > Qt::Key_Space &&
+           tecla.key() < Qt::Key_Escape;
+}
+
 QList<QWidget*> BotoesDaTecla(QWidget* janela, const QKeyEvent& tecla) {
     QList<QWidget*> botoes;
-    // A character key (the special keys come from Escape on), with Alt alone.
-    if (!janela || (tecla.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || tecla.key() <= Qt::Key_Space ||
-        tecla.key() >= Qt::Key_Escape)
-        return botoes;
+    if (!janela || !TeclaDeAcesso(tecla)) return botoes;
     const QKeySequence alvo(Qt::AltModifier | Qt::Key(tecla.key()));
     const QList<QWidget*> filhos = janela->findChildren<QWidget*>();
     for (QWidget* w : filhos) {

@@ -9,6 +9,9 @@ namespace zorv {
 // The access keys of a window's buttons (Alt and the letter after "&" in the caption), which
 // press the button as a click does.
 
+// Alt and a character: a key that may name a button.
+bool TeclaDeAcesso(const QKeyEvent& tecla);
+
 // The buttons inside `janela` that the key names: shown, enabled, a GBotao or any other push,
 // check or option button, in the window's order. None for a key that is no Alt and a letter.
 QList<QWidget*> BotoesDaTecla(QWidget* janela, const QKeyEvent& tecla);
