@@ -1,12 +1,14 @@
 #include "GAreaMDI.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QStyle>
 #include <QTimer>
 
 #include "Cores.h"
+#include "TeclasDeAcesso.h"
 
 namespace zorv {
 
@@ -15,6 +17,9 @@ GAreaMDI::GAreaMDI(QWidget* parent) : QMdiArea(parent) {
     // through the area's scroll bars.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A window that closes hands the keyboard back to the one in use before it, not to the next
+    // one opened.
+    setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setBackground(ResolveCor(kFundoAreaMDI, palette()));
     fundo_.Init(this);
     fundo_.SetBackColor(kFundoAreaMDI);
@@ -44,15 +49,35 @@ void GAreaMDI::MantemNaArea(QMdiSubWindow* janela) {
     if (g.topLeft() != janela->pos()) janela->move(g.topLeft());
 }
 
+QWidget* GAreaMDI::DocumentoDe(QWidget* controle) const {
+    for (QWidget* w = controle; w && !w->isWindow(); w = w->parentWidget())
+        if (auto* janela = qobject_cast<QMdiSubWindow*>(w); janela && janela->mdiArea() == this)
+            return janela->widget();
+    return nullptr;
+}
+
 QSize GAreaMDI::minimumSizeHint() const {
     const QSize minimizada(style()->pixelMetric(QStyle::PM_MdiSubWindowMinimizedWidth, nullptr, this),
                            style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
     return QAbstractScrollArea::minimumSizeHint().expandedTo(minimizada);
 }
 
-// QMdiArea watches each of its windows; this one also watches the form inside.
+// QMdiArea watches each of its windows (and the application's events); this one also watches the
+// form inside, and the access keys typed in it.
 bool GAreaMDI::eventFilter(QObject* objeto, QEvent* evento) {
     const QEvent::Type tipo = evento->type();
+    if ((tipo == QEvent::ShortcutOverride || tipo == QEvent::KeyPress) && objeto->isWidgetType() &&
+        TeclaDeAcesso(*static_cast<QKeyEvent*>(evento))) {
+        // A document window's own buttons take their access keys before the main window's menu,
+        // whose titles mark some of the same letters.
+        const QList<QWidget*> botoes =
+            BotoesDaTecla(DocumentoDe(static_cast<QWidget*>(objeto)), *static_cast<QKeyEvent*>(evento));
+        if (!botoes.isEmpty()) {
+            if (tipo == QEvent::KeyPress) PressionaPelaTecla(botoes);
+            evento->accept();
+            return true;
+        }
+    }
     if (auto* janela = qobject_cast<QMdiSubWindow*>(objeto); janela && janela->mdiArea() == this) {
         if (tipo == QEvent::Show) {
             if (QWidget* form = janela->widget()) form->installEventFilter(this);

@@ -12,6 +12,9 @@ namespace zorv {
 // its form and stays inside the area: when the form closes itself (its own button, Esc, the end
 // of its work) or goes away, its window closes too; a window shown lies inside the area, as far
 // as its form's least size allows. What lies past the area is reached through its scroll bars.
+// A window that closes hands the keyboard back to the one in use before it. The access keys of a
+// document window's buttons press them, before any menu of the main window that marks the same
+// letter.
 class GAreaMDI : public QMdiArea {
     Q_OBJECT
 public:
@@ -34,6 +37,8 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // The form of the document window that holds the control; null outside this area's windows.
+    QWidget* DocumentoDe(QWidget* controle) const;
     cFormBG fundo_;
 };
 

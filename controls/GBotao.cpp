@@ -8,12 +8,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
+#include <utility>
 
 #include "ArgumentosEvento.h"
 #include "Cores.h"
 #include "GErro.h"
 #include "Janelas.h"
 #include "PonteiroMouse.h"
+#include "TeclasDeAcesso.h"
 #include "TeclasVK.h"
 #include "Twips.h"
 
@@ -84,6 +86,7 @@ void GBotao::SetForeColor(quint32 cor) {
 
 void GBotao::SetEnabled(bool valor) {
     enabled_ = valor;
+    AcertaFocoPorEstado();
     MostraSlotsPorEstado();
     Layout();
     update();
@@ -190,7 +193,22 @@ void GBotao::SetShowFocus(bool valor) {
 
 void GBotao::AcertaParadaTab() {
     // A button that never draws its focus rectangle is passed by Tab; a click still focuses it.
+    // A disabled one gets the Tab stop on the policy it takes back once enabled.
+    if (const auto guardada = std::exchange(politicaHabilitado_, std::nullopt)) setFocusPolicy(*guardada);
     ParadaTab(this, buttonStyle_ == 0 && showFocus_);
+    AcertaFocoPorEstado();
+}
+
+// A disabled button takes no keyboard, by a click or by Tab: the focus stays where it was. One
+// that took it would hand it on to whatever comes next, another document window for a toolbar
+// button.
+void GBotao::AcertaFocoPorEstado() {
+    if (!enabled_ && !politicaHabilitado_) {
+        politicaHabilitado_ = focusPolicy();
+        setFocusPolicy(Qt::NoFocus);
+    } else if (enabled_ && politicaHabilitado_) {
+        setFocusPolicy(*std::exchange(politicaHabilitado_, std::nullopt));
+    }
 }
 
 void GBotao::SetLocked(bool valor) {
@@ -614,10 +632,21 @@ void GBotao::changeEvent(QEvent* evento) {
 
 bool GBotao::event(QEvent* evento) {
     if (evento->type() == QEvent::Shortcut) {
-        setFocus(Qt::ShortcutFocusReason);
+        PeloAtalho(static_cast<QShortcutEvent*>(evento)->isAmbiguous());
         return true;
     }
     return QWidget::event(evento);
+}
+
+// The caption's access key presses the button as a click does: the keyboard comes to it first
+// (the field that held it is left, and a field that refuses keeps it: nothing is pressed), then
+// the press and the release. A key that two buttons of the window share only moves the keyboard
+// between them; a disabled button takes no key.
+void GBotao::PeloAtalho(bool ambiguo) {
+    if (!enabled_ || !TecladoComoClique(this) || ambiguo || !enabled_) return;
+    const ArgsMouse a{1, 0, 0, 0};
+    Pressiona(a);
+    Solta(a);
 }
 
 // ---- mouse ------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 #include "GFigura.h"
 #include "GPropriedades.h"
@@ -20,7 +21,8 @@ namespace zorv {
 // A new button is in design mode: every property may be set. ReadProperties (or
 // ModoExecucao, or being shown) switches it to run mode, where the design-only properties
 // refuse changes with error 393. A button that draws no focus rectangle (flat, or ShowFocus
-// off) is no Tab stop.
+// off) is no Tab stop; a disabled one takes no focus at all. The caption's access key (Alt and
+// the letter after "&") presses the button as a click does.
 class GBotao : public QWidget {
     Q_OBJECT
 public:
@@ -88,6 +90,9 @@ public:
     void PoeBorda(int Posicao);
     void Finaliza();
     void TiraFoco();
+    // The caption's access key: pressed as a click presses it; a key other buttons share only
+    // brings the keyboard.
+    void PeloAtalho(bool ambiguo);
 
     // The form's property store: loading switches to run mode when modoUsuario is true.
     void ReadProperties(const GPropriedades& propriedades, bool modoUsuario = true);
@@ -144,6 +149,7 @@ private:
     void DefineFigura(int slot, const GFigura& figura);
     void SoEmProjeto() const;
     void AcertaParadaTab();
+    void AcertaFocoPorEstado();
     void MostraSlotsPorEstado();
     void AplicaCaption();
     QSize TamanhoCaptionTwips() const;
@@ -203,6 +209,7 @@ private:
     ArgsMouse salvos_;
     QTimer timer_;
     int atalho_ = 0;
+    std::optional<Qt::FocusPolicy> politicaHabilitado_; // set while disabled: the policy it takes back
 };
 
 } // namespace zorv

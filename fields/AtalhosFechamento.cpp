@@ -34,6 +34,21 @@ QList<QPointer<AtalhosFechamento>>& Regras() {
     return regras;
 }
 
+// Ctrl+F4 typed on the main window's own controls (the toolbar, where its buttons leave the
+// keyboard) is the document window in use's, as in any multiple-document program: it goes on as
+// if typed in that window's form.
+QWidget* AlvoDoFechamento(QWidget* alvo) {
+    for (const QPointer<AtalhosFechamento>& r : std::as_const(Regras())) {
+        auto* area = r ? qobject_cast<QMdiArea*>(r->parent()) : nullptr;
+        if (!area || area->window() != alvo->window()) continue;
+        for (QWidget* w = alvo; w && !w->isWindow(); w = w->parentWidget())
+            if (qobject_cast<QMdiSubWindow*>(w)) return alvo;
+        QMdiSubWindow* emUso = area->activeSubWindow();
+        return emUso && emUso->widget() ? emUso->widget() : alvo;
+    }
+    return alvo;
+}
+
 // The one filter: a closing key goes to the rule of the innermost window around the control it
 // reaches, within that control's own window; the document area's rule comes last.
 class VigiaFechamento : public QObject {
@@ -46,7 +61,8 @@ protected:
         const auto& tecla = *static_cast<QKeyEvent*>(evento);
         const bool esc = TeclaEsc(tecla);
         if (!(esc || TeclaCtrlF4(tecla)) || !objeto->isWidgetType()) return false;
-        auto* alvo = static_cast<QWidget*>(objeto);
+        QWidget* alvo = static_cast<QWidget*>(objeto);
+        if (!esc) alvo = AlvoDoFechamento(alvo);
         const auto [regra, moldura] = Regra(alvo, esc);
         if (!moldura) return false;
         // Claimed here, so the key comes back as a key press and no shortcut of the frame or of a

@@ -17,7 +17,8 @@ namespace zorv {
 //
 // Made for one window, the keys close it (or do what `fecha` says) wherever `onde` holds, by
 // default anywhere in the window. Made for a document area, Ctrl+F4 closes whichever of its
-// windows has the keyboard, unless a rule of that window itself takes the key; Esc stays each
+// windows has the keyboard, unless a rule of that window itself takes the key, and the window in
+// use when the keyboard is on the main window's own controls (its toolbar); Esc stays each
 // window's own. One filter on the application serves every rule: the innermost window's wins.
 class AtalhosFechamento : public QObject {
 public:

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "Abridores.h"
 #include "ArquivoEmUso.h"
 #include "CaixaMensagem.h"
 #include "CicloForm.h"
@@ -103,12 +104,14 @@ struct Salvamento {
     }
 };
 
-// The keyboard back into the form, to the field it last held, unless the refused save already
-// put it there: a pass through the form would leave that field and enter it anew, asking the
-// field's question on leaving and filling it as on a new entry.
-void TecladoNoForm(QWidget* form) {
+// The keyboard back into the form, to the field it last held, unless the save already left it
+// there: a pass through the form would leave that field and enter it anew, asking the field's
+// question on leaving and filling it as on a new entry. A save that went through leaves it in
+// another document window the person went on to.
+void TecladoNoForm(QWidget* form, bool salvou = false) {
     QWidget* foco = QApplication::focusWidget();
-    if (!foco || !form->isAncestorOf(foco)) form->setFocus();
+    if (foco && (form->isAncestorOf(foco) || (salvou && Abridores::SubJanela(foco)))) return;
+    form->setFocus();
 }
 
 bool TemLinhaAchada(GRecordSet* tb) {
@@ -219,6 +222,8 @@ void SalvaDados(QWidget* form, short& coluna) {
     Ignora([&] { AtualizaPosicao(form); });
     if (!f->vgEmBrowse()) {
         AtualizaBotoesForm(form, SitVendo);
+        // However the save was started: the toolbar's button left the keyboard on the toolbar.
+        TecladoNoForm(form, true);
     } else if (GListV* g = f->grdBrowse()) {
         g->setFocus();
     }

@@ -1,5 +1,6 @@
 #include <QCursor>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTest>
 #include <QWindow>
@@ -186,6 +187,101 @@ TEST_F(GBotaoTeste, TecladoPressionaSoOBotaoPadrao) {
             EXPECT_LT(r.eventos.indexOf("MouseUp 1"), r.eventos.indexOf("Click"));
         }
         delete b;
+    }
+}
+
+// A disabled button takes no keyboard, neither by a click nor by Tab: the keyboard stays where it
+// was. Enabled again, it takes it as before (a flat one by a click only).
+TEST_F(GBotaoTeste, DesabilitadoNaoTomaOTeclado) {
+    for (const int estilo : {0, 1}) {
+        SCOPED_TRACE(estilo);
+        form_ = std::make_unique<QWidget>();
+        form_->resize(400, 300);
+        auto* campo = new QLineEdit(form_.get());
+        GBotao* b = Novo(estilo, 0, {80, 30});
+        b->move(0, 60);
+        b->ModoExecucao();
+        b->SetEnabled(false);
+        // The next control after the button, where a button that gave the keyboard up sent it.
+        (new QLineEdit(form_.get()))->move(0, 120);
+        Mostra();
+        campo->setFocus();
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(40, 15));
+        EXPECT_EQ(QApplication::focusWidget(), campo);
+        QTest::keyClick(campo, Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), b) << "Tab passes the disabled button by";
+        b->SetEnabled(true);
+        campo->setFocus();
+        QTest::keyClick(campo, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget() == b, estilo == 0);
+        campo->setFocus();
+        QTest::mousePress(b, Qt::LeftButton, {}, QPoint(40, 15));
+        EXPECT_EQ(QApplication::focusWidget(), b) << "a press focuses it";
+        QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(40, 15));
+    }
+}
+
+// The caption's access key, typed where the keyboard is, presses the button as a click does: the
+// keyboard comes to a standard button (to a flat one's container), then the press, the release and
+// Click. A disabled button takes no key; a key two buttons share only moves the keyboard; a field
+// that refuses to be left keeps the keyboard, and nothing is pressed.
+TEST_F(GBotaoTeste, TeclaDeAcessoPressionaComoClique) {
+    const struct {
+        const char* nome;
+        int estilo;
+        bool habilitado, repetido, recusa;
+        int clicks;
+        const char* foco; // who holds the keyboard after: "botao" (either, for a shared key), "campo", "form"
+    } casos[] = {
+        {"standard", 0, true, false, false, 1, "botao"}, {"flat", 1, true, false, false, 1, "form"},
+        {"disabled", 0, false, false, false, 0, "campo"}, {"shared key", 0, true, true, false, 0, "botao"},
+        {"field refuses", 0, true, false, true, 0, "campo"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        form_ = std::make_unique<QWidget>();
+        form_->resize(400, 300);
+        form_->setFocusPolicy(Qt::StrongFocus);
+        auto* campo = new QLineEdit(form_.get());
+        GBotao* b = Novo(c.estilo, 0, {80, 30});
+        b->move(0, 60);
+        b->SetCaption(QStringLiteral("&Gerar"));
+        b->SetEnabled(c.habilitado);
+        b->ModoExecucao();
+        Registro r;
+        GBotao* outro = nullptr;
+        if (c.repetido) {
+            outro = Novo(0, 0, {80, 30});
+            outro->move(0, 120);
+            outro->SetCaption(QStringLiteral("&Grava"));
+            outro->ModoExecucao();
+            r.Liga(outro);
+        }
+        // A field that takes the keyboard back once as it is left, as a refused field does.
+        bool recusou = false;
+        QMetaObject::Connection recusa;
+        if (c.recusa)
+            recusa = QObject::connect(qApp, &QApplication::focusChanged, campo, [campo, &recusou](QWidget* antes) {
+                if (antes == campo && !recusou) {
+                    recusou = true;
+                    campo->setFocus();
+                }
+            });
+        r.Liga(b);
+        Mostra();
+        campo->setFocus();
+        ASSERT_TRUE(campo->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+        EXPECT_EQ(r.Conta("Click"), c.clicks) << r.eventos.join(u',').toStdString();
+        EXPECT_EQ(r.Conta("MouseDown"), c.clicks);
+        EXPECT_EQ(r.Conta("MouseUp"), c.clicks);
+        QWidget* foco = QApplication::focusWidget();
+        QWidget* esperado = QByteArray(c.foco) == "botao"   ? (foco == outro && outro ? outro : b)
+                            : QByteArray(c.foco) == "campo" ? static_cast<QWidget*>(campo)
+                                                            : form_.get();
+        EXPECT_EQ(foco, esperado) << (foco ? foco->metaObject()->className() : "none");
+        EXPECT_EQ(b->Aparencia(), c.estilo == 1 ? GBotao::Plana : GBotao::Elevada);
+        QObject::disconnect(recusa);
     }
 }
 

@@ -213,6 +213,24 @@ TEST_P(ItensNoBalcao, GerarNoPrimeiroClique) {
     }
 }
 
+// The invoice's installments by the keyboard: the payment form and their number typed, then Alt+G
+// where the keyboard is (G is marked on "Gerar"): the series is stored and shown, as by a click.
+TEST_P(ItensNoBalcao, AltGGeraAsParcelasDaNota) {
+    Insere("UPDATE \"Nota de entrada\" SET \"Total da nota\" = 90");
+    auto* f = Abre<ModeloCadastro>("Menu_309(1)");
+    ASSERT_TRUE(f);
+    CampoTexto(f->txtCampoTab(7), QStringLiteral("DUP"));
+    CampoTexto(f->txtCampoTab(8), QStringLiteral("3"));
+    auto* gerar = f->findChild<GBotao*>(QStringLiteral("Botao(0)"));
+    ASSERT_NE(gerar, nullptr);
+    ASSERT_EQ(QKeySequence::mnemonic(gerar->Caption()), QKeySequence(Qt::AltModifier | Qt::Key_G));
+    ASSERT_TRUE(gerar->Enabled());
+    Tecla(Qt::Key_G, Qt::AltModifier);
+    EXPECT_TRUE(Todas().isEmpty()) << Todas().toStdString();
+    EXPECT_EQ(Linhas("SELECT CAST(\"Valor\" AS TEXT) FROM \"Pagamentos da entrada\"").size(), 3);
+    EXPECT_EQ(f->Grid().value(1)->ListCount(), 3) << "and the grid shows it";
+}
+
 // An item typed into the quotation and left by one click on its print button: the row is stored
 // and that same click prints.
 TEST_P(ItensNoBalcao, ImprimeNoPrimeiroCliqueAposItem) {

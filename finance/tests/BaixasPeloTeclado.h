@@ -1,6 +1,7 @@
 #pragma once
 // The two settlement dialogs by the hand at the counter: one account (or customer) typed, then
 // another, and the settlement confirmed; what is stored is the second one's.
+#include <QPointer>
 #include <QStyleOptionViewItem>
 #include <QTreeWidget>
 #include <functional>
@@ -51,6 +52,13 @@ protected:
                    "?, ?)",
                    {QString::fromLatin1(conta), QString::fromLatin1(cliente), valor, valor});
         }
+    }
+    // Customer 1's second open account: 00000013, 40,00, due after the first.
+    void SegundaContaDoCliente1() {
+    Insere("INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Código do cliente\", "
+           "\"Nome do cliente\", \"Situação da conta\", \"Data emissão\", \"Data vencimento\", \"Valor\", "
+           "\"Dívida da conta\") VALUES ('00000013', '00000001', 'X', 'ABERTO', '2024-03-01 00:00:00', "
+           "'2024-03-31 00:00:00', 40, 40)");
     }
     // The receivables dialog opened from its menu, a customer's open accounts listed for today
     // paid in DINHEIRO.
@@ -150,15 +158,40 @@ TEST_P(BaixasPeloTeclado, ContasAReceberDeUmClienteDepoisDoOutro) {
         (QStringList{QStringLiteral("ABERTO"), QStringLiteral("RECEBIDO")}));
 }
 
+// The dialogs' buttons by their Alt keys, typed where the keyboard is, as a click presses them:
+// Alt+T ticks every account of the customer ("Todos") and Alt+C settles them ("Confirma"); in the
+// payables dialog Alt+C closes it ("Cancela"). The main menu's "Cadastros", which marks C too,
+// stays shut.
+TEST_P(BaixasPeloTeclado, TeclasAltPressionamOsBotoes) {
+    ContasReceber();
+    SegundaContaDoCliente1();
+    auto* f = BaixaReceber(QStringLiteral("00000001"));
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->ListView1()->topLevelItemCount(), 2) << Todas().toStdString();
+    Tecla(Qt::Key_T, Qt::AltModifier);
+    EXPECT_EQ(Linha(f->Campo(frmFrm00604::CpTotal))->text(), QStringLiteral("140,00"));
+    respostas = {RESPOSTA_SIM};
+    Tecla(Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(Linhas("SELECT \"Código conta receber\" FROM \"Dados da baixa cr\" ORDER BY 1"),
+              (QStringList{QStringLiteral("00000011"), QStringLiteral("00000013")}))
+        << Todas().toStdString();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    QPointer<frmBaixapg> pagar = Abre<frmBaixapg>("Menu_580(4)");
+    ASSERT_FALSE(pagar.isNull());
+    ClicaCampo(pagar->txtCampoTab(BxConta));
+    Tecla(Qt::Key_C, Qt::AltModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(pagar.isNull() || !pagar->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
 // Space on the row that has the keyboard ticks it, as a click on its box does, and Space again
 // unticks it; the totals follow. The row is reached by a click on one of its cells, or by Down
 // from the row above. A row ticked by Space is the one settled.
 TEST_P(BaixasPeloTeclado, EspacoMarcaALinhaDoTeclado) {
     ContasReceber();
-    Insere("INSERT INTO \"Contas a receber\" (\"Código conta receber\", \"Código do cliente\", "
-           "\"Nome do cliente\", \"Situação da conta\", \"Data emissão\", \"Data vencimento\", \"Valor\", "
-           "\"Dívida da conta\") VALUES ('00000013', '00000001', 'X', 'ABERTO', '2024-03-01 00:00:00', "
-           "'2024-03-31 00:00:00', 40, 40)");
+    SegundaContaDoCliente1();
     auto* f = BaixaReceber(QStringLiteral("00000001"));
     ASSERT_NE(f, nullptr);
     const auto campo = [f](int i) { return f->Campo(i); };

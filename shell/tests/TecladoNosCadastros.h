@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <functional>
 
 #include "BalcaoTeste.h"
 #include "BarraFerramentas.h"
@@ -59,6 +60,14 @@ protected:
             if (grade->isAncestorOf(Foco())) return true;
         }
         return false;
+    }
+    // The document windows shown.
+    int Abertas() const {
+        QApplication::processEvents();
+        int n = 0;
+        for (QMdiSubWindow* s : janela->AreaMDI()->subWindowList())
+            n += s->isVisible() ? 1 : 0;
+        return n;
     }
 };
 
@@ -238,6 +247,93 @@ TEST_P(TecladoNosCadastros, InsertComecaRegistroNovoDepoisDeGravar) {
     }
 }
 
+// A new colour or part saved by the toolbar's button, by the menu entry or by Ctrl+S, with the
+// customers open behind: the keyboard stays in the window it saved, where Tab goes on inside it,
+// and Ctrl+F4 closes it and gives the keyboard back to the customers.
+TEST_P(TecladoNosCadastros, SalvoOTecladoFicaNaJanela) {
+    Insere("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") VALUES ('00000001', 'ANA')");
+    const std::function<void()> barra = [this] { Clica(janela->Barra()->Botao(CmdSalva)); };
+    const std::function<void()> menu = [this] { Menu("Menu_Salva"); };
+    const std::function<void()> ctrlS = [] { Tecla(Qt::Key_S, Qt::ControlModifier); };
+    const struct {
+        const char* nome;
+        const char* entrada;
+        int campo;
+        const char* texto;
+        const char* sql;
+        const std::function<void()>& salva;
+    } casos[] = {
+        {"colour, toolbar", "Menu_309(15)", 0, "VERDE", "SELECT \"Descrição da cor\" FROM \"Cor\"", barra},
+        {"colour, menu", "Menu_309(15)", 0, "PRETO", "SELECT \"Descrição da cor\" FROM \"Cor\"", menu},
+        {"colour, Ctrl+S", "Menu_309(15)", 0, "ROXO", "SELECT \"Descrição da cor\" FROM \"Cor\"", ctrlS},
+        {"part, toolbar", "Menu_309(7)", frmPecaserv::CampoDescricao, "FILTRO",
+         "SELECT \"Descrição\" FROM \"Peças ou serviços\"", barra},
+    };
+    Menu("Menu_309(4)");
+    auto* clientes = Ativo<RecordForm>();
+    ASSERT_NE(clientes, nullptr);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Menu(c.entrada);
+        auto* f = Ativo<RecordForm>();
+        ASSERT_NE(f, nullptr);
+        if (f->vgSituacao() != SitIncluindo) Tecla(Qt::Key_I, Qt::ControlModifier);
+        ASSERT_EQ(f->vgSituacao(), SitIncluindo);
+        ClicaCampo(f->txtCampoTab(c.campo));
+        Escreve(QString::fromLatin1(c.texto));
+        c.salva();
+        EXPECT_TRUE(Linhas(c.sql).contains(QString::fromLatin1(c.texto))) << Todas().toStdString();
+        EXPECT_EQ(f->vgSituacao(), SitVendo);
+        EXPECT_TRUE(f->isAncestorOf(Foco())) << NomeFoco().toStdString();
+        Tecla(Qt::Key_Tab);
+        EXPECT_TRUE(f->isAncestorOf(Foco())) << NomeFoco().toStdString();
+        Tecla(Qt::Key_F4, Qt::ControlModifier);
+        EXPECT_EQ(Abertas(), 1) << Todas().toStdString();
+        EXPECT_EQ(Ativo<RecordForm>(), clientes);
+        EXPECT_TRUE(clientes->isAncestorOf(Foco())) << NomeFoco().toStdString();
+        EXPECT_TRUE(Todas().isEmpty()) << Todas().toStdString();
+        while (Abertas() > 1) janela->AreaMDI()->subWindowList().last()->close();
+        caixas.clear();
+        mensagens.clear();
+    }
+}
+
+// Ctrl+F4 typed where the toolbar left the keyboard closes the window in use: the colours after a
+// click on the toolbar's button to the other end of the list, and after the colours are deleted by
+// the toolbar's button (the fields off, the keyboard on the toolbar's "+").
+TEST_P(TecladoNosCadastros, CtrlF4NaBarraFechaAJanelaEmUso) {
+    Insere("INSERT INTO \"Cor\" (\"Descrição da cor\") VALUES ('AZUL'), ('VERDE')");
+    const auto clica = [this](int botao) { Clica(janela->Barra()->Botao(botao)); };
+    const struct {
+        const char* nome;
+        std::function<void()> faz;
+    } casos[] = {
+        {"moved to the other end",
+         [&] { clica(janela->Barra()->Botao(CmdUltimo)->Enabled() ? CmdUltimo : CmdPrimeiro); }},
+        {"every colour deleted",
+         [&] {
+             for (int i = 0; i < 2; ++i)
+                 clica(CmdExclui);
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Menu("Menu_309(15)");
+        auto* f = Ativo<RecordForm>();
+        ASSERT_NE(f, nullptr);
+        resposta = RESPOSTA_SIM;
+        if (f->vgSituacao() != SitVendo) Tecla(Qt::Key_A, Qt::ControlModifier);
+        c.faz();
+        ASSERT_TRUE(janela->Barra()->isAncestorOf(Foco())) << NomeFoco().toStdString();
+        Tecla(Qt::Key_F4, Qt::ControlModifier);
+        EXPECT_TRUE(janela->AreaMDI()->subWindowList().isEmpty()) << Todas().toStdString();
+        janela->AreaMDI()->closeAllSubWindows();
+        QApplication::processEvents();
+        caixas.clear();
+    }
+    EXPECT_EQ(Linhas("SELECT COUNT(*) FROM \"Cor\""), QStringList{QStringLiteral("0")});
+}
+
 // In a grid Insert stays the grid's: a make's models grid holding the keys leaves the make on
 // screen as it is.
 TEST_P(TecladoNosCadastros, InsertNaGradeFicaComAGrade) {
@@ -304,13 +400,6 @@ TEST_P(TecladoNosCadastros, CtrlF4ComLinhaDigitadaPergunta) {
          cores,
          nullptr},
     };
-    const auto abertas = [this] {
-        QApplication::processEvents();
-        int n = 0;
-        for (QMdiSubWindow* s : janela->AreaMDI()->subWindowList())
-            n += s->isVisible() ? 1 : 0;
-        return n;
-    };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Insere("DELETE FROM \"Contatos fornecedor\"");
@@ -374,7 +463,7 @@ TEST_P(TecladoNosCadastros, CtrlF4ComLinhaDigitadaPergunta) {
             if (c.recusa) esperadas << QString::fromUtf8(c.recusa);
             EXPECT_EQ(vistas, esperadas);
             const bool fica = c.resposta == QMessageBox::Cancel || c.recusa;
-            EXPECT_EQ(abertas(), fica ? 1 : 0);
+            EXPECT_EQ(Abertas(), fica ? 1 : 0);
             EXPECT_EQ(Linhas(c.sql), c.resposta == QMessageBox::Yes && !c.recusa ? comALinha : antes);
             if (fica) {
                 EXPECT_NE(g->Status(), 1) << "the row is still being typed";
@@ -400,7 +489,7 @@ TEST_P(TecladoNosCadastros, CtrlF4ComLinhaDigitadaPergunta) {
         // Whatever is left is dropped.
         resposta = RESPOSTA_NAO;
         janela->AreaMDI()->closeAllSubWindows();
-        ASSERT_EQ(abertas(), 0);
+        ASSERT_EQ(Abertas(), 0);
         caixas.clear();
         mensagens.clear();
     }

@@ -384,7 +384,6 @@ TEST_P(FechaPelasTeclas, EdicaoNaGradeEMudancaPerguntam) {
            "('00000001', 'SERVIÇO', 'ALINHAMENTO')");
     auto* pecas = Abre<RecordForm>("Menu_309(7)");
     ASSERT_NE(pecas, nullptr);
-    if (pecas->vgEmBrowse()) Tecla(Qt::Key_F9);
     FormataCampos* descricao = nullptr;
     for (FormataCampos* c : pecas->Campos())
         if (c && c->DataField() == QStringLiteral("Descrição")) descricao = c;
@@ -498,6 +497,73 @@ TEST_P(FechaPelasTeclas, NaoDeixaOCampoVazioComOTeclado) {
     EXPECT_EQ(Linhas("SELECT \"Tipo\" || '/' || \"Descrição\" FROM \"Peças ou serviços\""),
               QStringList{QStringLiteral("SERVIÇO/MAO DE OBRA")})
         << Todas().toStdString();
+}
+
+// Record forms opened one after another from the menu: each comes in front, active, with the
+// keyboard, and the toolbar acts on it; Ctrl+F4 gives the keyboard back to the window in use
+// before it, not to the one opened first, and what is typed next goes there.
+TEST_P(FechaPelasTeclas, FechadaDevolveOTecladoAJanelaDeAntes) {
+    Insere("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") VALUES ('00000001', 'ANA')");
+    Insere("INSERT INTO \"Peças ou serviços\" (\"Código da peça\", \"Tipo\", \"Descrição\") VALUES "
+           "('00000001', 'SERVIÇO', 'ALINHAMENTO')");
+    // The window of the form, in front of the others, active and holding the keyboard.
+    const auto naFrente = [this](RecordForm* f) {
+        return Ate(
+            [this, f] {
+                const QList<QMdiSubWindow*> pilha = janela->AreaMDI()->subWindowList(QMdiArea::StackingOrder);
+                QWidget* foco = QApplication::focusWidget();
+                return !pilha.isEmpty() && pilha.last() == Abridores::SubJanela(f) &&
+                       janela->FormAtivoWidget() == f && foco && f->isAncestorOf(foco);
+            },
+            10000);
+    };
+    const auto nome = [this] {
+        QWidget* f = janela->FormAtivoWidget();
+        return (f ? f->objectName() : QStringLiteral("none")).toStdString() + ", " + NoTeclado();
+    };
+    auto* clientes = Abre<RecordForm>("Menu_309(4)");
+    ASSERT_NE(clientes, nullptr);
+    ASSERT_TRUE(naFrente(clientes)) << nome();
+    auto* pecas = Abre<RecordForm>("Menu_309(7)");
+    ASSERT_NE(pecas, nullptr);
+    ASSERT_TRUE(naFrente(pecas)) << nome();
+    auto* subgrupo = Abre<RecordForm>("Menu_309(14)");
+    ASSERT_NE(subgrupo, nullptr);
+    ASSERT_TRUE(naFrente(subgrupo)) << nome();
+    // Its new record asks on closing: nothing is kept.
+    resposta = RESPOSTA_NAO;
+    Tecla(Qt::Key_F4, Qt::ControlModifier);
+    ASSERT_EQ(Abertas().size(), 2) << Todas().toStdString();
+    ASSERT_TRUE(naFrente(pecas)) << nome();
+    // Typed where the keyboard is: the part's new record.
+    Tecla(Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(pecas->vgSituacao(), SitIncluindo);
+    EXPECT_EQ(clientes->vgSituacao(), SitVendo);
+    resposta = RESPOSTA_SIM;
+    Tecla(Qt::Key_A, Qt::ControlModifier);
+    caixas.clear();
+
+    // From the customers, back in use: the window opened comes in front. Its "+" is off on its new
+    // record, and a click on it leaves every window as it was; the toolbar's save stores the group
+    // typed there, and its close gives the keyboard back to the customers.
+    ClicaCampo(clientes->txtCampoTab(1));
+    ASSERT_TRUE(naFrente(clientes)) << nome();
+    auto* grupo = Abre<RecordForm>("Menu_309(13)");
+    ASSERT_NE(grupo, nullptr);
+    ASSERT_TRUE(naFrente(grupo)) << nome();
+    Clica(janela->Barra()->Botao(CmdInclui));
+    EXPECT_TRUE(naFrente(grupo)) << nome();
+    EXPECT_EQ(pecas->vgSituacao(), SitVendo);
+    EXPECT_EQ(clientes->vgSituacao(), SitVendo);
+    Escreve(QStringLiteral("FREIOS"));
+    Clica(janela->Barra()->Botao(CmdSalva));
+    EXPECT_EQ(Linhas("SELECT \"Descrição do grupo\" FROM \"Grupo\""), QStringList{QStringLiteral("FREIOS")})
+        << Todas().toStdString();
+    ASSERT_TRUE(naFrente(grupo)) << nome();
+    Tecla(Qt::Key_F4, Qt::ControlModifier);
+    ASSERT_EQ(Abertas().size(), 2) << Todas().toStdString();
+    EXPECT_TRUE(naFrente(clientes)) << nome();
+    EXPECT_TRUE(caixas.isEmpty()) << Todas().toStdString();
 }
 
 // A key typed in a dialog over a document window is the dialog's: neither Ctrl+F4 nor Esc closes
