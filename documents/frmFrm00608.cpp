@@ -222,7 +222,7 @@ void frmFrm00608::MontaControles() {
     grade->setRowStretch(2, 1);
     grade->setColumnStretch(1, 1);
     OrdemDeTabulacao({controles[0], controles[2], controles[3], controles[1], checks_[0], itens_, controles[7],
-                      controles[8], checks_[1], parcelas_});
+                      controles[8], checks_[1], gerar_, parcelas_});
     DeclaraGrade(itens_, QString::fromUtf8(ItensNotaEntrada::kTabela),
                  [this](int, const QVariantList& c, int op, int row, int col, bool& ok, int& saida, QString& msg) {
                      return TrataGradeItensNota(c, op, row, col, ok, saida, msg);
@@ -311,8 +311,11 @@ void frmFrm00608::DefinePesquisaFornecedor() {
 
 void frmFrm00608::HabilitaGeraParcelas() {
     // A new invoice is not stored yet: its series would be filed from the invoice shown before.
+    // The payment form counts as the field shows it, registered or not: Gerar says when it is not.
     const bool novo = vgSituacao() == SitIncluindo || vgSituacao() == -SitIncluindo;
-    if (gerar_) gerar_->setEnabled(!novo && !v_.formaParcelas.trimmed().isEmpty() && v_.parcelas != 0);
+    const FormataCampos* forma = txtCampoTab(7);
+    const bool comForma = forma && !forma->Text().trimmed().isEmpty();
+    if (gerar_) gerar_->setEnabled(!novo && comForma && v_.parcelas != 0);
 }
 
 void frmFrm00608::TravaChecks() {
@@ -380,6 +383,7 @@ bool frmFrm00608::eventFilter(QObject* objeto, QEvent* evento) {
 void frmFrm00608::GeraParcelas() {
     GDataBase* banco = BancoAplicacao();
     if (!banco) return;
+    if (FormataCampos* forma = txtCampoTab(7); forma && !forma->ConfereLinha()) return;
     CarregaVariaveis(1);
     try {
         const QString recusa = ParcelasNotaEntrada(*banco).GeraParcelas(TextoDaLinha(kChave), v_.formaParcelas,

@@ -462,9 +462,12 @@ void frmOrd_serv::AjustaRotuloDesconto() {
 }
 
 void frmOrd_serv::HabilitaGeraParcelas() {
-    // A new order is not stored yet: its series would land on the order shown before.
+    // A new order is not stored yet: its series would land on the order shown before. The payment
+    // form counts as the field shows it, registered or not: Gerar says when it is not.
     const bool novo = vgSituacao() == SitIncluindo || vgSituacao() == -SitIncluindo;
-    if (!botoes_.isEmpty()) botoes_[0]->setEnabled(!novo && !v_.formaParcelas.trimmed().isEmpty() && v_.parcelas != 0);
+    const FormataCampos* forma = txtCampoTab(11);
+    const bool comForma = forma && !forma->Text().trimmed().isEmpty();
+    if (!botoes_.isEmpty()) botoes_[0]->setEnabled(!novo && comForma && v_.parcelas != 0);
 }
 
 void frmOrd_serv::AtualizaExibicao() {
@@ -642,6 +645,7 @@ bool frmOrd_serv::eventFilter(QObject* objeto, QEvent* evento) {
 void frmOrd_serv::GeraParcelas() {
     GDataBase* banco = BancoAplicacao();
     if (!banco) return;
+    if (FormataCampos* forma = txtCampoTab(11); forma && !forma->ConfereLinha()) return;
     CarregaVariaveis(1);
     try {
         const QString recusa = PagamentosOrdemServico(*banco).GeraParcelas(

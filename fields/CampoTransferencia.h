@@ -20,6 +20,8 @@ public:
     // The text as the field shows it; setting it formats it as the field does.
     virtual QString Text() const = 0;
     virtual void SetText(const QString& texto) = 0;
+    // A row chosen whose text is the one shown already: the field's value changed all the same.
+    virtual void ValorMudouSemTexto() {}
     virtual QVariant Value() const { return Text(); }
     virtual void SetValue(const QVariant& valor) { SetText(valor.toString()); }
     virtual QString Mask() const { return {}; }

@@ -144,6 +144,17 @@ public:
     // What is said of a code typed into a look-up that names no row of its table, with the main
     // window's menu where the table's rows are registered when one is.
     static QString TextoSemLinha(const QString& tabela, const QString& digitado);
+    // A code field showing text that takes no row (typed before its row was registered, or a
+    // code typed short): what it shows is not what it holds.
+    bool DigitadoSemLinha() const;
+    // Such a field takes the row its text names in the table as it stands, rows registered since
+    // the list was read included. True when the field holds a row or shows nothing; a list that
+    // cannot be read names no row.
+    bool TomaLinhaDoTexto();
+    // TextoSemLinha for the field's table and text.
+    QString AvisoSemLinha() const;
+    // TomaLinhaDoTexto; a text that still names no row is said in a box (AvisoSemLinha).
+    bool ConfereLinha();
 
     // Search settings.
     QString PesqSQLExpression() const override { return pesqSQL_; }
@@ -157,6 +168,7 @@ public:
     // Text and value.
     QString Text() const override;
     void SetText(const QString& texto) override;
+    void ValorMudouSemTexto() override;
     QVariant Value() const override;
     void SetValue(const QVariant& valor) override;
     // The value as a check must read it: Value, except that a date field whose text is no date
@@ -310,6 +322,8 @@ private:
     bool LinhaComecaCom(const QString& texto) const;
     // A code look-up whose table holds no row keeps what is typed, with no row taken.
     void GuardaDigitado(const QString& digitado);
+    // TomaLinhaDoTexto without the guard: a list that cannot be read throws.
+    bool LeLinhaDoTexto();
     // A code look-up left holding typed text and no row looks the text up again (another window
     // may have registered it since) and takes its row; a table still without rows is told once,
     // here, with where its rows are registered. A grid's cell leaves the check to its grid; a

@@ -78,14 +78,6 @@ bool EmGrade(const QWidget* w) {
     return false;
 }
 
-// A code typed into a look-up whose table holds no row: the person is told so, by the table's
-// name and what was typed.
-void AvisaListaVazia(const QString& fonte, const QString& digitado) {
-    const QString tabela =
-        RetiraCaracteres(ClausulaSQL(fonte, SQL_FROM), QStringLiteral("[]\""), -1).trimmed();
-    CaixaMensagem(FormataCampos::TextoSemLinha(tabela, digitado), CAIXA_EXCLAMACAO, ctx().g_titulo);
-}
-
 } // namespace
 
 bool FormataCampos::SelecionaAoEntrar() const {
@@ -144,24 +136,51 @@ void FormataCampos::LostFocus() {
 }
 
 void FormataCampos::ConfereDigitado() {
-    if (!ComLstExt() || !SemValorAtual() || EmGrade(CtPriWidget())) return;
-    const QString digitado = Text().trimmed();
-    if (digitado.isEmpty()) return;
+    if (!DigitadoSemLinha() || EmGrade(CtPriWidget())) return;
     QWidget* destino = QApplication::focusWidget();
     if (!destino || destino == CtPriWidget() || FormDoWidget(destino) != FormDoWidget(CtPriWidget())) return;
     if (ctx().shell && ctx().shell->BotoesSalvaCancela().value(1) == destino) return;
     try {
-        PreparaDropDown();
-        dropDown_->ReBind();
-        if (const int linha = dropDown_->LinhaDoCodigo(digitado); linha >= 0) {
-            dropDown_->SelecionaLinha(linha);
-            dropDown_->PegaSelecao(false);
-        } else if (dropDown_->ListCount() == 0) {
-            AvisaListaVazia(source_, digitado);
-        }
+        if (!LeLinhaDoTexto() && dropDown_->ListCount() == 0)
+            CaixaMensagem(AvisoSemLinha(), CAIXA_EXCLAMACAO, ctx().g_titulo);
     } catch (const GErro&) {
         // A list that cannot be read checks nothing: the field keeps what was typed.
     }
+}
+
+bool FormataCampos::DigitadoSemLinha() const {
+    return ComLstExt() && SemValorAtual() && !Text().trimmed().isEmpty();
+}
+
+bool FormataCampos::TomaLinhaDoTexto() {
+    if (!DigitadoSemLinha()) return true;
+    try {
+        return LeLinhaDoTexto();
+    } catch (const GErro&) {
+        return false;
+    }
+}
+
+bool FormataCampos::LeLinhaDoTexto() {
+    PreparaDropDown();
+    dropDown_->ReBind();
+    const int linha = dropDown_->LinhaDoCodigo(Text().trimmed());
+    if (linha < 0) return false;
+    dropDown_->SelecionaLinha(linha);
+    dropDown_->PegaSelecao(false);
+    return true;
+}
+
+bool FormataCampos::ConfereLinha() {
+    if (TomaLinhaDoTexto()) return true;
+    CaixaMensagem(AvisoSemLinha(), CAIXA_EXCLAMACAO, ctx().g_titulo);
+    return false;
+}
+
+QString FormataCampos::AvisoSemLinha() const {
+    const QString tabela =
+        RetiraCaracteres(ClausulaSQL(source_, SQL_FROM), QStringLiteral("[]\""), -1).trimmed();
+    return TextoSemLinha(tabela, Text().trimmed());
 }
 
 void FormataCampos::MouseDown() {

@@ -572,6 +572,10 @@ bool FormataCampos::Change() {
     return true;
 }
 
+void FormataCampos::ValorMudouSemTexto() {
+    ControleMudou();
+}
+
 void FormataCampos::ScrChange() {
     if (SomenteLeitura() || !ctScr_) return;
     SetText(QString::number(ctScr_->Value().value_or(0).toInt()).trimmed());

@@ -323,6 +323,9 @@ void GListVEdicao::CommitEditor() {
     GListVDados& d = g_.Dados();
     if (!d.Existe(d.EditCol) || !EditorCelula() || !EditorCelula()->isVisible()) return;
     ColumnState& st = d.E(d.EditCol);
+    // A look-up cell showing text that took no row looks it up in its table as it stands: a row
+    // registered since it was typed becomes the cell's value, as a pick from its list does.
+    if (!st.ComboTable.isEmpty()) editor_->TomaLinhaDoTexto();
     if (!st.Changed) return;
     st.EditValue = editor_->ValorDaTela();
     st.EditText = editor_->Text();

@@ -561,8 +561,12 @@ void frmGMCale::PegaSelecao(bool DescarregaCt) {
                 campo->SetValue(linha);
             } else if (OqMostrar == kListaCodigo) {
                 if (linha >= 0) {
+                    const QVariant antes = campo->vgValueAtual;
+                    const QString texto = TextoMostrado(linha);
+                    const bool mesmoTexto = campo->Text() == texto;
                     campo->vgValueAtual = ValorLinha(linha, campo->BoundColumn());
-                    campo->SetText(TextoMostrado(linha));
+                    campo->SetText(texto);
+                    if (mesmoTexto && !MesmoValor(antes, campo->vgValueAtual)) campo->ValorMudouSemTexto();
                 }
             } else if (OqMostrar == kPesquisa && linha >= 0 && !linhas_.isEmpty()) {
                 const QString captura = campo->PesqFieldCapture();

@@ -339,8 +339,9 @@ QString ModeloCadastro::Executar(int codigo, short* vgColumn) {
 QString ModeloCadastro::ExecutaCodigo(int codigo, short& coluna) {
     switch (codigo) {
     case ExValida: {
+        QString msg = ConsultaSemLinha(coluna);
         CarregaVariaveis(1);
-        QString msg = Valida(coluna);
+        if (msg.isEmpty()) msg = Valida(coluna);
         if (msg.isEmpty()) msg = CampoIlegal(coluna);
         // No events are run here either: a save run by leaving a field for a button would hand
         // that click's release to the program before its press.
@@ -426,6 +427,20 @@ QString ModeloCadastro::CampoIlegal(short& coluna) const {
         if (SemValor(v) || EhData(v)) continue;
         coluna = short(i + 1);
         return CarregaResStringParam(kTextoCampoIlegal, QStringList{c->DataField().toUpper()});
+    }
+    return {};
+}
+
+// A look-up showing text that takes no row would store nothing: the text is looked up in its
+// table as it stands (its row may have been registered since it was typed), and a text that still
+// names no row is refused first, with the look-up's message.
+QString ModeloCadastro::ConsultaSemLinha(short& coluna) {
+    const QList<FormataCampos*>& campos = Campos();
+    for (int i = 0; i < campos.size(); ++i) {
+        FormataCampos* c = campos[i];
+        if (!c || c->DataField().isEmpty() || c->TomaLinhaDoTexto()) continue;
+        coluna = short(i + 1);
+        return c->AvisoSemLinha();
     }
     return {};
 }

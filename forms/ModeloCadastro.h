@@ -118,6 +118,9 @@ protected:
     virtual QVariantList ChaveDoRegistro() const { return {}; }
     // The first bound date field whose text is no date: its message, coluna its number.
     QString CampoIlegal(short& coluna) const;
+    // The first bound look-up whose text names no row of its table as it stands: its message,
+    // coluna its number; a text that names a row takes it.
+    QString ConsultaSemLinha(short& coluna);
     // The form's refresh of dependent displays (code 5, the edit switch).
     virtual void AtualizaExibicao() {}
     // A key in field i before its controller; true takes it.
