@@ -197,7 +197,7 @@ LinhaAssentada AssentaLinha(std::vector<TextoGrade> textos, int colunas) {
     LinhaAssentada r{QString(std::max(0, colunas), QLatin1Char(' ')), std::vector<int>(textos.size(), 0)};
     for (size_t i = 0; i < pecas.size(); ++i) {
         r.linha.replace(inicio[i], pecas[i].texto.size(), pecas[i].texto);
-        if (pecas[i].cifra && !pecas[i].marca) r.desvios[pecas[i].indice] = inicio[i] - pecas[i].coluna;
+        if (!pecas[i].marca) r.desvios[pecas[i].indice] = inicio[i] - pecas[i].coluna;
     }
     return r;
 }

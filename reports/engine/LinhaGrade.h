@@ -19,13 +19,13 @@ struct TextoGrade {
     // of a page aligned alike on one column make one column of the page.
     AlinhamentoGrade alinhamento = AlinhamentoGrade::Esquerda;
     int ancora = 0;
-    // Its column was moved for the whole page: it holds there, a description running into it
-    // giving way rather than moving it.
+    // Its column holds for the whole page: the texts before it move left out of its way, a
+    // description with no room left giving up its last characters, rather than move it.
     bool fixa = false;
 };
 
 // A laid line and, for each text given (in the order given), how many columns right (above 0) or
-// left of its column it stands when it is a figure standing whole (0 for any other text).
+// left of its column it stands (0 for a figure given way to marks and a text that gave way whole).
 struct LinhaAssentada {
     QString linha;
     std::vector<int> desvios;
@@ -35,7 +35,8 @@ struct LinhaAssentada {
 // and inside the line: a text stands at its own column where it fits there, else it moves as
 // little as that takes, in the order of the columns. Runs of blanks inside a text (a justified
 // line) narrow before the text moves left of its column; a text that holds its column (`fixa`)
-// takes from the description that runs into it its last characters instead. When the texts
+// stays, the texts before it moving left and, with no room left, the nearest description before
+// it giving up its last characters (never all of them). When the texts
 // cannot all stand whole on the line, such runs narrow first; then descriptions, those that run
 // furthest past their bands first, give way (`EncurtaDescricao`); then figures (`EhCifra`, or
 // handed as numbers), never cut, give way to a run of "#" as wide as the room left to them.

@@ -25,13 +25,13 @@ bool Cifra(const TextoGrade& t) {
 } // namespace
 
 QStringList AssentaPaginaGrade(const std::vector<std::vector<TextoGrade>>& linhas, int colunas) {
-    // The columns of the page's tables: figures aligned alike on one column on more than one
-    // line. A column on one line only (a heading's page number) has no other line to keep to.
+    // The columns of the page's tables: texts aligned alike on one column on more than one line.
+    // A column on one line only (a heading's page number) has no other line to keep to.
     std::map<Coluna, int> linhasDa;
     for (const std::vector<TextoGrade>& linha : linhas) {
         std::set<Coluna> nesta;
         for (const TextoGrade& t : linha)
-            if (Cifra(t)) nesta.insert(ColunaDe(t));
+            nesta.insert(ColunaDe(t));
         for (const Coluna& c : nesta)
             ++linhasDa[c];
     }
@@ -39,8 +39,7 @@ QStringList AssentaPaginaGrade(const std::vector<std::vector<TextoGrade>>& linha
         const auto l = linhasDa.find(c);
         return l != linhasDa.end() && l->second > 1;
     };
-    // The lines with their columns moved; the figures of a column moved for other figures
-    // hold it.
+    // The lines with their columns moved; the figures of a column moved for figures hold it.
     std::map<Coluna, int> movidas;
     std::set<Coluna> fixas;
     const auto movida = [&](std::vector<TextoGrade> textos) {
@@ -50,7 +49,8 @@ QStringList AssentaPaginaGrade(const std::vector<std::vector<TextoGrade>>& linha
         }
         return textos;
     };
-    // How far each table column's figures stand off it on the lines, the furthest.
+    // How far each table column's texts stand off it on the lines, the furthest: its figures
+    // either way, its descriptions when pulled left.
     const auto pede = [&](const std::vector<TextoGrade>& textos, std::map<Coluna, int>& pedidos) {
         const std::vector<int> desvios = AssentaLinha(textos, colunas).desvios;
         // Texts of one column that fall on one line push each other: moving their column would
@@ -60,7 +60,7 @@ QStringList AssentaPaginaGrade(const std::vector<std::vector<TextoGrade>>& linha
             ++vezes[ColunaDe(t)];
         for (size_t i = 0; i < textos.size(); ++i) {
             const Coluna c = ColunaDe(textos[i]);
-            if (!Cifra(textos[i]) || !daTabela(c) || vezes[c] > 1) continue;
+            if (!daTabela(c) || vezes[c] > 1 || (!Cifra(textos[i]) && desvios[i] > 0)) continue;
             if (int& p = pedidos[c]; std::abs(desvios[i]) > std::abs(p)) p = desvios[i];
         }
     };

@@ -4,7 +4,9 @@
 // (a PDF) gives the texts, pdftotext tells which of them the PDF shows whole, and each of
 // those is in the text file and in the pages of the "Texto" print type. And every amount of the financial and
 // period listings, at the largest value its column holds, prints whole and apart from its neighbours;
-// and every date, time, telephone and amount column holds its widest value whole in each output.
+// and every date, time, telephone and amount column holds its widest value whole in each output;
+// with one row of large amounts among small ones every figure keeps its column, every line the
+// page's rule.
 #include <QApplication>
 #include <QFile>
 #include <QPrinter>
@@ -113,6 +115,12 @@ void PreenchePeriodo(GDataBase& b) {
 void PreencheFinanceiro(GDataBase& b) {
     PreenchePagaveis(b);
     PreencheReceber(b);
+}
+
+// A click as the pointer gives it: an option on its mark, a button or a box in its middle.
+void Clica(QWidget* w) {
+    const QPoint ponto = qobject_cast<QRadioButton*>(w) ? QPoint(6, w->height() / 2) : w->rect().center();
+    QTest::mouseClick(w, Qt::LeftButton, {}, ponto);
 }
 
 // Runs of blanks as one: justified lines are widened with blanks in either output.
@@ -363,11 +371,6 @@ TEST_P(TextoInteiro, TextoSemImpressoraTemCadaLinhaDaExportacao) {
         ++perguntas;
         return arquivo;
     });
-    // A click as the pointer gives it: an option on its mark, a button in its middle.
-    const auto clica = [](QWidget* w) {
-        const QPoint ponto = qobject_cast<QRadioButton*>(w) ? QPoint(6, w->height() / 2) : w->rect().center();
-        QTest::mouseClick(w, Qt::LeftButton, {}, ponto);
-    };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         BaseNova(c.prepara);
@@ -384,9 +387,9 @@ TEST_P(TextoInteiro, TextoSemImpressoraTemCadaLinhaDaExportacao) {
             arquivo = casa.Dir() + QString::fromLatin1(nome);
             QFile::remove(arquivo);
             perguntas = 0;
-            clica(f->opcFrame0Cp[DestImpressora]);
-            clica(f->opcFrame3Cp[1]);
-            clica(f->botOk);
+            Clica(f->opcFrame0Cp[DestImpressora]);
+            Clica(f->opcFrame3Cp[1]);
+            Clica(f->botOk);
             EXPECT_EQ(perguntas, 1);
             QFile lido(arquivo);
             ASSERT_TRUE(lido.open(QIODevice::ReadOnly)) << caixas.join(u'\n').toStdString();
@@ -507,10 +510,6 @@ QStringList Longas(const QStringList& linhas, int colunas) {
 // columns hold: `confere` gets the texts the run drew and the lines of the text file, then
 // those of each page of the "Texto" print type in the preview, with the page's columns.
 void TextoInteiro::CadaPaginaLonga(const ConfereLinhas& confere) {
-    const auto clica = [](QWidget* w) {
-        const QPoint ponto = qobject_cast<QRadioButton*>(w) ? QPoint(6, w->height() / 2) : w->rect().center();
-        QTest::mouseClick(w, Qt::LeftButton, {}, ponto);
-    };
     for (const Caso& c : TodosOsRelatorios()) {
         SCOPED_TRACE(c.nome);
         BaseNova([&](GDataBase& b) {
@@ -537,9 +536,9 @@ void TextoInteiro::CadaPaginaLonga(const ConfereLinhas& confere) {
         }
         // The "Texto" print type in the preview, page by page.
         textos.clear();
-        clica(f->opcFrame0Cp[DestJanela]);
-        clica(f->opcFrame3Cp[1]);
-        clica(f->botOk);
+        Clica(f->opcFrame0Cp[DestJanela]);
+        Clica(f->opcFrame3Cp[1]);
+        Clica(f->botOk);
         frmPreview* previa = f->vgFP();
         ASSERT_TRUE(previa && previa->isVisible()) << caixas.join(u'\n').toStdString();
         for (int pagina = 1;; ++pagina) {
@@ -547,7 +546,7 @@ void TextoInteiro::CadaPaginaLonga(const ConfereLinhas& confere) {
             const EstadoExportacao& s = MotorRelatorio().Estado();
             confere(s.linhasPagina, textos, s.colunasPorPagina);
             if (!previa->botMais->Enabled() || pagina >= 20) break;
-            clica(previa->botMais);
+            Clica(previa->botMais);
         }
         MotorRelatorio().DefineObservador(nullptr);
         EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
@@ -889,10 +888,6 @@ QStringList ForaDaColuna(const QList<QStringList>& antes, const QList<QStringLis
 TEST_P(TextoInteiro, ValoresGrandesNasSuasColunas) {
     QString arquivo;
     DefinePerguntaArquivoPdf([&](const QString&) { return arquivo; });
-    const auto clica = [](QWidget* w) {
-        const QPoint ponto = qobject_cast<QRadioButton*>(w) ? QPoint(6, w->height() / 2) : w->rect().center();
-        QTest::mouseClick(w, Qt::LeftButton, {}, ponto);
-    };
     const auto tecla = [](QWidget* janela, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         if (!QApplication::activeWindow()) QApplication::setActiveWindow(janela);
         QTest::keyClick(QApplication::focusWidget(), k, m);
@@ -923,9 +918,9 @@ TEST_P(TextoInteiro, ValoresGrandesNasSuasColunas) {
             // "Impressora", "Texto", Ok: the pages go into the file named when asked.
             arquivo = casa.Dir() + QStringLiteral("impresso.txt");
             QFile::remove(arquivo);
-            clica(f->opcFrame0Cp[DestImpressora]);
-            clica(f->opcFrame3Cp[1]);
-            clica(f->botOk);
+            Clica(f->opcFrame0Cp[DestImpressora]);
+            Clica(f->opcFrame3Cp[1]);
+            Clica(f->botOk);
             QFile impresso(arquivo);
             ASSERT_TRUE(impresso.open(QIODevice::ReadOnly)) << caixas.join(u'\n').toStdString();
             impressas[grande] = Paginas(DeWin1252(impresso.readAll()));
@@ -933,8 +928,8 @@ TEST_P(TextoInteiro, ValoresGrandesNasSuasColunas) {
             // "Arquivo", the format picked by the arrow key, the file's name typed, Ok. Offscreen
             // no window manager hands the window its activation back after the print.
             QApplication::setActiveWindow(f.get());
-            clica(f->opcFrame0Cp[DestArquivo]);
-            clica(f->txtCampo[2]);
+            Clica(f->opcFrame0Cp[DestArquivo]);
+            Clica(f->txtCampo[2]);
             ASSERT_EQ(QApplication::focusWidget(), f->txtCampo[2]);
             while (f->txtCampo[2]->text() != QLatin1String("Texto (ASCII)")) {
                 const QString antes = f->txtCampo[2]->text();
@@ -943,11 +938,11 @@ TEST_P(TextoInteiro, ValoresGrandesNasSuasColunas) {
             }
             const QString texto = casa.Dir() + QStringLiteral("exportado.txt");
             QFile::remove(texto);
-            clica(f->txtCampo[3]);
+            Clica(f->txtCampo[3]);
             ASSERT_EQ(QApplication::focusWidget(), f->txtCampo[3]);
             tecla(f.get(), Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(QApplication::focusWidget(), texto);
-            clica(f->botOk);
+            Clica(f->botOk);
             QFile exportado(texto);
             ASSERT_TRUE(exportado.open(QIODevice::ReadOnly)) << caixas.join(u'\n').toStdString();
             exportadas[grande] = Paginas(DeWin1252(exportado.readAll()));
