@@ -342,12 +342,7 @@ QString ModeloCadastro::ExecutaCodigo(int codigo, short& coluna) {
         QString msg = ConsultaSemLinha(coluna);
         CarregaVariaveis(1);
         if (msg.isEmpty()) msg = Valida(coluna);
-        // A form's own check reads a date that is none as empty: the field is told as illegal.
-        short ilegal = 0;
-        if (const QString i = CampoIlegal(ilegal); !i.isEmpty() && (msg.isEmpty() || ilegal == coluna)) {
-            msg = i;
-            coluna = ilegal;
-        }
+        if (msg.isEmpty()) msg = CampoIlegal(coluna);
         // No events are run here either: a save run by leaving a field for a button would hand
         // that click's release to the program before its press.
         if (!msg.isEmpty() && !vgEmBrowse())
@@ -422,8 +417,7 @@ bool ModeloCadastro::NovoIntocado() const {
 }
 
 // A date or time that was typed but is none (31/02, 25:99) would be stored as no value: it is
-// refused instead, after the form's own checks (or in the place of the one that refused it as
-// empty), and stays on the screen to be mended.
+// refused instead, after the form's own checks, and stays on the screen to be mended.
 QString ModeloCadastro::CampoIlegal(short& coluna) const {
     const QList<FormataCampos*>& campos = Campos();
     for (int i = 0; i < campos.size(); ++i) {

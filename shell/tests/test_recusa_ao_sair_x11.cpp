@@ -100,7 +100,7 @@ TEST_P(RecusaAoSair, TextoRecusadoSelecionadoETrocadoPeloDigitado) {
          QStringLiteral("12345678909"),
          "SELECT \"Nome do cliente\" || '/' || \"Cpf ou cnpj\" FROM \"Clientes\" WHERE \"Cpf ou cnpj\" <> ''",
          {QStringLiteral("BRUNO/123.456.789-09")}},
-        {"a quotation's date 31/02, the items grid clicked (told as illegal, not as empty)",
+        {"a quotation's date 31/02, the items grid clicked",
          [this]() -> QWidget* {
              auto* f = Abre<RecordForm>("Menu_309(2)");
              if (f->vgSituacao() != SitIncluindo) Tecla(Qt::Key_I, Qt::ControlModifier);
@@ -111,7 +111,7 @@ TEST_P(RecusaAoSair, TextoRecusadoSelecionadoETrocadoPeloDigitado) {
              return f->txtCampoTab(2)->CtPriWidget();
          },
          {},
-         QStringLiteral("Campo DATA ilegal!"),
+         QStringLiteral("Data não pode ser vazio!"),
          QStringLiteral("20032024"),
          "SELECT CAST(\"Data\" AS TEXT) FROM \"Orçamento\"",
          {QStringLiteral("2024-03-20 00:00:00")}},
