@@ -8,6 +8,9 @@ namespace zorv {
 
 namespace {
 
+// What a figure that gives way shows in its place.
+constexpr QChar kMarcaDeCifra = u'#';
+
 // What a word of a text is to its figures.
 enum class Palavra {
     Texto,    // letters: loses characters from its end
@@ -118,6 +121,12 @@ QString EncurtaDescricao(const QString& texto, const std::function<bool(const QS
     const qsizetype margem = unidades.empty() ? 0 : unidades.front().inicio;
     // The figures kept at the end, each with the blanks before it.
     QString sufixo;
+    // The figures given way to a mark: how far the mark stands from the end of the text, and
+    // the figure's width, the most its marks take.
+    struct Marca {
+        qsizetype doFim = 0, largura = 0;
+    };
+    std::vector<Marca> marcas;
     // The text up to `fim` and the figures kept; with nothing before them, the figures from
     // their first character.
     const auto forma = [&](qsizetype fim) {
@@ -127,24 +136,42 @@ QString EncurtaDescricao(const QString& texto, const std::function<bool(const QS
             ++i;
         return texto.left(margem) + sufixo.mid(i);
     };
+    // The marks widen into the room the words left, the leftmost first, as the marks of a figure
+    // alone on a line do: a figure that gave way is seen to be missing, never read as absent.
+    const auto fecha = [&](QString r) {
+        for (auto m = marcas.rbegin(); m != marcas.rend(); ++m)
+            for (qsizetype n = 1; n < m->largura; ++n) {
+                QString mais = r;
+                mais.insert(r.size() - m->doFim, kMarcaDeCifra);
+                if (!cabe(mais)) break;
+                r = std::move(mais);
+            }
+        return r;
+    };
     for (size_t k = unidades.size(); k > 0; --k) {
         const Unidade& u = unidades[k - 1];
         if (u.tipo == Palavra::Cifra) {
             // Kept when it fits with nothing before it, the words before it giving way; else it
-            // gives way whole.
+            // gives way whole, to a mark where one fits.
             const qsizetype antes = k > 1 ? unidades[k - 2].fim : margem;
-            QString com = texto.mid(antes, u.fim - antes) + sufixo;
-            std::swap(sufixo, com);
-            if (!cabe(forma(margem))) sufixo = std::move(com);
+            const QString sem = sufixo;
+            const QString brancos = texto.mid(antes, u.inicio - antes);
+            sufixo = brancos + texto.mid(u.inicio, u.fim - u.inicio) + sem;
+            if (cabe(forma(margem))) continue;
+            sufixo = brancos + kMarcaDeCifra + sem;
+            if (cabe(forma(margem)))
+                marcas.push_back({sem.size(), u.fim - u.inicio});
+            else
+                sufixo = sem;
         } else if (u.tipo != Palavra::Numerada) {
             // The longest cut of the word that fits: a shorter text never fits less.
             const std::vector<qsizetype> cortes = Cortes(texto, u);
             const auto corte = std::partition_point(cortes.cbegin(), cortes.cend(),
                                                     [&](qsizetype fim) { return !cabe(forma(fim)); });
-            if (corte != cortes.cend()) return forma(*corte);
+            if (corte != cortes.cend()) return fecha(forma(*corte));
         }
     }
-    return sufixo.isEmpty() ? QString() : forma(margem);
+    return sufixo.isEmpty() ? QString() : fecha(forma(margem));
 }
 
 } // namespace zorv

@@ -14,8 +14,9 @@ bool EhCifra(QStringView texto);
 // The first form of a description, shortened from its end, that `cabe` takes: a whole character
 // at a time (a surrogate pair, a letter with its combining marks), a word holding a digit whole,
 // since part of a number reads as another number. A run of words that together make a figure
-// (`EhCifra`) is kept whole while the words before it give way, or goes whole when even alone it
-// does not fit. Empty when nothing fits.
+// (`EhCifra`) is kept whole while the words before it give way, or gives way whole when even
+// alone it does not fit: to a run of "#" as wide as the room left to it (at most its own width).
+// Empty when nothing fits.
 QString EncurtaDescricao(const QString& texto, const std::function<bool(const QString&)>& cabe);
 
 } // namespace zorv

@@ -82,7 +82,7 @@ TEST(EncurtaDescricao, UmCaractereInteiroOuANumeroTodo) {
         {U("Pedido 12345"), U("Pedid 12345")}, // the figure stays, the word before it gives way
         {U("OLEO 5W30"), U("OLEO")},
         {U("PLACA ABC-1234"), U("PLACA")},
-        {U("00001234"), QString()},
+        {U("00001234"), U("#######")}, // a figure gives way whole, to marks
         {U("JOSE "), U("JOSE")}, // a trailing blank goes alone
         {U("A"), QString()},
         {QString(), QString()},
@@ -182,14 +182,14 @@ TEST(LinhaGrade, CifraNaDescricaoInteiraOuCedeInteira) {
     } casos[] = {
         {{texto(0, "Saldo 1.234,56 D")}, 14, "Sal 1.234,56 D"},
         {{texto(0, "Saldo anterior 980,00 C")}, 21, "Saldo anteri 980,00 C"},
-        {{texto(0, "Saldo 1.234,56 D")}, 9, "Saldo    "},
-        {{texto(0, "Tel 11 5555-1234")}, 6, "Tel   "},
-        {{texto(0, "Ligar (11) 5555 1234")}, 10, "Ligar     "},
-        {{texto(0, "Total R$ 1 234,56")}, 10, "Total     "},
+        {{texto(0, "Saldo 1.234,56 D")}, 9, "Saldo ###"},
+        {{texto(0, "Tel 11 5555-1234")}, 6, "Tel ##"},
+        {{texto(0, "Ligar (11) 5555 1234")}, 10, "Ligar ####"},
+        {{texto(0, "Total R$ 1 234,56")}, 10, "Total ####"},
         {{texto(0, "Total R$ 1 234,56")}, 15, "Tot R$ 1 234,56"},
         {{texto(0, "Prazo 30 60 90 dias")}, 8, "30 60 90"},
         {{texto(0, "Prazo 30 60 90 dias")}, 16, "Prazo 30 60 90 d"},
-        {{texto(0, "Pago R$ 1.234,56 em 15/12/2026")}, 20, "Pago 15/12/2026     "},
+        {{texto(0, "Pago R$ 1.234,56 em 15/12/2026")}, 20, "Pago #### 15/12/2026"},
         // Beside a figure of its own.
         {{texto(0, "Saldo 1.234,56 D"), TextoGrade{16, U("9,99"), 0, true}}, 20, "Sald 1.234,56 D 9,99"},
         // A figure alone on the line, D or C with it, gives way to marks.
