@@ -176,8 +176,12 @@ TEST_P(RecusaAoSair, TextoRecusadoSelecionadoETrocadoPeloDigitado) {
         QList<QMessageBox::StandardButton> respostas = c.respostas;
         PessoaNasCaixas(pessoa, vistas, respostas);
         QWidget* recusado = c.recusa();
+        // The desktop gives the main window back after the box, late on a loaded machine; the
+        // person's next key comes once it has.
+        ASSERT_TRUE(Ate([this] { return QApplication::activeWindow() == janela.get(); }, 10000));
+        QApplication::processEvents();
         EXPECT_EQ(vistas, QStringList{c.mensagem}) << "said once";
-        EXPECT_EQ(Foco(), recusado) << NomeFoco().toStdString();
+        EXPECT_EQ(Foco(), recusado) << CadeiaDoFoco();
         auto* linha = qobject_cast<QLineEdit*>(Foco());
         ASSERT_NE(linha, nullptr);
         EXPECT_EQ(linha->selectedText(), linha->text()) << "the refused text is selected";
