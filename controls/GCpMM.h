@@ -204,7 +204,8 @@ public:
     int EstadoMidia() const { return estado_; }
     int QualidadeDigitalizacao() const { return qualidade_; }
     // The field's private folder for its copies and scans (mode 0700, removed with the
-    // control). Scans are named "Pic" + number + ".BMP" there.
+    // control). Scans are named "Pic" + number + ".BMP" there; a copy or scan that is no longer
+    // the working file (stored and shown again, cancelled, replaced) is removed from it.
     QString PastaTemporaria();
     QMenu* Menu() const { return m_Opcoes_; }
     QAction* Opcao(int indice) const;
@@ -273,6 +274,9 @@ private:
     bool EscanerDisponivel();
     bool CarregaComoFigura(const QString& caminho);
     void Avisa(int texto, int icone, const QString& extra = QString());
+    // Removes a working file that was the field's own (in its private folder); a file the
+    // person chose elsewhere is never touched.
+    void DescartaCopia(const QString& caminho);
     QString Texto(int numero, const QString& padrao = QString()) const;
     QString TituloAviso() const;
     bool TemMidia() const;

@@ -48,6 +48,11 @@ QDateTime Modificacao(const QString& caminho) {
     return QFileInfo(caminho).fileTime(QFileDevice::FileModificationTime);
 }
 
+// The reason on a line of its own after a message, when there is one.
+QString ComMotivo(const QString& motivo) {
+    return motivo.isEmpty() ? QString() : QLatin1Char('\n') + motivo;
+}
+
 } // namespace
 
 void GCpMM::ExecutaOpcao(int indice) {
@@ -250,7 +255,7 @@ void GCpMM::Digitaliza() {
     ocupado_ = false;
     if (!adquirido || !QFileInfo(bmp).isFile()) {
         caminho_ = anterior;
-        Avisa(1224, kIconeCritico);
+        Avisa(1224, kIconeCritico, ComMotivo(erro));
         return;
     }
     if (!CarregaComoFigura(bmp)) {
@@ -270,6 +275,8 @@ void GCpMM::Digitaliza() {
             caminho_ = bmp;
         }
     }
+    // The earlier working file, when it was a scan or copy of the field's own, is done with.
+    if (anterior != caminho_) DescartaCopia(anterior);
     estado_ = 3;
     if (!displayImages_) {
         SetPicture(GFigura());
@@ -281,13 +288,15 @@ void GCpMM::Digitaliza() {
 
 bool GCpMM::BMPparaJPG() {
     bool gravado = false;
+    QString erro;
     if (!figura_.isNull()) {
         IntelJpg jpg;
         jpg.Aviso = [](const QString&) {};
         jpg.CreateFromPicture(figura_.Pixmap.toImage());
         gravado = jpg.SaveJPG(caminho_, qualidade_);
+        erro = jpg.Erro();
     }
-    if (!gravado) Avisa(1222, kIconeExclamacao);
+    if (!gravado) Avisa(1222, kIconeExclamacao, ComMotivo(erro));
     return gravado;
 }
 

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QCursor>
 #include <QDesktopServices>
@@ -19,15 +20,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QToolButton>
 
 #include "ArgumentosEvento.h"
+#include "ArquivoAtomico.h"
 #include "ArquivoEmUso.h"
-#include "ConcluiGravacao.h"
 #include "Contexto.h"
 #include "Cores.h"
 #include "Escaner.h"
@@ -302,6 +302,9 @@ bool GCpMM::CarregaComoFigura(const QString& caminho) {
 }
 
 void GCpMM::ShowMedia() {
+    // The working file is set again from the column: a copy or scan of the field's own is done
+    // (unless the desktop's program still has it open).
+    if (!ocupado_) DescartaCopia(caminho_);
     try {
         caminho_.clear();
         bool nula = true;
@@ -458,15 +461,21 @@ void GCpMM::LoadMedia(const QString& NomeMidia) {
 }
 
 void GCpMM::LoadMedia(const GFigura& figura) {
-    SetPicture(figura);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    if (figura.isNull() || !buffer.open(QIODevice::WriteOnly) || !figura.Pixmap.save(&buffer, "BMP"))
+        throw GErro(75, QString::fromLatin1(kOrigem), QStringLiteral("A figura não pode ser gravada em BMP"));
+    // The picture is stored from a bitmap file of the field's own, written whole or not at all.
     const QString arquivo = PastaTemporaria() + QStringLiteral("PicTemp.bmp");
-    QFile::remove(arquivo);
-    // The picture is stored from this file: one cut short (a full disk) is never taken.
-    QSaveFile bmp(arquivo);
-    if (figura.isNull() || !bmp.open(QIODevice::WriteOnly) ||
-        !ConcluiGravacao(bmp, figura.Pixmap.save(&bmp, "BMP")))
-        throw GErro(75, QString::fromLatin1(kOrigem), QStringLiteral("Não foi possível gravar ") + arquivo);
-    LoadMedia(arquivo);
+    if (QString erro; !GravaArquivoAtomico(arquivo, bmp, 0600, &erro))
+        throw GErro(75, QString::fromLatin1(kOrigem), erro);
+    try {
+        LoadMedia(arquivo);
+    } catch (...) {
+        // Not stored: the field shows what the record holds, and the file goes with the change.
+        ShowMedia();
+        throw;
+    }
 }
 
 bool GCpMM::CopiaPara(const QString& destino, bool privado) {
@@ -483,16 +492,9 @@ bool GCpMM::CopiaPara(const QString& destino, bool privado) {
         GravaMidiaEmArquivo(coluna, destino, privado);
     } catch (const GErro& e) {
         QApplication::restoreOverrideCursor();
-        // A file of the live database, which the writer refuses, is named as such.
-        if (const std::optional<QString> recusa = RecusaGravacao(destino))
-            interacao_.Aviso(this, *recusa, TituloAviso(), kIconeExclamacao);
-        else
-            interacao_.Aviso(
-                this,
-                Texto(1202, QStringLiteral("Não foi possível gravar o arquivo. Erro nº ")) +
-                    QString::number(e.Numero()) + QStringLiteral("\r\n") +
-                    Texto(1203, QStringLiteral("Verifique a pasta e as permissões de gravação.")),
-                TituloAviso(), kIconeCritico);
+        // The writer's message: which file and why (a file of the live database named as such).
+        interacao_.Aviso(this, e.Descricao(), TituloAviso(),
+                         RecusaGravacao(destino) ? kIconeExclamacao : kIconeCritico);
         return false;
     }
     QApplication::restoreOverrideCursor();
@@ -512,6 +514,11 @@ void GCpMM::PopMenu() {
 
 void GCpMM::Avisa(int texto, int icone, const QString& extra) {
     interacao_.Aviso(this, Texto(texto) + extra, TituloAviso(), icone);
+}
+
+void GCpMM::DescartaCopia(const QString& caminho) {
+    if (pasta_ && !caminho.isEmpty() && caminho.startsWith(pasta_->path() + QLatin1Char('/')))
+        QFile::remove(caminho);
 }
 
 } // namespace zorv

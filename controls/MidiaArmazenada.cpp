@@ -8,7 +8,6 @@
 
 #include "ArquivoAtomico.h"
 #include "ArquivoEmUso.h"
-#include "ConcluiGravacao.h"
 #include "GErro.h"
 #include "Win1252.h"
 
@@ -228,29 +227,15 @@ void GravaMidiaEmArquivo(const QByteArray& coluna, const QString& destino, bool 
             numero = 70;
         throw GErro(numero, QString::fromLatin1(kOrigemMidiaArmazenada), descricao);
     };
-    const auto grava = [&](QFileDevice& f) {
-        for (qint64 pos = 0; pos < m.Tamanho; pos += kPedacoMidia) {
-            const qint64 n = std::min(kPedacoMidia, m.Tamanho - pos);
-            if (f.write(coluna.constData() + m.Cabecalho + pos, n) != n) return false;
-        }
-        return true;
-    };
-    if (privado) {
-        // Created afresh (never through an existing name or link), owner-only, never executable.
-        QFile::remove(destino);
-        QFile f(destino);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                    QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            falha(f.errorString() + QStringLiteral(": ") + destino);
-        if (QString motivo; !ConcluiGravacao(f, grava(f), &motivo))
-            falha(motivo + QStringLiteral(": ") + destino);
-        return;
-    }
-    // A file the person names, as every other the program writes for a person.
-    ArquivoAtomico f(destino, ArquivoAtomico::kModoDoUsuario);
+    // A file the person names, as every other the program writes for a person; the field's own
+    // copy owner-only and never executable.
+    ArquivoAtomico f(destino, privado ? mode_t(0600) : ArquivoAtomico::kModoDoUsuario);
     if (!f.Abre()) falha(f.Erro());
     // A write that fell short stays with the file, for Conclui to say.
-    grava(f.Arquivo());
+    for (qint64 pos = 0; pos < m.Tamanho; pos += kPedacoMidia) {
+        const qint64 n = std::min(kPedacoMidia, m.Tamanho - pos);
+        if (f.Arquivo().write(coluna.constData() + m.Cabecalho + pos, n) != n) break;
+    }
     if (!f.Conclui()) falha(f.Erro());
 }
 

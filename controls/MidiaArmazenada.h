@@ -71,13 +71,13 @@ QString NomeArquivoSeguro(const QString& nome);
 // libraries, scripts, launchers and installers, by name or by content.
 bool TipoExecutavel(const QString& caminho);
 
-// Writes the stored file's bytes to a file, replacing any file of that name whole, as every
-// file a person names is written (ArquivoAtomico, kModoDoUsuario: where nothing can be made
-// beside a file the person may write, it is written in place). The copy is created with mode
-// 0600 when `privado`. Raises GErro 70 when the target may not be written, 76 when its folder
-// does not exist, 75 for any other failure to create or write it, the description saying which
-// file and why; nothing is left half-written under the target's name unless it was written in
-// place, which the description then says.
+// Writes the stored file's bytes to a file through ArquivoAtomico, replacing any file of that
+// name whole: as every file a person names is written (kModoDoUsuario: where nothing can be made
+// beside a file the person may write, it is written in place), or, when `privado`, as the
+// field's own copy with mode 0600. Raises GErro 70 when the target may not be written, 76 when
+// its folder does not exist, 75 for any other failure to create or write it, the description
+// being the writer's message (which file and why); nothing is left half-written under the
+// target's name unless it was written in place, which the description then says.
 void GravaMidiaEmArquivo(const QByteArray& coluna, const QString& destino, bool privado = false);
 
 } // namespace zorv

@@ -712,9 +712,10 @@ void FormataCampos::SetLargeChange(int v) {
 
 void FormataCampos::SetFocus() {
     if (!ctPri_) return;
-    if (QWidget* w = CtPriWidget(); w && w->hasFocus()) {
-        // Already there: the field stands as after an entry, its text selected for what is
-        // typed next.
+    // Already there, or there for when its window is active again (a message just closed, and the
+    // desktop gives the window back after this): the field stands as after an entry, its text
+    // selected for what is typed next.
+    if (QWidget* w = CtPriWidget(); w && (w->hasFocus() || (hasFocus_ && w->window()->focusWidget() == w))) {
         if (SelecionaAoEntrar()) SetSel(0, int(Text().size()));
         return;
     }

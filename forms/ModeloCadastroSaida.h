@@ -7,6 +7,7 @@
 
 #include "Abridores.h"
 #include "Contexto.h"
+#include "FormataCampos.h"
 #include "ModeloCadastro.h"
 #include "ServicosShell.h"
 
@@ -33,7 +34,15 @@ public:
             return false;
         }
         form_.CampoSaiu(indice);
-        return false;
+        // A refusal gave the keyboard back to the field while it was being left (its window may
+        // wait for the desktop to make it active again once the message closed). The field stands
+        // as a refused save leaves it, its whole text selected for what is typed next (the leaving
+        // may have rewritten it since), and its box does not see this leaving, which would drop
+        // the selection and hide the caret.
+        auto* campo = static_cast<QWidget*>(objeto);
+        if (campo->window()->focusWidget() != campo) return false;
+        if (FormataCampos* c = form_.txtCampoTab(indice)) c->SetFocus();
+        return true;
     }
 
 private:

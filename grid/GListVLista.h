@@ -90,6 +90,10 @@ public:
     // The keyboard back to the current cell (its editor when open, else the selection box),
     // after a message or a cancelled edit took it away.
     void RetomaFoco();
+    // Entering the grid, which the click being delivered set off, was refused (its form could not
+    // store its record, and said so): the click's press goes no further, or it would take the
+    // keyboard back and have the same refusal said again.
+    void RecusaClique();
     int DeslocamentoHorizontal() const; // pixels scrolled sideways
     int LarguraVisivel() const;         // ScaleWidth less the vertical scroll bar when it shows
 
@@ -270,6 +274,11 @@ private:
     void FocoSaiu(QWidget* novo);
     void FocoMudou(QWidget* antigo, QWidget* novo);
     bool EhDaGrade(QWidget* w) const;
+    // A control of another document window, or that window itself.
+    bool EmOutraJanela(QWidget* w) const;
+    // The row being typed, left for another document window, checked once that window has taken
+    // the keyboard; refused, its own window comes back with the keyboard in the refused cell.
+    void ConfereLinhaDeixada();
     void SalvaEdicaoDeOutraGrade();
     void TeclaCaixaFiltro(int coluna, QKeyEvent* ev, bool& consumida);
     void TeclaCaixaTop(QKeyEvent* ev, bool& consumida);
@@ -307,6 +316,8 @@ private:
     QList<QPointer<QWidget>> ignoraFoco_;
     QList<QPointer<QWidget>> agemNasMarcadas_;
     QPointer<QWidget> botaoClicado_; // the button of either list that took the keyboard back last
+    bool linhaDeixada_ = false;      // a row left for another window waits for its check
+    bool cliqueRecusado_ = false;    // the press being delivered set off a refused entering
     mutable QHash<quint32, QColor> coresResolvidas_;
     QColor fundoCaixa_; // the colour the selection box was last filled with
     // The cells' font (whole points) and the font it was made from: made once, not per cell.

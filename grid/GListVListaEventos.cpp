@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 #include "Cores.h"
 #include "GListVBarras.h"
@@ -398,9 +399,10 @@ void GListVLista::TeclaCaixaTop(QKeyEvent* ev, bool& consumida) {
 // --- mouse on the list
 
 void GListVLista::MousePressLista(QMouseEvent* ev) {
-    if (ev->button() != Qt::LeftButton || !fonte_) return;
+    if (ev->button() != Qt::LeftButton || !fonte_ || std::exchange(cliqueRecusado_, false)) return;
     SalvaEdicaoDeOutraGrade();
     caixa_->setFocus();
+    if (std::exchange(cliqueRecusado_, false)) return;
     const QPoint pt = ev->position().toPoint() + viewport()->geometry().topLeft() - contentsRect().topLeft();
     const int shift = ModifierState(ev->modifiers());
     const int colAntiga = col_;

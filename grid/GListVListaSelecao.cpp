@@ -12,6 +12,7 @@
 #include <QStyleOptionButton>
 #include <QTextEdit>
 #include <QTime>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 #include <algorithm>
@@ -26,6 +27,17 @@
 #include "Twips.h"
 
 namespace zorv {
+
+namespace {
+
+// The document window that holds the widget (or is it), null outside any.
+QMdiSubWindow* SubJanelaDe(QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) return sub;
+    return nullptr;
+}
+
+} // namespace
 
 // --- selection box and editor
 
@@ -398,7 +410,13 @@ void GListVLista::FocoSaiu(QWidget* novo) {
         caixa_->setFocus();
         return;
     }
-    if (formAtivo && fonte_ && (fonte_->Editing() || fonte_->PreEditing()) && novo) {
+    const bool editando = fonte_ && (fonte_->Editing() || fonte_->PreEditing());
+    if (editando && novo && EmOutraJanela(novo)) {
+        // The other window is activated by the same focus change, after this: checked here, a
+        // refusal would be said in the middle of it and then lose the keyboard to that window.
+        if (!linhaDeixada_) QTimer::singleShot(0, this, [this] { ConfereLinhaDeixada(); });
+        linhaDeixada_ = true;
+    } else if (formAtivo && editando && novo) {
         bool emGrade = false;
         for (QWidget* w = novo; w; w = w->parentWidget())
             if (qobject_cast<GListVLista*>(w)) emGrade = true;
@@ -413,6 +431,32 @@ void GListVLista::FocoSaiu(QWidget* novo) {
     temFoco_ = false;
     caixa_->update();
     if (linhaAtual_ < 0) viewport()->update();
+}
+
+void GListVLista::RecusaClique() {
+    cliqueRecusado_ = true;
+    // Only for the press now on its way: anything else the grid is entered by knows nothing of it.
+    QTimer::singleShot(0, this, [this] { cliqueRecusado_ = false; });
+}
+
+bool GListVLista::EmOutraJanela(QWidget* w) const {
+    const QMdiSubWindow* minha = SubJanelaDe(parentWidget());
+    const QMdiSubWindow* outra = SubJanelaDe(w);
+    return minha && outra && outra != minha && !(fonte_ && fonte_->JanelaDoEditor(w));
+}
+
+void GListVLista::ConfereLinhaDeixada() {
+    linhaDeixada_ = false;
+    QWidget* foco = QApplication::focusWidget();
+    // Nothing to check once the row is stored or dropped, the keyboard back in the grid, or gone
+    // to another program or to a dialog (coming back from it is no leaving).
+    if (!fonte_ || !isVisible() || !(fonte_->Editing() || fonte_->PreEditing()) || !foco ||
+        foco->window() != window() || EhDaGrade(foco) || fonte_->JanelaDoEditor(foco))
+        return;
+    if (!fonte_->EndRowEdit(true, true)) return;
+    if (QMdiSubWindow* sub = SubJanelaDe(parentWidget()); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    RetomaFoco();
 }
 
 void GListVLista::ArrastoForm(QMouseEvent* ev, int fase) {

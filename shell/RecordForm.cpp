@@ -16,6 +16,7 @@
 #include "GColumns.h"
 #include "GErro.h"
 #include "GListV.h"
+#include "GListVLista.h"
 #include "GRecordSet.h"
 #include "GTable.h"
 #include "Recursos.h"
@@ -434,8 +435,10 @@ void RecordForm::FocoMudou(QWidget* antes, QWidget* agora) {
         if (vgSituacao_ != SitVendo && vgSituacao_ > 0 && grade->Status() == 1) {
             short coluna = 0;
             SalvaDados(this, coluna);
-            if (vgSituacao_ != SitVendo && grade->isAncestorOf(QApplication::focusWidget()))
-                FocaPrimeiroCampo(this);
+            if (vgSituacao_ != SitVendo) {
+                if (GListVLista* lista = grade->Lista()) lista->RecusaClique();
+                if (grade->isAncestorOf(QApplication::focusWidget())) FocaPrimeiroCampo(this);
+            }
         }
         return;
     }

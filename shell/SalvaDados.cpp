@@ -107,9 +107,12 @@ struct Salvamento {
 // The keyboard back into the form, to the field it last held, unless the save already left it
 // there: a pass through the form would leave that field and enter it anew, asking the field's
 // question on leaving and filling it as on a new entry. A save that went through leaves it in
-// another document window the person went on to.
+// another document window the person went on to. With the main window not active yet (a message
+// just closed, and the desktop gives the window back after this) the field is the one it holds
+// the keyboard for.
 void TecladoNoForm(QWidget* form, bool salvou = false) {
     QWidget* foco = QApplication::focusWidget();
+    if (!foco) foco = form->window()->focusWidget();
     if (foco && (form->isAncestorOf(foco) || (salvou && Abridores::SubJanela(foco)))) return;
     form->setFocus();
 }

@@ -1,8 +1,13 @@
 #include <QBuffer>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -10,7 +15,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
 
+#include "ApoioTeste.h"
 #include "CasaTemporaria.h"
 #include "ClausulasSQL.h"
 #include "Contexto.h"
@@ -21,11 +29,15 @@
 #include "GRecordSet.h"
 #include "LimiteDeArquivo.h"
 #include "MidiaArmazenada.h"
+#include "OutraConta.h"
+#include "Recursos.h"
+#include "RoteiroModal.h"
 #include "SaneTeste.h"
 #include "StringConexao.h"
 #include "Twips.h"
 
 using namespace zorv;
+using namespace zorv::teste;
 
 namespace {
 
@@ -158,6 +170,21 @@ protected:
         mudancas_ = 0;
     }
 
+    // The field on screen with its toolbar, asking and telling through its real dialogs; only the
+    // desktop's program for a file is the test's.
+    void NaTela() {
+        InteracaoMidia& i = campo_->Interacao();
+        const auto abre = i.AbreUrl;
+        i = InteracaoMidia::Padrao();
+        i.AbreUrl = abre;
+        campo_->SetHasToolBar(true);
+        campo_->SetToolBarVisible(true);
+        janela_.resize(400, 300);
+        campo_->setGeometry(0, 0, 400, 300);
+        janela_.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela_));
+    }
+
     QStringList ArquivosDoCampo(GCpMM& campo) {
         return QDir(campo.PastaTemporaria()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     }
@@ -268,19 +295,62 @@ TEST_F(CampoNoBanco, FiguraQueODiscoNaoComportaNaoEhGuardada) {
     QByteArray bmp;
     QBuffer buffer(&bmp);
     ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && nova.save(&buffer, "BMP"));
+    const QImage mostrada = campo_->Picture().Pixmap.toImage();
     for (const qint64 limite : teste::LimiteDeArquivo::Cortes(bmp.size())) {
         SCOPED_TRACE(limite);
         bool recusada = false;
+        QString motivo;
         {
             const teste::LimiteDeArquivo disco(limite);
             try {
                 campo_->LoadMedia(GFigura(nova));
             } catch (const GErro& e) {
                 recusada = e.Numero() == 75;
+                motivo = e.Descricao();
             }
         }
         EXPECT_TRUE(recusada);
+        // Which file and why; nothing of it is left, and the field shows what is stored.
+        EXPECT_EQ(motivo, QStringLiteral("Não foi possível gravar o arquivo ") + campo_->PastaTemporaria() +
+                              QStringLiteral("PicTemp.bmp: o arquivo passa do tamanho permitido"));
+        EXPECT_EQ(ArquivosDoCampo(*campo_), QStringList());
         EXPECT_EQ(rs_->FieldValue(QStringLiteral("Foto")).toByteArray(), antes);
+        EXPECT_EQ(campo_->Picture().Pixmap.toImage(), mostrada);
+    }
+}
+
+// The bitmap file a picture handed to the field is stored through is the field's own: gone once
+// the store is done, whether the field shows pictures or not, and when the store fails; the
+// field then shows what the record holds.
+TEST_F(CampoNoBanco, FiguraCarregadaNaoDeixaSuaCopia) {
+    Guarda(Figura(QStringLiteral("foto.bmp"), Quadrantes(qRgb(1, 2, 3), qRgb(4, 5, 6))));
+    const QPixmap nova = QPixmap::fromImage(Quadrantes(qRgb(90, 90, 0), qRgb(0, 90, 90)));
+    const struct {
+        const char* caso;
+        bool mostraImagens;
+        const char* coluna;
+    } casos[] = {
+        {"mostrando imagens", true, "Foto"},
+        {"sem mostrar imagens", false, "Foto"},
+        {"numa coluna que o registro não tem", true, "Coluna que não existe"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        campo_->SetDisplayImages(c.mostraImagens);
+        campo_->SetDataField(QString::fromUtf8(c.coluna));
+        bool falhou = false;
+        try {
+            campo_->LoadMedia(GFigura(nova));
+        } catch (const GErro&) {
+            falhou = true;
+        }
+        EXPECT_EQ(falhou, campo_->DataField() != QStringLiteral("Foto"));
+        EXPECT_EQ(ArquivosDoCampo(*campo_), QStringList());
+        if (falhou) {
+            EXPECT_NE(campo_->EstadoMidia(), 3);
+            EXPECT_TRUE(campo_->Picture().isNull());
+        }
+        campo_->SetDataField(QStringLiteral("Foto"));
     }
 }
 
@@ -518,11 +588,13 @@ TEST_F(CampoNoBanco, ExportarPerguntaAntesDeSubstituirERelataFalhas) {
     EXPECT_EQ(LeArquivo(existente), QByteArray("texto guardado"));
     EXPECT_TRUE(avisos_.isEmpty());
 
-    // Any failure to create the target is told, with its number, and nothing else happens.
+    // Any failure to create the target is told, naming the file and why, and nothing else happens.
     pastas_ = {a.filePath(QStringLiteral("não existe"))};
     campo_->ExecutaOpcao(8);
     ASSERT_EQ(avisos_.size(), 1);
-    EXPECT_TRUE(avisos_[0].first.contains(QStringLiteral("76"))) << avisos_[0].first.toStdString();
+    EXPECT_EQ(avisos_[0].first,
+              QStringLiteral("Não foi possível criar o arquivo %1: a pasta do arquivo não existe ou foi movida")
+                  .arg(a.filePath(QStringLiteral("não existe/nota.txt"))));
     EXPECT_EQ(avisos_[0].second, 16);
     EXPECT_FALSE(campo_->ExportMedia(a.path()));
     EXPECT_EQ(avisos_.size(), 2);
@@ -554,4 +626,182 @@ TEST_F(CampoNoBanco, EnterNaPerguntaDeSubstituirMantemOArquivo) {
     campo_->ExecutaOpcao(8);
     EXPECT_TRUE(pergunta.contains(QStringLiteral("substitu"))) << pergunta.toStdString();
     EXPECT_EQ(LeArquivo(existente), QByteArray(500, 'X'));
+}
+
+namespace {
+
+// The typed name in the active file dialog, completions dismissed, then `antes` (the disk filling,
+// say) and Enter.
+void DigitaNoDialogo(const QString& texto, const std::function<void()>& antes = {}) {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    auto* nome = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(nome, nullptr);
+    QTest::mouseClick(nome, Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), texto);
+    if (nome->completer() && nome->completer()->popup()->isVisible())
+        QTest::keyClick(nome->completer()->popup(), Qt::Key_Escape);
+    if (antes) antes();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+// The message box's text read, then its button clicked (Yes where it asks).
+std::function<void(QMessageBox*)> Le(QString& texto, const std::function<void()>& depois = {}) {
+    return [&texto, depois](QMessageBox* caixa) {
+        texto = caixa->text();
+        if (depois) depois();
+        QAbstractButton* b = caixa->button(QMessageBox::Yes) ? caixa->button(QMessageBox::Yes)
+                                                             : caixa->buttons().value(0);
+        ASSERT_NE(b, nullptr);
+        QTest::mouseClick(b, Qt::LeftButton);
+    };
+}
+
+bool Ativa(QWidget* w) {
+    return w->isActiveWindow();
+}
+
+} // namespace
+
+// The person exports the stored file by the toolbar and names the folder in the real dialog,
+// or opens it with its program. Where the file cannot be written the message names it and says
+// why, and nothing is left beside it; a file the person may write in a folder that takes no new
+// file is written in place.
+TEST_F(CampoNoBanco, ExportarOuAbrirQueFalhaDizOArquivoEOMotivo) {
+    const QByteArray conteudo = QByteArray("texto guardado\n").repeated(200);
+    Guarda(Arquivo(QStringLiteral("nota.txt"), conteudo));
+    NaTela();
+    QTemporaryDir casa;
+    ASSERT_EQ(::chmod(QFile::encodeName(casa.path()).constData(), 0755), 0);
+    const bool outraConta = PodeUsarOutraConta(casa.path());
+    const struct {
+        const char* caso;
+        int botao;            // 8 export, 0 open with its program
+        bool comoOutraConta;  // the person is an ordinary account, owner of the file there
+        bool pastaDaPessoa;   // else the folder (0755) is root's
+        const char* anterior; // a file already there
+        mode_t modoAnterior;
+        bool discoCheio;
+        const char* acao;
+        const char* motivo; // null: written
+    } casos[] = {
+        {"pasta de outra conta", 8, true, false, nullptr, 0, false, "criar", "não há permissão de gravação"},
+        {"arquivo da pessoa numa pasta de outra conta", 8, true, false, "da pessoa", 0644, false, "", nullptr},
+        {"arquivo só de leitura da pessoa", 8, true, true, "da pessoa", 0444, false, "gravar",
+         "não há permissão de gravação"},
+        {"disco cheio", 8, false, false, "anterior", 0644, true, "gravar", "o arquivo passa do tamanho permitido"},
+        {"aberto com o programa, disco cheio", 0, false, false, nullptr, 0, true, "gravar",
+         "o arquivo passa do tamanho permitido"},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.comoOutraConta && !outraConta) continue;
+        const QString pasta = c.botao == 8 ? casa.filePath(QString::number(++n)) : campo_->PastaTemporaria();
+        const QString destino = (c.botao == 8 ? pasta + QLatin1Char('/') : pasta) + QStringLiteral("nota.txt");
+        const QByteArray nome = QFile::encodeName(destino);
+        if (c.botao == 8) {
+            ASSERT_TRUE(QDir().mkdir(pasta));
+            if (c.anterior) {
+                ASSERT_TRUE(GravaBytes(destino, c.anterior));
+                ASSERT_EQ(::chmod(nome.constData(), c.modoAnterior), 0);
+                if (c.comoOutraConta) ASSERT_EQ(::chown(nome.constData(), kOutraConta, kOutraConta), 0);
+            }
+            if (c.pastaDaPessoa)
+                ASSERT_EQ(::chown(QFile::encodeName(pasta).constData(), kOutraConta, kOutraConta), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(pasta).constData(), 0755), 0);
+        }
+        std::optional<LimiteDeArquivo> disco;
+        const auto enche = [&] {
+            if (c.discoCheio) disco.emplace(conteudo.size() / 2);
+        };
+        QString pergunta, aviso;
+        RoteiroModal pessoa;
+        if (c.botao == 8) {
+            pessoa.Quando<QFileDialog>(QStringLiteral("nomeia a pasta"), Ativa,
+                                       [&](QFileDialog*) { DigitaNoDialogo(pasta, enche); });
+            if (c.anterior) pessoa.Quando<QMessageBox>(QStringLiteral("substitui"), Ativa, Le(pergunta));
+        } else {
+            enche();
+        }
+        if (c.motivo)
+            pessoa.Quando<QMessageBox>(QStringLiteral("lê o aviso"), Ativa, Le(aviso, [&] { disco.reset(); }));
+        abertos_.clear();
+        {
+            std::optional<ComoOutraConta> conta;
+            if (c.comoOutraConta) conta.emplace();
+            QTest::mouseClick(campo_->BotaoMM(c.botao), Qt::LeftButton);
+        }
+        disco.reset();
+        EXPECT_EQ(pessoa.Faltam(), QStringList());
+        if (c.anterior) EXPECT_TRUE(pergunta.contains(QStringLiteral("substitu"))) << pergunta.toStdString();
+        if (!c.motivo) {
+            EXPECT_EQ(aviso, QString());
+            EXPECT_EQ(LeArquivo(destino), conteudo);
+        } else {
+            EXPECT_EQ(aviso, QStringLiteral("Não foi possível %1 o arquivo %2: %3")
+                                 .arg(QLatin1String(c.acao), destino, QString::fromUtf8(c.motivo)));
+            EXPECT_EQ(LeArquivo(destino), QByteArray(c.anterior));
+        }
+        EXPECT_EQ(ConteudoDaPasta(pasta), c.anterior ? "nota.txt" : "");
+        EXPECT_TRUE(abertos_.isEmpty());
+        EXPECT_EQ(ConteudoMidia(ColunaNoBanco().toByteArray()), conteudo);
+    }
+}
+
+// A scan the disk has no room for, started from the toolbar: the message says the scan failed,
+// which file and why; the field keeps what it showed and nothing is left in its folder.
+TEST_F(CampoNoBanco, DigitalizacaoSemEspacoDizOArquivoEOMotivo) {
+    Guarda(Figura(QStringLiteral("foto.bmp"), Quadrantes(qRgb(1, 2, 3), qRgb(4, 5, 6))));
+    const QImage mostrada = campo_->Picture().Pixmap.toImage();
+    QString erro;
+    ASSERT_TRUE(Escaner().AdquireParaArquivo(dir_.filePath(QStringLiteral("medida.bmp")), &erro))
+        << erro.toStdString();
+    const qint64 tamanho = QFileInfo(dir_.filePath(QStringLiteral("medida.bmp"))).size();
+    NaTela();
+    std::optional<LimiteDeArquivo> disco(tamanho / 2);
+    QString aviso;
+    RoteiroModal pessoa;
+    pessoa.Quando<QMessageBox>(QStringLiteral("lê o aviso"), Ativa, Le(aviso, [&] { disco.reset(); }));
+    QTest::mouseClick(campo_->BotaoMM(4), Qt::LeftButton);
+    disco.reset();
+    EXPECT_EQ(pessoa.Faltam(), QStringList());
+    EXPECT_EQ(aviso, CarregaResString(1224) + QStringLiteral("\nNão foi possível gravar o arquivo ") +
+                         campo_->PastaTemporaria() +
+                         QStringLiteral("Pic1.BMP: o arquivo passa do tamanho permitido"));
+    EXPECT_EQ(ArquivosDoCampo(*campo_), QStringList());
+    EXPECT_EQ(campo_->EstadoMidia(), 1);
+    EXPECT_EQ(mudancas_, 0);
+    EXPECT_EQ(campo_->Picture().Pixmap.toImage(), mostrada);
+}
+
+// A scan is the field's own file until it is stored: a later scan, or the change cancelled,
+// leaves no earlier one behind.
+TEST_F(CampoNoBanco, DigitalizacaoDescartadaNaoDeixaArquivo) {
+    Guarda(Figura(QStringLiteral("foto.bmp"), Quadrantes(qRgb(1, 2, 3), qRgb(4, 5, 6))));
+    const QImage mostrada = campo_->Picture().Pixmap.toImage();
+    NaTela();
+    // The kind of scan chosen in the toolbar's list: the bitmap first, then a JPEG.
+    QComboBox* tipo = campo_->TipoDigitalizacao();
+    const auto escolhe = [tipo](int entrada) {
+        QTest::mouseClick(tipo, Qt::LeftButton);
+        QTest::keyClick(tipo->view(), Qt::Key_Home);
+        for (int i = 0; i < entrada; ++i)
+            QTest::keyClick(tipo->view(), Qt::Key_Down);
+        QTest::keyClick(tipo->view(), Qt::Key_Return);
+        ASSERT_EQ(tipo->currentIndex(), entrada);
+    };
+    escolhe(0);
+    QTest::mouseClick(campo_->BotaoMM(4), Qt::LeftButton);
+    ASSERT_EQ(campo_->EstadoMidia(), 3);
+    EXPECT_EQ(ArquivosDoCampo(*campo_), QStringList{QStringLiteral("Pic1.BMP")});
+    escolhe(1);
+    QTest::mouseClick(campo_->BotaoMM(4), Qt::LeftButton);
+    ASSERT_TRUE(campo_->CaminhoTrabalho().endsWith(QStringLiteral(".jpg")));
+    EXPECT_EQ(ArquivosDoCampo(*campo_), QStringList{QFileInfo(campo_->CaminhoTrabalho()).fileName()});
+    QTest::mouseClick(campo_->BotaoCancela(), Qt::LeftButton);
+    EXPECT_EQ(campo_->EstadoMidia(), 1);
+    EXPECT_EQ(ArquivosDoCampo(*campo_), QStringList());
+    EXPECT_EQ(campo_->Picture().Pixmap.toImage(), mostrada);
 }

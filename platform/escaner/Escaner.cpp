@@ -1,11 +1,10 @@
 #include "Escaner.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
-#include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
-#include "ConcluiGravacao.h"
+#include "ArquivoAtomico.h"
 
 #include <sane/sane.h>
 #include <sane/saneopts.h>
@@ -312,12 +311,14 @@ QImage Escaner::Adquire(QString* erro) {
 bool Escaner::AdquireParaArquivo(const QString& arquivo, QString* erro) {
     const QImage img = Adquire(erro);
     if (img.isNull()) return false;
-    QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly) || !ConcluiGravacao(f, img.save(&f, "BMP"))) {
-        if (erro) *erro = QStringLiteral("não foi possível gravar ") + arquivo;
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    if (!buffer.open(QIODevice::WriteOnly) || !img.save(&buffer, "BMP")) {
+        if (erro) *erro = QStringLiteral("não foi possível montar o bitmap de ") + arquivo;
         return false;
     }
-    return true;
+    // The page is the program's own file: owner-only, whole or not there, and a failure says why.
+    return GravaArquivoAtomico(arquivo, bmp, 0600, erro);
 }
 
 } // namespace zorv

@@ -36,7 +36,8 @@ public:
 
     // Scans one page from the source. A null picture on failure, with the reason in `erro`.
     QImage Adquire(QString* erro = nullptr);
-    // Scans one page into a bitmap (BMP) file; false, with the reason, when nothing was written.
+    // Scans one page into a bitmap (BMP) file, owner-only, through ArquivoAtomico; false, with the
+    // reason (for a file not written, which file and why), when nothing was written.
     bool AdquireParaArquivo(const QString& arquivo, QString* erro = nullptr);
 
 private:

@@ -260,6 +260,7 @@ void ReportEngine::Pagina(Elemento& e) {
 
 void ReportEngine::GravaPagina(Elemento& e) {
     EstadoExportacao& s = estado_;
+    AssentaColunas();
     AssentaRegras();
     if (e.exporta == kExportaTexto && e.saida->PaginaDeTexto) {
         e.saida->PaginaDeTexto(s.linhasPagina.mid(1, s.linhasPorPagina), s.colunasPorPagina);

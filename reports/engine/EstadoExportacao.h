@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,9 @@ struct EstadoExportacao {
     std::vector<ElementoTabela> elementos;
     double alturaLinha = 0, larguraCaractere = 0;
     int linhasPorPagina = 0, colunasPorPagina = 0;
+    // The columns whole inside the page's width, where texts are laid (its rules run as wide);
+    // the last of the page's columns runs past its edge.
+    int ColunasDeTexto() const { return std::max(0, colunasPorPagina - 1); }
     bool enviaEmail = false;
     QString arquivosExportados;
     QString pastaExportacao, destino, titulo;

@@ -6,12 +6,12 @@
 #include <QPixmap>
 #include <cmath>
 
+#include "CifraTexto.h"
 #include "Cores.h"
 #include "EscritorDocx.h"
 #include "FormataCampos.h"
 #include "GErro.h"
 #include "Janelas.h"
-#include "LinhaGrade.h"
 #include "LiteralSQL.h"
 #include "Numeros.h"
 #include "Recursos.h"
@@ -305,9 +305,9 @@ void ReportEngine::LimitaLargura(Elemento& e) {
     // A text is shortened as the page shortens it, in its own font: the character grid of the
     // "Texto" print type then holds every caption the page shows, whole. A figure, cut short,
     // would read as another: its font narrows instead.
-    const bool cifra = e.numero || EhCifra(e.texto);
-    while (!cifra && !e.texto.isEmpty() && LarguraNaPagina(e, e.texto) > limite)
-        EncurtaDescricao(e.texto);
+    if (!e.numero && !EhCifra(e.texto))
+        e.texto =
+            EncurtaDescricao(e.texto, [&](const QString& t) { return LarguraNaPagina(e, t) <= limite; });
     FonteSaida& fonte = e.saida->Fonte;
     while (LarguraSaida(e, e.texto) > limite && fonte.tamanho > 1) fonte.tamanho -= 0.1;
 }

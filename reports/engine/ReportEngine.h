@@ -107,6 +107,8 @@ private:
     // The grid column (from 1) of a position, in the grid's units once multiplied by `fg`.
     int ColunaGrade(double v, double fg) const;
     void ExportaGrade(Elemento& e);
+    // Lays the page's lines anew so that each column of texts stands alike on all of them.
+    void AssentaColunas();
     void AssentaRegras();
     void ExportaTabela(Elemento& e);
     void ExportaHtml(Elemento& e);

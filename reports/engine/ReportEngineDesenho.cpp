@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Cores.h"
+#include "PaginaGrade.h"
 #include "ReportEngineInterno.h"
 
 namespace zorv {
@@ -135,7 +136,7 @@ int ReportEngine::ColunasNaGrade(const ReportSurface& saida, int exporta, int ti
     e.f = FatorSaida(saida);
     const double fg = e.FatorGrade();
     const int primeira = ColunaGrade(x, fg);
-    const int ultima = std::min(s.colunasPorPagina, int(Int((x + largura) * fg / s.larguraCaractere)));
+    const int ultima = std::min(s.ColunasDeTexto(), int(Int((x + largura) * fg / s.larguraCaractere)));
     return std::max(1, ultima - primeira + 1);
 }
 
@@ -152,9 +153,12 @@ void ReportEngine::ExportaGrade(Elemento& e) {
     } else {
         // Text in the paper's colour is not seen on the page, nor is it in the text.
         if ((e.saida->ForeColor & 0xFFFFFFu) == 0xFFFFFFu) return;
-        coluna = ColunaGrade(e.x, fg);
-        linha = int(Int(e.y * fg / s.alturaLinha));
         texto = e.texto;
+        // Aligned in whole characters of the grid, not by the width a font gives the text: a
+        // right edge or a band's middle stays where it is whatever the text's length.
+        const double largura = double(texto.size()) * s.larguraCaractere / fg;
+        coluna = ColunaGrade(e.a.jd ? e.x0 - largura : e.a.temJC ? e.x0 + (e.a.jc - largura) / 2 : e.x, fg);
+        linha = int(Int(e.y * fg / s.alturaLinha));
     }
     if (linha < 1) linha = 1;
     if (linha >= s.linhasPagina.size()) return; // outside the page grid
@@ -176,9 +180,42 @@ void ReportEngine::ExportaGrade(Elemento& e) {
     for (const TextoGrade& t : textos.textos)
         if (t.coluna == coluna - 1 && t.texto == texto) return;
     const double banda = e.a.temL ? e.a.l : e.a.temJC ? e.a.jc : e.a.temJA ? e.a.ja : 0;
-    textos.textos.push_back({coluna - 1, texto, int(Int(banda * fg / s.larguraCaractere)), e.numero});
-    l = AssentaLinhaGrade(textos.textos, s.colunasPorPagina);
+    const AlinhamentoGrade alinhamento = e.a.jd      ? AlinhamentoGrade::Direita
+                                         : e.a.temJC ? AlinhamentoGrade::Centro
+                                                     : AlinhamentoGrade::Esquerda;
+    textos.textos.push_back(
+        {coluna - 1, texto, int(Int(banda * fg / s.larguraCaractere)), e.numero, alinhamento,
+         alinhamento == AlinhamentoGrade::Esquerda ? coluna - 1 : ColunaGrade(e.x0, fg) - 1});
+    l = AssentaLinhaGrade(textos.textos, s.ColunasDeTexto())
+            .leftJustified(s.colunasPorPagina, QLatin1Char(' '));
     textos.assentada = l;
+}
+
+void ReportEngine::AssentaColunas() {
+    EstadoExportacao& s = estado_;
+    // The texts of the lines the page holds (a line that no longer reads as laid belongs to a
+    // page begun since).
+    std::vector<size_t> indices;
+    std::vector<std::vector<TextoGrade>> linhas;
+    for (size_t i = 1; i < s.textosPagina.size() && i < size_t(s.linhasPagina.size()); ++i) {
+        const EstadoExportacao::TextosLinha& t = s.textosPagina[i];
+        if (t.textos.empty() || t.assentada != s.linhasPagina[qsizetype(i)]) continue;
+        indices.push_back(i);
+        linhas.push_back(t.textos);
+    }
+    // The page's longest rule across it (a heading's, a frame's) ends where its lines do.
+    int colunas = s.ColunasDeTexto();
+    std::pair<int, int> regra{0, 0};
+    for (const auto& regras : s.regrasPagina)
+        for (const std::pair<int, int>& r : regras)
+            if (r.second > regra.second) regra = r;
+    if (2 * regra.second >= colunas) colunas = std::min(colunas, regra.first + regra.second);
+    const QStringList assentadas = AssentaPaginaGrade(linhas, colunas);
+    for (size_t k = 0; k < indices.size(); ++k) {
+        QString& l = s.linhasPagina[qsizetype(indices[k])];
+        l = assentadas[qsizetype(k)].leftJustified(s.colunasPorPagina, QLatin1Char(' '));
+        s.textosPagina[indices[k]].assentada = l;
+    }
 }
 
 void ReportEngine::AssentaRegras() {

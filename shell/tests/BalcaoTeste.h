@@ -73,6 +73,13 @@ protected:
         return QApplication::focusWidget();
     }
     static QString NomeFoco() { return Foco() ? Foco()->objectName() : QStringLiteral("-"); }
+    // The focused widget and its parents, by class and name, for a failure's message.
+    static std::string CadeiaDoFoco() {
+        QStringList nomes;
+        for (QWidget* w = Foco(); w; w = w->parentWidget())
+            nomes << QString::fromLatin1(w->metaObject()->className()) + u':' + w->objectName();
+        return nomes.isEmpty() ? "-" : nomes.join(QStringLiteral(" < ")).toStdString();
+    }
     // Keys to whatever holds the focus, as the keyboard sends them.
     static void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier) {
         QWidget* w = Foco();

@@ -131,7 +131,8 @@ TEST_F(EscanerTeste, FalhasVoltamComOMotivo) {
     EXPECT_FALSE(QFile::exists(arq));
 }
 
-// A page the disk has no room for says so and leaves no file, neither cut short nor temporary.
+// A page the disk has no room for says which file and why, and leaves no file, neither cut short
+// nor temporary.
 TEST_F(EscanerTeste, PaginaSemEspacoNaoDeixaArquivo) {
     QTemporaryDir pasta;
     const QString arq = pasta.filePath(QStringLiteral("Pic.BMP"));
@@ -147,7 +148,10 @@ TEST_F(EscanerTeste, PaginaSemEspacoNaoDeixaArquivo) {
             const teste::LimiteDeArquivo disco(limite);
             EXPECT_FALSE(e.AdquireParaArquivo(arq, &erro)) << limite;
         }
-        EXPECT_FALSE(erro.isEmpty()) << limite;
+        EXPECT_EQ(erro.toStdString(), (QStringLiteral("Não foi possível gravar o arquivo ") + arq +
+                                       QStringLiteral(": o arquivo passa do tamanho permitido"))
+                                          .toStdString())
+            << limite;
         EXPECT_EQ(teste::ConteudoDaPasta(pasta.path()), "") << limite;
     }
 }

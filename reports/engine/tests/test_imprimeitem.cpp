@@ -39,11 +39,12 @@ TEST_F(GradeTexto, LimiteDeLarguraEAlinhamentos) {
     } casos[] = {
         {QStringLiteral("ABCDEFGHIJKLMNOPQRST"), 0, "L=12,5", QStringLiteral("ABCDEFGHIJKL")},
         {QStringLiteral("ABCDEFGHIJKLMNOPQRST"), 0, "L=12.5", QStringLiteral("ABCDEFGHIJKL")},
-        // A figure handed as text keeps every character (its font narrows); a description loses
-        // a number at its end whole, and never half of a character.
+        // A figure handed as text keeps every character (its font narrows); a description keeps
+        // a figure in it whole, the words before it giving way, and never half of a character.
         {QStringLiteral("1.234,56"), 0, "L=5", QStringLiteral("1.234,56")},
         {QStringLiteral("15/12/2026"), 0, "L=5", QStringLiteral("15/12/2026")},
-        {QStringLiteral("Pedido 12345"), 0, "L=10", QStringLiteral("Pedido")},
+        {QStringLiteral("Pedido 12345"), 0, "L=10", QStringLiteral("Pedi 12345")},
+        {QStringLiteral("Saldo 1.234,56 D"), 0, "L=10", QStringLiteral("1.234,56 D")},
         {QStringLiteral("AB") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("CD"), 0, "L=3",
          QStringLiteral("AB")},
         {QStringLiteral("ABC"), 20, "JD", QString(16, u' ') + QStringLiteral("ABC")},
@@ -80,7 +81,8 @@ TEST_F(GradeTexto, GradeDeCaracteres) {
     const QString linha = Linha();
     EXPECT_EQ(linha.size(), colunas);
     EXPECT_TRUE(linha.startsWith(QStringLiteral("zero antes XY "))) << linha.toStdString();
-    EXPECT_TRUE(linha.endsWith(QStringLiteral("longo demais"))) << linha.toStdString();
+    // The last column runs past the page's edge (196.98 columns wide): no text reaches it.
+    EXPECT_TRUE(linha.endsWith(QStringLiteral("longo demais "))) << linha.toStdString();
     // A rule is a run of "_", laid when the page is written: on its own line when that holds no
     // text, else on the free line above or below, else not at all.
     Pagina(1, kExportaTexto);

@@ -4,6 +4,7 @@
 
 #include "ApoioTeste.h"
 #include "LinhaGrade.h"
+#include "PaginaGrade.h"
 
 using namespace zorv;
 
@@ -54,6 +55,17 @@ TEST(Cifra, OQueSeLeComoNumero) {
         {"REAL$ 12", false},
         {"r$ 12", false},
         {"###", false},
+        // A figure of several words: its sign, currency mark, area code, D or C with it.
+        {"1.234,56 D", true},
+        {"980,00 C", true},
+        {"R$ 1 234,56", true},
+        {"(11) 5555 1234", true},
+        {"30 60 90", true},
+        {"- 12,00", true},
+        {"Saldo 1.234,56 D", false},
+        {"D", false},
+        {"C 12", false},
+        {"12 dias", false},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(EhCifra(U(c.texto)), c.cifra) << c.texto;
@@ -66,19 +78,20 @@ TEST(EncurtaDescricao, UmCaractereInteiroOuANumeroTodo) {
         {U("FILTRO DE OLEO"), U("FILTRO DE OLE")},
         {U("CAFÉ"), U("CAF")},
         {U("AB") + kEmoji, U("AB")},
-        {U("ABx\u0301"), U("AB")}, // a letter with a combining mark no letter holds composed
-        {U("Pedido 12345"), U("Pedido ")},
-        {U("OLEO 5W30"), U("OLEO ")},
-        {U("PLACA ABC-1234"), U("PLACA ")},
-        {U("00001234"), QString()},
+        {U("ABx\u0301"), U("AB")},             // a letter with a combining mark no letter holds composed
+        {U("Pedido 12345"), U("Pedid 12345")}, // the figure stays, the word before it gives way
+        {U("OLEO 5W30"), U("OLEO")},
+        {U("PLACA ABC-1234"), U("PLACA")},
+        {U("00001234"), U("#######")}, // a figure gives way whole, to marks
         {U("JOSE "), U("JOSE")}, // a trailing blank goes alone
         {U("A"), QString()},
         {QString(), QString()},
     };
     for (const Caso& c : casos) {
-        QString t = c.antes;
-        EncurtaDescricao(t);
-        EXPECT_EQ(t, c.depois) << c.antes.toStdString();
+        const qsizetype cabem = c.antes.size() - 1;
+        EXPECT_EQ(EncurtaDescricao(c.antes, [cabem](const QString& t) { return t.size() <= cabem; }),
+                  c.depois)
+            << c.antes.toStdString();
     }
 }
 
@@ -108,11 +121,12 @@ TEST(LinhaGrade, CifraInteiraOuMarcasDescricaoCedeAntes) {
          {texto(0, U("DESCRICAO LONGA"), 8), numero(9, U("3")), numero(11, U("1.234,56"))},
          20,
          U("DESCRICAO 3 1.234,56")},
-        // A description never keeps part of a number: its last word with digits goes whole.
+        // A description never keeps part of a number: the figure in it stays whole, the words
+        // before it give way.
         {"número na descrição",
          {texto(0, U("PEDIDO 12345")), numero(8, U("1.234,56"))},
          16,
-         U("PEDIDO  1.234,56")},
+         U("P 12345 1.234,56")},
         // Figures alone that cannot all fit: the rightmost give way first.
         {"três valores",
          {numero(0, U("1.234,56")), numero(4, U("2.345,67")), numero(8, U("3.456,78"))},
@@ -155,4 +169,62 @@ TEST(LinhaGrade, CifraInteiraOuMarcasDescricaoCedeAntes) {
         EXPECT_EQ(linha, c.linha) << c.nome;
         EXPECT_EQ(linha.size(), c.colunas) << c.nome;
     }
+}
+
+// A figure inside a description (with its sign, D or C, currency mark, area code and
+// separators) prints whole or goes whole, the words before it giving way first.
+TEST(LinhaGrade, CifraNaDescricaoInteiraOuCedeInteira) {
+    const auto texto = [](int coluna, const char* t) { return TextoGrade{coluna, U(t), 0, false}; };
+    const struct Caso {
+        std::vector<TextoGrade> textos;
+        int colunas;
+        const char* linha;
+    } casos[] = {
+        {{texto(0, "Saldo 1.234,56 D")}, 14, "Sal 1.234,56 D"},
+        {{texto(0, "Saldo anterior 980,00 C")}, 21, "Saldo anteri 980,00 C"},
+        {{texto(0, "Saldo 1.234,56 D")}, 9, "Saldo ###"},
+        {{texto(0, "Tel 11 5555-1234")}, 6, "Tel ##"},
+        {{texto(0, "Ligar (11) 5555 1234")}, 10, "Ligar ####"},
+        {{texto(0, "Total R$ 1 234,56")}, 10, "Total ####"},
+        {{texto(0, "Total R$ 1 234,56")}, 15, "Tot R$ 1 234,56"},
+        {{texto(0, "Prazo 30 60 90 dias")}, 8, "30 60 90"},
+        {{texto(0, "Prazo 30 60 90 dias")}, 16, "Prazo 30 60 90 d"},
+        {{texto(0, "Pago R$ 1.234,56 em 15/12/2026")}, 20, "Pago #### 15/12/2026"},
+        // Beside a figure of its own.
+        {{texto(0, "Saldo 1.234,56 D"), TextoGrade{16, U("9,99"), 0, true}}, 20, "Sald 1.234,56 D 9,99"},
+        // A figure alone on the line, D or C with it, gives way to marks.
+        {{texto(0, "1.234,56 D")}, 8, "########"},
+    };
+    for (const Caso& c : casos) {
+        const QString linha = AssentaLinhaGrade(c.textos, c.colunas);
+        EXPECT_EQ(linha, U(c.linha)) << c.textos.front().texto.toStdString() << " em " << c.colunas;
+        EXPECT_EQ(linha.size(), c.colunas);
+    }
+}
+
+// A large amount on one row of a page: its column and the date column beside it move on every
+// line of the page, headings too; a description running into the moved date gives way.
+TEST(PaginaGrade, ColunaMovidaEmTodasAsLinhas) {
+    const auto esquerda = [](int coluna, const char* t, int banda = 0) {
+        return TextoGrade{coluna, U(t), banda, false, AlinhamentoGrade::Esquerda, coluna};
+    };
+    // Right-aligned on column 40 (its last character at 39).
+    const auto direita = [](const char* t) {
+        const QString texto = U(t);
+        return TextoGrade{40 - int(texto.size()), texto, 0, true, AlinhamentoGrade::Direita, 40};
+    };
+    const std::vector<std::vector<TextoGrade>> linhas = {
+        {esquerda(0, "Descrição"), esquerda(19, "Emissão"), direita("Valor")},
+        {esquerda(0, "SERVIÇOS LONGO LONGO", 18), esquerda(19, "01/02/2026"), direita("100,00")},
+        {esquerda(0, "SERVIÇOS", 18), esquerda(19, "05/02/2026"), direita("1.234.567,90")},
+        {esquerda(0, "SEM VALOR", 18), esquerda(19, "06/02/2026")},
+    };
+    const QString b = U(" ");
+    EXPECT_EQ(AssentaPaginaGrade(linhas, 40),
+              QStringList({U("Descrição") + b.repeated(8) + U("Emissão") + b.repeated(11) + U("Valor"),
+                           U("SERVIÇOS LONGO L 01/02/2026") + b.repeated(7) + U("100,00"),
+                           U("SERVIÇOS") + b.repeated(9) + U("05/02/2026 1.234.567,90"),
+                           U("SEM VALOR") + b.repeated(8) + U("06/02/2026") + b.repeated(13)}));
+    // Alone, the line's date moves for the description running into it.
+    EXPECT_EQ(AssentaLinhaGrade(linhas[1], 40), U("SERVIÇOS LONGO LONGO 01/02/2026   100,00"));
 }

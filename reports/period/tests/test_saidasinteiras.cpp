@@ -4,7 +4,10 @@
 // (a PDF) gives the texts, pdftotext tells which of them the PDF shows whole, and each of
 // those is in the text file and in the pages of the "Texto" print type. And every amount of the financial and
 // period listings, at the largest value its column holds, prints whole and apart from its neighbours;
-// and every date, time, telephone and amount column holds its widest value whole in each output.
+// and every date, time, telephone and amount column holds its widest value whole in each output;
+// with one row of large amounts among small ones every figure keeps its column, every line the
+// page's rule.
+#include <QApplication>
 #include <QFile>
 #include <QPrinter>
 #include <QRadioButton>
@@ -13,6 +16,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <map>
 
 #include "BancoFormTeste.h"
 #include "DocumentosTeste.h"
@@ -111,6 +115,12 @@ void PreenchePeriodo(GDataBase& b) {
 void PreencheFinanceiro(GDataBase& b) {
     PreenchePagaveis(b);
     PreencheReceber(b);
+}
+
+// A click as the pointer gives it: an option on its mark, a button or a box in its middle.
+void Clica(QWidget* w) {
+    const QPoint ponto = qobject_cast<QRadioButton*>(w) ? QPoint(6, w->height() / 2) : w->rect().center();
+    QTest::mouseClick(w, Qt::LeftButton, {}, ponto);
 }
 
 // Runs of blanks as one: justified lines are widened with blanks in either output.
@@ -361,11 +371,6 @@ TEST_P(TextoInteiro, TextoSemImpressoraTemCadaLinhaDaExportacao) {
         ++perguntas;
         return arquivo;
     });
-    // A click as the pointer gives it: an option on its mark, a button in its middle.
-    const auto clica = [](QWidget* w) {
-        const QPoint ponto = qobject_cast<QRadioButton*>(w) ? QPoint(6, w->height() / 2) : w->rect().center();
-        QTest::mouseClick(w, Qt::LeftButton, {}, ponto);
-    };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         BaseNova(c.prepara);
@@ -382,9 +387,9 @@ TEST_P(TextoInteiro, TextoSemImpressoraTemCadaLinhaDaExportacao) {
             arquivo = casa.Dir() + QString::fromLatin1(nome);
             QFile::remove(arquivo);
             perguntas = 0;
-            clica(f->opcFrame0Cp[DestImpressora]);
-            clica(f->opcFrame3Cp[1]);
-            clica(f->botOk);
+            Clica(f->opcFrame0Cp[DestImpressora]);
+            Clica(f->opcFrame3Cp[1]);
+            Clica(f->botOk);
             EXPECT_EQ(perguntas, 1);
             QFile lido(arquivo);
             ASSERT_TRUE(lido.open(QIODevice::ReadOnly)) << caixas.join(u'\n').toStdString();
@@ -505,10 +510,6 @@ QStringList Longas(const QStringList& linhas, int colunas) {
 // columns hold: `confere` gets the texts the run drew and the lines of the text file, then
 // those of each page of the "Texto" print type in the preview, with the page's columns.
 void TextoInteiro::CadaPaginaLonga(const ConfereLinhas& confere) {
-    const auto clica = [](QWidget* w) {
-        const QPoint ponto = qobject_cast<QRadioButton*>(w) ? QPoint(6, w->height() / 2) : w->rect().center();
-        QTest::mouseClick(w, Qt::LeftButton, {}, ponto);
-    };
     for (const Caso& c : TodosOsRelatorios()) {
         SCOPED_TRACE(c.nome);
         BaseNova([&](GDataBase& b) {
@@ -535,9 +536,9 @@ void TextoInteiro::CadaPaginaLonga(const ConfereLinhas& confere) {
         }
         // The "Texto" print type in the preview, page by page.
         textos.clear();
-        clica(f->opcFrame0Cp[DestJanela]);
-        clica(f->opcFrame3Cp[1]);
-        clica(f->botOk);
+        Clica(f->opcFrame0Cp[DestJanela]);
+        Clica(f->opcFrame3Cp[1]);
+        Clica(f->botOk);
         frmPreview* previa = f->vgFP();
         ASSERT_TRUE(previa && previa->isVisible()) << caixas.join(u'\n').toStdString();
         for (int pagina = 1;; ++pagina) {
@@ -545,7 +546,7 @@ void TextoInteiro::CadaPaginaLonga(const ConfereLinhas& confere) {
             const EstadoExportacao& s = MotorRelatorio().Estado();
             confere(s.linhasPagina, textos, s.colunasPorPagina);
             if (!previa->botMais->Enabled() || pagina >= 20) break;
-            clica(previa->botMais);
+            Clica(previa->botMais);
         }
         MotorRelatorio().DefineObservador(nullptr);
         EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
@@ -751,6 +752,224 @@ TEST_P(TextoInteiro, DatasHorasFonesEValoresInteiros) {
         MotorRelatorio().DefineImpressoraTexto(nullptr);
         EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
     }
+}
+
+// Rows the reports list holding 1.234.567,90 in each of their money columns, beside the
+// fixtures' small amounts: a part in the middle of its group, a payable open and one paid, a
+// receivable open and one received with its settlement, an order (its discount an amount) with
+// an item and a payment, a quotation with an item, the incoming invoice.
+void LinhasGrandes(GDataBase& b) {
+    const struct {
+        const char* tabela;
+        const char* onde;
+    } linhas[] = {
+        {"Peças ou serviços", "\"Código da peça\" = '10000003'"},
+        {"Contas a pagar", "\"Código conta pagar\" IN ('00000001', '00000002')"},
+        {"Contas a receber", "\"Código conta receber\" IN ('00000002', '00000004')"},
+        {"Dados da baixa cr", "\"Código conta receber\" = '00000002'"},
+        {"Ordem de serviço", "\"Código da os\" = '00000001'"},
+        {"Itens da os", "\"Código da os\" = '00000001' AND \"Seq\" = 1"},
+        {"Pagamentos", "\"Código da os\" = '00000001' AND \"Seq\" = 1"},
+        {"Orçamento", "\"Código do orçamento\" = '00000001'"},
+        {"Itens do orçamento", "\"Código do orçamento\" = '00000001' AND \"Seq\" = 1"},
+        {"Nota de entrada", "1 = 1"},
+    };
+    std::map<QString, QStringList> colunas;
+    ParaCadaColuna(b, [&](const GTable& t, const GColumn& c) {
+        if (c.Mask() == QLatin1String("9.999.999,99"))
+            colunas[t.Name()] << QStringLiteral("\"%1\" = 1234567.9").arg(c.Name());
+    });
+    colunas[QStringLiteral("Ordem de serviço")] << QStringLiteral("\"Desc por perc\" = 0");
+    for (const auto& l : linhas) {
+        const QString tabela = QString::fromUtf8(l.tabela);
+        ASSERT_TRUE(colunas.count(tabela)) << l.tabela;
+        Sql(b, QStringLiteral("UPDATE \"%1\" SET %2 WHERE %3")
+                   .arg(tabela, colunas[tabela].join(QStringLiteral(", ")), QString::fromUtf8(l.onde)));
+    }
+}
+
+// The pages of a text output, each a list of its lines: the "Texto" print's pages end in a form
+// feed; the export's each begin with the header's "**  Página:" (its header lines left out).
+QList<QStringList> Paginas(const QString& saida) {
+    QList<QStringList> paginas;
+    if (!saida.startsWith(QLatin1String("**"))) {
+        for (const QString& p : saida.split(QChar(12)))
+            if (!p.trimmed().isEmpty()) paginas << p.split(QStringLiteral("\r\n"));
+        return paginas;
+    }
+    for (const QString& l : saida.split(QStringLiteral("\r\n")))
+        if (l.startsWith(QLatin1String("**  P")))
+            paginas << QStringList();
+        else if (!l.startsWith(u'*') && !paginas.isEmpty())
+            paginas.last() << l;
+    return paginas;
+}
+
+// The figures of a line, each by the edge its column keeps: an amount its right edge, or its
+// left one when the run drew that text only aligned at its left (`aEsquerda`); a date its left
+// edge.
+QList<QPair<QChar, int>> Bordas(const QString& linha, const QSet<QString>& aEsquerda) {
+    static const QRegularExpression kFigura(
+        QStringLiteral("(?<!\\S)(?:(-?\\d{1,3}(?:\\.\\d{3})*,\\d{2})|(\\d{2}/\\d{2}/\\d{4}))(?!\\S)"));
+    QList<QPair<QChar, int>> r;
+    for (auto m = kFigura.globalMatch(linha); m.hasNext();) {
+        const QRegularExpressionMatch f = m.next();
+        if (!f.hasCaptured(1))
+            r << qMakePair(QChar(u'd'), int(f.capturedStart(2)));
+        else if (aEsquerda.contains(f.captured(1)))
+            r << qMakePair(QChar(u'e'), int(f.capturedStart(1)));
+        else
+            r << qMakePair(QChar(u'v'), int(f.capturedEnd(1)));
+    }
+    return r;
+}
+
+// The lines of a page that run past its width: past the columns whole inside the page, and
+// past the end of its rules.
+QStringList ForaDaRegra(const QStringList& pagina, int colunas) {
+    const auto SemBrancosFinais = [](QString t) {
+        while (t.endsWith(u' '))
+            t.chop(1);
+        return t;
+    };
+    const auto regra = [](const QString& t) {
+        return !t.isEmpty() && t.count(u'_') + t.count(u' ') == t.size();
+    };
+    int fimDasRegras = 0;
+    for (const QString& l : pagina)
+        if (const QString t = SemBrancosFinais(l); regra(t))
+            fimDasRegras = std::max(fimDasRegras, int(t.size()));
+    const int limite = fimDasRegras > 0 ? std::min(colunas, fimDasRegras) : colunas;
+    QStringList r;
+    for (const QString& l : pagina)
+        if (const QString t = SemBrancosFinais(l); t.size() > limite && !regra(t))
+            r << QStringLiteral("%1 > %2: ").arg(t.size()).arg(limite) + t;
+    return r;
+}
+
+// The figures of the output with the large row that left their columns: on each page, the
+// figures that stand on one edge in the output without it (`antes`) stand on one edge with it.
+QStringList ForaDaColuna(const QList<QStringList>& antes, const QList<QStringList>& depois,
+                         const QSet<QString>& aEsquerda) {
+    if (antes.size() != depois.size())
+        return {QStringLiteral("%1 páginas antes, %2 depois").arg(antes.size()).arg(depois.size())};
+    QStringList r;
+    for (qsizetype p = 0; p < antes.size(); ++p) {
+        QMap<QPair<QChar, int>, QPair<int, QString>> colunas;
+        for (qsizetype l = 0; l < std::max(antes[p].size(), depois[p].size()); ++l) {
+            const QString a = antes[p].value(l), d = depois[p].value(l);
+            const auto ba = Bordas(a, aEsquerda), bd = Bordas(d, aEsquerda);
+            if (ba.size() != bd.size()) {
+                r << QStringLiteral("página %1: ").arg(p + 1) + a.trimmed() + QStringLiteral("  |  ") +
+                         d.trimmed();
+                continue;
+            }
+            for (qsizetype k = 0; k < ba.size(); ++k) {
+                const auto c = colunas.constFind(ba[k]);
+                if (c == colunas.cend())
+                    colunas.insert(ba[k], {bd[k].second, d});
+                else if (c->first != bd[k].second)
+                    r << QStringLiteral("página %1, coluna %2 em %3: ")
+                                 .arg(p + 1)
+                                 .arg(c->first)
+                                 .arg(bd[k].second) +
+                             d.trimmed() + QStringLiteral("  |  ") + c->second.trimmed();
+            }
+        }
+    }
+    return r;
+}
+
+// Every report that prints amounts, printed "Texto" into a file (no printer installed) and
+// exported as "Texto (ASCII)", on its fixture and on the same with one row holding 1.234.567,90
+// in every money column: the large amounts print whole, each figure stays in its column
+// (amounts on their right edge, dates on their left one, as the other rows of its page have
+// them), and every line keeps inside the page's rule.
+TEST_P(TextoInteiro, ValoresGrandesNasSuasColunas) {
+    QString arquivo;
+    DefinePerguntaArquivoPdf([&](const QString&) { return arquivo; });
+    const auto tecla = [](QWidget* janela, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        if (!QApplication::activeWindow()) QApplication::setActiveWindow(janela);
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+    };
+    for (const Caso& c : TodosOsRelatorios()) {
+        SCOPED_TRACE(c.nome);
+        // The amounts the runs drew aligned at their left, and never at their right.
+        QSet<QString> aDireita, aEsquerda;
+        MotorRelatorio().DefineObservador([&](const ElementoRecebido& e) {
+            const QString t = TextoDoElemento(e);
+            if (!t.contains(u',') || e.valor.typeId() == QMetaType::QString) return;
+            if (e.atributos.split(u'|').contains(QStringLiteral("JD"), Qt::CaseInsensitive))
+                aDireita << t;
+            else
+                aEsquerda << t;
+        });
+        QList<QStringList> impressas[2], exportadas[2];
+        int colunasImpressas = 0, colunasExportadas = 0;
+        for (const bool grande : {false, true}) {
+            BaseNova([&](GDataBase& b) {
+                c.prepara(b);
+                if (grande) LinhasGrandes(b);
+            });
+            ImpressoraPrograma().setOutputFileName(QString());
+            std::unique_ptr<ReportForm> f = c.cria();
+            f->show();
+            QApplication::setActiveWindow(f.get());
+            // "Impressora", "Texto", Ok: the pages go into the file named when asked.
+            arquivo = casa.Dir() + QStringLiteral("impresso.txt");
+            QFile::remove(arquivo);
+            Clica(f->opcFrame0Cp[DestImpressora]);
+            Clica(f->opcFrame3Cp[1]);
+            Clica(f->botOk);
+            QFile impresso(arquivo);
+            ASSERT_TRUE(impresso.open(QIODevice::ReadOnly)) << caixas.join(u'\n').toStdString();
+            impressas[grande] = Paginas(DeWin1252(impresso.readAll()));
+            colunasImpressas = MotorRelatorio().Estado().ColunasDeTexto();
+            // "Arquivo", the format picked by the arrow key, the file's name typed, Ok. Offscreen
+            // no window manager hands the window its activation back after the print.
+            QApplication::setActiveWindow(f.get());
+            Clica(f->opcFrame0Cp[DestArquivo]);
+            Clica(f->txtCampo[2]);
+            ASSERT_EQ(QApplication::focusWidget(), f->txtCampo[2]);
+            while (f->txtCampo[2]->text() != QLatin1String("Texto (ASCII)")) {
+                const QString antes = f->txtCampo[2]->text();
+                tecla(f.get(), antes == QLatin1String("Html") || antes.isEmpty() ? Qt::Key_Down : Qt::Key_Up);
+                ASSERT_NE(f->txtCampo[2]->text(), antes);
+            }
+            const QString texto = casa.Dir() + QStringLiteral("exportado.txt");
+            QFile::remove(texto);
+            Clica(f->txtCampo[3]);
+            ASSERT_EQ(QApplication::focusWidget(), f->txtCampo[3]);
+            tecla(f.get(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), texto);
+            Clica(f->botOk);
+            QFile exportado(texto);
+            ASSERT_TRUE(exportado.open(QIODevice::ReadOnly)) << caixas.join(u'\n').toStdString();
+            exportadas[grande] = Paginas(DeWin1252(exportado.readAll()));
+            colunasExportadas = MotorRelatorio().Estado().ColunasDeTexto();
+            EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
+        }
+        MotorRelatorio().DefineObservador(nullptr);
+        aEsquerda.subtract(aDireita);
+        const struct {
+            const char* nome;
+            const QList<QStringList>* paginas;
+            int colunas;
+        } saidas[] = {{"Texto", impressas, colunasImpressas},
+                      {"Texto (ASCII)", exportadas, colunasExportadas}};
+        for (const auto& [saida, paginas, colunas] : saidas) {
+            SCOPED_TRACE(saida);
+            QString impresso;
+            for (const QStringList& pagina : paginas[1])
+                impresso += pagina.join(u'\n') + u'\n';
+            EXPECT_TRUE(impresso.contains(QStringLiteral("1.234.567,90"))) << impresso.toStdString();
+            EXPECT_EQ(ForaDaColuna(paginas[0], paginas[1], aEsquerda), QStringList());
+            for (const int grande : {0, 1})
+                for (const QStringList& pagina : paginas[grande])
+                    EXPECT_EQ(ForaDaRegra(pagina, colunas), QStringList());
+        }
+    }
+    DefinePerguntaArquivoPdf(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, TextoInteiro, ::testing::Values(Motor::SQLite), NomeMotorTeste);

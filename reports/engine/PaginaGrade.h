@@ -1,0 +1,18 @@
+#pragma once
+#include <QStringList>
+#include <vector>
+
+#include "LinhaGrade.h"
+
+namespace zorv {
+
+// The lines of a page of the "Texto" character grid, each laid as `AssentaLinha` lays it, with
+// the texts aligned alike on one column on several lines (`TextoGrade::alinhamento` and
+// `ancora`) kept as one column of the page. Where figures alone cannot stand in their columns on
+// a line (a large amount beside another, or past the line's end), their columns move as far on
+// every line, headings too, and hold there: the texts before them make room. Where a line's
+// descriptions push a column's figure right, or pull a column left, the column moves as far on
+// every line.
+QStringList AssentaPaginaGrade(const std::vector<std::vector<TextoGrade>>& linhas, int colunas);
+
+} // namespace zorv
