@@ -224,6 +224,8 @@ public:
     virtual void ClickOperador(int indice) { (void)indice; }
     // A bound control changed: the framework starts an edit when the next change is meant to.
     virtual void IniciaAlteracao() {}
+    // A new record nobody has typed into: nothing of it is pending to be saved.
+    virtual bool NovoIntocado() const { return false; }
     // Jobs: runs the work; the caller destroys the form afterwards.
     virtual void ProssegueExecucao() {}
 };

@@ -153,7 +153,8 @@ public:
     bool TomaLinhaDoTexto();
     // TextoSemLinha for the field's table and text.
     QString AvisoSemLinha() const;
-    // TomaLinhaDoTexto; a text that still names no row is said in a box (AvisoSemLinha).
+    // TomaLinhaDoTexto; a text that still names no row is said in a box (AvisoSemLinha) and the
+    // field takes the keyboard back with its text selected.
     bool ConfereLinha();
 
     // Search settings.

@@ -174,6 +174,8 @@ bool FormataCampos::LeLinhaDoTexto() {
 bool FormataCampos::ConfereLinha() {
     if (TomaLinhaDoTexto()) return true;
     CaixaMensagem(AvisoSemLinha(), CAIXA_EXCLAMACAO, ctx().g_titulo);
+    // As after a refused save: the keyboard in the field, its text selected, so typing replaces it.
+    SetFocus();
     return false;
 }
 

@@ -208,7 +208,13 @@ void ModeloCadastro::DefineControles() {
                 w->installEventFilter(this);
             }
             LarguraPelaMascara(*c);
-            connect(c, &FormataCampos::Entrou, this, [this, i] { CampoEntrou(i); });
+            connect(c, &FormataCampos::Entrou, this, [this, i] {
+                // What the form fills in as a field of an untouched new record is entered is none
+                // of the person's typing.
+                const bool intocado = NovoIntocado();
+                CampoEntrou(i);
+                if (intocado) textosDoNovo_ = TextosDosCampos();
+            });
             connect(c, &FormataCampos::Alterado, this, [this, i] {
                 CarregaVariaveis(1);
                 CampoAlterado(i);
@@ -407,8 +413,9 @@ void ModeloCadastro::NovoRegistro(int codigo, short& coluna) {
 
 QStringList ModeloCadastro::TextosDosCampos() const {
     QStringList textos;
+    // A check box shows no text: its mark stands for it.
     for (const FormataCampos* c : Campos())
-        textos << (c ? c->Text() : QString());
+        textos << (!c ? QString() : c->DataType() == FormataCampos::Check ? c->Value().toString() : c->Text());
     return textos;
 }
 

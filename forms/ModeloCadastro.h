@@ -80,6 +80,8 @@ public:
     void Reposition(bool ForceRebind = false, bool LockGrids = false) override;
     QString Executar(int codigo, short* vgColumn = nullptr) override;
     QWidget* picLogotipo() const override;
+    // Inserting, and every field shows what code 4 left in it.
+    bool NovoIntocado() const override;
 
     // The grid view's switches follow the rights, the edit switch and the view.
     void SetVgTemInclusao(bool v) override;
@@ -214,8 +216,6 @@ private:
     // Code 4's steps: the new record's fields and its counted key.
     void NovoRegistro(int codigo, short& coluna);
     QStringList TextosDosCampos() const;
-    // Inserting, and every field shows what code 4 left in it.
-    bool NovoIntocado() const;
     void EventoTransacao(int passo);
     void ReleCabecalhoAposGrade();
     int NivelTransacao() const;

@@ -314,6 +314,13 @@ void IniciaAlteracao(QWidget* form) {
 bool ConfirmaSaida(QWidget* form) {
     auto* f = dynamic_cast<FormContract*>(form);
     if (!f || f->vgSituacao() == SitVendo) return false;
+    const RegistroForms& r = RegistroForms::Instancia();
+    // A new record nobody typed into has no change to ask about: it is discarded as "No"
+    // discards it, its reserved key given back.
+    if (f->NovoIntocado()) {
+        r.Executa(QStringLiteral("CancelaAlteracoes"), form);
+        return false;
+    }
     QWidget* moldura = Abridores::Moldura(form);
     if (moldura->isMinimized()) moldura->showNormal();
     // A row being typed into a grid is what the question is about: the keyboard stays in its
@@ -329,7 +336,6 @@ bool ConfirmaSaida(QWidget* form) {
     const int resposta =
         CaixaMensagem(CarregaResString(kPerguntaSaida), CAIXA_SIM_NAO_CANCELA | CAIXA_PERGUNTA,
                       CarregaResString(kTituloSaida) + form->windowTitle());
-    const RegistroForms& r = RegistroForms::Instancia();
     if (resposta == RESPOSTA_SIM) {
         r.Executa(QStringLiteral("SalvaDados"), form, {0});
         return f->vgSituacao() != SitVendo;

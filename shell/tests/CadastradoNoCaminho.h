@@ -478,8 +478,9 @@ TEST_P(CadastradoNoCaminho, CelulaVeALinhaCadastradaComAJanelaAberta) {
 
 // "Lançamento de parcelas" of the order and of the invoice, no payment form registered: PIX typed
 // into "Forma de Pagamento" and 3 into "Qt. Parc." enable Gerar, which Tab from the frame's last
-// field reaches and Space presses; pressed, it says PIX is not registered and makes nothing. PIX
-// registered through its catalogue window, Gerar makes the three installments with it.
+// field reaches and Space presses; pressed, it says PIX is not registered and makes nothing, and
+// the keyboard is back in "Forma de Pagamento" with PIX selected, so BOLETO typed replaces it.
+// BOLETO registered through its catalogue window, Gerar makes the three installments with it.
 TEST_P(CadastradoNoCaminho, GerarSegueOTextoDaForma) {
     Documentos();
     struct Caso {
@@ -519,13 +520,18 @@ TEST_P(CadastradoNoCaminho, GerarSegueOTextoDaForma) {
         EXPECT_EQ(Avisos(vistas, QStringLiteral("Formas de pagamento"), QStringLiteral("PIX")), 2)
             << vistas.join(u'\n').toStdString();
         EXPECT_EQ(Linhas(c.sql), QStringList());
+        FormataCampos* forma = f->txtCampoTab(c.forma);
+        EXPECT_EQ(Foco(), forma->CtPriWidget()) << NomeFoco().toStdString();
+        EXPECT_EQ(Linha(forma)->selectedText(), QStringLiteral("PIX"));
+        Escreve(QStringLiteral("BOLETO"));
+        EXPECT_EQ(Linha(forma)->text(), QStringLiteral("BOLETO"));
 
-        Cadastra({{"Menu_309(16)", {"PIX"}}});
+        Cadastra({{"Menu_309(16)", {"BOLETO"}}});
         EXPECT_EQ(Ativo<RecordForm>(), f);
         EXPECT_TRUE(gerar->isEnabled());
         CliqueDaPessoa(gerar);
         EXPECT_EQ(vistas.size(), 2) << vistas.join(u'\n').toStdString();
-        EXPECT_EQ(Linhas(c.sql), QStringList(3, QStringLiteral("PIX")));
+        EXPECT_EQ(Linhas(c.sql), QStringList(3, QStringLiteral("BOLETO")));
         RespondeAsCaixas();
         GuardaMensagens(true);
         Fecha();
