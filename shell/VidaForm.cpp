@@ -1,6 +1,9 @@
 #include "VidaForm.h"
+
 #include "Abridores.h"
 #include "ComandosCadastroInterno.h"
+
+#include <algorithm>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -315,9 +318,11 @@ bool ConfirmaSaida(QWidget* form) {
     auto* f = dynamic_cast<FormContract*>(form);
     if (!f || f->vgSituacao() == SitVendo) return false;
     const RegistroForms& r = RegistroForms::Instancia();
-    // A new record nobody typed into has no change to ask about: it is discarded as "No"
-    // discards it, its reserved key given back.
-    if (f->NovoIntocado()) {
+    // A new record nobody typed into (no field, no grid row being typed) has no change to ask
+    // about: it is discarded as "No" discards it, its reserved key given back.
+    const QList<GListV*> grades = f->Grid();
+    if (f->NovoIntocado() &&
+        std::all_of(grades.cbegin(), grades.cend(), [](const GListV* g) { return !g || g->Status() == 1; })) {
         r.Executa(QStringLiteral("CancelaAlteracoes"), form);
         return false;
     }
