@@ -34,6 +34,10 @@ protected:
     // The customer ANA's vehicles grid, its new row typed from its first cell with Tab between
     // the cells (an empty text leaves its cell empty), the keyboard left in the last one.
     GListV* VeiculoDigitado(RecordForm* clientes, const QStringList& celulas) {
+        if (!clientes) {
+            ADD_FAILURE() << "the customers' window did not open";
+            return nullptr;
+        }
         GListV* veiculos = clientes->Grid().value(0);
         ClicaCelula(veiculos, veiculos->ItemCount() - 1, 1);
         for (int i = 0; i < celulas.size(); ++i) {
@@ -69,6 +73,10 @@ TEST_P(RecusaAoSair, TextoRecusadoSelecionadoETrocadoPeloDigitado) {
             RecordForm* pecas = pecasAntes ? Abre<RecordForm>("Menu_309(7)") : nullptr;
             auto* f = Abre<RecordForm>("Menu_309(4)");
             if (!pecas) pecas = Abre<RecordForm>("Menu_309(7)");
+            if (!f || !pecas) {
+                ADD_FAILURE() << "a window did not open";
+                return nullptr;
+            }
             Menu("Menu_Vert");
             VeiculoDigitado(f, semKm);
             QWidget* celula = Foco();
@@ -169,8 +177,17 @@ TEST_P(RecusaAoSair, TextoRecusadoSelecionadoETrocadoPeloDigitado) {
          veiculos,
          comKm},
     };
+    // With no window active (no window manager hands it back) the person's next click would
+    // activate the main window.
+    const auto ativa = [this] {
+        Reativa();
+        return QApplication::activeWindow() == janela.get();
+    };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
+        // The person goes on in the main window, which has the keyboard again after the last
+        // case's boxes.
+        ASSERT_TRUE(AtivaNoDesktop(janela.get()));
         RoteiroModal pessoa;
         QStringList vistas;
         QList<QMessageBox::StandardButton> respostas = c.respostas;
@@ -178,7 +195,7 @@ TEST_P(RecusaAoSair, TextoRecusadoSelecionadoETrocadoPeloDigitado) {
         QWidget* recusado = c.recusa();
         // The desktop gives the main window back after the box, late on a loaded machine; the
         // person's next key comes once it has.
-        ASSERT_TRUE(Ate([this] { return QApplication::activeWindow() == janela.get(); }, 10000));
+        ASSERT_TRUE(Ate(ativa, 10000)) << "the main window never had the keyboard back";
         QApplication::processEvents();
         EXPECT_EQ(vistas, QStringList{c.mensagem}) << "said once";
         EXPECT_EQ(Foco(), recusado) << CadeiaDoFoco();
