@@ -643,7 +643,9 @@ bool GBotao::event(QEvent* evento) {
 // the press and the release. A key that two buttons of the window share only moves the keyboard
 // between them; a disabled button takes no key.
 void GBotao::PeloAtalho(bool ambiguo) {
-    if (!enabled_ || !TecladoComoClique(this) || ambiguo || !enabled_) return;
+    if (!enabled_ || !TecladoComoClique(this) || ambiguo) return;
+    // The field left on the way may have disabled the button.
+    if (!enabled_) return;
     const ArgsMouse a{1, 0, 0, 0};
     Pressiona(a);
     Solta(a);

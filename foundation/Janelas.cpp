@@ -139,6 +139,12 @@ bool g_em_espera = false;
 
 } // namespace
 
+QMdiSubWindow* SubJanelaDe(QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) return sub;
+    return nullptr;
+}
+
 bool FormCarregado(const QString& nome) {
     if (nome.isEmpty()) return false;
     const auto widgets = QApplication::allWidgets();

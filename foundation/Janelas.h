@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class QMdiSubWindow;
 class QPrintDialog;
 class QPrinter;
 class QWidget;
@@ -17,6 +18,9 @@ class ArquivoAtomico;
 // True when a form of that object name (exact comparison) is open: a top-level window or a
 // child form inside the main window's document area.
 bool FormCarregado(const QString& nome);
+
+// The document window that holds the widget (or is it), null outside any.
+QMdiSubWindow* SubJanelaDe(QWidget* w);
 
 // Centres a form that is neither minimised nor maximised: the main window in the screen's
 // work area, a child form (inside a QMdiSubWindow) in the document area of the main

@@ -21,23 +21,13 @@
 #include "GListVBarras.h"
 #include "GListVCabecalho.h"
 #include "GListVMenus.h"
+#include "Janelas.h"
 #include "RecursosFigura.h"
 #include "Relogio.h"
 #include "TeclasVK.h"
 #include "Twips.h"
 
 namespace zorv {
-
-namespace {
-
-// The document window that holds the widget (or is it), null outside any.
-QMdiSubWindow* SubJanelaDe(QWidget* w) {
-    for (; w; w = w->parentWidget())
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) return sub;
-    return nullptr;
-}
-
-} // namespace
 
 // --- selection box and editor
 
@@ -462,13 +452,7 @@ void GListVLista::ConfereLinhaDeixada() {
 void GListVLista::ArrastoForm(QMouseEvent* ev, int fase) {
     const QPoint global = ev->globalPosition().toPoint();
     if (fase == 0) {
-        arrastado_ = nullptr;
-        for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
-                arrastado_ = sub;
-                break;
-            }
-        }
+        arrastado_ = SubJanelaDe(parentWidget());
         if (!arrastado_) {
             QWidget* janela = window();
             if (janela->windowHandle() && janela->windowHandle()->startSystemMove()) return;

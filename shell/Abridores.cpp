@@ -11,6 +11,7 @@
 #include "DBox.h"
 #include "FormContract.h"
 #include "GErro.h"
+#include "Janelas.h"
 #include "Permissoes.h"
 #include "Recursos.h"
 #include "RegistroForms.h"
@@ -89,9 +90,7 @@ void RelataFormAusente(const QString& nome) {
 }
 
 QMdiSubWindow* Abridores::SubJanela(QWidget* form) {
-    for (QWidget* w = form; w; w = w->parentWidget())
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) return sub;
-    return nullptr;
+    return SubJanelaDe(form);
 }
 
 QWidget* Abridores::Moldura(QWidget* form) {

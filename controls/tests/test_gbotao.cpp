@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -208,11 +209,11 @@ TEST_F(GBotaoTeste, DesabilitadoNaoTomaOTeclado) {
         campo->setFocus();
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(40, 15));
         EXPECT_EQ(QApplication::focusWidget(), campo);
-        QTest::keyClick(campo, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_NE(QApplication::focusWidget(), b) << "Tab passes the disabled button by";
         b->SetEnabled(true);
         campo->setFocus();
-        QTest::keyClick(campo, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget() == b, estilo == 0);
         campo->setFocus();
         QTest::mousePress(b, Qt::LeftButton, {}, QPoint(40, 15));
