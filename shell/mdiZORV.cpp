@@ -679,6 +679,29 @@ bool mdiZORV::event(QEvent* evento) {
     return QMainWindow::event(evento);
 }
 
+// A click on the toolbar leaves the keyboard there (the field it came from is left and checked).
+// Tab or Shift+Tab typed there goes into the document window in use, to the control it last held,
+// entering it as Tab enters a field: the main window's own chain would carry it into whichever
+// document window comes next in it.
+bool mdiZORV::focusNextPrevChild(bool next) {
+    QWidget* foco = focusWidget();
+    QMdiSubWindow* sub = JanelaEmUso();
+    QWidget* form = sub ? sub->widget() : nullptr;
+    if (!foco || !barra_->isAncestorOf(foco) || !form || !form->isEnabled() || !form->isVisible())
+        return QMainWindow::focusNextPrevChild(next);
+    const Qt::FocusReason razao = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    if (area_->activeSubWindow() != sub) area_->setActiveSubWindow(sub);
+    form->setFocus(razao);
+    if (QWidget* agora = focusWidget(); agora && agora != form && form->isAncestorOf(agora)) return true;
+    // A window with no control of its own to go back to: its first one that takes Tab.
+    for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain())
+        if (form->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(razao);
+            break;
+        }
+    return true;
+}
+
 bool mdiZORV::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::Hide && qobject_cast<QMdiSubWindow*>(objeto))
         QMetaObject::invokeMethod(this, &mdiZORV::AtualizaContadorEmUso, Qt::QueuedConnection);

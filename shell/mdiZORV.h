@@ -107,6 +107,7 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     static bool JanelaDoComandoRegistrada(int comando);

@@ -334,6 +334,56 @@ TEST_P(TecladoNosCadastros, CtrlF4NaBarraFechaAJanelaEmUso) {
     EXPECT_EQ(Linhas("SELECT COUNT(*) FROM \"Cor\""), QStringList{QStringLiteral("0")});
 }
 
+// Tab or Shift+Tab typed where a click on the toolbar left the keyboard goes into the window the
+// command acted on, not along the main window's chain into the customers open behind it: after
+// the first, last, previous and next records, the grid view and back, and a delete. After the
+// pencil, the colour shown is selected by the Tab, so what is typed replaces it and is stored.
+TEST_P(TecladoNosCadastros, TabDepoisDaBarraFicaNaJanelaEmUso) {
+    Insere("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") VALUES ('00000001', 'ANA')");
+    Insere("INSERT INTO \"Cor\" (\"Descrição da cor\") VALUES ('AZUL'), ('PRETO'), ('VERDE')");
+    Menu("Menu_309(4)");
+    auto* clientes = Ativo<RecordForm>();
+    ASSERT_NE(clientes, nullptr);
+    Menu("Menu_309(15)");
+    auto* f = Ativo<RecordForm>();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(Abertas(), 2);
+    resposta = RESPOSTA_SIM;
+    if (f->vgSituacao() != SitVendo) Tecla(Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(f->vgSituacao(), SitVendo);
+    const struct {
+        const char* nome;
+        int botao;
+        Qt::KeyboardModifiers tecla; // Tab or Shift+Tab
+    } passos[] = {
+        {"first", CmdPrimeiro, Qt::NoModifier},   {"last", CmdUltimo, Qt::ShiftModifier},
+        {"previous", CmdAnterior, Qt::NoModifier}, {"next", CmdSeguinte, Qt::ShiftModifier},
+        {"grid view", CmdBrowse, Qt::NoModifier},  {"form view", CmdBrowse, Qt::ShiftModifier},
+        {"delete", CmdExclui, Qt::NoModifier},
+    };
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.nome);
+        Clica(janela->Barra()->Botao(p.botao));
+        Tecla(Qt::Key_Tab, p.tecla);
+        EXPECT_EQ(Ativo<RecordForm>(), f);
+        EXPECT_TRUE(f->isAncestorOf(Foco())) << NomeFoco().toStdString();
+        EXPECT_EQ(clientes->vgSituacao(), SitVendo);
+    }
+    EXPECT_EQ(Linhas("SELECT COUNT(*) FROM \"Cor\""), QStringList{QStringLiteral("2")}) << Todas().toStdString();
+    if (f->vgAlterar() != kVerdadeiro) Clica(janela->Barra()->Botao(CmdPaltera));
+    ASSERT_EQ(f->vgAlterar(), kVerdadeiro);
+    ASSERT_TRUE(janela->Barra()->isAncestorOf(Foco())) << NomeFoco().toStdString();
+    Tecla(Qt::Key_Tab);
+    ASSERT_EQ(Foco(), f->txtCampoTab(0)->CtPriWidget()) << NomeFoco().toStdString();
+    const QString antes = Linha(f->txtCampoTab(0))->text();
+    Escreve(QStringLiteral("CINZA"));
+    Tecla(Qt::Key_S, Qt::ControlModifier);
+    const QStringList cores = Linhas("SELECT \"Descrição da cor\" FROM \"Cor\" ORDER BY 1");
+    EXPECT_TRUE(cores.contains(QStringLiteral("CINZA"))) << cores.join(u',').toStdString() << Todas().toStdString();
+    EXPECT_FALSE(cores.contains(antes)) << cores.join(u',').toStdString();
+    EXPECT_EQ(cores.size(), 2);
+}
+
 // In a grid Insert stays the grid's: a make's models grid holding the keys leaves the make on
 // screen as it is.
 TEST_P(TecladoNosCadastros, InsertNaGradeFicaComAGrade) {

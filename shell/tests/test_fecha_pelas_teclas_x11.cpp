@@ -5,7 +5,7 @@
 // grid cell takes what is typed once its message is left. The report's e-mail dialog stays in
 // front of the main window until it closes, and once it has sent, its keys close it. A field's
 // message on leaving comes once, and the keyboard it gives back leaves the field as the person
-// left it.
+// left it. Tab typed after a click on the toolbar goes on in the window the command acted on.
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -563,6 +563,49 @@ TEST_P(FechaPelasTeclas, FechadaDevolveOTecladoAJanelaDeAntes) {
     Tecla(Qt::Key_F4, Qt::ControlModifier);
     ASSERT_EQ(Abertas().size(), 2) << Todas().toStdString();
     EXPECT_TRUE(naFrente(clientes)) << nome();
+    EXPECT_TRUE(caixas.isEmpty()) << Todas().toStdString();
+}
+
+// A command clicked on the toolbar with the customers open behind the colours: Tab typed once the
+// window system has settled goes into the colours (their field, their grid in grid view), which
+// stay the active window; Ctrl+F4 then closes them and gives the keyboard to the customers.
+TEST_P(FechaPelasTeclas, TabDepoisDaBarraFicaNaJanelaEmUso) {
+    Insere("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") VALUES ('00000001', 'ANA')");
+    auto* clientes = Abre<RecordForm>("Menu_309(4)");
+    ASSERT_NE(clientes, nullptr);
+    RecordForm* f = Cores(false);
+    ASSERT_NE(f, nullptr);
+    const auto em = [](QWidget* w) {
+        return Ate(
+            [w] {
+                QWidget* foco = QApplication::focusWidget();
+                return foco && (foco == w || w->isAncestorOf(foco));
+            },
+            10000);
+    };
+    const struct {
+        const char* nome;
+        int botao;
+        Qt::KeyboardModifiers tecla;
+    } passos[] = {
+        {"last", CmdUltimo, Qt::NoModifier},
+        {"first", CmdPrimeiro, Qt::ShiftModifier},
+        {"grid view", CmdBrowse, Qt::NoModifier},
+        {"form view", CmdBrowse, Qt::NoModifier},
+    };
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.nome);
+        Clica(janela->Barra()->Botao(p.botao));
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, p.tecla);
+        EXPECT_TRUE(em(f)) << NoTeclado();
+        EXPECT_EQ(janela->FormAtivoWidget(), f);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_EQ(Abertas().size(), 1);
+    EXPECT_TRUE(em(clientes)) << NoTeclado();
+    EXPECT_EQ(Linhas("SELECT \"Descrição da cor\" FROM \"Cor\" ORDER BY 1"),
+              (QStringList{QStringLiteral("AZUL"), QStringLiteral("VERDE")}));
     EXPECT_TRUE(caixas.isEmpty()) << Todas().toStdString();
 }
 
