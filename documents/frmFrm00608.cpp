@@ -110,6 +110,9 @@ void frmFrm00608::MontaControles() {
         auto* campo = new FormataCampos(this);
         campo->SetCtPri(controle);
         if (c) campo->DefineColuna(*c);
+        // The entry's code, the supplier's code and the invoice number are zero-filled to their
+        // masks' widths, on screen and as stored.
+        if (d.indice <= 2) campo->StuffChar = QStringLiteral("0");
         switch (d.indice) {
         case 0:
             campo->Editable = false;

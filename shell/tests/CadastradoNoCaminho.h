@@ -158,7 +158,7 @@ TEST_P(CadastradoNoCaminho, ConsultaDigitadaSemLinhaSoSeGravaComALinha) {
          false,
          {{"Menu_309(5)", {"F", "BETA"}}},
          "SELECT \"Código do fornecedor\" || '/' || \"Nº da nota\" FROM \"Nota de entrada\"",
-         "0000001/123"},
+         "0000001/00000123"},
         {"loose entry's part",
          "Menu_309(8)",
          {"DELETE FROM \"Peças ou serviços\""},

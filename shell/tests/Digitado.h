@@ -15,6 +15,7 @@
 #include "GBotao.h"
 #include "GradesCliente.h"
 #include "MaoNoBalcao.h"
+#include "DocumentosEntradaTeste.h"
 #include "ModeloCadastro.h"
 #include "OrdemServicoTeste.h"
 #include "frmClientes.h"
@@ -483,6 +484,25 @@ TEST_P(Digitado, VisualizacaoMostraSomenteLeituraEOLapisLiberaNaPrimeira) {
 // itself (a trigger: the state from the city, a district when none was typed) shows the stored
 // value, whether the user typed over it or never touched it, and a field whose stored value did
 // not change keeps its text and the cursor where the user left it.
+// The supplier's invoice number typed short is zero-filled to its eight digits when the field is
+// left, as the codes are: the screen and the stored invoice say the same.
+TEST_P(Digitado, NumeroDaNotaPreenchidoComZeros) {
+    InsereFornecedor(*banco, QStringLiteral("0000001"), QStringLiteral("DISTRIBUIDORA SUL"));
+    auto* f = Abre<frmFrm00608>("Menu_309(1)");
+    ASSERT_TRUE(f);
+    if (f->vgSituacao() != SitIncluindo) Inclui();
+    ASSERT_EQ(f->vgSituacao(), SitIncluindo);
+    CampoTexto(f->txtCampoTab(1), QStringLiteral("1"));
+    CampoTexto(f->txtCampoTab(2), QStringLiteral("123"));
+    Tecla(Qt::Key_Tab);
+    EXPECT_EQ(Linha(f->txtCampoTab(2))->text(), QStringLiteral("00000123"));
+    Salva();
+    ASSERT_EQ(f->vgSituacao(), SitVendo) << Todas().toStdString();
+    EXPECT_EQ(Linhas("SELECT \"Código do fornecedor\" || '/' || \"Nº da nota\" FROM \"Nota de entrada\""),
+              QStringList{QStringLiteral("0000001/00000123")});
+    EXPECT_EQ(Linha(f->txtCampoTab(2))->text(), QStringLiteral("00000123"));
+}
+
 TEST_P(Digitado, AposSalvarOFormMostraOQueOBancoGuardou) {
     const bool servidor = GetParam() == Motor::PostgreSQL;
     const QStringList gatilho =
