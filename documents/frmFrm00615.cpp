@@ -473,10 +473,13 @@ QVariant frmFrm00615::TrataGradeItensOrcamento(const QVariantList& Columns, int 
         case 2:
             return itens_->Col() == 2 ? QVariant(1) : QVariant();
         case 3:
-            return itens_->Col() == 3 ? QVariant(ItensOrdemServico(BancoFrm00615())
-                                                     .LePeca(CodigoCelula(Columns.value(0)))
-                                                     .precoVenda.ParaDouble())
-                                      : QVariant();
+            // From the quantity on: a quantity typed again (after a refusal, or to mend it) takes
+            // the price back from the same part, instead of leaving the cell empty.
+            return itens_->Col() == 2 || itens_->Col() == 3
+                       ? QVariant(ItensOrdemServico(BancoFrm00615())
+                                      .LePeca(CodigoCelula(Columns.value(0)))
+                                      .precoVenda.ParaDouble())
+                       : QVariant();
         case 5:
             if (Columns.value(4).toInt() != 0) return Columns.value(4).toInt();
             return ReservaChaveGrade(kItens, QStringLiteral("Seq"), {codigo});

@@ -218,7 +218,11 @@ QVariant frmOrd_serv::TrataGradeItens(const QVariantList& Columns, int op, int R
         case 3:
             return 1;
         case 4:
-            return itens_->Col() == 4 ? QVariant(regras.LePeca(i.codigoPeca).precoVenda.ParaDouble()) : QVariant();
+            // From the quantity on: a quantity typed again (after a refusal, or to mend it) takes
+            // the price back from the same part, instead of leaving the cell empty.
+            return itens_->Col() == 3 || itens_->Col() == 4
+                       ? QVariant(regras.LePeca(i.codigoPeca).precoVenda.ParaDouble())
+                       : QVariant();
         case 5:
             return SubtotalItem(i.quantidade, i.preco, {v_.descPerc, v_.desconto}).ParaDouble();
         case 6:

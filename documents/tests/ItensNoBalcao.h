@@ -662,6 +662,72 @@ TEST_P(ItensNoBalcao, CelulaRecusadaDaLugarAoQueSeDigita) {
     }
 }
 
+// A quantity of 0 is refused when the item row is stored (Down), after the part brought its unit
+// price into the row. The quantity typed after the message takes its place; the part's unit price
+// stays on the screen and goes into the row, which the next Down stores with no second message.
+// Also a quantity typed again before any refusal. In the quotation and in the order.
+TEST_P(ItensNoBalcao, QuantidadeDigitadaDeNovoDeixaOPrecoDaPeca) {
+    struct Caso {
+        const char* nome;
+        const char* menu;
+        int quantidade; // the quantity's column, Tab from the code
+        bool recusa;    // the quantity 0 refused first, else 3 typed first
+        const char* sql;
+    };
+    const char* const orcamento =
+        "SELECT CAST(\"Quantidade\" * 100 AS INTEGER) || '/' || CAST(\"Valor unitário\" * 100 AS INTEGER) "
+        "FROM \"Itens do orçamento\" WHERE \"Código da peça\" = '00000002'";
+    const char* const ordem =
+        "SELECT CAST(\"Quantidade\" * 100 AS INTEGER) || '/' || CAST(\"Valor unitário\" * 100 AS INTEGER) "
+        "FROM \"Itens da os\" WHERE \"Código da peça\" = '00000002'";
+    const Caso casos[] = {
+        {"quotation, refused", "Menu_309(2)", 2, true, orcamento},
+        {"quotation, mended", "Menu_309(2)", 2, false, orcamento},
+        {"order, refused", "Menu_309(0)", 3, true, ordem},
+        {"order, mended", "Menu_309(0)", 3, false, ordem},
+    };
+    DBox::Instancia().ExibeJanela = nullptr;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Insere("DELETE FROM \"Itens do orçamento\" WHERE \"Código da peça\" = '00000002'");
+        Insere("DELETE FROM \"Itens da os\" WHERE \"Código da peça\" = '00000002'");
+        auto* f = Abre<ModeloCadastro>(c.menu);
+        ASSERT_TRUE(f);
+        GListV* g = f->Grid().value(0);
+        QStringList vistas;
+        RoteiroModal pessoa;
+        OkNaMensagem(pessoa, vistas, 3);
+        ClicaCelula(g, g->ItemCount() - 1, 1);
+        const int linha = g->Row();
+        Escreve(QStringLiteral("2"));
+        while (g->Col() < c.quantidade) Tecla(Qt::Key_Tab);
+        Escreve(QString::fromLatin1(c.recusa ? "0" : "3"));
+        Tecla(Qt::Key_Tab);
+        const int preco = c.quantidade + 1;
+        if (c.recusa) {
+            // The order refuses the cell when it is left, the quotation the row when it is stored.
+            if (vistas.isEmpty()) {
+                ASSERT_EQ(Mostrado(g, linha, preco), QStringLiteral("80,00"));
+                Tecla(Qt::Key_Down);
+            }
+            ASSERT_EQ(vistas.size(), 1) << "the quantity was not refused";
+            ASSERT_EQ(g->Col(), c.quantidade) << "the refused cell keeps the keyboard";
+        } else {
+            ASSERT_EQ(g->Col(), preco);
+            ASSERT_EQ(Mostrado(g, linha, preco), QStringLiteral("80,00"));
+            Tecla(Qt::Key_Tab, Qt::ShiftModifier);
+            ASSERT_EQ(g->Col(), c.quantidade);
+        }
+        Escreve(QStringLiteral("2"));
+        EXPECT_EQ(Mostrado(g, linha, preco), QStringLiteral("80,00"));
+        Tecla(Qt::Key_Down);
+        EXPECT_EQ(vistas.size(), c.recusa ? 1 : 0) << vistas.join(u'\n').toStdString();
+        EXPECT_EQ(Linhas(c.sql), QStringList{QStringLiteral("200/8000")});
+        EXPECT_EQ(g->Status(), 1) << "the row is no longer being edited";
+        Fecha();
+    }
+}
+
 // No payment form registered yet. The word typed into "Forma de Pagamento" of "Lançamento de
 // parcelas", or into a payment row's cell, stays as typed, and leaving it says once that it is not
 // registered and where payment forms are registered; nothing is stored. Once another station
