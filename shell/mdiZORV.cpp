@@ -125,6 +125,9 @@ mdiZORV::mdiZORV(QWidget* parent) : QMainWindow(parent), abridores_(nullptr) {
     linha->addWidget(picLogotipo_);
     linha->addWidget(area_, 1);
     setCentralWidget(centro);
+    // The banner follows the height of the room it stands in, which also changes without the
+    // window changing size (the toolbar shown or hidden).
+    centro->installEventFilter(this);
     abridores_ = Abridores(area_);
     fundo_ = std::make_unique<FundoPrincipal>(area_);
     fundo_->AplicaPadrao();
@@ -703,6 +706,7 @@ bool mdiZORV::focusNextPrevChild(bool next) {
 }
 
 bool mdiZORV::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::Resize && objeto == centralWidget()) DesenhaLogo();
     if (evento->type() == QEvent::Hide && qobject_cast<QMdiSubWindow*>(objeto))
         QMetaObject::invokeMethod(this, &mdiZORV::AtualizaContadorEmUso, Qt::QueuedConnection);
     return QMainWindow::eventFilter(objeto, evento);
@@ -757,7 +761,12 @@ void mdiZORV::resizeEvent(QResizeEvent* evento) {
         const QSize minimo(tela.width() / 3, tela.height() / 3);
         if (width() < minimo.width() || height() < minimo.height()) resize(size().expandedTo(minimo));
     }
-    if (!isMinimized() && centralWidget()->height() > 0) logo_->Draw((centralWidget()->height() + 4) * TwipsPorPixelY());
+    DesenhaLogo();
+}
+
+void mdiZORV::DesenhaLogo() {
+    if (logo_ && !isMinimized() && centralWidget() && centralWidget()->height() > 0)
+        logo_->Draw((centralWidget()->height() + 4) * TwipsPorPixelY());
 }
 
 } // namespace zorv

@@ -117,6 +117,8 @@ private:
     void AplicaOrdem();
     void LigaMenuPropGrades();
     void Ativacao();
+    // The side banner drawn to the height of the room beside the document windows.
+    void DesenhaLogo();
     void AtualizaContador(FormContract* contrato);
     // The rows of the recordset, or none when it no longer reads: the failure is shown once for
     // that recordset, until it counts again.

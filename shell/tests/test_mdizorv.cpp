@@ -384,3 +384,20 @@ TEST_F(Principal, FaixaLateralNaoAumentaAJanela) {
     ASSERT_NE(faixa, nullptr);
     EXPECT_LE(faixa->height(), 700);
 }
+
+// The toolbar hidden and shown again from the Exibir menu: the side banner is drawn to the new
+// height of the room beside the document windows each time, with no strip left undrawn below it.
+TEST_F(Principal, FaixaLateralSegueABarraDeFerramentas) {
+    janela->resize(janela->width(), 700);
+    QApplication::processEvents();
+    auto* faixa = janela->findChild<QLabel*>(QStringLiteral("picLogotipo"));
+    ASSERT_NE(faixa, nullptr);
+    const auto desenhada = [faixa] { return faixa->pixmap().height() / faixa->pixmap().devicePixelRatio(); };
+    for (int vez = 0; vez < 2; ++vez) {
+        const int antes = faixa->height();
+        Menu("Menu_Barra")->trigger();
+        QApplication::processEvents();
+        EXPECT_NE(faixa->height(), antes);
+        EXPECT_GE(desenhada(), faixa->height()) << "vez " << vez;
+    }
+}
