@@ -23,6 +23,7 @@
 #include "GErro.h"
 #include "GFigura.h"
 #include "JurosAtraso.h"
+#include "LogoLateral.h"
 #include "ModeloCadastro.h"
 #include "MotorBanco.h"
 #include "Numeros.h"
@@ -124,8 +125,12 @@ Dinheiro Divida(const QTreeWidgetItem* item) {
 
 frmFrm00604::frmFrm00604(QWidget* parent) : ModeloTarefa(kFormID, kTitulo, parent) {
     setObjectName(QStringLiteral("frmFrm00604"));
+    picLogotipo_ = new QLabel(this);
+    picLogotipo_->setObjectName(QStringLiteral("picLogotipo"));
+    picLogotipo_->setGeometry(0, 0, PixelsX(kLarguraLogoLateralTw), height());
     auto* raiz = new QGridLayout(this);
-    raiz->setContentsMargins(40, 4, 4, 4);
+    // The side logo's strip stays clear of the fields.
+    raiz->setContentsMargins(picLogotipo_->width() + 8, 4, 4, 4);
     int linha = 0;
     for (int i : kOrdemCampos) {
         const DefCampo& d = kCamposFrm00604[i];
@@ -175,8 +180,21 @@ frmFrm00604::frmFrm00604(QWidget* parent) : ModeloTarefa(kFormID, kTitulo, paren
         botoes->addWidget(b);
     }
     raiz->addLayout(botoes, linha, 0, 1, 4);
+    logo_ = std::make_unique<LogoLateral>();
+    logo_->SetPicLogo(picLogotipo_);
+    logo_->SetLogotipo(QStringLiteral("Baixa Contas a Receber"));
+    logo_->SetCorIni(0x80000002);
+    logo_->SetCorFim(0x8000000F);
     setFixedSize(PixelsX(8430), PixelsY(6525));
     Carrega();
+}
+
+// The side logo takes the inner height.
+void frmFrm00604::resizeEvent(QResizeEvent* evento) {
+    ModeloTarefa::resizeEvent(evento);
+    if (!logo_ || !picLogotipo_ || isMinimized() || width() <= 0 || height() <= 0) return;
+    picLogotipo_->resize(picLogotipo_->width(), height());
+    logo_->Draw(0);
 }
 
 frmFrm00604::~frmFrm00604() = default;

@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QPointer>
 #include <array>
+#include <memory>
 
 #include "Dinheiro.h"
 #include "ModeloTarefa.h"
@@ -15,6 +16,7 @@ namespace zorv {
 
 class FormataCampos;
 class GBotao;
+class LogoLateral;
 
 // The receivables settlement dialog: the open accounts of one customer in a checkable list,
 // each check adding its debt and its late interest at the settlement date; "&Confirma" settles
@@ -63,6 +65,7 @@ protected:
     void Inicia() override;
     void Finaliza() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
 
 private:
     void LeCampos();
@@ -85,6 +88,8 @@ private:
     GBotao* botOk_ = nullptr;
     GBotao* botCancela_ = nullptr;
     GBotao* todos_ = nullptr;
+    QPointer<QLabel> picLogotipo_;
+    std::unique_ptr<LogoLateral> logo_;
     int colunaOrdem_ = -1;
     bool ordemCrescente_ = true;
     bool mudandoLista_ = false;

@@ -1,6 +1,8 @@
 // The receivables settlement dialog in the real main window: the worked example end to end, the
 // change booked whole, the amounts cleared with the list, re-pricing on a new date, the rights
 // and the empty rate refused, nothing settled said so, and a typed apostrophe kept as text.
+#include <QLabel>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 #include "FinanceiroTeste.h"
@@ -160,6 +162,21 @@ TEST_P(Baixa, RecusasSemEscrever) {
     EXPECT_EQ(form->ListView1()->topLevelItem(1)->checkState(0), Qt::Unchecked);
     EXPECT_TRUE(caixas.join(u'\n').contains("Juros por atrazo")) << caixas.join(u'\n').toStdString();
     EXPECT_EQ(Valor(frmFrm00604::CpTotalSelecionado), 0);
+}
+
+// The dialog shows its side banner down its whole height, clear of the fields.
+TEST_P(Baixa, FaixaLateralAoLadoDosCampos) {
+    ASSERT_TRUE(Abre());
+    QApplication::processEvents();
+    auto* faixa = form->findChild<QLabel*>(QStringLiteral("picLogotipo"));
+    ASSERT_NE(faixa, nullptr);
+    EXPECT_TRUE(faixa->isVisible());
+    EXPECT_EQ(faixa->height(), form->height());
+    EXPECT_FALSE(faixa->pixmap().isNull());
+    EXPECT_GE(faixa->pixmap().height() / faixa->pixmap().devicePixelRatio(), form->height());
+    // The fields' captions stand right of it.
+    for (QLabel* rotulo : form->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^labtxtCampo"))))
+        EXPECT_GT(rotulo->mapTo(form, QPoint(0, 0)).x(), faixa->geometry().right()) << rotulo->objectName().toStdString();
 }
 
 TEST_P(Baixa, ApostrofoNoClienteEhSoTexto) {
