@@ -472,7 +472,8 @@ TEST_P(MontaSQL, PrimeiraTeclaNoSQLFicaOndeEstaOCursor) {
         ClicaItem(m->lstTabelas, QStringLiteral("Clientes"));
         ClicaItem(m->lstCamposMostrar, QStringLiteral("Nome do cliente"));
         Clica(m->chkExpSQL);
-        ASSERT_EQ(m->txtCriterio->toPlainText(), QStringLiteral("SELECT Clientes.[Nome do cliente]\nFROM Clientes\n"));
+        ASSERT_EQ(m->txtCriterio->toPlainText(),
+                  QStringLiteral("SELECT Clientes.[Nome do cliente]\nFROM Clientes\n"));
         // A click past the end of the FROM line, then End.
         QApplication::setActiveWindow(m.get());
         QTextCursor linha(m->txtCriterio->document()->findBlockByNumber(1));
@@ -487,8 +488,9 @@ TEST_P(MontaSQL, PrimeiraTeclaNoSQLFicaOndeEstaOCursor) {
         Escreve(c.digitado);
         EXPECT_TRUE(m->EdicaoManual());
         EXPECT_FALSE(m->tabMonta->isEnabled());
-        EXPECT_EQ(m->txtCriterio->toPlainText(),
-                  QStringLiteral("SELECT Clientes.[Nome do cliente]\nFROM Clientes WHERE Clientes.Uf = 'PR'\n"));
+        EXPECT_EQ(
+            m->txtCriterio->toPlainText(),
+            QStringLiteral("SELECT Clientes.[Nome do cliente]\nFROM Clientes WHERE Clientes.Uf = 'PR'\n"));
         EXPECT_EQ(m->TextoSQL(), QStringLiteral("SELECT Clientes.[Nome do cliente]\r\nFROM Clientes WHERE "
                                                 "Clientes.Uf = 'PR'\r\n"));
         caixas.clear();
