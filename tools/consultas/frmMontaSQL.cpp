@@ -317,12 +317,7 @@ frmMontaSQL::frmMontaSQL(QWidget* parent, const frmSeleQueries& lista)
         MostraTexto();
         Carregando = false;
     });
-    connect(txtCriterio, &QPlainTextEdit::textChanged, this, [this] {
-        if (Carregando) return;
-        AtualizaBotGravacao(-1);
-        if (c_->EdicaoManual)
-            c_->TextoSQL = txtCriterio->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
-    });
+    connect(txtCriterio, &QPlainTextEdit::textChanged, this, &frmMontaSQL::TextoMudou);
     // Typing changes the name; a name picked from the list loads that query instead.
     connect(cboNomeQuery->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& texto) {
         if (!Carregando && texto != UltimoNome) AtualizaBotGravacao(-1);
@@ -362,10 +357,22 @@ void frmMontaSQL::Monta(int indice, const QString& texto) {
     AtualizaTela();
 }
 
+// The box is rewritten only when it is to show another text: the text it already shows stays
+// as it is, with the caret, the selection and the undo steps of whoever is typing into it.
 void frmMontaSQL::MostraTexto() {
-    const bool antes = Carregando;
-    if (!antes) Carregando = false;
-    txtCriterio->setPlainText(c_->TextoMostrado(chkExpSQL->isChecked()));
+    const QString texto = c_->TextoMostrado(chkExpSQL->isChecked());
+    QString comoNaCaixa = texto;
+    comoNaCaixa.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    if (txtCriterio->toPlainText() != comoNaCaixa)
+        txtCriterio->setPlainText(texto);
+    else
+        TextoMudou(); // shown again, it counts as a change all the same
+}
+
+void frmMontaSQL::TextoMudou() {
+    if (Carregando) return;
+    AtualizaBotGravacao(-1);
+    if (c_->EdicaoManual) c_->TextoSQL = txtCriterio->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
 }
 
 // The lists, the statement box and the enabling after a change of the statement.
@@ -442,7 +449,7 @@ void frmMontaSQL::AtualizaTela() {
     AtualizaBotConcatena();
     Carregando = antes;
     // A change of the box marks the query as changed, unless the window itself is loading.
-    txtCriterio->setPlainText(c_->TextoMostrado(chkExpSQL->isChecked()));
+    MostraTexto();
 }
 
 void frmMontaSQL::EscolheTabela() {

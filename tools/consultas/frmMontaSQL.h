@@ -81,6 +81,8 @@ private:
     void Monta(int indice, const QString& texto);
     void AtualizaTela();
     void MostraTexto();
+    // The statement box changed: the query is marked changed and, typed by hand, follows it.
+    void TextoMudou();
     void CarregaTabelas();
     void EscolheTabela();
     void CamposMudaram();

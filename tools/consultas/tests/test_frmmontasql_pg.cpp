@@ -1,5 +1,6 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -11,6 +12,7 @@
 #include <QSqlRecord>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextBlock>
 
 #include "AtaquesConsulta.h"
 #include "ClausulasSQL.h"
@@ -444,6 +446,66 @@ TEST_P(MontaSQL, TextosQueParecemSQLGravamListamERodam) {
         EXPECT_EQ(cidades, casos[i].cidades);
     }
     EXPECT_EQ(Coluna(QStringLiteral("SELECT COUNT(*) FROM \"Clientes\"")), QStringList{QStringLiteral("3")});
+}
+
+// The first key typed into the SQL view turns it to hand editing and lands where the caret
+// stands, whether it types, deletes or pastes; the statement saved is the one the box shows.
+TEST_P(MontaSQL, PrimeiraTeclaNoSQLFicaOndeEstaOCursor) {
+    const QString clausula = QStringLiteral(" WHERE Clientes.Uf = 'PR'");
+    const struct {
+        const char* caso;
+        QList<QKeyCombination> teclas; // pressed at the end of the FROM line, before the typing
+        QString digitado;
+    } casos[] = {
+        {"typing", {}, clausula},
+        {"Backspace", {Qt::Key_Backspace}, u's' + clausula},
+        {"Delete", {Qt::Key_Left, Qt::Key_Delete}, u's' + clausula},
+        {"Ctrl+V", {Qt::ControlModifier | Qt::Key_V}, QString()},
+    };
+    QApplication::clipboard()->setText(clausula);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString nome = QStringLiteral("Por UF ") + QLatin1String(c.caso);
+        Abre();
+        Clica(m->botLimpa);
+        Nome(nome);
+        ClicaItem(m->lstTabelas, QStringLiteral("Clientes"));
+        ClicaItem(m->lstCamposMostrar, QStringLiteral("Nome do cliente"));
+        Clica(m->chkExpSQL);
+        ASSERT_EQ(m->txtCriterio->toPlainText(),
+                  QStringLiteral("SELECT Clientes.[Nome do cliente]\nFROM Clientes\n"));
+        // A click past the end of the FROM line, then End.
+        QApplication::setActiveWindow(m.get());
+        QTextCursor linha(m->txtCriterio->document()->findBlockByNumber(1));
+        const int y = m->txtCriterio->cursorRect(linha).center().y();
+        QTest::mouseClick(m->txtCriterio->viewport(), Qt::LeftButton, {},
+                          QPoint(m->txtCriterio->viewport()->width() - 4, y));
+        ASSERT_EQ(QApplication::focusWidget(), m->txtCriterio);
+        Tecla(Qt::Key_End);
+        EXPECT_FALSE(m->EdicaoManual());
+        for (const QKeyCombination t : c.teclas)
+            Tecla(t.key(), t.keyboardModifiers());
+        Escreve(c.digitado);
+        EXPECT_TRUE(m->EdicaoManual());
+        EXPECT_FALSE(m->tabMonta->isEnabled());
+        EXPECT_EQ(
+            m->txtCriterio->toPlainText(),
+            QStringLiteral("SELECT Clientes.[Nome do cliente]\nFROM Clientes WHERE Clientes.Uf = 'PR'\n"));
+        EXPECT_EQ(m->TextoSQL(), QStringLiteral("SELECT Clientes.[Nome do cliente]\r\nFROM Clientes WHERE "
+                                                "Clientes.Uf = 'PR'\r\n"));
+        caixas.clear();
+        Clica(m->botGrava);
+        EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
+        const auto gravada = Armazem().Procura(nome);
+        ASSERT_TRUE(gravada);
+        EXPECT_TRUE(gravada->EdicaoManual);
+        EXPECT_EQ(gravada->Filtro, QStringLiteral("Clientes.Uf = 'PR'"));
+        EXPECT_EQ(gravada->Completa(),
+                  QStringLiteral("SELECT Clientes.[Nome do cliente] FROM Clientes WHERE Clientes.Uf = 'PR'"));
+        Clica(m->botRetorna);
+        m.reset();
+        Clica(lista->botRetorna());
+    }
 }
 
 // A statement typed into the builder whose LIKE escape the engine refuses is not saved, and the
