@@ -140,8 +140,19 @@ void frmSeleQueries::AtualizaBotoes() {
     botDel_->SetEnabled(tem);
 }
 
-void frmSeleQueries::Executa() {
+// The buttons follow the list's entries, not its selection: with nothing chosen (a name typed in
+// the builder and not saved) they say so instead of doing nothing.
+QListWidgetItem* frmSeleQueries::Escolhida() {
     QListWidgetItem* item = lstConsultas_->currentItem();
+    if (item) return item;
+    QApplication::beep();
+    CaixaMensagem(CarregaResString(27410), CAIXA_EXCLAMACAO);
+    lstConsultas_->setFocus();
+    return nullptr;
+}
+
+void frmSeleQueries::Executa() {
+    QListWidgetItem* item = Escolhida();
     if (!item) return;
     const QString nome = item->text();
     const auto e = armazem_.Procura(nome);
@@ -192,7 +203,7 @@ void frmSeleQueries::Constroi() {
 }
 
 void frmSeleQueries::Apaga() {
-    QListWidgetItem* item = lstConsultas_->currentItem();
+    QListWidgetItem* item = Escolhida();
     if (!item) return;
     QApplication::beep();
     if (CaixaMensagem(CarregaResString(7060), CAIXA_SIM_NAO | CAIXA_PERGUNTA | CAIXA_SEGUNDO_PADRAO) !=

@@ -8,6 +8,7 @@
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QPlainTextEdit;
 
 namespace zorv {
@@ -60,6 +61,8 @@ protected:
 private:
     void AtualizaBotoes();
     void Preenche(const QString& selecionar);
+    // The query chosen in the list; with none, says so and answers null.
+    QListWidgetItem* Escolhida();
 
     ArmazemConsultas armazem_;
     // Shared with the browse windows of the runs, whose statements run on its connection.

@@ -145,6 +145,46 @@ TEST_P(SeleQueries, ApagarEConstruir) {
     EXPECT_EQ(janela->findChild<frmSeleQueries*>(), nullptr);
 }
 
+// A name typed in the builder and left unsaved comes back selecting nothing: run and delete,
+// still enabled since the list has entries, say that no query is chosen, and run or delete
+// nothing.
+TEST_P(SeleQueries, SemConsultaEscolhidaExecutarEApagarDizemPorQue) {
+    Grava("A", "SELECT Cidade FROM Clientes");
+    Grava("B", "SELECT Uf FROM Clientes");
+    frmSeleQueries* lista = AbreLista();
+    ASSERT_NE(lista, nullptr);
+    ClicaItem(lista->lstConsultas(), QStringLiteral("A"));
+    QTimer::singleShot(0, [this] {
+        auto* m = qobject_cast<frmMontaSQL*>(QApplication::activeModalWidget());
+        ASSERT_NE(m, nullptr);
+        QApplication::setActiveWindow(m);
+        QApplication::processEvents();
+        m->cboNomeQuery->setFocus();
+        m->cboNomeQuery->lineEdit()->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Nova"));
+        respostas = {RESPOSTA_NAO};
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    Clica(lista->botConstroi());
+    ASSERT_EQ(janela->findChild<frmMontaSQL*>(), nullptr);
+    EXPECT_EQ(Nomes(lista->lstConsultas()), (QStringList{QStringLiteral("B"), QStringLiteral("A")}));
+    ASSERT_EQ(lista->lstConsultas()->currentItem(), nullptr);
+    EXPECT_TRUE(lista->botOk()->Enabled());
+    EXPECT_TRUE(lista->botDel()->Enabled());
+    for (GBotao* botao : {lista->botOk(), lista->botDel()}) {
+        SCOPED_TRACE(botao->objectName().toStdString());
+        caixas.clear();
+        respostas = {RESPOSTA_SIM};
+        Clica(botao);
+        ASSERT_EQ(caixas.size(), 1);
+        ASSERT_FALSE(CarregaResString(27410).isEmpty());
+        EXPECT_TRUE(caixas.first().endsWith(CarregaResString(27410))) << caixas.first().toStdString();
+        EXPECT_EQ(Navegadores(), 0);
+        EXPECT_EQ(janela->findChild<frmSeleQueries*>(), lista);
+        EXPECT_EQ(Armazem().Entradas().size(), 2u);
+    }
+}
+
 // Without the query tools' role nothing is listed nor run, and the list says how the
 // administrator makes the role; with it, nothing is said.
 TEST_P(SeleQueries, SemPapelDeLeituraNadaRodaEOAvisoDizComoCriar) {
