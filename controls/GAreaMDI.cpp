@@ -1,5 +1,6 @@
 #include "GAreaMDI.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -56,6 +57,22 @@ QWidget* GAreaMDI::DocumentoDe(QWidget* controle) const {
     return nullptr;
 }
 
+void GAreaMDI::DevolveTeclado() {
+    QWidget* foco = QApplication::focusWidget();
+    if (!window()->isActiveWindow() || (foco && foco->isVisible())) return;
+    const QList<QMdiSubWindow*> historia = subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto j = historia.crbegin(); j != historia.crend(); ++j) {
+        QMdiSubWindow* janela = *j;
+        if (!janela->isVisible()) continue;
+        setActiveSubWindow(janela);
+        QWidget* form = janela->widget();
+        QWidget* alvo = form ? form->focusWidget() : nullptr;
+        if (!alvo || !alvo->isVisible() || !alvo->isEnabled()) alvo = form;
+        if (alvo && !alvo->hasFocus()) alvo->setFocus(Qt::ActiveWindowFocusReason);
+        return;
+    }
+}
+
 QSize GAreaMDI::minimumSizeHint() const {
     const QSize minimizada(style()->pixelMetric(QStyle::PM_MdiSubWindowMinimizedWidth, nullptr, this),
                            style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
@@ -83,6 +100,10 @@ bool GAreaMDI::eventFilter(QObject* objeto, QEvent* evento) {
             if (QWidget* form = janela->widget()) form->installEventFilter(this);
             // After the area has placed it.
             QTimer::singleShot(0, janela, [janela] { MantemNaArea(janela); });
+        } else if (tipo == QEvent::Hide && !evento->spontaneous()) {
+            QWidget* foco = QApplication::focusWidget();
+            if (foco && (foco == janela || janela->isAncestorOf(foco)))
+                QTimer::singleShot(0, this, [this] { DevolveTeclado(); });
         } else if (tipo == QEvent::ChildRemoved && !janela->widget() && janela->isVisible()) {
             QTimer::singleShot(0, janela, [janela] {
                 if (!janela->widget()) janela->close();

@@ -12,9 +12,10 @@ namespace zorv {
 // its form and stays inside the area: when the form closes itself (its own button, Esc, the end
 // of its work) or goes away, its window closes too; a window shown lies inside the area, as far
 // as its form's least size allows. What lies past the area is reached through its scroll bars.
-// A window that closes hands the keyboard back to the one in use before it. The access keys of a
-// document window's buttons press them, before any menu of the main window that marks the same
-// letter.
+// A window that closes hands the keyboard back to the one in use before it, also when it goes
+// while holding the keyboard (a dialog of the area closed by its own key or button), which leaves
+// no window of the area in use. The access keys of a document window's buttons press them, before
+// any menu of the main window that marks the same letter.
 class GAreaMDI : public QMdiArea {
     Q_OBJECT
 public:
@@ -39,6 +40,9 @@ protected:
 private:
     // The form of the document window that holds the control; null outside this area's windows.
     QWidget* DocumentoDe(QWidget* controle) const;
+    // Once a window that held the keyboard has gone: when the keyboard is left on nothing shown
+    // in the main window in use, the window in use before gets it, on its own control.
+    void DevolveTeclado();
     cFormBG fundo_;
 };
 

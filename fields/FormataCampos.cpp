@@ -438,7 +438,7 @@ QVariant FormataCampos::FieldValue(const QString& texto, int tipo, const QString
 }
 
 QVariant FormataCampos::Value() const {
-    if (ComLstExt()) {
+    if (ComLstExt() && !TextoLivre) {
         if (!SemValor(vgValueAtual)) return vgValueAtual;
         switch (dataType_) {
         case Texto:
@@ -495,7 +495,7 @@ void FormataCampos::SetValue(const QVariant& v) {
     if (original) priVez_ = true;
     carregando_ = original;
     try {
-        if (ComLstExt()) {
+        if (ComLstExt() && !TextoLivre) {
             vgValueAtual = v;
             QString texto;
             GRecordSet* tb = nullptr;
@@ -531,7 +531,7 @@ void FormataCampos::SetValue(const QVariant& v) {
         } else if (dataType_ == Opcao) {
             if (ctPri_) ctPri_->SetValue(true);
             if (!SomenteLeitura() && ctFdo_) ctFdo_->SetCaption(TextoDoValor(BookMark));
-        } else if (!listFields_.isEmpty() && (dataType_ == Numero || VariantNumerico(v))) {
+        } else if (DigitaNaLista() && (dataType_ == Numero || VariantNumerico(v))) {
             bool ok = false;
             const int n = int(std::lround(v.toDouble(&ok)));
             if (!ok) throw GErro(13, QStringLiteral("FormataCampos.Value"), QStringLiteral("Type mismatch"));

@@ -110,6 +110,9 @@ public:
     void SetEnabled(bool v);
     bool InFilter = false;
     bool AllowAnyText = false;
+    // A look-up that only offers its rows: the field takes typing as a plain text field does,
+    // choosing a row writes the row's shown text, and the value is the text the field shows.
+    bool TextoLivre = false;
     QString RowSource;
 
     // Lookup settings.
@@ -141,6 +144,8 @@ public:
                             qint32 tipoColuna);
     // A code field: both BoundColumn and ListFields are set.
     bool ComLstExt() const { return !boundColumn_.isEmpty() && !listFields_.isEmpty(); }
+    // A field whose typing goes through a list (its rows searched, its value the row's).
+    bool DigitaNaLista() const { return !listFields_.isEmpty() && !TextoLivre; }
     // What is said of a code typed into a look-up that names no row of its table, with the main
     // window's menu where the table's rows are registered when one is.
     static QString TextoSemLinha(const QString& tabela, const QString& digitado);

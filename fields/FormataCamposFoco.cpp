@@ -149,7 +149,7 @@ void FormataCampos::ConfereDigitado() {
 }
 
 bool FormataCampos::DigitadoSemLinha() const {
-    return ComLstExt() && SemValorAtual() && !Text().trimmed().isEmpty();
+    return ComLstExt() && !TextoLivre && SemValorAtual() && !Text().trimmed().isEmpty();
 }
 
 bool FormataCampos::TomaLinhaDoTexto() {

@@ -274,7 +274,7 @@ void FormataCampos::KeyPress(short& KeyAscii) {
             KeyAscii = 0;
             return;
         }
-        if (listFields_.isEmpty()) {
+        if (!DigitaNaLista()) {
             KeyAscii = ProcessMaskKey(KeyAscii);
             return;
         }
@@ -364,7 +364,7 @@ void FormataCampos::KeyDown(short& KeyCode, short Shift) {
         return;
     }
     const bool lista = dataType_ != Check && dataType_ != Opcao && ctPri_->Enabled().value_or(false) &&
-                       !listFields_.isEmpty();
+                       DigitaNaLista();
     if (lista) {
         if (KeyCode != 27 && KeyCode != 13 && KeyCode != 115) {
             PreparaDropDown();

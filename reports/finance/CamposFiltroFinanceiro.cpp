@@ -66,6 +66,8 @@ CampoFiltro CampoNome(QWidget* pai, int indice, const QString& titulo, const QRe
                       const QString& tabela, const QString& nome, const QString& codigo) {
     CampoFiltro c = Cria(pai, indice, titulo, caixa, 2, FormataCampos::Texto);
     FormataCampos* f = c.controlador;
+    // A range end need not be a name on file ("A" to "ZZZ"): what is typed stays as typed.
+    f->TextoLivre = true;
     f->SetSource(tabela);
     f->SetListFields(nome + QStringLiteral("; ") + codigo);
     f->SetBoundColumn(nome);

@@ -34,8 +34,9 @@ CampoFiltro CampoData(QWidget* pai, int indice, const QString& titulo, const QRe
 CampoFiltro CampoSituacao(QWidget* pai, int indice, const QString& titulo, const QRect& caixa,
                           const QString& lista);
 // A range end over the suppliers' or the customers' names: plain text without mask or fill
-// character, the list showing name and code in name order, the chosen name written into the
-// field, and the list read again from the table when it drops or a search starts.
+// character that keeps whatever is typed, the list (its button or F4) showing name and code in
+// name order, the chosen name written into the field, and the list read again from the table
+// each time it drops.
 CampoFiltro CampoFornecedor(QWidget* pai, int indice, const QString& titulo, const QRect& caixa);
 CampoFiltro CampoCliente(QWidget* pai, int indice, const QString& titulo, const QRect& caixa);
 

@@ -5,7 +5,8 @@
 // grid cell takes what is typed once its message is left. The report's e-mail dialog stays in
 // front of the main window until it closes, and once it has sent, its keys close it. A field's
 // message on leaving comes once, and the keyboard it gives back leaves the field as the person
-// left it. Tab typed after a click on the toolbar goes on in the window the command acted on.
+// left it. Tab typed after a click on the toolbar goes on in the window the command acted on. A
+// grid's print dialog closed unused gives the keyboard back to the window it came from.
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -25,6 +26,7 @@
 #include "Ini.h"
 #include "PessoaNosDialogos.h"
 #include "RecordForm.h"
+#include "RelatoriosFinanceirosTeste.h"
 #include "ReparacaoBanco.h"
 #include "ReportForm.h"
 #include "ServidorAiosmtpd.h"
@@ -240,6 +242,76 @@ TEST_P(FechaPelasTeclas, TeclasVoltamAJanelaDepoisDoDialogo) {
             EXPECT_TRUE(Abertas().isEmpty());
             for (QMdiSubWindow* s : Abertas())
                 s->close();
+        }
+}
+
+// The grid's print dialog closed unused, by Esc typed where the keyboard is or by its close
+// button, gives the keyboard back to the window it was opened from: that window is the one in
+// use, and F9 typed next turns it to its form view. From a form view the print asks first; the
+// question declined gives the keyboard back as well.
+TEST_P(FechaPelasTeclas, ImpressaoDaGradeDevolveOTeclado) {
+    PreencheReceber(*banco);
+    struct Caso {
+        const char* nome;
+        std::function<RecordForm*()> abre;
+        bool emGrade;
+    };
+    const Caso casos[] = {
+        {"receivables in grid view",
+         [this] {
+             auto* f = Abre<RecordForm>("Menu_580(0)");
+             if (f && !f->vgEmBrowse()) Tecla(Qt::Key_F9);
+             if (f) ClicaCelula(f->grdBrowse(), 0, 1);
+             return f;
+         },
+         true},
+        {"colours in grid view", [this] { return Cores(true); }, true},
+        {"colours in form view", [this] { return Cores(false); }, false},
+    };
+    for (const Caso& c : casos)
+        for (const bool pelaTecla : {true, false}) {
+            if (!c.emGrade && !pelaTecla) continue;
+            SCOPED_TRACE(std::string(c.nome) + (pelaTecla ? ", Esc" : ", close button"));
+            RecordForm* f = c.abre();
+            ASSERT_NE(f, nullptr) << Todas().toStdString();
+            ASSERT_EQ(f->vgEmBrowse(), c.emGrade);
+            QMdiSubWindow* moldura = Abridores::SubJanela(f);
+            if (c.emGrade) {
+                Clica(janela->Barra()->Botao(CmdImprime));
+                QWidget* dialogo = janela->findChild<QWidget*>(QStringLiteral("frmImpCons"));
+                ASSERT_NE(dialogo, nullptr) << Todas().toStdString();
+                ASSERT_TRUE(Ate([dialogo] { return dialogo->isAncestorOf(QApplication::focusWidget()); }, 10000))
+                    << NoTeclado();
+                if (pelaTecla)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                else
+                    FechaPeloTitulo(dialogo);
+                ASSERT_EQ(Abertas().size(), 1) << "the dialog stays open";
+            } else {
+                RoteiroModal pessoa;
+                DefineRespostaCaixa(nullptr);
+                TeclaNaCaixa(pessoa, Qt::Key_Escape);
+                Clica(janela->Barra()->Botao(CmdImprime));
+                RespondeAsCaixas();
+                EXPECT_EQ(pessoa.Faltam(), QStringList());
+            }
+            // Read as the window system left it: no activation handed back by the test.
+            ASSERT_TRUE(Ate(
+                [f] {
+                    QWidget* foco = QApplication::focusWidget();
+                    return foco && f->isAncestorOf(foco);
+                },
+                10000))
+                << NoTeclado();
+            EXPECT_EQ(janela->AreaMDI()->activeSubWindow(), moldura);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+            QApplication::processEvents();
+            EXPECT_EQ(f->vgEmBrowse(), !c.emGrade) << "F9 did not reach the window";
+            EXPECT_TRUE(caixas.isEmpty()) << Todas().toStdString();
+            caixas.clear();
+            for (QMdiSubWindow* s : Abertas())
+                s->close();
+            Abertas();
         }
 }
 

@@ -419,6 +419,54 @@ TEST_P(JanelasFinanceiras, ValoresEntreguesAListagem) {
     EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
 }
 
+// The name ranges take any text typed, on file or not: "A" stays "A" (no name completed in its
+// place) and "ZZZ" or "X" (no name begins so) stay in their fields, and the report runs over
+// the range as typed.
+TEST_P(JanelasFinanceiras, FaixaDeNomesAceitaOQueSeDigita) {
+    const struct {
+        const char* entrada;
+        QString inicial, final;
+    } casos[] = {
+        {"Menu_596(1)", QStringLiteral("A"), QStringLiteral("ZZZ")},
+        {"Menu_596(1)", QStringLiteral("X"), QStringLiteral("ZZZ")},
+        {"Menu_590(2)", QStringLiteral("A"), QStringLiteral("ZZZ")},
+        {"Menu_590(2)", QStringLiteral("M"), QStringLiteral("X")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.entrada) + " " + c.inicial.toStdString() + ".." + c.final.toStdString());
+        auto* f = Abre<ReportForm>(c.entrada);
+        ASSERT_NE(f, nullptr);
+        // A click into "Situação"; Tab leads to the initial name, then to the final one.
+        Clica(Caixa(f, 6));
+        ASSERT_EQ(QApplication::focusWidget(), Caixa(f, 6));
+        TeclaNoFoco(Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("TODOS"));
+        TeclaNoFoco(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), Caixa(f, 5));
+        QTest::keyClicks(QApplication::focusWidget(), c.inicial);
+        TeclaNoFoco(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), Caixa(f, 7));
+        QTest::keyClicks(QApplication::focusWidget(), c.final);
+        TeclaNoFoco(Qt::Key_Tab);
+        EXPECT_EQ(Caixa(f, 6)->text(), QStringLiteral("TODOS"));
+        EXPECT_EQ(Caixa(f, 5)->text(), c.inicial);
+        EXPECT_EQ(Caixa(f, 7)->text(), c.final);
+        Ok(f);
+        // No refusal; a range naming no account says only that there is nothing to list.
+        EXPECT_TRUE(caixas.isEmpty() || caixas[0].contains(CarregaResString(92)))
+            << caixas.join(u'\n').toStdString();
+        EXPECT_EQ(Caixa(f, 5)->text(), c.inicial);
+        EXPECT_EQ(Caixa(f, 7)->text(), c.final);
+        const QString& consulta = f->vgQueryAtual;
+        EXPECT_TRUE(consulta.contains(LiteralTexto(c.inicial)) && consulta.contains(LiteralTexto(c.final)))
+            << consulta.toStdString();
+        f->vgFP()->close();
+        f->close();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, JanelasFinanceiras, ::testing::Values(Motor::SQLite), NomeMotorTeste);
 
 namespace {
