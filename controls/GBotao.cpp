@@ -520,9 +520,13 @@ void GBotao::paintEvent(QPaintEvent*) {
     // its two states differ at a glance.
     if (buttonType_ == 1 && value_) p.fillRect(rect(), QBrush(ResolveCor(kRealce3D, pal), Qt::Dense4Pattern));
 
-    const Slot& s = slots_[slotVisivel_];
+    // Disabled as a widget (by its form, or with a disabled container) it looks as disabled as by
+    // its own Enabled: a button that takes no click shows that it takes none.
+    const bool habilitado = enabled_ && isEnabled();
+    const int slot = !habilitado && slotVisivel_ == 0 && TemFigura(1) ? 1 : slotVisivel_;
+    const Slot& s = slots_[slot];
     if (!s.figura.isNull()) {
-        const QRect r = RetanguloSlot(slotVisivel_);
+        const QRect r = RetanguloSlot(slot);
         if (s.estica || s.larguraBmp > 0) {
             p.setRenderHint(QPainter::SmoothPixmapTransform);
             p.drawPixmap(r, s.figura.Pixmap);
@@ -535,7 +539,7 @@ void GBotao::paintEvent(QPaintEvent*) {
         p.setFont(QWidget::font());
         const QRect r = RetanguloCaption();
         const int flags = Qt::TextShowMnemonic | Qt::AlignLeft | Qt::AlignTop;
-        if (enabled_) {
+        if (habilitado) {
             p.setPen(ResolveCor(foreColor_, pal));
         } else {
             // A disabled caption is etched: highlight one pixel down-right, shadow on top.
@@ -592,7 +596,7 @@ void GBotao::paintEvent(QPaintEvent*) {
         LinhaHorizontal(p, x0, W, H - ty, 1, texto);
     }
 
-    if (foco_ && buttonStyle_ == 0 && showFocus_ && execucao_ && enabled_) {
+    if (foco_ && buttonStyle_ == 0 && showFocus_ && execucao_ && habilitado) {
         // Dotted, every other pixel, from (5, 5) to (width - 5, height - 5) exclusive.
         const QColor cor = ResolveCor(kTextoJanela, pal);
         const int r = width() - 6, b = height() - 6;
@@ -627,6 +631,7 @@ void GBotao::changeEvent(QEvent* evento) {
         rectCaption_.setSize(TamanhoCaptionTwips());
         Layout();
     }
+    if (evento->type() == QEvent::EnabledChange) update();
     QWidget::changeEvent(evento);
 }
 

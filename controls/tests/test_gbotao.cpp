@@ -465,6 +465,36 @@ TEST_F(GBotaoTeste, DesabilitadoMostraFiguraPropriaECaptionCinza) {
     EXPECT_EQ(Pixel(com, 40, 30), QColor(Qt::red).rgb());
 }
 
+// Disabled as a widget (as a form disables its Gerar button) it shows its disabled picture and
+// etched caption as when its own Enabled is off, and takes no click; enabled again, its picture.
+TEST_F(GBotaoTeste, DesabilitadoComoWidgetTemOAspectoDeDesabilitado) {
+    GBotao* b = Novo(0, 0, {80, 60});
+    b->SetPicture(Quadrado(Qt::red));
+    b->SetPictureDisabled(Quadrado(Qt::gray));
+    b->SetCaption("Gerar");
+    b->SetCaptionAlign(3);
+    b->ModoExecucao();
+    Registro r;
+    r.Liga(b);
+    Mostra();
+    b->setEnabled(false);
+    EXPECT_EQ(Pixel(b, 40, 30), QColor(Qt::gray).rgb());
+    const QImage img = b->grab().toImage();
+    const QRect c = b->RetanguloCaption();
+    bool sombra = false;
+    for (int y = c.top(); y <= c.bottom(); ++y)
+        for (int x = c.left(); x <= c.right(); ++x)
+            sombra |= img.pixel(x, y) == Cor(kSombraBotao, b);
+    EXPECT_TRUE(sombra) << "the caption is etched";
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_TRUE(r.eventos.isEmpty());
+
+    b->setEnabled(true);
+    EXPECT_EQ(Pixel(b, 40, 30), QColor(Qt::red).rgb());
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_TRUE(r.eventos.contains(QStringLiteral("Click")));
+}
+
 TEST_F(GBotaoTeste, PropriedadesDeProjetoRecusadasEmExecucao) {
     GBotao* b = Novo(0);
     EXPECT_THROW(b->SetGroupItem(1), GErro); // only at run time
