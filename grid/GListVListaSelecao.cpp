@@ -320,11 +320,9 @@ QWidget* GListVLista::FormPai() const {
 bool GListVLista::FormAtivo() const {
     QWidget* ativa = QApplication::activeWindow();
     if (!ativa) return false;
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
-            QMdiArea* area = sub->mdiArea();
-            return sub->window() == ativa && (!area || area->activeSubWindow() == sub);
-        }
+    if (QMdiSubWindow* sub = SubJanelaDe(parentWidget())) {
+        QMdiArea* area = sub->mdiArea();
+        return sub->window() == ativa && (!area || area->activeSubWindow() == sub);
     }
     return window() == ativa;
 }

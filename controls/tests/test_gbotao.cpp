@@ -74,6 +74,24 @@ protected:
     }
     static QRgb Pixel(QWidget* w, int x, int y) { return w->grab().toImage().pixel(x, y); }
     static QRgb Cor(quint32 c, QWidget* w) { return ResolveCor(c, w->palette()).rgb(); }
+    // A standard button with a red picture, a grey disabled one and a caption under them.
+    GBotao* ComFiguras(const char* caption) {
+        GBotao* b = Novo(0, 0, {80, 60});
+        b->SetPicture(Quadrado(Qt::red));
+        b->SetPictureDisabled(Quadrado(Qt::gray));
+        b->SetCaption(caption);
+        b->SetCaptionAlign(3);
+        return b;
+    }
+    // Some pixel of the caption in the etched caption's shadow colour.
+    static bool CaptionGravada(GBotao* b) {
+        const QImage img = b->grab().toImage();
+        const QRect c = b->RetanguloCaption();
+        for (int y = c.top(); y <= c.bottom(); ++y)
+            for (int x = c.left(); x <= c.right(); ++x)
+                if (img.pixel(x, y) == Cor(kSombraBotao, b)) return true;
+        return false;
+    }
 
     std::unique_ptr<QWidget> form_;
 };
@@ -421,11 +439,7 @@ TEST_F(GBotaoTeste, TravadoDisparaEventosSemMudarDeAparencia) {
 }
 
 TEST_F(GBotaoTeste, DesabilitadoMostraFiguraPropriaECaptionCinza) {
-    GBotao* com = Novo(0, 0, {80, 60});
-    com->SetPicture(Quadrado(Qt::red));
-    com->SetPictureDisabled(Quadrado(Qt::gray));
-    com->SetCaption("Abrir");
-    com->SetCaptionAlign(3);
+    GBotao* com = ComFiguras("Abrir");
     GBotao* sem = Novo(0, 0, {80, 60});
     sem->move(100, 0);
     sem->SetPicture(Quadrado(Qt::red));
@@ -441,16 +455,14 @@ TEST_F(GBotaoTeste, DesabilitadoMostraFiguraPropriaECaptionCinza) {
     EXPECT_EQ(sem->SlotVisivel(), 0);
     EXPECT_EQ(Pixel(sem, 40, 30), QColor(Qt::red).rgb());
 
+    EXPECT_TRUE(CaptionGravada(com));
     const QImage img = com->grab().toImage();
     const QRect c = com->RetanguloCaption();
-    bool sombra = false, textoNormal = false;
+    bool textoNormal = false;
     for (int y = c.top(); y <= c.bottom(); ++y)
-        for (int x = c.left(); x <= c.right(); ++x) {
-            sombra |= img.pixel(x, y) == Cor(kSombraBotao, com);
+        for (int x = c.left(); x <= c.right(); ++x)
             textoNormal |=
                 img.pixel(x, y) == Cor(0x80000012, com) && Cor(0x80000012, com) != Cor(kSombraBotao, com);
-        }
-    EXPECT_TRUE(sombra);
     EXPECT_FALSE(textoNormal);
 
     // Input is filtered by the button itself: nothing is raised, and the focus goes on.
@@ -468,24 +480,14 @@ TEST_F(GBotaoTeste, DesabilitadoMostraFiguraPropriaECaptionCinza) {
 // Disabled as a widget (as a form disables its Gerar button) it shows its disabled picture and
 // etched caption as when its own Enabled is off, and takes no click; enabled again, its picture.
 TEST_F(GBotaoTeste, DesabilitadoComoWidgetTemOAspectoDeDesabilitado) {
-    GBotao* b = Novo(0, 0, {80, 60});
-    b->SetPicture(Quadrado(Qt::red));
-    b->SetPictureDisabled(Quadrado(Qt::gray));
-    b->SetCaption("Gerar");
-    b->SetCaptionAlign(3);
+    GBotao* b = ComFiguras("Gerar");
     b->ModoExecucao();
     Registro r;
     r.Liga(b);
     Mostra();
     b->setEnabled(false);
     EXPECT_EQ(Pixel(b, 40, 30), QColor(Qt::gray).rgb());
-    const QImage img = b->grab().toImage();
-    const QRect c = b->RetanguloCaption();
-    bool sombra = false;
-    for (int y = c.top(); y <= c.bottom(); ++y)
-        for (int x = c.left(); x <= c.right(); ++x)
-            sombra |= img.pixel(x, y) == Cor(kSombraBotao, b);
-    EXPECT_TRUE(sombra) << "the caption is etched";
+    EXPECT_TRUE(CaptionGravada(b));
     QTest::mouseClick(b, Qt::LeftButton);
     EXPECT_TRUE(r.eventos.isEmpty());
 

@@ -159,8 +159,11 @@ TEST_P(SeleQueries, SemConsultaEscolhidaExecutarEApagarDizemPorQue) {
         ASSERT_NE(m, nullptr);
         QApplication::setActiveWindow(m);
         QApplication::processEvents();
-        m->cboNomeQuery->setFocus();
-        m->cboNomeQuery->lineEdit()->selectAll();
+        Clica(m->cboNomeQuery->lineEdit());
+        // The editable list box holds the keyboard for its text box.
+        EXPECT_TRUE(m->cboNomeQuery->isAncestorOf(QApplication::focusWidget()) ||
+                    QApplication::focusWidget() == m->cboNomeQuery);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Nova"));
         respostas = {RESPOSTA_NAO};
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
