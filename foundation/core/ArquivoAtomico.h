@@ -20,9 +20,9 @@ namespace zorv {
 // renamed beside it (the person's file in a folder of another account) is written in place
 // instead, from the whole new file, by EscreveNoLugar: the room it needs is reserved before any
 // older byte is touched, so a disk without room leaves the older file whole, and only a failure
-// after that says the file may now be incomplete; another writer in place waits for it or is
-// told the file is in use; another account's file in a shared folder with the sticky bit is
-// refused, naming its owner.
+// after that says the file may now be incomplete; a second writer in place waits a moment for
+// the first, then is told the file is in use; another account's file in a shared folder with the
+// sticky bit is refused, naming its owner.
 class ArquivoAtomico {
 public:
     // The mode the umask gives a new file (0666 less the umask), for files others read.
