@@ -25,6 +25,7 @@
 #include <QToolButton>
 
 #include "ArgumentosEvento.h"
+#include "ArquivoAtomico.h"
 #include "Contexto.h"
 #include "Cores.h"
 #include "Escaner.h"
@@ -250,8 +251,10 @@ void GCpMM::Digitaliza() {
     QPointer<GCpMM> vivo(this);
     ocupado_ = true;
     QString erro;
-    const bool adquirido = Escaner().AdquireParaArquivo(bmp, &erro);
+    const QByteArray pagina = Escaner().AdquireBitmap(&erro);
     if (!vivo) return;
+    // The page is the program's own file: owner-only, whole or not there, and a failure says why.
+    const bool adquirido = !pagina.isEmpty() && GravaArquivoAtomico(bmp, pagina, 0600, &erro);
     ocupado_ = false;
     if (!adquirido || !QFileInfo(bmp).isFile()) {
         caminho_ = anterior;

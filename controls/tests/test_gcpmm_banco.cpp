@@ -28,6 +28,7 @@
 #include "GDataBase.h"
 #include "GRecordSet.h"
 #include "LimiteDeArquivo.h"
+#include "MascaraDeModo.h"
 #include "MidiaArmazenada.h"
 #include "OutraConta.h"
 #include "Recursos.h"
@@ -183,6 +184,18 @@ protected:
         campo_->setGeometry(0, 0, 400, 300);
         janela_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela_));
+    }
+
+    // The kind of scan chosen as a person chooses it in the toolbar's list (0 the bitmap, then
+    // the JPEG qualities).
+    void EscolheDigitalizacao(int entrada) {
+        QComboBox* tipo = campo_->TipoDigitalizacao();
+        QTest::mouseClick(tipo, Qt::LeftButton);
+        QTest::keyClick(tipo->view(), Qt::Key_Home);
+        for (int i = 0; i < entrada; ++i)
+            QTest::keyClick(tipo->view(), Qt::Key_Down);
+        QTest::keyClick(tipo->view(), Qt::Key_Return);
+        ASSERT_EQ(tipo->currentIndex(), entrada);
     }
 
     QStringList ArquivosDoCampo(GCpMM& campo) {
@@ -751,29 +764,40 @@ TEST_F(CampoNoBanco, ExportarOuAbrirQueFalhaDizOArquivoEOMotivo) {
 }
 
 // A scan the disk has no room for, started from the toolbar: the message says the scan failed,
-// which file and why; the field keeps what it showed and nothing is left in its folder.
+// which file and why; the field keeps what it showed and nothing is left in its folder, neither
+// cut short nor temporary. With room, the page is the field's own file: owner-only whatever the
+// umask.
 TEST_F(CampoNoBanco, DigitalizacaoSemEspacoDizOArquivoEOMotivo) {
     Guarda(Figura(QStringLiteral("foto.bmp"), Quadrantes(qRgb(1, 2, 3), qRgb(4, 5, 6))));
     const QImage mostrada = campo_->Picture().Pixmap.toImage();
     QString erro;
-    ASSERT_TRUE(Escaner().AdquireParaArquivo(dir_.filePath(QStringLiteral("medida.bmp")), &erro))
-        << erro.toStdString();
-    const qint64 tamanho = QFileInfo(dir_.filePath(QStringLiteral("medida.bmp"))).size();
+    const qint64 tamanho = Escaner().AdquireBitmap(&erro).size();
+    ASSERT_GT(tamanho, 0) << erro.toStdString();
     NaTela();
-    std::optional<LimiteDeArquivo> disco(tamanho / 2);
-    QString aviso;
-    RoteiroModal pessoa;
-    pessoa.Quando<QMessageBox>(QStringLiteral("lê o aviso"), Ativa, Le(aviso, [&] { disco.reset(); }));
+    EscolheDigitalizacao(0);
+    for (const qint64 limite : LimiteDeArquivo::Cortes(tamanho)) {
+        SCOPED_TRACE("limite de " + std::to_string(limite) + " bytes");
+        std::optional<LimiteDeArquivo> disco(limite);
+        QString aviso;
+        RoteiroModal pessoa;
+        pessoa.Quando<QMessageBox>(QStringLiteral("lê o aviso"), Ativa, Le(aviso, [&] { disco.reset(); }));
+        QTest::mouseClick(campo_->BotaoMM(4), Qt::LeftButton);
+        disco.reset();
+        EXPECT_EQ(pessoa.Faltam(), QStringList());
+        EXPECT_EQ(aviso, CarregaResString(1224) + QStringLiteral("\nNão foi possível gravar o arquivo ") +
+                             campo_->PastaTemporaria() +
+                             QStringLiteral("Pic1.BMP: o arquivo passa do tamanho permitido"));
+        EXPECT_EQ(ConteudoDaPasta(campo_->PastaTemporaria()), "");
+        EXPECT_EQ(campo_->EstadoMidia(), 1);
+        EXPECT_EQ(mudancas_, 0);
+        EXPECT_EQ(campo_->Picture().Pixmap.toImage(), mostrada);
+    }
+    const MascaraDeModo mascara(0);
     QTest::mouseClick(campo_->BotaoMM(4), Qt::LeftButton);
-    disco.reset();
-    EXPECT_EQ(pessoa.Faltam(), QStringList());
-    EXPECT_EQ(aviso, CarregaResString(1224) + QStringLiteral("\nNão foi possível gravar o arquivo ") +
-                         campo_->PastaTemporaria() +
-                         QStringLiteral("Pic1.BMP: o arquivo passa do tamanho permitido"));
-    EXPECT_EQ(ArquivosDoCampo(*campo_), QStringList());
-    EXPECT_EQ(campo_->EstadoMidia(), 1);
-    EXPECT_EQ(mudancas_, 0);
-    EXPECT_EQ(campo_->Picture().Pixmap.toImage(), mostrada);
+    EXPECT_EQ(campo_->EstadoMidia(), 3);
+    EXPECT_EQ(ConteudoDaPasta(campo_->PastaTemporaria()), "Pic1.BMP");
+    EXPECT_EQ(LeArquivo(campo_->PastaTemporaria() + QStringLiteral("Pic1.BMP")).size(), tamanho);
+    EXPECT_EQ(ModoDoArquivo(campo_->PastaTemporaria() + QStringLiteral("Pic1.BMP")), QStringLiteral("600"));
 }
 
 // A scan is the field's own file until it is stored: a later scan, or the change cancelled,
@@ -782,21 +806,12 @@ TEST_F(CampoNoBanco, DigitalizacaoDescartadaNaoDeixaArquivo) {
     Guarda(Figura(QStringLiteral("foto.bmp"), Quadrantes(qRgb(1, 2, 3), qRgb(4, 5, 6))));
     const QImage mostrada = campo_->Picture().Pixmap.toImage();
     NaTela();
-    // The kind of scan chosen in the toolbar's list: the bitmap first, then a JPEG.
-    QComboBox* tipo = campo_->TipoDigitalizacao();
-    const auto escolhe = [tipo](int entrada) {
-        QTest::mouseClick(tipo, Qt::LeftButton);
-        QTest::keyClick(tipo->view(), Qt::Key_Home);
-        for (int i = 0; i < entrada; ++i)
-            QTest::keyClick(tipo->view(), Qt::Key_Down);
-        QTest::keyClick(tipo->view(), Qt::Key_Return);
-        ASSERT_EQ(tipo->currentIndex(), entrada);
-    };
-    escolhe(0);
+    // The bitmap first, then a JPEG.
+    EscolheDigitalizacao(0);
     QTest::mouseClick(campo_->BotaoMM(4), Qt::LeftButton);
     ASSERT_EQ(campo_->EstadoMidia(), 3);
     EXPECT_EQ(ArquivosDoCampo(*campo_), QStringList{QStringLiteral("Pic1.BMP")});
-    escolhe(1);
+    EscolheDigitalizacao(1);
     QTest::mouseClick(campo_->BotaoMM(4), Qt::LeftButton);
     ASSERT_TRUE(campo_->CaminhoTrabalho().endsWith(QStringLiteral(".jpg")));
     EXPECT_EQ(ArquivosDoCampo(*campo_), QStringList{QFileInfo(campo_->CaminhoTrabalho()).fileName()});

@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 
 #include "ArquivoEmUso.h"
+#include "EscritaNoLugar.h"
 #include "MotivoDoSistema.h"
 
 #include <algorithm>
@@ -227,45 +228,18 @@ bool ArquivoAtomico::GravaNoLugar() {
         Descarta();
         return false;
     }
-    // Never through a link, never created, never blocked by a pipe at the name.
-    const int fd =
-        ::open(QFile::encodeName(destino_).constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int e = fd < 0 ? errno : 0;
-        if (fd >= 0) ::close(fd);
-        if (e != 0 && e != ELOOP) return Falha(kGravar, e);
+    const EscritaNoLugar escrita = EscreveNoLugar(destino_, arquivo_.handle());
+    switch (escrita.fim) {
+    case EscritaNoLugar::Fim::Gravado:
+        Descarta();
+        return true;
+    case EscritaNoLugar::Fim::NaoComum:
         erro_ = NaoComum(destino_);
         Descarta();
         return false;
+    default:
+        return Falha(kGravar, escrita.motivo);
     }
-    // Written over from its start and cut to the new length at the end: the older bytes' blocks
-    // are reused, so the disk is asked for room only past the older file's end.
-    const int origem = arquivo_.handle();
-    char pedaco[64 * 1024];
-    off_t lidos = 0;
-    int e = 0;
-    for (;;) {
-        const ssize_t n = ::pread(origem, pedaco, sizeof pedaco, lidos);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n < 0) e = errno;
-            break;
-        }
-        errno = 0;
-        if (!EscreveTudo(fd, pedaco, n)) {
-            e = errno ? errno : EIO;
-            break;
-        }
-        lidos += n;
-    }
-    if (e == 0 && ::ftruncate(fd, lidos) != 0) e = errno;
-    if (e == 0 && ::fsync(fd) != 0) e = errno;
-    if (::close(fd) != 0 && e == 0) e = errno;
-    if (e != 0)
-        return Falha(kGravar, MotivoDoSistema(e) + QStringLiteral("; o arquivo pode ter ficado incompleto"));
-    Descarta();
-    return true;
 }
 
 bool GravaArquivoAtomico(const QString& destino, const QByteArray& bytes, mode_t modo, QString* erro) {

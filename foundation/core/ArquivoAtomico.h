@@ -17,10 +17,12 @@ namespace zorv {
 // which the rename would replace.
 //
 // A file a person names (kModoDoUsuario) that may be written where nothing can be made or
-// renamed beside it (a folder of another account, another account's file in a shared folder
-// with the sticky bit) is written in place instead, from the whole new file: the older file
-// stays as it was until every byte is ready, and a failure while it is written over says it may
-// now be incomplete.
+// renamed beside it (the person's file in a folder of another account) is written in place
+// instead, from the whole new file, by EscreveNoLugar: the room it needs is reserved before any
+// older byte is touched, so a disk without room leaves the older file whole, and only a failure
+// after that says the file may now be incomplete; a second writer in place waits a moment for
+// the first, then is told the file is in use; another account's file in a shared folder with the
+// sticky bit is refused, naming its owner.
 class ArquivoAtomico {
 public:
     // The mode the umask gives a new file (0666 less the umask), for files others read.
@@ -74,7 +76,7 @@ private:
     bool Falha(const QString& acao, int numero);
     // Makes the new file beside the destination, or (in place) in memory; false with Erro().
     bool CriaNovo(mode_t modo);
-    // Copies the whole new file over the destination's own bytes.
+    // Writes the whole new file over the destination's own bytes (EscreveNoLugar).
     bool GravaNoLugar();
     // Why the new file could not take every byte: what the disk says of one more byte past its
     // end (no room, the size limit), else what the writer said, else that it is not whole.

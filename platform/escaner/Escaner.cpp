@@ -4,8 +4,6 @@
 #include <QCoreApplication>
 #include <QtEndian>
 
-#include "ArquivoAtomico.h"
-
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
@@ -308,17 +306,16 @@ QImage Escaner::Adquire(QString* erro) {
     return MontaImagem(quadros, erro);
 }
 
-bool Escaner::AdquireParaArquivo(const QString& arquivo, QString* erro) {
+QByteArray Escaner::AdquireBitmap(QString* erro) {
     const QImage img = Adquire(erro);
-    if (img.isNull()) return false;
+    if (img.isNull()) return {};
     QByteArray bmp;
     QBuffer buffer(&bmp);
-    if (!buffer.open(QIODevice::WriteOnly) || !img.save(&buffer, "BMP")) {
-        if (erro) *erro = QStringLiteral("não foi possível montar o bitmap de ") + arquivo;
-        return false;
+    if (!buffer.open(QIODevice::WriteOnly) || !img.save(&buffer, "BMP") || bmp.isEmpty()) {
+        if (erro) *erro = QStringLiteral("não foi possível montar o bitmap da página digitalizada");
+        return {};
     }
-    // The page is the program's own file: owner-only, whole or not there, and a failure says why.
-    return GravaArquivoAtomico(arquivo, bmp, 0600, erro);
+    return bmp;
 }
 
 } // namespace zorv

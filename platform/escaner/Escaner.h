@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QPair>
@@ -36,9 +37,9 @@ public:
 
     // Scans one page from the source. A null picture on failure, with the reason in `erro`.
     QImage Adquire(QString* erro = nullptr);
-    // Scans one page into a bitmap (BMP) file, owner-only, through ArquivoAtomico; false, with the
-    // reason (for a file not written, which file and why), when nothing was written.
-    bool AdquireParaArquivo(const QString& arquivo, QString* erro = nullptr);
+    // Scans one page as the bytes of a bitmap (BMP) file, for the caller to write; empty on
+    // failure, with the reason in `erro`.
+    QByteArray AdquireBitmap(QString* erro = nullptr);
 
 private:
     QList<QPair<QString, QVariant>> opcoes_;

@@ -7,8 +7,10 @@
 // The new file goes wherever its folder went when the write fails, never into a moved folder
 // when it succeeds; any name the file system takes can be written; where nothing can be made or
 // renamed beside a file the person may write, it is written in place.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 
 #include "ApoioTeste.h"
 #include "ArquivoAtomico.h"
+#include "DiscoSemReserva.h"
 #include "LimiteDeArquivo.h"
 #include "MascaraDeModo.h"
 #include "OutraConta.h"
@@ -199,44 +202,65 @@ TEST(ArquivoAtomicoTeste, TodoNomeQueOSistemaTomaEhGravado) {
 
 namespace {
 
-// A folder and the file in it, each owned by the person (the other account) or by root, as the
-// person finds them.
+constexpr uid_t kRoot = 0;
+constexpr uid_t kDaemon = 1;
+const char* const kIncompleto = "o arquivo passa do tamanho permitido; o arquivo pode ter ficado incompleto";
+
+// A folder and the file in it, as the person (the other account) finds them.
 struct Arranjo {
     const char* caso;
-    mode_t modoPasta;
-    bool arquivoDaPessoa; // false: root's
-    mode_t modoArquivo;   // 0: no file there
-    bool discoCheio;      // the disk fills while the file is written over in place
-    const char* motivo;   // the refusal's reason; null when written
+    mode_t modoPasta; // the folder is root's
+    uid_t dono;       // of the file: the person's, root's or another account's
+    mode_t modoArquivo; // 0: no file there
+    bool discoCheio;    // the disk fills while the file is written over in place
+    const char* motivo; // the refusal's reason; null when written
     const char* acao = "gravar";
+    bool anteriorLongo = false; // the older file is longer than the new one
 };
 
 const Arranjo kArranjos[] = {
-    {"arquivo da pessoa numa pasta de outra conta", 0755, true, 0644, false, nullptr},
-    {"arquivo de outra conta que todos gravam, numa pasta compartilhada", 01777, false, 0666, false, nullptr},
-    {"arquivo da pessoa numa pasta de outra conta, disco cheio", 0755, true, 0644, true,
-     "o arquivo passa do tamanho permitido; o arquivo pode ter ficado incompleto"},
-    {"arquivo de outra conta, pasta compartilhada, disco cheio", 01777, false, 0666, true,
-     "o arquivo passa do tamanho permitido; o arquivo pode ter ficado incompleto"},
-    {"arquivo só de leitura da pessoa numa pasta de outra conta", 0755, true, 0444, false,
+    {"arquivo da pessoa numa pasta de outra conta", 0755, kOutraConta, 0644, false, nullptr},
+    {"arquivo da pessoa, mais longo, numa pasta de outra conta", 0755, kOutraConta, 0644, false, nullptr,
+     "gravar", true},
+    // The room is reserved before any older byte is touched.
+    {"arquivo da pessoa numa pasta de outra conta, disco cheio", 0755, kOutraConta, 0644, true,
+     "o arquivo passa do tamanho permitido"},
+    // The older file already holds the room; the write over it is what fails.
+    {"arquivo da pessoa, mais longo, numa pasta de outra conta, disco cheio", 0755, kOutraConta, 0644, true,
+     kIncompleto, "gravar", true},
+    {"arquivo de root que todos gravam, numa pasta compartilhada", 01777, kRoot, 0666, false,
+     "o arquivo pertence à conta root, numa pasta compartilhada; escolha outro nome ou outra pasta"},
+    {"arquivo de outra conta que todos gravam, numa pasta compartilhada", 01777, kDaemon, 0666, false,
+     "o arquivo pertence à conta daemon, numa pasta compartilhada; escolha outro nome ou outra pasta"},
+    // The person may not make a file in a folder its group shares: written in place, or not at all.
+    {"arquivo de root que todos gravam, numa pasta compartilhada do grupo", 01775, kRoot, 0666, false,
+     "o arquivo pertence à conta root, numa pasta compartilhada; escolha outro nome ou outra pasta"},
+    {"arquivo só de leitura da pessoa numa pasta de outra conta", 0755, kOutraConta, 0444, false,
      "não há permissão de gravação"},
     // In place it would refuse the bytes: the rename must not go round that.
-    {"arquivo só de leitura da pessoa numa pasta que todos gravam", 0777, true, 0444, false,
+    {"arquivo só de leitura da pessoa numa pasta que todos gravam", 0777, kOutraConta, 0444, false,
      "não há permissão de gravação"},
-    {"arquivo só de leitura de outra conta numa pasta que todos gravam", 0777, false, 0444, false,
+    {"arquivo só de leitura de outra conta numa pasta que todos gravam", 0777, kRoot, 0444, false,
      "não há permissão de gravação"},
-    {"arquivo de outra conta numa pasta compartilhada", 01777, false, 0644, false,
-     "não há permissão de gravação"},
-    {"arquivo novo numa pasta de outra conta", 0755, true, 0, false, "não há permissão de gravação", "criar"},
+    {"arquivo de outra conta numa pasta compartilhada", 01777, kRoot, 0644, false, "não há permissão de gravação"},
+    {"arquivo novo numa pasta de outra conta", 0755, kOutraConta, 0, false, "não há permissão de gravação",
+     "criar"},
 };
+
+// Set in the child process that runs the table below where the file system cannot reserve.
+constexpr const char* kSemReserva = "ZORV_TESTE_SEM_RESERVA";
 
 } // namespace
 
 // Written as an ordinary account, a file the person may write is written in place where nothing
 // can be made or renamed beside it: it keeps its owner and mode, and nothing is left beside it.
-// A disk that fills while it is written over says the file may now be incomplete. A file the
-// person may not write stays as it was, and the refusal says why.
+// A disk without room for the new file refuses it with the older file whole; only a disk that
+// fills while the older bytes are written over says the file may now be incomplete. Another
+// account's file in a shared folder with the sticky bit is never written over, even when its mode
+// lets everyone write it: the refusal names its owner. A file the person may not write stays as
+// it was, and the refusal says why.
 TEST(ArquivoAtomicoTeste, ArquivoGravavelNumaPastaQueNaoTomaNovoEhGravadoNoLugar) {
+    if (!qEnvironmentVariableIsEmpty(kSemReserva)) ASSERT_TRUE(ProibeReserva());
     QTemporaryDir casa;
     ASSERT_TRUE(casa.isValid());
     ASSERT_EQ(::chmod(QFile::encodeName(casa.path()).constData(), 0755), 0);
@@ -252,10 +276,10 @@ TEST(ArquivoAtomicoTeste, ArquivoGravavelNumaPastaQueNaoTomaNovoEhGravadoNoLugar
             ASSERT_EQ(::chmod(QFile::encodeName(pasta).constData(), a.modoPasta), 0);
             const QString destino = pasta + QStringLiteral("/lista.txt");
             const QByteArray nome = QFile::encodeName(destino);
-            const uid_t dono = a.arquivoDaPessoa ? kOutraConta : 0;
+            const QByteArray anterior = a.anteriorLongo ? QByteArray(2 * kTamanho, 'a') : kAnterior;
             if (a.modoArquivo) {
-                ASSERT_TRUE(GravaBytes(destino, kAnterior));
-                ASSERT_EQ(::chown(nome.constData(), dono, dono), 0);
+                ASSERT_TRUE(GravaBytes(destino, anterior));
+                ASSERT_EQ(::chown(nome.constData(), a.dono, a.dono), 0);
                 ASSERT_EQ(::chmod(nome.constData(), a.modoArquivo), 0);
             }
             QString erro;
@@ -271,15 +295,35 @@ TEST(ArquivoAtomicoTeste, ArquivoGravavelNumaPastaQueNaoTomaNovoEhGravadoNoLugar
                 EXPECT_EQ(LeBytes(destino), Conteudo());
             } else {
                 EXPECT_EQ(erro, Falhou(a.acao, destino, QString::fromUtf8(a.motivo)));
-                if (!a.discoCheio)
-                    EXPECT_EQ(LeBytes(destino), a.modoArquivo ? kAnterior : QByteArray("<ausente>"));
+                if (a.motivo != kIncompleto)
+                    EXPECT_EQ(LeBytes(destino), a.modoArquivo ? anterior : QByteArray("<ausente>"));
             }
             EXPECT_EQ(ConteudoDaPasta(pasta), a.modoArquivo ? "lista.txt" : "");
             if (!a.modoArquivo) continue;
             struct stat st {};
             ASSERT_EQ(::stat(nome.constData(), &st), 0);
-            EXPECT_EQ(st.st_uid, dono);
+            EXPECT_EQ(st.st_uid, a.dono);
             EXPECT_EQ(st.st_mode & 07777, a.modoArquivo);
         }
     }
+}
+
+// The same where the file system cannot reserve room ahead: the part past the older file's end
+// is written first, and a disk without room for it leaves the older file whole.
+TEST(ArquivoAtomicoTeste, OMesmoNoLugarOndeODiscoNaoReserva) {
+    if (!qEnvironmentVariableIsEmpty(kSemReserva)) GTEST_SKIP() << "só no processo de fora";
+    if (!PodeUsarOutraConta(QDir::temp().filePath(QStringLiteral("casa"))))
+        GTEST_SKIP() << "só como root, com a pasta ao alcance de outra conta";
+    QProcess filho;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QLatin1String(kSemReserva), QStringLiteral("1"));
+    filho.setProcessEnvironment(ambiente);
+    filho.setProcessChannelMode(QProcess::MergedChannels);
+    filho.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=ArquivoAtomicoTeste.ArquivoGravavelNumaPastaQueNaoTomaNovoEhGravadoNoLugar")});
+    ASSERT_TRUE(filho.waitForFinished(-1));
+    const QString saida = QString::fromLocal8Bit(filho.readAll());
+    EXPECT_EQ(filho.exitStatus(), QProcess::NormalExit) << saida.toStdString();
+    EXPECT_EQ(filho.exitCode(), 0) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("[  PASSED  ] 1 test"))) << saida.toStdString();
 }

@@ -1,13 +1,9 @@
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QImage>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "Escaner.h"
-#include "LimiteDeArquivo.h"
 #include "SaneTeste.h"
 
 using namespace zorv;
@@ -123,51 +119,21 @@ TEST_F(EscanerTeste, FalhasVoltamComOMotivo) {
 
     Escaner::DefineFonte(QStringLiteral("test:nao-existe"));
     erro.clear();
-    Escaner e;
-    QTemporaryDir pasta;
-    const QString arq = pasta.filePath(QStringLiteral("p.bmp"));
-    EXPECT_FALSE(e.AdquireParaArquivo(arq, &erro));
+    EXPECT_TRUE(Escaner().AdquireBitmap(&erro).isEmpty());
     EXPECT_FALSE(erro.isEmpty());
-    EXPECT_FALSE(QFile::exists(arq));
 }
 
-// A page the disk has no room for says which file and why, and leaves no file, neither cut short
-// nor temporary.
-TEST_F(EscanerTeste, PaginaSemEspacoNaoDeixaArquivo) {
-    QTemporaryDir pasta;
-    const QString arq = pasta.filePath(QStringLiteral("Pic.BMP"));
-    Escaner e;
-    e.DefineOpcao(QStringLiteral("resolution"), 50.0);
-    QString erro;
-    ASSERT_TRUE(e.AdquireParaArquivo(arq, &erro)) << erro.toStdString();
-    const qint64 tamanho = QFileInfo(arq).size();
-    ASSERT_TRUE(QFile::remove(arq));
-    for (const qint64 limite : teste::LimiteDeArquivo::Cortes(tamanho)) {
-        erro.clear();
-        {
-            const teste::LimiteDeArquivo disco(limite);
-            EXPECT_FALSE(e.AdquireParaArquivo(arq, &erro)) << limite;
-        }
-        EXPECT_EQ(erro.toStdString(), (QStringLiteral("Não foi possível gravar o arquivo ") + arq +
-                                       QStringLiteral(": o arquivo passa do tamanho permitido"))
-                                          .toStdString())
-            << limite;
-        EXPECT_EQ(teste::ConteudoDaPasta(pasta.path()), "") << limite;
-    }
-}
-
-TEST_F(EscanerTeste, PaginaGravadaEmArquivoBmp) {
-    QTemporaryDir pasta;
-    const QString arq = pasta.filePath(QStringLiteral("Pic.BMP"));
+// The page handed up as a bitmap file's bytes, for its caller to write: a BMP that reads back as
+// the page scanned.
+TEST_F(EscanerTeste, PaginaChegaComoBitmap) {
     Escaner e;
     e.DefineOpcao(QStringLiteral("test-picture"), QStringLiteral("Color pattern"));
     e.DefineOpcao(QStringLiteral("resolution"), 50.0);
     QString erro;
-    ASSERT_TRUE(e.AdquireParaArquivo(arq, &erro)) << erro.toStdString();
-    QFile f(arq);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.read(2) == "BM");
-    const QImage lida(arq);
+    const QByteArray bmp = e.AdquireBitmap(&erro);
+    ASSERT_FALSE(bmp.isEmpty()) << erro.toStdString();
+    EXPECT_TRUE(bmp.startsWith("BM"));
+    const QImage lida = QImage::fromData(bmp, "BMP");
     const QImage direta = Digitaliza({{"test-picture", QStringLiteral("Color pattern")}});
     EXPECT_EQ(lida.convertToFormat(QImage::Format_RGB32), direta);
 }

@@ -1,8 +1,9 @@
 // Every writer of a file a person names takes every name the file system takes, up to its 255
 // bytes; writes in place a file the person may write where nothing can be made or renamed
-// beside it (a folder of another account, another account's file in a shared folder), keeping
-// the file's owner and mode and leaving nothing beside it; and a print whose folder is moved
-// while its pages are written fails, saying why, leaving nothing in the moved folder.
+// beside it (the person's file in a folder of another account), keeping the file's owner and
+// mode and leaving nothing beside it; never writes over another account's file in a shared
+// folder with the sticky bit, saying whose it is; and a print whose folder is moved while its
+// pages are written fails, saying why, leaving nothing in the moved folder.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -68,12 +69,17 @@ TEST_F(NomesEPastas, EveryWriterWritesInPlaceAFileThePersonMayWriteWhereNoNewFil
         mode_t modoPasta;
         uid_t dono; // of the file
         mode_t modoArquivo;
+        const char* recusa; // what the person is told, when the file is not written over
     } arranjos[] = {
-        {"arquivo da pessoa numa pasta de outra conta", 0755, kOutraConta, 0644},
-        {"arquivo de outra conta que todos gravam, numa pasta compartilhada", 01777, 0, 0666},
+        {"arquivo da pessoa numa pasta de outra conta", 0755, kOutraConta, 0644, nullptr},
+        // The person's report would sit in a file its owner controls and reads.
+        {"arquivo de outra conta que todos gravam, numa pasta compartilhada", 01777, 0, 0666,
+         "o arquivo pertence à conta root, numa pasta compartilhada; escolha outro nome ou outra pasta"},
     };
     for (const Gravador& g : Todos()) {
         for (const auto& a : arranjos) {
+            // A print job is appended to its file as to a printer's device, by a writer of its own.
+            if (a.recusa && g.anexa) continue;
             const std::string caso = std::string(g.nome) + ", " + a.caso;
             const QString pasta = Pasta();
             const QString escrito = pasta + QStringLiteral("arquivo") + g.sufixoEscrito;
@@ -87,9 +93,16 @@ TEST_F(NomesEPastas, EveryWriterWritesInPlaceAFileThePersonMayWriteWhereNoNewFil
                 const ComoOutraConta pessoa;
                 aviso = g.grava(pasta + QStringLiteral("arquivo") + g.sufixoDado);
             }
-            EXPECT_EQ(aviso, QString()) << caso;
-            EXPECT_NE(LeBytes(escrito), QByteArray("anterior")) << caso;
-            EXPECT_GT(QFileInfo(escrito).size(), 0) << caso;
+            if (a.recusa) {
+                EXPECT_TRUE(aviso.contains(QStringLiteral("Não foi possível gravar o arquivo ") + escrito +
+                                           QStringLiteral(": ") + QString::fromUtf8(a.recusa)))
+                    << caso << ": " << aviso.toStdString();
+                EXPECT_EQ(LeBytes(escrito), QByteArray("anterior")) << caso;
+            } else {
+                EXPECT_EQ(aviso, QString()) << caso;
+                EXPECT_NE(LeBytes(escrito), QByteArray("anterior")) << caso;
+                EXPECT_GT(QFileInfo(escrito).size(), 0) << caso;
+            }
             EXPECT_EQ(ConteudoDaPasta(pasta), QFileInfo(escrito).fileName().toStdString()) << caso;
             struct stat st {};
             ASSERT_EQ(::stat(nome.constData(), &st), 0) << caso;
