@@ -61,7 +61,9 @@ protected:
 private:
     void AtualizaBotoes();
     void Preenche(const QString& selecionar);
-    // The query chosen in the list; with none, says so and answers null.
+    // The query chosen in the list (its selected row), or null.
+    QListWidgetItem* Selecionada() const;
+    // The same; with none, says so and answers null.
     QListWidgetItem* Escolhida();
 
     ArmazemConsultas armazem_;
