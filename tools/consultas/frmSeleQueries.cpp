@@ -43,6 +43,16 @@ GBotao* BotaoSeleQueries(QWidget* pai, const char* nome, int figura, int desabil
     return b;
 }
 
+// What the window says above its buttons: how the administrator makes the engine's role, or
+// that the database cannot be reached (the list is then empty for that reason, not for want of
+// queries).
+QString AvisoDaLista(const VerificaConsulta& verifica) {
+    if (!verifica.AvisoPapel().isEmpty()) return verifica.AvisoPapel();
+    if (!verifica.FalhaConexao().isEmpty())
+        return CarregaResStringParam(27420, QStringList{verifica.FalhaConexao()});
+    return {};
+}
+
 } // namespace
 
 frmSeleQueries::frmSeleQueries(QWidget* parent)
@@ -66,9 +76,10 @@ frmSeleQueries::frmSeleQueries(QWidget* parent)
     for (GBotao* b : {botOk_, botConstroi_, botDel_, botRetorna_})
         botoes->addWidget(b);
     botoes->addStretch();
-    // The administrator's statements are longer than the window: they scroll, and are copied
-    // from the box.
-    txtAviso_ = new QPlainTextEdit(verifica_->AvisoPapel(), this);
+    // The administrator's statements (or the engine's words) are longer than the window: they
+    // scroll, and are copied from the box.
+    const QString aviso = AvisoDaLista(*verifica_);
+    txtAviso_ = new QPlainTextEdit(aviso, this);
     txtAviso_->setObjectName(QStringLiteral("txtAviso"));
     txtAviso_->setReadOnly(true);
     txtAviso_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -77,7 +88,7 @@ frmSeleQueries::frmSeleQueries(QWidget* parent)
     cores.setColor(QPalette::Text, QColor(0xa0, 0, 0));
     cores.setColor(QPalette::Base, cores.color(QPalette::Window));
     txtAviso_->setPalette(cores);
-    txtAviso_->setVisible(!verifica_->AvisoPapel().isEmpty());
+    txtAviso_->setVisible(!aviso.isEmpty());
     auto* lista = new QVBoxLayout;
     lista->addWidget(labTitMenu_);
     lista->addWidget(lstConsultas_, 1);

@@ -39,8 +39,8 @@ public:
     void EncheLista(QComboBox* lista) const;
 
     QListWidget* lstConsultas() const { return lstConsultas_; }
-    // What the window says when the statements run without the engine's role, in a box that
-    // scrolls and grows with the window; hidden otherwise.
+    // What the window says when the statements run without the engine's role or the database
+    // cannot be reached, in a box that scrolls and grows with the window; hidden otherwise.
     QPlainTextEdit* txtAviso() const { return txtAviso_; }
     GBotao* botOk() const { return botOk_; }
     GBotao* botConstroi() const { return botConstroi_; }
