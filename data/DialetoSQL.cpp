@@ -39,8 +39,7 @@ bool CaractereDePalavra(QChar c) {
 
 // Throws the error being handled again, its description as `texto` makes it; as it was when that
 // changes nothing.
-template <class Texto>
-[[noreturn]] void RepeteErro(const GErro& erro, Texto texto) {
+template <class Texto> [[noreturn]] void RepeteErro(const GErro& erro, Texto texto) {
     const QString descricao = texto(erro.Descricao());
     if (descricao == erro.Descricao()) throw;
     throw GErro(erro.Numero(), erro.Origem(), descricao);

@@ -50,9 +50,9 @@ private:
     QString Roteiro(const QString& acao) const {
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral("bash"), {qEnvironmentVariable("ZORV_SOURCE_DIR") +
-                                             QStringLiteral("/data/tests/pg_server.sh"),
-                                         acao, pasta_});
+        p.start(QStringLiteral("bash"),
+                {qEnvironmentVariable("ZORV_SOURCE_DIR") + QStringLiteral("/data/tests/pg_server.sh"), acao,
+                 pasta_});
         if (!p.waitForFinished(180000)) {
             p.kill();
             p.waitForFinished();

@@ -529,10 +529,12 @@ TEST_P(MontaSQL, EscapeDeLikeRecusadoDizPorQueEmPortugues) {
 // message box as a screen reader reads it.
 TEST_P(MontaSQL, RecusaCitaODigitadoComoFoiDigitado) {
     AbreNaVisaoSQL();
-    GravaDigitada(QStringLiteral("SELECT FORMAT('%s', [Nome do cliente]) FROM Clientes"), QStringLiteral("Formato"));
+    GravaDigitada(QStringLiteral("SELECT FORMAT('%s', [Nome do cliente]) FROM Clientes"),
+                  QStringLiteral("Formato"));
     ASSERT_EQ(caixas.size(), 1);
     EXPECT_TRUE(Caixa(0).startsWith(CarregaResString(4470))) << Caixa(0).toStdString();
-    EXPECT_TRUE(Caixa(0).contains(QStringLiteral("FORMAT('%s', [Nome do cliente])"))) << Caixa(0).toStdString();
+    EXPECT_TRUE(Caixa(0).contains(QStringLiteral("FORMAT('%s', [Nome do cliente])")))
+        << Caixa(0).toStdString();
     EXPECT_FALSE(Armazem().Procura(QStringLiteral("Formato")));
     FechaSemGravar();
 
@@ -548,7 +550,8 @@ TEST_P(MontaSQL, RecusaCitaODigitadoComoFoiDigitado) {
             QStringLiteral("lê a recusa"), [](QMessageBox* c) { return c->isActiveWindow(); },
             [&lido](QMessageBox* c) {
                 auto* rotulo = c->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-                if (QAccessibleInterface* a = rotulo ? QAccessible::queryAccessibleInterface(rotulo) : nullptr)
+                if (QAccessibleInterface* a =
+                        rotulo ? QAccessible::queryAccessibleInterface(rotulo) : nullptr)
                     lido = a->text(QAccessible::Name);
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             });

@@ -190,7 +190,8 @@ TEST_P(SeleQueries, SoAConsultaEscolhidaRodaOuSeApaga) {
     const auto apertaDuasVezes = [&](const char* quando) {
         for (GBotao* botao : {lista->botOk(), lista->botDel()})
             for (int vez = 1; vez <= 2; ++vez) {
-                SCOPED_TRACE(quando + (u' ' + botao->objectName() + u' ' + QString::number(vez)).toStdString());
+                SCOPED_TRACE(quando +
+                             (u' ' + botao->objectName() + u' ' + QString::number(vez)).toStdString());
                 caixas.clear();
                 respostas = {RESPOSTA_SIM, RESPOSTA_SIM};
                 Clica(botao);
