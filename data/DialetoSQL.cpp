@@ -4,9 +4,11 @@
 #include "DialetoJet.h"
 #include "DialetoPostgreSQL.h"
 #include "DialetoSQLite.h"
+#include "GErro.h"
 #include "NomesCurtos.h"
 #include "Textos.h"
 
+#include <QMap>
 #include <QRegularExpression>
 
 namespace zorv {
@@ -33,6 +35,14 @@ bool DentroDeLiteral(const QString& s, qsizetype pos) {
 
 bool CaractereDePalavra(QChar c) {
     return c.isLetterOrNumber() || c == u'_';
+}
+
+// Throws the error being handled again, its description as `texto` makes it; as it was when that
+// changes nothing.
+template <class Texto> [[noreturn]] void RepeteErro(const GErro& erro, Texto texto) {
+    const QString descricao = texto(erro.Descricao());
+    if (descricao == erro.Descricao()) throw;
+    throw GErro(erro.Numero(), erro.Origem(), descricao);
 }
 
 // A member written inside its own parentheses, which the engine needs around it.
@@ -247,7 +257,13 @@ QString DialetoSQL::TrataSQL(const QString& vgSQL, const QString& SelectColumns,
     const QString selectColumns = literais.Mascara(SelectColumns);
     const QString where = literais.Mascara(Where);
     const QString orderBy = literais.Mascara(OrderBy);
-    const QString r = Trata(sql, selectColumns, TopN, where, orderBy, vgSelects, NSelect, literais);
+    QString r;
+    try {
+        r = Trata(sql, selectColumns, TopN, where, orderBy, vgSelects, NSelect, literais);
+    } catch (const GErro& e) {
+        // A refusal that quotes the statement quotes its texts as typed, not their masks.
+        RepeteErro(e, [&literais](const QString& d) { return literais.Restaura(d); });
+    }
     for (QString& elemento : vgSelects)
         elemento = literais.Restaura(elemento);
     return literais.Restaura(r);
@@ -304,6 +320,7 @@ QString DialetoSQL::Trata(const QString& vgSQL, const QString& SelectColumns, qi
     qsizetype proximoOperador = 0, posOperador = -1;
     QString maius = Maiusculas(s);
     const QString select = QStringLiteral("SELECT");
+    QMap<qint32, QString> internos; // each sub-select of this level as written, by its mark
     for (qsizetype achado = maius.indexOf(select, 1); achado >= 0;) {
         while (proximoOperador < operadores.size()) {
             posOperador = s.left(achado).lastIndexOf(operadores.at(proximoOperador++));
@@ -336,13 +353,23 @@ QString DialetoSQL::Trata(const QString& vgSQL, const QString& SelectColumns, qi
         while (vgSelects.size() <= k)
             vgSelects << QString();
         const QString interno = ApenasBrancos(s.mid(abre + 1, fecha - abre - 1));
+        internos.insert(k, interno);
         vgSelects[k] = Trata(interno, QString(), -1, QString(), QString(), vgSelects, NSelect, literais);
         s = s.left(abre + 1) + QLatin1Char('{') + QString::number(k) + QLatin1Char('}') + s.mid(fecha);
         maius = Maiusculas(s);
         achado = maius.indexOf(select, abre);
     }
 
-    s = Traduz(s, selectColumns, topN, where, orderBy, literais);
+    try {
+        s = Traduz(s, selectColumns, topN, where, orderBy, literais);
+    } catch (const GErro& e) {
+        // A refusal quotes each sub-select as written, not the mark that stands for it.
+        RepeteErro(e, [&internos](QString d) {
+            for (auto it = internos.cbegin(); it != internos.cend(); ++it)
+                d.replace(QLatin1Char('{') + QString::number(it.key()) + QLatin1Char('}'), it.value());
+            return d;
+        });
+    }
 
     if (topo) {
         const bool insert = ContemSemCaixa(s, QStringLiteral("INSERT "));

@@ -67,6 +67,9 @@ public:
     // Empty while every protection stands; else why no statement runs (the engine's role is
     // missing or unusable) and the statements by which the administrator makes the role.
     QString AvisoPapel() const { return avisoPapel_; }
+    // Empty when the connection opened; else why the database could not be reached (the
+    // engine's words), and no statement runs.
+    QString FalhaConexao() const { return avisoPapel_.isEmpty() ? erroConexao_ : QString(); }
 
     // How long a statement may keep the program from its events before it is stopped, and who
     // shows the wait meanwhile (SQLite; the server stops PostgreSQL's at kTempoLeituraSeg).

@@ -75,6 +75,9 @@ int CaixaMensagemComDetalhes(const QString& texto, const QString& detalhes, int 
         dono = ctx().shell->JanelaPrincipal();
     const QList<BotaoCaixa> botoes = BotoesDoEstilo(estilo);
     QMessageBox caixa(IconeDoEstilo(estilo), t, texto, QMessageBox::NoButton, dono);
+    // The texts quote what the person typed (a name, a value, a statement): "<b>" among them is
+    // shown as typed, never read as markup.
+    caixa.setTextFormat(Qt::PlainText);
     for (const BotaoCaixa& b : botoes)
         caixa.addButton(b.botao);
     int padrao = (estilo & CAIXA_TERCEIRO_PADRAO) ? 2 : (estilo & CAIXA_SEGUNDO_PADRAO) ? 1 : 0;

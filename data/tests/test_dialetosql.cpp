@@ -383,19 +383,40 @@ TEST(DialetoServidor, ConstrucoesDoJet) {
     }
 }
 
+// The refusal quotes what the person typed as typed: texts, sub-selects and all.
 TEST(DialetoServidor, RecusaOQueNaoSabeEscrever) {
     const struct {
         const char* sql;
         long erro;
+        const char* citado; // in the refusal's words
     } casos[] = {
-        {"SELECT Format(d, 'mmm/yyyy') FROM t", 3085},
-        {"SELECT Format(d, x) FROM t", 3085},     {"SELECT * FROM t WHERE d = CDate('31/02/2013')", 3464},
-        {"SELECT * FROM [t WHERE x = 1", 3075},   {"SELECT * FROM t WHERE d = #13/45/2013#", 3075},
+        {"SELECT Format(d, 'mmm/yyyy') FROM t", 3085, "'mmm/yyyy'"},
+        {"SELECT Format(d, x) FROM t", 3085, "SELECT Format(d, x) FROM t"},
+        {"SELECT * FROM t WHERE d = CDate('31/02/2013')", 3464, "'31/02/2013'"},
+        {"SELECT * FROM [t WHERE x = 1", 3075, "[t WHERE x = 1"},
+        {"SELECT * FROM t WHERE d = #13/45/2013#", 3075, "#13/45/2013#"},
+        {"SELECT Format('%s', Nome) FROM t", 3085, "SELECT Format('%s', Nome) FROM t"},
+        {"SELECT 'a%sb', Format(d, x) FROM t WHERE y = 'c''d'", 3085,
+         "'a%sb', Format(d, x) FROM t WHERE y = 'c''d'"},
+        {"SELECT Format(d, x), (SELECT 'z' FROM u WHERE v = 'w') FROM t", 3085,
+         "(SELECT 'z' FROM u WHERE v = 'w')"},
+        {"SELECT a FROM t WHERE b IN (SELECT Format(c, 'q') FROM u)", 3085, "'q'"},
+        {"SELECT 'x' FROM t WHERE 'y' = 'y' AND d = #99/99/99#", 3075, "'x' FROM t WHERE 'y' = 'y'"},
     };
     for (qint32 tipo : {BANCO_SQLITE, BANCO_POSTGRESQL})
         for (const auto& c : casos) {
             SCOPED_TRACE(c.sql);
-            EXPECT_EQ(teste::NumeroDoErro([&] { Trata(tipo, c.sql); }), c.erro);
+            QString recusa;
+            long erro = 0;
+            try {
+                Trata(tipo, c.sql);
+            } catch (const GErro& e) {
+                erro = e.Numero();
+                recusa = e.Descricao();
+            }
+            EXPECT_EQ(erro, c.erro);
+            EXPECT_TRUE(recusa.contains(QString::fromUtf8(c.citado))) << recusa.toStdString();
+            EXPECT_FALSE(recusa.contains(QChar(0xE000))) << recusa.toStdString();
         }
 }
 

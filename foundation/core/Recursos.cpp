@@ -1,6 +1,7 @@
 #include "Recursos.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtEndian>
@@ -239,16 +240,27 @@ QString CarregaResString(int id) {
 }
 
 QString CarregaResStringParam(int id, const QVariantList& valores) {
-    QString texto = CarregaResString(id);
-    for (qsizetype k = 0; k < valores.size(); ++k) {
+    static const QRegularExpression marca(QStringLiteral("\\[([1-9]\\d*)\\]"));
+    const QString modelo = CarregaResString(id);
+    // One pass over the string: a value that holds a "[k]" of its own (a text the person typed)
+    // stands as it is, not filled in again.
+    QString texto;
+    qsizetype de = 0;
+    for (auto it = marca.globalMatch(modelo); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const qsizetype k = m.capturedView(1).toLongLong();
+        if (k > valores.size()) continue;
         QString valor;
         try {
-            valor = CStr(valores.at(k));
+            valor = CStr(valores.at(k - 1));
         } catch (const GErro&) {
             continue;
         }
-        texto.replace(QLatin1Char('[') + QString::number(k + 1) + QLatin1Char(']'), valor);
+        texto += QStringView(modelo).mid(de, m.capturedStart() - de);
+        texto += valor;
+        de = m.capturedEnd();
     }
+    texto += QStringView(modelo).mid(de);
     return texto;
 }
 

@@ -43,6 +43,16 @@ GBotao* BotaoSeleQueries(QWidget* pai, const char* nome, int figura, int desabil
     return b;
 }
 
+// What the window says above its buttons: how the administrator makes the engine's role, or
+// that the database cannot be reached (the list is then empty for that reason, not for want of
+// queries).
+QString AvisoDaLista(const VerificaConsulta& verifica) {
+    if (!verifica.AvisoPapel().isEmpty()) return verifica.AvisoPapel();
+    if (!verifica.FalhaConexao().isEmpty())
+        return CarregaResStringParam(27420, QStringList{verifica.FalhaConexao()});
+    return {};
+}
+
 } // namespace
 
 frmSeleQueries::frmSeleQueries(QWidget* parent)
@@ -66,9 +76,10 @@ frmSeleQueries::frmSeleQueries(QWidget* parent)
     for (GBotao* b : {botOk_, botConstroi_, botDel_, botRetorna_})
         botoes->addWidget(b);
     botoes->addStretch();
-    // The administrator's statements are longer than the window: they scroll, and are copied
-    // from the box.
-    txtAviso_ = new QPlainTextEdit(verifica_->AvisoPapel(), this);
+    // The administrator's statements (or the engine's words) are longer than the window: they
+    // scroll, and are copied from the box.
+    const QString aviso = AvisoDaLista(*verifica_);
+    txtAviso_ = new QPlainTextEdit(aviso, this);
     txtAviso_->setObjectName(QStringLiteral("txtAviso"));
     txtAviso_->setReadOnly(true);
     txtAviso_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -77,7 +88,7 @@ frmSeleQueries::frmSeleQueries(QWidget* parent)
     cores.setColor(QPalette::Text, QColor(0xa0, 0, 0));
     cores.setColor(QPalette::Base, cores.color(QPalette::Window));
     txtAviso_->setPalette(cores);
-    txtAviso_->setVisible(!verifica_->AvisoPapel().isEmpty());
+    txtAviso_->setVisible(!aviso.isEmpty());
     auto* lista = new QVBoxLayout;
     lista->addWidget(labTitMenu_);
     lista->addWidget(lstConsultas_, 1);
@@ -140,14 +151,20 @@ void frmSeleQueries::AtualizaBotoes() {
     botDel_->SetEnabled(tem);
 }
 
+// The row the person chose, highlighted; not the list's current row, which the list makes of
+// its first one when it merely takes the keyboard.
+QListWidgetItem* frmSeleQueries::Selecionada() const {
+    const QList<QListWidgetItem*> itens = lstConsultas_->selectedItems();
+    return itens.isEmpty() ? nullptr : itens.first();
+}
+
 // The buttons follow the list's entries, not its selection: with nothing chosen (a name typed in
-// the builder and not saved) they say so instead of doing nothing.
+// the builder and not saved) they say so instead of doing nothing. The keyboard stays where it
+// is: given to the list, it would make a row current that nobody chose.
 QListWidgetItem* frmSeleQueries::Escolhida() {
-    QListWidgetItem* item = lstConsultas_->currentItem();
-    if (item) return item;
+    if (QListWidgetItem* item = Selecionada()) return item;
     QApplication::beep();
     CaixaMensagem(CarregaResString(27410), CAIXA_EXCLAMACAO);
-    lstConsultas_->setFocus();
     return nullptr;
 }
 
@@ -193,7 +210,8 @@ void frmSeleQueries::Executa() {
 }
 
 void frmSeleQueries::Constroi() {
-    QListWidgetItem* item = lstConsultas_->currentItem();
+    // With none chosen the builder saves under no name until the person gives one.
+    QListWidgetItem* item = Selecionada();
     ctx().g_query_atual = item ? item->text() : QString();
     {
         frmMontaSQL montagem(this, *this);
@@ -205,11 +223,12 @@ void frmSeleQueries::Constroi() {
 void frmSeleQueries::Apaga() {
     QListWidgetItem* item = Escolhida();
     if (!item) return;
+    const QString nome = item->text();
     QApplication::beep();
-    if (CaixaMensagem(CarregaResString(7060), CAIXA_SIM_NAO | CAIXA_PERGUNTA | CAIXA_SEGUNDO_PADRAO) !=
-        RESPOSTA_SIM)
+    if (CaixaMensagem(CarregaResString(7060) + u'\n' + u'"' + nome + u'"',
+                      CAIXA_SIM_NAO | CAIXA_PERGUNTA | CAIXA_SEGUNDO_PADRAO) != RESPOSTA_SIM)
         return;
-    switch (armazem_.Apaga(item->text())) {
+    switch (armazem_.Apaga(nome)) {
     case ArmazemConsultas::Resultado::Ok:
         break;
     case ArmazemConsultas::Resultado::NaoEncontrada:
@@ -247,7 +266,7 @@ void frmSeleQueries::closeEvent(QCloseEvent* evento) {
 bool frmSeleQueries::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == lstConsultas_ && evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
-        if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && lstConsultas_->currentItem()) {
+        if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && Selecionada()) {
             Executa();
             return true;
         }

@@ -39,8 +39,8 @@ public:
     void EncheLista(QComboBox* lista) const;
 
     QListWidget* lstConsultas() const { return lstConsultas_; }
-    // What the window says when the statements run without the engine's role, in a box that
-    // scrolls and grows with the window; hidden otherwise.
+    // What the window says when the statements run without the engine's role or the database
+    // cannot be reached, in a box that scrolls and grows with the window; hidden otherwise.
     QPlainTextEdit* txtAviso() const { return txtAviso_; }
     GBotao* botOk() const { return botOk_; }
     GBotao* botConstroi() const { return botConstroi_; }
@@ -61,7 +61,9 @@ protected:
 private:
     void AtualizaBotoes();
     void Preenche(const QString& selecionar);
-    // The query chosen in the list; with none, says so and answers null.
+    // The query chosen in the list (its selected row), or null.
+    QListWidgetItem* Selecionada() const;
+    // The same; with none, says so and answers null.
     QListWidgetItem* Escolhida();
 
     ArmazemConsultas armazem_;

@@ -198,6 +198,9 @@ TEST_F(RecursosTeste, PlaceholdersTakeTheValuesInOrder) {
     EXPECT_EQ(CarregaResStringParam(11, QVariantList{QVariant::fromValue(nullptr), 2.5}),
               QStringLiteral("[1] 2,5 [3]"));
     EXPECT_EQ(CarregaResStringParam(99, QVariantList{1}), QString());
+    // A value is quoted as it stands, whatever marks it holds itself.
+    EXPECT_EQ(CarregaResStringParam(10, QStringList{QStringLiteral("[2]%s"), QStringLiteral("[1]")}),
+              QStringLiteral("Valor [2]%s de [1], total [2]%s"));
 }
 
 TEST_F(RecursosTeste, PicturesAreCopiedWhole) {

@@ -1,10 +1,13 @@
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +23,7 @@
 #include "GListV.h"
 #include "GRecordSet.h"
 #include "MontaSQLTeste.h"
+#include "RoteiroModal.h"
 #include "frmBrowse.h"
 #include "frmMontaSQL.h"
 
@@ -518,6 +522,46 @@ TEST_P(MontaSQL, EscapeDeLikeRecusadoDizPorQueEmPortugues) {
     EXPECT_EQ(Caixa(0),
               CarregaResString(4470) + CarregaResString(GetParam() == Motor::SQLite ? 27007 : 27006));
     EXPECT_FALSE(Armazem().Procura(QStringLiteral("Escape longo")));
+}
+
+// A refusal quotes what the person typed as it was typed: the "%s" of a statement typed into the
+// SQL view, and a filter row's value that holds a "[2]" and looks like markup, read on the real
+// message box as a screen reader reads it.
+TEST_P(MontaSQL, RecusaCitaODigitadoComoFoiDigitado) {
+    AbreNaVisaoSQL();
+    GravaDigitada(QStringLiteral("SELECT FORMAT('%s', [Nome do cliente]) FROM Clientes"),
+                  QStringLiteral("Formato"));
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_TRUE(Caixa(0).startsWith(CarregaResString(4470))) << Caixa(0).toStdString();
+    EXPECT_TRUE(Caixa(0).contains(QStringLiteral("FORMAT('%s', [Nome do cliente])")))
+        << Caixa(0).toStdString();
+    EXPECT_FALSE(Armazem().Procura(QStringLiteral("Formato")));
+    FechaSemGravar();
+
+    Abre();
+    ClicaItem(m->lstTabelas, QStringLiteral("Clientes"));
+    ClicaItem(m->lstCamposMostrar, QStringLiteral("Cidade"));
+    const QString valor = QStringLiteral("<b>1[2]</b>");
+    QString lido;
+    DefineRespostaCaixa(nullptr);
+    {
+        RoteiroModal pessoa;
+        pessoa.Quando<QMessageBox>(
+            QStringLiteral("lê a recusa"), [](QMessageBox* c) { return c->isActiveWindow(); },
+            [&lido](QMessageBox* c) {
+                auto* rotulo = c->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                if (QAccessibleInterface* a =
+                        rotulo ? QAccessible::queryAccessibleInterface(rotulo) : nullptr)
+                    lido = a->text(QAccessible::Name);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            });
+        Filtro(QString(), QStringLiteral("Clientes.[Data de nascimento]"), QStringLiteral(">"), valor, false);
+        EXPECT_TRUE(pessoa.Faltam().isEmpty()) << "no refusal came";
+    }
+    RespondeAsCaixas();
+    EXPECT_TRUE(lido.startsWith(CarregaResString(7090).section(QStringLiteral("[1]"), 0, 0) + valor + u'"'))
+        << lido.toStdString();
+    EXPECT_TRUE(ClausulaSQL(m->TextoSQL(), SQL_WHERE).isEmpty()) << m->TextoSQL().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, MontaSQL, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),

@@ -145,10 +145,12 @@ TEST_P(SeleQueries, ApagarEConstruir) {
     EXPECT_EQ(janela->findChild<frmSeleQueries*>(), nullptr);
 }
 
-// A name typed in the builder and left unsaved comes back selecting nothing: run and delete,
-// still enabled since the list has entries, say that no query is chosen, and run or delete
-// nothing.
-TEST_P(SeleQueries, SemConsultaEscolhidaExecutarEApagarDizemPorQue) {
+// A name typed in the builder and left unsaved comes back selecting nothing. Run, delete and
+// build, still enabled since the list has entries, act on no query nobody chose: run and delete
+// say that none is chosen, however often they are pressed and wherever the keyboard went (the
+// list, by Tab, makes its first row current without choosing it); the builder saves under no
+// name. A query chosen by a click is the one deleted, after a question that names it.
+TEST_P(SeleQueries, SoAConsultaEscolhidaRodaOuSeApaga) {
     Grava("A", "SELECT Cidade FROM Clientes");
     Grava("B", "SELECT Uf FROM Clientes");
     frmSeleQueries* lista = AbreLista();
@@ -170,22 +172,81 @@ TEST_P(SeleQueries, SemConsultaEscolhidaExecutarEApagarDizemPorQue) {
     });
     Clica(lista->botConstroi());
     ASSERT_EQ(janela->findChild<frmMontaSQL*>(), nullptr);
-    EXPECT_EQ(Nomes(lista->lstConsultas()), (QStringList{QStringLiteral("B"), QStringLiteral("A")}));
-    ASSERT_EQ(lista->lstConsultas()->currentItem(), nullptr);
+    QListWidget* l = lista->lstConsultas();
+    EXPECT_EQ(Nomes(l), (QStringList{QStringLiteral("B"), QStringLiteral("A")}));
+    ASSERT_TRUE(l->selectedItems().isEmpty());
     EXPECT_TRUE(lista->botOk()->Enabled());
     EXPECT_TRUE(lista->botDel()->Enabled());
-    for (GBotao* botao : {lista->botOk(), lista->botDel()}) {
-        SCOPED_TRACE(botao->objectName().toStdString());
-        caixas.clear();
-        respostas = {RESPOSTA_SIM};
-        Clica(botao);
-        ASSERT_EQ(caixas.size(), 1);
-        ASSERT_FALSE(CarregaResString(27410).isEmpty());
-        EXPECT_TRUE(caixas.first().endsWith(CarregaResString(27410))) << caixas.first().toStdString();
+    QApplication::setActiveWindow(janela.get());
+    Processa();
+    const auto nadaMudou = [&] {
         EXPECT_EQ(Navegadores(), 0);
         EXPECT_EQ(janela->findChild<frmSeleQueries*>(), lista);
         EXPECT_EQ(Armazem().Entradas().size(), 2u);
-    }
+        const auto b = Armazem().Procura(QStringLiteral("B"));
+        EXPECT_TRUE(b && b->Sql == QStringLiteral("SELECT Uf FROM Clientes"));
+    };
+    // Run and delete pressed twice each, answering Yes to whatever is asked.
+    const auto apertaDuasVezes = [&](const char* quando) {
+        for (GBotao* botao : {lista->botOk(), lista->botDel()})
+            for (int vez = 1; vez <= 2; ++vez) {
+                SCOPED_TRACE(quando +
+                             (u' ' + botao->objectName() + u' ' + QString::number(vez)).toStdString());
+                caixas.clear();
+                respostas = {RESPOSTA_SIM, RESPOSTA_SIM};
+                Clica(botao);
+                ASSERT_EQ(caixas.size(), 1) << caixas.join(u'\n').toStdString();
+                ASSERT_FALSE(CarregaResString(27410).isEmpty());
+                EXPECT_TRUE(caixas.first().endsWith(CarregaResString(27410))) << caixas.first().toStdString();
+                EXPECT_TRUE(l->selectedItems().isEmpty());
+                nadaMudou();
+            }
+    };
+    apertaDuasVezes("clicked");
+    EXPECT_EQ(l->currentItem(), nullptr) << "the buttons made a row current";
+
+    // Tab until the list holds the keyboard: its first row is current, not chosen. Enter there
+    // runs nothing; the buttons still act on nothing.
+    for (int vez = 0; vez < 8 && QApplication::focusWidget() != l; ++vez)
+        Tecla(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), l);
+    caixas.clear();
+    Tecla(Qt::Key_Return);
+    Processa();
+    EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
+    nadaMudou();
+    apertaDuasVezes("after Tab");
+
+    // The builder opened with none chosen saves under no name until the person gives one.
+    caixas.clear();
+    QTimer::singleShot(0, [this] {
+        auto* m = qobject_cast<frmMontaSQL*>(QApplication::activeModalWidget());
+        ASSERT_NE(m, nullptr);
+        QApplication::setActiveWindow(m);
+        QApplication::processEvents();
+        ClicaItem(m->lstTabelas, QStringLiteral("Clientes"));
+        ClicaItem(m->lstCamposMostrar, QStringLiteral("Cidade"));
+        Clica(m->botGrava);
+        respostas = {RESPOSTA_NAO};
+        Clica(m->botRetorna);
+    });
+    Clica(lista->botConstroi());
+    ASSERT_EQ(janela->findChild<frmMontaSQL*>(), nullptr);
+    ASSERT_FALSE(caixas.isEmpty());
+    EXPECT_TRUE(caixas.first().endsWith(CarregaResString(4410))) << caixas.join(u'\n').toStdString();
+    nadaMudou();
+
+    // A query chosen by a click: the question names it, and it alone goes.
+    ClicaItem(l, QStringLiteral("A"));
+    caixas.clear();
+    respostas = {RESPOSTA_SIM};
+    Clica(lista->botDel());
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_TRUE(caixas.first().endsWith(CarregaResString(7060) + QStringLiteral("\n\"A\"")))
+        << caixas.first().toStdString();
+    EXPECT_EQ(Nomes(l), QStringList{QStringLiteral("B")});
+    ASSERT_EQ(Armazem().Entradas().size(), 1u);
+    EXPECT_EQ(Armazem().Entradas().front().Nome, QStringLiteral("B"));
 }
 
 // Without the query tools' role nothing is listed nor run, and the list says how the
