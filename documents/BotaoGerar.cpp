@@ -1,12 +1,12 @@
 #include "BotaoGerar.h"
 
-#include "FormataCampos.h"
 #include "GBotao.h"
 
 namespace zorv {
 
-void HabilitaGerar(GBotao& gerar, bool habilitado, FormataCampos* forma) {
-    if (!habilitado && forma && gerar.window()->focusWidget() == &gerar) forma->SetFocus();
+void HabilitaGerar(GBotao& gerar, bool habilitado, QWidget* anterior) {
+    if (!habilitado && anterior && gerar.window()->focusWidget() == &gerar)
+        anterior->setFocus(Qt::BacktabFocusReason);
     gerar.setEnabled(habilitado);
 }
 
