@@ -339,6 +339,9 @@ QString ModeloCadastro::TextoDaLinha(const QString& coluna) const {
 QString ModeloCadastro::Executar(int codigo, short* vgColumn) {
     const QString resposta = RecordForm::Executar(codigo, vgColumn);
     if (DivideResposta(resposta).triplo) CancelaPendentes();
+    // What a form fills in itself on a new record, after the common part (a part's type), is
+    // none of the person's typing either.
+    if (codigo == ExNovoRegistro) textosDoNovo_ = TextosDosCampos();
     return resposta;
 }
 

@@ -231,6 +231,108 @@ TEST_P(ItensNoBalcao, AltGGeraAsParcelasDaNota) {
     EXPECT_EQ(f->Grid().value(1)->ListCount(), 3) << "and the grid shows it";
 }
 
+// A new document typed in, its two items entered (entering the grid stores the header) and its
+// installments made by Gerar, clicked or by Alt+G: the document stands stored and shown. Ctrl+I
+// then starts another one, empty under a code of its own, and what is typed into it is stored
+// as a second document beside the first.
+TEST_P(ItensNoBalcao, NovoAposGerarComecaLimpo) {
+    struct Campo {
+        int indice;
+        const char* texto; // "": a click only, the field filling itself as it is entered
+    };
+    const struct Caso {
+        const char* nome;
+        const char* menu;
+        const char* tabela;
+        const char* chave;
+        QList<Campo> cabecalho, outro; // the first document's header, the second's
+        const char* conferido;         // the second's column that shows its typing, as stored
+        const char* esperado;
+        QList<QStringList> itens;
+        int aba;   // the tab of the installments, -1 without tabs
+        int forma; // the payment form's field; the number of installments is the next one
+        const char* textoForma;
+        const char* parcelas;
+        bool altG; // Gerar by Alt+G instead of a click
+    } casos[] = {
+        {"invoice, a click on Gerar", "Menu_309(1)", "Nota de entrada", "Código da entrada",
+         {{2, "123"}, {3, "15032024"}, {1, "1"}}, {{2, "456"}, {3, "15032024"}, {1, "1"}}, "Nº da nota",
+         "00000456", {{"00000001", "2", "30,00"}, {"00000002", "1", "50,00"}}, -1, 7, "DUP",
+         "Pagamentos da entrada", false},
+        {"invoice, Alt+G", "Menu_309(1)", "Nota de entrada", "Código da entrada",
+         {{2, "124"}, {3, "15032024"}, {1, "1"}}, {{2, "457"}, {3, "15032024"}, {1, "1"}}, "Nº da nota",
+         "00000457", {{"00000001", "2", "30,00"}, {"00000002", "1", "50,00"}}, -1, 7, "DUP",
+         "Pagamentos da entrada", true},
+        {"order, a click on Gerar", "Menu_309(0)", "Ordem de serviço", "Código da os",
+         {{1, "ABC1234"}, {7, "1500"}, {13, ""}}, {{1, "XYZ9876"}, {7, "1600"}, {13, ""}}, "Km atual", "1600",
+         {{"00000001", "", "2"}, {"00000003", "", "1"}}, 1, 11, "BOL", "Pagamentos", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto* f = Abre<ModeloCadastro>(c.menu);
+        ASSERT_TRUE(f);
+        const QString contagem = QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QString::fromUtf8(c.tabela));
+        const int antes = Coluna(contagem).value(0).toInt();
+        // The first field typed where Ctrl+I left the keyboard, the others clicked into.
+        const auto cabecalho = [&](const QList<Campo>& campos) {
+            for (const Campo& campo : campos) {
+                if (&campo != &campos.first()) ClicaCampo(f->txtCampoTab(campo.indice));
+                Escreve(QString::fromUtf8(campo.texto));
+            }
+        };
+        Tecla(Qt::Key_I, Qt::ControlModifier);
+        ASSERT_EQ(f->vgSituacao(), SitIncluindo);
+        ASSERT_EQ(Foco(), Linha(f->txtCampoTab(c.cabecalho.first().indice))) << CadeiaDoFoco();
+        const QString primeiro = Texto(f->txtCampoTab(0));
+        cabecalho(c.cabecalho);
+        // A click into the empty items grid stores the header and opens the grid's new row.
+        GListV* itens = f->Grid().value(0);
+        Clica(itens->Lista()->viewport());
+        for (const QStringList& item : c.itens) LinhaNaGrade(itens, item);
+        ASSERT_EQ(f->vgSituacao(), SitVendo) << Todas().toStdString();
+        if (c.aba >= 0) Aba(f->findChild<QTabWidget*>(), c.aba);
+        CampoTexto(f->txtCampoTab(c.forma), QString::fromUtf8(c.textoForma));
+        ClicaCampo(f->txtCampoTab(c.forma + 1));
+        Escreve(QStringLiteral("2"));
+        auto* gerar = f->findChild<GBotao*>(QStringLiteral("Botao(0)"));
+        ASSERT_NE(gerar, nullptr);
+        if (c.altG)
+            Tecla(Qt::Key_G, Qt::AltModifier);
+        else
+            CliqueDaPessoa(gerar);
+        ASSERT_TRUE(Todas().isEmpty()) << Todas().toStdString();
+        const QString parcelas = QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE \"%2\" = ?")
+                                     .arg(QString::fromUtf8(c.parcelas), QString::fromUtf8(c.chave));
+        ASSERT_EQ(Coluna(parcelas, {primeiro}), QStringList{QStringLiteral("2")});
+        ASSERT_EQ(f->vgSituacao(), SitVendo);
+        EXPECT_EQ(Texto(f->txtCampoTab(0)), primeiro);
+
+        Tecla(Qt::Key_I, Qt::ControlModifier);
+        EXPECT_TRUE(Todas().isEmpty()) << Todas().toStdString();
+        ASSERT_EQ(f->vgSituacao(), SitIncluindo);
+        EXPECT_EQ(Coluna(contagem).value(0).toInt(), antes + 1) << "nothing stored again";
+        ASSERT_EQ(Foco(), Linha(f->txtCampoTab(c.outro.first().indice))) << CadeiaDoFoco();
+        const QString segundo = Texto(f->txtCampoTab(0));
+        EXPECT_FALSE(segundo.isEmpty());
+        EXPECT_NE(segundo, primeiro) << "a code of its own";
+        for (const Campo& campo : c.cabecalho)
+            if (*campo.texto) EXPECT_EQ(Texto(f->txtCampoTab(campo.indice)), QString()) << campo.indice;
+        for (GListV* g : f->Grid()) EXPECT_EQ(g->ListCount(), 0) << g->objectName().toStdString();
+        cabecalho(c.outro);
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(Todas().isEmpty()) << Todas().toStdString();
+        EXPECT_EQ(f->vgSituacao(), SitVendo);
+        EXPECT_EQ(Coluna(contagem).value(0).toInt(), antes + 2);
+        EXPECT_EQ(Coluna(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE \"%3\" = ?")
+                             .arg(QString::fromUtf8(c.conferido), QString::fromUtf8(c.tabela),
+                                  QString::fromUtf8(c.chave)),
+                         {segundo}),
+                  QStringList{QString::fromUtf8(c.esperado)});
+        EXPECT_EQ(Coluna(parcelas, {segundo}), QStringList{QStringLiteral("0")});
+        Fecha();
+    }
+}
+
 // An item typed into the quotation and left by one click on its print button: the row is stored
 // and that same click prints.
 TEST_P(ItensNoBalcao, ImprimeNoPrimeiroCliqueAposItem) {
