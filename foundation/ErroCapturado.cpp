@@ -109,8 +109,7 @@ bool FalhouHaPouco(const LugarDoErro& lugar, const ErroCapturado& erro) {
     FilaErros& f = Fila();
     const qint64 agora = MonotonicoMs();
     f.lugares.removeIf([agora](const LugarQueFalhou& l) {
-        return !l.lugar.receptor ||
-               (agora - l.ultimaVez >= kSilencioDoLugarMs && !NaFila(l.lugar, l.chave));
+        return !l.lugar.receptor || (agora - l.ultimaVez >= kSilencioDoLugarMs && !NaFila(l.lugar, l.chave));
     });
     const QString chave = ChaveDoErro(erro);
     for (LugarQueFalhou& l : f.lugares)

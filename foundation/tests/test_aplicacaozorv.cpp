@@ -360,10 +360,13 @@ TEST_F(ErroNoEvento, TrabalhoDoAtoMostraCadaFalha) {
     };
     const Caso casos[] = {
         {"queued connection", Qt::Key_unknown,
-         [&] { return QObject::connect(botao, &QPushButton::clicked, destino, exporta, Qt::QueuedConnection); }},
+         [&] {
+             return QObject::connect(botao, &QPushButton::clicked, destino, exporta, Qt::QueuedConnection);
+         }},
         {"zero-time single shot", Qt::Key_unknown,
          [&] {
-             return QObject::connect(botao, &QPushButton::clicked, [&] { QTimer::singleShot(0, destino, exporta); });
+             return QObject::connect(botao, &QPushButton::clicked,
+                                     [&] { QTimer::singleShot(0, destino, exporta); });
          }},
         {"invokeMethod queued", Qt::Key_unknown,
          [&] {
@@ -437,7 +440,8 @@ TEST_F(ErroNoEvento, OutroErroDoMesmoLugarEhMostrado) {
     QTimer relogio;
     relogio.setInterval(20);
     QObject::connect(&relogio, &QTimer::timeout, [&] {
-        QMetaObject::invokeMethod(destino, [this, p = pasta] { Exporta(p); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            destino, [this, p = pasta] { Exporta(p); }, Qt::QueuedConnection);
     });
     relogio.start();
     const auto falhou = [&](int vezes) { return Exportou(exportacoes + vezes); };
@@ -463,8 +467,9 @@ TEST_F(ErroNoEvento, OutroErroDoMesmoLugarEhMostrado) {
     EXPECT_TRUE(mostrados[1].descricao.contains(QStringLiteral("apagada/clientes.txt")));
 
     // The click's own export, refused as the timer's is, at the same window.
-    QObject::connect(botao, &QPushButton::clicked, destino, [this] { Exporta(QStringLiteral("apagada")); },
-                     Qt::QueuedConnection);
+    QObject::connect(
+        botao, &QPushButton::clicked, destino, [this] { Exporta(QStringLiteral("apagada")); },
+        Qt::QueuedConnection);
     const int antes = exportacoes;
     QTest::mouseClick(botao, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return mostrados.size() == 3u; }, 5000)) << descricoes();

@@ -36,14 +36,16 @@ protected:
     static void PessoaFechaOsErros(RoteiroModal& pessoa, QStringList& detalhes, int vezes) {
         DBox::Instancia().ExibeJanela = nullptr;
         for (int i = 0; i < vezes; ++i)
-            pessoa.Quando<frmMsgErros>(QStringLiteral("fecha o erro %1").arg(i), [&detalhes](frmMsgErros* caixa) {
-                detalhes << caixa->txtDetalhes->toPlainText();
-                Clica(caixa->botOk);
-            });
+            pessoa.Quando<frmMsgErros>(QStringLiteral("fecha o erro %1").arg(i),
+                                       [&detalhes](frmMsgErros* caixa) {
+                                           detalhes << caixa->txtDetalhes->toPlainText();
+                                           Clica(caixa->botOk);
+                                       });
     }
     // A trigger of the SQLite database that refuses every new row of the table with the text.
     void RecusaInclusao(const char* tabela, const char* texto) {
-        Sql(QStringLiteral("CREATE TRIGGER \"Recusa %1\" BEFORE INSERT ON \"%1\" BEGIN SELECT RAISE(ABORT, '%2'); END")
+        Sql(QStringLiteral(
+                "CREATE TRIGGER \"Recusa %1\" BEFORE INSERT ON \"%1\" BEGIN SELECT RAISE(ABORT, '%2'); END")
                 .arg(QString::fromUtf8(tabela), QString::fromUtf8(texto)));
     }
 
