@@ -3,11 +3,13 @@
 #include "ErroRepetido.h"
 
 #include <QCheckBox>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include "ConexaoAplicacao.h"
 #include "GDataBase.h"
 #include "GErro.h"
+#include "Monotonico.h"
 #include "RecordForm.h"
 #include "frmFormapg.h"
 
@@ -111,6 +113,10 @@ TEST_P(ErroRepetido, OutroErroPostadoNaMesmaJanelaAparece) {
     Tecla(Qt::Key_Tab);
     Tecla(Qt::Key_Tab);
     ASSERT_EQ(Foco(), formas->ChkCp(1)) << CadeiaDoFoco();
+    // However slow the machine, the failures come within the time an error is held.
+    const qint64 agora = MonotonicoMs();
+    const FonteMonotonica fonte = DefineFonteMonotonica([agora] { return agora; });
+    const auto restaura = qScopeGuard([&fonte] { DefineFonteMonotonica(fonte); });
     const ErrosNaTela naTela;
     RoteiroModal pessoa;
     QStringList detalhes;
