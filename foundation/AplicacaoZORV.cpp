@@ -15,9 +15,8 @@ namespace {
 // Paints under way in this thread (windows paint in the program's own thread only).
 thread_local int g_pinturas = 0;
 
-// What comes by itself (a timer, a paint, a call that no act of the person posted, the keyboard
-// given back when a window closes) may fail again as soon as its error window closes: its place is
-// held against the same error.
+// What comes by itself (a timer, a paint, a call that no act of the person posted) may fail again
+// as soon as its error window closes: its place is held against the same error.
 LugarDoErro LugarDoEvento(QObject* receptor, const QEvent* evento) {
     const QEvent::Type tipo = evento->type();
     if (!receptor) return {};
