@@ -15,41 +15,11 @@ namespace {
 // Paints under way in this thread (windows paint in the program's own thread only).
 thread_local int g_pinturas = 0;
 
-bool EhPintura(QEvent::Type tipo) {
-    switch (tipo) {
-    case QEvent::Paint:
-    case QEvent::UpdateRequest:
-    case QEvent::UpdateLater:
-    case QEvent::Expose:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The person's own acts (a key, a click, a shortcut): each one that fails is answered, however
-// often the same act fails.
-bool AtoDaPessoa(QEvent::Type tipo) {
-    switch (tipo) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::ContextMenu:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// What comes by itself (a timer, a paint, a call posted, the keyboard given back when a window
-// closes) may fail again as soon as its error window closes: its place is held against it.
+// What comes by itself (a timer, a paint, a call that no act of the person posted) may fail again
+// as soon as its error window closes: its place is held against the same error.
 LugarDoErro LugarDoEvento(QObject* receptor, const QEvent* evento) {
     const QEvent::Type tipo = evento->type();
-    if (!receptor || AtoDaPessoa(tipo)) return {};
+    if (!receptor) return {};
     return {receptor, tipo, tipo == QEvent::Timer ? static_cast<const QTimerEvent*>(evento)->timerId() : 0};
 }
 
@@ -92,26 +62,28 @@ bool AplicacaoZORV::Pintando() {
 }
 
 bool AplicacaoZORV::notify(QObject* receptor, QEvent* evento) {
+    if (marca_.Marcador(receptor, evento)) return true;
     const QEvent::Type tipo = evento->type();
     const QPointer<QObject> vivo(receptor);
+    const MarcaDoAto::Entrega entrega(marca_, tipo);
     try {
-        const ContaPintura conta(EhPintura(tipo));
+        const ContaPintura conta(MarcaDoAto::EhPintura(tipo));
         return QApplication::notify(receptor, evento);
     } catch (...) {
         const ErroCapturado erro = ErroDaExcecao(OndeOcorreu(vivo, tipo));
-        const LugarDoErro lugar = LugarDoEvento(vivo, evento);
+        // The person's act, and the work it posted, is answered each time it fails.
+        const LugarDoErro lugar = entrega.DoAto() ? LugarDoErro{} : LugarDoEvento(vivo, evento);
         if (QThread::currentThread() != thread()) {
             // Windows belong to the program's own thread: the error is shown there.
             QMetaObject::invokeMethod(
                 this, [erro] { MostraErroAposEvento(erro); }, Qt::QueuedConnection);
             return true;
         }
-        if (!EhPintura(tipo) && !Pintando()) {
+        if (!MarcaDoAto::EhPintura(tipo) && !Pintando()) {
             MostraErroCapturado(erro, lugar);
             return true;
         }
-        const QString chave =
-            erro.rotina + u'|' + QString::number(erro.numero) + u'|' + erro.origem + u'|' + erro.descricao;
+        const QString chave = erro.rotina + u'|' + ChaveDoErro(erro);
         if (errosDePintura_.contains(chave)) {
             RegistraErroCapturado(erro);
         } else {

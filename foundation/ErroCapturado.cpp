@@ -20,9 +20,11 @@ struct ErroNoLugar {
     LugarDoErro lugar;
 };
 
-// A place that failed: when it last failed, or closed its window, whichever came last.
+// A place that failed with an error: when it last failed so, or closed that error's window,
+// whichever came last.
 struct LugarQueFalhou {
     LugarDoErro lugar;
+    QString chave;
     qint64 ultimaVez = 0;
 };
 
@@ -75,8 +77,9 @@ void MostraPendentes() {
         }
         // The time of silence runs from the close: a failure that brings the window back at
         // once is no news to the person who just closed it.
+        const QString chave = ChaveDoErro(e);
         for (LugarQueFalhou& l : f.lugares)
-            if (l.lugar == f.naTela.lugar) l.ultimaVez = MonotonicoMs();
+            if (l.lugar == f.naTela.lugar && l.chave == chave) l.ultimaVez = MonotonicoMs();
     }
     f.naTela = ErroNoLugar();
     f.mostrando = false;
@@ -90,36 +93,38 @@ void AgendaPendentes() {
         qApp, [] { MostraPendentes(); }, Qt::QueuedConnection);
 }
 
-// Whether an error of the place waits or is on screen.
-bool NaFila(const LugarDoErro& lugar) {
+// Whether an error of the place with the key waits or is on screen.
+bool NaFila(const LugarDoErro& lugar, const QString& chave) {
     const FilaErros& f = Fila();
-    if (f.mostrando && f.naTela.lugar == lugar) return true;
+    if (f.mostrando && f.naTela.lugar == lugar && ChaveDoErro(f.naTela.erro) == chave) return true;
     for (const ErroNoLugar& p : f.pendentes)
-        if (p.lugar == lugar) return true;
+        if (p.lugar == lugar && ChaveDoErro(p.erro) == chave) return true;
     return false;
 }
 
-// Whether the place failed a moment ago (its error waits, is on screen or was just closed);
-// either way its failure is now the last.
-bool FalhouHaPouco(const LugarDoErro& lugar) {
+// Whether the place failed with the same error a moment ago (it waits, is on screen or was just
+// closed); either way that failure is now the last.
+bool FalhouHaPouco(const LugarDoErro& lugar, const ErroCapturado& erro) {
     if (!lugar.receptor) return false;
     FilaErros& f = Fila();
     const qint64 agora = MonotonicoMs();
     f.lugares.removeIf([agora](const LugarQueFalhou& l) {
-        return !l.lugar.receptor || (agora - l.ultimaVez >= kSilencioDoLugarMs && !NaFila(l.lugar));
+        return !l.lugar.receptor || (agora - l.ultimaVez >= kSilencioDoLugarMs && !NaFila(l.lugar, l.chave));
     });
+    const QString chave = ChaveDoErro(erro);
     for (LugarQueFalhou& l : f.lugares)
-        if (l.lugar == lugar) {
+        if (l.lugar == lugar && l.chave == chave) {
             l.ultimaVez = agora;
             return true;
         }
-    f.lugares << LugarQueFalhou{lugar, agora};
+    f.lugares << LugarQueFalhou{lugar, chave, agora};
     return false;
 }
 
-// Queues the error unless an equal one waits or is on screen, or its place failed a moment ago.
+// Queues the error unless an equal one waits or is on screen, or its place failed with it a
+// moment ago.
 bool Enfileira(const ErroCapturado& e, const LugarDoErro& lugar) {
-    if (FalhouHaPouco(lugar)) return false;
+    if (FalhouHaPouco(lugar, e)) return false;
     FilaErros& f = Fila();
     if (f.mostrando && f.naTela.erro == e) return false;
     for (const ErroNoLugar& p : f.pendentes)
@@ -129,6 +134,17 @@ bool Enfileira(const ErroCapturado& e, const LugarDoErro& lugar) {
 }
 
 } // namespace
+
+QString ChaveDoErro(const ErroCapturado& erro) {
+    QString descricao;
+    descricao.reserve(erro.descricao.size());
+    bool naCifra = false;
+    for (const QChar c : erro.descricao) {
+        if (!c.isDigit() || !naCifra) descricao += c.isDigit() ? QChar(u'#') : c;
+        naCifra = c.isDigit();
+    }
+    return QString::number(erro.numero) + u'|' + erro.origem + u'|' + descricao;
+}
 
 ErroCapturado ErroDaExcecao(const QString& rotina) {
     ErroCapturado e;

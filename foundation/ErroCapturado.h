@@ -28,10 +28,15 @@ struct LugarDoErro {
     }
 };
 
-// How long after its last failure, or after its window closed, a place's errors go to the log
-// only. Every further failure of the place starts the time again, so a place that keeps failing
-// (a timer, an expose) is shown once.
+// How long after its last failure, or after its window closed, the same error of a place goes to
+// the log only. Every further failure of the place with that error starts the time again, so a
+// place that keeps failing so (a timer, an expose) is shown once; another error is shown.
 constexpr qint64 kSilencioDoLugarMs = 30000;
+
+// What tells one error from another where a place fails again: its number, origin and
+// description, the figures in the description set aside (a counter, a row or a time that moves
+// on as the same failure repeats).
+QString ChaveDoErro(const ErroCapturado& erro);
 
 // The exception being handled, to be called inside a catch block.
 ErroCapturado ErroDaExcecao(const QString& rotina);
@@ -41,8 +46,9 @@ void RegistraErroCapturado(const ErroCapturado& erro);
 
 // Logs the error and shows it in the error window once the event under way is over (from a
 // paint, a modal window would open inside it). One equal to an error still waiting or on
-// screen is only logged, and so is one from a place whose error waits, is on screen, or failed
-// or closed its window less than kSilencioDoLugarMs ago (monotonic clock, MonotonicoMs).
+// screen is only logged, and so is one from a place whose same error (ChaveDoErro) waits, is on
+// screen, or failed or closed its window less than kSilencioDoLugarMs ago (monotonic clock,
+// MonotonicoMs).
 void MostraErroAposEvento(const ErroCapturado& erro, const LugarDoErro& lugar = {});
 
 // Logs the error and shows it in the error window now, unless another caught error is on

@@ -1,6 +1,8 @@
 // An error that escapes an event handler ends that event, never the program: a paint, a timer, a
 // click and a key each meet one, and the error window shows it (after the paint, for a paint;
-// at once otherwise), the log keeps it, and the program goes on handling its events.
+// at once otherwise), the log keeps it, and the program goes on handling its events. What a
+// click or a key posts to run later is that act's, and its error is shown each time; the same
+// error repeating from a timer or a paint is shown once, another error is shown.
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 #include <stdexcept>
 
 #include "AplicacaoZORV.h"
+#include "ArquivoAtomico.h"
 #include "CasaTemporaria.h"
 #include "DBox.h"
 #include "ErroCapturado.h"
@@ -58,16 +61,37 @@ protected:
     }
 };
 
-// A text box whose key handling fails.
+// A text box whose key handling fails, and which runs `aoSair` as the focus leaves it.
 class CaixaQueFalha : public QLineEdit {
     Q_OBJECT
 public:
     using QLineEdit::QLineEdit;
+    std::function<void()> aoSair;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
         if (e->key() == Qt::Key_F9) Falha();
         QLineEdit::keyPressEvent(e);
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QLineEdit::focusOutEvent(e);
+        if (aoSair) aoSair();
+    }
+};
+
+// A window that runs `trabalho` for each event of kTipoTrabalho posted to it.
+class Destino : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    static inline const QEvent::Type kTipoTrabalho = QEvent::Type(QEvent::registerEventType());
+    std::function<void()> trabalho;
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() != kTipoTrabalho) return QWidget::event(e);
+        trabalho();
+        return true;
     }
 };
 
@@ -96,6 +120,7 @@ protected:
         quadro->setMinimumSize(100, 60);
         botao = new QPushButton(QStringLiteral("Falha"), &janela);
         caixa = new CaixaQueFalha(&janela);
+        destino = new Destino(&janela);
         layout->addWidget(quadro);
         layout->addWidget(botao);
         layout->addWidget(caixa);
@@ -117,11 +142,26 @@ protected:
         return rodou;
     }
 
+    // An export into a folder of the home that is not there: the writer refuses it, and the work
+    // raises the reason as the program's work does.
+    void Exporta(const QString& pasta) {
+        ++exportacoes;
+        QString erro;
+        if (!GravaArquivoDoUsuario(casa.Dir() + pasta + QStringLiteral("/clientes.txt"), "ANA\n", &erro))
+            throw GErro(75, QStringLiteral("Exporta"), erro);
+    }
+    // Runs the events until `n` exports ran (work posted by posted work comes a pass later).
+    bool Exportou(int n) {
+        return QTest::qWaitFor([&] { return exportacoes >= n; }, 5000);
+    }
+
     teste::CasaTemporaria casa;
     QWidget janela;
     PainelQueFalha* quadro = nullptr;
     QPushButton* botao = nullptr;
     CaixaQueFalha* caixa = nullptr;
+    Destino* destino = nullptr;
+    int exportacoes = 0;
     std::vector<Mostrado> mostrados;
     teste::RegistroCapturado registro;
 };
@@ -178,8 +218,9 @@ TEST_F(ErroNoEvento, CadaEventoMostraOErroEOProgramaSegue) {
     }
 }
 
-// A paint repeats with every expose: its error is shown the first time, then only logged, with
-// the same text or another; the window keeps painting once the routine paints again.
+// A paint repeats with every expose: its error is shown the first time, then only logged, also
+// when only a figure in its text moves on; another error of the paint is shown, once too. The
+// window keeps painting once the routine paints again.
 TEST_F(ErroNoEvento, PinturaQueFalhaDeNovoSoVaiParaORegistro) {
     const QString descricao = QStringLiteral("Outra falha na pintura");
     quadro->descricao = descricao;
@@ -190,13 +231,14 @@ TEST_F(ErroNoEvento, PinturaQueFalhaDeNovoSoVaiParaORegistro) {
     }
     EXPECT_EQ(mostrados.size(), 1u);
     EXPECT_EQ(Registro().filter(descricao).size(), 3);
-    // Nor with another text each time.
+    // Another error, whose row moves on at each paint.
     for (int vez = 1; vez <= 3; ++vez) {
         quadro->descricao = descricao + QStringLiteral(" na linha %1").arg(vez);
         quadro->repaint();
         QApplication::processEvents();
     }
-    EXPECT_EQ(mostrados.size(), 1u);
+    ASSERT_EQ(mostrados.size(), 2u);
+    EXPECT_EQ(mostrados[1].descricao, descricao + QStringLiteral(" na linha 1"));
     EXPECT_EQ(Registro().filter(descricao).size(), 6);
     quadro->falha = false;
     const int antes = quadro->pinturas;
@@ -207,7 +249,7 @@ TEST_F(ErroNoEvento, PinturaQueFalhaDeNovoSoVaiParaORegistro) {
 
 // A timer that fails every 20 ms (a requery of a database gone away) shows its error once: once
 // the person closes the window, and as long as the timer goes on failing, its failures, with the
-// same text or another each time, go to the log only, and the program goes on.
+// same text or one whose count moves on each time, go to the log only, and the program goes on.
 // Once it has not failed for kSilencioDoLugarMs since its last failure or the close, it is shown
 // again. The window is the real one, answered by the person (Enter, or a click on its button).
 TEST_F(ErroNoEvento, TemporizadorQueFalhaDeNovoSoVaiParaORegistro) {
@@ -217,7 +259,7 @@ TEST_F(ErroNoEvento, TemporizadorQueFalhaDeNovoSoVaiParaORegistro) {
         bool clica;
     };
     const Caso casos[] = {{"same text, Enter", false, false},
-                          {"another text each time, click on Ok", true, true}};
+                          {"a count moving on in the text, click on Ok", true, true}};
     const teste::ErrosNaTela naTela;
     qint64 agora = MonotonicoMs();
     const FonteMonotonica fonte = DefineFonteMonotonica([&agora] { return agora; });
@@ -304,6 +346,140 @@ TEST_F(ErroNoEvento, CadaCliqueQueFalhaEMostrado) {
     }
     EXPECT_EQ(cliques, 3);
     EXPECT_EQ(mostrados.size(), 3u);
+}
+
+// Work a click or a key starts counts as that act however it is run: posted to run later, in
+// any of the ways a handler posts, or sent while the act is handled (the focus leaving a box on
+// Tab). The export it runs is refused the same way each time, and each time the window says so.
+TEST_F(ErroNoEvento, TrabalhoDoAtoMostraCadaFalha) {
+    const auto exporta = [this] { Exporta(QStringLiteral("sumiu")); };
+    struct Caso {
+        const char* nome;
+        Qt::Key tecla; // Qt::Key_unknown: a click on the button
+        std::function<QMetaObject::Connection()> liga;
+    };
+    const Caso casos[] = {
+        {"queued connection", Qt::Key_unknown,
+         [&] {
+             return QObject::connect(botao, &QPushButton::clicked, destino, exporta, Qt::QueuedConnection);
+         }},
+        {"zero-time single shot", Qt::Key_unknown,
+         [&] {
+             return QObject::connect(botao, &QPushButton::clicked,
+                                     [&] { QTimer::singleShot(0, destino, exporta); });
+         }},
+        {"invokeMethod queued", Qt::Key_unknown,
+         [&] {
+             return QObject::connect(botao, &QPushButton::clicked, [&] {
+                 QMetaObject::invokeMethod(destino, exporta, Qt::QueuedConnection);
+             });
+         }},
+        {"posted event", Qt::Key_unknown,
+         [&] {
+             destino->trabalho = exporta;
+             return QObject::connect(botao, &QPushButton::clicked, [&] {
+                 QCoreApplication::postEvent(destino, new QEvent(Destino::kTipoTrabalho));
+             });
+         }},
+        {"posted by posted work", Qt::Key_unknown,
+         [&] {
+             return QObject::connect(botao, &QPushButton::clicked, [&] {
+                 QMetaObject::invokeMethod(
+                     destino, [&] { QTimer::singleShot(0, destino, exporta); }, Qt::QueuedConnection);
+             });
+         }},
+        {"Enter posting", Qt::Key_Return,
+         [&] {
+             return QObject::connect(caixa, &QLineEdit::returnPressed,
+                                     [&] { QTimer::singleShot(0, destino, exporta); });
+         }},
+        {"focus leaving on Tab", Qt::Key_Tab,
+         [&] {
+             caixa->aoSair = exporta;
+             return QMetaObject::Connection();
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        mostrados.clear();
+        Registro().clear();
+        exportacoes = 0;
+        const QMetaObject::Connection ligacao = c.liga();
+        for (int vez = 1; vez <= 3; ++vez) {
+            if (c.tecla == Qt::Key_unknown) {
+                QTest::mouseClick(botao, Qt::LeftButton);
+            } else {
+                QApplication::setActiveWindow(&janela);
+                caixa->setFocus();
+                ASSERT_EQ(QApplication::focusWidget(), caixa);
+                QTest::keyClick(QApplication::focusWidget(), c.tecla);
+            }
+            ASSERT_TRUE(Exportou(vez));
+            QApplication::processEvents();
+            ASSERT_EQ(mostrados.size(), size_t(vez));
+            EXPECT_EQ(mostrados.back().numero, 75);
+            EXPECT_TRUE(mostrados.back().descricao.contains(QStringLiteral("sumiu/clientes.txt")))
+                << mostrados.back().descricao.toStdString();
+        }
+        EXPECT_EQ(Registro().filter(QStringLiteral("sumiu/clientes.txt")).size(), 3);
+        QObject::disconnect(ligacao);
+        caixa->aoSair = nullptr;
+        destino->trabalho = nullptr;
+    }
+}
+
+// Work the program posts by itself (here at each tick of a timer) to one window: its error is
+// shown once while it repeats, even as the figures in it change; another error from other work
+// posted to the same window is shown at once, and so is the same error from work a click posted
+// there.
+TEST_F(ErroNoEvento, OutroErroDoMesmoLugarEhMostrado) {
+    qint64 agora = MonotonicoMs();
+    const FonteMonotonica fonte = DefineFonteMonotonica([&agora] { return agora; });
+    const auto restaura = qScopeGuard([&fonte] { DefineFonteMonotonica(fonte); });
+    QString pasta = QStringLiteral("sumiu1");
+    QTimer relogio;
+    relogio.setInterval(20);
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        QMetaObject::invokeMethod(
+            destino, [this, p = pasta] { Exporta(p); }, Qt::QueuedConnection);
+    });
+    relogio.start();
+    const auto falhou = [&](int vezes) { return Exportou(exportacoes + vezes); };
+    const auto descricoes = [&] {
+        QStringList d;
+        for (const Mostrado& m : mostrados)
+            d << m.descricao;
+        return d.join(u'\n').toStdString();
+    };
+
+    ASSERT_TRUE(falhou(10));
+    EXPECT_EQ(mostrados.size(), 1u) << descricoes();
+    // A folder numbered after each tick: the same failure.
+    for (int n = 2; n <= 6; ++n) {
+        pasta = QStringLiteral("sumiu%1").arg(n);
+        ASSERT_TRUE(falhou(2));
+    }
+    EXPECT_EQ(mostrados.size(), 1u) << descricoes();
+
+    pasta = QStringLiteral("apagada");
+    ASSERT_TRUE(falhou(10));
+    ASSERT_EQ(mostrados.size(), 2u) << descricoes();
+    EXPECT_TRUE(mostrados[1].descricao.contains(QStringLiteral("apagada/clientes.txt")));
+
+    // The click's own export, refused as the timer's is, at the same window.
+    QObject::connect(
+        botao, &QPushButton::clicked, destino, [this] { Exporta(QStringLiteral("apagada")); },
+        Qt::QueuedConnection);
+    const int antes = exportacoes;
+    QTest::mouseClick(botao, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mostrados.size() == 3u; }, 5000)) << descricoes();
+    EXPECT_EQ(mostrados[2].rotina, QStringLiteral("Destino (MetaCall)"));
+    ASSERT_TRUE(falhou(10));
+    relogio.stop();
+    QApplication::processEvents();
+    EXPECT_EQ(mostrados.size(), 3u) << descricoes();
+    EXPECT_EQ(Registro().filter(QStringLiteral("/clientes.txt")).size(), exportacoes);
+    EXPECT_GT(exportacoes, antes + 10);
 }
 
 } // namespace

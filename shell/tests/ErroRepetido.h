@@ -3,6 +3,7 @@
 // goes to the log, and the person goes on working through the menu.
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 
 #include "BalcaoTeste.h"
 #include "GAreaMDI.h"
@@ -29,6 +30,24 @@ protected:
         Clica(lista, lista->actionGeometry(item).center());
     }
     int Janelas() const { return janela->AreaMDI()->subWindowList().size(); }
+    // From here on each error window is closed by a click on its OK as it comes, up to `vezes`
+    // of them (more than expected lets one that should not come be seen), the failure's own
+    // words, in its details, kept in `detalhes`.
+    static void PessoaFechaOsErros(RoteiroModal& pessoa, QStringList& detalhes, int vezes) {
+        DBox::Instancia().ExibeJanela = nullptr;
+        for (int i = 0; i < vezes; ++i)
+            pessoa.Quando<frmMsgErros>(QStringLiteral("fecha o erro %1").arg(i),
+                                       [&detalhes](frmMsgErros* caixa) {
+                                           detalhes << caixa->txtDetalhes->toPlainText();
+                                           Clica(caixa->botOk);
+                                       });
+    }
+    // A trigger of the SQLite database that refuses every new row of the table with the text.
+    void RecusaInclusao(const char* tabela, const char* texto) {
+        Sql(QStringLiteral(
+                "CREATE TRIGGER \"Recusa %1\" BEFORE INSERT ON \"%1\" BEGIN SELECT RAISE(ABORT, '%2'); END")
+                .arg(QString::fromUtf8(tabela), QString::fromUtf8(texto)));
+    }
 
     RegistroCapturado registro;
 };
