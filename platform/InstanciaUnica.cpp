@@ -3,21 +3,33 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
+#include <unistd.h>
 
 namespace zorv {
 namespace {
 
 const QByteArray kPedido = QByteArrayLiteral("ATIVA\n");
 
-// The socket lives in the home folder; a path too long for a Unix socket address falls back
-// to a name derived from the folder, which Qt places in the temporary folder.
+// Whether the path fits a Unix socket's address (107 bytes and the final NUL), with room to spare.
+bool CabeNoEndereco(const QString& caminho) {
+    return QFile::encodeName(caminho).size() < 100;
+}
+
+// The socket lives in the home folder. A path too long for a socket's address falls back to a
+// name derived from the account and the folder, in the account's runtime folder or else in /tmp:
+// never in TMPDIR, which can be as long as the home folder.
 QString NomeServidor(const QString& casa) {
     const QString caminho = QDir(casa).filePath(QStringLiteral("ZORV.sock"));
-    if (QFile::encodeName(caminho).size() < 100) return caminho;
-    return QStringLiteral("zorv-") +
-           QString::fromLatin1(
-               QCryptographicHash::hash(QFile::encodeName(casa), QCryptographicHash::Sha1).toHex());
+    if (CabeNoEndereco(caminho)) return caminho;
+    const QString nome =
+        QStringLiteral("zorv-%1-").arg(::geteuid()) +
+        QString::fromLatin1(QCryptographicHash::hash(QFile::encodeName(casa), QCryptographicHash::Sha1).toHex());
+    const QString execucao = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!execucao.isEmpty() && QFileInfo(execucao).isDir() && CabeNoEndereco(QDir(execucao).filePath(nome)))
+        return QDir(execucao).filePath(nome);
+    return QStringLiteral("/tmp/") + nome;
 }
 
 } // namespace

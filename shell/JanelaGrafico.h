@@ -12,6 +12,10 @@ class JanelaGrafico {
 public:
     enum Formato { Bmp, Svg };
     virtual ~JanelaGrafico() = default;
+    // The format of a picture to be named `arquivo`: its extension's (.bmp or .svg, in any case).
+    // A name of another extension, or none, gets the extension of `escolhido`, so the file's
+    // bytes are always what its name says.
+    static Formato FormatoDoArquivo(QString& arquivo, Formato escolhido);
     // Writes the chart to the file; false when it was not written.
     virtual bool GravaArquivo(const QString& arquivo, Formato formato) = 0;
     // Why the last GravaArquivo failed, naming the file; empty when the chart tells nothing.

@@ -135,9 +135,9 @@ void SalvaGrafico(QWidget* form, FormContract* f) {
     } catch (const GErro&) {
         return;
     }
-    const QString nome = dialogo.filename();
-    const JanelaGrafico::Formato formato =
-        nome.toUpper().contains(QLatin1String(".SVG")) ? JanelaGrafico::Svg : JanelaGrafico::Bmp;
+    QString nome = dialogo.filename();
+    const JanelaGrafico::Formato formato = JanelaGrafico::FormatoDoArquivo(
+        nome, dialogo.FilterIndex() == 2 ? JanelaGrafico::Svg : JanelaGrafico::Bmp);
     if (gra && gra->GravaArquivo(nome, formato)) return;
     // A picture that was not written is reported: the user must not believe it saved.
     DBox& box = DBox::Instancia();

@@ -19,6 +19,7 @@
 #include "Embaralha.h"
 #include "GColumn.h"
 #include "GTable.h"
+#include "PastaEmTmp.h"
 #include "PastaServicoTeste.h"
 #include "RecordsetTeste.h"
 #include "Recursos.h"
@@ -235,7 +236,9 @@ TEST_F(BackupPostgreSQL, SenhaDoBancoCertaErradaEServidorParado) {
     ASSERT_TRUE(Ate([&] { return !Conecta(nome, login).isOpen(); }, 20000));
     ASSERT_TRUE(Conecta(nome, login, "certa:1\\x").isOpen());
 
-    QTemporaryDir semServidor;
+    // A folder no server listens in, short enough for the socket's address: the copy fails as
+    // for a server that does not run, not for a name too long.
+    const PastaEmTmp semServidor;
     const struct {
         const char* caso;
         const char* senha;

@@ -124,8 +124,10 @@ const char* BancoBench::InsereMovimento() {
 ServidorPgBench::ServidorPgBench() {
     socket_ = qEnvironmentVariable("ZORV_PG_SOCKET");
     if (!socket_.isEmpty()) return;
-    const QString pasta = QDir::tempPath() + QStringLiteral("/zorv-pg-bench-") +
-                          QString::number(QCoreApplication::applicationPid());
+    // In /tmp, whatever TMPDIR says: the socket's address must fit in 107 bytes, and run as root
+    // the server's own account must reach the folder.
+    const QString pasta =
+        QStringLiteral("/tmp/zorv-pg-bench-") + QString::number(QCoreApplication::applicationPid());
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral("bash"), {QStringLiteral(ZORV_PG_SERVER_SH), QStringLiteral("start"), pasta});

@@ -31,6 +31,7 @@
 #include "MascaraDeModo.h"
 #include "MidiaArmazenada.h"
 #include "OutraConta.h"
+#include "PastaEmTmp.h"
 #include "Recursos.h"
 #include "RoteiroModal.h"
 #include "SaneTeste.h"
@@ -685,7 +686,7 @@ TEST_F(CampoNoBanco, ExportarOuAbrirQueFalhaDizOArquivoEOMotivo) {
     const QByteArray conteudo = QByteArray("texto guardado\n").repeated(200);
     Guarda(Arquivo(QStringLiteral("nota.txt"), conteudo));
     NaTela();
-    QTemporaryDir casa;
+    const PastaEmTmp casa; // reached by the other account, whatever TMPDIR is
     ASSERT_EQ(::chmod(QFile::encodeName(casa.path()).constData(), 0755), 0);
     const bool outraConta = PodeUsarOutraConta(casa.path());
     const struct {

@@ -18,6 +18,12 @@ como_postgres() {
 
 case "$acao" in
 start)
+    # The server's socket is DIR/.s.PGSQL.5432, whose address holds at most 107 bytes.
+    socket="$dir/.s.PGSQL.5432"
+    if [ "$(printf '%s' "$socket" | wc -c)" -gt 107 ]; then
+        echo "pasta longa demais para o socket do servidor (até 107 bytes): $socket" >&2
+        exit 1
+    fi
     if [ -f "$dir/data/postmaster.pid" ]; then
         como_postgres "$bin/pg_ctl" -D "$dir/data" -m immediate stop >/dev/null 2>&1 || true
     fi

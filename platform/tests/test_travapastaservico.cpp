@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "PastaEmTmp.h"
 #include "TravaPastaServico.h"
 
 using namespace zorv;
@@ -167,10 +168,7 @@ TEST(TravaPastaServico, SoTomaUmArquivoProprioEOFazParticular) {
 TEST(TravaPastaServico, OutraContaNaoSeguraATrava) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "só como root (CI): um processo trocado para outra conta faz o papel dela";
-    QTemporaryDir pasta;
-    for (QDir d(pasta.path()); d.cdUp();)
-        if (!(QFileInfo(d.absolutePath()).permissions() & QFileDevice::ExeOther))
-            GTEST_SKIP() << "a outra conta não alcança " << d.absolutePath().toStdString();
+    const teste::PastaEmTmp pasta; // reached by the other account, whatever TMPDIR is
     ASSERT_EQ(::chmod(QFile::encodeName(pasta.path()).constData(), 0755), 0);
     { ASSERT_TRUE(TravaPastaServico(pasta.path()).Toma()); }
     const QByteArray arquivo = QFile::encodeName(TravaPastaServico::Arquivo(pasta.path()));

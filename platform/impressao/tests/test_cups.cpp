@@ -2,12 +2,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <cups/cups.h>
 
+#include "PastaEmTmp.h"
 #include "RawPrintSink.h"
 
 using namespace zorv;
@@ -24,8 +24,9 @@ QByteArray Le(const QString& caminho) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A private cupsd of the test's own: configuration, spool and socket in a temporary folder,
-// and one raw queue "bruta" on a file device. Stopped when the object goes.
+// A private cupsd of the test's own: configuration, spool and socket in a temporary folder that
+// the daemon's own account reaches and whose socket address fits, and one raw queue "bruta" on a
+// file device. Stopped when the object goes.
 class CupsPrivado {
 public:
     CupsPrivado() {
@@ -119,7 +120,7 @@ public:
     bool pronto = false;
 
 private:
-    QTemporaryDir dir_;
+    teste::PastaEmTmp dir_;
     QProcess cupsd_;
 };
 

@@ -26,6 +26,8 @@
 #include "CasaTemporaria.h"
 #include "Configuracoes.h"
 #include "EsperaTeste.h"
+#include "OutraConta.h"
+#include "PastaEmTmp.h"
 #include "Recursos.h"
 #include "ServicoProcesso.h"
 #include "ServicoSistema.h"
@@ -456,10 +458,17 @@ TEST_F(ServicoSystemd, InstalarPassaPorPkexecComUmaListaDeArgumentos) {
             GTEST_SKIP() << "a conta nobody não alcança " << d.absolutePath().toStdString();
         if (d.isRoot()) break;
     }
+    // Its temporary files go to a folder of its own that it reaches, whatever this one's TMPDIR.
+    const teste::PastaEmTmp tmp(teste::kOutraConta);
+    ASSERT_TRUE(tmp.Dada());
     QProcess outro;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("TMPDIR", tmp.path());
+    outro.setProcessEnvironment(ambiente);
     outro.setProcessChannelMode(QProcess::MergedChannels);
     outro.start("setpriv",
-                {"--reuid=65534", "--regid=65534", "--clear-groups", QCoreApplication::applicationFilePath(),
+                {"--reuid=" + QString::number(teste::kOutraConta), "--regid=" + QString::number(teste::kOutraConta),
+                 "--clear-groups", QCoreApplication::applicationFilePath(),
                  "--gtest_filter=ServicoSystemd.InstalarPassaPorPkexecComUmaListaDeArgumentos"});
     ASSERT_TRUE(outro.waitForFinished(60000));
     const QByteArray saida = outro.readAll();

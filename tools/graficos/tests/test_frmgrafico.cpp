@@ -1,15 +1,21 @@
 // The graph window: its state in ZORV.INI and what the next graph of the same window takes
 // from it, its place beside the graph before it, the print command and the save command.
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QPrinter>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "BarraFerramentas.h"
+#include "Comandos.h"
 #include "ComandosCadastro.h"
+#include "GBotao.h"
 #include "GraficoTeste.h"
 #include "ImprimeForm.h"
 #include "Janelas.h"
+#include "PessoaNosDialogos.h"
 #include "Recursos.h"
 #include "TextoPdf.h"
 #include "Twips.h"
@@ -175,6 +181,59 @@ TEST_P(Janela, GravaBmpESvgEMostraAFalha) {
         EXPECT_EQ(textosErro.at(0), QStringLiteral("SalvaDados: Não foi possível criar o arquivo %1: %2")
                                         .arg(i.arquivo, QString::fromUtf8(i.motivo)));
         EXPECT_FALSE(QFile::exists(i.arquivo));
+    }
+}
+
+// The person saves the graph by the toolbar, typing the picture's name in the dialog, after
+// choosing its type there or not: the bytes are those of the name's extension, whatever the
+// type chosen or a ".svg" elsewhere in the path; a name of neither extension gets the chosen
+// type's, and nothing is written under the name as typed.
+TEST_P(Janela, FiguraTemOFormatoDoSeuNome) {
+    frmGrafico* g = Grafa({kDescricao, kSubtotal}, {0, 1, 2});
+    ASSERT_NE(g, nullptr);
+    ASSERT_TRUE(QDir(casa.Dir()).mkdir(QStringLiteral("pasta.svg")));
+    const struct {
+        const char* digitado;
+        bool escolheSvg; // the dialog's second type, "SVG (*.svg)"
+        const char* gravado;
+        bool svg;
+    } casos[] = {
+        {"a.png", false, "a.png.bmp", false},
+        {"b", false, "b.bmp", false},
+        {"c.SVG", false, "c.SVG", true},
+        {"d.svg.bmp", false, "d.svg.bmp", false},
+        {"pasta.svg/e.bmp", false, "pasta.svg/e.bmp", false},
+        {"f.png", true, "f.png.svg", true},
+        {"g", true, "g.svg", true},
+        {"h.bmp", true, "h.bmp", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        const QString digitado = casa.Arquivo(QString::fromLatin1(c.digitado));
+        RoteiroModal pessoa;
+        if (c.escolheSvg)
+            pessoa.Quando<QFileDialog>(
+                QStringLiteral("escolhe o tipo"), [](QFileDialog* d) { return d->isActiveWindow(); },
+                [](QFileDialog* d) {
+                    auto* tipo = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                    for (int i = 0; i < 30 && QApplication::focusWidget() != tipo; ++i)
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+                    auto* nome = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    QTest::mouseClick(nome, Qt::LeftButton, {}, nome->rect().center());
+                });
+        NomeiaArquivo(pessoa, digitado);
+        GBotao* salva = janela->Barra()->Botao(CmdSalva);
+        QTest::mouseClick(salva, Qt::LeftButton, {}, salva->rect().center());
+        EXPECT_EQ(pessoa.Faltam(), QStringList());
+        EXPECT_TRUE(erros.isEmpty()) << textosErro.join(u'\n').toStdString();
+        const QByteArray bytes = LeBytes(casa.Arquivo(QString::fromLatin1(c.gravado)));
+        if (c.svg)
+            EXPECT_TRUE(bytes.contains("<svg")) << bytes.left(16).toStdString();
+        else
+            EXPECT_TRUE(bytes.startsWith("BM") && !QImage::fromData(bytes, "BMP").isNull())
+                << bytes.left(16).toStdString();
+        if (qstrcmp(c.digitado, c.gravado) != 0) EXPECT_FALSE(QFile::exists(digitado));
     }
 }
 
