@@ -4,23 +4,22 @@
 // (a Unix socket's path holds at most 107 bytes, however long TMPDIR is), thrown away with the
 // object. While it lives, ZORV_PG_SOCKET points at it, so the fixtures' databases are made there.
 #include <QByteArray>
-#include <QDir>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
-#include <cstdlib>
+
+#include "PastaEmTmp.h"
 
 namespace zorv::teste {
 
 class ServidorPgPrivado {
 public:
     ServidorPgPrivado() : antes_(qgetenv("ZORV_PG_SOCKET")) {
-        char modelo[] = "/tmp/zpgXXXXXX";
-        if (!mkdtemp(modelo)) {
+        if (!dir_.isValid()) {
             erro_ = QStringLiteral("sem pasta para o servidor em /tmp");
             return;
         }
-        pasta_ = QString::fromLocal8Bit(modelo);
+        pasta_ = dir_.path();
         erro_ = Roteiro(QStringLiteral("start"));
         if (erro_.isEmpty()) qputenv("ZORV_PG_SOCKET", pasta_.toLocal8Bit());
     }
@@ -30,7 +29,6 @@ public:
             qunsetenv("ZORV_PG_SOCKET");
         else
             qputenv("ZORV_PG_SOCKET", antes_);
-        if (!pasta_.isEmpty()) QDir(pasta_).removeRecursively();
     }
     ServidorPgPrivado(const ServidorPgPrivado&) = delete;
     ServidorPgPrivado& operator=(const ServidorPgPrivado&) = delete;
@@ -63,6 +61,7 @@ private:
     }
 
     QByteArray antes_;
+    PastaEmTmp dir_;
     QString pasta_;
     QString erro_;
     bool parado_ = false;
