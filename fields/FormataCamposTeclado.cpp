@@ -25,6 +25,7 @@
 #include "GBotao.h"
 #include "GErro.h"
 #include "Janelas.h"
+#include "MovimentoDaPessoa.h"
 #include "Numeros.h"
 #include "Recursos.h"
 #include "SelecaoAoClicar.h"
@@ -46,11 +47,6 @@ constexpr int kTextoSemLinhaComMenu = 26302;
 QChar CaractereDoCodigo(int codigo) {
     return codigo >= 0 && codigo <= 255 ? CaractereWin1252(static_cast<unsigned char>(codigo))
                                         : QChar(char16_t(codigo));
-}
-
-bool MudaJanela(const QEvent* e) {
-    const Qt::FocusReason r = static_cast<const QFocusEvent*>(e)->reason();
-    return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason;
 }
 
 // The person's own ways into a field: Tab, Shift+Tab, a click, a shortcut.
@@ -121,7 +117,7 @@ bool FormataCampos::eventFilter(QObject* objeto, QEvent* evento) {
             break;
         case QEvent::FocusIn:
             // Coming back from another window is no new visit of the field.
-            if (!(hasFocus_ && MudaJanela(evento))) {
+            if (!(hasFocus_ && !MovimentoDaPessoa::Moveu())) {
                 const bool devolvido = devolvido_ && !DaPessoa(evento);
                 devolvido_ = false;
                 entradaPeloMouse_ = static_cast<QFocusEvent*>(evento)->reason() == Qt::MouseFocusReason;
@@ -132,7 +128,8 @@ bool FormataCampos::eventFilter(QObject* objeto, QEvent* evento) {
             }
             break;
         case QEvent::FocusOut:
-            if (!MudaJanela(evento)) {
+            // Another window taking the keyboard leaves no field.
+            if (MovimentoDaPessoa::Moveu()) {
                 devolvido_ = false;
                 LostFocus();
             }

@@ -22,6 +22,7 @@
 #include "GListVCabecalho.h"
 #include "GListVMenus.h"
 #include "Janelas.h"
+#include "MovimentoDaPessoa.h"
 #include "RecursosFigura.h"
 #include "Relogio.h"
 #include "TeclasVK.h"
@@ -398,7 +399,9 @@ void GListVLista::FocoSaiu(QWidget* novo) {
         caixa_->setFocus();
         return;
     }
-    const bool editando = fonte_ && (fonte_->Editing() || fonte_->PreEditing());
+    // Only the person's own move leaves the row: a window coming back or taking the keyboard
+    // (a message, a menu, another document window brought forward) checks nothing.
+    const bool editando = fonte_ && (fonte_->Editing() || fonte_->PreEditing()) && MovimentoDaPessoa::Moveu();
     if (editando && novo && EmOutraJanela(novo)) {
         // The other window is activated by the same focus change, after this: checked here, a
         // refusal would be said in the middle of it and then lose the keyboard to that window.
