@@ -52,6 +52,28 @@ protected:
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(acao).center());
         QApplication::processEvents();
     }
+    // From here on the program's boxes show on screen, and the person answers each once it is in
+    // front with the keyboard, as a person sees it: by Return typed into it, or a click on its
+    // button; its text kept in `vistas`.
+    static void PessoaQueLe(RoteiroModal& roteiro, QStringList& vistas, bool peloTeclado) {
+        DBox::Instancia().ExibeJanela = nullptr;
+        DefineRespostaCaixa(nullptr);
+        const auto naFrente = [](QDialog* caixa) {
+            QWidget* foco = QApplication::focusWidget();
+            return caixa->isActiveWindow() && foco && caixa->isAncestorOf(foco);
+        };
+        for (int i = 0; i < 4; ++i)
+            roteiro.Quando<QDialog>(QStringLiteral("box %1").arg(i), naFrente, [&vistas, peloTeclado](QDialog* caixa) {
+                auto* m = qobject_cast<frmMsgErros*>(caixa);
+                auto* q = qobject_cast<QMessageBox*>(caixa);
+                vistas << (m ? m->labMsg->text() : q ? q->text() : QString::fromLatin1(caixa->metaObject()->className()));
+                QAbstractButton* ok = m ? m->botOk : q ? q->button(QMessageBox::Ok) : nullptr;
+                if (!peloTeclado && ok)
+                    Clica(ok);
+                else
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            });
+    }
     // The window in use is `form` and the keyboard is in it, once the desktop has given it back.
     bool VoltouA(QWidget* form) {
         return Ate(
@@ -74,8 +96,8 @@ protected:
 };
 INSTANTIATE_TEST_SUITE_P(SQLite, JanelaQueVolta, ::testing::Values(Motor::SQLite), NomeMotorTeste);
 
-// A new order with no plate: its items entered by a click on the grid, or by Tab from field to
-// field. The refusal is said once and the plate takes the keyboard; the plate typed and the items
+// A new order with no plate: its items entered by a click on the grid, its message answered by a
+// click on OK, or by Tab from field to field and Return. The refusal is said once and the plate takes the keyboard; the plate typed and the items
 // entered again, the order is stored under the number it was given.
 TEST_P(JanelaQueVolta, RecusaAoEntrarNosItensEhDitaUmaVez) {
     Insere("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\") VALUES ('00000001', 'ANA')");
@@ -91,8 +113,7 @@ TEST_P(JanelaQueVolta, RecusaAoEntrarNosItensEhDitaUmaVez) {
         ASSERT_TRUE(AtivaNoDesktop(janela.get()));
         RoteiroModal pessoa;
         QStringList vistas;
-        QList<QMessageBox::StandardButton> respostas;
-        PessoaNasCaixas(pessoa, vistas, respostas);
+        PessoaQueLe(pessoa, vistas, c.peloTab);
         MenuPelaMao("Menu_309(0)");
         auto* ordem = Ativo<frmOrd_serv>();
         ASSERT_NE(ordem, nullptr);
@@ -185,8 +206,7 @@ TEST_P(JanelaQueVolta, EdicaoEmCursoSoSeGuardaAoSalvar) {
         ASSERT_TRUE(AtivaNoDesktop(janela.get()));
         RoteiroModal pessoa;
         QStringList vistas;
-        QList<QMessageBox::StandardButton> respostas;
-        PessoaNasCaixas(pessoa, vistas, respostas);
+        PessoaQueLe(pessoa, vistas, true);
         MenuPelaMao("Menu_309(7)");
         auto* pecas = Ativo<frmPecaserv>();
         ASSERT_NE(pecas, nullptr);
