@@ -72,10 +72,10 @@ void GAreaMDI::Ativando() {
     QMetaObject::invokeMethod(this, [this] { voltando_.clear(); }, Qt::QueuedConnection);
 }
 
-void GAreaMDI::FocoMudou(QWidget*, QWidget* agora) {
+void GAreaMDI::FocoMudou(QWidget* antes, QWidget* agora) {
     QMdiSubWindow* janela = JanelaDe(agora);
     if (!janela || agora == janela) return;
-    if (MovimentoDaPessoa::Moveu()) {
+    if (MovimentoDaPessoa::Moveu(antes, agora)) {
         ultimoControle_[janela] = agora;
         return;
     }

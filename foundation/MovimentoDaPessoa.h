@@ -15,8 +15,10 @@ class MovimentoDaPessoa {
 public:
     // Watches the application's events from now on; calling it again does nothing.
     static void Instala();
-    // Asked while a focus change is being delivered: true when the person moved the keyboard.
+    // Asked in a control's focus event: true when the person moved the keyboard.
     static bool Moveu();
+    // Asked in the application's focusChanged, which may come after changes this one set off.
+    static bool Moveu(const QWidget* antes, const QWidget* agora);
     // A document window is coming back (activated): where it puts the keyboard, until the person's
     // next key or click, is no move of the person.
     static void JanelaVolta();

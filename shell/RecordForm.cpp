@@ -432,7 +432,7 @@ void RecordForm::FocoMudou(QWidget* antes, QWidget* agora) {
     if (!isVisible()) return;
     // A grid is entered only by the person's own move: a window coming back (this one's message
     // closing, another document window closing) gives the keyboard back to it and saves nothing.
-    if (!MovimentoDaPessoa::Moveu()) return;
+    if (!MovimentoDaPessoa::Moveu(antes, agora)) return;
     for (GradeFilha& g : grades_) {
         GListV* grade = g.grade;
         if (!grade || !agora || !(grade == agora || grade->isAncestorOf(agora))) continue;
