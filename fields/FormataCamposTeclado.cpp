@@ -116,9 +116,10 @@ bool FormataCampos::eventFilter(QObject* objeto, QEvent* evento) {
             if (objeto == pri && TeclaDoControle(static_cast<QKeyEvent*>(evento))) return true;
             break;
         case QEvent::FocusIn:
-            // Coming back from another window is no new visit of the field.
-            if (!(hasFocus_ && !MovimentoDaPessoa::Moveu())) {
-                const bool devolvido = devolvido_ && !DaPessoa(evento);
+            // Coming back from another window is no new visit of the field; one that had been
+            // left is shown entered again, but the form hears of no entering.
+            if (const bool moveu = MovimentoDaPessoa::Moveu(); !(hasFocus_ && !moveu)) {
+                const bool devolvido = (devolvido_ && !DaPessoa(evento)) || !moveu;
                 devolvido_ = false;
                 entradaPeloMouse_ = static_cast<QFocusEvent*>(evento)->reason() == Qt::MouseFocusReason;
                 if (!entradaPeloMouse_) preencheuNaEntrada_ = false;
