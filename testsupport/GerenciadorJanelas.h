@@ -3,6 +3,7 @@
 // the program's windows and hands the activation back to the main window when one of its boxes
 // closes, late, on its own schedule. Needs xcb linked into the test.
 #include <QProcess>
+#include <gtest/gtest.h>
 #include <QStandardPaths>
 #include <cstdlib>
 #include <memory>
@@ -61,6 +62,16 @@ public:
 
 private:
     std::unique_ptr<QProcess> processo_;
+};
+
+// The window manager for a whole test program, from before its first window shows:
+// `::testing::AddGlobalTestEnvironment(new ComGerenciadorJanelas)` at namespace scope.
+class ComGerenciadorJanelas : public ::testing::Environment {
+public:
+    void SetUp() override { ASSERT_TRUE(gerenciador_.Inicia()) << "no window manager on the display"; }
+
+private:
+    GerenciadorJanelas gerenciador_;
 };
 
 } // namespace zorv::teste

@@ -19,15 +19,7 @@ using namespace zorv::teste;
 
 namespace {
 
-// The window manager runs for the whole program, from before its first window shows.
-class ComGerenciador : public ::testing::Environment {
-public:
-    void SetUp() override { ASSERT_TRUE(gerenciador_.Inicia()) << "no window manager on the display"; }
-
-private:
-    GerenciadorJanelas gerenciador_;
-};
-const auto* const g_gerenciador = ::testing::AddGlobalTestEnvironment(new ComGerenciador);
+const auto* const g_gerenciador = ::testing::AddGlobalTestEnvironment(new ComGerenciadorJanelas);
 
 class JanelaQueVolta : public BalcaoTeste {
 protected:
