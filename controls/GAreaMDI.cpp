@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "Cores.h"
+#include "MovimentoDaPessoa.h"
 #include "TeclasDeAcesso.h"
 
 namespace zorv {
@@ -24,10 +25,13 @@ GAreaMDI::GAreaMDI(QWidget* parent) : QMdiArea(parent) {
     setBackground(ResolveCor(kFundoAreaMDI, palette()));
     fundo_.Init(this);
     fundo_.SetBackColor(kFundoAreaMDI);
+    MovimentoDaPessoa::Instala();
+    connect(qApp, &QApplication::focusChanged, this, &GAreaMDI::FocoMudou);
 }
 
 // The painter lets go of the viewport before the viewport goes.
 GAreaMDI::~GAreaMDI() {
+    disconnect(qApp, nullptr, this, nullptr);
     fundo_.Destroy();
 }
 
@@ -50,11 +54,45 @@ void GAreaMDI::MantemNaArea(QMdiSubWindow* janela) {
     if (g.topLeft() != janela->pos()) janela->move(g.topLeft());
 }
 
-QWidget* GAreaMDI::DocumentoDe(QWidget* controle) const {
+QMdiSubWindow* GAreaMDI::JanelaDe(QWidget* controle) const {
     for (QWidget* w = controle; w && !w->isWindow(); w = w->parentWidget())
-        if (auto* janela = qobject_cast<QMdiSubWindow*>(w); janela && janela->mdiArea() == this)
-            return janela->widget();
+        if (auto* janela = qobject_cast<QMdiSubWindow*>(w); janela && janela->mdiArea() == this) return janela;
     return nullptr;
+}
+
+QWidget* GAreaMDI::DocumentoDe(QWidget* controle) const {
+    QMdiSubWindow* janela = JanelaDe(controle);
+    return janela ? janela->widget() : nullptr;
+}
+
+void GAreaMDI::Ativando() {
+    voltando_ = qobject_cast<QMdiSubWindow*>(sender());
+    MovimentoDaPessoa::JanelaVolta();
+    // The control it restores comes while it is activated.
+    QMetaObject::invokeMethod(this, [this] { voltando_.clear(); }, Qt::QueuedConnection);
+}
+
+void GAreaMDI::FocoMudou(QWidget* antes, QWidget* agora) {
+    QMdiSubWindow* janela = JanelaDe(agora);
+    if (!janela || agora == janela) return;
+    if (MovimentoDaPessoa::Moveu(antes, agora)) {
+        ultimoControle_[janela] = agora;
+        return;
+    }
+    // Qt restores the control the window held when it was last deactivated, which the person may
+    // have left since (a click into it while another window stayed in front).
+    if (janela != voltando_) return;
+    const QPointer<QWidget> deixado = ultimoControle_.value(janela);
+    if (!deixado || deixado == agora) return;
+    QMetaObject::invokeMethod(
+        this,
+        [janela = QPointer<QMdiSubWindow>(janela), deixado, restaurado = QPointer<QWidget>(agora)] {
+            // Unless something moved the keyboard on since.
+            if (!janela || !deixado || !restaurado || QApplication::focusWidget() != restaurado) return;
+            if (janela->isAncestorOf(deixado) && deixado->isVisible() && deixado->isEnabled())
+                MovimentoDaPessoa::Devolve(deixado);
+        },
+        Qt::QueuedConnection);
 }
 
 void GAreaMDI::DevolveTeclado() {
@@ -68,7 +106,7 @@ void GAreaMDI::DevolveTeclado() {
         QWidget* form = janela->widget();
         QWidget* alvo = form ? form->focusWidget() : nullptr;
         if (!alvo || !alvo->isVisible() || !alvo->isEnabled()) alvo = form;
-        if (alvo && !alvo->hasFocus()) alvo->setFocus(Qt::ActiveWindowFocusReason);
+        MovimentoDaPessoa::Devolve(alvo);
         return;
     }
 }
@@ -98,6 +136,8 @@ bool GAreaMDI::eventFilter(QObject* objeto, QEvent* evento) {
     if (auto* janela = qobject_cast<QMdiSubWindow*>(objeto); janela && janela->mdiArea() == this) {
         if (tipo == QEvent::Show) {
             if (QWidget* form = janela->widget()) form->installEventFilter(this);
+            // Activated, the window restores its control: no move of the person.
+            connect(janela, &QMdiSubWindow::aboutToActivate, this, &GAreaMDI::Ativando, Qt::UniqueConnection);
             // After the area has placed it.
             QTimer::singleShot(0, janela, [janela] { MantemNaArea(janela); });
         } else if (tipo == QEvent::Hide && !evento->spontaneous()) {

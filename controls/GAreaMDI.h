@@ -1,5 +1,7 @@
 #pragma once
+#include <QHash>
 #include <QMdiArea>
+#include <QPointer>
 
 #include "cFormBG.h"
 
@@ -14,7 +16,9 @@ namespace zorv {
 // as its form's least size allows. What lies past the area is reached through its scroll bars.
 // A window that closes hands the keyboard back to the one in use before it, also when it goes
 // while holding the keyboard (a dialog of the area closed by its own key or button), which leaves
-// no window of the area in use. The access keys of a document window's buttons press them, before
+// no window of the area in use. A window brought back (by the menu, by another one closing, by a
+// click on its title bar) gives the keyboard back to the control the person left it on, whatever
+// control Qt restores. The access keys of a document window's buttons press them, before
 // any menu of the main window that marks the same letter.
 class GAreaMDI : public QMdiArea {
     Q_OBJECT
@@ -43,7 +47,15 @@ private:
     // Once a window that held the keyboard has gone: when the keyboard is left on nothing shown
     // in the main window in use, the window in use before gets it, on its own control.
     void DevolveTeclado();
+    // Where the keyboard lands in a document window: the control the person put it on is kept;
+    // one a window coming back restored instead is corrected.
+    void FocoMudou(QWidget* antes, QWidget* agora);
+    // A document window about to be activated: a window coming back.
+    void Ativando();
+    QMdiSubWindow* JanelaDe(QWidget* controle) const;
     cFormBG fundo_;
+    QHash<QMdiSubWindow*, QPointer<QWidget>> ultimoControle_;
+    QPointer<QMdiSubWindow> voltando_; // the window being activated now
 };
 
 } // namespace zorv

@@ -412,13 +412,14 @@ void frmOrd_serv::LocalizaVeiculoCliente() {
 }
 
 QString frmOrd_serv::Valida(short& coluna) {
-    LocalizaVeiculoCliente();
-    if (!veiculoLocalizado_) return QStringLiteral("Veiculos do cliente não cadastrado");
-    if (!clienteExiste_) return QStringLiteral("Clientes não cadastrado");
     const auto falha = [&](int campo, const char* mensagem) {
         coluna = short(campo + 1);
         return QString::fromUtf8(mensagem);
     };
+    // The vehicle and its customer are found by the plate: refused, the plate takes the keyboard.
+    LocalizaVeiculoCliente();
+    if (!veiculoLocalizado_) return falha(1, "Veiculos do cliente não cadastrado");
+    if (!clienteExiste_) return falha(1, "Clientes não cadastrado");
     if (v_.placa.trimmed().isEmpty()) return falha(1, "Placa ou Chassi não pode ser vazio!");
     if (v_.km <= 0) return falha(7, "Km atual inválido!");
     if (v_.situacao.trimmed().isEmpty()) return falha(17, "Situação da os não pode ser vazio!");

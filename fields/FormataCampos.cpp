@@ -17,6 +17,7 @@
 #include "GRecordSet.h"
 #include "Janelas.h"
 #include "LiteralSQL.h"
+#include "MovimentoDaPessoa.h"
 #include "Numeros.h"
 #include "Textos.h"
 #include "Twips.h"
@@ -69,7 +70,9 @@ bool DiferenteDeZero(const QVariant& v) {
 
 } // namespace
 
-FormataCampos::FormataCampos(QObject* parent) : QObject(parent) {}
+FormataCampos::FormataCampos(QObject* parent) : QObject(parent) {
+    MovimentoDaPessoa::Instala();
+}
 
 FormataCampos::~FormataCampos() {
     Finalize();

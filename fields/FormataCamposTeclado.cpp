@@ -25,6 +25,7 @@
 #include "GBotao.h"
 #include "GErro.h"
 #include "Janelas.h"
+#include "MovimentoDaPessoa.h"
 #include "Numeros.h"
 #include "Recursos.h"
 #include "SelecaoAoClicar.h"
@@ -46,11 +47,6 @@ constexpr int kTextoSemLinhaComMenu = 26302;
 QChar CaractereDoCodigo(int codigo) {
     return codigo >= 0 && codigo <= 255 ? CaractereWin1252(static_cast<unsigned char>(codigo))
                                         : QChar(char16_t(codigo));
-}
-
-bool MudaJanela(const QEvent* e) {
-    const Qt::FocusReason r = static_cast<const QFocusEvent*>(e)->reason();
-    return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason;
 }
 
 // The person's own ways into a field: Tab, Shift+Tab, a click, a shortcut.
@@ -120,9 +116,10 @@ bool FormataCampos::eventFilter(QObject* objeto, QEvent* evento) {
             if (objeto == pri && TeclaDoControle(static_cast<QKeyEvent*>(evento))) return true;
             break;
         case QEvent::FocusIn:
-            // Coming back from another window is no new visit of the field.
-            if (!(hasFocus_ && MudaJanela(evento))) {
-                const bool devolvido = devolvido_ && !DaPessoa(evento);
+            // Coming back from another window is no new visit of the field; one that had been
+            // left is shown entered again, but the form hears of no entering.
+            if (const bool moveu = MovimentoDaPessoa::Moveu(); !(hasFocus_ && !moveu)) {
+                const bool devolvido = (devolvido_ && !DaPessoa(evento)) || !moveu;
                 devolvido_ = false;
                 entradaPeloMouse_ = static_cast<QFocusEvent*>(evento)->reason() == Qt::MouseFocusReason;
                 if (!entradaPeloMouse_) preencheuNaEntrada_ = false;
@@ -132,7 +129,8 @@ bool FormataCampos::eventFilter(QObject* objeto, QEvent* evento) {
             }
             break;
         case QEvent::FocusOut:
-            if (!MudaJanela(evento)) {
+            // Another window taking the keyboard leaves no field.
+            if (MovimentoDaPessoa::Moveu()) {
                 devolvido_ = false;
                 LostFocus();
             }

@@ -9,6 +9,7 @@
 #include "Contexto.h"
 #include "FormataCampos.h"
 #include "ModeloCadastro.h"
+#include "MovimentoDaPessoa.h"
 #include "ServicosShell.h"
 
 namespace zorv {
@@ -22,8 +23,9 @@ public:
     explicit FiltroSaida(ModeloCadastro& form) : form_(form), volta_(*this) {}
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         if (evento->type() != QEvent::FocusOut || form_.vgPriVez()) return false;
+        // Another window taking the keyboard leaves no field.
+        if (!MovimentoDaPessoa::Moveu()) return false;
         const Qt::FocusReason r = static_cast<QFocusEvent*>(evento)->reason();
-        if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) return false;
         const int indice = objeto->property("zorvCampo").toInt();
         Solta();
         // Closing a new record nobody typed into discards it: its fields are not left to be

@@ -15,6 +15,7 @@
 #include <QPointer>
 
 #include "FiltroAplicacao.h"
+#include "MovimentoDaPessoa.h"
 #include "frmMsgErros.h"
 
 namespace zorv {
@@ -97,7 +98,7 @@ private:
         if (ativa && ativa != janela) return;
         QWidget* foco = NoDocumento(janela, janela->focusWidget());
         if (foco && foco != janela->focusWidget() && foco->isVisible() && foco->isEnabled())
-            foco->setFocus(Qt::ActiveWindowFocusReason);
+            MovimentoDaPessoa::Devolve(foco);
         if (!ativa) janela->activateWindow();
     }
 
@@ -109,6 +110,7 @@ private:
 } // namespace
 
 void DevolveTecladoAposDialogos() {
+    MovimentoDaPessoa::Instala();
     InstalaNaAplicacao<VigiaDialogos>();
 }
 

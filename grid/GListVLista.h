@@ -271,7 +271,8 @@ private:
     bool NoCheckDaCelula(const QPoint& p, const QRect& celula) const;
     void CliqueCaixa(QMouseEvent* ev, bool duplo);
     void FocoEntrou();
-    void FocoSaiu(QWidget* novo);
+    // The keyboard gone to `novo`; `moveu`: by the person's own move, which leaves the row.
+    void FocoSaiu(QWidget* novo, bool moveu);
     void FocoMudou(QWidget* antigo, QWidget* novo);
     bool EhDaGrade(QWidget* w) const;
     // A control of another document window, or that window itself.

@@ -22,6 +22,7 @@
 #include "GListVCabecalho.h"
 #include "GListVMenus.h"
 #include "Janelas.h"
+#include "MovimentoDaPessoa.h"
 #include "RecursosFigura.h"
 #include "Relogio.h"
 #include "TeclasVK.h"
@@ -347,7 +348,7 @@ void GListVLista::FocoMudou(QWidget* antigo, QWidget* novo) {
         FocoEntrou();
     else if ((antes || temFoco_) && !agora)
         // temFoco_ still holds when the focus passed through the form's own window first.
-        FocoSaiu(novo);
+        FocoSaiu(novo, MovimentoDaPessoa::Moveu(antigo, novo));
 }
 
 void GListVLista::FocoEntrou() {
@@ -370,7 +371,7 @@ void GListVLista::FocoEntrou() {
     if (linhaAtual_ < 0) viewport()->update();
 }
 
-void GListVLista::FocoSaiu(QWidget* novo) {
+void GListVLista::FocoSaiu(QWidget* novo, bool moveu) {
     const bool formAtivo = FormAtivo();
     const auto consta = [](const QList<QPointer<QWidget>>& controles, QWidget* w) {
         for (const QPointer<QWidget>& p : controles)
@@ -398,7 +399,9 @@ void GListVLista::FocoSaiu(QWidget* novo) {
         caixa_->setFocus();
         return;
     }
-    const bool editando = fonte_ && (fonte_->Editing() || fonte_->PreEditing());
+    // Only the person's own move leaves the row: a window coming back or taking the keyboard
+    // (a message, a menu, another document window brought forward) checks nothing.
+    const bool editando = moveu && fonte_ && (fonte_->Editing() || fonte_->PreEditing());
     if (editando && novo && EmOutraJanela(novo)) {
         // The other window is activated by the same focus change, after this: checked here, a
         // refusal would be said in the middle of it and then lose the keyboard to that window.

@@ -12,6 +12,7 @@
 #include "FormContract.h"
 #include "GErro.h"
 #include "Janelas.h"
+#include "MovimentoDaPessoa.h"
 #include "Permissoes.h"
 #include "Recursos.h"
 #include "RegistroForms.h"
@@ -56,7 +57,8 @@ private:
         if (!form || !janela_->hasFocus()) return;
         QWidget* alvo = form->focusWidget();
         if (!alvo || !alvo->isVisible() || !alvo->isEnabled()) alvo = form;
-        alvo->setFocus(Qt::MouseFocusReason);
+        // The window comes back: its control is not entered anew.
+        MovimentoDaPessoa::Devolve(alvo);
     }
     QMdiSubWindow* janela_;
 };

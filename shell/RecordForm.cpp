@@ -19,6 +19,7 @@
 #include "GListVLista.h"
 #include "GRecordSet.h"
 #include "GTable.h"
+#include "MovimentoDaPessoa.h"
 #include "Recursos.h"
 #include "Sessao.h"
 #include "cTooltips.h"
@@ -47,6 +48,7 @@ private:
 
 RecordForm::RecordForm(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
+    MovimentoDaPessoa::Instala();
     connect(qApp, &QApplication::focusChanged, this, &RecordForm::FocoMudou);
 }
 
@@ -428,6 +430,9 @@ void RecordForm::FocoMudou(QWidget* antes, QWidget* agora) {
     // A window hidden for a moment (its document window being maximised or restored) moves the
     // focus on its own: no command runs for it.
     if (!isVisible()) return;
+    // A grid is entered only by the person's own move: a window coming back (this one's message
+    // closing, another document window closing) gives the keyboard back to it and saves nothing.
+    if (!MovimentoDaPessoa::Moveu(antes, agora)) return;
     for (GradeFilha& g : grades_) {
         GListV* grade = g.grade;
         if (!grade || !agora || !(grade == agora || grade->isAncestorOf(agora))) continue;
@@ -437,7 +442,10 @@ void RecordForm::FocoMudou(QWidget* antes, QWidget* agora) {
             SalvaDados(this, coluna);
             if (vgSituacao_ != SitVendo) {
                 if (GListVLista* lista = grade->Lista()) lista->RecusaClique();
-                if (grade->isAncestorOf(QApplication::focusWidget())) FocaPrimeiroCampo(this);
+                // The refusal gave the keyboard to its field, which holds it also while the window
+                // waits to be active again after the message; with none, the first field takes it.
+                QWidget* foco = window()->focusWidget();
+                if (!foco || grade == foco || grade->isAncestorOf(foco)) FocaPrimeiroCampo(this);
             }
         }
         return;

@@ -16,6 +16,7 @@
 
 #include "Abridores.h"
 #include "DBox.h"
+#include "GBotao.h"
 #include "GListV.h"
 #include "GListVLista.h"
 #include "ImprimeForm.h"
@@ -194,6 +195,8 @@ protected:
         a->trigger();
         QApplication::processEvents();
     }
+    // The toolbar's pencil clicked: the record viewed takes changes.
+    void Lapis() { Clica(janela->findChild<GBotao*>(QStringLiteral("botPaltera"))); }
     template <typename T> T* Ativo() { return dynamic_cast<T*>(janela->FormAtivoWidget()); }
     // A form of a menu, opened by its entry.
     template <typename T> T* Abre(const char* menu) {

@@ -139,7 +139,6 @@ protected:
     }
     void Salva() { Tecla(Qt::Key_S, Qt::ControlModifier); }
     void Inclui() { Tecla(Qt::Key_I, Qt::ControlModifier); }
-    void Lapis() { Clica(janela->findChild<GBotao*>(QStringLiteral("botPaltera"))); }
     // A box that takes no typing looks it: disabled, or off the editable background.
     static bool PareceEditavel(const QWidget* w) {
         return w->isEnabled() &&

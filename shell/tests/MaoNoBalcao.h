@@ -40,7 +40,6 @@ protected:
         QApplication::processEvents();
     }
     // The pencil of the toolbar, clicked.
-    void Lapis() { Clica(janela->findChild<GBotao*>(QStringLiteral("botPaltera"))); }
 };
 
 } // namespace zorv::teste

@@ -22,6 +22,7 @@
 #include "Comandos.h"
 #include "DocumentosEntradaTeste.h"
 #include "GAreaMDI.h"
+#include "GerenciadorJanelas.h"
 #include "GBotao.h"
 #include "Ini.h"
 #include "PessoaNosDialogos.h"
@@ -38,6 +39,9 @@ using namespace zorv;
 using namespace zorv::teste;
 
 namespace {
+
+// A window manager hands the activation around as a desktop does.
+const auto* const g_gerenciador = ::testing::AddGlobalTestEnvironment(new ComGerenciadorJanelas);
 
 constexpr int kPerguntaSaida = 1001;
 

@@ -6,6 +6,7 @@
 
 #include "BalcaoTeste.h"
 #include "GAreaMDI.h"
+#include "GerenciadorJanelas.h"
 #include "RecordForm.h"
 #include "TeclasFechamentoTeste.h"
 #include "frmClientes.h"
@@ -16,6 +17,9 @@ using namespace zorv;
 using namespace zorv::teste;
 
 namespace {
+
+// A window manager hands the activation around as a desktop does.
+const auto* const g_gerenciador = ::testing::AddGlobalTestEnvironment(new ComGerenciadorJanelas);
 
 class RecusaAoSair : public BalcaoTeste {
 protected:

@@ -1,0 +1,118 @@
+#include "MovimentoDaPessoa.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QList>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QWidget>
+
+#include "FiltroAplicacao.h"
+
+namespace zorv {
+
+namespace {
+
+// A change of the keyboard's place, told as it begins. Its focusChanged may come only after
+// changes it set off (a document window's frame handing the keyboard on to its control).
+struct MudancaDeFoco {
+    QPointer<QWidget> antes, agora;
+    bool daPessoa = true;
+};
+
+struct EstadoMovimento {
+    QList<MudancaDeFoco> recentes;
+    // A window came back and the person has not acted since.
+    bool janelaVoltando = false;
+};
+
+EstadoMovimento& Movimento() {
+    static EstadoMovimento e;
+    return e;
+}
+
+bool DaPessoa(Qt::FocusReason razao, const QWidget* antes, const QWidget* agora) {
+    switch (razao) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::MouseFocusReason:
+    case Qt::ShortcutFocusReason:
+        return true;
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+        return false;
+    default:
+        // The program placing the keyboard: on the person's key or click, unless a window is
+        // coming back (activated, or its frame handing the keyboard back to its control).
+        if (Movimento().janelaVoltando) return false;
+        return !(qobject_cast<const QMdiSubWindow*>(antes) && antes->isAncestorOf(agora));
+    }
+}
+
+void Registra(QWidget* antes, QWidget* agora, Qt::FocusReason razao) {
+    QList<MudancaDeFoco>& r = Movimento().recentes;
+    r.append({antes, agora, DaPessoa(razao, antes, agora)});
+    if (r.size() > 16) r.removeFirst();
+}
+
+class VigiaMovimento : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        switch (evento->type()) {
+        case QEvent::FocusOut:
+            // The new place is already the application's.
+            if (objeto->isWidgetType())
+                Registra(static_cast<QWidget*>(objeto), QApplication::focusWidget(),
+                         static_cast<QFocusEvent*>(evento)->reason());
+            break;
+        case QEvent::FocusIn:
+            // Told already by its leaving, unless it left no control.
+            if (objeto->isWidgetType() &&
+                (Movimento().recentes.isEmpty() || Movimento().recentes.last().agora != objeto))
+                Registra(nullptr, static_cast<QWidget*>(objeto), static_cast<QFocusEvent*>(evento)->reason());
+            break;
+        // The person's own act: what it moves is the person's again.
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            Movimento().janelaVoltando = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void MovimentoDaPessoa::Instala() {
+    InstalaNaAplicacao<VigiaMovimento>();
+}
+
+bool MovimentoDaPessoa::Moveu() {
+    const QList<MudancaDeFoco>& r = Movimento().recentes;
+    return r.isEmpty() || r.last().daPessoa;
+}
+
+bool MovimentoDaPessoa::Moveu(const QWidget* antes, const QWidget* agora) {
+    const QList<MudancaDeFoco>& r = Movimento().recentes;
+    for (auto m = r.crbegin(); m != r.crend(); ++m)
+        if (m->antes == antes && m->agora == agora) return m->daPessoa;
+    return Moveu();
+}
+
+void MovimentoDaPessoa::JanelaVolta() {
+    Movimento().janelaVoltando = true;
+}
+
+void MovimentoDaPessoa::Devolve(QWidget* controle) {
+    if (controle && !controle->hasFocus()) controle->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+} // namespace zorv
