@@ -141,6 +141,7 @@ void ReportEngine::InicioRel(Elemento& e) {
     s.elementos.clear();
     s.linhasPagina.clear();
     s.regrasPagina.clear();
+    s.bordasDireitas.clear();
     s.dono = e.saida;
     // A text print without a printer takes the text export's pages, and no file of its own.
     const bool paginasEntregues = e.exporta == kExportaTexto && e.saida->PaginaDeTexto;

@@ -102,7 +102,14 @@ double ReportForm::AjustaLinhaTexto(double passo) {
     const int exporta = corrida_ ? corrida_->exporta : kExportaNenhum;
     if ((tipoImpressao_ == kImpressaoGrafico && exporta != kExportaTexto) || exporta == kExportaHtml) return passo;
     double h = 4.15;
-    if (!(tipoImpressao_ == kImpressaoTexto && exporta == kExportaNenhum)) {
+    // A text file's lines are those of its grid, measured in the run's own font: steps of any
+    // other height would drift off them, line by line down the page.
+    const double grade = exporta == kExportaTexto ? MotorRelatorio().AlturaLinhaNaGrade(
+                                                        *corrida_->saida, exporta, corrida_->tipo)
+                                                  : 0;
+    if (grade > 0) {
+        h = grade;
+    } else if (!(tipoImpressao_ == kImpressaoTexto && exporta == kExportaNenhum)) {
         FonteSaida f;
         f.nome = QStringLiteral("Courier New");
         f.tamanho = 8;
