@@ -110,10 +110,7 @@ double ReportForm::AjustaLinhaTexto(double passo) {
     if (grade > 0) {
         h = grade;
     } else if (!(tipoImpressao_ == kImpressaoTexto && exporta == kExportaNenhum)) {
-        FonteSaida f;
-        f.nome = QStringLiteral("Courier New");
-        f.tamanho = 8;
-        h = MotorRelatorio().Medidor().Altura(f.ParaQFont(), QStringLiteral("X"), nullptr) / 56.7;
+        h = MotorRelatorio().Medidor().Altura(FonteDaGrade().ParaQFont(), QStringLiteral("X"), nullptr) / 56.7;
         if (h <= 0) h = 4.15;
     }
     return std::floor(passo / h + 0.5) * h;
@@ -546,9 +543,7 @@ QString ReportForm::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int
     c.saida->LimpaFalha();
     c.saida->vgArqExportados.clear();
     if (c.tipo == kImpressaoTexto && c.exporta != kExportaHtml) {
-        c.saida->Fonte = FonteSaida();
-        c.saida->Fonte.nome = QStringLiteral("Courier New");
-        c.saida->Fonte.tamanho = 8;
+        c.saida->Fonte = FonteDaGrade();
     } else {
         c.saida->Fonte = FonteBase();
     }

@@ -20,6 +20,13 @@ QFont FonteSaida::ParaQFont() const {
     return f;
 }
 
+FonteSaida FonteDaGrade() {
+    FonteSaida f;
+    f.nome = QStringLiteral("Courier New");
+    f.tamanho = 8;
+    return f;
+}
+
 std::unique_ptr<ReportSurface> ReportSurface::Pagina(double larguraMm, double alturaMm) {
     std::unique_ptr<ReportSurface> s(new ReportSurface);
     s->milimetros_ = true;

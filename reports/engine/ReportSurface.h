@@ -29,6 +29,9 @@ struct FonteSaida {
     bool operator==(const FonteSaida&) const = default;
 };
 
+// The font of the "Texto" character grid: Courier New 8 points.
+FonteSaida FonteDaGrade();
+
 // What a report draws on: a page picture scaled in millimetres (the preview's page and the
 // picture exports), a printer page in millimetres, or any paint device scaled in twips (a
 // form's picture). It keeps the output's current font, text colour and print position, and
