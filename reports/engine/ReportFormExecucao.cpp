@@ -35,6 +35,14 @@ QString TextoErro(long numero, const QString& descricao) {
 
 QString NumeroComando(double v) { return NumeroLinguagem(v); }
 
+// A preview page whose data could not be read, in the person's words, with the database's own
+// when it gave any (a connection found closed gives none).
+QString LeituraDaPaginaFalhou(const GErro& erro) {
+    const QString motivo = erro.Descricao().trimmed();
+    return TextoErro(erro.Numero(), QStringLiteral("Os dados desta página do relatório não puderam ser lidos") +
+                                        (motivo.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + motivo));
+}
+
 // The hourglass while a run draws, where the program has a pointer.
 class EsperaCursor {
 public:
@@ -221,7 +229,12 @@ void ReportForm::FimDados() {
     try {
         DesenhaFimDados();
     } catch (const GErro& erro) {
-        c.erro = TextoErro(erro.Numero(), erro.Descricao());
+        if (!c.preview) {
+            c.erro = TextoErro(erro.Numero(), erro.Descricao());
+            return;
+        }
+        c.erro = LeituraDaPaginaFalhou(erro);
+        throw FalhaNaPrevia();
     }
 }
 
@@ -317,6 +330,12 @@ void ReportForm::Percorre() {
             PosicionaRelacoes();
             DesenhaRegistro();
         } catch (const GErro& erro) {
+            // A printed or exported run goes on and says the failure at its end; a preview page
+            // missing a row (every row, with the server gone) would pass for the report.
+            if (c.preview) {
+                c.erro = LeituraDaPaginaFalhou(erro);
+                throw FalhaNaPrevia();
+            }
             c.erro = TextoErro(erro.Numero(), erro.Descricao());
         }
         c.registroNaoIniciado = false;
@@ -326,6 +345,33 @@ void ReportForm::Percorre() {
 }
 
 QString ReportForm::ExecutaPreview(int codigo) {
+    Corrida& c = *corrida_;
+    // What the preview shows, put back whole when the page asked for cannot be read.
+    const long conta = fp_->vgContaPg, ref = fp_->vgPagRef, nova = fp_->vgNovaPag;
+    const short procura = fp_->vgProcuraPg, fim = fp_->vgFimDoArq, estado = estado_;
+    const QString numero = fp_->txtPag->text();
+    const QImage pagina = c.saida->Imagem() ? c.saida->Imagem()->copy() : QImage();
+    const QVector<EntradaPagina> indice = indice_;
+    const QVector<short> paginas = paginas_;
+    try {
+        return PaginaDaPrevia(codigo);
+    } catch (const FalhaNaPrevia&) {
+        fp_->vgContaPg = conta;
+        fp_->vgPagRef = ref;
+        fp_->vgNovaPag = nova;
+        fp_->vgProcuraPg = procura;
+        fp_->vgFimDoArq = fim;
+        fp_->botPara->SetEnabled(false);
+        fp_->txtPag->setText(numero);
+        c.saida->Repoe(pagina);
+        indice_ = indice;
+        paginas_ = paginas;
+        estado_ = estado;
+        return c.erro;
+    }
+}
+
+QString ReportForm::PaginaDaPrevia(int codigo) {
     Corrida& c = *corrida_;
     const bool lista = intervalo_ == IntPaginas && paginas_.size() > 1;
     const long ultimaPos = long(paginas_.size()) - 1;

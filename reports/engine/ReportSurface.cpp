@@ -73,13 +73,23 @@ ReportSurface::~ReportSurface() {
     Termina();
 }
 
-void ReportSurface::Limpa() {
+void ReportSurface::SobreAImagem(const std::function<void(QPainter&)>& pinta) {
     if (!imagem_) return;
+    // Whatever the page's scale, and replacing what is there.
     painter_->save();
     painter_->resetTransform();
     painter_->setCompositionMode(QPainter::CompositionMode_Source);
-    painter_->fillRect(imagem_->rect(), Qt::white);
+    pinta(*painter_);
     painter_->restore();
+}
+
+void ReportSurface::Limpa() {
+    SobreAImagem([this](QPainter& p) { p.fillRect(imagem_->rect(), Qt::white); });
+}
+
+void ReportSurface::Repoe(const QImage& copia) {
+    if (copia.isNull()) return;
+    SobreAImagem([&copia](QPainter& p) { p.drawImage(0, 0, copia); });
 }
 
 void ReportSurface::NovaPagina() {

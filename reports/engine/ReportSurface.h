@@ -63,6 +63,8 @@ public:
     QImage* Imagem() { return imagem_ ? imagem_.get() : nullptr; }
     // Clears the page picture to white.
     void Limpa();
+    // Puts back a copy taken of the page picture.
+    void Repoe(const QImage& copia);
     // Begins the next printer page.
     void NovaPagina();
     // Ends painting (a printer's document is then complete).
@@ -94,6 +96,8 @@ public:
 private:
     ReportSurface() = default;
     void Inicia(QPaintDevice* dispositivo);
+    // Paints over the whole page picture; nothing for another device.
+    void SobreAImagem(const std::function<void(QPainter&)>& pinta);
 
     std::unique_ptr<QImage> imagem_;
     std::unique_ptr<QPainter> painter_;
