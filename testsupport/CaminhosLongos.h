@@ -28,10 +28,11 @@ inline std::vector<CaminhoLongo> CaminhosLongos(const QString& pasta, const QStr
         funda += QLatin1Char('/') + QString(200, u'p');
     std::vector<CaminhoLongo> r = {
         {"nome de 250 bytes", pasta + QStringLiteral("ascii/") + nome, true},
-        {"nome de caracteres de dois bytes", pasta + QStringLiteral("acentos/") + QString(120, u'ç') + extensao,
-         true},
+        {"nome de caracteres de dois bytes",
+         pasta + QStringLiteral("acentos/") + QString(120, u'ç') + extensao, true},
         {"caminho perto de PATH_MAX", funda + QLatin1Char('/') + nome, true},
-        {"caminho além de PATH_MAX", funda + QStringLiteral("/mais/") + nome + QLatin1Char('/') + nome, false},
+        {"caminho além de PATH_MAX", funda + QStringLiteral("/mais/") + nome + QLatin1Char('/') + nome,
+         false},
     };
     for (const CaminhoLongo& c : r) {
         if (c.cabe) EXPECT_TRUE(QDir().mkpath(c.caminho.left(c.caminho.lastIndexOf(u'/')))) << c.caso;

@@ -43,9 +43,11 @@ private:
     static bool Script(const QString& acao, const QString& pasta, QString* saida = nullptr) {
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral("bash"), {qEnvironmentVariable("ZORV_SOURCE_DIR") + QStringLiteral("/data/tests/pg_server.sh"),
-                                         acao, pasta});
-        const bool ok = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        p.start(QStringLiteral("bash"),
+                {qEnvironmentVariable("ZORV_SOURCE_DIR") + QStringLiteral("/data/tests/pg_server.sh"), acao,
+                 pasta});
+        const bool ok =
+            p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
         if (saida) *saida = QString::fromLocal8Bit(p.readAll());
         return ok;
     }

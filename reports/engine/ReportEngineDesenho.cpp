@@ -216,9 +216,9 @@ void ReportEngine::ExportaGrade(Elemento& e) {
     const AlinhamentoGrade alinhamento = e.a.jd      ? AlinhamentoGrade::Direita
                                          : e.a.temJC ? AlinhamentoGrade::Centro
                                                      : AlinhamentoGrade::Esquerda;
-    textos.textos.push_back(
-        {coluna - 1, texto, int(Int(banda * fg / s.larguraCaractere)), e.numero, alinhamento,
-         alinhamento == AlinhamentoGrade::Esquerda ? coluna - 1 : ancora - 1});
+    textos.textos.push_back({coluna - 1, texto, int(Int(banda * fg / s.larguraCaractere)), e.numero,
+                             alinhamento,
+                             alinhamento == AlinhamentoGrade::Esquerda ? coluna - 1 : ancora - 1});
     l = AssentaLinhaGrade(textos.textos, s.ColunasDeTexto())
             .leftJustified(s.colunasPorPagina, QLatin1Char(' '));
     textos.assentada = l;

@@ -39,8 +39,9 @@ QString NumeroComando(double v) { return NumeroLinguagem(v); }
 // when it gave any (a connection found closed gives none).
 QString LeituraDaPaginaFalhou(const GErro& erro) {
     const QString motivo = erro.Descricao().trimmed();
-    return TextoErro(erro.Numero(), QStringLiteral("Os dados desta página do relatório não puderam ser lidos") +
-                                        (motivo.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + motivo));
+    return TextoErro(erro.Numero(),
+                     QStringLiteral("Os dados desta página do relatório não puderam ser lidos") +
+                         (motivo.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + motivo));
 }
 
 // The hourglass while a run draws, where the program has a pointer.
@@ -112,13 +113,14 @@ double ReportForm::AjustaLinhaTexto(double passo) {
     double h = 4.15;
     // A text file's lines are those of its grid, measured in the run's own font: steps of any
     // other height would drift off them, line by line down the page.
-    const double grade = exporta == kExportaTexto ? MotorRelatorio().AlturaLinhaNaGrade(
-                                                        *corrida_->saida, exporta, corrida_->tipo)
-                                                  : 0;
+    const double grade = exporta == kExportaTexto
+                             ? MotorRelatorio().AlturaLinhaNaGrade(*corrida_->saida, exporta, corrida_->tipo)
+                             : 0;
     if (grade > 0) {
         h = grade;
     } else if (!(tipoImpressao_ == kImpressaoTexto && exporta == kExportaNenhum)) {
-        h = MotorRelatorio().Medidor().Altura(FonteDaGrade().ParaQFont(), QStringLiteral("X"), nullptr) / 56.7;
+        h = MotorRelatorio().Medidor().Altura(FonteDaGrade().ParaQFont(), QStringLiteral("X"), nullptr) /
+            56.7;
         if (h <= 0) h = 4.15;
     }
     return std::floor(passo / h + 0.5) * h;

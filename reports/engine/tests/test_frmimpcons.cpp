@@ -391,7 +391,8 @@ TEST_F(ImpCons, CaminhoDeSaidaDigitadoInteiro) {
     QTest::mouseClick(dialogo->txtCp[0], Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_EQ(dialogo->txtCp[0]->text(), QStringLiteral("Html"));
-    for (const CaminhoLongo& c : CaminhosLongos(Arquivo(QStringLiteral("saidas/")), QStringLiteral(".html"))) {
+    for (const CaminhoLongo& c :
+         CaminhosLongos(Arquivo(QStringLiteral("saidas/")), QStringLiteral(".html"))) {
         SCOPED_TRACE(c.caso);
         // Offscreen no window manager hands the dialog its activation back after the run.
         QApplication::setActiveWindow(dialogo);

@@ -481,7 +481,8 @@ TEST_P(JanelasFinanceiras, CaminhoDeSaidaDigitadoInteiro) {
     Opcao(f->opcFrame0Cp[DestArquivo]);
     Clica(f->txtCampo[2]);
     ASSERT_EQ(f->txtCampo[2]->text(), QStringLiteral("Html"));
-    for (const CaminhoLongo& c : CaminhosLongos(casa.Arquivo(QStringLiteral("saidas/")), QStringLiteral(".html"))) {
+    for (const CaminhoLongo& c :
+         CaminhosLongos(casa.Arquivo(QStringLiteral("saidas/")), QStringLiteral(".html"))) {
         SCOPED_TRACE(c.caso);
         // Offscreen no window manager hands the main window its activation back after the run.
         QApplication::setActiveWindow(janela.get());
@@ -497,7 +498,8 @@ TEST_P(JanelasFinanceiras, CaminhoDeSaidaDigitadoInteiro) {
             EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
             EXPECT_GT(QFileInfo(c.caminho).size(), 0);
             const QString pasta = c.caminho.left(c.caminho.lastIndexOf(u'/') + 1);
-            EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(c.caminho).fileName()});
+            EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden),
+                      QStringList{QFileInfo(c.caminho).fileName()});
         } else {
             // The system's reason, for the path named.
             ASSERT_EQ(textosErro.size(), 1);

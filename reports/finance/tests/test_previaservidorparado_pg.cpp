@@ -91,4 +91,5 @@ TEST_P(PreviaServidorParado, PaginaQueNaoSeLeEDitaEAMostradaFica) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(PostgreSQL, PreviaServidorParado, ::testing::Values(Motor::PostgreSQL), NomeMotorTeste);
+INSTANTIATE_TEST_SUITE_P(PostgreSQL, PreviaServidorParado, ::testing::Values(Motor::PostgreSQL),
+                         NomeMotorTeste);

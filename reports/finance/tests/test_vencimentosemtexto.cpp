@@ -39,8 +39,9 @@ protected:
         PreencheReceber(*banco);
         PreencheReceberEmMassa(*banco, 200);
         // Large amounts in a few groups: their subtotals run as wide as the column holds.
-        Sql(QStringLiteral("UPDATE \"Contas a receber\" SET \"Valor\" = 987654.32, \"Dívida da conta\" = "
-                           "876543.21 WHERE \"Código conta receber\" IN ('20000021', '20000100', '20000150')"));
+        Sql(QStringLiteral(
+            "UPDATE \"Contas a receber\" SET \"Valor\" = 987654.32, \"Dívida da conta\" = "
+            "876543.21 WHERE \"Código conta receber\" IN ('20000021', '20000100', '20000150')"));
         hoje.agora = QDateTime(QDate(2026, 12, 31), QTime(8, 0));
     }
     void TearDown() override {
@@ -67,7 +68,9 @@ protected:
         f->show();
         QApplication::setActiveWindow(f.get());
         QApplication::processEvents();
-        const auto caixa = [&](int i) { return f->findChild<QLineEdit*>(QStringLiteral("txtCp(%1)").arg(i)); };
+        const auto caixa = [&](int i) {
+            return f->findChild<QLineEdit*>(QStringLiteral("txtCp(%1)").arg(i));
+        };
         Digita(caixa(5), QStringLiteral("01052026"));
         Digita(caixa(6), QStringLiteral("31122026"));
         Digita(caixa(7), QStringLiteral("TODOS"));
@@ -135,7 +138,8 @@ QStringList LinhasForaDoLugar(const QStringList& pagina) {
             // Right under the group's last row, or under the page's heading when it moved to
             // a page of its own.
             if (!Conta(pagina.value(i - 1)) && !Regra(pagina.value(i - 1))) diz(i - 1, "antes do subtotal");
-            if (Regra(pagina.value(i - 1)) && Conta(pagina.value(i - 2))) diz(i - 1, "entre a conta e o subtotal");
+            if (Regra(pagina.value(i - 1)) && Conta(pagina.value(i - 2)))
+                diz(i - 1, "entre a conta e o subtotal");
             if (!Regra(pagina.value(i + 1))) diz(i + 1, "depois do subtotal");
         }
         if (l.startsWith(QLatin1String("Vencimento:")) && !Regra(pagina.value(i - 1)))
@@ -179,8 +183,9 @@ QStringList ColunasDesiguais(const QStringList& pagina) {
 QStringList LegendasCortadas(const QStringList& pagina) {
     const QString texto = pagina.join(u'\n');
     QStringList r;
-    for (const char* legenda : {"Página:", "Contas a Receber", "Período de ", " a ", "Situação TODOS", "Cód. Cta",
-                                "Cliente", "Nº da conta", "Descrição", "Emissão", "Valor", "Dívida"})
+    for (const char* legenda :
+         {"Página:", "Contas a Receber", "Período de ", " a ", "Situação TODOS", "Cód. Cta", "Cliente",
+          "Nº da conta", "Descrição", "Emissão", "Valor", "Dívida"})
         if (!texto.contains(QString::fromUtf8(legenda))) r << QString::fromUtf8(legenda);
     static const QRegularExpression kRodape(QStringLiteral("Total do Venc\\S*"));
     for (auto m = kRodape.globalMatch(texto); m.hasNext();)
