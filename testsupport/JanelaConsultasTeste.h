@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "ArmazemConsultas.h"
+#include "DigitaNoFoco.h"
 #include "FuncoesSQL.h"
 #include "JanelaCadastroTeste.h"
 #include "RegistroConsultas.h"
@@ -101,19 +102,8 @@ protected:
         QTest::mouseRelease(l->viewport(), Qt::LeftButton, {}, p);
         QApplication::processEvents();
     }
-    // Keys to whatever holds the focus, as the keyboard sends them; a letter beyond ASCII (an
-    // accent) comes as the text of a key the keyboard has no code for.
-    static void Escreve(const QString& texto) {
-        QWidget* foco = QApplication::focusWidget();
-        ASSERT_NE(foco, nullptr) << "no widget has the focus";
-        for (const QChar c : texto) {
-            if (c.unicode() < 0x80)
-                QTest::keyClick(foco, char(c.unicode()));
-            else
-                QTest::sendKeyEvent(QTest::Click, foco, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
-        QApplication::processEvents();
-    }
+    // Keys to whatever holds the focus, as the keyboard sends them.
+    static void Escreve(const QString& texto) { DigitaNoFoco(texto); }
     static void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier) {
         QWidget* foco = QApplication::focusWidget();
         ASSERT_NE(foco, nullptr) << "no widget has the focus";

@@ -31,13 +31,6 @@ constexpr double kAlturaLinhaTexto = 235;     // twips of a "Texto" line on the 
 constexpr double kMargemEsquerdaFigura = 260; // twips of blank before a page picture
 constexpr double kMargemTopoFigura = 360;
 
-FonteSaida FonteDaGrade() {
-    FonteSaida f;
-    f.nome = QStringLiteral("Courier New");
-    f.tamanho = 8;
-    return f;
-}
-
 // "Temp.jpg" and page 1 give "Temp 1.jpg"; without an extension the number goes at the end.
 QString NomeFiguraPagina(const QString& destino, int pagina) {
     const qsizetype barra = destino.lastIndexOf(QLatin1Char('/'));
@@ -141,6 +134,7 @@ void ReportEngine::InicioRel(Elemento& e) {
     s.elementos.clear();
     s.linhasPagina.clear();
     s.regrasPagina.clear();
+    s.bordasDireitas.clear();
     s.dono = e.saida;
     // A text print without a printer takes the text export's pages, and no file of its own.
     const bool paginasEntregues = e.exporta == kExportaTexto && e.saida->PaginaDeTexto;

@@ -53,6 +53,9 @@ struct EstadoExportacao {
         QString assentada;
     };
     std::vector<TextosLinha> textosPagina;
+    // The right edges the run's texts were aligned on so far, in characters of the grid
+    // (ReportEngine::BordaDireita).
+    std::vector<double> bordasDireitas;
     std::vector<ElementoTabela> elementos;
     double alturaLinha = 0, larguraCaractere = 0;
     int linhasPorPagina = 0, colunasPorPagina = 0;

@@ -24,14 +24,6 @@ namespace zorv {
 
 namespace {
 
-// The font of the scratch surface for the "Texto" print type.
-FonteSaida FonteTexto() {
-    FonteSaida f;
-    f.nome = QStringLiteral("Courier New");
-    f.tamanho = 8;
-    return f;
-}
-
 void AplicaFonte(FonteSaida& f, const AtributosElemento& a) {
     if (a.temFonte) f.nome = a.fonte;
     if (a.temTamanho) f.tamanho = a.tamanho;
@@ -231,7 +223,7 @@ const QImage* ReportEngine::Rascunho() const {
 
 double ReportEngine::LarguraMedida(const Elemento& e, const QString& texto) const {
     if (e.tipo == kImpressaoTexto && (e.exporta == kExportaNenhum || e.exporta >= kExportaJpg))
-        return medidor_->Largura(FonteTexto().ParaQFont(), texto, Rascunho()) / e.f;
+        return medidor_->Largura(FonteDaGrade().ParaQFont(), texto, Rascunho()) / e.f;
     return LarguraSaida(e, texto);
 }
 

@@ -75,6 +75,9 @@ public:
     // The characters of the page's "Texto" grid that a band from x, `largura` wide (in the
     // output's units), holds within the page; 0 when the run on `saida` is not laid on the grid.
     int ColunasNaGrade(const ReportSurface& saida, int exporta, int tipo, double x, double largura) const;
+    // The height of a line of the page's "Texto" grid in the output's units; 0 when the run on
+    // `saida` is not laid on the grid.
+    double AlturaLinhaNaGrade(const ReportSurface& saida, int exporta, int tipo) const;
 
     // A surface going away ends its export (nothing more can reach it).
     void SuperficieTerminada(const ReportSurface* saida);
@@ -106,6 +109,11 @@ private:
     void Desenha(Elemento& e);
     // The grid column (from 1) of a position, in the grid's units once multiplied by `fg`.
     int ColunaGrade(double v, double fg) const;
+    // The grid's line (from 0) that holds a position y.
+    int LinhaGrade(double y, double fg) const;
+    // A right edge in characters of the grid: an edge of the run less than half a character
+    // away, else itself.
+    double BordaDireita(double borda);
     void ExportaGrade(Elemento& e);
     // Lays the page's lines anew so that each column of texts stands alike on all of them.
     void AssentaColunas();

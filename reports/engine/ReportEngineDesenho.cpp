@@ -127,6 +127,31 @@ int ReportEngine::ColunaGrade(double v, double fg) const {
     return std::max(1, int(Int(v * fg / estado_.larguraCaractere)));
 }
 
+int ReportEngine::LinhaGrade(double y, double fg) const {
+    // A position whole lines down stands on that line, whatever the rounding of the steps that
+    // led there.
+    return int(Int(y * fg / estado_.alturaLinha + 1e-6));
+}
+
+double ReportEngine::BordaDireita(double borda) {
+    // A column's heading, rows and totals are laid a fraction of a millimetre apart: they end
+    // on one border of the grid, the first of them the run met.
+    std::vector<double>& bordas = estado_.bordasDireitas;
+    for (const double b : bordas)
+        if (std::abs(b - borda) < 0.5) return b;
+    if (bordas.size() < 256) bordas.push_back(borda);
+    return borda;
+}
+
+double ReportEngine::AlturaLinhaNaGrade(const ReportSurface& saida, int exporta, int tipo) const {
+    const EstadoExportacao& s = estado_;
+    if (!NaGrade(exporta, tipo) || s.dono != &saida || s.alturaLinha <= 0) return 0;
+    Elemento e;
+    e.exporta = exporta;
+    e.f = FatorSaida(saida);
+    return s.alturaLinha / e.FatorGrade();
+}
+
 int ReportEngine::ColunasNaGrade(const ReportSurface& saida, int exporta, int tipo, double x,
                                  double largura) const {
     const EstadoExportacao& s = estado_;
@@ -145,10 +170,11 @@ void ReportEngine::ExportaGrade(Elemento& e) {
     if (s.dono != e.saida || s.larguraCaractere <= 0 || s.alturaLinha <= 0) return;
     const double fg = e.FatorGrade();
     int coluna, linha;
+    int ancora = 0; // the column a right or centred text is aligned on (from 1)
     QString texto;
     if (e.regra) {
         coluna = ColunaGrade(e.a.x1, fg);
-        linha = int(Int(e.a.y1 * fg / s.alturaLinha));
+        linha = LinhaGrade(e.a.y1, fg);
         texto = QString(std::max(0, int(Int((e.a.x2 - e.a.x1) * fg / s.larguraCaractere))), QLatin1Char('_'));
     } else {
         // Text in the paper's colour is not seen on the page, nor is it in the text.
@@ -157,8 +183,15 @@ void ReportEngine::ExportaGrade(Elemento& e) {
         // Aligned in whole characters of the grid, not by the width a font gives the text: a
         // right edge or a band's middle stays where it is whatever the text's length.
         const double largura = double(texto.size()) * s.larguraCaractere / fg;
-        coluna = ColunaGrade(e.a.jd ? e.x0 - largura : e.a.temJC ? e.x0 + (e.a.jc - largura) / 2 : e.x, fg);
-        linha = int(Int(e.y * fg / s.alturaLinha));
+        if (e.a.jd) {
+            const double borda = BordaDireita(e.x0 * fg / s.larguraCaractere);
+            coluna = std::max(1, int(Int(borda - double(texto.size()))));
+            ancora = std::max(1, int(Int(borda)));
+        } else {
+            coluna = ColunaGrade(e.a.temJC ? e.x0 + (e.a.jc - largura) / 2 : e.x, fg);
+            ancora = ColunaGrade(e.x0, fg);
+        }
+        linha = LinhaGrade(e.y, fg);
     }
     if (linha < 1) linha = 1;
     if (linha >= s.linhasPagina.size()) return; // outside the page grid
@@ -183,9 +216,9 @@ void ReportEngine::ExportaGrade(Elemento& e) {
     const AlinhamentoGrade alinhamento = e.a.jd      ? AlinhamentoGrade::Direita
                                          : e.a.temJC ? AlinhamentoGrade::Centro
                                                      : AlinhamentoGrade::Esquerda;
-    textos.textos.push_back(
-        {coluna - 1, texto, int(Int(banda * fg / s.larguraCaractere)), e.numero, alinhamento,
-         alinhamento == AlinhamentoGrade::Esquerda ? coluna - 1 : ColunaGrade(e.x0, fg) - 1});
+    textos.textos.push_back({coluna - 1, texto, int(Int(banda * fg / s.larguraCaractere)), e.numero,
+                             alinhamento,
+                             alinhamento == AlinhamentoGrade::Esquerda ? coluna - 1 : ancora - 1});
     l = AssentaLinhaGrade(textos.textos, s.ColunasDeTexto())
             .leftJustified(s.colunasPorPagina, QLatin1Char(' '));
     textos.assentada = l;
@@ -238,7 +271,8 @@ void ReportEngine::AssentaRegras() {
                 }
             if (destino < 0) continue;
             QString& l = s.linhasPagina[destino];
-            const int fim = std::min(inicio + tamanho, int(s.colunasPorPagina));
+            // No further than the texts: the page's last column runs past its edge.
+            const int fim = std::min(inicio + tamanho, s.ColunasDeTexto());
             if (l.size() < fim) l = l.leftJustified(fim, QLatin1Char(' '));
             for (int k = inicio; k < fim; ++k)
                 l[k] = QLatin1Char('_');

@@ -143,7 +143,6 @@ void ReportForm::CriaControles() {
     });
     txtCampo[2]->setGeometry(Tw(2325, 480, 3030, 255));
     txtCampo[3]->setGeometry(Tw(2325, 1395, 3030, 255));
-    txtCampo[3]->setMaxLength(254);
     // The format is a value-list field: its button and F4 open the list, the arrows step
     // through it, typing finds a format.
     bottxtCampo2 = new GBotao(painel0_);
@@ -152,11 +151,11 @@ void ReportForm::CriaControles() {
     bottxtCampo2->SetPicture(GFigura::DeRecurso(3));
     bottxtCampo2->ModoExecucao();
     // The copies, the format and the output file take their defaults as the person enters them.
+    // The file takes any path the system takes: one it refuses is said when written.
     for (const int i : {1, 2, 3}) {
         auto* c = new FormataCampos(this);
         c->SetCtPri(txtCampo[i]);
         c->SetDataType(FormataCampos::Texto);
-        if (i == 3) c->SetMaxLength(254);
         connect(c, &FormataCampos::Entrou, this, [this, i] { CampoFocado(i); });
         fcCampo_[size_t(i)] = c;
     }

@@ -251,6 +251,8 @@ private:
     };
     struct Corrida;
     struct Parada {};
+    // A row or the closing band could not be read while a preview page was laid out.
+    struct FalhaNaPrevia {};
 
     void CriaControles();
     void AplicaTextos();
@@ -278,7 +280,9 @@ private:
     long InicioPara(long pagina) const;
     void Comando(const QString& comando, const QList<QPair<QString, QString>>& parametros, double y = 0);
     void ProgressoRegistro();
+    // One page to the preview; a page that cannot be read leaves the preview as it was.
     QString ExecutaPreview(int codigo);
+    QString PaginaDaPrevia(int codigo);
     QString ExecutaDocumento(int codigo, int copias);
     void MostraPreview();
     // After a print from the preview, the preview is again the window in front.

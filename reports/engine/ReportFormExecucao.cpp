@@ -35,6 +35,15 @@ QString TextoErro(long numero, const QString& descricao) {
 
 QString NumeroComando(double v) { return NumeroLinguagem(v); }
 
+// A preview page whose data could not be read, in the person's words, with the database's own
+// when it gave any (a connection found closed gives none).
+QString LeituraDaPaginaFalhou(const GErro& erro) {
+    const QString motivo = erro.Descricao().trimmed();
+    return TextoErro(erro.Numero(),
+                     QStringLiteral("Os dados desta página do relatório não puderam ser lidos") +
+                         (motivo.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + motivo));
+}
+
 // The hourglass while a run draws, where the program has a pointer.
 class EsperaCursor {
 public:
@@ -102,11 +111,16 @@ double ReportForm::AjustaLinhaTexto(double passo) {
     const int exporta = corrida_ ? corrida_->exporta : kExportaNenhum;
     if ((tipoImpressao_ == kImpressaoGrafico && exporta != kExportaTexto) || exporta == kExportaHtml) return passo;
     double h = 4.15;
-    if (!(tipoImpressao_ == kImpressaoTexto && exporta == kExportaNenhum)) {
-        FonteSaida f;
-        f.nome = QStringLiteral("Courier New");
-        f.tamanho = 8;
-        h = MotorRelatorio().Medidor().Altura(f.ParaQFont(), QStringLiteral("X"), nullptr) / 56.7;
+    // A text file's lines are those of its grid, measured in the run's own font: steps of any
+    // other height would drift off them, line by line down the page.
+    const double grade = exporta == kExportaTexto
+                             ? MotorRelatorio().AlturaLinhaNaGrade(*corrida_->saida, exporta, corrida_->tipo)
+                             : 0;
+    if (grade > 0) {
+        h = grade;
+    } else if (!(tipoImpressao_ == kImpressaoTexto && exporta == kExportaNenhum)) {
+        h = MotorRelatorio().Medidor().Altura(FonteDaGrade().ParaQFont(), QStringLiteral("X"), nullptr) /
+            56.7;
         if (h <= 0) h = 4.15;
     }
     return std::floor(passo / h + 0.5) * h;
@@ -217,7 +231,12 @@ void ReportForm::FimDados() {
     try {
         DesenhaFimDados();
     } catch (const GErro& erro) {
-        c.erro = TextoErro(erro.Numero(), erro.Descricao());
+        if (!c.preview) {
+            c.erro = TextoErro(erro.Numero(), erro.Descricao());
+            return;
+        }
+        c.erro = LeituraDaPaginaFalhou(erro);
+        throw FalhaNaPrevia();
     }
 }
 
@@ -313,6 +332,12 @@ void ReportForm::Percorre() {
             PosicionaRelacoes();
             DesenhaRegistro();
         } catch (const GErro& erro) {
+            // A printed or exported run goes on and says the failure at its end; a preview page
+            // missing a row (every row, with the server gone) would pass for the report.
+            if (c.preview) {
+                c.erro = LeituraDaPaginaFalhou(erro);
+                throw FalhaNaPrevia();
+            }
             c.erro = TextoErro(erro.Numero(), erro.Descricao());
         }
         c.registroNaoIniciado = false;
@@ -322,6 +347,33 @@ void ReportForm::Percorre() {
 }
 
 QString ReportForm::ExecutaPreview(int codigo) {
+    Corrida& c = *corrida_;
+    // What the preview shows, put back whole when the page asked for cannot be read.
+    const long conta = fp_->vgContaPg, ref = fp_->vgPagRef, nova = fp_->vgNovaPag;
+    const short procura = fp_->vgProcuraPg, fim = fp_->vgFimDoArq, estado = estado_;
+    const QString numero = fp_->txtPag->text();
+    const QImage pagina = c.saida->Imagem() ? c.saida->Imagem()->copy() : QImage();
+    const QVector<EntradaPagina> indice = indice_;
+    const QVector<short> paginas = paginas_;
+    try {
+        return PaginaDaPrevia(codigo);
+    } catch (const FalhaNaPrevia&) {
+        fp_->vgContaPg = conta;
+        fp_->vgPagRef = ref;
+        fp_->vgNovaPag = nova;
+        fp_->vgProcuraPg = procura;
+        fp_->vgFimDoArq = fim;
+        fp_->botPara->SetEnabled(false);
+        fp_->txtPag->setText(numero);
+        c.saida->Repoe(pagina);
+        indice_ = indice;
+        paginas_ = paginas;
+        estado_ = estado;
+        return c.erro;
+    }
+}
+
+QString ReportForm::PaginaDaPrevia(int codigo) {
     Corrida& c = *corrida_;
     const bool lista = intervalo_ == IntPaginas && paginas_.size() > 1;
     const long ultimaPos = long(paginas_.size()) - 1;
@@ -539,9 +591,7 @@ QString ReportForm::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int
     c.saida->LimpaFalha();
     c.saida->vgArqExportados.clear();
     if (c.tipo == kImpressaoTexto && c.exporta != kExportaHtml) {
-        c.saida->Fonte = FonteSaida();
-        c.saida->Fonte.nome = QStringLiteral("Courier New");
-        c.saida->Fonte.tamanho = 8;
+        c.saida->Fonte = FonteDaGrade();
     } else {
         c.saida->Fonte = FonteBase();
     }

@@ -20,6 +20,13 @@ QFont FonteSaida::ParaQFont() const {
     return f;
 }
 
+FonteSaida FonteDaGrade() {
+    FonteSaida f;
+    f.nome = QStringLiteral("Courier New");
+    f.tamanho = 8;
+    return f;
+}
+
 std::unique_ptr<ReportSurface> ReportSurface::Pagina(double larguraMm, double alturaMm) {
     std::unique_ptr<ReportSurface> s(new ReportSurface);
     s->milimetros_ = true;
@@ -66,13 +73,23 @@ ReportSurface::~ReportSurface() {
     Termina();
 }
 
-void ReportSurface::Limpa() {
+void ReportSurface::SobreAImagem(const std::function<void(QPainter&)>& pinta) {
     if (!imagem_) return;
+    // Whatever the page's scale, and replacing what is there.
     painter_->save();
     painter_->resetTransform();
     painter_->setCompositionMode(QPainter::CompositionMode_Source);
-    painter_->fillRect(imagem_->rect(), Qt::white);
+    pinta(*painter_);
     painter_->restore();
+}
+
+void ReportSurface::Limpa() {
+    SobreAImagem([this](QPainter& p) { p.fillRect(imagem_->rect(), Qt::white); });
+}
+
+void ReportSurface::Repoe(const QImage& copia) {
+    if (copia.isNull()) return;
+    SobreAImagem([&copia](QPainter& p) { p.drawImage(0, 0, copia); });
 }
 
 void ReportSurface::NovaPagina() {

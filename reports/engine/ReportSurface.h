@@ -29,6 +29,9 @@ struct FonteSaida {
     bool operator==(const FonteSaida&) const = default;
 };
 
+// The font of the "Texto" character grid: Courier New 8 points.
+FonteSaida FonteDaGrade();
+
 // What a report draws on: a page picture scaled in millimetres (the preview's page and the
 // picture exports), a printer page in millimetres, or any paint device scaled in twips (a
 // form's picture). It keeps the output's current font, text colour and print position, and
@@ -60,6 +63,8 @@ public:
     QImage* Imagem() { return imagem_ ? imagem_.get() : nullptr; }
     // Clears the page picture to white.
     void Limpa();
+    // Puts back a copy taken of the page picture.
+    void Repoe(const QImage& copia);
     // Begins the next printer page.
     void NovaPagina();
     // Ends painting (a printer's document is then complete).
@@ -91,6 +96,8 @@ public:
 private:
     ReportSurface() = default;
     void Inicia(QPaintDevice* dispositivo);
+    // Paints over the whole page picture; nothing for another device.
+    void SobreAImagem(const std::function<void(QPainter&)>& pinta);
 
     std::unique_ptr<QImage> imagem_;
     std::unique_ptr<QPainter> painter_;

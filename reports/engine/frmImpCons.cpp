@@ -174,7 +174,6 @@ void frmImpCons::CriaControles() {
     };
     texto(0, Frame[1], TwImpCons(945, 435, 2250, 255));
     texto(1, Frame[1], TwImpCons(945, 990, 2250, 255));
-    txtCp[1]->setMaxLength(254);
     auto* lista = new GBotao(Frame[1]);
     lista->setObjectName(QStringLiteral("bottxtCampo0"));
     lista->SetPicture(GFigura::DeRecurso(kFiguraLista));
@@ -310,8 +309,8 @@ void frmImpCons::VinculaCampos() {
         if (i == 1) c->SetCtFdo(labFdo1);
         c->SetDataType(FormataCampos::Texto);
         c->SetMask(i >= 2 ? QStringLiteral("@!") : QString());
+        // The output file takes any path the system takes: one it refuses is said when written.
         if (i >= 2) c->SetMaxLength(1);
-        if (i == 1) c->SetMaxLength(254);
         txtCampo[size_t(i)] = c;
         connect(c, &FormataCampos::Alterado, this, [this, i] {
             if (vgPriVez_) return;

@@ -288,11 +288,8 @@ QString frmImpCons::ExecutaRelatorio(ReportSurface* saida, int exporta, const QS
     saida->LimpaFalha();
     saida->vgArqExportados.clear();
     if (!naImpressora) saida->Limpa();
-    FonteSaida fonte;
-    if (exporta == kExportaTexto) {
-        fonte.nome = QStringLiteral("Courier New");
-        fonte.tamanho = 8;
-    } else {
+    FonteSaida fonte = FonteDaGrade();
+    if (exporta != kExportaTexto) {
         fonte.nome = QStringLiteral("Arial");
         fonte.tamanho = 8.25;
     }

@@ -404,7 +404,10 @@ void frmPreview::CliquePagina(int botao) {
 }
 
 void frmPreview::PaginaPorCodigo(int codigo) {
-    if (vgFormRel) vgFormRel->ProssegueExecucao(SaidaRelatorio::Pagina, codigo);
+    if (!vgFormRel) return;
+    // A page that could not be made is said; the page shown stays.
+    const QString resultado = vgFormRel->ProssegueExecucao(SaidaRelatorio::Pagina, codigo);
+    if (!resultado.isEmpty() && vgFormRel) vgFormRel->MostraErroExecucao(resultado);
 }
 
 void frmPreview::TxtPagMudou() {

@@ -12,6 +12,8 @@
 #include <QTimer>
 
 #include "ApoioImpCons.h"
+#include "CaminhosLongos.h"
+#include "DigitaNoFoco.h"
 #include "GBotao.h"
 #include "GListVLista.h"
 #include "GRecordSet.h"
@@ -375,6 +377,48 @@ TEST_F(ImpCons, ArquivoEsvaziadoFicaQuandoOTecladoVolta) {
     QTest::mouseClick(e, Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(e->text(), padrao);
+}
+
+// "Arquivo de saída" takes the whole of any path the system takes, typed: written whole,
+// extension and all; a path past PATH_MAX is refused with the system's reason.
+TEST_F(ImpCons, CaminhoDeSaidaDigitadoInteiro) {
+    Contas();
+    Abre();
+    QApplication::processEvents();
+    QRadioButton* arquivo = dialogo->opcFrame0Cp[frmImpCons::DestArquivo];
+    QTest::mouseClick(arquivo, Qt::LeftButton, {}, QPoint(6, arquivo->height() / 2));
+    // The format takes "Html" as the person enters it.
+    QTest::mouseClick(dialogo->txtCp[0], Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(dialogo->txtCp[0]->text(), QStringLiteral("Html"));
+    for (const CaminhoLongo& c :
+         CaminhosLongos(Arquivo(QStringLiteral("saidas/")), QStringLiteral(".html"))) {
+        SCOPED_TRACE(c.caso);
+        // Offscreen no window manager hands the dialog its activation back after the run.
+        QApplication::setActiveWindow(dialogo);
+        QTest::mouseClick(dialogo->txtCp[1], Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), dialogo->txtCp[1]);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        DigitaNoFoco(c.caminho);
+        EXPECT_EQ(dialogo->txtCp[1]->text(), c.caminho);
+        falhas.clear();
+        QTest::mouseClick(dialogo->botOk, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+        if (c.cabe) {
+            EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+            EXPECT_TRUE(TextoDoArquivo(c.caminho).contains(QStringLiteral("00000006")));
+            const QString pasta = c.caminho.left(c.caminho.lastIndexOf(u'/') + 1);
+            EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden),
+                      QStringList{QFileInfo(c.caminho).fileName()});
+        } else {
+            ASSERT_EQ(falhas.size(), 1);
+            EXPECT_TRUE(falhas[0].contains(QFileInfo(c.caminho).fileName() + QStringLiteral(": ")))
+                << falhas[0].right(200).toStdString();
+            EXPECT_FALSE(QFileInfo::exists(c.caminho));
+        }
+    }
 }
 
 // A cancel from the progress window stops the rows, sets vgCancelou and leaves no document;

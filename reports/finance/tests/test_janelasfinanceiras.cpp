@@ -11,7 +11,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "CaminhosLongos.h"
 #include "CamposFiltroFinanceiro.h"
+#include "DigitaNoFoco.h"
 #include "FormataCampos.h"
 #include "GBotao.h"
 #include "JanelaCadastroTeste.h"
@@ -465,6 +467,49 @@ TEST_P(JanelasFinanceiras, FaixaDeNomesAceitaOQueSeDigita) {
         QApplication::processEvents();
     }
     EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
+}
+
+// "Arquivo de saída" takes the whole of any path the system takes, typed: a name of 250 bytes,
+// one of two-byte characters and a path near PATH_MAX are written whole, extension and all; one
+// past PATH_MAX is refused with the system's reason and writes nothing.
+TEST_P(JanelasFinanceiras, CaminhoDeSaidaDigitadoInteiro) {
+    auto* f = Abre<ReportForm>("Menu_590(0)");
+    ASSERT_NE(f, nullptr);
+    // The period and the situation take their defaults as the person passes them.
+    for (const int i : {5, 6, 7})
+        Clica(Caixa(f, i));
+    Opcao(f->opcFrame0Cp[DestArquivo]);
+    Clica(f->txtCampo[2]);
+    ASSERT_EQ(f->txtCampo[2]->text(), QStringLiteral("Html"));
+    for (const CaminhoLongo& c :
+         CaminhosLongos(casa.Arquivo(QStringLiteral("saidas/")), QStringLiteral(".html"))) {
+        SCOPED_TRACE(c.caso);
+        // Offscreen no window manager hands the main window its activation back after the run.
+        QApplication::setActiveWindow(janela.get());
+        Clica(f->txtCampo[3]);
+        ASSERT_EQ(QApplication::focusWidget(), f->txtCampo[3]);
+        TeclaNoFoco(Qt::Key_A, Qt::ControlModifier);
+        DigitaNoFoco(c.caminho);
+        EXPECT_EQ(f->txtCampo[3]->text(), c.caminho);
+        textosErro.clear();
+        Ok(f);
+        EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
+        if (c.cabe) {
+            EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
+            EXPECT_GT(QFileInfo(c.caminho).size(), 0);
+            const QString pasta = c.caminho.left(c.caminho.lastIndexOf(u'/') + 1);
+            EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden),
+                      QStringList{QFileInfo(c.caminho).fileName()});
+        } else {
+            // The system's reason, for the path named.
+            ASSERT_EQ(textosErro.size(), 1);
+            EXPECT_TRUE(textosErro[0].contains(QFileInfo(c.caminho).fileName() + QStringLiteral(": ")))
+                << textosErro[0].right(200).toStdString();
+            EXPECT_FALSE(QFileInfo::exists(c.caminho));
+        }
+    }
+    f->close();
+    QApplication::processEvents();
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, JanelasFinanceiras, ::testing::Values(Motor::SQLite), NomeMotorTeste);
