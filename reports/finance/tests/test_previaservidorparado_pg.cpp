@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "RelatoriosFinanceirosTeste.h"
-#include "ServidorPgProprio.h"
+#include "ServidorPgPrivado.h"
 
 using namespace zorv;
 using namespace zorv::teste;
@@ -19,11 +19,9 @@ namespace {
 class PreviaServidorParado : public ListagensFinanceirasTeste {
 protected:
     void SetUp() override {
-        servidor = std::make_unique<ServidorPgProprio>();
-        ASSERT_FALSE(servidor->Socket().isEmpty()) << servidor->Motivo().toStdString();
         // The database of this test on its own server.
-        socketAntes = qgetenv("ZORV_PG_SOCKET");
-        qputenv("ZORV_PG_SOCKET", servidor->Socket().toLocal8Bit());
+        servidor = std::make_unique<ServidorPgPrivado>();
+        ASSERT_TRUE(servidor->Erro().isEmpty()) << servidor->Erro().toStdString();
         ListagensFinanceirasTeste::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         PreencheReceber(*banco);
@@ -33,7 +31,6 @@ protected:
     void TearDown() override {
         ListagensFinanceirasTeste::TearDown();
         servidor.reset();
-        qputenv("ZORV_PG_SOCKET", socketAntes);
     }
 
     static void Clica(QWidget* w) {
@@ -42,8 +39,7 @@ protected:
         QApplication::processEvents();
     }
 
-    std::unique_ptr<ServidorPgProprio> servidor;
-    QByteArray socketAntes;
+    std::unique_ptr<ServidorPgPrivado> servidor;
 };
 
 } // namespace
