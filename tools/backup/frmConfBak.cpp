@@ -211,9 +211,14 @@ QWidget* frmConfBak::MontaGeral() {
     txtServico = Caixa(p, QStringLiteral("txtServico"));
     botPegaDir[0] = BotaoPasta(p, 0);
     labBanco = Rotulo(p, QStringLiteral("labBanco"), 26100);
-    txtBanco = new QLabel(DescricaoBanco(), p);
+    // A box that only shows: a database deep in its folders scrolls in it instead of widening the
+    // window past the screen, and the whole name can still be read, selected and copied.
+    txtBanco = new QLineEdit(DescricaoBanco(), p);
     txtBanco->setObjectName(QStringLiteral("txtBanco"));
-    txtBanco->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    txtBanco->setReadOnly(true);
+    txtBanco->setFocusPolicy(Qt::ClickFocus);
+    txtBanco->setCursorPosition(0);
+    txtBanco->setToolTip(txtBanco->text());
     chkHabilitado = new QCheckBox(R(10115), p);
     chkHabilitado->setObjectName(QStringLiteral("chkHabilitado"));
     txtResponsavel = Caixa(p, QStringLiteral("txtResponsavel"), 50);

@@ -87,7 +87,7 @@ public:
     std::array<GBotao*, 3> botPegaDir{};
     // The workstation's database, which the job backs up: its file, or its PostgreSQL server.
     QLabel* labBanco = nullptr;
-    QLabel* txtBanco = nullptr;
+    QLineEdit* txtBanco = nullptr;
     QCheckBox* chkHabilitado = nullptr;
     QLineEdit* txtResponsavel = nullptr;
     QLineEdit* txtSenha = nullptr;
