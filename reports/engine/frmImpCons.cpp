@@ -328,6 +328,9 @@ void frmImpCons::VinculaCampos() {
     }
     txtCampo[0]->SetCtBot(kBotaoLista, bottxtCampo0);
     txtCampo[0]->SetListFields(kFormatosArquivo);
+    // The name's white frame comes over what the frame holds; its "..." stays on top, to be seen
+    // and clicked.
+    bottxtCampo1->raise();
 }
 
 bool frmImpCons::eventFilter(QObject* objeto, QEvent* evento) {

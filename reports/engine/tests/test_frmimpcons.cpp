@@ -421,6 +421,18 @@ TEST_F(ImpCons, CaminhoDeSaidaDigitadoInteiro) {
     }
 }
 
+// The "..." beside the output file's name is what a click there reaches: the name's white frame
+// does not cover it.
+TEST_F(ImpCons, BotaoDoArquivoDeSaidaAVista) {
+    Contas();
+    Abre();
+    QApplication::processEvents();
+    QPushButton* botao = dialogo->bottxtCampo1;
+    ASSERT_TRUE(botao->isVisible());
+    QWidget* moldura = botao->parentWidget();
+    EXPECT_EQ(moldura->childAt(botao->geometry().center()), botao);
+}
+
 // A cancel from the progress window stops the rows, sets vgCancelou and leaves no document;
 // the window refuses to close meanwhile.
 TEST_F(ImpCons, CancelarPeloProgressoMarcaVgCancelouESemDocumento) {
