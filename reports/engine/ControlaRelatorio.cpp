@@ -129,6 +129,7 @@ void ReportEngine::InicioRel(Elemento& e) {
     EstadoExportacao& s = estado_;
     s.arquivo.reset();
     s.documento.reset();
+    s.paginasDaRodada = 0;
     s.falhaNumero = 0;
     s.falhaTexto.clear();
     s.elementos.clear();
@@ -213,6 +214,7 @@ void ReportEngine::MedeGrade(Elemento& e) {
 
 void ReportEngine::Pagina(Elemento& e) {
     EstadoExportacao& s = estado_;
+    ++s.paginasDaRodada;
     if (e.exporta == kExportaWord) {
         s.elementos.clear();
         if (s.nrPagina == 1 || !s.documento) {
@@ -370,7 +372,11 @@ void ReportEngine::RegistraFalhaFigura(const QString& caminho, const QString& er
 
 void ReportEngine::FimRel(Elemento& e) {
     EstadoExportacao& s = estado_;
-    if (s.arquivo) {
+    if (s.arquivo && s.paginasDaRodada == 0) {
+        // No data, no page: the file named keeps what it held (the unfinished one is thrown away).
+        s.arquivo.reset();
+        s.arquivosExportados.remove(s.destino + QLatin1Char('|'));
+    } else if (s.arquivo) {
         if (e.exporta == kExportaHtml) {
             if (e.tipo == kImpressaoGrafico) Escreve(s.estiloFecha + QStringLiteral("</font>"));
             Escreve(QStringLiteral("</body>"));

@@ -66,6 +66,8 @@ struct EstadoExportacao {
     QString arquivosExportados;
     QString pastaExportacao, destino, titulo;
     int nrPagina = 0, nrMostrar = 0;
+    // Pages the run under way has begun: a run that begins none writes no file.
+    int paginasDaRodada = 0;
     double larguraPagina = 0, alturaPagina = 0;
     bool cabecalho = false;
     double papelAltura = 0, papelLargura = 0;

@@ -258,6 +258,7 @@ TEST_F(RelatorioTeste, SegundaExportacaoRecusada) {
     // Once the first has ended, the second may run.
     outra->LimpaFalha();
     Inicia(kExportaTexto, kImpressaoGrafico, segundo, false, outra.get());
+    Pagina(1, kExportaTexto, kImpressaoGrafico, -2, outra.get());
     Fim(kExportaTexto, kImpressaoGrafico, outra.get());
     EXPECT_EQ(outra->FalhaNumero, 0);
     EXPECT_TRUE(QFile::exists(segundo));

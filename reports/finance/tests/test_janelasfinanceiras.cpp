@@ -512,6 +512,44 @@ TEST_P(JanelasFinanceiras, CaminhoDeSaidaDigitadoInteiro) {
     QApplication::processEvents();
 }
 
+// A report with no data for the options chosen says so and writes nothing: the file named keeps
+// what it held, in every format that writes one file.
+TEST_P(JanelasFinanceiras, SemDadosOArquivoAnteriorFica) {
+    auto* f = Abre<ReportForm>("Menu_590(0)");
+    ASSERT_NE(f, nullptr);
+    for (const int i : {5, 6, 7})
+        Clica(Caixa(f, i));
+    // February has receivables, none of them a loss: rows are read and none is printed.
+    Escreve(Caixa(f, 5), QStringLiteral("01022026"));
+    Escreve(Caixa(f, 6), QStringLiteral("28022026"));
+    Escreve(Caixa(f, 7), QStringLiteral("PREJUIZO"));
+    Opcao(f->opcFrame0Cp[DestArquivo]);
+    const QString semDados = CarregaResString(92);
+    ASSERT_FALSE(semDados.isEmpty());
+    const struct {
+        const char* formato;
+        const char* nome;
+    } casos[] = {{"Html", "anterior.html"}, {"Texto (ASCII)", "anterior.txt"}, {"Microsoft Word (Docx)", "anterior.docx"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.formato);
+        const QString arquivo = casa.Arquivo(QString::fromLatin1(c.nome));
+        ASSERT_TRUE(GravaBytes(arquivo, "ANTERIOR"));
+        QApplication::setActiveWindow(janela.get());
+        Escreve(f->txtCampo[2], QString::fromLatin1(c.formato));
+        Escreve(f->txtCampo[3], arquivo);
+        resposta = RESPOSTA_SIM; // "Deseja substituí-la?"
+        Ok(f);
+        EXPECT_TRUE(caixas.join(u'\n').contains(semDados)) << caixas.join(u'\n').toStdString();
+        QFile lido(arquivo);
+        ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+        EXPECT_EQ(lido.readAll(), QByteArray("ANTERIOR"));
+        EXPECT_EQ(QDir(casa.Dir()).entryList({QStringLiteral("anterior*")}, QDir::Files | QDir::Hidden).size(),
+                  int(&c - casos) + 1);
+    }
+    f->close();
+    QApplication::processEvents();
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, JanelasFinanceiras, ::testing::Values(Motor::SQLite), NomeMotorTeste);
 
 namespace {
