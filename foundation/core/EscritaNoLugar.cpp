@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "ArquivoDeOutraConta.h"
 #include "Monotonico.h"
 #include "MotivoDoSistema.h"
 
@@ -10,10 +11,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace zorv {
 
@@ -77,26 +76,6 @@ int CopiaTrechoNoLugar(int origem, int destino, off_t de, off_t ate) {
     return 0;
 }
 
-QString NomeDaContaDona(uid_t uid) {
-    const long sugerido = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> espaco(size_t(sugerido > 0 ? sugerido : 16384));
-    passwd conta{};
-    passwd* achada = nullptr;
-    if (::getpwuid_r(uid, &conta, espaco.data(), espaco.size(), &achada) == 0 && achada)
-        return QString::fromLocal8Bit(conta.pw_name);
-    return QString::number(uid);
-}
-
-// Where the kernel's protection of regular files in shared folders holds, as if it were on: a
-// folder with the sticky bit that others may write leaves each file to its owner.
-std::optional<QString> DeOutraConta(const struct stat& pasta, const struct stat& arquivo) {
-    if (!(pasta.st_mode & S_ISVTX) || !(pasta.st_mode & (S_IWGRP | S_IWOTH)) || arquivo.st_uid == ::geteuid())
-        return std::nullopt;
-    return QStringLiteral("o arquivo pertence à conta %1, numa pasta compartilhada; escolha outro nome ou outra "
-                          "pasta")
-        .arg(NomeDaContaDona(arquivo.st_uid));
-}
-
 // Takes a write lock on the whole file, tied to this open file (so a close elsewhere in the
 // process never drops it) and in conflict with other programs' record locks; while another
 // writer holds one, waits a moment. 0 when held or when the file system keeps no locks;
@@ -152,7 +131,7 @@ EscritaNoLugar EscreveNoLugar(const QString& destino, int origem) {
     struct stat stPasta {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return Terminou(EscritaNoLugar::Fim::NaoComum);
     if (::fstat(pasta.fd(), &stPasta) != 0) return Recusou(errno);
-    if (const std::optional<QString> dono = DeOutraConta(stPasta, st))
+    if (const std::optional<QString> dono = ArquivoDeOutraConta(stPasta, st))
         return Terminou(EscritaNoLugar::Fim::Recusado, *dono);
     if (TravaParaEscrever(fd) != 0)
         return Terminou(EscritaNoLugar::Fim::Recusado, QStringLiteral("o arquivo está em uso por outro programa"));

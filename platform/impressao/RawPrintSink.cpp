@@ -1,8 +1,13 @@
 #include "RawPrintSink.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cups/cups.h>
+#include <optional>
+#include <sys/stat.h>
+
+#include "ArquivoDeOutraConta.h"
 
 namespace zorv {
 
@@ -97,6 +102,17 @@ public:
             erro_ = arquivo_.errorString();
             return 0;
         }
+        // Another account's file in a shared folder is not written into: the job would sit in a
+        // file its owner controls and reads.
+        struct stat st {};
+        struct stat pasta {};
+        if (::fstat(arquivo_.handle(), &st) == 0 &&
+            ::stat(QFile::encodeName(QFileInfo(arquivo_).absolutePath()).constData(), &pasta) == 0)
+            if (const std::optional<QString> recusa = ArquivoDeOutraConta(pasta, st)) {
+                arquivo_.close();
+                erro_ = *recusa;
+                return 0;
+            }
         inicio_ = arquivo_.size();
         aberto_ = true;
         falhou_ = false;

@@ -116,7 +116,12 @@ void ImprimeTexto::Imprime(const QVariantList& itens) {
             arquivo_ = RawPrintSink::Arquivo(ArquivoSaida);
             sink = arquivo_.get();
         }
-        if (sink->IniciaTrabalho(TituloTarefa) > 0) trabalho_ = sink;
+        if (sink->IniciaTrabalho(TituloTarefa) > 0)
+            trabalho_ = sink;
+        else if (ParaArquivo)
+            throw GErro(kErroImprimirDados, QStringLiteral("ImprimeTexto"),
+                        QStringLiteral("Não foi possível gravar o arquivo ") + ArquivoSaida + QStringLiteral(": ") +
+                            sink->Erro());
     }
     if (enviaReset_ && trabalho_) {
         texto = ResetCode.isEmpty() ? resetPadrao_ : ResetCode;

@@ -32,8 +32,6 @@ struct Gravador {
     const char* nome;
     QString sufixoDado, sufixoEscrito;
     std::function<QString(const QString& dado)> grava;
-    // A print job sent to a file, appended to it through the name as to a printer's device.
-    bool anexa = false;
 };
 
 // The rows of the colours' table exported as delimited text, as the grid's export writes them.
@@ -173,8 +171,7 @@ protected:
                      impressora.Imprime(QStringLiteral("Ordem de serviço"));
                      impressora.EndDoc();
                  });
-             },
-             true},
+             }},
             {"impressão em texto num PDF", {}, {}, &ImprimeTextoEm},
             {"impressão em texto num .txt", QStringLiteral(".txt"), QStringLiteral(".txt"), &ImprimeTextoEm},
             {"mídia exportada",

@@ -78,8 +78,6 @@ TEST_F(NomesEPastas, EveryWriterWritesInPlaceAFileThePersonMayWriteWhereNoNewFil
     };
     for (const Gravador& g : Todos()) {
         for (const auto& a : arranjos) {
-            // A print job is appended to its file as to a printer's device, by a writer of its own.
-            if (a.recusa && g.anexa) continue;
             const std::string caso = std::string(g.nome) + ", " + a.caso;
             const QString pasta = Pasta();
             const QString escrito = pasta + QStringLiteral("arquivo") + g.sufixoEscrito;
