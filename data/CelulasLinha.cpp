@@ -155,23 +155,8 @@ CelulasLinha::operator QVector<QVariant>() const {
     return r;
 }
 
-int CelulasLinha::size() const {
-    if (!bloco_) return 0;
-    qint32 n;
-    std::memcpy(&n, Bloco(), sizeof n);
-    return n;
-}
-
-double CelulasLinha::Numero(int i) const {
-    const char* slot = Bloco() + InicioSlots(size()) + 8 * i;
-    if (TipoDe(i) == Tipo::Inteiro) {
-        qint32 v;
-        std::memcpy(&v, slot, sizeof v);
-        return v;
-    }
-    double v;
-    std::memcpy(&v, slot, sizeof v);
-    return v;
+QVariant CelulasLinha::Data(int i) const {
+    return DataVariant(Numero(i));
 }
 
 QVariant CelulasLinha::Le(int i, QString& texto) const {

@@ -31,7 +31,12 @@ public:
     // The values one by one, for code that edits a row as a list.
     operator QVector<QVariant>() const;
 
-    int size() const;
+    int size() const {
+        if (!bloco_) return 0;
+        qint32 n;
+        std::memcpy(&n, Bloco(), sizeof n);
+        return n;
+    }
     QVariant at(int i) const {
         QString texto;
         return Le(i, texto);
@@ -43,7 +48,19 @@ public:
     Tipo TipoDe(int i) const { return Tipo(quint8(bloco_.get()[kInicioTipos + i])); }
     bool Nula(int i) const { return TipoDe(i) == Tipo::Nulo; }
     // The slot of a Numero, Inteiro or Data cell as a double (the date's days).
-    double Numero(int i) const;
+    double Numero(int i) const {
+        const char* slot = Bloco() + InicioSlots(size()) + 8 * i;
+        if (TipoDe(i) == Tipo::Inteiro) {
+            qint32 v;
+            std::memcpy(&v, slot, sizeof v);
+            return v;
+        }
+        double v;
+        std::memcpy(&v, slot, sizeof v);
+        return v;
+    }
+    // A Data cell's value, as `at` gives it.
+    QVariant Data(int i) const;
     void Define(int i, const QVariant& valor);
     // Moves the block into memory of its own, sized to it: a row kept alone (read again by
     // its key, or built from a list) then holds no whole shared piece.
@@ -88,7 +105,7 @@ public:
         // Fecha ends the row, before Conclui.
         class Escrita {
         public:
-            Escrita(Montagem& m, int campos) : m_(&m) {
+            Q_ALWAYS_INLINE Escrita(Montagem& m, int campos) : m_(&m) {
                 m.Comeca(campos);
                 bloco_ = m.pedaco_.get() + m.usado_;
                 tipo_ = bloco_ + kInicioTipos;

@@ -418,17 +418,30 @@ private:
     }
 
     // A column that is no text on the left of LIKE is compared through its text form. A
-    // pattern without an ESCAPE of its own gets "\" as its escape on every engine (PostgreSQL
-    // takes "\" as one by default, SQLite none), and a literal pattern is escaped, so that a
-    // typed "\", "%" or "_" is a plain character and only "*" (or "%") matches any run.
+    // pattern that starts with a literal or a parameter and has no ESCAPE of its own gets "\"
+    // as its escape on every engine (PostgreSQL takes "\" as one by default, SQLite none),
+    // after the whole pattern ("'C' || '%' ESCAPE '\'"), and its first literal is escaped, so
+    // that a typed "\", "%" or "_" there is a plain character and only "*" matches any run.
+    // A pattern with an ESCAPE of its own is the engine's, as typed.
     void MarcaLike() {
+        QStringList tokens;    // those other than blanks, for the reading of the pattern
+        std::vector<int> onde; // each one's place in t_
         for (int i = 0; i < int(t_.size()); ++i) {
             if (!Palavra(i, "LIKE")) continue;
             const int padrao = Seguinte(i);
-            if (padrao >= 0 && (T(padrao).tipo == TipoTokenServidor::Texto || Simbolo(padrao, "?")) &&
-                !Palavra(Seguinte(padrao), "ESCAPE")) {
-                escapaLike_[size_t(padrao)] = true;
-                sufixo_[size_t(padrao)] += QStringLiteral(" ESCAPE '\\'");
+            if (padrao >= 0 && (T(padrao).tipo == TipoTokenServidor::Texto || Simbolo(padrao, "?"))) {
+                if (tokens.isEmpty())
+                    for (int k = 0; k < int(t_.size()); ++k)
+                        if (T(k).tipo != TipoTokenServidor::Branco) {
+                            tokens << T(k).texto;
+                            onde.push_back(k);
+                        }
+                const auto p = std::lower_bound(onde.begin(), onde.end(), padrao) - onde.begin();
+                const int fim = onde[size_t(FimDoPadraoLike(tokens, p))];
+                if (!Palavra(Seguinte(fim), "ESCAPE")) {
+                    escapaLike_[size_t(padrao)] = true;
+                    sufixo_[size_t(fim)] += QStringLiteral(" ESCAPE '\\'");
+                }
             }
             int q = Anterior(i);
             if (Palavra(q, "NOT")) q = Anterior(q);
@@ -568,7 +581,7 @@ private:
                     if (T(k).tipo != TipoTokenServidor::Branco) ultimo = k;
                 }
                 if (ultimo >= 0 && !nulos)
-                    sufixo_[size_t(ultimo)] = d_.OrdemDosNulos(Palavra(ultimo, "DESC"));
+                    sufixo_[size_t(ultimo)] += d_.OrdemDosNulos(Palavra(ultimo, "DESC"));
                 if (!Simbolo(k, ",")) break;
                 j = k + 1;
             }
@@ -715,11 +728,7 @@ private:
         const QString literal = Literal(i);
         const int antes = Anterior(i);
         if (Palavra(antes, "LIKE")) {
-            if (!escapaLike_[size_t(i)]) {
-                if (!literal.contains(u'*')) return T(i).texto;
-                QString novo = literal;
-                return Mascara(novo.replace(u'*', u'%'));
-            }
+            if (!escapaLike_[size_t(i)]) return T(i).texto;
             QString novo;
             novo.reserve(literal.size() + 4);
             for (QChar c : literal) {
@@ -1009,7 +1018,7 @@ private:
     std::vector<int> nivel_;        // parentheses open before each token
     std::vector<QString> prefixo_;  // opening parentheses before a token
     std::vector<QString> fecho_;    // closing parentheses after a token
-    std::vector<QString> sufixo_;   // NULLS FIRST / LAST after an ORDER BY item
+    std::vector<QString> sufixo_;   // a LIKE's ESCAPE, NULLS FIRST / LAST after an ORDER BY item
     std::vector<std::optional<QString>> troca_;
     std::vector<int> embrulho_;
     std::vector<qint32> tipoEmbrulho_;

@@ -1270,50 +1270,61 @@ bool GRecordSet::EmEdicao() const {
 }
 
 QVariant GRecordSet::FieldValue(const QVariant& Index) {
+    if (const QString* nome = NomeDoIndice(Index)) return ValorPorNome(*nome);
+    return ValorLento(Index);
+}
+
+QVariant GRecordSet::ValorPorNome(const QString& nome) {
     // A walk's read: a name read before, and a typed cell of a row fetched outside an edit,
     // which is never Null and reads as it stands.
-    const QString* nome = NomeDoIndice(Index);
-    if (const auto* n = nome ? NomeJaLido(nomesLidos_, *nome) : nullptr; n && n->campo >= 0 && !EmEdicao())
+    if (const auto* n = NomeJaLido(nomesLidos_, nome); n && n->campo >= 0 && !EmEdicao())
         if (const LinhaRecordset* l = LinhaNaVisao(dados_.get(), visao_, pos_, atualExcluida_)) {
-            switch (l->Valores.TipoDe(n->campo)) {
+            const CelulasLinha& c = l->Valores;
+            switch (c.TipoDe(n->campo)) {
             case CelulasLinha::Tipo::Nulo:
             case CelulasLinha::Tipo::Outro:
                 break;
             case CelulasLinha::Tipo::Texto:
-                return l->Valores.Le(n->campo, dados_->TextoLido(n->campo));
+                return c.Le(n->campo, dados_->TextoLido(n->campo));
+            case CelulasLinha::Tipo::Numero:
+                return c.Numero(n->campo);
+            case CelulasLinha::Tipo::Data:
+                return c.Data(n->campo);
             default:
-                return l->Valores.at(n->campo);
+                return c.at(n->campo);
             }
         }
-    // Anything else, kept apart so that the walk's path above stays small.
-    return [&]() Q_NEVER_INLINE {
-        if (!dados_) ExigeAberto("GRecordSet.FieldValue");
-        int campo = -1;
-        GColumn* col = ColunaLida(Index, campo);
-        const bool emEdicao = EmEdicao();
-        if (emEdicao && ModoGerado()) return ValorNulo(col->Value()) ? Nulo() : col->Value();
-        if (campo < 0) CampoDaColuna(col); // raises: the rows have no such field
-        if (emEdicao && !ModoGerado() && !buffer_.isEmpty())
-            return ValorVazio(buffer_.at(campo), col->ColumnType());
-        const LinhaRecordset* l = LinhaAtual();
-        if (!l) {
-            if (atualExcluida_)
-                throw GErro(-2147217885, QStringLiteral("GRecordSet.FieldValue"),
-                            QStringLiteral("O registro atual foi excluído."));
-            if (pos_ >= qint64(visao_.size())) GaranteLinha(pos_);
-            l = LinhaAtual();
-            if (!l)
-                throw GErro(kErroSemLinha, QStringLiteral("GRecordSet.FieldValue"),
-                            QStringLiteral("Não há registro atual: o recordset está no início ou no fim."));
-        }
-        switch (l->Valores.TipoDe(campo)) {
-        case CelulasLinha::Tipo::Nulo:
-        case CelulasLinha::Tipo::Outro:
-            return ValorVazio(l->Valores.at(campo), col->ColumnType());
-        default:
-            return l->Valores.at(campo);
-        }
-    }();
+    return ValorLento(QVariant(nome));
+}
+
+QVariant GRecordSet::ValorLento(const QVariant& Index) {
+    // Kept apart, so that the walk's path above stays small.
+    if (!dados_) ExigeAberto("GRecordSet.FieldValue");
+    int campo = -1;
+    GColumn* col = ColunaLida(Index, campo);
+    const bool emEdicao = EmEdicao();
+    if (emEdicao && ModoGerado()) return ValorNulo(col->Value()) ? Nulo() : col->Value();
+    if (campo < 0) CampoDaColuna(col); // raises: the rows have no such field
+    if (emEdicao && !ModoGerado() && !buffer_.isEmpty())
+        return ValorVazio(buffer_.at(campo), col->ColumnType());
+    const LinhaRecordset* l = LinhaAtual();
+    if (!l) {
+        if (atualExcluida_)
+            throw GErro(-2147217885, QStringLiteral("GRecordSet.FieldValue"),
+                        QStringLiteral("O registro atual foi excluído."));
+        if (pos_ >= qint64(visao_.size())) GaranteLinha(pos_);
+        l = LinhaAtual();
+        if (!l)
+            throw GErro(kErroSemLinha, QStringLiteral("GRecordSet.FieldValue"),
+                        QStringLiteral("Não há registro atual: o recordset está no início ou no fim."));
+    }
+    switch (l->Valores.TipoDe(campo)) {
+    case CelulasLinha::Tipo::Nulo:
+    case CelulasLinha::Tipo::Outro:
+        return ValorVazio(l->Valores.at(campo), col->ColumnType());
+    default:
+        return l->Valores.at(campo);
+    }
 }
 
 void GRecordSet::SetFieldValue(const QVariant& Index, const QVariant& valor) {

@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "BuscaChave.h"
@@ -148,6 +149,12 @@ public:
 
     // Values. A column index is a 1-based position in Table's columns or a column name.
     QVariant FieldValue(const QVariant& Index);
+    // The same by name, the name not wrapped in a variant: a walk reads fields by name at
+    // every row. Taken only by a QString, so a literal still reads through the variant.
+    template <class Nome, std::enable_if_t<std::is_same_v<Nome, QString>, int> = 0>
+    QVariant FieldValue(const Nome& nome) {
+        return ValorPorNome(nome);
+    }
     void SetFieldValue(const QVariant& Index, const QVariant& valor);
     QString FormattedFieldValue(const QVariant& Index, RecordsetFormatador& vgFormatter);
     RecordsetCampo Field(const QVariant& Index);
@@ -288,6 +295,9 @@ private:
     const std::vector<int>& OrdemDaBusca(const QString& ordem);
 
     // Columns and values.
+    QVariant ValorPorNome(const QString& nome);
+    // Any read the walk's short path does not take.
+    QVariant ValorLento(const QVariant& Index);
     GColumn* Coluna(const QVariant& Index) const;
     // Coluna, null where it raises.
     GColumn* ColunaDoModelo(const QVariant& Index) const;

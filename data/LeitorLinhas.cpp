@@ -119,6 +119,40 @@ bool LeNumero(const char* c, int n, double& v) {
 
 } // namespace
 
+// The last date text a field gave and its day. Rows of a day, or in date order, repeat the
+// same text (a day with no time, above all): compared as three overlapping runs of eight
+// bytes, it costs far less than reading the digits again.
+class LeitorLinhas::UltimaData {
+public:
+    // One per field where a field holds dates, none otherwise: a kept statement makes a reader
+    // for each run.
+    static std::vector<UltimaData> DosCampos(const QVector<qint32>& tipos) {
+        return std::vector<UltimaData>(tipos.contains(TIPO_DATA) ? size_t(tipos.size()) : 0);
+    }
+
+    Q_ALWAYS_INLINE std::optional<double> Le(const char* c, qsizetype n) {
+        if (n != 19 && n != 10) return std::nullopt; // never a stored date
+        const quint64 a = qFromUnaligned<quint64>(c);
+        const quint64 b = qFromUnaligned<quint64>(c + (n - 8) / 2);
+        const quint64 z = qFromUnaligned<quint64>(c + n - 8);
+        if (n == n_ && a == a_ && b == b_ && z == z_) return dias_;
+        const auto dias = DataArmazenada(c, n);
+        if (dias) {
+            n_ = n;
+            a_ = a;
+            b_ = b;
+            z_ = z;
+            dias_ = *dias;
+        }
+        return dias;
+    }
+
+private:
+    qsizetype n_ = 0;
+    quint64 a_ = 0, b_ = 0, z_ = 0;
+    double dias_ = 0;
+};
+
 class LeitorLinhas::Fonte {
 public:
     explicit Fonte(const MotorBanco& motor, QVector<qint32> tipos)
@@ -174,34 +208,6 @@ public:
     int Colunas() const override { return sqlite3_column_count(st_); }
 
 private:
-    // The last date text a field gave and its day. Rows of a day, or in date order, repeat the
-    // same text (a day with no time, above all): compared as three overlapping runs of eight
-    // bytes, it costs far less than reading the digits again.
-    class UltimaData {
-    public:
-        std::optional<double> Le(const char* c, qsizetype n) {
-            if (n != 19 && n != 10) return std::nullopt; // never a stored date
-            const quint64 a = qFromUnaligned<quint64>(c);
-            const quint64 b = qFromUnaligned<quint64>(c + (n - 8) / 2);
-            const quint64 z = qFromUnaligned<quint64>(c + n - 8);
-            if (n == n_ && a == a_ && b == b_ && z == z_) return dias_;
-            const auto dias = DataArmazenada(c, n);
-            if (dias) {
-                n_ = n;
-                a_ = a;
-                b_ = b;
-                z_ = z;
-                dias_ = *dias;
-            }
-            return dias;
-        }
-
-    private:
-        qsizetype n_ = 0;
-        quint64 a_ = 0, b_ = 0, z_ = 0;
-        double dias_ = 0;
-    };
-
     // A cell that needs no conversion, read from its value into the row; false for any
     // other. One call on the statement per cell (sqlite3_column_value), then the value's own
     // accessors: each call on the statement takes the connection's lock. The value is read
@@ -283,10 +289,8 @@ private:
     }
 
     sqlite3_stmt* st_;
-    // Per field, the date read last (kept by the reading of a row, as a cache); room only where
-    // a field holds dates, since a kept statement makes a reader for each run.
-    mutable std::vector<UltimaData> datas_ =
-        std::vector<UltimaData>(tipos_.contains(TIPO_DATA) ? size_t(tipos_.size()) : 0);
+    // Per field, the date read last (kept by the reading of a row, as a cache).
+    mutable std::vector<UltimaData> datas_ = UltimaData::DosCampos(tipos_);
     bool naLinha_;
     bool fim_;
 };
@@ -339,20 +343,23 @@ public:
 
     bool Proxima(CelulasLinha::Montagem& m, QSqlError&) override {
         if (linha_ >= linhas_) return false;
+        // The row is written in place as its cells are read. A cell that needs converting
+        // sends the whole row the general way, which reads its cells again.
         const int n = int(planos_.size());
-        const Plano* planos = planos_.data();
-        m.Inicia(n);
+        const Plano* const planos = planos_.data();
+        CelulasLinha::Montagem::Escrita e(m, n);
         for (int i = 0; i < n; ++i) {
             // Values come as text, each ending in a NUL (the server's texts hold none), and a
             // Null as an empty one: only an empty value needs asking about, and a cell's size
             // is counted only where it is kept.
             const char* v = PQgetvalue(res_, linha_, i);
             if (*v == '\0' && PQgetisnull(res_, linha_, i)) {
-                m.Nulo();
+                e.Nulo();
                 continue;
             }
-            if (!Converte(m, planos[i], v)) PeloQt(m, i);
+            if (!Converte(e, planos[i], v, datas_.data(), i)) return CelulaACelula(m);
         }
+        e.Fecha();
         ++linha_;
         return true;
     }
@@ -428,9 +435,25 @@ private:
         }
     }
 
+    // The row cell by cell: each by its plan, or else as Qt's driver converts it.
+    Q_NEVER_INLINE bool CelulaACelula(CelulasLinha::Montagem& m) {
+        const int n = int(planos_.size());
+        m.Inicia(n);
+        for (int i = 0; i < n; ++i) {
+            const char* v = PQgetvalue(res_, linha_, i);
+            if (*v == '\0' && PQgetisnull(res_, linha_, i))
+                m.Nulo();
+            else if (!Converte(m, planos_[size_t(i)], v, datas_.data(), i))
+                PeloQt(m, i);
+        }
+        ++linha_;
+        return true;
+    }
+
     // A cell that is not Null, by its column's plan; false when the text is not what the plan
     // expects, and the cell must go the general way.
-    Q_ALWAYS_INLINE static bool Converte(CelulasLinha::Montagem& m, Plano plano, const char* v) {
+    template <class Destino>
+    Q_ALWAYS_INLINE static bool Converte(Destino& m, Plano plano, const char* v, UltimaData* datas, int i) {
         switch (plano) {
         case Plano::Texto:
             m.Texto(v, qsizetype(std::strlen(v)));
@@ -442,7 +465,7 @@ private:
             return true;
         }
         case Plano::Data: {
-            const auto d = DataArmazenada(v, qsizetype(std::strlen(v)));
+            const auto d = datas[i].Le(v, qsizetype(std::strlen(v)));
             if (!d) return false;
             m.Data(*d);
             return true;
@@ -481,6 +504,7 @@ private:
     const int linhas_;
     int linha_ = 0;
     std::vector<Plano> planos_;
+    std::vector<UltimaData> datas_ = UltimaData::DosCampos(tipos_);
 };
 
 class LeitorLinhas::FonteQt : public LeitorLinhas::Fonte {

@@ -43,6 +43,7 @@ private:
     class FonteSQLite;
     class FontePostgreSQL;
     class FonteQt;
+    class UltimaData;
 
     QSqlError erro_;
     std::unique_ptr<Fonte> fonte_;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ClausulasSQL.h"
 #include "LexicoConsulta.h"
 
 using namespace zorv;
@@ -222,6 +223,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     const LeituraConsulta leitura = LeConsulta(texto);
     (void)LeConsulta(texto, false);
     if (!leitura.Lida()) return 0;
+    for (qsizetype k = 0; k < leitura.Tokens.size(); ++k)
+        if (texto.mid(leitura.Inicios.at(k), leitura.Tokens.at(k).size()) != leitura.Tokens.at(k))
+            Falha("token fora do lugar", texto);
+    // A typed LIKE in the program's form: only a "%" turned "*", and the text reads the same.
+    const QString like = LikeDigitadoSQL(texto);
+    if (like.size() != texto.size()) Falha("LIKE mudou o tamanho", texto);
+    for (qsizetype i = 0; i < like.size(); ++i)
+        if (like.at(i) != texto.at(i) && !(texto.at(i) == u'%' && like.at(i) == u'*'))
+            Falha("LIKE mudou outro caractere", texto);
+    if (LeConsulta(like).Tokens.size() != leitura.Tokens.size()) Falha("LIKE mudou a leitura", texto);
     for (const QString& f : leitura.Funcoes)
         if (!FuncoesPermitidasConsulta().contains(f)) return 0;
     // Accepted: the engines may call only allowed functions, and see no comment nor dollar.

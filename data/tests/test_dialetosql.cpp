@@ -261,6 +261,22 @@ TEST(DialetoServidor, ConstrucoesDoJet) {
          "SELECT * FROM \"t\" WHERE \"b\" LIKE 'C:\\\\DOCS%' ESCAPE '\\' OR \"b\" LIKE '50\\%\\_%' ESCAPE "
          "'\\' OR "
          "\"b\" LIKE ? ESCAPE '\\' OR \"b\" LIKE 'a!%' ESCAPE '!'"},
+        // A pattern with an ESCAPE of its own is the engine's, as typed: "*" is no wildcard there.
+        {"SELECT * FROM t WHERE b LIKE '%!*%' ESCAPE '!' OR b LIKE '*' ESCAPE '!' "
+         "OR b NOT LIKE 'x' || c ESCAPE '!'",
+         "SELECT * FROM \"t\" WHERE \"b\" LIKE '%!*%' ESCAPE '!' OR \"b\" LIKE '*' ESCAPE '!' "
+         "OR \"b\" NOT LIKE 'x' || \"c\" ESCAPE '!'",
+         "SELECT * FROM \"t\" WHERE \"b\" LIKE '%!*%' ESCAPE '!' OR \"b\" LIKE '*' ESCAPE '!' "
+         "OR \"b\" NOT LIKE 'x' || \"c\" ESCAPE '!'"},
+        // The escape goes after the whole pattern; only its first literal is the program's.
+        {"SELECT * FROM t WHERE b LIKE 'C' || '%' AND b LIKE '*' & UCase(c) AND b LIKE ? || t.c "
+         "OR b LIKE '1*' + 1 ORDER BY b LIKE '50%*' || c",
+         "SELECT * FROM \"t\" WHERE \"b\" LIKE 'C' || '%' ESCAPE '\\' "
+         "AND \"b\" LIKE ('%') || (upper(\"c\")) ESCAPE '\\' AND \"b\" LIKE ? || \"t\".\"c\" ESCAPE '\\' "
+         "OR \"b\" LIKE '1%' + 1 ESCAPE '\\' ORDER BY \"b\" LIKE '50\\%%' || \"c\" ESCAPE '\\'",
+         "SELECT * FROM \"t\" WHERE \"b\" LIKE 'C' || '%' ESCAPE '\\' "
+         "AND \"b\" LIKE ('%') || (upper(\"c\")) ESCAPE '\\' AND \"b\" LIKE ? || \"t\".\"c\" ESCAPE '\\' "
+         "OR \"b\" LIKE '1%' + 1 ESCAPE '\\' ORDER BY \"b\" LIKE '50\\%%' || \"c\" ESCAPE '\\' NULLS FIRST"},
         // On SQLite every value written to a money column is rounded as the program rounds money.
         {"UPDATE [Contas a pagar] SET [Valor] = [Valor] + 0.1, Juros = IIf(Valor > 1, Valor / 3, Null), "
          "[Situação pg] = 'x' WHERE [Valor] = 0.3",

@@ -79,6 +79,13 @@ QList<QVariantList> LinhasDeTipos() {
         {16, "0", 999999999999999.0, 99999999999.9999, Data(1, 1, 1), 0, QByteArray(), ""},
         {17, "-1.5", -999999999999999.0, -999999999999.9999, Data(9999, 12, 31, 23, 59, 59), -1, n, "0"},
         {18, "1e5", -0.0, 0.5, Data(2024, 12, 31, 0, 0, 0), 0, QByteArray("\\x00", 4), "NaN"},
+        // Dates one after another that repeat the last one or differ from it in a single place.
+        {19, "f", n, n, Data(2024, 12, 31, 0, 0, 1), n, n, n},
+        {20, "g", n, n, Data(2024, 12, 31, 0, 0, 1), n, n, n},
+        {21, "h", n, n, Data(2024, 10, 31, 0, 0, 1), n, n, n},
+        {22, "i", n, n, Data(2014, 10, 31, 0, 0, 1), n, n, n},
+        {23, "j", n, n, Data(2014, 10, 31), n, n, n},
+        {24, "k", n, n, Data(2014, 10, 31), n, n, n},
     };
 }
 

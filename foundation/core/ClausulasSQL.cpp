@@ -580,41 +580,22 @@ QString JuntaClausulasSQL(const QString& sql, const QString& where, const QStrin
     return r;
 }
 
-namespace {
-
-// Whether the word that ends at `fim` (blanks before it passed over) is `palavra`, in a text
-// whose stretches are masked.
-bool PalavraAntes(const QString& s, qsizetype fim, QLatin1String palavra) {
-    while (fim > 0 && s[fim - 1].isSpace())
-        --fim;
-    const qsizetype inicio = fim - palavra.size();
-    return inicio >= 0 &&
-           QStringView(s).mid(inicio, palavra.size()).compare(palavra, Qt::CaseInsensitive) == 0 &&
-           (inicio == 0 || !LetraDePalavra(s[inicio - 1]));
-}
-
-// Whether the word that starts at `inicio` (blanks passed over) is `palavra`, likewise.
-bool PalavraDepois(const QString& s, qsizetype inicio, QLatin1String palavra) {
-    while (inicio < s.size() && s[inicio].isSpace())
-        ++inicio;
-    const qsizetype fim = inicio + palavra.size();
-    return fim <= s.size() &&
-           QStringView(s).mid(inicio, palavra.size()).compare(palavra, Qt::CaseInsensitive) == 0 &&
-           (fim == s.size() || !LetraDePalavra(s[fim]));
-}
-
-} // namespace
-
 QString LikeDigitadoSQL(const QString& sql) {
     if (!sql.contains(u'%')) return sql;
-    const QString fora = SemTrechos(sql);
+    // A text the reading refuses is refused before it runs.
+    const LeituraConsulta leitura = LeConsulta(sql);
+    if (!leitura.Lida()) return sql;
+    const QStringList& t = leitura.Tokens;
     QString r = sql;
-    // The pattern is the text right after LIKE, as the rewrite takes it.
-    for (const TrechoSQL& t : TrechosSQL(sql)) {
-        if (sql[t.Inicio] != u'\'' || !PalavraAntes(fora, t.Inicio, QLatin1String("LIKE")) ||
-            PalavraDepois(fora, t.Fim, QLatin1String("ESCAPE")))
+    for (qsizetype k = 0; k + 1 < t.size(); ++k) {
+        if (t.at(k).compare(QLatin1String("LIKE"), Qt::CaseInsensitive) != 0 ||
+            !t.at(k + 1).startsWith(u'\''))
             continue;
-        for (qsizetype i = t.Inicio + 1; i + 1 < t.Fim; ++i)
+        const qsizetype fim = FimDoPadraoLike(t, k + 1);
+        if (fim + 1 < t.size() && t.at(fim + 1).compare(QLatin1String("ESCAPE"), Qt::CaseInsensitive) == 0)
+            continue;
+        const qsizetype inicio = leitura.Inicios.at(k + 1);
+        for (qsizetype i = inicio + 1; i + 1 < inicio + t.at(k + 1).size(); ++i)
             if (r[i] == u'%') r[i] = u'*';
     }
     return r;

@@ -69,8 +69,9 @@ QString JuntaClausulasSQL(const QString& sql, const QString& where, const QStrin
 // A statement a person typed (a stored query), as the program's SQL reads it: each "%" in the
 // text after a LIKE written as "*", the program's wildcard for any run, so that it matches as
 // the engines and the query builder's rows take it (the program's own patterns hold a typed
-// "%" as a plain character). A LIKE followed by ESCAPE keeps its pattern as typed: the engine
-// reads it, "%" any run and the escaped one plain.
+// "%" as a plain character). A LIKE whose pattern (the whole expression, "'C' || '%'") is
+// followed by ESCAPE keeps it as typed: the engine reads it, "%" any run and the escaped one
+// plain.
 QString LikeDigitadoSQL(const QString& sql);
 
 // The members of a statement at its top level and the set operator before each ("UNION",

@@ -108,7 +108,72 @@ QString MioloDoNome(const QString& nome) {
     return m;
 }
 
+// The closing ")" of the "(" at `abre`, or the last token when it never closes.
+qsizetype FechaParentese(const QStringList& t, qsizetype abre) {
+    qsizetype nivel = 0, k = abre;
+    for (; k < t.size(); ++k) {
+        if (t.at(k) == QLatin1String("("))
+            ++nivel;
+        else if (t.at(k) == QLatin1String(")") && --nivel == 0)
+            return k;
+    }
+    return t.size() - 1;
+}
+
+// The last token of the operand that starts at `k`, or -1 when none starts there.
+qsizetype FimDoOperando(const QStringList& t, qsizetype k) {
+    if (k < 0 || k >= t.size()) return -1;
+    const QString& x = t.at(k);
+    const QChar c = x.at(0);
+    if (x == QLatin1String("-") || x == QLatin1String("+")) return FimDoOperando(t, k + 1);
+    if (x == QLatin1String("(")) return FechaParentese(t, k);
+    if (x == QLatin1String("?") || c == u'\'' || c == u'#' || c == u'{' || DigitoAscii(c)) return k;
+    const bool palavra = LetraLexico(c) || c == u'_';
+    if (!palavra && c != u'"' && c != u'[') return -1;
+    if (palavra) {
+        const QString m = Maiusculas(x);
+        if (m == QLatin1String("CASE")) {
+            qsizetype nivel = 0;
+            for (; k < t.size(); ++k) {
+                const QString w = Maiusculas(t.at(k));
+                if (w == QLatin1String("CASE"))
+                    ++nivel;
+                else if (w == QLatin1String("END") && --nivel == 0)
+                    return k;
+            }
+            return t.size() - 1;
+        }
+        if (SintaxeLexico().contains(m)) return -1;
+    }
+    // A name qualified by its table ("t.c", Jet's "t!c"), a call.
+    while (k + 2 < t.size() && (t.at(k + 1) == QLatin1String(".") || t.at(k + 1) == QLatin1String("!")) &&
+           (LetraLexico(t.at(k + 2).at(0)) || t.at(k + 2).at(0) == u'"' || t.at(k + 2).at(0) == u'['))
+        k += 2;
+    if (k + 1 < t.size() && t.at(k + 1) == QLatin1String("(")) k = FechaParentese(t, k + 1);
+    return k;
+}
+
 } // namespace
+
+qsizetype FimDoPadraoLike(const QStringList& t, qsizetype inicio) {
+    static const QStringList operadores = {QStringLiteral("||"), QStringLiteral("&"), QStringLiteral("+"),
+                                           QStringLiteral("-"),  QStringLiteral("*"), QStringLiteral("/"),
+                                           QStringLiteral("%")};
+    qsizetype fim = FimDoOperando(t, inicio);
+    if (fim < 0) return inicio;
+    for (;;) {
+        // A cast written "::tipo" or "::tipo(n)".
+        while (fim + 3 < t.size() && t.at(fim + 1) == QLatin1String(":") &&
+               t.at(fim + 2) == QLatin1String(":") && LetraLexico(t.at(fim + 3).at(0))) {
+            fim += 3;
+            if (fim + 1 < t.size() && t.at(fim + 1) == QLatin1String("(")) fim = FechaParentese(t, fim + 1);
+        }
+        if (fim + 1 >= t.size() || !operadores.contains(t.at(fim + 1))) return fim;
+        const qsizetype seguinte = FimDoOperando(t, fim + 2);
+        if (seguinte < 0) return fim;
+        fim = seguinte;
+    }
+}
 
 qsizetype FechamentoSQL(const QString& s, qsizetype inicio, QChar fecha, bool dobra) {
     for (qsizetype f = inicio + 1; f < s.size(); ++f) {
@@ -144,6 +209,7 @@ LeituraConsulta LeConsulta(const QString& s, bool jet) {
         r.Motivo = motivo;
         r.Trecho = trecho;
         r.Tokens.clear();
+        r.Inicios.clear();
         r.Funcoes.clear();
         return r;
     };
@@ -239,8 +305,10 @@ LeituraConsulta LeConsulta(const QString& s, bool jet) {
         tipo[k + 2] = true;
     }
 
-    for (const TokenLexico& k : t)
+    for (const TokenLexico& k : t) {
         r.Tokens << k.texto;
+        r.Inicios << k.inicio;
+    }
     for (size_t k = 0; k + 1 < t.size(); ++k) {
         if (t[k + 1].tipo != TipoLexico::Simbolo || t[k + 1].texto != QLatin1String("(")) continue;
         QString nome;

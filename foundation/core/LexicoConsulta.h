@@ -27,6 +27,7 @@ struct LeituraConsulta {
     Recusa Motivo = Recusa::Nenhuma;
     QString Trecho;      // the refused piece, as written
     QStringList Tokens;  // the tokens other than blanks, as written
+    QList<qsizetype> Inicios; // where each token starts in the text
     QStringList Funcoes; // the functions called, upper case, in order, repeats kept
 
     bool Lida() const { return Motivo == Recusa::Nenhuma; }
@@ -35,6 +36,13 @@ struct LeituraConsulta {
 // Reads a statement. `jet` reads the stored form (brackets and "#" dates); without it the
 // text is the rewritten one an engine runs, where both are refused.
 LeituraConsulta LeConsulta(const QString& sql, bool jet = true);
+
+// The last of `tokens` (a statement's tokens other than blanks, as written) that belongs to
+// the pattern of a LIKE whose first token is at `inicio`, as both engines read it: operands (a
+// text, a parameter, a name, a number, a call, a group in parentheses, a CASE) joined by the
+// operators that bind before LIKE ("||", "&", "+", "-", "*", "/", "%"). An ESCAPE of the
+// pattern's own stands right after it.
+qsizetype FimDoPadraoLike(const QStringList& tokens, qsizetype inicio);
 
 // Where a section of a statement that opens at `inicio` (a text, a quoted or bracketed name, a
 // date) closes: the position of `fecha`, which written twice stands for itself when `dobra`;

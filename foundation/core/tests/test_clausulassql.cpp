@@ -494,6 +494,13 @@ TEST_F(ClausulasSQLTeste, LikeDigitadoLeOPorcentoDoPadraoComoQualquerSequencia) 
         {"SELECT a FROM t WHERE a LIKE '%10!%%' ESCAPE '!'", nullptr},
         {"SELECT a FROM t WHERE a LIKE '%10!%' escape\r\n'!' OR b LIKE 'x%'",
          "SELECT a FROM t WHERE a LIKE '%10!%' escape\r\n'!' OR b LIKE 'x*'"},
+        // The ESCAPE stands after the whole pattern, whatever expression it is.
+        {"SELECT a FROM t WHERE a LIKE '%' || b ESCAPE '!' OR a LIKE ('%') ESCAPE '!'", nullptr},
+        {"SELECT a FROM t WHERE a LIKE '%x' || f(b, '%') & [c] ESCAPE '!'", nullptr},
+        {"SELECT a FROM t WHERE a LIKE '%' || 'AS' AND b LIKE 'C' || '%'",
+         "SELECT a FROM t WHERE a LIKE '*' || 'AS' AND b LIKE 'C' || '%'"},
+        {"SELECT a FROM t WHERE a LIKE '%' || b AND c ESCAPE",
+         "SELECT a FROM t WHERE a LIKE '*' || b AND c ESCAPE"},
         // A "%" that is no LIKE pattern's.
         {"SELECT '50%' AS p, a FROM t WHERE a = '10%' OR a > '%'", nullptr},
         {"SELECT [Taxa LIKE] FROM t WHERE [Taxa LIKE] = '5%' AND x = 'LIKE' || '%'", nullptr},

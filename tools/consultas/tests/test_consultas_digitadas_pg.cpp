@@ -511,14 +511,15 @@ TEST_P(ConsultasDigitadas, EdicaoNaGradeGravaALinhaMostrada) {
 
 // A "%" typed in a stored statement's LIKE pattern matches any run, as the engine reads it and as
 // the builder's rows and the filter dialog take it; a plain "%" is written through ESCAPE. A "*"
-// matches any run and a "_" is a plain character, as before. Each statement typed into the
-// builder's SQL view, saved, run from the list, shows the engine's own rows for it (in its order
-// where it has one); one composed in the builder's rows, and a filter chosen over the rows of one
-// typed, do too.
+// matches any run and a "_" is a plain character, as before; in a pattern with an ESCAPE of its
+// own they are the engine's. Each statement typed into the builder's SQL view, saved, run from
+// the list, shows the engine's own rows for it (in its order where it has one); one composed in
+// the builder's rows, and a filter chosen over the rows of one typed, do too.
 TEST_P(ConsultasDigitadas, PorcentoDoLikeCasaComoNoMotor) {
     const char* clientes[] = {
         "('00000005', 'CARLA', 'CAMPINAS', 'SP')", "('00000006', 'DESCONTO 10%', 'CURITIBA', 'PR')",
-        "('00000007', 'LOJA 100', 'CUIABA', 'MT')", "('00000008', 'C_D', 'CAXIAS', 'RS')"};
+        "('00000007', 'LOJA 100', 'CUIABA', 'MT')", "('00000008', 'C_D', 'CAXIAS', 'RS')",
+        "('00000009', 'PECAS*AUTO', 'OSASCO', 'SP')"};
     for (const char* v : clientes)
         Sql(QStringLiteral(
                 "INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\", \"Cidade\", "
@@ -547,13 +548,23 @@ TEST_P(ConsultasDigitadas, PorcentoDoLikeCasaComoNoMotor) {
         {"SELECT Cidade FROM Clientes ORDER BY IIf(Cidade LIKE '%IA%', 0, 1), Cidade",
          "SELECT \"Cidade\" FROM \"Clientes\" ORDER BY CASE WHEN \"Cidade\" LIKE '%IA%' THEN 0 ELSE 1 END, "
          "\"Cidade\"",
-         8},
+         9},
         {"SELECT [Nome do cliente] FROM Clientes WHERE [Nome do cliente] LIKE '%10!%' ESCAPE '!'",
          "SELECT \"Nome do cliente\" FROM \"Clientes\" WHERE \"Nome do cliente\" LIKE '%10!%' ESCAPE '!'", 1},
         {"SELECT Cidade FROM Clientes WHERE Cidade LIKE 'C*A*'",
          "SELECT \"Cidade\" FROM \"Clientes\" WHERE \"Cidade\" LIKE 'C%A%'", 4},
         {"SELECT [Nome do cliente] FROM Clientes WHERE [Nome do cliente] LIKE '*_*'",
          "SELECT \"Nome do cliente\" FROM \"Clientes\" WHERE \"Nome do cliente\" LIKE '%!_%' ESCAPE '!'", 1},
+        // With an ESCAPE of its own the pattern is the engine's as typed: "*" is itself.
+        {"SELECT [Nome do cliente] FROM Clientes WHERE [Nome do cliente] LIKE '%!*%' ESCAPE '!'",
+         "SELECT \"Nome do cliente\" FROM \"Clientes\" WHERE \"Nome do cliente\" LIKE '%!*%' ESCAPE '!'", 1},
+        {"SELECT [Nome do cliente] FROM Clientes WHERE [Nome do cliente] LIKE '%*%' ESCAPE '!'",
+         "SELECT \"Nome do cliente\" FROM \"Clientes\" WHERE \"Nome do cliente\" LIKE '%*%' ESCAPE '!'", 1},
+        // A pattern built of pieces.
+        {"SELECT Cidade FROM Clientes WHERE Cidade LIKE 'C' || '%'",
+         "SELECT \"Cidade\" FROM \"Clientes\" WHERE \"Cidade\" LIKE 'C' || '%'", 4},
+        {"SELECT Cidade FROM Clientes WHERE Cidade LIKE '%' || 'AS'",
+         "SELECT \"Cidade\" FROM \"Clientes\" WHERE \"Cidade\" LIKE '%' || 'AS'", 2},
     };
     QList<std::pair<QString, QString>> digitadas;
     for (int i = 0; i < int(std::size(casos)); ++i)
