@@ -25,7 +25,6 @@ GAreaMDI::GAreaMDI(QWidget* parent) : QMdiArea(parent) {
     setBackground(ResolveCor(kFundoAreaMDI, palette()));
     fundo_.Init(this);
     fundo_.SetBackColor(kFundoAreaMDI);
-    MovimentoDaPessoa::Instala();
     connect(qApp, &QApplication::focusChanged, this, &GAreaMDI::FocoMudou);
 }
 
@@ -76,6 +75,8 @@ void GAreaMDI::FocoMudou(QWidget* antes, QWidget* agora) {
     QMdiSubWindow* janela = JanelaDe(agora);
     if (!janela || agora == janela) return;
     if (MovimentoDaPessoa::Moveu(antes, agora)) {
+        // A window gone took its controls with it.
+        ultimoControle_.removeIf([](decltype(ultimoControle_)::iterator it) { return it.value().isNull(); });
         ultimoControle_[janela] = agora;
         return;
     }

@@ -9,7 +9,6 @@
 #include <QSqlQuery>
 
 #include "ArranjoForm.h"
-#include "BotaoGerar.h"
 #include "CaixaMensagem.h"
 #include "ConexaoAplicacao.h"
 #include "ContasOrdemServico.h"
@@ -319,7 +318,7 @@ void frmFrm00608::HabilitaGeraParcelas() {
     const bool novo = vgSituacao() == SitIncluindo || vgSituacao() == -SitIncluindo;
     const FormataCampos* forma = txtCampoTab(7);
     const bool comForma = forma && !forma->Text().trimmed().isEmpty();
-    if (gerar_) HabilitaGerar(*gerar_, !novo && comForma && v_.parcelas != 0, checks_.value(1));
+    if (gerar_) gerar_->setEnabled(!novo && comForma && v_.parcelas != 0);
 }
 
 void frmFrm00608::TravaChecks() {

@@ -11,7 +11,6 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 
-#include "BotaoGerar.h"
 #include "CaixaMensagem.h"
 #include "ComandosCadastro.h"
 #include "ConexaoAplicacao.h"
@@ -469,7 +468,7 @@ void frmOrd_serv::HabilitaGeraParcelas() {
     const bool novo = vgSituacao() == SitIncluindo || vgSituacao() == -SitIncluindo;
     const FormataCampos* forma = txtCampoTab(11);
     const bool comForma = forma && !forma->Text().trimmed().isEmpty();
-    if (!botoes_.isEmpty()) HabilitaGerar(*botoes_[0], !novo && comForma && v_.parcelas != 0, checks_.value(0));
+    if (!botoes_.isEmpty()) botoes_[0]->setEnabled(!novo && comForma && v_.parcelas != 0);
 }
 
 void frmOrd_serv::AtualizaExibicao() {

@@ -17,7 +17,6 @@
 #include "GRecordSet.h"
 #include "Janelas.h"
 #include "LiteralSQL.h"
-#include "MovimentoDaPessoa.h"
 #include "Numeros.h"
 #include "Textos.h"
 #include "Twips.h"
@@ -70,9 +69,7 @@ bool DiferenteDeZero(const QVariant& v) {
 
 } // namespace
 
-FormataCampos::FormataCampos(QObject* parent) : QObject(parent) {
-    MovimentoDaPessoa::Instala();
-}
+FormataCampos::FormataCampos(QObject* parent) : QObject(parent) {}
 
 FormataCampos::~FormataCampos() {
     Finalize();

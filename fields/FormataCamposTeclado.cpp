@@ -118,7 +118,7 @@ bool FormataCampos::eventFilter(QObject* objeto, QEvent* evento) {
         case QEvent::FocusIn:
             // Coming back from another window is no new visit of the field; one that had been
             // left is shown entered again, but the form hears of no entering.
-            if (const bool moveu = MovimentoDaPessoa::Moveu(); !(hasFocus_ && !moveu)) {
+            if (const bool moveu = MovimentoDaPessoa::Moveu(); moveu || !hasFocus_) {
                 const bool devolvido = (devolvido_ && !DaPessoa(evento)) || !moveu;
                 devolvido_ = false;
                 entradaPeloMouse_ = static_cast<QFocusEvent*>(evento)->reason() == Qt::MouseFocusReason;

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "ErroCapturado.h"
+#include "MovimentoDaPessoa.h"
 
 namespace zorv {
 
@@ -55,7 +56,10 @@ struct ContaPintura {
 
 } // namespace
 
-AplicacaoZORV::AplicacaoZORV(int& argc, char** argv) : QApplication(argc, argv) {}
+AplicacaoZORV::AplicacaoZORV(int& argc, char** argv) : QApplication(argc, argv) {
+    // Before any window takes the keyboard: the person's moves told from windows coming back.
+    MovimentoDaPessoa::Instala();
+}
 
 bool AplicacaoZORV::Pintando() {
     return g_pinturas > 0;

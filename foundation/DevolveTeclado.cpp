@@ -110,7 +110,6 @@ private:
 } // namespace
 
 void DevolveTecladoAposDialogos() {
-    MovimentoDaPessoa::Instala();
     InstalaNaAplicacao<VigiaDialogos>();
 }
 

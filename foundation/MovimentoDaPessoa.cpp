@@ -50,9 +50,9 @@ bool DaPessoa(Qt::FocusReason razao, const QWidget* antes, const QWidget* agora)
     }
 }
 
-void Registra(QWidget* antes, QWidget* agora, Qt::FocusReason razao) {
+void Registra(QWidget* antes, QWidget* agora, bool daPessoa) {
     QList<MudancaDeFoco>& r = Movimento().recentes;
-    r.append({antes, agora, DaPessoa(razao, antes, agora)});
+    r.append({antes, agora, daPessoa});
     if (r.size() > 16) r.removeFirst();
 }
 
@@ -64,16 +64,23 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         switch (evento->type()) {
         case QEvent::FocusOut:
-            // The new place is already the application's.
-            if (objeto->isWidgetType())
-                Registra(static_cast<QWidget*>(objeto), QApplication::focusWidget(),
-                         static_cast<QFocusEvent*>(evento)->reason());
+            // The new place is already the application's. A control disabled while it holds the
+            // keyboard passes it on by itself, along the Tab order: no move of the person's.
+            if (objeto->isWidgetType()) {
+                auto* deixado = static_cast<QWidget*>(objeto);
+                QWidget* agora = QApplication::focusWidget();
+                Registra(deixado, agora,
+                         deixado->isEnabled() &&
+                             DaPessoa(static_cast<QFocusEvent*>(evento)->reason(), deixado, agora));
+            }
             break;
         case QEvent::FocusIn:
             // Told already by its leaving, unless it left no control.
             if (objeto->isWidgetType() &&
                 (Movimento().recentes.isEmpty() || Movimento().recentes.last().agora != objeto))
-                Registra(nullptr, static_cast<QWidget*>(objeto), static_cast<QFocusEvent*>(evento)->reason());
+                Registra(nullptr, static_cast<QWidget*>(objeto),
+                         DaPessoa(static_cast<QFocusEvent*>(evento)->reason(), nullptr,
+                                  static_cast<QWidget*>(objeto)));
             break;
         // The person's own act: what it moves is the person's again.
         case QEvent::ShortcutOverride:

@@ -13,7 +13,8 @@ namespace zorv {
 // handles the change (its focus events, the application's focusChanged).
 class MovimentoDaPessoa {
 public:
-    // Watches the application's events from now on; calling it again does nothing.
+    // Watches the application's events from now on (the program's application object does, as it
+    // starts); calling it again does nothing.
     static void Instala();
     // Asked in a control's focus event: true when the person moved the keyboard.
     static bool Moveu();

@@ -21,7 +21,6 @@
 #include "GListVBarras.h"
 #include "GListVCabecalho.h"
 #include "GListVMenus.h"
-#include "MovimentoDaPessoa.h"
 #include "RecursosFigura.h"
 #include "Relogio.h"
 #include "TeclasVK.h"
@@ -151,7 +150,6 @@ GListVLista::GListVLista(QWidget* parent) : QAbstractScrollArea(parent) {
     status_->CaixaTop()->installEventFilter(this);
 
     alturaFiltro_ = (QFontMetrics(ap_.Font).height() + 5) * TwY();
-    MovimentoDaPessoa::Instala();
     connect(qApp, &QApplication::focusChanged, this, &GListVLista::FocoMudou);
 
     // A grid starts the way a form loads it with no saved values: the font sets the row height.

@@ -48,7 +48,6 @@ private:
 
 RecordForm::RecordForm(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
-    MovimentoDaPessoa::Instala();
     connect(qApp, &QApplication::focusChanged, this, &RecordForm::FocoMudou);
 }
 

@@ -34,7 +34,6 @@
 #include "Janelas.h"
 #include "JanelasNaTela.h"
 #include "LogoLateral.h"
-#include "MovimentoDaPessoa.h"
 #include "NavegacaoForm.h"
 #include "OpcoesPrincipal.h"
 #include "Ortografia.h"
@@ -107,8 +106,6 @@ int RotinaMdiZORV(const char* nome, QWidget* form, const QVariantList& args = {}
 
 mdiZORV::mdiZORV(QWidget* parent) : QMainWindow(parent), abridores_(nullptr) {
     setObjectName(QStringLiteral("mdiZORV"));
-    // Before any window takes the keyboard: the person's moves told from windows coming back.
-    MovimentoDaPessoa::Instala();
     // Document windows without an icon of their own show the program's.
     QApplication::setWindowIcon(QIcon(CarregaResPicture(kFiguraPrograma)));
     RegistraFormsProprios();
