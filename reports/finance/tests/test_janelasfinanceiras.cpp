@@ -69,8 +69,10 @@ protected:
     static QLineEdit* Caixa(QWidget* f, int indice) {
         return f->findChild<QLineEdit*>(QStringLiteral("txtCp(%1)").arg(indice));
     }
-    // A click into the box, as a user moves there.
+    // A click into the box, as a user moves there: it brings its window to the front, as the
+    // desktop does (offscreen nothing hands the activation back after a run).
     static void Clica(QLineEdit* e) {
+        if (!e->window()->isActiveWindow()) QApplication::setActiveWindow(e->window());
         QTest::mouseClick(e, Qt::LeftButton);
         QApplication::processEvents();
     }
@@ -79,14 +81,16 @@ protected:
         QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
         QApplication::processEvents();
     }
+    // The box emptied as a person does: clicked into, its text selected and deleted by keys.
     static void Limpa(QLineEdit* e) {
         Clica(e);
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Delete);
+        ASSERT_EQ(QApplication::focusWidget(), e);
+        TeclaNoFoco(Qt::Key_A, Qt::ControlModifier);
+        TeclaNoFoco(Qt::Key_Delete);
     }
     static void Escreve(QLineEdit* e, const QString& texto) {
         Limpa(e);
-        QTest::keyClicks(e, texto);
+        DigitaNoFoco(texto);
     }
     void Ok(ReportForm* f) {
         caixas.clear();
@@ -529,7 +533,9 @@ TEST_P(JanelasFinanceiras, SemDadosOArquivoAnteriorFica) {
     const struct {
         const char* formato;
         const char* nome;
-    } casos[] = {{"Html", "anterior.html"}, {"Texto (ASCII)", "anterior.txt"}, {"Microsoft Word (Docx)", "anterior.docx"}};
+    } casos[] = {{"Html", "anterior.html"},
+                 {"Texto (ASCII)", "anterior.txt"},
+                 {"Microsoft Word (Docx)", "anterior.docx"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.formato);
         const QString arquivo = casa.Arquivo(QString::fromLatin1(c.nome));
@@ -543,8 +549,9 @@ TEST_P(JanelasFinanceiras, SemDadosOArquivoAnteriorFica) {
         QFile lido(arquivo);
         ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
         EXPECT_EQ(lido.readAll(), QByteArray("ANTERIOR"));
-        EXPECT_EQ(QDir(casa.Dir()).entryList({QStringLiteral("anterior*")}, QDir::Files | QDir::Hidden).size(),
-                  int(&c - casos) + 1);
+        EXPECT_EQ(
+            QDir(casa.Dir()).entryList({QStringLiteral("anterior*")}, QDir::Files | QDir::Hidden).size(),
+            int(&c - casos) + 1);
     }
     f->close();
     QApplication::processEvents();
