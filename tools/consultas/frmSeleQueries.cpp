@@ -266,7 +266,8 @@ void frmSeleQueries::closeEvent(QCloseEvent* evento) {
 bool frmSeleQueries::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == lstConsultas_ && evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
-        if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && Selecionada()) {
+        // Enter runs the row chosen, as the run button does; with none chosen it says so.
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
             Executa();
             return true;
         }

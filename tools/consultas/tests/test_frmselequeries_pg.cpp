@@ -206,14 +206,17 @@ TEST_P(SeleQueries, SoAConsultaEscolhidaRodaOuSeApaga) {
     EXPECT_EQ(l->currentItem(), nullptr) << "the buttons made a row current";
 
     // Tab until the list holds the keyboard: its first row is current, not chosen. Enter there
-    // runs nothing; the buttons still act on nothing.
+    // runs nothing and says that none is chosen, as the run button does; the buttons still act
+    // on nothing.
     for (int vez = 0; vez < 8 && QApplication::focusWidget() != l; ++vez)
         Tecla(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), l);
     caixas.clear();
     Tecla(Qt::Key_Return);
     Processa();
-    EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
+    ASSERT_EQ(caixas.size(), 1) << caixas.join(u'\n').toStdString();
+    EXPECT_TRUE(caixas.first().endsWith(CarregaResString(27410))) << caixas.first().toStdString();
+    EXPECT_TRUE(l->selectedItems().isEmpty());
     nadaMudou();
     apertaDuasVezes("after Tab");
 
