@@ -546,6 +546,7 @@ TEST_P(JanelasFinanceiras, SemDadosOArquivoAnteriorFica) {
         resposta = RESPOSTA_SIM; // "Deseja substituí-la?"
         Ok(f);
         EXPECT_TRUE(caixas.join(u'\n').contains(semDados)) << caixas.join(u'\n').toStdString();
+        EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
         QFile lido(arquivo);
         ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
         EXPECT_EQ(lido.readAll(), QByteArray("ANTERIOR"));
