@@ -266,8 +266,9 @@ void frmSeleQueries::closeEvent(QCloseEvent* evento) {
 bool frmSeleQueries::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == lstConsultas_ && evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
-        // Enter runs the row chosen, as the run button does; with none chosen it says so.
-        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+        // Enter runs the row chosen, as the run button does (enabled while the list has entries);
+        // with none chosen it says so.
+        if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && botOk_->Enabled()) {
             Executa();
             return true;
         }
