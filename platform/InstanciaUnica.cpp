@@ -96,6 +96,8 @@ InstanciaUnica::InstanciaUnica(const QString& diretorioCasa, QObject* parent)
 
 InstanciaUnica::~InstanciaUnica() {
     servidor_.close();
+    // The folder made in /tmp goes with its socket, before the lock lets another start make it.
+    if (!pastaEmTmp_.isEmpty()) ::rmdir(pastaEmTmp_.constData());
     if (trava_.isLocked()) trava_.unlock();
 }
 
@@ -119,7 +121,10 @@ void InstanciaUnica::Ouve() {
         if (!lugar.pasta.isEmpty() && !PastaAlheia(lugar.pasta).isEmpty()) continue;
         const QString nome = QFile::decodeName(lugar.nome);
         QLocalServer::removeServer(nome); // a socket left by a program that died
-        if (servidor_.listen(nome)) return;
+        if (servidor_.listen(nome)) {
+            if (lugar.cria) pastaEmTmp_ = lugar.pasta;
+            return;
+        }
     }
 }
 

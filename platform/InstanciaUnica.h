@@ -45,6 +45,7 @@ private:
     QString casa_;
     QLockFile trava_;
     QLocalServer servidor_;
+    QByteArray pastaEmTmp_; // the folder of its own in /tmp it listens in
     bool travaImpossivel_ = false;
     bool chamada_ = false;
     QString motivo_;

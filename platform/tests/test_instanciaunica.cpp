@@ -217,6 +217,8 @@ TEST(InstanciaUnica, NomeTomadoEmTmpPorOutraContaNaoDesviaNemOuveOChamado) {
             ::close(ouvinte);
         }
         EXPECT_EQ(Dono(nome), teste::kOutraConta);
+        // The program's own folder went with it.
+        EXPECT_FALSE(QFileInfo::exists(nome + QStringLiteral("-1")));
         limpa();
     }
 }
