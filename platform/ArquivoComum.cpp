@@ -94,8 +94,8 @@ void ArquivoComum::RemoveCriado() {
     struct stat aberto {};
     struct stat nome {};
     if (criado_ && fd_ >= 0 && ::fstat(fd_, &aberto) == 0 &&
-        ::fstatat(pasta_, nome_.constData(), &nome, AT_SYMLINK_NOFOLLOW) == 0 && aberto.st_dev == nome.st_dev &&
-        aberto.st_ino == nome.st_ino)
+        ::fstatat(pasta_, nome_.constData(), &nome, AT_SYMLINK_NOFOLLOW) == 0 &&
+        aberto.st_dev == nome.st_dev && aberto.st_ino == nome.st_ino)
         ::unlinkat(pasta_, nome_.constData(), 0);
     criado_ = false;
     Fecha();

@@ -15,16 +15,17 @@ class ArquivoComum {
 public:
     enum class Estado {
         Aberto,
-        NaoComum,    // something other than a regular file (a link included) stands at the name
+        NaoComum,     // something other than a regular file (a link included) stands at the name
         DeOutraConta, // refused by the rule on another account's file
-        Falhou,      // the system refused to open it (Numero says why)
+        Falhou,       // the system refused to open it (Numero says why)
     };
     enum class Regra { DaPastaCompartilhada, Nenhuma };
 
     // `flags`: O_WRONLY, with O_APPEND or O_CREAT as the writer needs (the descriptor never
     // follows a link, never blocks, never outlives an exec). A file O_CREAT makes gets `modo`
     // less the umask.
-    ArquivoComum(const QString& caminho, int flags, mode_t modo = 0666, Regra regra = Regra::DaPastaCompartilhada);
+    ArquivoComum(const QString& caminho, int flags, mode_t modo = 0666,
+                 Regra regra = Regra::DaPastaCompartilhada);
     ~ArquivoComum();
     ArquivoComum(const ArquivoComum&) = delete;
     ArquivoComum& operator=(const ArquivoComum&) = delete;

@@ -42,8 +42,9 @@ std::vector<LugarDoSocket> LugaresDoSocket(const QString& casa) {
     std::vector<LugarDoSocket> lugares;
     const QByteArray naCasa = QFile::encodeName(QDir(casa).filePath(QStringLiteral("ZORV.sock")));
     if (CabeNoEndereco(naCasa)) lugares.push_back({naCasa, {}, false});
-    const QByteArray nome = "zorv-" + QByteArray::number(::geteuid()) + '-' +
-                            QCryptographicHash::hash(QFile::encodeName(casa), QCryptographicHash::Sha1).toHex();
+    const QByteArray nome =
+        "zorv-" + QByteArray::number(::geteuid()) + '-' +
+        QCryptographicHash::hash(QFile::encodeName(casa), QCryptographicHash::Sha1).toHex();
     const QByteArray execucao = qgetenv("XDG_RUNTIME_DIR");
     if (!execucao.isEmpty() && CabeNoEndereco(execucao + '/' + nome))
         lugares.push_back({execucao + '/' + nome, execucao, false});
@@ -64,7 +65,8 @@ QString PastaAlheia(const QByteArray& pasta, bool* ausente = nullptr) {
         return QString::fromLocal8Bit(std::strerror(errno));
     }
     const QString nome = QFile::decodeName(pasta);
-    if (st.st_uid != ::geteuid()) return QStringLiteral("o nome %1 foi tomado por outra conta (uid %2)").arg(nome).arg(st.st_uid);
+    if (st.st_uid != ::geteuid())
+        return QStringLiteral("o nome %1 foi tomado por outra conta (uid %2)").arg(nome).arg(st.st_uid);
     if (!S_ISDIR(st.st_mode)) return QStringLiteral("%1 não é uma pasta").arg(nome);
     if ((st.st_mode & 077) != 0) return QStringLiteral("a pasta %1 está aberta a outras contas").arg(nome);
     return {};

@@ -7,10 +7,10 @@
 #include <QProcess>
 #include <cerrno>
 #include <cstddef>
+#include <gtest/gtest.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
-#include <gtest/gtest.h>
 #include <sys/syscall.h>
 
 namespace zorv::teste {

@@ -12,7 +12,8 @@ namespace zorv::teste {
 
 // What `faz` returned in a child process (the process's ids and state as the test left them),
 // or nothing when the child did not end by itself within `segundos`.
-inline std::optional<QByteArray> NoFilhoComPrazo(const std::function<QByteArray()>& faz, unsigned segundos = 20) {
+inline std::optional<QByteArray> NoFilhoComPrazo(const std::function<QByteArray()>& faz,
+                                                 unsigned segundos = 20) {
     int canal[2];
     if (::pipe(canal) != 0) return std::nullopt;
     const pid_t filho = ::fork();

@@ -120,7 +120,8 @@ public:
         if (!arquivo_) return -1;
         qint64 feito = 0;
         while (feito < dados.size()) {
-            const ssize_t n = ::write(arquivo_->fd(), dados.constData() + feito, size_t(dados.size() - feito));
+            const ssize_t n =
+                ::write(arquivo_->fd(), dados.constData() + feito, size_t(dados.size() - feito));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 erro_ = Motivo(n < 0 ? errno : EIO);

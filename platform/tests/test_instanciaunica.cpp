@@ -96,7 +96,8 @@ namespace {
 // The name in /tmp of the program's socket for a home folder too deep, with no runtime folder.
 QString NomeEmTmp(const QString& casa, uid_t conta) {
     return QStringLiteral("/tmp/zorv-%1-").arg(conta) +
-           QString::fromLatin1(QCryptographicHash::hash(QFile::encodeName(casa), QCryptographicHash::Sha1).toHex());
+           QString::fromLatin1(
+               QCryptographicHash::hash(QFile::encodeName(casa), QCryptographicHash::Sha1).toHex());
 }
 
 // A local socket listening at `nome`; -1 when it could not.
@@ -107,8 +108,8 @@ int Ouve(const QString& nome) {
     const QByteArray caminho = QFile::encodeName(nome);
     std::memcpy(endereco.sun_path, caminho.constData(), size_t(caminho.size()));
     // Open to every account, as one laid in wait would be.
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&endereco), sizeof endereco) != 0 || ::listen(fd, 8) != 0 ||
-        ::chmod(caminho.constData(), 0777) != 0) {
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&endereco), sizeof endereco) != 0 ||
+        ::listen(fd, 8) != 0 || ::chmod(caminho.constData(), 0777) != 0) {
         ::close(fd);
         return -1;
     }
@@ -177,7 +178,8 @@ TEST(InstanciaUnica, NomeTomadoEmTmpPorOutraContaNaoDesviaNemOuveOChamado) {
         std::function<int(const QString&)> toma; // a listener's descriptor, else 0; -1 on failure
     } casos[] = {
         {"um arquivo", [](const QString& n) { return teste::GravaBytes(n, "x") ? 0 : -1; }},
-        {"uma pasta", [](const QString& n) { return ::mkdir(QFile::encodeName(n).constData(), 0777) == 0 ? 0 : -1; }},
+        {"uma pasta",
+         [](const QString& n) { return ::mkdir(QFile::encodeName(n).constData(), 0777) == 0 ? 0 : -1; }},
         {"um link para uma pasta da outra conta",
          [&](const QString& n) { return QFile::link(daOutra.path(), n) ? 0 : -1; }},
         {"um socket que ouve", [](const QString& n) { return Ouve(n); }},

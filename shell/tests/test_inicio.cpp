@@ -1,9 +1,9 @@
-#include <QFile>
-#include <QLineEdit>
-#include <QLockFile>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLockFile>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 
@@ -97,8 +97,10 @@ TEST_F(Inicio, OutraInstanciaQueNaoAtendeDizPorQue) {
     ASSERT_TRUE(outra.tryLock(0));
     EXPECT_FALSE(Inicia());
     ASSERT_EQ(caixas.size(), 1);
-    EXPECT_EQ(caixas[0].texto, CarregaResStringParam(11351, QStringList{QDir::toNativeSeparators(ctx().g_dir_app),
-                                                                        QStringLiteral("o programa aberto não atende ao chamado")}));
+    EXPECT_EQ(
+        caixas[0].texto,
+        CarregaResStringParam(11351, QStringList{QDir::toNativeSeparators(ctx().g_dir_app),
+                                                 QStringLiteral("o programa aberto não atende ao chamado")}));
     EXPECT_EQ(caixas[0].estilo, CAIXA_EXCLAMACAO);
     EXPECT_TRUE(modos.isEmpty());
 }

@@ -309,5 +309,6 @@ TEST(ArquivoAtomicoTeste, OMesmoNoLugarOndeODiscoNaoReserva) {
     if (NoFilhoSemReserva()) GTEST_SKIP() << "só no processo de fora";
     if (!PodeUsarOutraConta(QDir::temp().filePath(QStringLiteral("casa"))))
         GTEST_SKIP() << "só como root, com a pasta ao alcance de outra conta";
-    RodaSemReserva(QStringLiteral("ArquivoAtomicoTeste.ArquivoGravavelNumaPastaQueNaoTomaNovoEhGravadoNoLugar"));
+    RodaSemReserva(
+        QStringLiteral("ArquivoAtomicoTeste.ArquivoGravavelNumaPastaQueNaoTomaNovoEhGravadoNoLugar"));
 }

@@ -245,7 +245,8 @@ TEST(EscritaNoLugarTeste, DiscoCheioRecusaOQueNaoCabeComOAnteriorInteiro) {
 TEST(EscritaNoLugarTeste, ArquivoComBuracosOndeODiscoNaoReservaFicaInteiroNaRecusa) {
     if (!NoFilhoSemReserva()) {
         if (::geteuid() != 0) GTEST_SKIP() << "só como root, onde se monta um disco pequeno";
-        return RodaSemReserva(QStringLiteral("EscritaNoLugarTeste.ArquivoComBuracosOndeODiscoNaoReservaFicaInteiroNaRecusa"));
+        return RodaSemReserva(
+            QStringLiteral("EscritaNoLugarTeste.ArquivoComBuracosOndeODiscoNaoReservaFicaInteiroNaRecusa"));
     }
     ASSERT_TRUE(ProibeReserva());
     DiscoPequeno disco(2 * 1024 * 1024);

@@ -60,14 +60,21 @@ TEST(ImpressaoEmArquivo, SoUmArquivoComumNoNomeRecebeOTrabalho) {
         {"um arquivo", [](const QString& n) { return GravaBytes(n, "anterior"); }, kImpresso, S_IFREG,
          "anteriortrabalho"},
         {"um pipe que ninguém lê",
-         [](const QString& n) { return ::mkfifo(QFile::encodeName(n).constData(), 0600) == 0; }, kNaoComum, S_IFIFO,
+         [](const QString& n) { return ::mkfifo(QFile::encodeName(n).constData(), 0600) == 0; },
+         kNaoComum,
+         S_IFIFO,
          {}},
         {"uma pasta", [](const QString& n) { return QDir().mkdir(n); }, kNaoComum, S_IFDIR, {}},
         {"um link para um arquivo da pessoa",
-         [&](const QString& n) { return QFile::link(alvo, n); }, kNaoComum, S_IFLNK, {}},
+         [&](const QString& n) { return QFile::link(alvo, n); },
+         kNaoComum,
+         S_IFLNK,
+         {}},
         {"um link para um nome vazio",
-         [&](const QString& n) { return QFile::link(pasta.filePath(QStringLiteral("vazio.prn")), n); }, kNaoComum,
-         S_IFLNK, {}},
+         [&](const QString& n) { return QFile::link(pasta.filePath(QStringLiteral("vazio.prn")), n); },
+         kNaoComum,
+         S_IFLNK,
+         {}},
     };
     int n = 0;
     for (const auto& c : casos) {
@@ -116,7 +123,8 @@ TEST(ImpressaoEmArquivo, LinkParaArquivoDeOutraContaNumaPastaCompartilhadaNaoOLe
     const PastaEmTmp compartilhada;
     ASSERT_TRUE(compartilhada.isValid());
     ASSERT_EQ(::chmod(QFile::encodeName(compartilhada.path()).constData(), 01777), 0);
-    if (!PodeUsarOutraConta(compartilhada.path())) GTEST_SKIP() << "só como root, com a pasta ao alcance de outra conta";
+    if (!PodeUsarOutraConta(compartilhada.path()))
+        GTEST_SKIP() << "só como root, com a pasta ao alcance de outra conta";
     const PastaEmTmp daPessoa(kOutraConta);
     ASSERT_TRUE(daPessoa.Dada());
     const QString alheio = compartilhada.filePath(QStringLiteral("impressora.prn"));
@@ -133,8 +141,9 @@ TEST(ImpressaoEmArquivo, LinkParaArquivoDeOutraContaNumaPastaCompartilhadaNaoOLe
         noProprio = Imprime(proprio);
     }
     EXPECT_EQ(pelaLigacao, kNaoComum);
-    EXPECT_EQ(peloNome, QStringLiteral("o arquivo pertence à conta root, numa pasta compartilhada; escolha outro nome "
-                                       "ou outra pasta"));
+    EXPECT_EQ(peloNome,
+              QStringLiteral("o arquivo pertence à conta root, numa pasta compartilhada; escolha outro nome "
+                             "ou outra pasta"));
     EXPECT_EQ(LeBytes(alheio), "de outra conta");
     EXPECT_EQ(noProprio, kImpresso);
     EXPECT_EQ(LeBytes(proprio), "trabalho");
