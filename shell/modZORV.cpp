@@ -111,6 +111,11 @@ bool InstanciaPrimeira() {
     if (s.Instancia->TravaImpossivel())
         CaixaMensagem(CarregaResStringParam(11350, QStringList{QDir::toNativeSeparators(ctx().g_dir_app)}),
                       CAIXA_PARE);
+    else if (!s.Instancia->Chamada())
+        // Another program holds this home folder: this one ends, saying why its window did not come.
+        CaixaMensagem(CarregaResStringParam(11351, QStringList{QDir::toNativeSeparators(ctx().g_dir_app),
+                                                               s.Instancia->MotivoSemChamada()}),
+                      CAIXA_EXCLAMACAO);
     s.Instancia.reset();
     return false;
 }

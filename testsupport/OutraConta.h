@@ -1,7 +1,7 @@
 #pragma once
 // Another account, for what root's reach would hide (tests run as root in CI): while a
-// ComoOutraConta lives, the process acts as the account nobody (its effective ids, no
-// supplementary groups), so the files and folders it meets answer as they would an ordinary
+// ComoOutraConta lives, the process acts as the account nobody, or the one given (its effective
+// ids, no supplementary groups), so the files and folders it meets answer as they would an ordinary
 // person; root comes back when it goes.
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +14,9 @@
 namespace zorv::teste {
 
 constexpr uid_t kOutraConta = 65534;
+// An ordinary account of the person's own, where nobody plays the other account and root's reach
+// would hide the fault: the kernel needs no name for it.
+constexpr uid_t kContaDaPessoa = 65533;
 
 // Whether the tests can play another account: they run as root, which can give files away and
 // act as the other account, and that account reaches the path (every folder above it open to
@@ -27,11 +30,11 @@ inline bool PodeUsarOutraConta(const QString& caminho) {
 
 class ComoOutraConta {
 public:
-    ComoOutraConta() : grupos_(std::max(::getgroups(0, nullptr), 0)) {
+    explicit ComoOutraConta(uid_t conta = kOutraConta) : grupos_(std::max(::getgroups(0, nullptr), 0)) {
         grupos_.resize(std::max(::getgroups(int(grupos_.size()), grupos_.data()), 0));
         EXPECT_EQ(::setgroups(0, nullptr), 0);
-        EXPECT_EQ(::setegid(kOutraConta), 0);
-        EXPECT_EQ(::seteuid(kOutraConta), 0);
+        EXPECT_EQ(::setegid(conta), 0);
+        EXPECT_EQ(::seteuid(conta), 0);
     }
     ~ComoOutraConta() {
         EXPECT_EQ(::seteuid(0), 0);

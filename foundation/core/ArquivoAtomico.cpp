@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include "ArquivoComum.h"
 #include "ArquivoEmUso.h"
 #include "EscritaNoLugar.h"
 #include "MotivoDoSistema.h"
@@ -23,7 +24,7 @@ const QString kCriar = QStringLiteral("criar");
 const QString kGravar = QStringLiteral("gravar");
 
 QString NaoComum(const QString& caminho) {
-    return caminho + QStringLiteral(": não é um arquivo comum");
+    return caminho + QStringLiteral(": ") + ArquivoComum::MotivoNaoComum();
 }
 
 // True when something other than a regular file (a link included) stands at the name.
@@ -255,30 +256,21 @@ bool GravaArquivoDoUsuario(const QString& destino, const QByteArray& bytes, QStr
 }
 
 bool AnexaArquivo(const QString& caminho, const QByteArray& bytes, mode_t modo, QString* erro) {
-    const QByteArray nome = QFile::encodeName(caminho);
-    // Non-blocking, so a pipe at the name fails at once instead of waiting for a reader.
-    const int fd = ::open(nome.constData(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, modo & 07777);
-    if (fd < 0) {
-        const int e = errno;
-        Registra(erro, e == ELOOP || e == ENXIO ? NaoComum(caminho)
-                                                : QStringLiteral("Não foi possível gravar ") + caminho +
-                                                      QStringLiteral(": ") + MotivoDoSistema(e));
+    // A log the program and the backup service (another account, maybe) both append to: no rule
+    // on the account that made it.
+    ArquivoComum arquivo(caminho, O_WRONLY | O_APPEND | O_CREAT, modo, ArquivoComum::Regra::Nenhuma);
+    const auto naoGravou = [&](int e) {
+        Registra(erro, QStringLiteral("Não foi possível gravar ") + caminho + QStringLiteral(": ") +
+                           MotivoDoSistema(e));
         return false;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    };
+    if (arquivo.estado() == ArquivoComum::Estado::NaoComum) {
         Registra(erro, NaoComum(caminho));
         return false;
     }
-    const bool ok = EscreveTudo(fd, bytes.constData(), bytes.size());
-    const int e = errno;
-    ::close(fd);
-    if (!ok)
-        Registra(erro, QStringLiteral("Não foi possível gravar ") + caminho + QStringLiteral(": ") +
-                           MotivoDoSistema(e));
-    return ok;
+    if (arquivo.estado() != ArquivoComum::Estado::Aberto) return naoGravou(arquivo.Numero());
+    if (!EscreveTudo(arquivo.fd(), bytes.constData(), bytes.size())) return naoGravou(errno);
+    return true;
 }
 
 mode_t ModoDaCopia(const QString& origem) {

@@ -1,16 +1,13 @@
 #include "EscritaNoLugar.h"
 
-#include <QFile>
-#include <QFileInfo>
-
-#include "ArquivoDeOutraConta.h"
+#include "ArquivoComum.h"
 #include "Monotonico.h"
 #include "MotivoDoSistema.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,27 +16,6 @@ namespace zorv {
 namespace {
 
 constexpr qint64 kPassoDaEsperaMs = 50;
-
-// A descriptor closed when it goes out of scope, unless taken back first.
-class DescritorNoLugar {
-public:
-    explicit DescritorNoLugar(int fd) : fd_(fd) {}
-    ~DescritorNoLugar() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    DescritorNoLugar(const DescritorNoLugar&) = delete;
-    DescritorNoLugar& operator=(const DescritorNoLugar&) = delete;
-    int fd() const { return fd_; }
-    // Closes it now: the close of a file written over can be the first to tell of a failed write.
-    int Fecha() {
-        const int r = ::close(fd_);
-        fd_ = -1;
-        return r == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
 
 EscritaNoLugar Terminou(EscritaNoLugar::Fim fim, const QString& motivo = QString()) {
     EscritaNoLugar r;
@@ -76,72 +52,114 @@ int CopiaTrechoNoLugar(int origem, int destino, off_t de, off_t ate) {
     return 0;
 }
 
-// Takes a write lock on the whole file, tied to this open file (so a close elsewhere in the
-// process never drops it) and in conflict with other programs' record locks; while another
-// writer holds one, waits a moment. 0 when held or when the file system keeps no locks;
-// EAGAIN when another writer kept the file.
+// Takes a write lock on the whole file of both kinds other programs use: a record lock tied to
+// this open file (so a close elsewhere in the process never drops it) and a whole-file lock
+// (flock), which on Linux never meet each other. Both go on the same open file, so where the
+// second is made of the first (NFS) they are one owner's and never wait for each other; the
+// record lock first, so two writers of this program never each hold one. While another program
+// holds either, waits a moment. 0 when held or when the file system keeps no such locks; EAGAIN
+// when another writer kept the file.
 int TravaParaEscrever(int fd) {
-    struct flock trava {};
-    trava.l_type = F_WRLCK;
-    trava.l_whence = SEEK_SET;
+    struct flock registro {};
+    registro.l_type = F_WRLCK;
+    registro.l_whence = SEEK_SET;
+    bool comRegistro = false;
+    bool comArquivo = false;
     const qint64 limite = MonotonicoMs() + EscritaNoLugar::kEsperaMs;
     for (;;) {
-        if (::fcntl(fd, F_OFD_SETLK, &trava) == 0) return 0;
-        const int e = errno;
-        if (e == EINTR) continue;
-        // A file system without locks (a share mounted without them) is written as before.
-        if (e != EAGAIN && e != EACCES) return 0;
+        if (!comRegistro) {
+            if (::fcntl(fd, F_OFD_SETLK, &registro) != 0) {
+                const int e = errno;
+                if (e == EINTR) continue;
+                // A file system without locks (a share mounted without them) is written as before.
+                comRegistro = e != EAGAIN && e != EACCES;
+            } else {
+                comRegistro = true;
+            }
+        }
+        if (comRegistro && !comArquivo) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                const int e = errno;
+                if (e == EINTR) continue;
+                comArquivo = e != EWOULDBLOCK;
+            } else {
+                comArquivo = true;
+            }
+        }
+        if (comRegistro && comArquivo) return 0;
         if (MonotonicoMs() >= limite) return EAGAIN;
         Dorme(kPassoDaEsperaMs);
     }
 }
 
-// Reserves the room of a file of `tamanho` bytes; 0, or why not. Blocks the file already has
-// are kept as they are, their bytes untouched. A file system that cannot reserve says 0: the
-// caller then writes past the older end first.
-int ReservaNoLugar(int fd, off_t tamanho) {
-    if (tamanho <= 0) return 0;
-    for (;;) {
+// Writes zeros where the file has holes before `ate`: the bytes read the same, and the disk's
+// room under them is taken now rather than when they are written over. 0, or why not.
+int PreencheBuracos(int fd, off_t ate) {
+    static const char zeros[64 * 1024] = {};
+    for (off_t de = 0; de < ate;) {
+        const off_t buraco = ::lseek(fd, de, SEEK_HOLE);
+        // Past the end, or a file system that cannot tell its holes.
+        if (buraco < 0) return errno == ENXIO || errno == EINVAL ? 0 : errno;
+        if (buraco >= ate) return 0;
+        off_t dados = ::lseek(fd, buraco, SEEK_DATA);
+        if (dados < 0) {
+            if (errno != ENXIO) return errno;
+            dados = ate; // a hole up to the end
+        }
+        const off_t fim = std::min(dados, ate);
+        for (off_t p = buraco; p < fim;) {
+            const ssize_t n = ::pwrite(fd, zeros, size_t(std::min<off_t>(sizeof zeros, fim - p)), p);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return n < 0 ? errno : EIO;
+            p += n;
+        }
+        de = fim;
+    }
+    return 0;
+}
+
+// Reserves the room of a file of `novo` bytes over one of `anterior`; 0, or why not. Blocks the
+// file already has are kept as they are, their bytes untouched. Where the file system cannot
+// reserve, the holes of the older bytes to be written over get their zeros instead; the caller
+// then writes past the older end first.
+int ReservaNoLugar(int fd, off_t anterior, off_t novo) {
+    while (novo > 0) {
         // fallocate itself: glibc's posix_fallocate would write over the older file where the file
         // system cannot reserve.
-        if (::fallocate(fd, 0, 0, tamanho) == 0) return 0;
+        if (::fallocate(fd, 0, 0, novo) == 0) return 0;
         const int e = errno;
         if (e == EINTR) continue;
-        return e == EOPNOTSUPP || e == ENOSYS ? 0 : e;
+        if (e != EOPNOTSUPP && e != ENOSYS) return e;
+        break;
     }
+    return PreencheBuracos(fd, std::min(anterior, novo));
 }
 
 } // namespace
 
 EscritaNoLugar EscreveNoLugar(const QString& destino, int origem) {
-    const QFileInfo info(destino);
-    const DescritorNoLugar pasta(
-        ::open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (pasta.fd() < 0) return Recusou(errno);
-    // Never through a link, never created, never blocked by a pipe at the name; the file is the
-    // one in the folder just looked at.
-    DescritorNoLugar arquivo(::openat(pasta.fd(), QFile::encodeName(info.fileName()).constData(),
-                                      O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (arquivo.fd() < 0) {
-        const int e = errno;
-        return e == ELOOP || e == ENXIO ? Terminou(EscritaNoLugar::Fim::NaoComum) : Recusou(e);
+    ArquivoComum arquivo(destino, O_WRONLY);
+    switch (arquivo.estado()) {
+    case ArquivoComum::Estado::Aberto:
+        break;
+    case ArquivoComum::Estado::NaoComum:
+        return Terminou(EscritaNoLugar::Fim::NaoComum);
+    case ArquivoComum::Estado::DeOutraConta:
+        return Terminou(EscritaNoLugar::Fim::Recusado, arquivo.Recusa());
+    case ArquivoComum::Estado::Falhou:
+        return Recusou(arquivo.Numero());
     }
     const int fd = arquivo.fd();
-    struct stat st {};
-    struct stat stPasta {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return Terminou(EscritaNoLugar::Fim::NaoComum);
-    if (::fstat(pasta.fd(), &stPasta) != 0) return Recusou(errno);
-    if (const std::optional<QString> dono = ArquivoDeOutraConta(stPasta, st))
-        return Terminou(EscritaNoLugar::Fim::Recusado, *dono);
     if (TravaParaEscrever(fd) != 0)
         return Terminou(EscritaNoLugar::Fim::Recusado, QStringLiteral("o arquivo está em uso por outro programa"));
 
     // Measured under the lock: the writer that held it may have changed the length.
+    struct stat st {};
     struct stat stNovo {};
     if (::fstat(fd, &st) != 0 || ::fstat(origem, &stNovo) != 0) return Recusou(errno);
     const off_t anterior = st.st_size;
     const off_t novo = stNovo.st_size;
-    if (const int e = ReservaNoLugar(fd, novo)) {
+    if (const int e = ReservaNoLugar(fd, anterior, novo)) {
         // A reservation that got partway may have lengthened the file.
         return ::ftruncate(fd, anterior) == 0 ? Recusou(e) : Incompleto(e);
     }
@@ -152,7 +170,7 @@ EscritaNoLugar EscreveNoLugar(const QString& destino, int origem) {
     int e = CopiaTrechoNoLugar(origem, fd, 0, std::min(anterior, novo));
     if (e == 0 && ::ftruncate(fd, novo) != 0) e = errno;
     if (e == 0 && ::fsync(fd) != 0) e = errno;
-    // The lock goes with the close.
+    // The locks go with the close.
     if (const int fechou = arquivo.Fecha(); e == 0) e = fechou;
     return e == 0 ? Terminou(EscritaNoLugar::Fim::Gravado) : Incompleto(e);
 }

@@ -25,12 +25,14 @@ struct EscritaNoLugar {
 // replaced by a rename.
 //
 // The room the new content needs is reserved on the disk first, and where the file system
-// cannot reserve, the part past the older file's end is written before any older byte: a disk
-// without room refuses with the older file whole. The write holds a lock on the file that other
-// writers in place (this program's, or another's record locks) respect; while another holds one,
-// it waits up to kEsperaMs and then refuses, saying the file is in use. In a folder with the
-// sticky bit that other accounts may write, a file of another account is refused, naming it:
-// the person's data would sit in a file its owner controls.
+// cannot reserve, the holes of an older file with holes get their zeros and the part past the
+// older file's end is written, all before any older byte changes: a disk without room refuses
+// with the older file whole. The write holds locks on the file that other writers respect, a
+// record lock and a whole-file lock (flock), and respects either held by another program; while
+// another holds one, it waits up to kEsperaMs and then refuses, saying the file is in use. The
+// file is opened as ArquivoComum opens one: a link or anything but a regular file at the name is
+// NaoComum, and in a folder with the sticky bit that other accounts may write, a file of another
+// account is refused, naming it: the person's data would sit in a file its owner controls.
 EscritaNoLugar EscreveNoLugar(const QString& destino, int origem);
 
 } // namespace zorv

@@ -1,13 +1,13 @@
 #include "RawPrintSink.h"
 
-#include <QFile>
-#include <QFileInfo>
-
+#include <cerrno>
+#include <cstring>
 #include <cups/cups.h>
-#include <optional>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include "ArquivoDeOutraConta.h"
+#include "ArquivoComum.h"
 
 namespace zorv {
 
@@ -90,73 +90,83 @@ private:
 
 class SinkArquivo : public RawPrintSink {
 public:
-    explicit SinkArquivo(const QString& caminho) : arquivo_(caminho) {}
+    explicit SinkArquivo(const QString& caminho) : caminho_(caminho) {}
     ~SinkArquivo() override {
-        if (aberto_) CancelaTrabalho();
+        if (arquivo_) CancelaTrabalho();
     }
     bool AbreImpressora(const QString&) override { return true; }
+    // Only a regular file of the name takes the job: a pipe or a device there is refused without
+    // waiting for it, a link too (never followed), and so is another account's file in a shared
+    // folder.
     int IniciaTrabalho(const QString&) override {
-        if (aberto_) return 1;
-        novo_ = !arquivo_.exists();
-        if (!arquivo_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-            erro_ = arquivo_.errorString();
+        if (arquivo_) return 1;
+        auto arquivo = std::make_unique<ArquivoComum>(caminho_, O_WRONLY | O_APPEND | O_CREAT);
+        if (arquivo->estado() != ArquivoComum::Estado::Aberto) {
+            erro_ = arquivo->Recusa().isEmpty() ? Motivo(arquivo->Numero()) : arquivo->Recusa();
             return 0;
         }
-        // Another account's file in a shared folder is not written into: the job would sit in a
-        // file its owner controls and reads.
         struct stat st {};
-        struct stat pasta {};
-        if (::fstat(arquivo_.handle(), &st) == 0 &&
-            ::stat(QFile::encodeName(QFileInfo(arquivo_).absolutePath()).constData(), &pasta) == 0)
-            if (const std::optional<QString> recusa = ArquivoDeOutraConta(pasta, st)) {
-                arquivo_.close();
-                erro_ = *recusa;
-                return 0;
-            }
-        inicio_ = arquivo_.size();
-        aberto_ = true;
+        if (::fstat(arquivo->fd(), &st) != 0) {
+            erro_ = Motivo(errno);
+            arquivo->RemoveCriado();
+            return 0;
+        }
+        arquivo_ = std::move(arquivo);
+        inicio_ = st.st_size;
         falhou_ = false;
         return 1;
     }
     qint64 Escreve(const QByteArray& dados) override {
-        if (!aberto_) return -1;
-        const qint64 n = arquivo_.write(dados);
-        if (n != dados.size()) {
-            erro_ = arquivo_.errorString();
-            falhou_ = true;
+        if (!arquivo_) return -1;
+        qint64 feito = 0;
+        while (feito < dados.size()) {
+            const ssize_t n =
+                ::write(arquivo_->fd(), dados.constData() + feito, size_t(dados.size() - feito));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                erro_ = Motivo(n < 0 ? errno : EIO);
+                falhou_ = true;
+                break;
+            }
+            feito += n;
         }
-        return n;
+        return feito;
     }
     // A job with a failed write is not ended as done: it is taken back out of the file.
     bool TerminaTrabalho() override {
-        if (!aberto_) return true;
-        if (falhou_ || !arquivo_.flush()) {
-            if (!falhou_) erro_ = arquivo_.errorString();
+        if (!arquivo_) return true;
+        if (!falhou_ && ::fsync(arquivo_->fd()) != 0) {
+            erro_ = Motivo(errno);
+            falhou_ = true;
+        }
+        if (falhou_) {
             CancelaTrabalho();
             return false;
         }
-        arquivo_.close();
-        aberto_ = false;
-        return true;
+        const int fechou = arquivo_->Fecha();
+        arquivo_.reset();
+        if (fechou != 0) erro_ = Motivo(fechou);
+        return fechou == 0;
     }
-    // The file goes back to what it held before the job; one the job created goes away.
+    // The file goes back to what it held before the job; one the job created goes away. Both
+    // through the file opened, never through whatever the name holds now.
     void CancelaTrabalho() override {
-        if (!aberto_) return;
-        arquivo_.close();
-        aberto_ = false;
-        if (novo_)
-            QFile::remove(arquivo_.fileName());
-        else
-            QFile::resize(arquivo_.fileName(), inicio_);
+        if (!arquivo_) return;
+        if (arquivo_->Criado())
+            arquivo_->RemoveCriado();
+        else if (::ftruncate(arquivo_->fd(), inicio_) != 0)
+            erro_ = Motivo(errno);
+        arquivo_.reset();
     }
-    bool TrabalhoAberto() const override { return aberto_; }
+    bool TrabalhoAberto() const override { return arquivo_ != nullptr; }
     QString Erro() const override { return erro_; }
 
 private:
-    QFile arquivo_;
-    qint64 inicio_ = 0;
-    bool aberto_ = false;
-    bool novo_ = false;
+    static QString Motivo(int numero) { return QString::fromLocal8Bit(std::strerror(numero)); }
+
+    QString caminho_;
+    std::unique_ptr<ArquivoComum> arquivo_; // while a job is open
+    off_t inicio_ = 0;
     bool falhou_ = false;
     QString erro_;
 };

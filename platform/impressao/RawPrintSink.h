@@ -28,7 +28,9 @@ public:
     // A CUPS queue (CUPS_SERVER and the user's settings choose the server).
     static std::unique_ptr<RawPrintSink> Cups();
     // A file: each job is appended to it; a cancelled job, or one a write of which failed, is
-    // cut off again when it ends (and a file it created goes away).
+    // cut off again when it ends (and a file it created goes away). Only a regular file standing
+    // at the name itself takes a job (ArquivoComum): a link, a pipe or a device there is refused
+    // at once, as is another account's file in a shared folder.
     static std::unique_ptr<RawPrintSink> Arquivo(const QString& caminho);
 };
 

@@ -1,8 +1,9 @@
-#include <QFile>
-#include <QLineEdit>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLockFile>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 
@@ -86,6 +87,21 @@ TEST_F(Inicio, OutraInstanciaNaMesmaPastaEhChamadaAFrente) {
     EXPECT_FALSE(Inicia());
     EXPECT_TRUE(pedidos.count() == 1 || pedidos.wait(5000));
     EXPECT_TRUE(caixas.isEmpty());
+    EXPECT_TRUE(modos.isEmpty());
+}
+
+// Another program holds the home folder but does not answer the call (it listens nowhere): the
+// start ends, saying why that program's window did not come to the front.
+TEST_F(Inicio, OutraInstanciaQueNaoAtendeDizPorQue) {
+    QLockFile outra(casa.Arquivo(QStringLiteral("ZORV.lock")));
+    ASSERT_TRUE(outra.tryLock(0));
+    EXPECT_FALSE(Inicia());
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_EQ(
+        caixas[0].texto,
+        CarregaResStringParam(11351, QStringList{QDir::toNativeSeparators(ctx().g_dir_app),
+                                                 QStringLiteral("o programa aberto não atende ao chamado")}));
+    EXPECT_EQ(caixas[0].estilo, CAIXA_EXCLAMACAO);
     EXPECT_TRUE(modos.isEmpty());
 }
 

@@ -7,10 +7,8 @@
 // The new file goes wherever its folder went when the write fails, never into a moved folder
 // when it succeeds; any name the file system takes can be written; where nothing can be made or
 // renamed beside a file the person may write, it is written in place.
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -247,9 +245,6 @@ const Arranjo kArranjos[] = {
      "criar"},
 };
 
-// Set in the child process that runs the table below where the file system cannot reserve.
-constexpr const char* kSemReserva = "ZORV_TESTE_SEM_RESERVA";
-
 } // namespace
 
 // Written as an ordinary account, a file the person may write is written in place where nothing
@@ -260,7 +255,7 @@ constexpr const char* kSemReserva = "ZORV_TESTE_SEM_RESERVA";
 // lets everyone write it: the refusal names its owner. A file the person may not write stays as
 // it was, and the refusal says why.
 TEST(ArquivoAtomicoTeste, ArquivoGravavelNumaPastaQueNaoTomaNovoEhGravadoNoLugar) {
-    if (!qEnvironmentVariableIsEmpty(kSemReserva)) ASSERT_TRUE(ProibeReserva());
+    if (NoFilhoSemReserva()) ASSERT_TRUE(ProibeReserva());
     QTemporaryDir casa;
     ASSERT_TRUE(casa.isValid());
     ASSERT_EQ(::chmod(QFile::encodeName(casa.path()).constData(), 0755), 0);
@@ -311,19 +306,9 @@ TEST(ArquivoAtomicoTeste, ArquivoGravavelNumaPastaQueNaoTomaNovoEhGravadoNoLugar
 // The same where the file system cannot reserve room ahead: the part past the older file's end
 // is written first, and a disk without room for it leaves the older file whole.
 TEST(ArquivoAtomicoTeste, OMesmoNoLugarOndeODiscoNaoReserva) {
-    if (!qEnvironmentVariableIsEmpty(kSemReserva)) GTEST_SKIP() << "só no processo de fora";
+    if (NoFilhoSemReserva()) GTEST_SKIP() << "só no processo de fora";
     if (!PodeUsarOutraConta(QDir::temp().filePath(QStringLiteral("casa"))))
         GTEST_SKIP() << "só como root, com a pasta ao alcance de outra conta";
-    QProcess filho;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QLatin1String(kSemReserva), QStringLiteral("1"));
-    filho.setProcessEnvironment(ambiente);
-    filho.setProcessChannelMode(QProcess::MergedChannels);
-    filho.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=ArquivoAtomicoTeste.ArquivoGravavelNumaPastaQueNaoTomaNovoEhGravadoNoLugar")});
-    ASSERT_TRUE(filho.waitForFinished(-1));
-    const QString saida = QString::fromLocal8Bit(filho.readAll());
-    EXPECT_EQ(filho.exitStatus(), QProcess::NormalExit) << saida.toStdString();
-    EXPECT_EQ(filho.exitCode(), 0) << saida.toStdString();
-    EXPECT_TRUE(saida.contains(QStringLiteral("[  PASSED  ] 1 test"))) << saida.toStdString();
+    RodaSemReserva(
+        QStringLiteral("ArquivoAtomicoTeste.ArquivoGravavelNumaPastaQueNaoTomaNovoEhGravadoNoLugar"));
 }

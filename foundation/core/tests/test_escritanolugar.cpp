@@ -1,8 +1,9 @@
 // A file written over in place (the person's file in a folder of another account) is never left
-// a mix of two writers: the write holds a lock that another program's record locks and another
-// writer in place respect, waits a moment for one held elsewhere, and then says the file is in
-// use, the older file whole. A disk that really fills refuses a file longer than the older one
-// before touching it, and still takes one that fits in the older file's room.
+// a mix of two writers: the write holds locks that another program's record and whole-file locks
+// and another writer in place respect, waits a moment for one held elsewhere, and then says the
+// file is in use, the older file whole. A disk that really fills refuses a file longer than the
+// older one before touching it, and still takes one that fits in the older file's room; where
+// the file system cannot reserve, an older file with holes is refused whole too.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <latch>
 #include <optional>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include "ApoioTeste.h"
 #include "ArquivoAtomico.h"
 #include "DiscoPequeno.h"
+#include "DiscoSemReserva.h"
 #include "EscritaNoLugar.h"
 #include "LimiteDeArquivo.h"
 #include "Monotonico.h"
@@ -45,15 +48,18 @@ QString ArquivoDaPessoa(const QString& casa, const QByteArray& bytes) {
     return destino;
 }
 
-// Another program holding a record lock on the whole file until it is told to let go.
+// Another program holding a lock on the whole file until it is told to let go: a record lock
+// (lockf) or a whole-file lock (flock), the two kinds programs take.
 class OutroProgramaTrava {
 public:
-    explicit OutroProgramaTrava(const QString& arquivo) {
-        programa_.start(PythonDoDebian(), {QStringLiteral("-c"), QStringLiteral("import fcntl, sys\n"
-                                                                                "f = open(sys.argv[1], 'r+b')\n"
-                                                                                "fcntl.lockf(f, fcntl.LOCK_EX)\n"
-                                                                                "print('travado', flush=True)\n"
-                                                                                "sys.stdin.read()\n"),
+    OutroProgramaTrava(const QString& arquivo, const char* trava) {
+        programa_.start(PythonDoDebian(), {QStringLiteral("-c"),
+                                           QStringLiteral("import fcntl, sys\n"
+                                                          "f = open(sys.argv[1], 'r+b')\n"
+                                                          "fcntl.%1(f, fcntl.LOCK_EX)\n"
+                                                          "print('travado', flush=True)\n"
+                                                          "sys.stdin.read()\n")
+                                               .arg(QLatin1String(trava)),
                                            arquivo});
         travado_ = programa_.waitForReadyRead(-1) && programa_.readLine().trimmed() == "travado";
     }
@@ -108,16 +114,19 @@ TEST(EscritaNoLugarTeste, ArquivoTravadoPorOutroProgramaEsperaUmPoucoEDizQueEsta
     if (!PodeUsarOutraConta(casa.path())) GTEST_SKIP() << "só como root, com a pasta ao alcance de outra conta";
     const struct {
         const char* caso;
+        const char* trava;
         bool soltaAoEsperar;
     } casos[] = {
-        {"o outro programa solta o arquivo enquanto a gravação espera", true},
-        {"o outro programa fica com o arquivo", false},
+        {"o outro programa solta o registro enquanto a gravação espera", "lockf", true},
+        {"o outro programa fica com o registro", "lockf", false},
+        {"o outro programa solta o arquivo inteiro enquanto a gravação espera", "flock", true},
+        {"o outro programa fica com o arquivo inteiro", "flock", false},
     };
     const QByteArray novo(256 * 1024, 'n');
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         const QString destino = ArquivoDaPessoa(casa.filePath(QString::fromUtf8(c.caso)), "anterior");
-        OutroProgramaTrava outro(destino);
+        OutroProgramaTrava outro(destino, c.trava);
         ASSERT_TRUE(outro.Travado());
         QString erro;
         bool gravado = false;
@@ -227,4 +236,51 @@ TEST(EscritaNoLugarTeste, DiscoCheioRecusaOQueNaoCabeComOAnteriorInteiro) {
         EXPECT_EQ(LeBytes(destino), esperado);
         EXPECT_EQ(ConteudoDaPasta(QFileInfo(destino).path()), "lista.html");
     }
+}
+
+// Where the file system cannot reserve: an older file of 1 MB with holes between its first and
+// last 16 KB, on a full disk of 2 MB, written over by 1 MB. Writing over its holes takes room the
+// disk has not: the write is refused with the older file byte for byte as it was; with room given
+// back, it is written.
+TEST(EscritaNoLugarTeste, ArquivoComBuracosOndeODiscoNaoReservaFicaInteiroNaRecusa) {
+    if (!NoFilhoSemReserva()) {
+        if (::geteuid() != 0) GTEST_SKIP() << "só como root, onde se monta um disco pequeno";
+        return RodaSemReserva(
+            QStringLiteral("EscritaNoLugarTeste.ArquivoComBuracosOndeODiscoNaoReservaFicaInteiroNaRecusa"));
+    }
+    ASSERT_TRUE(ProibeReserva());
+    DiscoPequeno disco(2 * 1024 * 1024);
+    ASSERT_TRUE(disco.Montado());
+    const QString destino = disco.Pasta() + QStringLiteral("/lista.html");
+    constexpr qint64 kTamanho = 1024 * 1024;
+    constexpr qint64 kPonta = 16 * 1024;
+    QByteArray anterior(kTamanho, '\0');
+    anterior.replace(0, kPonta, QByteArray(kPonta, 'a'));
+    anterior.replace(kTamanho - kPonta, kPonta, QByteArray(kPonta, 'b'));
+    {
+        QFile f(destino);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(anterior.left(kPonta)), kPonta);
+        ASSERT_TRUE(f.seek(kTamanho - kPonta));
+        ASSERT_EQ(f.write(anterior.right(kPonta)), kPonta);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(destino).constData(), &st), 0);
+    ASSERT_LT(st.st_blocks * 512, 4 * kPonta) << "o arquivo anterior não tem buracos";
+    ASSERT_TRUE(disco.Enche(48 * 1024));
+
+    const QByteArray novo(kTamanho, 'n');
+    const int origem = ::memfd_create("novo", MFD_CLOEXEC);
+    ASSERT_GE(origem, 0);
+    ASSERT_EQ(::write(origem, novo.constData(), size_t(novo.size())), novo.size());
+    const EscritaNoLugar recusada = EscreveNoLugar(destino, origem);
+    EXPECT_EQ(recusada.fim, EscritaNoLugar::Fim::Recusado) << recusada.motivo.toStdString();
+    EXPECT_EQ(recusada.motivo, QStringLiteral("não há espaço livre no disco"));
+    EXPECT_TRUE(LeBytes(destino) == anterior) << "o arquivo anterior não ficou inteiro";
+
+    ASSERT_TRUE(disco.Libera(kTamanho + 256 * 1024));
+    const EscritaNoLugar gravada = EscreveNoLugar(destino, origem);
+    EXPECT_EQ(gravada.fim, EscritaNoLugar::Fim::Gravado) << gravada.motivo.toStdString();
+    EXPECT_TRUE(LeBytes(destino) == novo);
+    ::close(origem);
 }
