@@ -110,7 +110,7 @@ void ImprimeTexto::Imprime(const QVariantList& itens) {
     if (!trabalho_) {
         RawPrintSink* sink = impressora_.get();
         if (ParaArquivo) {
-            // The job is appended through the name, a link included.
+            // The job is appended to the regular file at the name, never through a link.
             if (const std::optional<QString> recusa = RecusaGravacao(ArquivoSaida))
                 throw GErro(kErroImprimirDados, QStringLiteral("ImprimeTexto"), *recusa);
             arquivo_ = RawPrintSink::Arquivo(ArquivoSaida);
