@@ -174,13 +174,14 @@ void ReportEngine::ExportaHtml(Elemento& e) {
                                  ? e.a.figArquivo
                                  : QStringLiteral("Imagem ") + NumeroHtml(s.contadorElementos) + QStringLiteral(".jpg");
         const QString caminho = QDir(s.pastaExportacao).filePath(nome);
-        IntelJpg jpg;
-        jpg.Aviso = [](const QString&) {};
-        jpg.CreateFromPicture(figura);
-        if (jpg.SaveJPG(caminho, 90))
-            AcrescentaArquivo(caminho);
-        else
-            RegistraFalhaFigura(caminho, jpg.Erro());
+        FiguraDaRodada(caminho, [&figura](const QString& arquivo, QString& erro) {
+            IntelJpg jpg;
+            jpg.Aviso = [](const QString&) {};
+            jpg.CreateFromPicture(figura);
+            const bool gravou = jpg.SaveJPG(arquivo, 90);
+            erro = jpg.Erro();
+            return gravou;
+        });
         url = caminho;
         if (url.startsWith(s.pastaExportacao)) url = url.mid(s.pastaExportacao.size());
         url.replace(QLatin1Char(' '), QLatin1String("%20"));
