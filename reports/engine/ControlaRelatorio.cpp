@@ -326,14 +326,7 @@ void ReportEngine::GravaFiguraPagina(Elemento& e) {
     p.drawImage(mx, my, copia);
     const QImage pagina = saidaImg->copy();
     FiguraDaRodada(caminho, [&](const QString& arquivo, QString& erro) {
-        if (e.exporta == kExportaJpg) {
-            IntelJpg jpg;
-            jpg.Aviso = [](const QString&) {};
-            jpg.CreateFromPicture(pagina);
-            const bool gravou = jpg.SaveJPG(arquivo, 90);
-            erro = jpg.Erro();
-            return gravou;
-        }
+        if (e.exporta == kExportaJpg) return GravaFiguraJpg(pagina, arquivo, erro);
         if (e.exporta == kExportaBmp) {
             QByteArray bmp;
             QBuffer memoria(&bmp);
@@ -360,6 +353,15 @@ void ReportEngine::GravaFiguraPagina(Elemento& e) {
         erro = gif.Erro();
         return gravou;
     });
+}
+
+bool GravaFiguraJpg(const QImage& figura, const QString& arquivo, QString& erro) {
+    IntelJpg jpg;
+    jpg.Aviso = [](const QString&) {};
+    jpg.CreateFromPicture(figura);
+    const bool gravou = jpg.SaveJPG(arquivo, 90);
+    erro = jpg.Erro();
+    return gravou;
 }
 
 void ReportEngine::FiguraDaRodada(const QString& caminho,

@@ -2,7 +2,6 @@
 #include <QPainter>
 
 #include "Cores.h"
-#include "IntelJpg.h"
 #include "Numeros.h"
 #include "ReportEngineInterno.h"
 #include "Win1252.h"
@@ -175,12 +174,7 @@ void ReportEngine::ExportaHtml(Elemento& e) {
                                  : QStringLiteral("Imagem ") + NumeroHtml(s.contadorElementos) + QStringLiteral(".jpg");
         const QString caminho = QDir(s.pastaExportacao).filePath(nome);
         FiguraDaRodada(caminho, [&figura](const QString& arquivo, QString& erro) {
-            IntelJpg jpg;
-            jpg.Aviso = [](const QString&) {};
-            jpg.CreateFromPicture(figura);
-            const bool gravou = jpg.SaveJPG(arquivo, 90);
-            erro = jpg.Erro();
-            return gravou;
+            return GravaFiguraJpg(figura, arquivo, erro);
         });
         url = caminho;
         if (url.startsWith(s.pastaExportacao)) url = url.mid(s.pastaExportacao.size());
