@@ -314,8 +314,8 @@ void ReportEngine::ImprimeGradeNaImpressora([[maybe_unused]] Elemento& e) {
 void ReportEngine::GravaFiguraPagina(Elemento& e) {
     EstadoExportacao& s = estado_;
     QImage* saidaImg = e.saida->Imagem();
-    // Once a page could not be made the run has failed: nothing of it will take a name.
-    if (!saidaImg || s.falhaNumero != 0) return;
+    // Once a page could not be made, or the run failed otherwise, nothing of it will take a name.
+    if (!saidaImg || s.falhaNumero != 0 || e.saida->Abandonada()) return;
     const QString caminho = NomeFiguraPagina(s.destino, s.nrPagina);
     // The page with a blank margin at its left and top, as the picture files have it.
     const int mx = CLng(kMargemEsquerdaFigura / e.tpx), my = CLng(kMargemTopoFigura / e.tpy);

@@ -652,8 +652,11 @@ QString ReportForm::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int
         }
     }
     if (vgEnviaEMail) arqExportados_ = c.saida->vgArqExportados;
-    // The file the run was to write: the export's, or the one a printer writes.
-    const QString arquivo = c.preview ? QString() : !c.ehImpressora ? vgArqDestino : trabalho->Arquivo();
+    // The file the run was to write where the person named it: the export's, or the one a printer
+    // writes (not a file in an e-mail's private folder).
+    const QString arquivo = c.preview || (vgEnviaEMail && pastaEmail_) ? QString()
+                            : !c.ehImpressora                          ? vgArqDestino
+                                                                       : trabalho->Arquivo();
     QString resultado = c.saida->FalhaNumero != 0
                             ? ResultadoSemArquivo(c.saida->FalhaNumero, c.saida->FalhaTexto, arquivo)
                             : erro;

@@ -401,7 +401,10 @@ QString frmImpCons::ExecutaRelatorio(ReportSurface* saida, int exporta, const QS
     comando(QStringLiteral("FIMREL"), {});
     vgArqExportados_ = saida->vgArqExportados;
     if (vgCancelou_ && !email) AvisaCancelamento(arquivo);
-    if (saida->FalhaNumero != 0) return ResultadoSemArquivo(saida->FalhaNumero, saida->FalhaTexto, arquivo);
+    // A file in an e-mail's private folder is none the person named.
+    if (saida->FalhaNumero != 0)
+        return ResultadoSemArquivo(saida->FalhaNumero, saida->FalhaTexto,
+                                   email && pastaEmail_ ? QString() : arquivo);
     return {};
 }
 
