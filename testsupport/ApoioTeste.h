@@ -1,5 +1,7 @@
 #pragma once
 #include <QByteArray>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -44,6 +46,18 @@ inline QByteArray LeBytes(const QString& arquivo) {
 inline bool GravaBytes(const QString& arquivo, const QByteArray& bytes) {
     QFile f(arquivo);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// Every file of a folder, hidden ones included, each as its name, a blank and the sha256 of its
+// bytes: two pictures of a folder are equal when no file in it was added, removed or changed.
+inline QStringList RetratoDaPasta(const QString& pasta) {
+    QStringList r;
+    for (const QString& nome : QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        r << nome + QLatin1Char(' ') +
+                 QString::fromLatin1(
+                     QCryptographicHash::hash(LeBytes(QDir(pasta).filePath(nome)), QCryptographicHash::Sha256)
+                         .toHex());
+    return r;
 }
 
 } // namespace zorv::teste

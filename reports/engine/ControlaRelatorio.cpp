@@ -129,6 +129,8 @@ void ReportEngine::InicioRel(Elemento& e) {
     EstadoExportacao& s = estado_;
     s.arquivo.reset();
     s.documento.reset();
+    s.figuras.clear();
+    s.pastaFiguras.reset();
     s.paginasDaRodada = 0;
     s.falhaNumero = 0;
     s.falhaTexto.clear();
@@ -147,12 +149,10 @@ void ReportEngine::InicioRel(Elemento& e) {
         }
         // Written beside the name and put in place at the end only when whole.
         auto arquivo = std::make_unique<ArquivoAtomico>(s.destino, ArquivoAtomico::kModoDoUsuario);
-        if (arquivo->Abre()) {
+        if (arquivo->Abre())
             s.arquivo = std::move(arquivo);
-            AcrescentaArquivo(s.destino);
-        } else {
+        else
             RegistraFalha(kErroArquivoExportacao, arquivo->Erro());
-        }
     }
     if (e.exporta == kExportaHtml || e.exporta == kExportaWord) {
         s.contadorElementos = 0;
@@ -314,9 +314,8 @@ void ReportEngine::ImprimeGradeNaImpressora([[maybe_unused]] Elemento& e) {
 void ReportEngine::GravaFiguraPagina(Elemento& e) {
     EstadoExportacao& s = estado_;
     QImage* saidaImg = e.saida->Imagem();
-    // Once a page could not be written the run has failed: the pages after it leave the files
-    // already under their names as they are.
-    if (!saidaImg || s.falhaNumero != 0) return;
+    // Once a page could not be made, or the run failed otherwise, nothing of it will take a name.
+    if (!saidaImg || s.falhaNumero != 0 || e.saida->Abandonada()) return;
     const QString caminho = NomeFiguraPagina(s.destino, s.nrPagina);
     // The page with a blank margin at its left and top, as the picture files have it.
     const int mx = CLng(kMargemEsquerdaFigura / e.tpx), my = CLng(kMargemTopoFigura / e.tpy);
@@ -326,20 +325,14 @@ void ReportEngine::GravaFiguraPagina(Elemento& e) {
     e.saida->Limpa();
     p.drawImage(mx, my, copia);
     const QImage pagina = saidaImg->copy();
-    bool gravou = false;
-    QString erro;
-    if (e.exporta == kExportaJpg) {
-        IntelJpg jpg;
-        jpg.Aviso = [](const QString&) {};
-        jpg.CreateFromPicture(pagina);
-        gravou = jpg.SaveJPG(caminho, 90);
-        erro = jpg.Erro();
-    } else if (e.exporta == kExportaBmp) {
-        QByteArray bmp;
-        QBuffer memoria(&bmp);
-        gravou = memoria.open(QIODevice::WriteOnly) && pagina.save(&memoria, "BMP") &&
-                 GravaArquivoDoUsuario(caminho, bmp, &erro);
-    } else {
+    FiguraDaRodada(caminho, [&](const QString& arquivo, QString& erro) {
+        if (e.exporta == kExportaJpg) return GravaFiguraJpg(pagina, arquivo, erro);
+        if (e.exporta == kExportaBmp) {
+            QByteArray bmp;
+            QBuffer memoria(&bmp);
+            return memoria.open(QIODevice::WriteOnly) && pagina.save(&memoria, "BMP") &&
+                   GravaArquivoAtomico(arquivo, bmp, 0600, &erro);
+        }
         SaveGIF gif;
         QPointer<frmGauge> gauge = e.saida->vgFG;
         if (gauge && gauge->pgb1) {
@@ -356,13 +349,50 @@ void ReportEngine::GravaFiguraPagina(Elemento& e) {
                 },
                 inicio, faixa);
         }
-        gravou = gif.Grava(pagina, caminho, true, 0xFFFFFF);
+        const bool gravou = gif.Grava(pagina, arquivo, true, 0xFFFFFF);
         erro = gif.Erro();
+        return gravou;
+    });
+}
+
+bool GravaFiguraJpg(const QImage& figura, const QString& arquivo, QString& erro) {
+    IntelJpg jpg;
+    jpg.Aviso = [](const QString&) {};
+    jpg.CreateFromPicture(figura);
+    const bool gravou = jpg.SaveJPG(arquivo, 90);
+    erro = jpg.Erro();
+    return gravou;
+}
+
+void ReportEngine::FiguraDaRodada(const QString& caminho,
+                                  const std::function<bool(const QString& arquivo, QString& erro)>& grava) {
+    EstadoExportacao& s = estado_;
+    if (!s.pastaFiguras) s.pastaFiguras = std::make_unique<QTemporaryDir>();
+    QString erro;
+    if (!s.pastaFiguras->isValid()) {
+        erro = s.pastaFiguras->errorString();
+    } else {
+        const QString pendente = s.pastaFiguras->filePath(QString::number(s.figuras.size()));
+        if (grava(pendente, erro)) {
+            s.figuras.emplace_back(caminho, pendente);
+            return;
+        }
+        // The writer names the file it wrote; the person knows the picture by its own name.
+        erro.replace(pendente, caminho);
     }
-    if (gravou)
+    RegistraFalhaFigura(caminho, erro);
+}
+
+void ReportEngine::PoeFiguras() {
+    for (const auto& [caminho, pendente] : estado_.figuras) {
+        QFile feita(pendente);
+        QString erro;
+        if (!feita.open(QIODevice::ReadOnly) || !GravaArquivoDoUsuario(caminho, feita.readAll(), &erro)) {
+            RegistraFalhaFigura(caminho, erro);
+            return;
+        }
         AcrescentaArquivo(caminho);
-    else
-        RegistraFalhaFigura(caminho, erro);
+    }
 }
 
 void ReportEngine::RegistraFalhaFigura(const QString& caminho, const QString& erro) {
@@ -372,29 +402,37 @@ void ReportEngine::RegistraFalhaFigura(const QString& caminho, const QString& er
 
 void ReportEngine::FimRel(Elemento& e) {
     EstadoExportacao& s = estado_;
-    if (s.arquivo && s.paginasDaRodada == 0) {
-        // No data, no page: the file named keeps what it held (the unfinished one is thrown away).
-        s.arquivo.reset();
-        s.arquivosExportados.remove(s.destino + QLatin1Char('|'));
-    } else if (s.arquivo) {
+    if (e.exporta == kExportaWord && !s.documento)
+        RegistraFalha(kErroArquivoExportacao,
+                      QStringLiteral("Nenhuma página foi exportada para ") + s.destino);
+    // The files of a run take their names only when it ended whole. One that failed, was cancelled
+    // or began no page throws away what it made, and what stood under those names stays as it was.
+    const auto inteira = [&] {
+        return s.paginasDaRodada > 0 && s.falhaNumero == 0 && !e.saida->Abandonada();
+    };
+    if (s.arquivo && inteira()) {
         if (e.exporta == kExportaHtml) {
             if (e.tipo == kImpressaoGrafico) Escreve(s.estiloFecha + QStringLiteral("</font>"));
             Escreve(QStringLiteral("</body>"));
             Escreve(QStringLiteral("</html>"));
         }
-        if (!s.arquivo->Conclui()) RegistraFalha(kErroDiscoCheio, s.arquivo->Erro());
-        s.arquivo.reset();
+        if (s.arquivo->Conclui())
+            AcrescentaArquivo(s.destino);
+        else
+            RegistraFalha(kErroDiscoCheio, s.arquivo->Erro());
     }
-    if (e.exporta == kExportaWord) {
-        if (s.documento) {
-            QString erro;
-            if (s.documento->Grava(s.destino, erro)) AcrescentaArquivo(s.destino);
-            else RegistraFalha(kErroArquivoExportacao, erro);
-        } else {
-            RegistraFalha(kErroArquivoExportacao, QStringLiteral("Nenhuma página foi exportada para ") + s.destino);
-        }
-        s.documento.reset();
+    if (s.documento && inteira()) {
+        QString erro;
+        if (s.documento->Grava(s.destino, erro))
+            AcrescentaArquivo(s.destino);
+        else
+            RegistraFalha(kErroArquivoExportacao, erro);
     }
+    if (inteira()) PoeFiguras();
+    s.arquivo.reset();
+    s.documento.reset();
+    s.figuras.clear();
+    s.pastaFiguras.reset();
     if (s.enviaEmail) e.saida->vgArqExportados = s.arquivosExportados;
     if (s.falhaNumero != 0) e.saida->RegistraFalha(s.falhaNumero, s.falhaTexto);
     s.dono = nullptr;

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -75,6 +76,10 @@ struct EstadoExportacao {
     double larguraPaginaPx = 0, alturaPaginaPx = 0;
     FonteSaida fontePadrao;
     std::unique_ptr<EscritorDocx> documento;
+    // The page pictures made so far, each waiting in a private folder for the run to end whole:
+    // (the name it takes, the file that holds it).
+    std::unique_ptr<QTemporaryDir> pastaFiguras;
+    std::vector<std::pair<QString, QString>> figuras;
     int passoIndentacao = 2, indentacaoAtual = 0;
     int maiorBorda = 0;
     double posicaoTab = 0;

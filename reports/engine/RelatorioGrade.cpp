@@ -426,7 +426,8 @@ QString ExportaTextoDados(const DefinicaoGrade& def, GRecordSet& rs, const QStri
     for (int n = 0; n < def.Niveis(); ++n)
         anteriores << QString();
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        if (cancelado && cancelado()) break;
+        // A cancelled export puts nothing in place: what stood under the name stays as it was.
+        if (cancelado && cancelado()) return {};
         bool mudou = false;
         for (int n = 1; n <= def.Niveis(); ++n) {
             const QString chave = chaves.ChaveQuebra(n);

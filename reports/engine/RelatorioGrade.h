@@ -133,7 +133,8 @@ QString TextoSimples(const QVariant& valor);
 
 // Writes the text data formats (fixed-width when sdf, else delimited) of the whole
 // recordset to `arquivo` in Windows-1252 with CR LF: a line per break-level change with that
-// level's columns, and a line per row with the other columns. Answers "" or "number - text".
+// level's columns, and a line per row with the other columns. Answers "" or "number - text". The
+// file takes its name only when whole: a cancel (`cancelado` answering true) leaves none.
 QString ExportaTextoDados(const DefinicaoGrade& def, GRecordSet& rs, const QString& arquivo, bool sdf,
                           const QString& separador, const QString& delimitador,
                           const std::function<bool()>& cancelado = {});

@@ -91,6 +91,8 @@ void ReportEngine::SuperficieTerminada(const ReportSurface* saida) {
     if (estado_.dono != saida) return;
     estado_.arquivo.reset();
     estado_.documento.reset();
+    estado_.figuras.clear();
+    estado_.pastaFiguras.reset();
     estado_.dono = nullptr;
 }
 

@@ -142,6 +142,13 @@ private:
     // live database's refusal included); a plain word naming it when the writer gave none.
     void RegistraFalhaFigura(const QString& caminho, const QString& erro);
     void AcrescentaArquivo(const QString& caminho);
+    // A picture file of the run (a page, a picture of an HTML page) made by `grava` into the run's
+    // private folder, where it waits for the end of the run (FimRel) before taking its name.
+    void FiguraDaRodada(const QString& caminho,
+                        const std::function<bool(const QString& arquivo, QString& erro)>& grava);
+    // Puts the run's pictures under their names; the first that cannot be written is the run's
+    // failure, and the others stay out.
+    void PoeFiguras();
 
     EstadoExportacao estado_;
     std::shared_ptr<const MedidorTexto> medidor_;

@@ -2,7 +2,6 @@
 #include <QPainter>
 
 #include "Cores.h"
-#include "IntelJpg.h"
 #include "Numeros.h"
 #include "ReportEngineInterno.h"
 #include "Win1252.h"
@@ -174,13 +173,9 @@ void ReportEngine::ExportaHtml(Elemento& e) {
                                  ? e.a.figArquivo
                                  : QStringLiteral("Imagem ") + NumeroHtml(s.contadorElementos) + QStringLiteral(".jpg");
         const QString caminho = QDir(s.pastaExportacao).filePath(nome);
-        IntelJpg jpg;
-        jpg.Aviso = [](const QString&) {};
-        jpg.CreateFromPicture(figura);
-        if (jpg.SaveJPG(caminho, 90))
-            AcrescentaArquivo(caminho);
-        else
-            RegistraFalhaFigura(caminho, jpg.Erro());
+        FiguraDaRodada(caminho, [&figura](const QString& arquivo, QString& erro) {
+            return GravaFiguraJpg(figura, arquivo, erro);
+        });
         url = caminho;
         if (url.startsWith(s.pastaExportacao)) url = url.mid(s.pastaExportacao.size());
         url.replace(QLatin1Char(' '), QLatin1String("%20"));

@@ -53,6 +53,8 @@ struct ReportEngine::Elemento {
 QString SemBrancosFinais(const QString& s);
 // Numbers in HTML and in rules: up to 15 significant digits, "." for decimals.
 QString NumeroHtml(double v);
+// A picture as a JPEG file at quality 90; false with the writer's reason.
+bool GravaFiguraJpg(const QImage& figura, const QString& arquivo, QString& erro);
 // Int() of the old runtime: the largest whole number not above the value.
 inline double Int(double v) { return std::floor(v); }
 

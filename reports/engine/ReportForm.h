@@ -182,9 +182,9 @@ protected:
     // running values it carries (two by default).
     virtual void IniciaContinuacao() { vgContinuacao = {QVariant(0), QVariant(0)}; }
     // The closing band (grand totals), drawn once the rows are exhausted: at the end of a run, of
-    // a search that reaches the end, when drawing starts at a page after the last row, and after
-    // a cancelled export. A page it opens through Linha begins after the last row and can be
-    // drawn alone from its index entry (the running values come from there).
+    // a search that reaches the end, and when drawing starts at a page after the last row. A page
+    // it opens through Linha begins after the last row and can be drawn alone from its index entry
+    // (the running values come from there).
     virtual void DesenhaFimDados() {}
 
     // A window's own filter fields. LeControlesProprios reads them (at the end of LeControles);
@@ -273,8 +273,9 @@ private:
     // The closing band once the rows are exhausted, unless the call began at the first row and
     // no page was opened.
     void FimDados();
-    // After a cancel from the gauge: an export still gets the closing band.
-    void TerminaCancelada();
+    // A row or the closing band of a printed or exported run could not be read: the run goes on,
+    // and its output is abandoned at the end, saying why.
+    void FalhaDeLeitura(const GErro& erro);
     void FimPaginaPreview(bool fimDados);
     // The nearest startable indexed page at or before the page; 0 when none.
     long InicioPara(long pagina) const;

@@ -44,6 +44,15 @@ QString LeituraDaPaginaFalhou(const GErro& erro) {
                          (motivo.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + motivo));
 }
 
+// The same for a printed or exported run, which goes on past the row and says it at its end: the
+// database's words, or ours when it gave none.
+QString LeituraDoRelatorioFalhou(const GErro& erro) {
+    const QString motivo = erro.Descricao().trimmed();
+    return CarregaResStringParam(
+        kTextoLeituraFalhou,
+        QStringList{motivo.isEmpty() ? CarregaResString(kTextoBancoSemResposta) : motivo});
+}
+
 // The hourglass while a run draws, where the program has a pointer.
 class EsperaCursor {
 public:
@@ -79,6 +88,7 @@ struct ReportForm::Corrida {
     bool cancelou = false;
     bool doComeco = false;    // the call began at the first row
     bool paraBusca = false;   // the preview's stop button ended the search
+    bool leituraFalhou = false; // a row or the closing band of a printed or exported run
     QString erro;             // the last error met
     // A "Texto" print where the printer writes a file: the file the pages go to.
     std::unique_ptr<ImpressaoTextoArquivo> textoArquivo;
@@ -232,7 +242,7 @@ void ReportForm::FimDados() {
         DesenhaFimDados();
     } catch (const GErro& erro) {
         if (!c.preview) {
-            c.erro = TextoErro(erro.Numero(), erro.Descricao());
+            FalhaDeLeitura(erro);
             return;
         }
         c.erro = LeituraDaPaginaFalhou(erro);
@@ -338,7 +348,7 @@ void ReportForm::Percorre() {
                 c.erro = LeituraDaPaginaFalhou(erro);
                 throw FalhaNaPrevia();
             }
-            c.erro = TextoErro(erro.Numero(), erro.Descricao());
+            FalhaDeLeitura(erro);
         }
         c.registroNaoIniciado = false;
         ProgressoRegistro();
@@ -457,18 +467,10 @@ QString ReportForm::PaginaDaPrevia(int codigo) {
     }
 }
 
-void ReportForm::TerminaCancelada() {
+void ReportForm::FalhaDeLeitura(const GErro& erro) {
     Corrida& c = *corrida_;
-    // A cancelled export still ends with the closing band over the rows drawn so far; a
-    // printer job is aborted as it stands.
-    if (!c.cancelou || c.ehImpressora) return;
-    c.registraIndice = false;
-    c.alvo = 0;
-    try {
-        FimDados();
-        if (c.paginaAberta && c.procura == 0) FechaPagina(false, true);
-    } catch (const Parada&) {
-    }
+    c.leituraFalhou = true;
+    c.saida->RegistraFalha(erro.Numero(), LeituraDoRelatorioFalhou(erro));
 }
 
 QString ReportForm::ExecutaDocumento(int codigo, int copias) {
@@ -487,7 +489,6 @@ QString ReportForm::ExecutaDocumento(int codigo, int copias) {
                 FimDados();
                 if (c.paginaAberta) FechaPagina(false, true);
             } catch (const Parada&) {
-                TerminaCancelada();
             }
             continue;
         }
@@ -502,7 +503,6 @@ QString ReportForm::ExecutaDocumento(int codigo, int copias) {
                 FimDados();
                 if (c.paginaAberta && c.procura == 0) FechaPagina(false, true);
             } catch (const Parada&) {
-                TerminaCancelada();
             }
             c.paginaAberta = false;
         }
@@ -627,36 +627,45 @@ QString ReportForm::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int
         fp_->vgContaPg = contaAntes;
         fp_->vgPagRef = refAntes;
     }
-    // A run that ended before its first page has no data to show.
-    if (!c.preview && estado_ == RelPendente) estado_ = RelSemDados;
+    // A run that ended before its first page has no data to show, unless its rows could not be read.
+    if (!c.preview && estado_ == RelPendente) {
+        c.saida->Abandona();
+        estado_ = c.leituraFalhou ? RelDesenhando : RelSemDados;
+    }
     if (c.preview && primeira && estado_ == RelPendente && fp_->vgContaPg == 0) estado_ = RelSemDados;
 
+    // A cancel the engine met while writing the last page counts as one the rows met.
+    if (c.comProgresso && frmGauge::Cancelado(vgFG)) c.cancelou = true;
     if (c.cancelou) {
         cancelou_ = kVerdadeiro;
-        if (c.ehImpressora) {
-            impressora.abort();
-            // A file printer cannot take a job back: the killed job's file never takes its name.
-            DescartaArquivoImpressao(impressora);
-        }
+        c.saida->Abandona();
+        if (c.ehImpressora) impressora.abort();
     }
     Comando(QStringLiteral("FIMREL"), {});
     if (c.ehImpressora) {
         c.impressora->Termina();
         if (c.textoArquivo) {
-            // A print that was not made whole leaves no file.
-            if (c.cancelou || c.saida->FalhaNumero != 0)
+            if (c.saida->Abandonada())
                 c.textoArquivo->Cancela();
             else if (!c.textoArquivo->Termina())
                 c.saida->RegistraFalha(kErroArquivoExportacao, c.textoArquivo->Erro());
         }
     }
     if (vgEnviaEMail) arqExportados_ = c.saida->vgArqExportados;
-    QString resultado = c.saida->FalhaNumero != 0 ? TextoErro(c.saida->FalhaNumero, c.saida->FalhaTexto) : erro;
+    // The file the run was to write where the person named it: the export's, or the one a printer
+    // writes (not a file in an e-mail's private folder).
+    const QString arquivo = c.preview || (vgEnviaEMail && pastaEmail_) ? QString()
+                            : !c.ehImpressora                          ? vgArqDestino
+                                                                       : trabalho->Arquivo();
+    QString resultado = c.saida->FalhaNumero != 0
+                            ? ResultadoSemArquivo(c.saida->FalhaNumero, c.saida->FalhaTexto, arquivo)
+                            : erro;
     c.saida->vgFG = nullptr;
     if (vgFG) {
         vgFG->Fecha();
         delete vgFG.data();
     }
+    if (c.cancelou && !vgEnviaEMail) AvisaCancelamento(arquivo);
     TrazPreviewParaFrente(aposPreview);
     corrida_ = nullptr;
     c.impressora.reset();
@@ -680,6 +689,20 @@ ArquivosEmail EntregaArquivosEmail(QString& listados, std::unique_ptr<QTemporary
     r.pasta = std::move(pasta);
     listados.clear();
     return r;
+}
+
+QString ResultadoSemArquivo(long numero, const QString& texto, const QString& arquivo) {
+    // A file that could not be written or put in place is named by its own failure already.
+    if (arquivo.isEmpty() || numero == kErroArquivoExportacao || numero == kErroDiscoCheio)
+        return TextoErro(numero, texto);
+    return TextoErro(kErroArquivoExportacao,
+                     CarregaResStringParam(kTextoNadaGravado, QStringList{arquivo, texto}));
+}
+
+void AvisaCancelamento(const QString& arquivo) {
+    if (!arquivo.isEmpty())
+        CaixaMensagem(CarregaResStringParam(kTextoCanceladoSemArquivo, QStringList{arquivo}),
+                      CAIXA_EXCLAMACAO);
 }
 
 void MostraResultadoExecucao(const QString& resultado, const QString& funcao, const QString& origem) {

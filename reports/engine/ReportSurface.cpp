@@ -97,11 +97,15 @@ void ReportSurface::NovaPagina() {
 }
 
 void ReportSurface::Termina() {
-    if (!painter_ || !painter_->isActive()) return;
-    painter_->end();
-    if (impressora_)
-        if (const QString erro = ConcluiArquivoImpressao(*impressora_); !erro.isEmpty())
-            RegistraFalha(kErroArquivoExportacao, erro);
+    if (!painter_ || terminada_) return;
+    terminada_ = true;
+    // A printer whose job was aborted may have ended painting already.
+    if (painter_->isActive()) painter_->end();
+    if (!impressora_) return;
+    if (Abandonada())
+        DescartaArquivoImpressao(*impressora_);
+    else if (const QString erro = ConcluiArquivoImpressao(*impressora_); !erro.isEmpty())
+        RegistraFalha(kErroArquivoExportacao, erro);
 }
 
 void ReportSurface::RegistraFalha(long numero, const QString& texto) {

@@ -67,7 +67,8 @@ public:
     void Repoe(const QImage& copia);
     // Begins the next printer page.
     void NovaPagina();
-    // Ends painting (a printer's document is then complete).
+    // Ends painting. A printer's document is then complete, and the file a printer writes takes its
+    // name, unless the run was abandoned: then what stood under the name stays as it was.
     void Termina();
 
     FonteSaida Fonte;
@@ -88,9 +89,15 @@ public:
     long FalhaNumero = 0;
     QString FalhaTexto;
     void RegistraFalha(long numero, const QString& texto);
+    // A run is abandoned when it failed, was cancelled or began no page: the files its export and a
+    // printer that writes a file would put in place are thrown away instead (FIMREL, Termina).
+    void Abandona() { abandonada_ = true; }
+    bool Abandonada() const { return abandonada_ || FalhaNumero != 0; }
+    // A new run: no failure, not abandoned.
     void LimpaFalha() {
         FalhaNumero = 0;
         FalhaTexto.clear();
+        abandonada_ = false;
     }
 
 private:
@@ -104,6 +111,8 @@ private:
     QPaintDevice* dispositivo_ = nullptr;
     QPrinter* impressora_ = nullptr;
     bool milimetros_ = false;
+    bool abandonada_ = false;
+    bool terminada_ = false;
     double tpx_ = 15, tpy_ = 15;
 };
 

@@ -49,9 +49,20 @@ inline const QStringList kExtensoesArquivo = {QStringLiteral("html"), QStringLit
                                               QStringLiteral("gif"),  QStringLiteral("bmp")};
 // The refusal of a run to a file with no format chosen.
 inline constexpr int kTextoFormatoVazio = 26701;
+// A run that failed or was cancelled writes no file: the texts that say so.
+inline constexpr int kTextoLeituraFalhou = 27510;       // the report's data could not be read: [1]
+inline constexpr int kTextoBancoSemResposta = 27511;    // [1] above when the database gave no words
+inline constexpr int kTextoNadaGravado = 27512;         // nothing written in [1], the older file stays: [2]
+inline constexpr int kTextoCanceladoSemArquivo = 27513; // cancelled, nothing written in [1]
 
 // A failed run shown in the error box: `resultado` as ProssegueExecucao answers it.
 void MostraResultadoExecucao(const QString& resultado, const QString& funcao, const QString& origem);
+// The answer of a failed run ("number - description"). A run that was to write `arquivo` put
+// nothing there: the failure says so, under the number of a file not written, with its reason.
+QString ResultadoSemArquivo(long numero, const QString& texto, const QString& arquivo);
+// A cancelled run that was to write `arquivo` says that nothing was written there; nothing when no
+// file was to be written.
+void AvisaCancelamento(const QString& arquivo);
 
 // What the preview, the e-mail dialog and the main window's opener reach of a report window
 // (every report form, and the grid print and export dialog).

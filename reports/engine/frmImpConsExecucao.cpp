@@ -244,8 +244,9 @@ QString frmImpCons::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int
         return ExportaDados(vgArqDestino, vgEnviaEMail);
     // Printing what the preview shows keeps its index and its definition.
     const bool doPreview = impressora && relatorio_ && vgFP_->vgContaPg >= 1;
-    const QString r = ExecutaRelatorio(impressora ? nullptr : vgFP_->picAux(), vgExporta, vgArqDestino,
-                                       vgEnviaEMail, doPreview);
+    const QString r =
+        ExecutaRelatorio(impressora ? nullptr : vgFP_->picAux(), vgExporta,
+                         impressora ? trabalho->Arquivo() : vgArqDestino, vgEnviaEMail, doPreview);
     if (doPreview) DesenhaPagina(*vgFP_->picAux(), int(vgFP_->vgContaPg));
     if (estadoExec_ == ExecPendente) estadoExec_ = ExecSemDados;
     return r;
@@ -270,8 +271,9 @@ QString frmImpCons::ExportaDados(const QString& arquivo, bool email) {
         vgFG->deleteLater();
         vgFG = nullptr;
     }
-    vgArqExportados_ = r.isEmpty() && email ? arquivo + QLatin1Char('|') : QString();
+    vgArqExportados_ = r.isEmpty() && email && !vgCancelou_ ? arquivo + QLatin1Char('|') : QString();
     estadoExec_ = ExecNormal;
+    if (vgCancelou_ && !email) AvisaCancelamento(arquivo);
     return r;
 }
 
@@ -383,13 +385,11 @@ QString frmImpCons::ExecutaRelatorio(ReportSurface* saida, int exporta, const QS
         if (relatorio_->Cancelado()) break;
     }
     fimIndexado_ = fim;
-    if (relatorio_->Cancelado()) {
+    // A cancel the engine met while writing the last page counts as one the rows met.
+    if (relatorio_->Cancelado() || (!umaPagina && frmGauge::Cancelado(vgFG))) {
         vgCancelou_ = true;
-        if (naImpressora) {
-            impressora.abort();
-            // A job printed to a file leaves nothing behind either.
-            DescartaArquivoImpressao(impressora);
-        }
+        saida->Abandona();
+        if (naImpressora) impressora.abort();
     }
     relatorio_->aposRegistro = nullptr;
     if (vgFG) {
@@ -397,11 +397,14 @@ QString frmImpCons::ExecutaRelatorio(ReportSurface* saida, int exporta, const QS
         vgFG->deleteLater();
         vgFG = nullptr;
     }
-    if (naImpressora && !vgCancelou_) saida->Termina();
+    if (naImpressora) saida->Termina();
     comando(QStringLiteral("FIMREL"), {});
     vgArqExportados_ = saida->vgArqExportados;
+    if (vgCancelou_ && !email) AvisaCancelamento(arquivo);
+    // A file in an e-mail's private folder is none the person named.
     if (saida->FalhaNumero != 0)
-        return QStringLiteral("%1 - %2").arg(saida->FalhaNumero).arg(saida->FalhaTexto);
+        return ResultadoSemArquivo(saida->FalhaNumero, saida->FalhaTexto,
+                                   email && pastaEmail_ ? QString() : arquivo);
     return {};
 }
 

@@ -264,13 +264,19 @@ TEST_F(RelatorioTeste, SegundaExportacaoRecusada) {
     EXPECT_TRUE(QFile::exists(segundo));
 }
 
-TEST_F(RelatorioTeste, WordCanceladoGuardaOQueFoiEscrito) {
+// A cancel from the progress window reaches the Word page being written; the run then gives the
+// export up, and the older document under the name stays as it was.
+TEST_F(RelatorioTeste, WordCanceladoDeixaODocumentoAnterior) {
     frmGauge gauge;
     gauge.pgb1->setMaximum(100);
     gauge.pgb1->setValue(10);
     gauge.pgb1Tag = QStringLiteral("1|4");
     saida->vgFG = &gauge;
     const QString destino = Arquivo(QStringLiteral("cancelado.docx"));
+    {
+        QFile anterior(destino);
+        ASSERT_TRUE(anterior.open(QIODevice::WriteOnly) && anterior.write("anterior") == 8);
+    }
     Inicia(kExportaWord, kImpressaoGrafico, destino);
     Pagina(1, kExportaWord);
     for (int i = 0; i < 4; ++i) Item(QStringLiteral("linha %1").arg(i), 10, 2 + 2 * i, QString(), kExportaWord);
@@ -281,9 +287,9 @@ TEST_F(RelatorioTeste, WordCanceladoGuardaOQueFoiEscrito) {
     for (int i = 0; i < 4; ++i) Item(QStringLiteral("cancelada %1").arg(i), 10, 2 + 2 * i, QString(), kExportaWord);
     gauge.vgQuerCancelar = true;
     GravaPagina(kExportaWord);
+    saida->Abandona();
     Fim(kExportaWord);
-    const QString xml = QString::fromUtf8(ParteZip(destino, "word/document.xml"));
-    EXPECT_TRUE(xml.contains(QStringLiteral("linha 3")));
-    EXPECT_TRUE(xml.contains(QStringLiteral("cancelada 0")));
-    EXPECT_FALSE(xml.contains(QStringLiteral("cancelada 1")));
+    EXPECT_EQ(Le(destino), "anterior");
+    EXPECT_EQ(saida->FalhaNumero, 0);
+    EXPECT_FALSE(MotorRelatorio().ExportacaoAberta());
 }

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "ApoioImpCons.h"
+#include "ApoioTeste.h"
 #include "CaminhosLongos.h"
 #include "DigitaNoFoco.h"
 #include "GBotao.h"
@@ -453,6 +454,71 @@ TEST_F(ImpCons, CancelarPeloProgressoMarcaVgCancelouESemDocumento) {
     const QFileInfo pdf(Arquivo(QStringLiteral("saida.pdf")));
     EXPECT_TRUE(!pdf.exists() || pdf.size() == 0) << "the aborted job leaves no document";
     EXPECT_TRUE(dialogo->close()) << "a finished run no longer holds the window";
+}
+
+// A grid of 300 receivables exported over the files of a whole export, in each format, cancelled by
+// a click on the progress window's cancel button at half way: the older files stay byte for byte
+// with nothing beside them, and the person is told that nothing was written.
+TEST_F(ImpCons, ExportacaoCanceladaNaoTrocaOArquivoAnterior) {
+    for (int i = 1; i <= 300; ++i)
+        Conta(QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')),
+              i % 2 ? QStringLiteral("ANA") : QStringLiteral("BIA"), QStringLiteral("ABERTA"), i * 1.25, i);
+    Abre();
+    const struct {
+        int formato, texto;
+        const char* extensao;
+    } casos[] = {{kExportaHtml, frmImpCons::TxtSemFormatacao, "html"},
+                 {kExportaTexto, frmImpCons::TxtSemFormatacao, "txt"},
+                 {kExportaTexto, frmImpCons::TxtSDF, "sdf"},
+                 {kExportaTexto, frmImpCons::TxtDelimitado, "csv"},
+                 {kExportaWord, frmImpCons::TxtSemFormatacao, "docx"},
+                 {kExportaJpg, frmImpCons::TxtSemFormatacao, "jpg"},
+                 {kExportaGif, frmImpCons::TxtSemFormatacao, "gif"},
+                 {kExportaBmp, frmImpCons::TxtSemFormatacao, "bmp"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.extensao);
+        const QString pasta = Arquivo(QStringLiteral("cancelada/%1/").arg(QLatin1String(c.extensao)));
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        const QString nome = pasta + QStringLiteral("contas.") + QLatin1String(c.extensao);
+        const auto exporta = [&] {
+            QApplication::setActiveWindow(dialogo);
+            Destino(frmImpCons::DestArquivo);
+            dialogo->txtCampo[0]->SetValue(c.formato);
+            dialogo->Executar(QStringLiteral("5"));
+            if (c.formato == kExportaTexto) dialogo->opcFrame2Cp[c.texto]->click();
+            dialogo->txtCampo[1]->SetText(nome);
+            QTest::mouseClick(dialogo->botOk, Qt::LeftButton, {}, dialogo->botOk->rect().center());
+            QApplication::processEvents();
+        };
+        mensagens.clear();
+        exporta();
+        ASSERT_TRUE(mensagens.isEmpty() && falhas.isEmpty())
+            << (mensagens + falhas).join(u'\n').toStdString();
+        const QStringList inteiros = RetratoDaPasta(pasta);
+        ASSERT_FALSE(inteiros.isEmpty());
+
+        // At half way the person clicks the progress window's cancel button.
+        bool clicou = false;
+        QTimer::singleShot(0, dialogo, [&] {
+            ASSERT_TRUE(dialogo->vgFG);
+            QPointer<frmGauge> progresso = dialogo->vgFG;
+            QObject::connect(progresso->pgb1, &QProgressBar::valueChanged, progresso,
+                             [&, progresso](int valor) {
+                                 if (clicou || valor < 50) return;
+                                 clicou = true;
+                                 QTest::mouseClick(progresso->botCancela, Qt::LeftButton, {},
+                                                   progresso->botCancela->rect().center());
+                             });
+        });
+        exporta();
+        EXPECT_TRUE(clicou);
+        EXPECT_EQ(dialogo->vgCancelou(), kVerdadeiro);
+        EXPECT_EQ(RetratoDaPasta(pasta), inteiros);
+        EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+        const QString aviso = CarregaResStringParam(kTextoCanceladoSemArquivo, QStringList{nome});
+        ASSERT_FALSE(aviso.isEmpty());
+        EXPECT_EQ(mensagens, QStringList(aviso));
+    }
 }
 
 // The e-mail export writes the output file named, as the file destination does, and hands it

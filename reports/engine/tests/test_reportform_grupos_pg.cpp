@@ -275,7 +275,9 @@ TEST_P(Grupos, LinhasQueFalhamTodasDaoAMensagem92SemFecho) {
     }
 }
 
-TEST_P(Grupos, CancelarExportacaoTerminaComOFechoEImpressaoEAbortada) {
+// A cancelled export writes nothing, not even over a new name, and says so; a printer job is
+// aborted as it stands, without the closing band.
+TEST_P(Grupos, CancelarExportacaoNaoGravaNadaEImpressaoEAbortada) {
     auto f = Novo();
     const QString html = b->Casa().Dir() + QStringLiteral("cancelado.html");
     Destino(*f, DestArquivo);
@@ -287,13 +289,10 @@ TEST_P(Grupos, CancelarExportacaoTerminaComOFechoEImpressaoEAbortada) {
     });
     f->botOk_Click();
     EXPECT_EQ(f->vgCancelou(), kVerdadeiro);
-    EXPECT_EQ(f->fimDados, 1);
-    QFile arquivo(html);
-    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
-    const QString texto = QString::fromUtf8(arquivo.readAll());
-    EXPECT_TRUE(texto.contains(QStringLiteral("Total&nbsp;geral&nbsp;1")))
-        << "o fecho sobre as linhas desenhadas";
-    EXPECT_FALSE(texto.contains(QStringLiteral("VIDROS"))) << "as linhas pararam no cancelamento";
+    EXPECT_EQ(f->fimDados, 0) << "as linhas pararam no cancelamento, sem o fecho";
+    EXPECT_FALSE(QFile::exists(html));
+    EXPECT_EQ(caixas, QStringList(CarregaResStringParam(kTextoCanceladoSemArquivo, QStringList{html})));
+    EXPECT_TRUE(erros.isEmpty());
 
     Destino(*f, DestImpressora);
     f->fimDados = 0;
