@@ -194,6 +194,13 @@ const Digitada kDigitadas[] = {
      false},
 };
 
+// A statement typed, the same in the engine's own words, and how many rows the engine gives.
+struct ComOMotor {
+    const char* digitada;
+    const char* doMotor;
+    int linhas;
+};
+
 bool Serve(Motores motores, Motor motor) {
     return motores == Ambos || (motores == SoSQLite) == (motor == Motor::SQLite);
 }
@@ -259,6 +266,17 @@ protected:
         EXPECT_EQ(comparaveis(DaGrade(navegador, campos)), comparaveis(linhas));
         navegador->Fecha();
         Processa();
+    }
+    // Each statement typed into the builder and saved under the prefix and its number, then run
+    // from the list against the engine's rows.
+    template <size_t N> void GravaEConfere(const ComOMotor (&casos)[N], const QString& prefixo) {
+        QList<std::pair<QString, QString>> digitadas;
+        for (size_t i = 0; i < N; ++i)
+            digitadas.append({QString::fromUtf8(casos[i].digitada), prefixo + QString::number(i + 1)});
+        GravaTodas(digitadas);
+        for (size_t i = 0; i < N; ++i)
+            ConfereComOMotor(prefixo + QString::number(i + 1), QString::fromUtf8(casos[i].digitada),
+                             QString::fromUtf8(casos[i].doMotor), casos[i].linhas);
     }
     // The rows a results window's grid shows, the same columns.
     static QList<QStringList> DaGrade(frmBrowse* b, const QStringList& campos) {
@@ -547,11 +565,7 @@ TEST_P(ConsultasDigitadas, EdicaoNaGradeGravaALinhaMostrada) {
 // the builder's rows, and a filter chosen over the rows of one typed, do too.
 TEST_P(ConsultasDigitadas, PorcentoDoLikeCasaComoNoMotor) {
     CadastraClientesDoLike();
-    const struct {
-        const char* digitada;
-        const char* doMotor; // the same statement in the engine's own words
-        int linhas;
-    } casos[] = {
+    const ComOMotor casos[] = {
         {"SELECT Cidade, Uf FROM Clientes WHERE Cidade LIKE 'C%'",
          "SELECT \"Cidade\", \"Uf\" FROM \"Clientes\" WHERE \"Cidade\" LIKE 'C%'", 4},
         {"SELECT [Nome do cliente] FROM Clientes WHERE Cidade NOT LIKE '%S%' ORDER BY 1",
@@ -588,13 +602,7 @@ TEST_P(ConsultasDigitadas, PorcentoDoLikeCasaComoNoMotor) {
         {"SELECT Cidade FROM Clientes WHERE Cidade LIKE '%' || 'AS'",
          "SELECT \"Cidade\" FROM \"Clientes\" WHERE \"Cidade\" LIKE '%' || 'AS'", 2},
     };
-    QList<std::pair<QString, QString>> digitadas;
-    for (int i = 0; i < int(std::size(casos)); ++i)
-        digitadas.append({QString::fromUtf8(casos[i].digitada), QStringLiteral("P%1").arg(i + 1)});
-    GravaTodas(digitadas);
-    for (int i = 0; i < int(std::size(casos)); ++i)
-        ConfereComOMotor(QStringLiteral("P%1").arg(i + 1), QString::fromUtf8(casos[i].digitada),
-                         QString::fromUtf8(casos[i].doMotor), casos[i].linhas);
+    GravaEConfere(casos, QStringLiteral("P"));
 
     // A filter dialog's LIKE over the typed statement's rows.
     frmBrowse* navegador = RodaDaLista(QStringLiteral("P1"));
@@ -639,11 +647,7 @@ TEST_P(ConsultasDigitadas, VerdadeDepoisDeIsEhADoSQL) {
     Sql(QStringLiteral("INSERT INTO \"Peças ou serviços\" (\"Código da peça\", \"Descrição\", \"Inativo\", "
                        "\"Int~lan\") VALUES ('00000001', 'FILTRO', -1, 1), ('00000002', 'VELA', 0, 2), "
                        "('00000003', 'CABO', NULL, 3)"));
-    const struct {
-        const char* digitada;
-        const char* doMotor;
-        int linhas;
-    } casos[] = {
+    const ComOMotor casos[] = {
         {"SELECT Cidade, Uf FROM Clientes WHERE Cidade LIKE 'C%' IS TRUE",
          "SELECT \"Cidade\", \"Uf\" FROM \"Clientes\" WHERE \"Cidade\" LIKE 'C%' IS TRUE", 4},
         {"SELECT Cidade FROM Clientes WHERE (Uf = 'SP') IS NOT FALSE ORDER BY Cidade",
@@ -655,13 +659,7 @@ TEST_P(ConsultasDigitadas, VerdadeDepoisDeIsEhADoSQL) {
         {"SELECT Descrição FROM [Peças ou serviços] WHERE Inativo IS NOT TRUE",
          "SELECT \"Descrição\" FROM \"Peças ou serviços\" WHERE \"Inativo\" = 0 OR \"Inativo\" IS NULL", 2},
     };
-    QList<std::pair<QString, QString>> digitadas;
-    for (int i = 0; i < int(std::size(casos)); ++i)
-        digitadas.append({QString::fromUtf8(casos[i].digitada), QStringLiteral("V%1").arg(i + 1)});
-    GravaTodas(digitadas);
-    for (int i = 0; i < int(std::size(casos)); ++i)
-        ConfereComOMotor(QStringLiteral("V%1").arg(i + 1), QString::fromUtf8(casos[i].digitada),
-                         QString::fromUtf8(casos[i].doMotor), casos[i].linhas);
+    GravaEConfere(casos, QStringLiteral("V"));
 }
 
 // A filter and an order the results window kept from the rows of another query (every results

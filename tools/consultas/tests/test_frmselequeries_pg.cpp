@@ -33,6 +33,16 @@ protected:
         JanelaConsultasTeste::TearDown();
     }
     int Navegadores() const { return int(janela->findChildren<frmBrowse*>().size()); }
+    // The query chosen by a click and deleted, the question, which names it, answered Yes.
+    void ApagaEscolhida(frmSeleQueries* lista, const QString& nome) {
+        ClicaItem(lista->lstConsultas(), nome);
+        caixas.clear();
+        respostas = {RESPOSTA_SIM};
+        Clica(lista->botDel());
+        ASSERT_EQ(caixas.size(), 1);
+        EXPECT_TRUE(caixas.first().endsWith(CarregaResString(7060) + u'\n' + u'"' + nome + u'"'))
+            << caixas.first().toStdString();
+    }
     // The statement of the stored query that holds `sql`, as the store gives it back.
     QString ComoGuardada(const QString& sql) const {
         for (const EntradaConsulta& e : Armazem().Entradas())
@@ -169,13 +179,7 @@ TEST_P(SeleQueries, RecusadaFicaNaListaEDizPorQue) {
     }
 
     // Deleted after the question, as any other.
-    ClicaItem(l, QStringLiteral("Maiúsculas"));
-    caixas.clear();
-    respostas = {RESPOSTA_SIM};
-    Clica(lista->botDel());
-    ASSERT_EQ(caixas.size(), 1);
-    EXPECT_TRUE(caixas.first().endsWith(CarregaResString(7060) + QStringLiteral("\n\"Maiúsculas\"")))
-        << caixas.first().toStdString();
+    ApagaEscolhida(lista, QStringLiteral("Maiúsculas"));
     EXPECT_FALSE(Armazem().Procura(QStringLiteral("Maiúsculas")));
     EXPECT_EQ(Nomes(l),
               (QStringList{QStringLiteral("Cidades"), QStringLiteral("Pares"), QStringLiteral("Cast")}));
@@ -364,13 +368,7 @@ TEST_P(SeleQueries, SoAConsultaEscolhidaRodaOuSeApaga) {
     nadaMudou();
 
     // A query chosen by a click: the question names it, and it alone goes.
-    ClicaItem(l, QStringLiteral("A"));
-    caixas.clear();
-    respostas = {RESPOSTA_SIM};
-    Clica(lista->botDel());
-    ASSERT_EQ(caixas.size(), 1);
-    EXPECT_TRUE(caixas.first().endsWith(CarregaResString(7060) + QStringLiteral("\n\"A\"")))
-        << caixas.first().toStdString();
+    ApagaEscolhida(lista, QStringLiteral("A"));
     EXPECT_EQ(Nomes(l), QStringList{QStringLiteral("B")});
     ASSERT_EQ(Armazem().Entradas().size(), 1u);
     EXPECT_EQ(Armazem().Entradas().front().Nome, QStringLiteral("B"));
