@@ -57,6 +57,11 @@ QString AvisoDaLista(const VerificaConsulta& verifica) {
 constexpr int kMotivo = Qt::UserRole;
 constexpr int kDetalhe = Qt::UserRole + 1;
 
+// The colour of what the window warns of: the box's text and the entries that cannot run.
+QColor CorDeAviso() {
+    return QColor(0xa0, 0, 0);
+}
+
 } // namespace
 
 frmSeleQueries::frmSeleQueries(QWidget* parent)
@@ -88,7 +93,7 @@ frmSeleQueries::frmSeleQueries(QWidget* parent)
     txtAviso_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     txtAviso_->setFrameShape(QFrame::NoFrame);
     QPalette cores = txtAviso_->palette();
-    cores.setColor(QPalette::Text, QColor(0xa0, 0, 0));
+    cores.setColor(QPalette::Text, CorDeAviso());
     cores.setColor(QPalette::Base, cores.color(QPalette::Window));
     txtAviso_->setPalette(cores);
     txtAviso_->setVisible(false);
@@ -157,8 +162,11 @@ void frmSeleQueries::EncheLista(QListWidget* lista) const {
     for (const ConsultaListada& c : Listadas(armazem_, *verifica_)) {
         auto* item = new QListWidgetItem(c.Nome, lista);
         if (c.Motivo.isEmpty()) continue;
-        // One that cannot run is greyed, its reason at hand.
-        item->setForeground(lista->palette().brush(QPalette::Disabled, QPalette::Text));
+        // One that cannot run stands out in the warning's colour, its reason at hand.
+        QFont fonte = lista->font();
+        fonte.setItalic(true);
+        item->setFont(fonte);
+        item->setForeground(CorDeAviso());
         item->setToolTip(c.Motivo);
         item->setData(kMotivo, c.Motivo);
         item->setData(kDetalhe, c.Detalhe);
