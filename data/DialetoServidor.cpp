@@ -9,6 +9,7 @@
 #include "Textos.h"
 #include "VbDate.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -176,9 +177,10 @@ public:
         : d_(dialeto), nomes_(dialeto.Nomes()), literais_(literais), sql_(sql), t_(Divide(sql)),
           par_(t_.size(), -1), prefixo_(t_.size()), fecho_(t_.size()), sufixo_(t_.size()), troca_(t_.size()),
           embrulho_(t_.size(), -1), tipoEmbrulho_(t_.size(), -1), logico_(t_.size(), -1),
-          escapaLike_(t_.size(), false) {
+          escapaLike_(t_.size(), false), apelido_(t_.size(), {-1, -1}) {
         PareiaParenteses();
         MarcaClausulas();
+        MarcaApelidos();
         MarcaNulos();
         MarcaLike();
         MarcaLogicos();
@@ -208,6 +210,19 @@ private:
         for (++i; i < int(t_.size()); ++i)
             if (T(i).tipo != TipoTokenServidor::Branco) return i;
         return -1;
+    }
+    // "IS [NOT] TRUE" or "IS [NOT] FALSE" begins at the token: a test of a condition.
+    bool TesteDeVerdade(int i) const {
+        if (!Palavra(i, "IS")) return false;
+        int v = Seguinte(i);
+        if (Palavra(v, "NOT")) v = Seguinte(v);
+        return Palavra(v, "TRUE") || Palavra(v, "FALSE");
+    }
+    // Whether the token follows IS or IS NOT.
+    bool DepoisDeIs(int i) const {
+        int a = Anterior(i);
+        if (Palavra(a, "NOT")) a = Anterior(a);
+        return Palavra(a, "IS");
     }
 
     void PareiaParenteses() {
@@ -391,6 +406,54 @@ private:
         }
     }
 
+    // A select-list alias named in the WHERE clause, where no column of the statement's tables
+    // has that name, stands for its expression, as SQLite reads it: PostgreSQL knows no alias
+    // there. A filter kept from the rows of another query may name a column so.
+    void MarcaApelidos() {
+        std::vector<std::pair<int, int>> itens; // the select list's items at the top level
+        QStringList colunas;                    // of the tables the statement reads
+        bool tabelasConhecidas = true, novoItem = true;
+        for (int i = 0; i < int(t_.size()); ++i) {
+            const QString& clausula = clausula_[size_t(i)];
+            if (nivel_[size_t(i)] != 0 || T(i).tipo == TipoTokenServidor::Branco) continue;
+            if (clausula == QStringLiteral("SELECT") && !Palavra(i, "SELECT")) {
+                if (itens.empty() &&
+                    (Palavra(i, "DISTINCT") || Palavra(i, "DISTINCTROW") || Palavra(i, "ALL")))
+                    continue;
+                if (Simbolo(i, ",")) {
+                    novoItem = true;
+                } else if (novoItem) {
+                    itens.push_back({i, i});
+                    novoItem = false;
+                } else {
+                    itens.back().second = i;
+                }
+            } else if (clausula == QStringLiteral("FROM") || clausula == QStringLiteral("JOIN")) {
+                if (T(i).tipo == TipoTokenServidor::Marcador) tabelasConhecidas = false;
+                if (EhIdentificador(i)) colunas << nomes_.Colunas(NomeDe(i));
+            }
+        }
+        if (!tabelasConhecidas || colunas.isEmpty()) return;
+        QHash<QString, std::pair<int, int>> apelidos;
+        for (const auto& [inicio, fim] : itens) {
+            const int as = Anterior(fim);
+            if (!Palavra(as, "AS") || as <= inicio || !EhIdentificador(fim)) continue;
+            const QString nome = NomeDe(fim);
+            if (!colunas.contains(nome, Qt::CaseInsensitive))
+                apelidos.insert(nome.toCaseFolded(), {inicio, Anterior(as)});
+        }
+        if (apelidos.isEmpty()) return;
+        for (int i = 0; i < int(t_.size()); ++i) {
+            if (clausula_[size_t(i)] != QStringLiteral("WHERE") || !EhIdentificador(i)) continue;
+            const int antes = Anterior(i), depois = Seguinte(i);
+            if (Simbolo(antes, ".") || Simbolo(antes, "!") || Simbolo(depois, ".") || Simbolo(depois, "!") ||
+                Simbolo(depois, "("))
+                continue;
+            const auto achado = apelidos.constFind(NomeDe(i).toCaseFolded());
+            if (achado != apelidos.cend()) apelido_[size_t(i)] = *achado;
+        }
+    }
+
     // "= NULL" and "= 'NULL'" in the WHERE clause are null tests.
     void MarcaNulos() {
         for (int i = 0; i < int(t_.size()); ++i) {
@@ -463,8 +526,8 @@ private:
         return inicio;
     }
 
-    // A logical column standing alone as a condition ("WHERE [Inativo]", "NOT [Inativo]")
-    // is a test against 0: PostgreSQL takes no smallint as a condition.
+    // A logical column standing alone as a condition ("WHERE [Inativo]", "NOT [Inativo]",
+    // "[Inativo] IS TRUE") is a test against 0: PostgreSQL takes no smallint as a condition.
     void MarcaLogicos() {
         static const QStringList antes = {
             QStringLiteral("WHERE"),  QStringLiteral("AND"), QStringLiteral("OR"),  QStringLiteral("NOT"),
@@ -489,7 +552,7 @@ private:
                 entreParenteses = true;
             }
             const bool antesOk = palavraEm(a, antes) || (entreParenteses && (a < 0 || Simbolo(a, "(")));
-            const bool depoisOk = d < 0 || palavraEm(d, depois) || Simbolo(d, ")");
+            const bool depoisOk = d < 0 || palavraEm(d, depois) || Simbolo(d, ")") || TesteDeVerdade(d);
             if (antesOk && depoisOk && embrulho_[size_t(inicio)] < 0) logico_[size_t(inicio)] = i;
         }
     }
@@ -934,6 +997,13 @@ private:
         return std::nullopt;
     }
 
+    // A name: the expression of the alias it stands for, else the name itself.
+    QString Apelido(int i) {
+        const auto [de, ate] = apelido_[size_t(i)];
+        if (de < 0) return Identificador(i);
+        return QLatin1Char('(') + Emite(de, ate + 1).trimmed() + QLatin1Char(')');
+    }
+
     QString Emite(int de, int ate, bool embrulha = true) {
         QString r;
         for (int i = de; i < ate; ++i) {
@@ -960,7 +1030,7 @@ private:
                     break;
                 }
                 case TipoTokenServidor::Nome:
-                    r += Identificador(i);
+                    r += Apelido(i);
                     break;
                 case TipoTokenServidor::Palavra: {
                     const int abre = Seguinte(i);
@@ -973,11 +1043,14 @@ private:
                         }
                     }
                     const QString m = Maiusculas(t.texto);
+                    // After IS (or IS NOT) TRUE and FALSE are the truth values; elsewhere they
+                    // are the values a logical column holds.
+                    const bool valor = !Simbolo(abre, "(") && !DepoisDeIs(i);
                     if (EhIdentificador(i))
-                        r += Identificador(i);
-                    else if (m == QStringLiteral("TRUE") && !Simbolo(abre, "("))
+                        r += Apelido(i);
+                    else if (m == QStringLiteral("TRUE") && valor)
                         r += QStringLiteral("-1");
-                    else if (m == QStringLiteral("FALSE") && !Simbolo(abre, "("))
+                    else if (m == QStringLiteral("FALSE") && valor)
                         r += QStringLiteral("0");
                     else
                         r += t.texto;
@@ -1024,6 +1097,7 @@ private:
     std::vector<qint32> tipoEmbrulho_;
     std::vector<int> logico_; // start of a logical column used as a condition -> its last token
     std::vector<bool> escapaLike_; // a LIKE pattern given the escape "\\"
+    std::vector<std::pair<int, int>> apelido_; // a select-list alias in the WHERE -> its expression
 };
 
 DialetoServidor::DialetoServidor(NomesDialeto nomes, Palavras palavras)

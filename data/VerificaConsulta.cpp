@@ -146,6 +146,7 @@ VerificaConsulta::Resposta VerificaConsulta::Recusa(const GErro& erro) const {
     switch (erro.Numero()) {
     case kErroSemPermissao:
         r.Motivo = CarregaResString(26241);
+        r.SemDireito = true;
         break;
     case kErroTempoEsgotado:
         r.Motivo = CarregaResStringParam(26242, QStringList{CStr(double(limiteMs_) / 1000)});
@@ -195,10 +196,12 @@ VerificaConsulta::Resposta VerificaConsulta::VerificaTratada(const QString& sql,
         }
         if (!achada || !TabelaConsultavel(*achada)) {
             r.Motivo = QStringLiteral("A consulta lê uma tabela que não pode ser consultada: ") + lida + u'.';
+            r.SemDireito = true;
             return r;
         }
         if (!podeVer_(achada->Name())) {
             r.Motivo = QStringLiteral("O grupo do usuário não pode ver a tabela ") + achada->Name() + u'.';
+            r.SemDireito = true;
             return r;
         }
         if (!r.Tabelas.contains(achada->Name())) r.Tabelas << achada->Name();

@@ -39,6 +39,9 @@ public:
         QString Motivo;      // why it was refused, in the program's words
         QString Detalhe;     // the engine's own words, when the engine refused it
         long Erro = 0;       // the program's error number of a refusal by the engine, else 0
+        // Refused for what the statement reads: a table the query tools may not read, or one the
+        // group may not view. Such a query is not the user's to see.
+        bool SemDireito = false;
     };
 
     VerificaConsulta(GDataBase& banco, PodeVer podeVer);

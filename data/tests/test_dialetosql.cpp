@@ -303,6 +303,29 @@ TEST(DialetoServidor, ConstrucoesDoJet) {
          "SELECT * FROM \"t\" WHERE \"a\" IS NULL AND \"b\" IS NULL"},
         {"UPDATE t SET a = NULL WHERE Inativo = True", "UPDATE \"t\" SET \"a\" = NULL WHERE \"Inativo\" = -1",
          "UPDATE \"t\" SET \"a\" = NULL WHERE \"Inativo\" = -1"},
+        // A select-list alias in the WHERE that no column of the table has stands for its
+        // expression; a column's own name, a qualified name and a call stay.
+        {"SELECT Valor AS v, [Situação pg] AS Juros, Valor * 2 AS [Dobro] FROM [Contas a pagar] WHERE "
+         "([Situação pg] = 'A') And ([v] > 1 AND Juros = 0 AND Dobro < 10 AND t.v = 1)",
+         "SELECT \"Valor\" AS \"v\", \"Situação pg\" AS \"Juros\", \"Valor\" * 2 AS \"Dobro\" FROM \"Contas "
+         "a "
+         "pagar\" WHERE (\"Situação pg\" = 'A') And ((\"Valor\") > 1 AND \"Juros\" = 0 AND (\"Valor\" * 2) < "
+         "10 "
+         "AND \"t\".\"v\" = 1)",
+         "SELECT \"Valor\" AS \"v\", \"Situação pg\" AS \"Juros\", \"Valor\" * 2 AS \"Dobro\" FROM \"Contas "
+         "a "
+         "pagar\" WHERE (\"Situação pg\" = 'A') And ((\"Valor\") > 1 AND \"Juros\" = 0 AND (\"Valor\" * 2) < "
+         "10 "
+         "AND \"t\".\"v\" = 1)"},
+        // After IS TRUE and FALSE are the truth values; a logical column tested so is a condition.
+        {"SELECT * FROM t WHERE b LIKE 'C*' IS TRUE AND c IS NOT FALSE AND Inativo = True OR Inativo IS "
+         "NOT TRUE",
+         "SELECT * FROM \"t\" WHERE \"b\" LIKE 'C%' ESCAPE '\\' IS TRUE AND \"c\" IS NOT FALSE AND "
+         "\"Inativo\" "
+         "= -1 OR (\"Inativo\" <> 0) IS NOT TRUE",
+         "SELECT * FROM \"t\" WHERE \"b\" LIKE 'C%' ESCAPE '\\' IS TRUE AND \"c\" IS NOT FALSE AND "
+         "\"Inativo\" "
+         "= -1 OR (\"Inativo\" <> 0) IS NOT TRUE"},
         // Date literals in the stored form; a 'yyyy-mm-dd' text only where it meets a date.
         {"SELECT * FROM t WHERE [Data vencimento] >= CONVERT(VARCHAR, '2013-05-01 00:00:00', 120) AND d = "
          "#01/31/2013# "

@@ -701,7 +701,7 @@ bool frmMontaSQL::GravaConsulta(bool semConfirmar) {
     };
     if (const auto existente = armazem_.Procura(nome);
         existente &&
-        (!existente->VisivelPara(sessao().g_usuario) || !verifica_->Verifica(existente->Comando()).Aceita))
+        !frmSeleQueries::Listada(*existente, *verifica_, verifica_->Verifica(existente->Comando())))
         return nomeDeOutro();
     // What the file cannot hold as it is would come back changed: it is not saved.
     if (const auto impedimento = ArmazemConsultas::Impedimento(nome, c_->TextoSQL)) {

@@ -53,6 +53,15 @@ QString AvisoDaLista(const VerificaConsulta& verifica) {
     return {};
 }
 
+// What a refused query's entry holds: the check's words and the engine's.
+constexpr int kMotivo = Qt::UserRole;
+constexpr int kDetalhe = Qt::UserRole + 1;
+
+// The colour of what the window warns of: the box's text and the entries that cannot run.
+QColor CorDeAviso() {
+    return QColor(0xa0, 0, 0);
+}
+
 } // namespace
 
 frmSeleQueries::frmSeleQueries(QWidget* parent)
@@ -78,29 +87,29 @@ frmSeleQueries::frmSeleQueries(QWidget* parent)
     botoes->addStretch();
     // The administrator's statements (or the engine's words) are longer than the window: they
     // scroll, and are copied from the box.
-    const QString aviso = AvisoDaLista(*verifica_);
-    txtAviso_ = new QPlainTextEdit(aviso, this);
+    txtAviso_ = new QPlainTextEdit(this);
     txtAviso_->setObjectName(QStringLiteral("txtAviso"));
     txtAviso_->setReadOnly(true);
     txtAviso_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     txtAviso_->setFrameShape(QFrame::NoFrame);
     QPalette cores = txtAviso_->palette();
-    cores.setColor(QPalette::Text, QColor(0xa0, 0, 0));
+    cores.setColor(QPalette::Text, CorDeAviso());
     cores.setColor(QPalette::Base, cores.color(QPalette::Window));
     txtAviso_->setPalette(cores);
-    txtAviso_->setVisible(!aviso.isEmpty());
-    auto* lista = new QVBoxLayout;
-    lista->addWidget(labTitMenu_);
-    lista->addWidget(lstConsultas_, 1);
-    lista->addWidget(txtAviso_, 2);
+    txtAviso_->setVisible(false);
+    colunaLista_ = new QVBoxLayout;
+    colunaLista_->addWidget(labTitMenu_);
+    colunaLista_->addWidget(lstConsultas_, 1);
+    colunaLista_->addWidget(txtAviso_, 2);
     auto* painel = new QHBoxLayout(this);
-    painel->addLayout(lista, 1);
+    painel->addLayout(colunaLista_, 1);
     painel->addLayout(botoes);
     connect(botOk_, &GBotao::Click, this, &frmSeleQueries::Executa);
     connect(botConstroi_, &GBotao::Click, this, &frmSeleQueries::Constroi);
     connect(botDel_, &GBotao::Click, this, &frmSeleQueries::Apaga);
     connect(botRetorna_, &GBotao::Click, this, &frmSeleQueries::Fecha);
     connect(lstConsultas_, &QListWidget::itemDoubleClicked, this, &frmSeleQueries::Executa);
+    connect(lstConsultas_, &QListWidget::itemSelectionChanged, this, &frmSeleQueries::MostraAviso);
     // Esc and Ctrl+F4 close it wherever the keyboard is: on its list, its buttons or the
     // administrator's statements.
     new AtalhosFechamento(this);
@@ -117,16 +126,51 @@ frmSeleQueries::frmSeleQueries(QWidget* parent)
 
 frmSeleQueries::~frmSeleQueries() = default;
 
+bool frmSeleQueries::Listada(const EntradaConsulta& entrada, const VerificaConsulta& verifica,
+                             const VerificaConsulta::Resposta& resposta) {
+    return entrada.VisivelPara(sessao().g_usuario) && !resposta.SemDireito &&
+           AvisoDaLista(verifica).isEmpty();
+}
+
+std::vector<frmSeleQueries::ConsultaListada> frmSeleQueries::Listadas(const ArmazemConsultas& armazem,
+                                                                      const VerificaConsulta& verifica) {
+    std::vector<ConsultaListada> r;
+    if (!AvisoDaLista(verifica).isEmpty()) return r;
+    for (const EntradaConsulta& e : armazem.Entradas()) {
+        if (!e.VisivelPara(sessao().g_usuario)) continue;
+        const VerificaConsulta::Resposta resposta = verifica.Verifica(e.Comando());
+        if (!Listada(e, verifica, resposta)) continue;
+        ConsultaListada c{e.Nome, {}, {}};
+        if (!resposta.Aceita) {
+            c.Motivo = resposta.Motivo;
+            c.Detalhe = resposta.Detalhe;
+        }
+        r.insert(r.begin(), c);
+    }
+    return r;
+}
+
 QStringList frmSeleQueries::NomesVisiveis(const ArmazemConsultas& armazem, const VerificaConsulta& verifica) {
     QStringList nomes;
-    for (const EntradaConsulta& e : armazem.Entradas())
-        if (e.VisivelPara(sessao().g_usuario) && verifica.Verifica(e.Comando()).Aceita) nomes.prepend(e.Nome);
+    for (const ConsultaListada& c : Listadas(armazem, verifica))
+        nomes << c.Nome;
     return nomes;
 }
 
 void frmSeleQueries::EncheLista(QListWidget* lista) const {
     lista->clear();
-    lista->addItems(NomesVisiveis(armazem_, *verifica_));
+    for (const ConsultaListada& c : Listadas(armazem_, *verifica_)) {
+        auto* item = new QListWidgetItem(c.Nome, lista);
+        if (c.Motivo.isEmpty()) continue;
+        // One that cannot run stands out in the warning's colour, its reason at hand.
+        QFont fonte = lista->font();
+        fonte.setItalic(true);
+        item->setFont(fonte);
+        item->setForeground(CorDeAviso());
+        item->setToolTip(c.Motivo);
+        item->setData(kMotivo, c.Motivo);
+        item->setData(kDetalhe, c.Detalhe);
+    }
 }
 
 void frmSeleQueries::EncheLista(QComboBox* lista) const {
@@ -143,6 +187,25 @@ void frmSeleQueries::Preenche(const QString& selecionar) {
         lstConsultas_->setCurrentRow(0);
     }
     AtualizaBotoes();
+    MostraAviso();
+}
+
+void frmSeleQueries::MostraAviso() {
+    QString texto = AvisoDaLista(*verifica_);
+    const bool daLista = !texto.isEmpty();
+    QListWidgetItem* item = daLista ? nullptr : Selecionada();
+    if (item && !item->data(kMotivo).toString().isEmpty()) {
+        texto = CarregaResStringParam(27450, QStringList{item->data(kMotivo).toString()});
+        const QString detalhe = item->data(kDetalhe).toString();
+        if (!detalhe.isEmpty()) texto += u'\n' + detalhe;
+    }
+    txtAviso_->setPlainText(texto);
+    txtAviso_->setVisible(!texto.isEmpty());
+    // The list's own warning stands over an empty list and takes the room; a query's reason
+    // leaves most of it to the list.
+    colunaLista_->setStretchFactor(lstConsultas_, daLista ? 1 : 2);
+    colunaLista_->setStretchFactor(txtAviso_, daLista ? 2 : 1);
+    if (item) lstConsultas_->scrollToItem(item);
 }
 
 void frmSeleQueries::AtualizaBotoes() {
@@ -180,9 +243,15 @@ void frmSeleQueries::Executa() {
     }
     // The file may have changed since the list was filled: the statement run is checked again.
     const auto r = verifica_->Verifica(e->Comando());
-    if (!e->VisivelPara(sessao().g_usuario) || !r.Aceita) {
-        CaixaMensagemComDetalhes(CarregaResString(4470) + r.Motivo, r.Detalhe, CAIXA_EXCLAMACAO);
-        Preenche(QString());
+    const bool listada = Listada(*e, *verifica_, r);
+    if (!listada || !r.Aceita) {
+        QApplication::beep();
+        if (r.Aceita)
+            CaixaMensagem(CarregaResString(7070), CAIXA_EXCLAMACAO);
+        else
+            CaixaMensagemComDetalhes(CarregaResString(7085) + r.Motivo, r.Detalhe, CAIXA_EXCLAMACAO);
+        // One still listed stays chosen, to be deleted or corrected.
+        Preenche(listada ? nome : QString());
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);

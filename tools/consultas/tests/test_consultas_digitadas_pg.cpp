@@ -20,6 +20,7 @@
 #include "GListVDados.h"
 #include "GListVLista.h"
 #include "GRecordSet.h"
+#include "Ini.h"
 #include "MontaSQLTeste.h"
 #include "RoteiroModal.h"
 #include "Twips.h"
@@ -193,8 +194,15 @@ const Digitada kDigitadas[] = {
      false},
 };
 
-bool Serve(const Digitada& d, Motor motor) {
-    return d.motores == Ambos || (d.motores == SoSQLite) == (motor == Motor::SQLite);
+// A statement typed, the same in the engine's own words, and how many rows the engine gives.
+struct ComOMotor {
+    const char* digitada;
+    const char* doMotor;
+    int linhas;
+};
+
+bool Serve(Motores motores, Motor motor) {
+    return motores == Ambos || (motores == SoSQLite) == (motor == Motor::SQLite);
 }
 
 // A cell as the comparison reads it: a null and an empty text alike.
@@ -229,6 +237,46 @@ protected:
             r << linha;
         }
         return r;
+    }
+    // The customers the LIKE cases meet: names and cities with "%", "_", "*" and many a C.
+    void CadastraClientesDoLike() {
+        const char* clientes[] = {
+            "('00000005', 'CARLA', 'CAMPINAS', 'SP')", "('00000006', 'DESCONTO 10%', 'CURITIBA', 'PR')",
+            "('00000007', 'LOJA 100', 'CUIABA', 'MT')", "('00000008', 'C_D', 'CAXIAS', 'RS')",
+            "('00000009', 'PECAS*AUTO', 'OSASCO', 'SP')"};
+        for (const char* v : clientes)
+            Sql(QStringLiteral(
+                    "INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\", \"Cidade\", "
+                    "\"Uf\") VALUES ") +
+                QString::fromUtf8(v));
+    }
+    // The stored query run from the list shows the n rows the engine gives for `doMotor`, the
+    // statement in the engine's own words (in the statement's order where it has one).
+    void ConfereComOMotor(const QString& nome, const QString& sql, const QString& doMotor, int n) {
+        SCOPED_TRACE(sql.toStdString());
+        const auto comparaveis = [&sql](QList<QStringList> linhas) {
+            if (ClausulaSQL(sql, SQL_ORDER_BY).isEmpty()) std::sort(linhas.begin(), linhas.end());
+            return linhas;
+        };
+        QStringList campos;
+        const QList<QStringList> linhas = DoMotor(doMotor, campos, true);
+        ASSERT_EQ(linhas.size(), n);
+        frmBrowse* navegador = RodaDaLista(nome);
+        ASSERT_NE(navegador, nullptr);
+        EXPECT_EQ(comparaveis(DaGrade(navegador, campos)), comparaveis(linhas));
+        navegador->Fecha();
+        Processa();
+    }
+    // Each statement typed into the builder and saved under the prefix and its number, then run
+    // from the list against the engine's rows.
+    template <size_t N> void GravaEConfere(const ComOMotor (&casos)[N], const QString& prefixo) {
+        QList<std::pair<QString, QString>> digitadas;
+        for (size_t i = 0; i < N; ++i)
+            digitadas.append({QString::fromUtf8(casos[i].digitada), prefixo + QString::number(i + 1)});
+        GravaTodas(digitadas);
+        for (size_t i = 0; i < N; ++i)
+            ConfereComOMotor(prefixo + QString::number(i + 1), QString::fromUtf8(casos[i].digitada),
+                             QString::fromUtf8(casos[i].doMotor), casos[i].linhas);
     }
     // The rows a results window's grid shows, the same columns.
     static QList<QStringList> DaGrade(frmBrowse* b, const QStringList& campos) {
@@ -275,14 +323,14 @@ TEST_P(ConsultasDigitadas, GuardadaRodaComoNoMotorEFiltradaSobreSuasLinhas) {
     QList<std::pair<QString, QString>> digitadas;
     int n = 0;
     for (const Digitada& d : kDigitadas)
-        if (++n, Serve(d, GetParam()))
+        if (++n, Serve(d.motores, GetParam()))
             digitadas.append({QString::fromUtf8(d.sql), QStringLiteral("D%1").arg(n)});
     GravaTodas(digitadas);
 
     n = 0;
     for (const Digitada& d : kDigitadas) {
         ++n;
-        if (!Serve(d, GetParam())) continue;
+        if (!Serve(d.motores, GetParam())) continue;
         SCOPED_TRACE(d.sql);
         QStringList campos;
         const QList<QStringList> doMotor = DoMotor(QString::fromUtf8(d.sql), campos);
@@ -516,20 +564,8 @@ TEST_P(ConsultasDigitadas, EdicaoNaGradeGravaALinhaMostrada) {
 // the list, shows the engine's own rows for it (in its order where it has one); one composed in
 // the builder's rows, and a filter chosen over the rows of one typed, do too.
 TEST_P(ConsultasDigitadas, PorcentoDoLikeCasaComoNoMotor) {
-    const char* clientes[] = {
-        "('00000005', 'CARLA', 'CAMPINAS', 'SP')", "('00000006', 'DESCONTO 10%', 'CURITIBA', 'PR')",
-        "('00000007', 'LOJA 100', 'CUIABA', 'MT')", "('00000008', 'C_D', 'CAXIAS', 'RS')",
-        "('00000009', 'PECAS*AUTO', 'OSASCO', 'SP')"};
-    for (const char* v : clientes)
-        Sql(QStringLiteral(
-                "INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\", \"Cidade\", "
-                "\"Uf\") VALUES ") +
-            QString::fromUtf8(v));
-    const struct {
-        const char* digitada;
-        const char* doMotor; // the same statement in the engine's own words
-        int linhas;
-    } casos[] = {
+    CadastraClientesDoLike();
+    const ComOMotor casos[] = {
         {"SELECT Cidade, Uf FROM Clientes WHERE Cidade LIKE 'C%'",
          "SELECT \"Cidade\", \"Uf\" FROM \"Clientes\" WHERE \"Cidade\" LIKE 'C%'", 4},
         {"SELECT [Nome do cliente] FROM Clientes WHERE Cidade NOT LIKE '%S%' ORDER BY 1",
@@ -566,29 +602,7 @@ TEST_P(ConsultasDigitadas, PorcentoDoLikeCasaComoNoMotor) {
         {"SELECT Cidade FROM Clientes WHERE Cidade LIKE '%' || 'AS'",
          "SELECT \"Cidade\" FROM \"Clientes\" WHERE \"Cidade\" LIKE '%' || 'AS'", 2},
     };
-    QList<std::pair<QString, QString>> digitadas;
-    for (int i = 0; i < int(std::size(casos)); ++i)
-        digitadas.append({QString::fromUtf8(casos[i].digitada), QStringLiteral("P%1").arg(i + 1)});
-    GravaTodas(digitadas);
-    // The rows a person sees; in the statement's order where it has one.
-    const auto comparaveis = [](QList<QStringList> linhas, const QString& sql) {
-        if (ClausulaSQL(sql, SQL_ORDER_BY).isEmpty()) std::sort(linhas.begin(), linhas.end());
-        return linhas;
-    };
-    const auto confere = [&](const QString& nome, const QString& sql, const QString& doMotor, int n) {
-        SCOPED_TRACE(sql.toStdString());
-        QStringList campos;
-        const QList<QStringList> linhas = DoMotor(doMotor, campos, true);
-        ASSERT_EQ(linhas.size(), n);
-        frmBrowse* navegador = RodaDaLista(nome);
-        ASSERT_NE(navegador, nullptr);
-        EXPECT_EQ(comparaveis(DaGrade(navegador, campos), sql), comparaveis(linhas, sql));
-        navegador->Fecha();
-        Processa();
-    };
-    for (int i = 0; i < int(std::size(casos)); ++i)
-        confere(QStringLiteral("P%1").arg(i + 1), QString::fromUtf8(casos[i].digitada),
-                QString::fromUtf8(casos[i].doMotor), casos[i].linhas);
+    GravaEConfere(casos, QStringLiteral("P"));
 
     // A filter dialog's LIKE over the typed statement's rows.
     frmBrowse* navegador = RodaDaLista(QStringLiteral("P1"));
@@ -621,8 +635,91 @@ TEST_P(ConsultasDigitadas, PorcentoDoLikeCasaComoNoMotor) {
     ASSERT_TRUE(composta);
     EXPECT_FALSE(composta->EdicaoManual);
     EXPECT_EQ(composta->Filtro, QStringLiteral("(Clientes.Cidade LIKE 'C*')"));
-    confere(QStringLiteral("Linhas"), QStringLiteral("SELECT Cidade FROM Clientes WHERE Cidade LIKE 'C*'"),
-            QStringLiteral("SELECT \"Cidade\" FROM \"Clientes\" WHERE \"Cidade\" LIKE 'C%'"), 4);
+    ConfereComOMotor(QStringLiteral("Linhas"),
+                     QStringLiteral("SELECT Cidade FROM Clientes WHERE Cidade LIKE 'C*'"),
+                     QStringLiteral("SELECT \"Cidade\" FROM \"Clientes\" WHERE \"Cidade\" LIKE 'C%'"), 4);
+}
+
+// TRUE and FALSE after IS or IS NOT are SQL's truth values, not the -1 and 0 a logical column
+// holds: a condition tested so gives the engine's own rows, and so does a logical column.
+TEST_P(ConsultasDigitadas, VerdadeDepoisDeIsEhADoSQL) {
+    CadastraClientesDoLike();
+    Sql(QStringLiteral("INSERT INTO \"Peças ou serviços\" (\"Código da peça\", \"Descrição\", \"Inativo\", "
+                       "\"Int~lan\") VALUES ('00000001', 'FILTRO', -1, 1), ('00000002', 'VELA', 0, 2), "
+                       "('00000003', 'CABO', NULL, 3)"));
+    const ComOMotor casos[] = {
+        {"SELECT Cidade, Uf FROM Clientes WHERE Cidade LIKE 'C%' IS TRUE",
+         "SELECT \"Cidade\", \"Uf\" FROM \"Clientes\" WHERE \"Cidade\" LIKE 'C%' IS TRUE", 4},
+        {"SELECT Cidade FROM Clientes WHERE (Uf = 'SP') IS NOT FALSE ORDER BY Cidade",
+         "SELECT \"Cidade\" FROM \"Clientes\" WHERE (\"Uf\" = 'SP') IS NOT FALSE ORDER BY \"Cidade\"", 4},
+        {"SELECT [Nome do cliente] FROM Clientes WHERE Cidade LIKE '%A%' IS FALSE",
+         "SELECT \"Nome do cliente\" FROM \"Clientes\" WHERE \"Cidade\" LIKE '%A%' IS FALSE", 1},
+        {"SELECT Descrição FROM [Peças ou serviços] WHERE Inativo IS TRUE OR Inativo = True",
+         "SELECT \"Descrição\" FROM \"Peças ou serviços\" WHERE \"Inativo\" <> 0", 1},
+        {"SELECT Descrição FROM [Peças ou serviços] WHERE Inativo IS NOT TRUE",
+         "SELECT \"Descrição\" FROM \"Peças ou serviços\" WHERE \"Inativo\" = 0 OR \"Inativo\" IS NULL", 2},
+    };
+    GravaEConfere(casos, QStringLiteral("V"));
+}
+
+// A filter and an order the results window kept from the rows of another query (every results
+// window keeps one), on columns named by their aliases, over a query of one table's rows: the
+// window opens and shows the engine's rows of the query under that condition and order, with a
+// COLLATE in its WHERE, over an expression's alias, and over a union's rows.
+TEST_P(ConsultasDigitadas, FiltroGuardadoNoApelidoAbreComAsLinhasDoMotor) {
+    CadastraClientesDoLike();
+    const struct {
+        const char* digitada;
+        const char* filtro; // as ZORV.INI keeps it
+        const char* ordem;
+        const char* doMotor;
+        int linhas;
+        Motores motores;
+    } casos[] = {
+        {"SELECT Uf AS r, Cidade FROM Clientes WHERE Cidade LIKE 'C%' COLLATE \"C\"", "[r] <> 'SP'", "",
+         "SELECT \"Uf\" AS r, \"Cidade\" FROM \"Clientes\" WHERE \"Cidade\" LIKE 'C%' COLLATE \"C\" AND "
+         "\"Uf\" <> "
+         "'SP'",
+         3, SoPostgreSQL},
+        {"SELECT Uf AS r, Cidade FROM Clientes WHERE Cidade LIKE 'C%'", "[r] <> 'SP'", "[r] DESC",
+         "SELECT \"Uf\" AS r, \"Cidade\" FROM \"Clientes\" WHERE \"Cidade\" LIKE 'C%' AND \"Uf\" <> 'SP' "
+         "ORDER BY "
+         "r DESC",
+         3, Ambos},
+        {"SELECT UCase(Cidade) AS r, Len(Cidade) AS n FROM Clientes WHERE Cidade LIKE 'C%'",
+         "([r] <> 'CUIABA') And ([n] > 6)", "[n] DESC, [r]",
+         "SELECT upper(\"Cidade\") AS r, length(\"Cidade\") AS n FROM \"Clientes\" WHERE \"Cidade\" LIKE "
+         "'C%' AND "
+         "upper(\"Cidade\") <> 'CUIABA' AND length(\"Cidade\") > 6 ORDER BY n DESC, r",
+         2, Ambos},
+        {"SELECT Uf AS r FROM Clientes WHERE Cidade LIKE 'C%' UNION SELECT Uf FROM Clientes WHERE Uf = 'RJ'",
+         "[r] <> 'SP'", "[r]",
+         "SELECT * FROM (SELECT \"Uf\" AS r FROM \"Clientes\" WHERE \"Cidade\" LIKE 'C%' UNION SELECT \"Uf\" "
+         "FROM "
+         "\"Clientes\" WHERE \"Uf\" = 'RJ') AS q WHERE r <> 'SP' ORDER BY r",
+         4, Ambos},
+    };
+    QList<std::pair<QString, QString>> digitadas;
+    for (int i = 0; i < int(std::size(casos)); ++i)
+        if (Serve(casos[i].motores, GetParam()))
+            digitadas.append({QString::fromUtf8(casos[i].digitada), QStringLiteral("F%1").arg(i + 1)});
+    GravaTodas(digitadas);
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        const auto& c = casos[i];
+        if (!Serve(c.motores, GetParam())) continue;
+        SCOPED_TRACE(c.digitada);
+        const QString filtro = QString::fromUtf8(c.filtro), ordem = QString::fromUtf8(c.ordem);
+        GravaIni(frmBrowse::SecaoIni(), QStringLiteral("Ultimo filtro"), filtro, ctx().g_ini);
+        GravaIni(frmBrowse::SecaoIni(), QStringLiteral("Ultimo filtro Com Titulo"), filtro, ctx().g_ini);
+        GravaIni(frmBrowse::SecaoIni(), QStringLiteral("Ultima ordem"), ordem, ctx().g_ini);
+        GravaIni(frmBrowse::SecaoIni(), QStringLiteral("Ultima ordem Com Titulo"), ordem, ctx().g_ini);
+        caixas.clear();
+        textosErro.clear();
+        ConfereComOMotor(QStringLiteral("F%1").arg(i + 1), QString::fromUtf8(c.doMotor),
+                         QString::fromUtf8(c.doMotor), c.linhas);
+        EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
+        EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, ConsultasDigitadas, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),

@@ -223,8 +223,9 @@ TEST_P(MontaSQL, GravacaoQueFalhaAvisaENadaGrava) {
 }
 
 // The statements of the attack, written by hand into the store and typed into the builder, on a
-// workstation whose login owns the database (a superuser on the test server): none is listed
-// nor stored, no other session is touched, nothing is created, and the station goes on saving.
+// workstation whose login owns the database (a superuser on the test server): none runs nor is
+// stored (those written by hand stay listed, each saying why it cannot run, to be deleted), no
+// other session is touched, nothing is created, and the station goes on saving.
 TEST_P(MontaSQL, AtaquesGravadosAMaoOuDigitadosNaoFazemNada) {
     GConnection outraConexao;
     GDataBase* outra = GetParam() == Motor::SQLite ? BancoSQLite(outraConexao, casa.Dir(), nomeBanco)
@@ -252,8 +253,20 @@ TEST_P(MontaSQL, AtaquesGravadosAMaoOuDigitadosNaoFazemNada) {
     const QStringList antes =
         Coluna(QStringLiteral("SELECT \"Nome do cliente\" FROM \"Clientes\" ORDER BY \"Código do cliente\""));
     Abre();
-    EXPECT_TRUE(Nomes(lista->lstConsultas()).isEmpty())
-        << Nomes(lista->lstConsultas()).join(u'|').toStdString();
+    QStringList gravados;
+    for (int i = int(ataques.size()); i >= 1; --i)
+        gravados << QStringLiteral("Gravado %1").arg(i);
+    EXPECT_EQ(Nomes(lista->lstConsultas()), gravados);
+    for (const QString& nome : gravados) {
+        SCOPED_TRACE(nome.toStdString());
+        ClicaItem(lista->lstConsultas(), nome);
+        EXPECT_TRUE(lista->txtAviso()->isVisibleTo(lista));
+        caixas.clear();
+        Clica(lista->botOk());
+        ASSERT_EQ(caixas.size(), 1);
+        EXPECT_TRUE(Caixa(0).startsWith(CarregaResString(7085))) << Caixa(0).toStdString();
+    }
+    EXPECT_TRUE(janela->findChildren<frmBrowse*>().isEmpty());
     ClicaItem(m->lstTabelas, QStringLiteral("Clientes"));
     ClicaItem(m->lstCamposMostrar, QStringLiteral("Cidade"));
     Clica(m->chkExpSQL);

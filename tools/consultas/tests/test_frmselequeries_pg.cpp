@@ -8,12 +8,14 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "BancoConsulta.h"
 #include "ClausulasSQL.h"
 #include "EsperaConsulta.h"
 #include "GBotao.h"
 #include "GListV.h"
 #include "JanelaConsultasTeste.h"
 #include "MotorPostgreSQL.h"
+#include "VerificaConsulta.h"
 #include "frmBrowse.h"
 #include "frmGauge.h"
 #include "frmMontaSQL.h"
@@ -31,6 +33,22 @@ protected:
         JanelaConsultasTeste::TearDown();
     }
     int Navegadores() const { return int(janela->findChildren<frmBrowse*>().size()); }
+    // The query chosen by a click and deleted, the question, which names it, answered Yes.
+    void ApagaEscolhida(frmSeleQueries* lista, const QString& nome) {
+        ClicaItem(lista->lstConsultas(), nome);
+        caixas.clear();
+        respostas = {RESPOSTA_SIM};
+        Clica(lista->botDel());
+        ASSERT_EQ(caixas.size(), 1);
+        EXPECT_TRUE(caixas.first().endsWith(CarregaResString(7060) + u'\n' + u'"' + nome + u'"'))
+            << caixas.first().toStdString();
+    }
+    // The statement of the stored query that holds `sql`, as the store gives it back.
+    QString ComoGuardada(const QString& sql) const {
+        for (const EntradaConsulta& e : Armazem().Entradas())
+            if (e.Comando().simplified() == sql.simplified()) return e.Comando();
+        return sql;
+    }
 };
 
 } // namespace
@@ -58,9 +76,10 @@ TEST_P(SeleQueries, ListaSoOQueOUsuarioPodeVerEExecutar) {
 
     frmSeleQueries* lista = AbreLista();
     ASSERT_NE(lista, nullptr);
-    EXPECT_EQ(Nomes(lista->lstConsultas()),
-              (QStringList{QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A")}));
-    EXPECT_EQ(lista->lstConsultas()->currentItem()->text(), QStringLiteral("C"));
+    // The one the check refuses stays listed, to be deleted.
+    EXPECT_EQ(Nomes(lista->lstConsultas()), (QStringList{QStringLiteral("Apaga"), QStringLiteral("C"),
+                                                         QStringLiteral("B"), QStringLiteral("A")}));
+    EXPECT_EQ(lista->lstConsultas()->currentItem()->text(), QStringLiteral("Apaga"));
     EXPECT_TRUE(lista->botOk()->Enabled());
     EXPECT_EQ(qobject_cast<QMdiSubWindow*>(lista->parentWidget())->mdiArea(), Area());
 
@@ -83,6 +102,115 @@ TEST_P(SeleQueries, ListaSoOQueOUsuarioPodeVerEExecutar) {
     EXPECT_EQ(Coluna(banco->TrataSQL(QStringLiteral(
                   "SELECT [Nome do cliente] FROM Clientes WHERE Uf = 'SP' ORDER BY [Nome do cliente]"))),
               (QStringList{QStringLiteral("ANA"), QStringLiteral("BRUNO")}));
+}
+
+// A stored query the check refuses (a function it does not allow; on PostgreSQL, an operator the
+// engine refuses, which SQLite runs) stays listed among those that run, as a station moved from
+// SQLite to PostgreSQL finds them. Chosen by a click, it says why in the check's own words (and
+// the engine's); run, it says so again, opens nothing and stays chosen; deleted, it goes; the
+// builder saves a corrected statement over it.
+TEST_P(SeleQueries, RecusadaFicaNaListaEDizPorQue) {
+    const QString cast = QStringLiteral("SELECT CAST(Cidade AS VARCHAR(5)) FROM Clientes");
+    const QString maiusculas = QStringLiteral("SELECT Upper(Cidade) FROM Clientes");
+    const QString pares =
+        QStringLiteral("SELECT [Nome do cliente] FROM Clientes WHERE [Código do cliente] % 2 = 0");
+    const QString cidades = QStringLiteral("SELECT Cidade FROM Clientes");
+    ASSERT_EQ(Armazem().Grava(QStringLiteral("Cast"), true, cast, sessao().g_usuario, sessao().g_usuario),
+              ArmazemConsultas::Resultado::Ok);
+    Grava("Maiúsculas", maiusculas.toUtf8().constData());
+    Grava("Pares", pares.toUtf8().constData(), "*TODOS*");
+    Grava("Cidades", cidades.toUtf8().constData());
+    // What the list says of a stored statement: the check's words, then the engine's, each line
+    // ended as the box shows it; nothing for one that runs.
+    const std::unique_ptr<VerificaConsulta> verifica = CriaVerificacao();
+    const auto motivo = [this, &verifica](const QString& sql) {
+        const VerificaConsulta::Resposta r = verifica->Verifica(ComoGuardada(sql));
+        if (r.Aceita) return QString();
+        QString texto = CarregaResStringParam(27450, QStringList{r.Motivo});
+        if (!r.Detalhe.isEmpty()) texto += u'\n' + r.Detalhe;
+        return texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    };
+    ASSERT_FALSE(CarregaResString(27450).isEmpty());
+    ASSERT_FALSE(motivo(cast).isEmpty());
+    ASSERT_FALSE(motivo(maiusculas).isEmpty());
+    EXPECT_EQ(motivo(pares).isEmpty(), GetParam() == Motor::SQLite);
+
+    frmSeleQueries* lista = AbreLista();
+    ASSERT_NE(lista, nullptr);
+    QListWidget* l = lista->lstConsultas();
+    EXPECT_EQ(Nomes(l), (QStringList{QStringLiteral("Cidades"), QStringLiteral("Pares"),
+                                     QStringLiteral("Maiúsculas"), QStringLiteral("Cast")}));
+    const std::pair<QString, QString> consultas[] = {{QStringLiteral("Cast"), cast},
+                                                     {QStringLiteral("Cidades"), cidades},
+                                                     {QStringLiteral("Pares"), pares},
+                                                     {QStringLiteral("Maiúsculas"), maiusculas}};
+    for (const auto& [nome, sql] : consultas) {
+        SCOPED_TRACE(nome.toStdString());
+        ClicaItem(l, nome);
+        Processa();
+        const QString dito = motivo(sql);
+        EXPECT_EQ(lista->txtAviso()->isVisible(), !dito.isEmpty());
+        if (!dito.isEmpty()) EXPECT_EQ(lista->txtAviso()->toPlainText(), dito);
+        // The query chosen stays in sight over the reason.
+        ASSERT_EQ(l->selectedItems().size(), 1);
+        EXPECT_TRUE(l->viewport()->rect().contains(l->visualItemRect(l->selectedItems().first())));
+    }
+
+    // Run by the button and by a double click: it says why and opens nothing.
+    for (const bool duplo : {false, true}) {
+        SCOPED_TRACE(duplo ? "double click" : "button");
+        caixas.clear();
+        textosErro.clear();
+        if (duplo) {
+            DuploClicaItem(l, QStringLiteral("Cast"));
+        } else {
+            ClicaItem(l, QStringLiteral("Cast"));
+            Clica(lista->botOk());
+        }
+        EXPECT_EQ(Navegadores(), 0);
+        EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
+        ASSERT_EQ(caixas.size(), 1);
+        EXPECT_TRUE(caixas.first().endsWith(CarregaResString(7085) + verifica->Verifica(cast).Motivo))
+            << caixas.first().toStdString();
+        ASSERT_EQ(janela->findChild<frmSeleQueries*>(), lista);
+        ASSERT_EQ(l->selectedItems().size(), 1);
+        EXPECT_EQ(l->selectedItems().first()->text(), QStringLiteral("Cast"));
+        EXPECT_EQ(lista->txtAviso()->toPlainText(), motivo(cast));
+    }
+
+    // Deleted after the question, as any other.
+    ApagaEscolhida(lista, QStringLiteral("Maiúsculas"));
+    EXPECT_FALSE(Armazem().Procura(QStringLiteral("Maiúsculas")));
+    EXPECT_EQ(Nomes(l),
+              (QStringList{QStringLiteral("Cidades"), QStringLiteral("Pares"), QStringLiteral("Cast")}));
+
+    // The pencil opens it in the builder, whose corrected statement is saved under its name.
+    ClicaItem(l, QStringLiteral("Cast"));
+    const QString corrigida = QStringLiteral("SELECT Cidade FROM Clientes WHERE Uf = 'SP'");
+    QStringList recusas;
+    QTimer::singleShot(0, [&] {
+        auto* m = qobject_cast<frmMontaSQL*>(QApplication::activeModalWidget());
+        ASSERT_NE(m, nullptr);
+        QApplication::setActiveWindow(m);
+        QApplication::processEvents();
+        EXPECT_EQ(m->cboNomeQuery->currentText(), QStringLiteral("Cast"));
+        QTest::mouseClick(m->txtCriterio->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QApplication::processEvents();
+        Tecla(Qt::Key_A, Qt::ControlModifier);
+        Escreve(corrigida);
+        caixas.clear();
+        Clica(m->botGrava);
+        recusas = caixas;
+        Clica(m->botRetorna);
+    });
+    Clica(lista->botConstroi());
+    EXPECT_TRUE(recusas.isEmpty()) << recusas.join(u'\n').toStdString();
+    const auto corrigidaGuardada = Armazem().Procura(QStringLiteral("Cast"));
+    ASSERT_TRUE(corrigidaGuardada);
+    EXPECT_EQ(corrigidaGuardada->Comando().simplified(), corrigida);
+    ASSERT_EQ(l->selectedItems().size(), 1);
+    EXPECT_EQ(l->selectedItems().first()->text(), QStringLiteral("Cast"));
+    EXPECT_FALSE(lista->txtAviso()->isVisible());
 }
 
 TEST_P(SeleQueries, ApagarEConstruir) {
@@ -240,13 +368,7 @@ TEST_P(SeleQueries, SoAConsultaEscolhidaRodaOuSeApaga) {
     nadaMudou();
 
     // A query chosen by a click: the question names it, and it alone goes.
-    ClicaItem(l, QStringLiteral("A"));
-    caixas.clear();
-    respostas = {RESPOSTA_SIM};
-    Clica(lista->botDel());
-    ASSERT_EQ(caixas.size(), 1);
-    EXPECT_TRUE(caixas.first().endsWith(CarregaResString(7060) + QStringLiteral("\n\"A\"")))
-        << caixas.first().toStdString();
+    ApagaEscolhida(lista, QStringLiteral("A"));
     EXPECT_EQ(Nomes(l), QStringList{QStringLiteral("B")});
     ASSERT_EQ(Armazem().Entradas().size(), 1u);
     EXPECT_EQ(Armazem().Entradas().front().Nome, QStringLiteral("B"));
