@@ -47,31 +47,6 @@ protected:
         ListagensFinanceirasTeste::TearDown();
     }
 
-    // A click as the pointer gives it: an option on its mark, anything else in its middle.
-    static void Clica(QWidget* w) {
-        const QPoint ponto = qobject_cast<QRadioButton*>(w) ? QPoint(6, w->height() / 2) : w->rect().center();
-        QTest::mouseClick(w, Qt::LeftButton, {}, ponto);
-        QApplication::processEvents();
-    }
-    // The window's box clicked into and its text typed over.
-    static void Digita(QLineEdit* caixa, const QString& texto) {
-        Clica(caixa);
-        ASSERT_EQ(QApplication::focusWidget(), caixa);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(QApplication::focusWidget(), texto);
-    }
-    // The window open with its own field `i` typed in, in the order given.
-    template <class Janela>
-    static std::unique_ptr<Janela> Abre(std::initializer_list<std::pair<int, const char*>> campos) {
-        auto f = std::make_unique<Janela>();
-        f->show();
-        QApplication::setActiveWindow(f.get());
-        QApplication::processEvents();
-        for (const auto& [i, texto] : campos)
-            Digita(f->template findChild<QLineEdit*>(QStringLiteral("txtCp(%1)").arg(i)),
-                   QString::fromUtf8(texto));
-        return f;
-    }
     // "Arquivo", the format picked by the arrow keys, the file's name typed, OK: the file's
     // pages, each without the export's "**" header.
     QList<QStringList> ExportaTexto(ReportForm& f, const QString& nome);
@@ -93,7 +68,7 @@ protected:
     }
     // The window open with the period of the bulk and every situation typed in.
     static std::unique_ptr<frmRelcr1> Janela() {
-        return Abre<frmRelcr1>({{5, "01052026"}, {6, "31122026"}, {7, "TODOS"}});
+        return AbreListagem<frmRelcr1>({{5, "01052026"}, {6, "31122026"}, {7, "TODOS"}});
     }
     // Its due dates, one footer each: the k-th holds k receivables.
     static int Vencimentos() {
@@ -287,8 +262,8 @@ QStringList CabecalhosForaDasColunas(const QStringList& pagina) {
 } // namespace
 
 QList<QStringList> ListagemEmTexto::ExportaTexto(ReportForm& f, const QString& nome) {
-    Clica(f.opcFrame0Cp[DestArquivo]);
-    Clica(f.txtCampo[2]);
+    ClicaNaListagem(f.opcFrame0Cp[DestArquivo]);
+    ClicaNaListagem(f.txtCampo[2]);
     EXPECT_EQ(QApplication::focusWidget(), f.txtCampo[2]);
     while (f.txtCampo[2]->text() != QLatin1String("Texto (ASCII)")) {
         const QString antes = f.txtCampo[2]->text();
@@ -297,8 +272,8 @@ QList<QStringList> ListagemEmTexto::ExportaTexto(ReportForm& f, const QString& n
         if (f.txtCampo[2]->text() == antes) return {};
     }
     const QString arquivo = casa.Dir() + nome;
-    Digita(f.txtCampo[3], arquivo);
-    Clica(f.botOk);
+    DigitaNaListagem(f.txtCampo[3], arquivo);
+    ClicaNaListagem(f.botOk);
     EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
     EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
     QFile lido(arquivo);
@@ -341,9 +316,9 @@ TEST_P(VencimentosEmTexto, ImpressoTextoEmPdfNaGradeDaTela) {
     });
     ImpressoraPrograma().setOutputFileName(QString());
     auto f = Janela();
-    Clica(f->opcFrame0Cp[DestImpressora]);
-    Clica(f->opcFrame3Cp[1]);
-    Clica(f->botOk);
+    ClicaNaListagem(f->opcFrame0Cp[DestImpressora]);
+    ClicaNaListagem(f->opcFrame3Cp[1]);
+    ClicaNaListagem(f->botOk);
     EXPECT_EQ(perguntas, 1);
     ASSERT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
     const QStringList paginas = PaginasDoPdf(arquivo);
@@ -370,7 +345,7 @@ TEST_P(ClientesEmTexto, CabecalhosSobreSuasColunas) {
     for (const bool comBaixas : {true, false}) {
         SCOPED_TRACE(comBaixas ? "com baixas" : "sem baixas");
         if (!comBaixas) Sql(QStringLiteral("UPDATE \"Contas a receber\" SET \"Data última baixa\" = NULL"));
-        auto f = Abre<frmRelcr3>({{6, "TODOS"}, {5, "A"}, {7, "ZZZ"}});
+        auto f = AbreListagem<frmRelcr3>({{6, "TODOS"}, {5, "A"}, {7, "ZZZ"}});
         const QList<QStringList> paginas = ExportaTexto(*f, QStringLiteral("clientes.txt"));
         ASSERT_GE(paginas.size(), 2);
         for (qsizetype p = 0; p < paginas.size(); ++p) {

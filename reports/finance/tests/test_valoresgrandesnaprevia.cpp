@@ -4,6 +4,7 @@
 #include <QImage>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "RelatoriosFinanceirosTeste.h"
@@ -56,22 +57,40 @@ QSize Tinta(const QImage& img, double x, double y, double limite) {
 // Each listing in the preview, "Gráfico": the amounts of the receivable's (or the payable's)
 // row, in every column, drawn as wide and as high as each other.
 TEST_P(ValoresGrandesNaPrevia, MesmoTamanhoNaLinha) {
-    const QVariant todos = QStringLiteral("TODOS");
-    const Pedido pedidos[] = {
-        {"frmRelcr1", {{5, Data(3, 1)}, {6, Data(3, 1)}, {7, todos}}},
+    const struct {
+        const char* nome;
+        std::function<std::unique_ptr<RelatorioFinanceiro>()> abre;
+    } listagens[] = {
+        {"frmRelcr1",
+         [] {
+             return AbreListagem<frmRelcr1>({{5, "01032026"}, {6, "01032026"}, {7, "TODOS"}});
+         }},
         {"frmRelcr2",
-         {{5, QVariant::fromValue(VbDate::DeData(QDate(2026, 2, 1)))}, {6, Data(2, 1)}, {7, todos}}},
-        {"frmRelcr3", {{6, todos}, {5, ReceberTeste::kJoao}, {7, ReceberTeste::kJoao}}},
-        {"frmRelcr4", {{5, todos}}},
-        {"frmRelcp3", {{5, Data(3, 1)}, {6, Data(3, 1)}}},
+         [] {
+             return AbreListagem<frmRelcr2>({{5, "01022026"}, {6, "01022026"}, {7, "TODOS"}});
+         }},
+        {"frmRelcr3",
+         [] {
+             return AbreListagem<frmRelcr3>({{6, "TODOS"}, {5, "A"}, {7, "ZZZ"}});
+         }},
+        {"frmRelcr4",
+         [] {
+             return AbreListagem<frmRelcr4>({{5, "TODOS"}});
+         }},
+        {"frmRelcp3",
+         [] {
+             return AbreListagem<frmRelcp3>({{5, "01032026"}, {6, "01032026"}});
+         }},
     };
-    for (const Pedido& p : pedidos) {
-        SCOPED_TRACE(p.form);
-        auto f = Prepara(p);
-        f->opcFrame0Cp[DestJanela]->click();
-        f->opcFrame3Cp[0]->click();
+    for (const auto& [nome, abre] : listagens) {
+        SCOPED_TRACE(nome);
+        const std::unique_ptr<RelatorioFinanceiro> f = abre();
+        // "Janela", "Gráfico", OK.
+        ClicaNaListagem(f->opcFrame0Cp[DestJanela]);
+        ClicaNaListagem(f->opcFrame3Cp[0]);
         Fluxo fluxo;
-        f->botOk_Click();
+        ClicaNaListagem(f->botOk);
+        ASSERT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
         const QImage pagina = Pagina(*f);
         // The account's amounts (its sums are bold).
         QStringList tintas;
