@@ -157,6 +157,7 @@ QStringList AssentaPaginaGrade(const std::vector<std::vector<TextoGrade>>& linha
                 inicio = std::min(inicio, c->second.first), fim = std::max(fim, c->second.second);
             blocos.push_back({ColunaDe(t), inicio, fim});
         }
+        if (blocos.size() < 2) continue;
         std::stable_sort(blocos.begin(), blocos.end(),
                          [](const Bloco& a, const Bloco& b) { return a.inicio < b.inicio; });
         std::map<Coluna, int> passos;
