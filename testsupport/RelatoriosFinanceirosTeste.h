@@ -7,13 +7,16 @@
 // payables or of receivables from May 2026 long enough to run over several pages in every
 // listing. Then the listings' fixture: a listing asked from its window, printed, exported,
 // drawn page by page in the preview, and the element stream the engine receives.
+#include <QApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 #include <span>
@@ -522,6 +525,35 @@ inline void ListagensFinanceirasTeste::ConfereFluxos(std::span<const Pedido> ped
                               (tipo ? QStringLiteral("_texto.txt") : QStringLiteral("_grafico.txt")));
         }
     }
+}
+
+// A click on a listing's window as the pointer gives it: an option on its mark, anything else in
+// its middle.
+inline void ClicaNaListagem(QWidget* w) {
+    const QPoint ponto = qobject_cast<QRadioButton*>(w) ? QPoint(6, w->height() / 2) : w->rect().center();
+    QTest::mouseClick(w, Qt::LeftButton, {}, ponto);
+    QApplication::processEvents();
+}
+
+// A box of the window clicked into and its text typed over.
+inline void DigitaNaListagem(QLineEdit* caixa, const QString& texto) {
+    ClicaNaListagem(caixa);
+    ASSERT_EQ(QApplication::focusWidget(), caixa);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), texto);
+}
+
+// A listing's window open, its own fields "txtCp(i)" typed in the order given.
+template <class Janela>
+std::unique_ptr<Janela> AbreListagem(std::initializer_list<std::pair<int, const char*>> campos) {
+    auto f = std::make_unique<Janela>();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    QApplication::processEvents();
+    for (const auto& [i, texto] : campos)
+        DigitaNaListagem(f->template findChild<QLineEdit*>(QStringLiteral("txtCp(%1)").arg(i)),
+                         QString::fromUtf8(texto));
+    return f;
 }
 
 inline QStringList Lista(std::initializer_list<const char*> codigos) {

@@ -12,7 +12,10 @@ namespace zorv {
 // a line (a large amount beside another, or past the line's end), their columns move as far on
 // every line, headings too, and hold there: the texts before them make room. Where a line's
 // descriptions push a column's figure right, or pull a column left, the column moves as far on
-// every line.
+// every line. On a line heading a column of amounts, a heading that would stand over another
+// column's figures moves left with its column and the columns before it, and an amounts' column
+// run into moves right where the line has room, as long as every text stays whole and every
+// figure at its column.
 QStringList AssentaPaginaGrade(const std::vector<std::vector<TextoGrade>>& linhas, int colunas);
 
 } // namespace zorv

@@ -261,6 +261,17 @@ void ReportEngine::AssentaRegras() {
             if (c != QLatin1Char(' ') && c != QLatin1Char('_')) return false;
         return true;
     };
+    const auto regra = [&](int linha) {
+        return semTexto(linha) && s.linhasPagina[linha].contains(QLatin1Char('_'));
+    };
+    const auto traca = [&](int linha, int inicio, int fim) {
+        QString& l = s.linhasPagina[linha];
+        if (l.size() < fim) l = l.leftJustified(fim, QLatin1Char(' '));
+        for (int k = inicio; k < fim; ++k)
+            l[k] = QLatin1Char('_');
+    };
+    // The lines that took a rule moved off its own.
+    std::vector<int> deslocadas;
     for (int linha = 1; linha < int(s.regrasPagina.size()) && linha < s.linhasPagina.size(); ++linha) {
         for (const auto& [inicio, tamanho] : s.regrasPagina[size_t(linha)]) {
             int destino = -1;
@@ -270,14 +281,24 @@ void ReportEngine::AssentaRegras() {
                     break;
                 }
             if (destino < 0) continue;
-            QString& l = s.linhasPagina[destino];
             // No further than the texts: the page's last column runs past its edge.
-            const int fim = std::min(inicio + tamanho, s.ColunasDeTexto());
-            if (l.size() < fim) l = l.leftJustified(fim, QLatin1Char(' '));
-            for (int k = inicio; k < fim; ++k)
-                l[k] = QLatin1Char('_');
+            traca(destino, inicio, std::min(inicio + tamanho, s.ColunasDeTexto()));
+            if (destino != linha) deslocadas.push_back(destino);
         }
     }
+    // A rule moved beside its text has no text between it and a rule on the next line beyond it
+    // (a band's rule over its totals, moved under them, and the rule that closes the band): they
+    // are one rule, on the line next to the text.
+    for (const int linha : deslocadas)
+        for (const int vizinha : {linha - 1, linha + 1}) {
+            if (!regra(linha) || !regra(vizinha)) continue;
+            QString& l = s.linhasPagina[vizinha];
+            for (int k = 0; k < l.size(); ++k)
+                if (l[k] == QLatin1Char('_')) {
+                    traca(linha, k, k + 1);
+                    l[k] = QLatin1Char(' ');
+                }
+        }
     s.regrasPagina.clear();
 }
 

@@ -48,7 +48,8 @@ const ElementoLayout kContaRelcp3[] = {
     {17.72, 0, "L=63", nullptr, nullptr, "doc:Nome fantasia/nome"},
     {104.49, 0, "L=52", nullptr, nullptr, "doc:Descrição da conta"},
     {159.61, 0, "L=18", "99/99/9999", nullptr, "doc:Data vencimento"},
-    {194.24, 0, "L=17|JD", "9.999.999,99", nullptr, "doc:Valor"},
+    // As wide as the amount paid under it: a seven-figure amount at the size of its neighbours.
+    {194.24, 0, "L=20|JD", "9.999.999,99", nullptr, "doc:Valor"},
 };
 // The account's second line, kBaixaRelcp3 below its first.
 constexpr double kBaixaRelcp3 = 3.96;

@@ -29,7 +29,8 @@ const ElementoLayout kLinhaRelcr2[] = {
     {16.66, 0, "L=50", nullptr, nullptr, "doc:Nome do cliente"},
     {91.88, 0, "L=48", nullptr, nullptr, "doc:Descrição da conta"},
     {140.56, 0, "L=18", "99/99/9999", nullptr, "doc:Data vencimento"},
-    {174.49, 0, "L=17|JD", "9.999.999,99", nullptr, "doc:Valor"},
+    // As wide as the debt beside it: a seven-figure amount at the size of its neighbours.
+    {174.49, 0, "L=20|JD", "9.999.999,99", nullptr, "doc:Valor"},
     {195.82, 0, "L=20|JD", "9.999.999,99", nullptr, "doc:Dívida da conta"},
 };
 const ElementoLayout kRotuloRodapeRelcr2[] = {{134.12, 1.58, "W=700|L=17", nullptr, "Subtotal:"}};

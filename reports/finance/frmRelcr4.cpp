@@ -37,8 +37,10 @@ const ElementoLayout kBlocoDados[] = {
 };
 const ElementoLayout kBlocoValores[] = {
     {172.55, 9.25, "W=700|L=11|JD", nullptr, "Valor:"},
-    {191.25, 9.25, "L=17|JD", "9.999.999,99", nullptr, "doc:Valor"},
-    {191.6, 13.49, "L=20|JD", "9.999.999,99", nullptr, "doc:Dívida da conta"},
+    // The box's amounts share one width, the room left of "Valor:": a seven-figure amount
+    // stands at one size in all of them.
+    {191.25, 9.25, "L=19|JD", "9.999.999,99", nullptr, "doc:Valor"},
+    {191.6, 13.49, "L=19|JD", "9.999.999,99", nullptr, "doc:Dívida da conta"},
     {172.49, 17.72, "W=700|L=12|JD", nullptr, "Juros:"},
     {172.02, 13.49, "W=700|L=11|JD", nullptr, "Resta:"},
 };

@@ -94,6 +94,18 @@ TEST_F(GradeTexto, GradeDeCaracteres) {
     EXPECT_EQ(SemBrancosFinais(Linha(1)), QStringLiteral("texto"));
     EXPECT_EQ(SemBrancosFinais(Linha(2)), QStringLiteral("________"))
         << "the rule of line 1 went below, over line 2's";
+    // A rule moved under its text, and a rule on the line after it with no text between them,
+    // are one rule: a band's rule over its total, under a row, and the rule closing the band at
+    // the page's end, where no heading of a next band pushes it up.
+    Pagina(1, kExportaTexto);
+    Item(QStringLiteral("conta"), 0, 2, QString(), kExportaTexto);
+    Item(QStringLiteral("Total"), 0, 4, QString(), kExportaTexto);
+    Item(QVariant(), 0, 0, QStringLiteral("LIN=B0/4/4/8/4"), kExportaTexto);
+    Item(QVariant(), 0, 0, QStringLiteral("LIN=B0/0/8.5/12/8.5"), kExportaTexto);
+    Item(QVariant(), 0, 0, QStringLiteral("EXPORTA=GRAVAPAGINA"), kExportaTexto);
+    EXPECT_EQ(SemBrancosFinais(Linha(2)), QStringLiteral("Total"));
+    EXPECT_EQ(SemBrancosFinais(Linha(3)), QStringLiteral("____________"));
+    EXPECT_EQ(SemBrancosFinais(Linha(4)), QString());
 }
 
 TEST_F(GradeTexto, ProcuraDePaginaSoMedeAAltura) {

@@ -228,3 +228,29 @@ TEST(PaginaGrade, ColunaMovidaEmTodasAsLinhas) {
     // Alone, the line's date moves for the description running into it.
     EXPECT_EQ(AssentaLinhaGrade(linhas[1], 40), U("SERVIÇOS LONGO LONGO 01/02/2026   100,00"));
 }
+
+// A heading running past its column into the next one's amounts, the column under it empty: it
+// and the dates' column before it move left as far as it takes, on every line, and every
+// heading stands over its own column.
+TEST(PaginaGrade, CabecalhoLongoSobreSuaColuna) {
+    const auto esquerda = [](int coluna, const char* t, int banda = 0) {
+        return TextoGrade{coluna, U(t), banda, false, AlinhamentoGrade::Esquerda, coluna};
+    };
+    // Right-aligned on column 50 (its last character at 49).
+    const auto direita = [](const char* t, bool numero) {
+        const QString texto = U(t);
+        return TextoGrade{50 - int(texto.size()), texto, 0, numero, AlinhamentoGrade::Direita, 50};
+    };
+    const std::vector<std::vector<TextoGrade>> linhas = {
+        {esquerda(0, "Descrição"), esquerda(16, "Venc."), esquerda(27, "Dt. última baixa"),
+         direita("Valor", false)},
+        {esquerda(0, "SERVIÇOS", 12), esquerda(16, "01/05/2026"), direita("100,00", true)},
+        {esquerda(0, "PEÇAS", 12), esquerda(16, "02/05/2026"), direita("1.234,56", true)},
+    };
+    const QString b = U(" ");
+    EXPECT_EQ(AssentaPaginaGrade(linhas, 50),
+              QStringList({U("Descrição") + b.repeated(5) + U("Venc.") + b.repeated(6) +
+                               U("Dt. última baixa") + b.repeated(4) + U("Valor"),
+                           U("SERVIÇOS") + b.repeated(6) + U("01/05/2026") + b.repeated(20) + U("100,00"),
+                           U("PEÇAS") + b.repeated(9) + U("02/05/2026") + b.repeated(18) + U("1.234,56")}));
+}
