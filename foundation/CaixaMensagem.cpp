@@ -1,12 +1,19 @@
 #include "CaixaMensagem.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTextLayout>
+#include <algorithm>
 
 #include "Contexto.h"
 #include "DevolveTeclado.h"
 #include "Janelas.h"
 #include "ServicosShell.h"
+#include "TextoQuebravel.h"
 
 namespace zorv {
 
@@ -58,6 +65,49 @@ QMessageBox::Icon IconeDoEstilo(int estilo) {
     }
 }
 
+// A run of the text wider than this has no place to break (a long file name, a deep path): it is
+// broken where the line is full. Narrower than the text's width in any box Qt makes.
+constexpr int kTrechoQuebravel = 300;
+// What the box puts beside its text: the icon, the margins and the spacing.
+constexpr int kAoLadoDoTexto = 120;
+constexpr int kPassoDaLargura = 40;
+
+// The height of the text's lines as a label wraps them at that width.
+qreal AlturaDasLinhas(const QString& texto, const QFont& fonte, int largura) {
+    qreal altura = 0;
+    for (const QString& paragrafo : texto.split(u'\n')) {
+        QTextLayout layout(paragrafo, fonte);
+        QTextOption opcao;
+        opcao.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(opcao);
+        layout.beginLayout();
+        for (QTextLine linha = layout.createLine(); linha.isValid(); linha = layout.createLine()) {
+            linha.setLineWidth(largura);
+            altura += linha.height();
+        }
+        layout.endLayout();
+    }
+    return altura;
+}
+
+// The text whole in the box, however long its runs: they are made breakable, and the text is
+// given the width that keeps it within half the screen's height. Qt's box wraps its text only
+// when it would be wider than half the screen (500 px at most), and grows no wider than the
+// screen up to 1024 px, than the screen less 480 px (1000 at most) past it: the width asked lies
+// between the two, so the text wraps and stands inside the box.
+void TextoInteiro(QMessageBox& caixa, const QString& texto) {
+    auto* rotulo = caixa.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!rotulo || !PoeTextoQuebravel(*rotulo, texto, kTrechoQuebravel)) return;
+    const QScreen* tela = caixa.parentWidget() ? caixa.parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (!tela) return;
+    const QSize area = tela->availableGeometry().size();
+    const int maior = (area.width() <= 1024 ? area.width() : std::min(area.width() - 480, 1000)) - kAoLadoDoTexto;
+    int largura = std::min(area.width() / 2, 500);
+    while (largura < maior && AlturaDasLinhas(rotulo->text(), rotulo->font(), largura) > area.height() / 2)
+        largura = std::min(maior, largura + kPassoDaLargura);
+    rotulo->setMinimumWidth(largura);
+}
+
 } // namespace
 
 void DefineRespostaCaixa(RespondeCaixa r) { resposta() = std::move(r); }
@@ -78,6 +128,7 @@ int CaixaMensagemComDetalhes(const QString& texto, const QString& detalhes, int 
     // The texts quote what the person typed (a name, a value, a statement): "<b>" among them is
     // shown as typed, never read as markup.
     caixa.setTextFormat(Qt::PlainText);
+    TextoInteiro(caixa, texto);
     for (const BotaoCaixa& b : botoes)
         caixa.addButton(b.botao);
     int padrao = (estilo & CAIXA_TERCEIRO_PADRAO) ? 2 : (estilo & CAIXA_SEGUNDO_PADRAO) ? 1 : 0;
