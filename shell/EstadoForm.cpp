@@ -2,12 +2,14 @@
 #include "Abridores.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include "Comandos.h"
@@ -206,28 +208,68 @@ bool AindaSemMoldura(const QWidget* form) {
            !qobject_cast<const QMainWindow*>(form);
 }
 
+// The name of the watch below, while it waits.
+const char* const kLugarPendente = "zorvLugarPendente";
+
+// A window of its own whose frame the window system does not know before it shows (X11: the
+// window manager frames it after it appears, and says so with no event).
+bool MolduraAindaDesconhecida(const QWidget* moldura) {
+    return moldura->isWindow() && !moldura->isVisible() && TemBorda(moldura) &&
+           MolduraDaJanela(moldura).size() == moldura->size();
+}
+
 // The place and size kept at the close are its frame's: a form restored before it has its frame
-// gets them when it is first shown, from the frame it has then, not on itself (which the frame
-// would then wrap, one frame larger at each opening). Its section is taken then too, when the
-// registry has named it.
+// gets them once it has it, from the frame it has then, not on itself (which the frame would then
+// wrap, one frame larger at each opening, or, for a window of its own, one frame left and up at
+// each start). A document window has its frame when first shown; a window of its own is looked at
+// from its showing until the window manager has framed it. Its section is taken then too, when
+// the registry has named it.
 class LugarNaPrimeiraExibicao : public QObject {
 public:
-    explicit LugarNaPrimeiraExibicao(QWidget* form) : QObject(form), form_(form) {
+    explicit LugarNaPrimeiraExibicao(QWidget* form, bool principal = false)
+        : QObject(form), form_(form), principal_(principal) {
+        setObjectName(QLatin1String(kLugarPendente));
         form->installEventFilter(this);
+        espera_.setInterval(kEsperaMolduraMs);
+        connect(&espera_, &QTimer::timeout, this, &LugarNaPrimeiraExibicao::OlhaMoldura);
     }
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         if (objeto == form_ && evento->type() == QEvent::Show) {
             form_->removeEventFilter(this);
-            QWidget* moldura = Abridores::Moldura(form_);
-            if (!moldura->isMaximized() && !moldura->isMinimized())
-                RestauraLugar(moldura, SecaoEstadoForm(form_), false);
-            deleteLater();
+            if (!Abridores::Moldura(form_)->isWindow()) {
+                Restaura();
+                deleteLater();
+            } else {
+                relogio_.start();
+                espera_.start();
+            }
         }
         return false;
     }
 
 private:
+    // How often, and how long after it shows, a window is looked at for the frame it waits for.
+    static constexpr int kEsperaMolduraMs = 20;
+    static constexpr qint64 kLimiteMolduraMs = 10000;
+
+    void OlhaMoldura() {
+        const QWidget* moldura = Abridores::Moldura(form_);
+        const bool emoldurada = moldura->frameGeometry().size() != moldura->size();
+        if (!emoldurada && relogio_.elapsed() < kLimiteMolduraMs) return;
+        espera_.stop();
+        if (emoldurada) Restaura();
+        deleteLater();
+    }
+    void Restaura() {
+        QWidget* moldura = Abridores::Moldura(form_);
+        if (!moldura->isMaximized() && !moldura->isMinimized())
+            RestauraLugar(moldura, SecaoEstadoForm(form_), principal_);
+    }
+
     QWidget* form_;
+    bool principal_;
+    QTimer espera_;
+    QElapsedTimer relogio_;
 };
 
 } // namespace
@@ -300,10 +342,16 @@ void RestauraEstadoForm(QWidget* form) {
     const QString secao = SecaoEstadoForm(form);
     auto* f = dynamic_cast<FormContract*>(form);
     const bool principal = f && f->vgFormID() == 1;
-    if (AindaSemMoldura(form) && !principal)
+    QWidget* moldura = Abridores::Moldura(form);
+    if (AindaSemMoldura(form) && !principal) {
         new LugarNaPrimeiraExibicao(form);
-    else
-        RestauraLugar(Abridores::Moldura(form), secao, principal);
+    } else {
+        // Placed at once as well as it can be: where the frame is not known yet, its client area
+        // stands where the frame was, until the frame has come.
+        const bool semMoldura = MolduraAindaDesconhecida(moldura);
+        RestauraLugar(moldura, secao, principal);
+        if (semMoldura) new LugarNaPrimeiraExibicao(form, principal);
+    }
     if (!f) return;
     if (f->vgCaracteristica() == CaracGrafico) {
         if (auto* g = dynamic_cast<EstadoGrafico*>(form)) RestauraGrafico(secao, *g);
