@@ -273,6 +273,9 @@ QLineEdit* GListVBarraFiltro::Caixa(int coluna) {
     auto* caixa = new QLineEdit(this);
     caixa->setObjectName(QStringLiteral("txtFilter"));
     caixa->setProperty("Index", coluna);
+    // A box of the grid's own, no field of the form: the form's marking its fields read-only
+    // (no row, no right to change) leaves it taking what the person types.
+    caixa->setProperty("Tag", QStringLiteral("BRW"));
     caixa->setFrame(false);
     caixa->hide();
     auto* botao = new QToolButton(this);
@@ -411,7 +414,9 @@ QString GListVBarraStatus::TextoRegistros() const {
         t = QStringLiteral("?/");
     else
         t = Formata(QVariant(double(atual + 1)), kFormato) + QLatin1Char('/');
-    return t + Formata(QVariant(double(g_->ListCount())), kFormato);
+    // An empty grid says it has no rows, where the format alone writes nothing for 0.
+    const int linhas = g_->ListCount();
+    return t + (linhas > 0 ? Formata(QVariant(double(linhas)), kFormato) : QStringLiteral("0"));
 }
 
 int GListVBarraStatus::ImagemStatus() const {
