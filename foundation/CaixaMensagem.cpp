@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
-#include <QTextLayout>
 #include <algorithm>
 
 #include "Contexto.h"
@@ -72,21 +71,10 @@ constexpr int kTrechoQuebravel = 300;
 constexpr int kAoLadoDoTexto = 120;
 constexpr int kPassoDaLargura = 40;
 
-// The height of the text's lines as a label wraps them at that width.
-qreal AlturaDasLinhas(const QString& texto, const QFont& fonte, int largura) {
+// The height of the text's lines as the box's label wraps them at that width.
+qreal AlturaDasLinhas(const QLabel& rotulo, int largura) {
     qreal altura = 0;
-    for (const QString& paragrafo : texto.split(u'\n')) {
-        QTextLayout layout(paragrafo, fonte);
-        QTextOption opcao;
-        opcao.setWrapMode(QTextOption::WordWrap);
-        layout.setTextOption(opcao);
-        layout.beginLayout();
-        for (QTextLine linha = layout.createLine(); linha.isValid(); linha = layout.createLine()) {
-            linha.setLineWidth(largura);
-            altura += linha.height();
-        }
-        layout.endLayout();
-    }
+    for (const LinhaDoRotulo& linha : LinhasDoRotulo(rotulo.text(), rotulo.font(), largura)) altura += linha.altura;
     return altura;
 }
 
@@ -103,7 +91,7 @@ void TextoInteiro(QMessageBox& caixa, const QString& texto) {
     const QSize area = tela->availableGeometry().size();
     const int maior = (area.width() <= 1024 ? area.width() : std::min(area.width() - 480, 1000)) - kAoLadoDoTexto;
     int largura = std::min(area.width() / 2, 500);
-    while (largura < maior && AlturaDasLinhas(rotulo->text(), rotulo->font(), largura) > area.height() / 2)
+    while (largura < maior && AlturaDasLinhas(*rotulo, largura) > area.height() / 2)
         largura = std::min(maior, largura + kPassoDaLargura);
     rotulo->setMinimumWidth(largura);
 }

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 
 namespace zorv {
 
@@ -44,6 +45,24 @@ bool PoeTextoQuebravel(QLabel& rotulo, const QString& texto, int largura) {
     const QString quebravel = QuebravelEmQualquerPonto(texto, QFontMetrics(rotulo.font()), largura);
     rotulo.setText(quebravel);
     return quebravel.size() != texto.size();
+}
+
+QList<LinhaDoRotulo> LinhasDoRotulo(const QString& texto, const QFont& fonte, int largura) {
+    QList<LinhaDoRotulo> linhas;
+    for (const QString& paragrafo : texto.split(u'\n')) {
+        QTextLayout layout(paragrafo, fonte);
+        QTextOption opcao;
+        opcao.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(opcao);
+        layout.beginLayout();
+        for (QTextLine linha = layout.createLine(); linha.isValid(); linha = layout.createLine()) {
+            linha.setLineWidth(largura);
+            linhas.append({paragrafo.mid(linha.textStart(), linha.textLength()), linha.naturalTextWidth(),
+                           linha.height()});
+        }
+        layout.endLayout();
+    }
+    return linhas;
 }
 
 } // namespace zorv

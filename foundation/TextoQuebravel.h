@@ -1,6 +1,8 @@
 #pragma once
+#include <QList>
 #include <QString>
 
+class QFont;
 class QFontMetrics;
 class QLabel;
 
@@ -18,5 +20,14 @@ QString SemQuebrasInvisiveis(QString texto);
 // see QuebravelEmQualquerPonto, with the label's font. True when a run was too wide for
 // `largura` (the label then needs room for more lines than its text alone suggests).
 bool PoeTextoQuebravel(QLabel& rotulo, const QString& texto, int largura);
+
+// How a word-wrapped plain-text label lays the text out at `largura` pixels: each line, with the
+// width its text takes (more than `largura` when a run has no place to break) and its height.
+struct LinhaDoRotulo {
+    QString texto;
+    qreal largura = 0;
+    qreal altura = 0;
+};
+QList<LinhaDoRotulo> LinhasDoRotulo(const QString& texto, const QFont& fonte, int largura);
 
 } // namespace zorv

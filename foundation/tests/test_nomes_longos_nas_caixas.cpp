@@ -9,14 +9,12 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTest>
-#include <QTextLayout>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "CaminhosLongos.h"
 #include "CaixaMensagem.h"
 #include "CasaTemporaria.h"
-#include "Contexto.h"
 #include "DBox.h"
 #include "Janelas.h"
 #include "PessoaNosDialogos.h"
@@ -38,34 +36,22 @@ struct Linhas {
     QStringList cortadas;
     qreal altura = 0;
 };
-Linhas LinhasDoRotulo(const QLabel& rotulo) {
+Linhas LinhasVistas(const QLabel& rotulo) {
     const int largura = rotulo.contentsRect().width();
     Linhas r;
-    for (const QString& paragrafo : rotulo.text().split(u'\n')) {
-        QTextLayout layout(paragrafo, rotulo.font());
-        QTextOption opcao;
-        opcao.setWrapMode(QTextOption::WordWrap);
-        layout.setTextOption(opcao);
-        layout.beginLayout();
-        for (QTextLine linha = layout.createLine(); linha.isValid(); linha = layout.createLine()) {
-            linha.setLineWidth(largura);
-            if (linha.naturalTextWidth() > largura + 0.5)
-                r.cortadas << SemQuebrasInvisiveis(paragrafo.mid(linha.textStart(), linha.textLength()));
-            r.altura += linha.height();
-        }
-        layout.endLayout();
+    for (const LinhaDoRotulo& linha : LinhasDoRotulo(rotulo.text(), rotulo.font(), largura)) {
+        if (linha.largura > largura + 0.5) r.cortadas << SemQuebrasInvisiveis(linha.texto);
+        r.altura += linha.altura;
     }
     return r;
 }
 
 // The box's text whole on screen: no line past the label's edge, every line within the label's
-// height, the label within the box and the box within the screen; its text, marks taken out, as
-// it was given.
-void TextoInteiroNaCaixa(QMessageBox* caixa, const QString& texto) {
+// height, the label within the box and the box within the screen.
+void TextoInteiroNaCaixa(QMessageBox* caixa) {
     auto* rotulo = caixa->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     ASSERT_NE(rotulo, nullptr);
-    EXPECT_EQ(SemQuebrasInvisiveis(rotulo->text()), texto);
-    const Linhas linhas = LinhasDoRotulo(*rotulo);
+    const Linhas linhas = LinhasVistas(*rotulo);
     EXPECT_TRUE(linhas.cortadas.isEmpty())
         << "cut at the label's " << rotulo->width() << " px: " << linhas.cortadas.join(u'\n').toStdString();
     EXPECT_LE(linhas.altura, rotulo->contentsRect().height() + 1);
@@ -110,7 +96,7 @@ TEST_F(NomesLongosNasCaixas, ImpressaoEmPdfPorCimaDeUmNome) {
                 tituloDaPergunta = m->windowTitle();
                 larguraDaPergunta = m->frameGeometry().width();
                 const QString pergunta = SemQuebrasInvisiveis(m->text());
-                TextoInteiroNaCaixa(m, pergunta);
+                TextoInteiroNaCaixa(m);
                 EXPECT_TRUE(pergunta.contains(QFileInfo(c.caminho).fileName())) << pergunta.toStdString();
                 // No is the default: Return keeps the file; Left and Space press Yes.
                 if (fifo) {
@@ -126,7 +112,7 @@ TEST_F(NomesLongosNasCaixas, ImpressaoEmPdfPorCimaDeUmNome) {
                 QStringLiteral("lê a recusa"), [](QMessageBox* m) { return m->isActiveWindow(); },
                 [&](QMessageBox* m) {
                     recusa = SemQuebrasInvisiveis(m->text());
-                    TextoInteiroNaCaixa(m, recusa);
+                    TextoInteiroNaCaixa(m);
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
                 });
         else
@@ -159,7 +145,7 @@ TEST_F(NomesLongosNasCaixas, JanelaDeErroMostraONomeInteiro) {
             QStringLiteral("lê o erro"), [](frmMsgErros* m) { return m->isActiveWindow(); },
             [&](frmMsgErros* m) {
                 lida = SemQuebrasInvisiveis(m->labMsg->text());
-                const Linhas linhas = LinhasDoRotulo(*m->labMsg);
+                const Linhas linhas = LinhasVistas(*m->labMsg);
                 EXPECT_TRUE(linhas.cortadas.isEmpty()) << linhas.cortadas.join(u'\n').toStdString();
                 auto* area = m->findChild<QScrollArea*>();
                 ASSERT_NE(area, nullptr);
