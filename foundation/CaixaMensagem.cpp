@@ -96,6 +96,9 @@ void TextoInteiro(QMessageBox& caixa, const QString& texto) {
     rotulo->setMinimumWidth(largura);
 }
 
+// The box shown and run until the person answers.
+int CaixaNaTela(const QString& texto, const QString& detalhes, int estilo, const QString& titulo, QWidget* dono);
+
 } // namespace
 
 void DefineRespostaCaixa(RespondeCaixa r) { resposta() = std::move(r); }
@@ -106,9 +109,19 @@ int CaixaMensagem(const QString& texto, int estilo, const QString& titulo, QWidg
 
 int CaixaMensagemComDetalhes(const QString& texto, const QString& detalhes, int estilo, const QString& titulo,
                              QWidget* dono) {
-    const QString t = titulo.isEmpty() ? ctx().g_titulo : titulo;
     if (resposta())
-        return resposta()(texto, estilo, t);
+        return resposta()(texto, estilo, titulo.isEmpty() ? ctx().g_titulo : titulo);
+    return CaixaNaTela(texto, detalhes, estilo, titulo, dono);
+}
+
+int CaixaMensagemDoDialogo(const QString& texto, int estilo, const QString& titulo, QWidget* dono) {
+    return CaixaNaTela(texto, QString(), estilo, titulo, dono);
+}
+
+namespace {
+
+int CaixaNaTela(const QString& texto, const QString& detalhes, int estilo, const QString& titulo, QWidget* dono) {
+    const QString t = titulo.isEmpty() ? ctx().g_titulo : titulo;
     if (!dono && ctx().shell)
         dono = ctx().shell->JanelaPrincipal();
     const QList<BotaoCaixa> botoes = BotoesDoEstilo(estilo);
@@ -141,5 +154,7 @@ int CaixaMensagemComDetalhes(const QString& texto, const QString& detalhes, int 
             return b.resposta;
     return botoes.last().resposta;
 }
+
+} // namespace
 
 } // namespace zorv

@@ -66,8 +66,8 @@ void DialogoArquivo::accept() {
     // cutting a long name: asked in the program's box, the same words, No the default.
     const QString pergunta =
         QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName());
-    if (CaixaMensagem(pergunta, CAIXA_SIM_NAO | CAIXA_EXCLAMACAO | CAIXA_SEGUNDO_PADRAO, windowTitle(), this) !=
-        RESPOSTA_SIM)
+    if (CaixaMensagemDoDialogo(pergunta, CAIXA_SIM_NAO | CAIXA_EXCLAMACAO | CAIXA_SEGUNDO_PADRAO, windowTitle(),
+                               this) != RESPOSTA_SIM)
         return;
     setOption(DontConfirmOverwrite, true);
     QFileDialog::accept();
