@@ -1,7 +1,6 @@
 #include "CaixaMensagem.h"
 
 #include <QAbstractButton>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -69,6 +68,7 @@ QMessageBox::Icon IconeDoEstilo(int estilo) {
 constexpr int kTrechoQuebravel = 300;
 // What the box puts beside its text: the icon, the margins and the spacing.
 constexpr int kAoLadoDoTexto = 120;
+// How much wider each try of a long text grows.
 constexpr int kPassoDaLargura = 40;
 
 // The height of the text's lines as the box's label wraps them at that width.
