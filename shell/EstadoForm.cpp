@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <optional>
 
 #include "Comandos.h"
 #include "ConexaoAplicacao.h"
@@ -160,6 +162,17 @@ QRect AreaLivre(const QWidget* moldura) {
     return tela ? tela->availableGeometry() : QRect();
 }
 
+// A window of its own shown: its frame, as the window system tells it.
+QRect MolduraNativa(const QWidget* janela) {
+    return janela->geometry().marginsAdded(janela->windowHandle()->frameMargins());
+}
+
+// A window of its own shown, its frame's top left put at `canto` through its client area.
+void PoeMoldura(QWidget* janela, QPoint canto) {
+    const QMargins margens = janela->windowHandle()->frameMargins();
+    janela->setGeometry(QRect(canto + QPoint(margens.left(), margens.top()), janela->size()));
+}
+
 // The first coordinate at which a length stands whole within [inicio, inicio + espaco), as
 // near `valor` as it can; at the start where the length does not fit.
 int DentroDe(int valor, int comprimento, int inicio, int espaco) {
@@ -169,15 +182,21 @@ int DentroDe(int valor, int comprimento, int inicio, int espaco) {
 // The place and size kept, given to the frame the user moves and sizes; the size only to a frame
 // with a border (and the main window). A hand-edited or damaged INI may keep any number: the
 // size comes back no smaller than the frame allows a drag to make it and no larger than its
-// free area, and the frame stands whole within that area.
-void RestauraLugar(QWidget* moldura, const QString& secao, bool principal) {
-    const int x =
-        LeIniInteiro(secao, QStringLiteral("Left"), moldura->x() * TwipsPorPixelX(), ctx().g_ini).toInt();
-    const int y =
-        LeIniInteiro(secao, QStringLiteral("Top"), moldura->y() * TwipsPorPixelY(), ctx().g_ini).toInt();
+// free area, and the frame stands whole within that area. Answers where the frame's top left was
+// put.
+QPoint RestauraLugar(QWidget* moldura, const QString& secao, bool principal) {
+    // A window of its own shown already goes by the frame the window system says it has: what
+    // QWidget keeps of a frame the window manager put round it late may still be none.
+    const bool pelaNativa = moldura->isWindow() && moldura->isVisible() && moldura->windowHandle();
+    const QMargins margens = pelaNativa ? moldura->windowHandle()->frameMargins() : QMargins();
+    const QPoint canto = pelaNativa ? moldura->geometry().topLeft() - QPoint(margens.left(), margens.top())
+                                    : moldura->pos();
+    const int x = LeIniInteiro(secao, QStringLiteral("Left"), canto.x() * TwipsPorPixelX(), ctx().g_ini).toInt();
+    const int y = LeIniInteiro(secao, QStringLiteral("Top"), canto.y() * TwipsPorPixelY(), ctx().g_ini).toInt();
     const QRect area = AreaLivre(moldura);
     // What a window's frame adds round it (a document window's frame is its own size).
-    const QSize borda = MolduraDaJanela(moldura).size() - moldura->size();
+    const QSize borda = pelaNativa ? QSize(margens.left() + margens.right(), margens.top() + margens.bottom())
+                                   : MolduraDaJanela(moldura).size() - moldura->size();
     if (TemBorda(moldura) || principal) {
         const int l =
             LeIniInteiro(secao, QStringLiteral("Width"), moldura->width() * TwipsPorPixelX(), ctx().g_ini)
@@ -193,12 +212,16 @@ void RestauraLugar(QWidget* moldura, const QString& secao, bool principal) {
             moldura->resize(tamanho);
         }
     }
-    if (area.isEmpty()) {
-        moldura->move(PixelsX(x), PixelsY(y));
-        return;
-    }
-    moldura->move(DentroDe(PixelsX(x), moldura->width() + borda.width(), area.x(), area.width()),
-                  DentroDe(PixelsY(y), moldura->height() + borda.height(), area.y(), area.height()));
+    QPoint alvo(PixelsX(x), PixelsY(y));
+    if (!area.isEmpty())
+        alvo = QPoint(DentroDe(alvo.x(), moldura->width() + borda.width(), area.x(), area.width()),
+                      DentroDe(alvo.y(), moldura->height() + borda.height(), area.y(), area.height()));
+    // Shown, it is placed by its client area inside the frame's margins; before, by its frame.
+    if (pelaNativa)
+        PoeMoldura(moldura, alvo);
+    else
+        moldura->move(alvo);
+    return alvo;
 }
 
 // A form still being made, that the openers put in a document window before showing it: no
@@ -251,25 +274,43 @@ private:
     // How often, and how long after it shows, a window is looked at for the frame it waits for.
     static constexpr int kEsperaMolduraMs = 20;
     static constexpr qint64 kLimiteMolduraMs = 10000;
+    // How many times the frame is put at its place before the window manager's own is left.
+    static constexpr int kTentativas = 5;
 
+    // Once the window manager has framed the window, the frame is put at its place and looked at
+    // until it is seen there: a window manager busy placing the window may answer the first move
+    // with a place of its own.
     void OlhaMoldura() {
-        const QWidget* moldura = Abridores::Moldura(form_);
-        const bool emoldurada = moldura->frameGeometry().size() != moldura->size();
-        if (!emoldurada && relogio_.elapsed() < kLimiteMolduraMs) return;
+        QWidget* moldura = Abridores::Moldura(form_);
+        const QWindow* nativa = moldura->windowHandle();
+        const bool emoldurada = nativa && !nativa->frameMargins().isNull() && nativa->isExposed();
+        const bool aTempo = relogio_.elapsed() < kLimiteMolduraMs;
+        if (!emoldurada && aTempo) return;
+        if (emoldurada && aTempo && !moldura->isMaximized() && !moldura->isMinimized()) {
+            if (!alvo_) {
+                alvo_ = Restaura();
+                return;
+            }
+            if (MolduraNativa(moldura).topLeft() != *alvo_ && ++tentativas_ < kTentativas) {
+                PoeMoldura(moldura, *alvo_);
+                return;
+            }
+        }
         espera_.stop();
-        if (emoldurada) Restaura();
         deleteLater();
     }
-    void Restaura() {
+    QPoint Restaura() {
         QWidget* moldura = Abridores::Moldura(form_);
-        if (!moldura->isMaximized() && !moldura->isMinimized())
-            RestauraLugar(moldura, SecaoEstadoForm(form_), principal_);
+        if (moldura->isMaximized() || moldura->isMinimized()) return moldura->pos();
+        return RestauraLugar(moldura, SecaoEstadoForm(form_), principal_);
     }
 
     QWidget* form_;
     bool principal_;
     QTimer espera_;
     QElapsedTimer relogio_;
+    std::optional<QPoint> alvo_;
+    int tentativas_ = 0;
 };
 
 } // namespace

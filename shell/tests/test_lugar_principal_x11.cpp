@@ -2,6 +2,7 @@
 // only after it shows: started, dragged, ended by its exit button and started again several
 // times, its frame comes back to the same place each time, and ZORV.INI keeps that place.
 #include <QApplication>
+#include <QWindow>
 #include <QTest>
 
 #include "BarraFerramentas.h"
@@ -27,6 +28,10 @@ protected:
         JanelaCadastroTeste::SetUp();
         QApplication::setQuitOnLastWindowClosed(false);
     }
+    // The main window's frame on the screen, as the window system tells it.
+    QRect Moldura() const {
+        return janela->geometry().marginsAdded(janela->windowHandle()->frameMargins());
+    }
     // The program's start: the main window made and shown; true once the window manager has
     // framed it and the program has put the frame in its place.
     bool Inicia() {
@@ -34,7 +39,7 @@ protected:
         janela->Exibe();
         return Ate(
             [this] {
-                return janela->frameGeometry().size() != janela->size() &&
+                return !janela->windowHandle()->frameMargins().isNull() &&
                        !janela->findChild<QObject*>(QStringLiteral("zorvLugarPendente"));
             },
             10000);
@@ -45,6 +50,15 @@ protected:
         const bool fechou = Ate([this] { return !janela->isVisible(); }, 10000);
         janela.reset();
         return fechou;
+    }
+    // Where the start stands, for a failure's message.
+    std::string Situacao() const {
+        const QRect m = Moldura();
+        return QStringLiteral("frame %1,%2 %3x%4 round %5x%6%7")
+            .arg(m.x()).arg(m.y()).arg(m.width()).arg(m.height()).arg(janela->width()).arg(janela->height())
+            .arg(janela->findChild<QObject*>(QStringLiteral("zorvLugarPendente")) ? QStringLiteral(", its place still pending")
+                                                                                   : QString())
+            .toStdString();
     }
     QString Guardado(const char* chave) {
         return LeIni(secao, QString::fromLatin1(chave), ctx().g_ini);
@@ -61,21 +75,20 @@ TEST_P(LugarDaPrincipal, VoltaOndeFoiDeixada) {
     janela.reset();
     // The first start of this home: no place kept.
     GravaIni(secao, std::nullopt, std::nullopt, ctx().g_ini);
-    ASSERT_TRUE(Inicia()) << "no frame came round the main window";
+    ASSERT_TRUE(Inicia()) << Situacao();
     const QPoint canto(100, 80);
     const QSize tamanho(900, 640);
     GerenciadorJanelas::MoveMoldura(janela->winId(), canto, tamanho);
-    ASSERT_TRUE(Ate([&] { return janela->frameGeometry().topLeft() == canto && janela->size() == tamanho; }, 10000))
-        << "the window manager left the frame at " << janela->frameGeometry().x() << ","
-        << janela->frameGeometry().y();
+    ASSERT_TRUE(Ate([&] { return Moldura().topLeft() == canto && janela->size() == tamanho; }, 10000))
+        << "the window manager left the frame at " << Situacao();
     ASSERT_TRUE(Finaliza());
     for (int vez = 1; vez <= 3; ++vez) {
         SCOPED_TRACE(vez);
         EXPECT_EQ(Guardado("Left"), QString::number(canto.x() * 15));
         EXPECT_EQ(Guardado("Top"), QString::number(canto.y() * 15));
-        ASSERT_TRUE(Inicia()) << "no frame came round the main window";
-        EXPECT_TRUE(Ate([&] { return janela->frameGeometry().topLeft() == canto; }, 5000))
-            << "the frame stands at " << janela->frameGeometry().x() << "," << janela->frameGeometry().y();
+        ASSERT_TRUE(Inicia()) << Situacao();
+        EXPECT_TRUE(Ate([&] { return Moldura().topLeft() == canto; }, 5000))
+            << Situacao();
         EXPECT_EQ(janela->size(), tamanho);
         ASSERT_TRUE(Finaliza());
     }
