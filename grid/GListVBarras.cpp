@@ -414,9 +414,7 @@ QString GListVBarraStatus::TextoRegistros() const {
         t = QStringLiteral("?/");
     else
         t = Formata(QVariant(double(atual + 1)), kFormato) + QLatin1Char('/');
-    // An empty grid says it has no rows, where the format alone writes nothing for 0.
-    const int linhas = g_->ListCount();
-    return t + (linhas > 0 ? Formata(QVariant(double(linhas)), kFormato) : QStringLiteral("0"));
+    return t + Formata(QVariant(double(g_->ListCount())), kFormato);
 }
 
 int GListVBarraStatus::ImagemStatus() const {

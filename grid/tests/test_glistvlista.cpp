@@ -188,7 +188,7 @@ TEST_F(Lista, TextoDoStatus) {
         const char* esperado;
     };
     const Caso casos[] = {
-        {0, false, -1, "?/0"}, {1500, false, 11, "12/1.500"}, {3, true, 3, "?/3"}, {3, false, 0, "1/3"}};
+        {0, false, -1, "?/"}, {1500, false, 11, "12/1.500"}, {3, true, 3, "?/3"}, {3, false, 0, "1/3"}};
     Monta(0);
     for (const Caso& c : casos) {
         fonte.linhas = c.linhas;
