@@ -917,6 +917,17 @@ void GListVDados::ApplyFilterAndOrder() {
     ReBind();
     SetItemCount(rs_->RecordCount());
     if (BuscaCompleta()) g.a_->ComputeColumnTotals(0);
+    AvisaFormDasLinhas();
+}
+
+void GListVDados::AvisaFormDasLinhas() {
+    ServicosShell* shell = ctx().shell;
+    if (!shell) return;
+    for (QWidget* w = g.parentWidget(); w; w = w->parentWidget())
+        if (auto* f = dynamic_cast<FormContract*>(w)) {
+            if (f->vgTb() == rs_) shell->AtualizaForm(w);
+            return;
+        }
 }
 
 void GListVDados::BuildFilterWhere() {

@@ -194,6 +194,9 @@ private:
     QString separadorFormatos_;
     void LigaRecordset();
     void GaranteProprio();
+    // The grid shows its form's own rows (a record form's grid view, the browse window): the
+    // main window's record count and position follow what its filter and sort left.
+    void AvisaFormDasLinhas();
 
     GRecordSet* rs_ = nullptr;
     std::unique_ptr<GRecordSet> proprio_;

@@ -1,12 +1,17 @@
 #include "CaixaMensagem.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <algorithm>
 
 #include "Contexto.h"
 #include "DevolveTeclado.h"
 #include "Janelas.h"
 #include "ServicosShell.h"
+#include "TextoQuebravel.h"
 
 namespace zorv {
 
@@ -58,6 +63,42 @@ QMessageBox::Icon IconeDoEstilo(int estilo) {
     }
 }
 
+// A run of the text wider than this has no place to break (a long file name, a deep path): it is
+// broken where the line is full. Narrower than the text's width in any box Qt makes.
+constexpr int kTrechoQuebravel = 300;
+// What the box puts beside its text: the icon, the margins and the spacing.
+constexpr int kAoLadoDoTexto = 120;
+// How much wider each try of a long text grows.
+constexpr int kPassoDaLargura = 40;
+
+// The height of the text's lines as the box's label wraps them at that width.
+qreal AlturaDasLinhas(const QLabel& rotulo, int largura) {
+    qreal altura = 0;
+    for (const LinhaDoRotulo& linha : LinhasDoRotulo(rotulo.text(), rotulo.font(), largura)) altura += linha.altura;
+    return altura;
+}
+
+// The text whole in the box, however long its runs: they are made breakable, and the text is
+// given the width that keeps it within half the screen's height. Qt's box wraps its text only
+// when it would be wider than half the screen (500 px at most), and grows no wider than the
+// screen up to 1024 px, than the screen less 480 px (1000 at most) past it: the width asked lies
+// between the two, so the text wraps and stands inside the box.
+void TextoInteiro(QMessageBox& caixa, const QString& texto) {
+    auto* rotulo = caixa.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!rotulo || !PoeTextoQuebravel(*rotulo, texto, kTrechoQuebravel)) return;
+    const QScreen* tela = caixa.parentWidget() ? caixa.parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (!tela) return;
+    const QSize area = tela->availableGeometry().size();
+    const int maior = (area.width() <= 1024 ? area.width() : std::min(area.width() - 480, 1000)) - kAoLadoDoTexto;
+    int largura = std::min(area.width() / 2, 500);
+    while (largura < maior && AlturaDasLinhas(*rotulo, largura) > area.height() / 2)
+        largura = std::min(maior, largura + kPassoDaLargura);
+    rotulo->setMinimumWidth(largura);
+}
+
+// The box shown and run until the person answers.
+int CaixaNaTela(const QString& texto, const QString& detalhes, int estilo, const QString& titulo, QWidget* dono);
+
 } // namespace
 
 void DefineRespostaCaixa(RespondeCaixa r) { resposta() = std::move(r); }
@@ -68,9 +109,19 @@ int CaixaMensagem(const QString& texto, int estilo, const QString& titulo, QWidg
 
 int CaixaMensagemComDetalhes(const QString& texto, const QString& detalhes, int estilo, const QString& titulo,
                              QWidget* dono) {
-    const QString t = titulo.isEmpty() ? ctx().g_titulo : titulo;
     if (resposta())
-        return resposta()(texto, estilo, t);
+        return resposta()(texto, estilo, titulo.isEmpty() ? ctx().g_titulo : titulo);
+    return CaixaNaTela(texto, detalhes, estilo, titulo, dono);
+}
+
+int CaixaMensagemDoDialogo(const QString& texto, int estilo, const QString& titulo, QWidget* dono) {
+    return CaixaNaTela(texto, QString(), estilo, titulo, dono);
+}
+
+namespace {
+
+int CaixaNaTela(const QString& texto, const QString& detalhes, int estilo, const QString& titulo, QWidget* dono) {
+    const QString t = titulo.isEmpty() ? ctx().g_titulo : titulo;
     if (!dono && ctx().shell)
         dono = ctx().shell->JanelaPrincipal();
     const QList<BotaoCaixa> botoes = BotoesDoEstilo(estilo);
@@ -78,6 +129,7 @@ int CaixaMensagemComDetalhes(const QString& texto, const QString& detalhes, int 
     // The texts quote what the person typed (a name, a value, a statement): "<b>" among them is
     // shown as typed, never read as markup.
     caixa.setTextFormat(Qt::PlainText);
+    TextoInteiro(caixa, texto);
     for (const BotaoCaixa& b : botoes)
         caixa.addButton(b.botao);
     int padrao = (estilo & CAIXA_TERCEIRO_PADRAO) ? 2 : (estilo & CAIXA_SEGUNDO_PADRAO) ? 1 : 0;
@@ -102,5 +154,7 @@ int CaixaMensagemComDetalhes(const QString& texto, const QString& detalhes, int 
             return b.resposta;
     return botoes.last().resposta;
 }
+
+} // namespace
 
 } // namespace zorv

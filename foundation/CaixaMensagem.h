@@ -47,6 +47,10 @@ int CaixaMensagem(const QString& texto, int estilo = CAIXA_OK, const QString& ti
 int CaixaMensagemComDetalhes(const QString& texto, const QString& detalhes, int estilo = CAIXA_OK,
                              const QString& titulo = {}, QWidget* dono = nullptr);
 
+// As CaixaMensagem, always shown: a question asked inside a dialog the person is in (a file
+// dialog's before a save over an existing file), which a test answers with the dialog's own steps.
+int CaixaMensagemDoDialogo(const QString& texto, int estilo, const QString& titulo, QWidget* dono);
+
 // Tests answer message boxes without showing them: while set, CaixaMensagem hands it the
 // text, style and title and returns what it returns.
 using RespondeCaixa = std::function<int(const QString& texto, int estilo, const QString& titulo)>;

@@ -54,9 +54,24 @@ bool DialogoArquivo::RecusaEmUso(const QString& arquivo, QWidget* dono) {
 }
 
 void DialogoArquivo::accept() {
-    for (const QString& arquivo : selectedFiles())
+    const QStringList arquivos = selectedFiles();
+    for (const QString& arquivo : arquivos)
         if (RecusaEmUso(arquivo, this)) return;
+    const QFileInfo info(arquivos.value(0));
+    if (acceptMode() != AcceptSave || testOption(DontConfirmOverwrite) || !info.exists() || info.isDir()) {
+        QFileDialog::accept();
+        return;
+    }
+    // Qt's own question is a bare box, narrower than its title ("Imprimir em arquivo PDF") and
+    // cutting a long name: asked in the program's box, the same words, No the default.
+    const QString pergunta =
+        QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName());
+    if (CaixaMensagemDoDialogo(pergunta, CAIXA_SIM_NAO | CAIXA_EXCLAMACAO | CAIXA_SEGUNDO_PADRAO, windowTitle(),
+                               this) != RESPOSTA_SIM)
+        return;
+    setOption(DontConfirmOverwrite, true);
     QFileDialog::accept();
+    setOption(DontConfirmOverwrite, false);
 }
 
 QString DialogoArquivo::Abre(QWidget* dono, const QString& titulo, const QString& inicio,

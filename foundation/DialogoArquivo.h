@@ -16,7 +16,8 @@ public:
     DialogoArquivo(QWidget* dono, const QString& titulo, const QString& inicio = {},
                    const QString& filtro = {});
 
-    // Refuses, with a message, a choice that is a file the program holds locked.
+    // Refuses, with a message, a choice that is a file the program holds locked. A save over an
+    // existing file asks first (unless DontConfirmOverwrite), in the program's message box.
     void accept() override;
 
     // A file to open, a file name to save to, a folder: what the user chose, empty when they

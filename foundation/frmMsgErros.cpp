@@ -30,6 +30,7 @@
 #include "Janelas.h"
 #include "MAPIClass.h"
 #include "Recursos.h"
+#include "TextoQuebravel.h"
 #include "Twips.h"
 
 namespace zorv {
@@ -184,7 +185,9 @@ frmMsgErros::frmMsgErros(QWidget* parent) : QDialog(parent) {
     QString mensagem = MensagemDoErro(numero);
     if (mensagem.isEmpty()) mensagem = descricao;
     if (mensagem.isEmpty()) mensagem = CarregaResString(kTextoSemDescricao);
-    labMsg->setText(mensagem);
+    // A long file name is broken where the line is full, not cut at the message's right edge
+    // (two thirds of the window: what the icon, the margins and the scroll bar leave).
+    PoeTextoQuebravel(*labMsg, mensagem, PixelsX(kLarguraTwips) * 2 / 3);
 
     // 4. Fatal errors open with their details shown.
     caixa.OcultarDetalhe(!caixa.Fatal);
@@ -351,7 +354,7 @@ void frmMsgErros::Notifica() {
         FabricaEnvioEmail& fabrica = FabricaEnvioEmailAtual();
         std::unique_ptr<EnvioEmail> envio = fabrica ? fabrica() : std::make_unique<MAPIClass>();
         envio->IncluiAttach(arquivo);
-        envio->Assunto(QStringLiteral("Erro no sistema: ") + labMsg->text());
+        envio->Assunto(QStringLiteral("Erro no sistema: ") + SemQuebrasInvisiveis(labMsg->text()));
         envio->IncluiDestinatario(destino, ctx().g_notifica_nome, 1);
         envio->Mensagem(txtDetalhes->toPlainText().replace(QLatin1Char('\n'), kCrLf));
         switch (envio->EnviaEMail()) {

@@ -273,6 +273,9 @@ QLineEdit* GListVBarraFiltro::Caixa(int coluna) {
     auto* caixa = new QLineEdit(this);
     caixa->setObjectName(QStringLiteral("txtFilter"));
     caixa->setProperty("Index", coluna);
+    // A box of the grid's own, no field of the form: the form's marking its fields read-only
+    // (no row, no right to change) leaves it taking what the person types.
+    caixa->setProperty("Tag", QStringLiteral("BRW"));
     caixa->setFrame(false);
     caixa->hide();
     auto* botao = new QToolButton(this);

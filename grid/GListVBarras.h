@@ -72,7 +72,7 @@ public:
     QLineEdit* CaixaTop() const { return txtTop_; }
     void Posiciona();
     void Pisca() { alterna_ = !alterna_; }
-    // The record text as drawn ("12/1.500", "?/").
+    // The record text as drawn ("12/1.500", "?/3", "?/" for none).
     QString TextoRegistros() const;
     int ImagemStatus() const;
 

@@ -2,13 +2,17 @@
 #include "Abridores.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <optional>
 
 #include "Comandos.h"
 #include "ConexaoAplicacao.h"
@@ -158,6 +162,17 @@ QRect AreaLivre(const QWidget* moldura) {
     return tela ? tela->availableGeometry() : QRect();
 }
 
+// A window of its own shown: its frame, as the window system tells it.
+QRect MolduraNativa(const QWidget* janela) {
+    return janela->geometry().marginsAdded(janela->windowHandle()->frameMargins());
+}
+
+// A window of its own shown, its frame's top left put at `canto` through its client area.
+void PoeMoldura(QWidget* janela, QPoint canto) {
+    const QMargins margens = janela->windowHandle()->frameMargins();
+    janela->setGeometry(QRect(canto + QPoint(margens.left(), margens.top()), janela->size()));
+}
+
 // The first coordinate at which a length stands whole within [inicio, inicio + espaco), as
 // near `valor` as it can; at the start where the length does not fit.
 int DentroDe(int valor, int comprimento, int inicio, int espaco) {
@@ -167,15 +182,21 @@ int DentroDe(int valor, int comprimento, int inicio, int espaco) {
 // The place and size kept, given to the frame the user moves and sizes; the size only to a frame
 // with a border (and the main window). A hand-edited or damaged INI may keep any number: the
 // size comes back no smaller than the frame allows a drag to make it and no larger than its
-// free area, and the frame stands whole within that area.
-void RestauraLugar(QWidget* moldura, const QString& secao, bool principal) {
-    const int x =
-        LeIniInteiro(secao, QStringLiteral("Left"), moldura->x() * TwipsPorPixelX(), ctx().g_ini).toInt();
-    const int y =
-        LeIniInteiro(secao, QStringLiteral("Top"), moldura->y() * TwipsPorPixelY(), ctx().g_ini).toInt();
+// free area, and the frame stands whole within that area. Answers where the frame's top left was
+// put.
+QPoint RestauraLugar(QWidget* moldura, const QString& secao, bool principal) {
+    // A window of its own shown already goes by the frame the window system says it has: what
+    // QWidget keeps of a frame the window manager put round it late may still be none.
+    const bool pelaNativa = moldura->isWindow() && moldura->isVisible() && moldura->windowHandle();
+    const QMargins margens = pelaNativa ? moldura->windowHandle()->frameMargins() : QMargins();
+    const QPoint canto = pelaNativa ? moldura->geometry().topLeft() - QPoint(margens.left(), margens.top())
+                                    : moldura->pos();
+    const int x = LeIniInteiro(secao, QStringLiteral("Left"), canto.x() * TwipsPorPixelX(), ctx().g_ini).toInt();
+    const int y = LeIniInteiro(secao, QStringLiteral("Top"), canto.y() * TwipsPorPixelY(), ctx().g_ini).toInt();
     const QRect area = AreaLivre(moldura);
     // What a window's frame adds round it (a document window's frame is its own size).
-    const QSize borda = MolduraDaJanela(moldura).size() - moldura->size();
+    const QSize borda = pelaNativa ? QSize(margens.left() + margens.right(), margens.top() + margens.bottom())
+                                   : MolduraDaJanela(moldura).size() - moldura->size();
     if (TemBorda(moldura) || principal) {
         const int l =
             LeIniInteiro(secao, QStringLiteral("Width"), moldura->width() * TwipsPorPixelX(), ctx().g_ini)
@@ -191,12 +212,16 @@ void RestauraLugar(QWidget* moldura, const QString& secao, bool principal) {
             moldura->resize(tamanho);
         }
     }
-    if (area.isEmpty()) {
-        moldura->move(PixelsX(x), PixelsY(y));
-        return;
-    }
-    moldura->move(DentroDe(PixelsX(x), moldura->width() + borda.width(), area.x(), area.width()),
-                  DentroDe(PixelsY(y), moldura->height() + borda.height(), area.y(), area.height()));
+    QPoint alvo(PixelsX(x), PixelsY(y));
+    if (!area.isEmpty())
+        alvo = QPoint(DentroDe(alvo.x(), moldura->width() + borda.width(), area.x(), area.width()),
+                      DentroDe(alvo.y(), moldura->height() + borda.height(), area.y(), area.height()));
+    // Shown, it is placed by its client area inside the frame's margins; before, by its frame.
+    if (pelaNativa)
+        PoeMoldura(moldura, alvo);
+    else
+        moldura->move(alvo);
+    return alvo;
 }
 
 // A form still being made, that the openers put in a document window before showing it: no
@@ -206,28 +231,86 @@ bool AindaSemMoldura(const QWidget* form) {
            !qobject_cast<const QMainWindow*>(form);
 }
 
+// The name of the watch below, while it waits.
+const char* const kLugarPendente = "zorvLugarPendente";
+
+// A window of its own whose frame the window system does not know before it shows (X11: the
+// window manager frames it after it appears, and says so with no event).
+bool MolduraAindaDesconhecida(const QWidget* moldura) {
+    return moldura->isWindow() && !moldura->isVisible() && TemBorda(moldura) &&
+           MolduraDaJanela(moldura).size() == moldura->size();
+}
+
 // The place and size kept at the close are its frame's: a form restored before it has its frame
-// gets them when it is first shown, from the frame it has then, not on itself (which the frame
-// would then wrap, one frame larger at each opening). Its section is taken then too, when the
-// registry has named it.
+// gets them once it has it, from the frame it has then, not on itself (which the frame would then
+// wrap, one frame larger at each opening, or, for a window of its own, one frame left and up at
+// each start). A document window has its frame when first shown; a window of its own is looked at
+// from its showing until the window manager has framed it. Its section is taken then too, when
+// the registry has named it.
 class LugarNaPrimeiraExibicao : public QObject {
 public:
-    explicit LugarNaPrimeiraExibicao(QWidget* form) : QObject(form), form_(form) {
+    explicit LugarNaPrimeiraExibicao(QWidget* form, bool principal = false)
+        : QObject(form), form_(form), principal_(principal) {
+        setObjectName(QLatin1String(kLugarPendente));
         form->installEventFilter(this);
+        espera_.setInterval(kEsperaMolduraMs);
+        connect(&espera_, &QTimer::timeout, this, &LugarNaPrimeiraExibicao::OlhaMoldura);
     }
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         if (objeto == form_ && evento->type() == QEvent::Show) {
             form_->removeEventFilter(this);
-            QWidget* moldura = Abridores::Moldura(form_);
-            if (!moldura->isMaximized() && !moldura->isMinimized())
-                RestauraLugar(moldura, SecaoEstadoForm(form_), false);
-            deleteLater();
+            if (!Abridores::Moldura(form_)->isWindow()) {
+                Restaura();
+                deleteLater();
+            } else {
+                relogio_.start();
+                espera_.start();
+            }
         }
         return false;
     }
 
 private:
+    // How often, and how long after it shows, a window is looked at for the frame it waits for.
+    static constexpr int kEsperaMolduraMs = 20;
+    static constexpr qint64 kLimiteMolduraMs = 10000;
+    // How many times the frame is put at its place before the window manager's own is left.
+    static constexpr int kTentativas = 5;
+
+    // Once the window manager has framed the window, the frame is put at its place and looked at
+    // until it is seen there: a window manager busy placing the window may answer the first move
+    // with a place of its own.
+    void OlhaMoldura() {
+        QWidget* moldura = Abridores::Moldura(form_);
+        const QWindow* nativa = moldura->windowHandle();
+        const bool emoldurada = nativa && !nativa->frameMargins().isNull() && nativa->isExposed();
+        const bool aTempo = relogio_.elapsed() < kLimiteMolduraMs;
+        if (!emoldurada && aTempo) return;
+        if (emoldurada && aTempo && !moldura->isMaximized() && !moldura->isMinimized()) {
+            if (!alvo_) {
+                alvo_ = Restaura();
+                return;
+            }
+            if (MolduraNativa(moldura).topLeft() != *alvo_ && ++tentativas_ < kTentativas) {
+                PoeMoldura(moldura, *alvo_);
+                return;
+            }
+        }
+        espera_.stop();
+        deleteLater();
+    }
+    QPoint Restaura() {
+        QWidget* moldura = Abridores::Moldura(form_);
+        if (moldura->isMaximized() || moldura->isMinimized()) return moldura->pos();
+        return RestauraLugar(moldura, SecaoEstadoForm(form_), principal_);
+    }
+
     QWidget* form_;
+    bool principal_;
+    QTimer espera_;
+    QElapsedTimer relogio_;
+    std::optional<QPoint> alvo_;
+    int tentativas_ = 0;
 };
 
 } // namespace
@@ -300,10 +383,16 @@ void RestauraEstadoForm(QWidget* form) {
     const QString secao = SecaoEstadoForm(form);
     auto* f = dynamic_cast<FormContract*>(form);
     const bool principal = f && f->vgFormID() == 1;
-    if (AindaSemMoldura(form) && !principal)
+    QWidget* moldura = Abridores::Moldura(form);
+    if (AindaSemMoldura(form) && !principal) {
         new LugarNaPrimeiraExibicao(form);
-    else
-        RestauraLugar(Abridores::Moldura(form), secao, principal);
+    } else {
+        // Placed at once as well as it can be: where the frame is not known yet, its client area
+        // stands where the frame was, until the frame has come.
+        const bool semMoldura = MolduraAindaDesconhecida(moldura);
+        RestauraLugar(moldura, secao, principal);
+        if (semMoldura) new LugarNaPrimeiraExibicao(form, principal);
+    }
     if (!f) return;
     if (f->vgCaracteristica() == CaracGrafico) {
         if (auto* g = dynamic_cast<EstadoGrafico*>(form)) RestauraGrafico(secao, *g);

@@ -2,10 +2,15 @@
 // A window manager on the test's X display, as a person's desktop has one: it frames and stacks
 // the program's windows and hands the activation back to the main window when one of its boxes
 // closes, late, on its own schedule. Needs xcb linked into the test.
+#include <QPoint>
+#include <QSize>
 #include <QProcess>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <QStandardPaths>
+#include <array>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <xcb/xcb.h>
 
@@ -60,7 +65,39 @@ public:
         return sim;
     }
 
+    // What a person asks of the window manager by dragging a window's title bar and corner: its
+    // frame's top left at `canto` of the screen and the window `tamanho` large (an EWMH request to
+    // the root window, from the person's side).
+    static void MoveMoldura(WId janela, QPoint canto, QSize tamanho) {
+        constexpr quint32 kNoroeste = 1, kTudo = 0xFu << 8, kDaPessoa = 2u << 12;
+        PedeAoGerenciador(janela, "_NET_MOVERESIZE_WINDOW",
+                          {kNoroeste | kTudo | kDaPessoa, quint32(canto.x()), quint32(canto.y()),
+                           quint32(tamanho.width()), quint32(tamanho.height())});
+    }
+
 private:
+    static void PedeAoGerenciador(WId janela, const char* pedido, const std::array<quint32, 5>& dados) {
+        xcb_connection_t* x = xcb_connect(nullptr, nullptr);
+        if (!xcb_connection_has_error(x)) {
+            xcb_intern_atom_reply_t* atomo =
+                xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, uint16_t(std::strlen(pedido)), pedido), nullptr);
+            xcb_client_message_event_t evento{};
+            evento.response_type = XCB_CLIENT_MESSAGE;
+            evento.format = 32;
+            evento.window = xcb_window_t(janela);
+            evento.type = atomo ? atomo->atom : XCB_ATOM_NONE;
+            for (size_t i = 0; i < dados.size(); ++i) evento.data.data32[i] = dados[i];
+            const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+            // Checked: the server has taken the request before the connection closes.
+            std::free(xcb_request_check(
+                x, xcb_send_event_checked(x, 0, raiz,
+                                          XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                                          reinterpret_cast<const char*>(&evento))));
+            std::free(atomo);
+        }
+        xcb_disconnect(x);
+    }
+
     std::unique_ptr<QProcess> processo_;
 };
 

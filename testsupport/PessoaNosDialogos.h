@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "DBox.h"
+#include "DigitaNoFoco.h"
 #include "ErroCapturado.h"
 #include "RoteiroModal.h"
 #include "frmMsgErros.h"
@@ -54,7 +55,7 @@ inline void NomeiaArquivo(RoteiroModal& pessoa, const QString& arquivo) {
         QStringLiteral("nomeia o arquivo"), [](QFileDialog* dialogo) { return dialogo->isActiveWindow(); },
         [arquivo](QFileDialog*) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(QApplication::focusWidget(), arquivo);
+            DigitaNoFoco(arquivo);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
 }
