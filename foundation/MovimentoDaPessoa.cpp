@@ -33,14 +33,20 @@ EstadoMovimento& Movimento() {
 }
 
 bool DaPessoa(Qt::FocusReason razao, const QWidget* antes, const QWidget* agora) {
+    // The keyboard gone to nothing, or passed on to a control no one sees (its window hiding),
+    // entered no control: another window took the activation.
+    if (!agora || !agora->isVisible()) return false;
     switch (razao) {
     case Qt::TabFocusReason:
     case Qt::BacktabFocusReason:
-    case Qt::MouseFocusReason:
     case Qt::ShortcutFocusReason:
         return true;
+    case Qt::MouseFocusReason:
+        // A click on the title bar of the window the keyboard is in enters no control of it.
+        return !(qobject_cast<const QMdiSubWindow*>(agora) && antes && agora->isAncestorOf(antes));
     case Qt::ActiveWindowFocusReason:
     case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
         return false;
     default:
         // The program placing the keyboard: on the person's key or click, unless a window is
