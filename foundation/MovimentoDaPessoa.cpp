@@ -33,9 +33,8 @@ EstadoMovimento& Movimento() {
 }
 
 bool DaPessoa(Qt::FocusReason razao, const QWidget* antes, const QWidget* agora) {
-    // The keyboard gone to nothing, or passed on to a control no one sees (its window hiding),
-    // entered no control: another window took the activation.
-    if (!agora || !agora->isVisible()) return false;
+    // The keyboard passed on to a control no one sees (its window hiding) entered no control.
+    if (agora && !agora->isVisible()) return false;
     switch (razao) {
     case Qt::TabFocusReason:
     case Qt::BacktabFocusReason:
@@ -81,8 +80,9 @@ protected:
             }
             break;
         case QEvent::FocusIn:
-            // Told already by its leaving, unless it left no control.
-            if (objeto->isWidgetType() &&
+            // Told already by its leaving, unless it left no control. One sent to a widget the
+            // keyboard is not on (a document window's frame told how it comes back) moves nothing.
+            if (objeto->isWidgetType() && objeto == QApplication::focusWidget() &&
                 (Movimento().recentes.isEmpty() || Movimento().recentes.last().agora != objeto))
                 Registra(nullptr, static_cast<QWidget*>(objeto),
                          DaPessoa(static_cast<QFocusEvent*>(evento)->reason(), nullptr,
