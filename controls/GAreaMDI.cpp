@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -53,6 +54,14 @@ void GAreaMDI::MantemNaArea(QMdiSubWindow* janela) {
     if (g.topLeft() != janela->pos()) janela->move(g.topLeft());
 }
 
+QMdiSubWindow* GAreaMDI::JanelaNaFrente() const {
+    if (QMdiSubWindow* ativa = activeSubWindow(); ativa && ativa->isVisible()) return ativa;
+    const QList<QMdiSubWindow*> janelas = subWindowList(QMdiArea::StackingOrder);
+    for (auto j = janelas.crbegin(); j != janelas.crend(); ++j)
+        if ((*j)->isVisible()) return *j;
+    return nullptr;
+}
+
 QMdiSubWindow* GAreaMDI::JanelaDe(QWidget* controle) const {
     for (QWidget* w = controle; w && !w->isWindow(); w = w->parentWidget())
         if (auto* janela = qobject_cast<QMdiSubWindow*>(w); janela && janela->mdiArea() == this) return janela;
@@ -67,6 +76,14 @@ QWidget* GAreaMDI::DocumentoDe(QWidget* controle) const {
 void GAreaMDI::Ativando() {
     voltando_ = qobject_cast<QMdiSubWindow*>(sender());
     MovimentoDaPessoa::JanelaVolta();
+    // Qt passes the keyboard through a window's frame entered by Tab (going round its controls)
+    // on to the next control, and keeps that reason for the window's later activations: each would
+    // give the keyboard to the control after the frame, the first one. It is told instead that
+    // the window comes back, so the control it held gets it.
+    if (voltando_) {
+        QFocusEvent volta(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(voltando_, &volta);
+    }
     // The control it restores comes while it is activated.
     QMetaObject::invokeMethod(this, [this] { voltando_.clear(); }, Qt::QueuedConnection);
 }
@@ -98,18 +115,28 @@ void GAreaMDI::FocoMudou(QWidget* antes, QWidget* agora) {
 
 void GAreaMDI::DevolveTeclado() {
     QWidget* foco = QApplication::focusWidget();
-    if (!window()->isActiveWindow() || (foco && foco->isVisible())) return;
-    const QList<QMdiSubWindow*> historia = subWindowList(QMdiArea::ActivationHistoryOrder);
-    for (auto j = historia.crbegin(); j != historia.crend(); ++j) {
-        QMdiSubWindow* janela = *j;
-        if (!janela->isVisible()) continue;
+    if (!window()->isActiveWindow()) return;
+    QMdiSubWindow* janela = activeSubWindow();
+    if (!janela || !janela->isVisible()) {
+        // Qt looks for the next window only among those still open: one hidden (a task that closed
+        // itself and stays) that was used last leaves it none.
+        janela = nullptr;
+        const QList<QMdiSubWindow*> historia = subWindowList(QMdiArea::ActivationHistoryOrder);
+        for (auto j = historia.crbegin(); !janela && j != historia.crend(); ++j)
+            if ((*j)->isVisible()) janela = *j;
+        if (!janela) return;
         setActiveSubWindow(janela);
-        QWidget* form = janela->widget();
-        QWidget* alvo = form ? form->focusWidget() : nullptr;
-        if (!alvo || !alvo->isVisible() || !alvo->isEnabled()) alvo = form;
-        MovimentoDaPessoa::Devolve(alvo);
-        return;
     }
+    QWidget* form = janela->widget();
+    if (!form) return;
+    // The keyboard already in the window, or on something of the main window outside the area (the
+    // toolbar the person clicked), stays.
+    foco = QApplication::focusWidget();
+    if (foco && foco->isVisible() && (form == foco || form->isAncestorOf(foco) || !isAncestorOf(foco))) return;
+    QWidget* alvo = ultimoControle_.value(janela);
+    if (!alvo || !form->isAncestorOf(alvo)) alvo = form->focusWidget();
+    if (!alvo || !alvo->isVisible() || !alvo->isEnabled()) alvo = form;
+    MovimentoDaPessoa::Devolve(alvo);
 }
 
 QSize GAreaMDI::minimumSizeHint() const {
@@ -141,10 +168,15 @@ bool GAreaMDI::eventFilter(QObject* objeto, QEvent* evento) {
             connect(janela, &QMdiSubWindow::aboutToActivate, this, &GAreaMDI::Ativando, Qt::UniqueConnection);
             // After the area has placed it.
             QTimer::singleShot(0, janela, [janela] { MantemNaArea(janela); });
+        } else if (tipo == QEvent::WindowStateChange &&
+                   ((static_cast<QWindowStateChangeEvent*>(evento)->oldState() ^ janela->windowState()) &
+                    (Qt::WindowMinimized | Qt::WindowMaximized))) {
+            // Minimised, maximised or restored, the window hides its form and shows it again,
+            // moving the keyboard on its own: a window going and coming back.
+            MovimentoDaPessoa::JanelaVolta();
         } else if (tipo == QEvent::Hide && !evento->spontaneous()) {
-            QWidget* foco = QApplication::focusWidget();
-            if (foco && (foco == janela || janela->isAncestorOf(foco)))
-                QTimer::singleShot(0, this, [this] { DevolveTeclado(); });
+            // Whether or not it still held the keyboard: Qt may have taken it away as the form closed.
+            QTimer::singleShot(0, this, [this] { DevolveTeclado(); });
         } else if (tipo == QEvent::ChildRemoved && !janela->widget() && janela->isVisible()) {
             QTimer::singleShot(0, janela, [janela] {
                 if (!janela->widget()) janela->close();

@@ -33,6 +33,9 @@ public:
     // top-left corner). Maximised and minimised windows are left as they are.
     static void MantemNaArea(QMdiSubWindow* janela);
 
+    // The document window in front: the active one, else the one shown on top.
+    QMdiSubWindow* JanelaNaFrente() const;
+
     // The least room the area asks of the main window: that of a minimised window, whatever its
     // document windows need (they are kept inside the area, or scrolled to), so that a large one
     // never widens the main window past the screen.

@@ -306,6 +306,11 @@ private:
     // Entering the field selects its whole text (SelectOnFocus, types other than memo, check,
     // option and raw).
     bool SelecionaAoEntrar() const;
+    // The caret and selection of the field's line edit as the keyboard leaves it, and given back
+    // as they were when the keyboard comes back without the person's move (a window, a menu or a
+    // message coming back), once Qt's own entering of the box has run.
+    void GuardaComoDeixado();
+    void VoltaComoDeixado(Qt::FocusReason razao);
     bool EhMemo() const { return dataType_ == Memo; }
     void EscreveControle(const QString& texto);
     QString TextoControle() const;
@@ -406,6 +411,13 @@ private:
     bool entradaPeloMouse_ = false;   // the focus came with a click not yet released
     bool preencheuNaEntrada_ = false; // the field was filled while the focus arrived
     bool devolvido_ = false;          // SetFocus gave the keyboard back; its focus is yet to come
+    bool voltando_ = false; // the field is coming back: GotFocus selects nothing anew
+    struct ComoDeixado {
+        int cursor = -1;
+        int ancora = -1; // the selection's other end; the caret's own place with none
+        QString texto;
+        bool pendente = false; // to be given back once Qt's own entering has run
+    } deixado_;
     bool botoesTravados_ = false; // the buttons were disabled because the field refuses typing
     bool emRolagem_ = false;
     QPointer<frmGMCale> dropDown_;

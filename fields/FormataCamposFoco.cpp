@@ -2,9 +2,12 @@
 // the field buttons and where their windows open.
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -92,7 +95,8 @@ void FormataCampos::GotFocus() {
         dropDown_->MostraSelecao(true);
     }
     if (ctShp_) AplicaForma(corComFoco_, estiloComFoco_);
-    if (SelecionaAoEntrar()) SetSel(0, int(Text().size()));
+    // Not anew for a field coming back: its caret and selection are given back as left.
+    if (SelecionaAoEntrar() && !voltando_) SetSel(0, int(Text().size()));
     if (ctPri_) {
         const FormContract* ativo = FormAtivo();
         const FormContract* proprio = FormDoWidget(CtPriWidget());
@@ -109,6 +113,63 @@ void FormataCampos::GotFocus() {
         if (QWidget* principal = ctx().shell->JanelaPrincipal())
             if (auto* botao = qobject_cast<GBotao*>(principal->focusWidget())) botao->TiraFoco();
     hasFocus_ = true;
+}
+
+namespace {
+
+// Where a line edit's caret stands, and the other end of its selection (the caret's own place
+// with none).
+struct Lugar {
+    int cursor = -1;
+    int ancora = -1;
+};
+
+Lugar LugarDe(const QLineEdit* edit) {
+    Lugar l{edit->cursorPosition(), edit->cursorPosition()};
+    if (edit->hasSelectedText())
+        l.ancora = edit->selectionStart() == l.cursor ? edit->selectionEnd() : edit->selectionStart();
+    return l;
+}
+
+} // namespace
+
+void FormataCampos::GuardaComoDeixado() {
+    auto* edit = qobject_cast<QLineEdit*>(CtPriWidget());
+    // Left again before its place was given back (a window hiding as it came back): the place the
+    // person left stands.
+    if (!edit || deixado_.pendente) return;
+    const Lugar l = LugarDe(edit);
+    deixado_.cursor = l.cursor;
+    deixado_.ancora = l.ancora;
+    deixado_.texto = edit->text();
+}
+
+void FormataCampos::VoltaComoDeixado(Qt::FocusReason razao) {
+    auto* edit = qobject_cast<QLineEdit*>(CtPriWidget());
+    if (!edit || deixado_.cursor < 0 || deixado_.pendente || edit->text() != deixado_.texto) return;
+    // What Qt and the field's own leaving did (the selection dropped, the caret at the end of the
+    // text written back) is undone; a selection the program made meanwhile (a refusal selecting
+    // what it refused) stands.
+    const Lugar agora = LugarDe(edit);
+    if (agora.ancora != agora.cursor && (agora.ancora != deixado_.ancora || agora.cursor != deixado_.cursor)) return;
+    // Qt's own entering selects the whole text for these reasons; anything else that moves the
+    // caret before the place is given back is the program's (a refusal shown as the keyboard
+    // comes back selects what it refused), and stands.
+    const bool qtSeleciona =
+        razao == Qt::TabFocusReason || razao == Qt::BacktabFocusReason || razao == Qt::ShortcutFocusReason;
+    deixado_.pendente = true;
+    QTimer::singleShot(0, this, [this, agora, qtSeleciona, edit = QPointer<QLineEdit>(edit)] {
+        deixado_.pendente = false;
+        // Unless the keyboard went on, or the text changed since (another record shown).
+        if (!edit || !edit->hasFocus() || edit->text() != deixado_.texto) return;
+        const Lugar l = LugarDe(edit);
+        const bool intocado = l.cursor == agora.cursor && l.ancora == agora.ancora;
+        if (!intocado && !(qtSeleciona && edit->selectedText() == edit->text())) return;
+        if (deixado_.ancora == deixado_.cursor)
+            edit->setCursorPosition(deixado_.cursor);
+        else
+            edit->setSelection(deixado_.ancora, deixado_.cursor - deixado_.ancora);
+    });
 }
 
 void FormataCampos::LostFocus() {

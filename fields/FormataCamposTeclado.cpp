@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 
 #include "Contexto.h"
@@ -115,20 +116,28 @@ bool FormataCampos::eventFilter(QObject* objeto, QEvent* evento) {
         case QEvent::KeyPress:
             if (objeto == pri && TeclaDoControle(static_cast<QKeyEvent*>(evento))) return true;
             break;
-        case QEvent::FocusIn:
+        case QEvent::FocusIn: {
             // Coming back from another window is no new visit of the field; one that had been
             // left is shown entered again, but the form hears of no entering.
-            if (const bool moveu = MovimentoDaPessoa::Moveu(); moveu || !hasFocus_) {
+            const bool moveu = MovimentoDaPessoa::Moveu();
+            // SetFocus asks for the field as after an entry, its text selected; otherwise a field
+            // coming back gets its caret and selection back, as they stand before its entering.
+            const bool volta = !moveu && !devolvido_;
+            if (volta) VoltaComoDeixado(static_cast<QFocusEvent*>(evento)->reason());
+            if (moveu || !hasFocus_) {
                 const bool devolvido = (devolvido_ && !DaPessoa(evento)) || !moveu;
                 devolvido_ = false;
                 entradaPeloMouse_ = static_cast<QFocusEvent*>(evento)->reason() == Qt::MouseFocusReason;
                 if (!entradaPeloMouse_) preencheuNaEntrada_ = false;
                 // Before GotFocus: a value the form fills in on entry is selected with the rest.
                 if (!devolvido) emit Entrou();
+                const QScopedValueRollback<bool> semSelecao(voltando_, volta);
                 GotFocus();
             }
             break;
+        }
         case QEvent::FocusOut:
+            GuardaComoDeixado();
             // Another window taking the keyboard leaves no field.
             if (MovimentoDaPessoa::Moveu()) {
                 devolvido_ = false;

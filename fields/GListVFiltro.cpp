@@ -17,6 +17,7 @@
 #include "GListVListener.h"
 #include "GRecordSet.h"
 #include "LiteralSQL.h"
+#include "MovimentoDaPessoa.h"
 #include "Numeros.h"
 #include "TeclasVK.h"
 #include "VbDate.h"
@@ -273,7 +274,9 @@ void GListVFiltro::Foco(int coluna, bool ganhou) {
     FilterFocused = ganhou;
     if (ganhou) {
         PreparaColuna(coluna);
-        if (g_.lista_) g_.lista_->ForcaCol(coluna);
+        // Only the person's move into the box makes its column the current one: the keyboard
+        // passing through it as its window hides leaves the cell where the person left it.
+        if (g_.lista_ && MovimentoDaPessoa::Moveu()) g_.lista_->ForcaCol(coluna);
     }
 }
 

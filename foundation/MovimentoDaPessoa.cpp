@@ -33,14 +33,19 @@ EstadoMovimento& Movimento() {
 }
 
 bool DaPessoa(Qt::FocusReason razao, const QWidget* antes, const QWidget* agora) {
+    // The keyboard passed on to a control no one sees (its window hiding) entered no control.
+    if (agora && !agora->isVisible()) return false;
     switch (razao) {
     case Qt::TabFocusReason:
     case Qt::BacktabFocusReason:
-    case Qt::MouseFocusReason:
     case Qt::ShortcutFocusReason:
         return true;
+    case Qt::MouseFocusReason:
+        // A click on the title bar of the window the keyboard is in enters no control of it.
+        return !(qobject_cast<const QMdiSubWindow*>(agora) && antes && agora->isAncestorOf(antes));
     case Qt::ActiveWindowFocusReason:
     case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
         return false;
     default:
         // The program placing the keyboard: on the person's key or click, unless a window is
@@ -75,8 +80,9 @@ protected:
             }
             break;
         case QEvent::FocusIn:
-            // Told already by its leaving, unless it left no control.
-            if (objeto->isWidgetType() &&
+            // Told already by its leaving, unless it left no control. One sent to a widget the
+            // keyboard is not on (a document window's frame told how it comes back) moves nothing.
+            if (objeto->isWidgetType() && objeto == QApplication::focusWidget() &&
                 (Movimento().recentes.isEmpty() || Movimento().recentes.last().agora != objeto))
                 Registra(nullptr, static_cast<QWidget*>(objeto),
                          DaPessoa(static_cast<QFocusEvent*>(evento)->reason(), nullptr,

@@ -22,6 +22,7 @@
 #include "GListVBarras.h"
 #include "GListVCabecalho.h"
 #include "GListVMenus.h"
+#include "MovimentoDaPessoa.h"
 #include "RecursosFigura.h"
 #include "Relogio.h"
 #include "TeclasVK.h"
@@ -640,7 +641,8 @@ bool GListVLista::eventFilter(QObject* objeto, QEvent* e) {
             }
             if (t == QEvent::FocusIn) {
                 if (fonte_) fonte_->FocoFiltro(coluna, true);
-                if (col_ != coluna && ColunaVisivel(coluna)) {
+                // As the data side does: only the person's move makes the column current.
+                if (col_ != coluna && ColunaVisivel(coluna) && MovimentoDaPessoa::Moveu()) {
                     col_ = coluna;
                     Refresh();
                     SyncEditor();

@@ -416,14 +416,22 @@ void RecordForm::StatusGrade(GListV&, int s) {
     if (vgSituacao_ == SitVendo) Reposition(false, vgTemAlteracaoGrids_ == kFalso);
 }
 
+// The form given the keyboard hands it on to its field: as the person's Tab into the window, or
+// as a window coming back (the field the keyboard has just left to the form, before the closing
+// question, gets it back as it was left).
 void RecordForm::focusInEvent(QFocusEvent* evento) {
     QWidget::focusInEvent(evento);
-    if (ultimoCampo_ && ultimoCampo_->isVisible() && ultimoCampo_->isEnabled())
-        ultimoCampo_->setFocus(evento->reason());
+    if (!ultimoCampo_ || !ultimoCampo_->isVisible() || !ultimoCampo_->isEnabled()) return;
+    const Qt::FocusReason razao = evento->reason();
+    if (razao == Qt::TabFocusReason || razao == Qt::BacktabFocusReason)
+        ultimoCampo_->setFocus(razao);
+    else
+        MovimentoDaPessoa::Devolve(ultimoCampo_);
 }
 
 void RecordForm::FocoMudou(QWidget* antes, QWidget* agora) {
-    if (agora && isAncestorOf(agora))
+    // A field the keyboard only passes through as the window hides is not where it was left.
+    if (agora && isAncestorOf(agora) && agora->isVisible())
         for (const FormataCampos* c : std::as_const(campos_))
             if (c && c->CtPriWidget() == agora) ultimoCampo_ = agora;
     // A window hidden for a moment (its document window being maximised or restored) moves the

@@ -1,11 +1,13 @@
 #include "frmSobre.h"
 
 #include <QCoreApplication>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QVersionNumber>
 
+#include "AtalhosFechamento.h"
 #include "GBotao.h"
 #include "Janelas.h"
 #include "Recursos.h"
@@ -32,12 +34,24 @@ QString VersaoPrograma() {
 frmSobre::frmSobre(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmSobre"));
     setWindowTitle(QStringLiteral("Sobre esta aplicação..."));
+    // The program's name heads the box, a rule under it; then what it is for, its maker when one
+    // is named, and its version.
+    lblNome_ = new QLabel(CarregaResString(kNomeSistema), this);
+    lblNome_->setObjectName(QStringLiteral("lblNome"));
+    lblNome_->setAlignment(Qt::AlignCenter);
+    QFont negrito = lblNome_->font();
+    negrito.setBold(true);
+    lblNome_->setFont(negrito);
+    auto* regua = new QFrame(this);
+    regua->setFrameShape(QFrame::HLine);
+    regua->setFrameShadow(QFrame::Sunken);
+    QStringList linhas{CarregaResString(kMsgSobre), CarregaResString(kMsgFabricante),
+                       CarregaResString(kMsgVersao) + VersaoPrograma()};
+    linhas.removeAll(QString());
     lblInfo_ = new QLabel(this);
     lblInfo_->setObjectName(QStringLiteral("lblInfo"));
     lblInfo_->setAlignment(Qt::AlignCenter);
-    lblInfo_->setText(QStringList{CarregaResString(kNomeSistema), QStringLiteral("*"), CarregaResString(kMsgSobre),
-                                  CarregaResString(kMsgFabricante), CarregaResString(kMsgVersao) + VersaoPrograma()}
-                          .join(QLatin1Char('\n')));
+    lblInfo_->setText(linhas.join(QLatin1Char('\n')));
     botOK_ = new GBotao(this);
     botOK_->setObjectName(QStringLiteral("botOK"));
     botOK_->SetPicture(GFigura::DeRecurso(kFiguraOK));
@@ -47,7 +61,11 @@ frmSobre::frmSobre(QWidget* parent) : QDialog(parent) {
     dicas->Create();
     dicas->AddTool(botOK_, 0, CarregaResString(kDicaOK));
     connect(botOK_, &GBotao::Click, this, &QDialog::accept);
+    // Esc closes it wherever the keyboard is, its button (which takes every key) included.
+    new AtalhosFechamento(this);
     auto* caixa = new QVBoxLayout(this);
+    caixa->addWidget(lblNome_);
+    caixa->addWidget(regua);
     caixa->addWidget(lblInfo_);
     auto* linha = new QHBoxLayout;
     linha->addStretch();
@@ -58,6 +76,6 @@ frmSobre::frmSobre(QWidget* parent) : QDialog(parent) {
     CentralizaForm(this);
 }
 
-QString frmSobre::Texto() const { return lblInfo_->text(); }
+QString frmSobre::Texto() const { return lblNome_->text() + u'\n' + lblInfo_->text(); }
 
 } // namespace zorv

@@ -325,13 +325,9 @@ QMdiSubWindow* mdiZORV::JanelaEmUso() const {
 
 void mdiZORV::AtualizaContadorEmUso() {
     QMdiSubWindow* sub = JanelaEmUso();
-    if (!sub) {
-        // The current window was hidden without another taking its place: the one shown on top
-        // is the one left in use.
-        const QList<QMdiSubWindow*> janelas = area_->subWindowList(QMdiArea::StackingOrder);
-        for (auto j = janelas.crbegin(); !sub && j != janelas.crend(); ++j)
-            if ((*j)->isVisible()) sub = *j;
-    }
+    // The current window was hidden without another taking its place: the one shown on top is
+    // the one left in use.
+    if (!sub) sub = area_->JanelaNaFrente();
     AtualizaContador(sub ? dynamic_cast<FormContract*>(sub->widget()) : nullptr);
 }
 
@@ -683,15 +679,20 @@ bool mdiZORV::event(QEvent* evento) {
 }
 
 // A click on the toolbar leaves the keyboard there (the field it came from is left and checked).
-// Tab or Shift+Tab typed there goes into the document window in use, to the control it last held,
-// entering it as Tab enters a field: the main window's own chain would carry it into whichever
-// document window comes next in it.
+// Tab or Shift+Tab typed there, or with the keyboard on nothing, goes into the document window in
+// front, to the control it last held, entering it as Tab enters a field: the main window's own
+// chain would carry it into whichever document window comes next in it, one behind included.
 bool mdiZORV::focusNextPrevChild(bool next) {
     QWidget* foco = focusWidget();
-    QMdiSubWindow* sub = JanelaEmUso();
+    QMdiSubWindow* sub = area_->JanelaNaFrente();
     QWidget* form = sub ? sub->widget() : nullptr;
-    if (!foco || !barra_->isAncestorOf(foco) || !form || !form->isEnabled() || !form->isVisible())
-        return QMainWindow::focusNextPrevChild(next);
+    if ((foco && !barra_->isAncestorOf(foco)) || !form) return QMainWindow::focusNextPrevChild(next);
+    if (!form->isEnabled() || !form->isVisible()) {
+        // Minimised or busy, the window in front keeps the keyboard on its frame, as Qt leaves it
+        // with a minimised window.
+        sub->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
     const Qt::FocusReason razao = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
     if (area_->activeSubWindow() != sub) area_->setActiveSubWindow(sub);
     form->setFocus(razao);

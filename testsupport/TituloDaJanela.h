@@ -1,13 +1,14 @@
 #pragma once
-// A document window's title bar as a hand meets it: where its close button is drawn.
+// A document window's title bar as a hand meets it: where its buttons are drawn.
 #include <QMdiSubWindow>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 
 namespace zorv::teste {
 
-// The centre of a document window's title-bar close button, in the window's coordinates.
-inline QPoint BotaoFecharDaJanela(QMdiSubWindow* janela) {
+// The centre of a document window's title-bar button (close, minimise, restore), in the window's
+// coordinates, as the window now draws it.
+inline QPoint BotaoDaJanela(QMdiSubWindow* janela, QStyle::SubControl botao) {
     QStyleOptionTitleBar opcao;
     opcao.initFrom(janela);
     opcao.subControls = QStyle::SC_All;
@@ -18,8 +19,12 @@ inline QPoint BotaoFecharDaJanela(QMdiSubWindow* janela) {
     const int altura = janela->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opcao, janela);
     opcao.rect = QRect(borda, borda, janela->width() - 2 * borda, altura);
     return janela->style()
-        ->subControlRect(QStyle::CC_TitleBar, &opcao, QStyle::SC_TitleBarCloseButton, janela)
+        ->subControlRect(QStyle::CC_TitleBar, &opcao, botao, janela)
         .center();
+}
+
+inline QPoint BotaoFecharDaJanela(QMdiSubWindow* janela) {
+    return BotaoDaJanela(janela, QStyle::SC_TitleBarCloseButton);
 }
 
 } // namespace zorv::teste

@@ -81,18 +81,24 @@ protected:
             nomes << QString::fromLatin1(w->metaObject()->className()) + u':' + w->objectName();
         return nomes.isEmpty() ? "-" : nomes.join(QStringLiteral(" < ")).toStdString();
     }
+    // Where the keyboard sends a key: the control that holds it, or the active window itself when
+    // none does (a key that then goes nowhere, as the person's does).
+    static QWidget* AlvoDaTecla() {
+        QWidget* w = Foco();
+        return w ? w : QApplication::activeWindow();
+    }
     // Keys to whatever holds the focus, as the keyboard sends them.
     static void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier) {
-        QWidget* w = Foco();
-        ASSERT_NE(w, nullptr) << "no widget has the focus";
+        QWidget* w = AlvoDaTecla();
+        ASSERT_NE(w, nullptr) << "no window of the program is active";
         QTest::keyClick(w, tecla, mod);
         QApplication::processEvents();
     }
     // Each key to whatever holds the focus when it is pressed, as a keyboard sends it.
     static void Escreve(const QString& texto) {
         for (const QChar c : texto) {
-            QWidget* w = Foco();
-            ASSERT_NE(w, nullptr) << "no widget has the focus";
+            QWidget* w = AlvoDaTecla();
+            ASSERT_NE(w, nullptr) << "no window of the program is active";
             QTest::keyClick(w, c.toLatin1());
             QApplication::processEvents();
         }
@@ -162,10 +168,12 @@ protected:
     // A form's document window closed by its title bar's close button, the pointer brought
     // over it first, as a hand brings it: through a point of the button to its middle (the
     // window marks the button under the pointer from the second move on it).
-    static void FechaPeloTitulo(QWidget* form) {
+    static void FechaPeloTitulo(QWidget* form) { BotaoDoTitulo(form, QStyle::SC_TitleBarCloseButton); }
+    // The same for any button of the title bar (minimise, restore).
+    static void BotaoDoTitulo(QWidget* form, QStyle::SubControl botao) {
         QMdiSubWindow* sub = Abridores::SubJanela(form);
         ASSERT_NE(sub, nullptr);
-        const QPoint p = BotaoFecharDaJanela(sub);
+        const QPoint p = BotaoDaJanela(sub, botao);
         QTest::mouseMove(sub, p - QPoint(2, 1));
         QTest::mouseMove(sub, p);
         Clica(sub, p);

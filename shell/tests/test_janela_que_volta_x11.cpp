@@ -3,16 +3,27 @@
 // said once: the message closing gives the keyboard to the refused plate, not to the grid it came
 // from, whose entering would save (and refuse) again. A part's edit in progress stays an edit while
 // another document window opens from the menu and closes: nothing is stored until the person saves.
+// Two windows closed in turn leave the one in front active with the keyboard, and Tab from the
+// toolbar goes into that window, never into one behind. A field the keyboard comes back to has
+// its caret and selection as the person left them, in an edit and while viewing. The about box
+// shows no stray line and Esc closes it.
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
+#include <functional>
 
 #include "BalcaoTeste.h"
+#include "BarraFerramentas.h"
 #include "GAreaMDI.h"
 #include "GerenciadorJanelas.h"
 #include "RecordForm.h"
+#include "SeletorOrdem.h"
 #include "TeclasFechamentoTeste.h"
+#include "frmClientes.h"
 #include "frmPecaserv.h"
+#include "frmSobre.h"
 
 using namespace zorv;
 using namespace zorv::teste;
@@ -44,18 +55,19 @@ protected:
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(acao).center());
         QApplication::processEvents();
     }
+    // A box in front with the keyboard, as a person sees it before answering.
+    static bool NaFrente(QDialog* caixa) {
+        QWidget* foco = QApplication::focusWidget();
+        return caixa->isActiveWindow() && foco && caixa->isAncestorOf(foco);
+    }
     // From here on the program's boxes show on screen, and the person answers each once it is in
     // front with the keyboard, as a person sees it: by Return typed into it, or a click on its
     // button; its text kept in `vistas`.
     static void PessoaQueLe(RoteiroModal& roteiro, QStringList& vistas, bool peloTeclado) {
         DBox::Instancia().ExibeJanela = nullptr;
         DefineRespostaCaixa(nullptr);
-        const auto naFrente = [](QDialog* caixa) {
-            QWidget* foco = QApplication::focusWidget();
-            return caixa->isActiveWindow() && foco && caixa->isAncestorOf(foco);
-        };
         for (int i = 0; i < 4; ++i)
-            roteiro.Quando<QDialog>(QStringLiteral("box %1").arg(i), naFrente, [&vistas, peloTeclado](QDialog* caixa) {
+            roteiro.Quando<QDialog>(QStringLiteral("box %1").arg(i), NaFrente, [&vistas, peloTeclado](QDialog* caixa) {
                 auto* m = qobject_cast<frmMsgErros*>(caixa);
                 auto* q = qobject_cast<QMessageBox*>(caixa);
                 vistas << (m ? m->labMsg->text() : q ? q->text() : QString::fromLatin1(caixa->metaObject()->className()));
@@ -75,6 +87,55 @@ protected:
                 return janela->isActiveWindow() && Ativo<QWidget>() == form && foco && form->isAncestorOf(foco);
             },
             10000);
+    }
+    // ANA SILVA of the CENTRO, her car and its service order.
+    void ClienteComOrdem() {
+        Insere("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\", \"Bairro\") "
+               "VALUES ('00000001', 'ANA SILVA', 'CENTRO')");
+        Insere("INSERT INTO \"Veiculos do cliente\" (\"Código do cliente\", \"Placa ou chassi\", \"Km\") "
+               "VALUES ('00000001', 'ABC1234', 1000)");
+        Insere("INSERT INTO \"Ordem de serviço\" (\"Código da os\", \"Placa ou chassi\", \"Código do cliente\", "
+               "\"Nome do cliente\", \"Km atual\", \"Data entrada\", \"Situação da os\") "
+               "VALUES ('00000001', 'ABC1234', '00000001', 'ANA SILVA', 1000, '2024-03-15 00:00:00', 'ABERTA')");
+    }
+    // A click on the middle of a document window's title bar.
+    static void ClicaNoTitulo(QWidget* form) {
+        QMdiSubWindow* sub = Abridores::SubJanela(form);
+        ASSERT_NE(sub, nullptr);
+        Clica(sub, QPoint(sub->width() / 2, form->y() / 2));
+    }
+    // The toolbar's search box (the order selector), clicked into.
+    void ClicaNaBusca() {
+        QLineEdit* busca = janela->Barra()->Seletor()->Campo();
+        Clica(busca, QPoint(6, busca->height() / 2));
+        ASSERT_EQ(Foco(), busca) << CadeiaDoFoco();
+    }
+    // Clientes on its saved customer, the pencil down, then the service order, the incoming
+    // invoice and the receivables' settlement opened from the menu; the settlement closed by its
+    // "Fecha" and the invoice by Ctrl+F4.
+    void DuasFechadasEmSeguida(frmClientes*& clientes, frmOrd_serv*& ordem) {
+        MenuPelaMao("Menu_309(4)");
+        clientes = Ativo<frmClientes>();
+        ASSERT_NE(clientes, nullptr);
+        ASSERT_TRUE(VoltouA(clientes));
+        Lapis();
+        MenuPelaMao("Menu_309(0)");
+        ordem = Ativo<frmOrd_serv>();
+        ASSERT_NE(ordem, nullptr);
+        ASSERT_TRUE(VoltouA(ordem));
+        MenuPelaMao("Menu_309(1)");
+        QWidget* nota = Ativo<QWidget>();
+        ASSERT_NE(nota, ordem);
+        ASSERT_TRUE(VoltouA(nota));
+        MenuPelaMao("Menu_580(1)");
+        QWidget* baixa = Ativo<QWidget>();
+        ASSERT_NE(baixa, nota);
+        ASSERT_TRUE(VoltouA(baixa));
+        auto* fecha = baixa->findChild<GBotao*>(QStringLiteral("botCancela"));
+        ASSERT_NE(fecha, nullptr);
+        Clica(fecha);
+        ASSERT_TRUE(VoltouA(nota)) << CadeiaDoFoco();
+        Tecla(Qt::Key_F4, Qt::ControlModifier);
     }
     void Fecha() {
         RespondeAsCaixas();
@@ -241,6 +302,261 @@ TEST_P(JanelaQueVolta, EdicaoEmCursoSoSeGuardaAoSalvar) {
         EXPECT_EQ(Linhas(c.sql), QStringList{c.digitado}) << Todas().toStdString();
         EXPECT_EQ(pecas->vgSituacao(), SitVendo);
         Fecha();
+    }
+}
+
+
+// Clientes on a saved customer with the pencil down, the service order in front, then the
+// incoming invoice and the receivables' settlement: the settlement closed by its "Fecha", the
+// invoice by Ctrl+F4. The order is the window in use with the keyboard on its own control, and
+// what the person types next (Tab, Tab, a Km, Ctrl+S) lands in the order: the customer behind
+// keeps its name, on screen and stored.
+TEST_P(JanelaQueVolta, DuasFechadasDeixamOTecladoNaJanelaDaFrente) {
+    ClienteComOrdem();
+    frmClientes* clientes = nullptr;
+    frmOrd_serv* ordem = nullptr;
+    DuasFechadasEmSeguida(clientes, ordem);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(VoltouA(ordem)) << "the order in front, without the keyboard: " << CadeiaDoFoco();
+    Tecla(Qt::Key_Tab);
+    Tecla(Qt::Key_Tab);
+    Escreve(QStringLiteral("47000"));
+    Tecla(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Ativo<QWidget>(), ordem) << CadeiaDoFoco();
+    EXPECT_FALSE(clientes->isAncestorOf(Foco())) << CadeiaDoFoco();
+    EXPECT_EQ(Linha(clientes->txtCampoTab(frmClientes::CpNome))->text(), QStringLiteral("ANA SILVA"));
+    EXPECT_EQ(clientes->vgSituacao(), SitVendo);
+    EXPECT_EQ(Linhas("SELECT \"Nome do cliente\" FROM \"Clientes\""), QStringList{QStringLiteral("ANA SILVA")});
+    Fecha();
+}
+
+// The keyboard clicked into the toolbar's search box with the order in front and Clientes
+// behind: Tab goes to the order, never into Clientes, and nothing typed next lands there. The
+// order in front after two windows closed in turn, or minimised in front.
+TEST_P(JanelaQueVolta, TabDaBuscaVaiParaAJanelaDaFrente) {
+    ClienteComOrdem();
+    for (const bool minimizada : {false, true}) {
+        SCOPED_TRACE(minimizada ? "the order minimised in front" : "the order left in front by two windows closed");
+        ASSERT_TRUE(AtivaNoDesktop(janela.get()));
+        frmClientes* clientes = nullptr;
+        frmOrd_serv* ordem = nullptr;
+        if (minimizada) {
+            MenuPelaMao("Menu_309(4)");
+            clientes = Ativo<frmClientes>();
+            ASSERT_NE(clientes, nullptr);
+            MenuPelaMao("Menu_309(0)");
+            ordem = Ativo<frmOrd_serv>();
+            ASSERT_NE(ordem, nullptr);
+            ASSERT_TRUE(VoltouA(ordem));
+            Abridores::SubJanela(ordem)->showMinimized();
+            QApplication::processEvents();
+        } else {
+            DuasFechadasEmSeguida(clientes, ordem);
+            if (HasFatalFailure()) return;
+        }
+        ClicaNaBusca();
+        if (HasFatalFailure()) return;
+        Tecla(Qt::Key_Tab);
+        Escreve(QStringLiteral("47000"));
+        EXPECT_EQ(Ativo<QWidget>(), ordem) << CadeiaDoFoco();
+        QWidget* foco = Foco();
+        EXPECT_TRUE(foco && (foco == Abridores::SubJanela(ordem) || ordem->isAncestorOf(foco))) << CadeiaDoFoco();
+        EXPECT_EQ(Linha(clientes->txtCampoTab(frmClientes::CpNome))->text(), QStringLiteral("ANA SILVA"));
+        EXPECT_EQ(clientes->vgSituacao(), SitVendo);
+        Fecha();
+    }
+}
+
+// Where the person left the keyboard, then a window coming back: the closing question answered
+// Cancelar (Ctrl+F4, Esc), a click on the window's own title bar, Ctrl+Tab or Ctrl+F6 to the
+// other window and back, another window opened from the menu and closed, the window chosen again
+// from the menu, minimised and restored by its title-bar buttons, Alt pressed twice, the about
+// box. The places: a field typed over (Clientes' name, a part's description), its last letter
+// selected; a field reached while viewing by Tab round the whole window; a cell of a grid view's
+// third column. The keyboard is back there, the field's caret and selection or the grid's cell
+// as left, so the next letter replaces only what was selected; nothing is stored.
+TEST_P(JanelaQueVolta, VoltaOndeOTecladoFoiDeixado) {
+    ClienteComOrdem();
+    Insere("INSERT INTO \"Peças ou serviços\" (\"Código da peça\", \"Tipo\", \"Descrição\", \"Int~lan\") "
+           "VALUES ('00000001', 'PEÇA', 'FILTRO', 1)");
+    struct Lugar {
+        const char* nome;
+        const char* menu;
+        int campo;      // the field left; -1: a cell of the grid view
+        bool editando;  // the pencil down and a letter typed; else only viewed
+        QString texto;  // the field's text as left
+        const char* sql;
+    };
+    const Lugar lugares[] = {
+        {"Clientes, name typed over", "Menu_309(4)", frmClientes::CpNome, true, QStringLiteral("ANA SILVAX"),
+         "SELECT \"Nome do cliente\" FROM \"Clientes\""},
+        {"Peças, description typed over", "Menu_309(7)", frmPecaserv::CampoDescricao, true,
+         QStringLiteral("FILTROX"), "SELECT \"Descrição\" FROM \"Peças ou serviços\""},
+        {"Clientes viewed, Bairro reached by Tab round the window", "Menu_309(4)", frmClientes::CpBairro, false,
+         QStringLiteral("CENTRO"), "SELECT \"Bairro\" FROM \"Clientes\""},
+        {"Peças in grid view, a cell of its third column", "Menu_309(7)", -1, false, QString(), nullptr},
+    };
+    struct Volta {
+        const char* nome;
+        std::function<void(RecordForm* form, RecordForm* outra, const char* menu)> faz;
+    };
+    QStringList vistas;
+    QList<QMessageBox::StandardButton> botoes;
+    const auto cancela = [this, &vistas, &botoes](Qt::Key tecla, Qt::KeyboardModifiers mod) {
+        RoteiroModal pessoa;
+        botoes = {QMessageBox::Cancel};
+        PessoaNasCaixas(pessoa, vistas, botoes, 1);
+        Tecla(tecla, mod);
+        EXPECT_TRUE(Ate([&pessoa] { return pessoa.Faltam().isEmpty(); }, 10000)) << "no question was asked";
+    };
+    const auto idaEVolta = [this](Qt::Key tecla, RecordForm* form, RecordForm* outra) {
+        Tecla(tecla, Qt::ControlModifier);
+        ASSERT_TRUE(VoltouA(outra)) << CadeiaDoFoco();
+        Tecla(tecla, Qt::ControlModifier);
+    };
+    const Volta voltas[] = {
+        {"Ctrl+F4 answered Cancelar", [&](RecordForm*, RecordForm*, const char*) { cancela(Qt::Key_F4, Qt::ControlModifier); }},
+        {"Esc answered Cancelar", [&](RecordForm*, RecordForm*, const char*) { cancela(Qt::Key_Escape, Qt::NoModifier); }},
+        {"a click on its title bar", [](RecordForm* form, RecordForm*, const char*) { ClicaNoTitulo(form); }},
+        {"Ctrl+Tab away and back",
+         [&](RecordForm* form, RecordForm* outra, const char*) { idaEVolta(Qt::Key_Tab, form, outra); }},
+        {"Ctrl+F6 away and back",
+         [&](RecordForm* form, RecordForm* outra, const char*) { idaEVolta(Qt::Key_F6, form, outra); }},
+        {"another window opened from the menu and closed by Ctrl+F4",
+         [this](RecordForm* form, RecordForm*, const char*) {
+             MenuPelaMao("Menu_309(13)");
+             auto* grupo = Ativo<RecordForm>();
+             ASSERT_NE(grupo, form);
+             ASSERT_TRUE(VoltouA(grupo)) << CadeiaDoFoco();
+             Tecla(Qt::Key_F4, Qt::ControlModifier);
+         }},
+        {"the other window clicked, then this one chosen again from the menu",
+         [this](RecordForm*, RecordForm* outra, const char* menu) {
+             ClicaNoTitulo(outra);
+             ASSERT_TRUE(VoltouA(outra)) << CadeiaDoFoco();
+             MenuPelaMao(menu);
+         }},
+        {"minimised and restored by its title-bar buttons",
+         [](RecordForm* form, RecordForm*, const char*) {
+             BotaoDoTitulo(form, QStyle::SC_TitleBarMinButton);
+             ASSERT_TRUE(Ate([form] { return Abridores::SubJanela(form)->isMinimized(); }, 10000));
+             BotaoDoTitulo(form, QStyle::SC_TitleBarNormalButton);
+             ASSERT_TRUE(Ate([form] { return !Abridores::SubJanela(form)->isMinimized(); }, 10000));
+         }},
+        {"Alt pressed twice",
+         [](RecordForm*, RecordForm*, const char*) {
+             Tecla(Qt::Key_Alt);
+             Tecla(Qt::Key_Alt);
+         }},
+        {"the about box, closed by Esc",
+         [this](RecordForm*, RecordForm*, const char*) {
+             RoteiroModal pessoa;
+             pessoa.Quando<frmSobre>(QStringLiteral("Esc in the about box"), NaFrente, [](frmSobre* sobre) {
+                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                 QApplication::processEvents();
+                 if (!sobre->isVisible()) return;
+                 ADD_FAILURE() << "Esc left the about box open";
+                 sobre->reject();
+             });
+             MenuPelaMao("Menu_Sobre");
+             EXPECT_TRUE(Ate([&pessoa] { return pessoa.Faltam().isEmpty(); }, 10000));
+         }},
+    };
+    for (const Lugar& l : lugares)
+        for (const Volta& v : voltas) {
+            if (!l.editando && QByteArray(v.nome).contains("Cancelar")) continue;
+            SCOPED_TRACE(std::string(l.nome) + ", " + v.nome);
+            ASSERT_TRUE(AtivaNoDesktop(janela.get()));
+            MenuPelaMao("Menu_309(15)");
+            auto* outra = Ativo<RecordForm>();
+            ASSERT_NE(outra, nullptr);
+            MenuPelaMao(l.menu);
+            auto* form = Ativo<RecordForm>();
+            ASSERT_NE(form, nullptr);
+            ASSERT_NE(form, outra);
+            ASSERT_TRUE(VoltouA(form));
+            ASSERT_EQ(form->vgSituacao(), SitVendo);
+            if (l.campo < 0) {
+                if (!form->vgEmBrowse()) Tecla(Qt::Key_F9);
+                ASSERT_TRUE(form->vgEmBrowse());
+                ClicaCelula(form->grdBrowse(), 0, 3);
+                ASSERT_EQ(form->grdBrowse()->Col(), 3);
+                QWidget* celula = Foco();
+                v.faz(form, outra, l.menu);
+                if (HasFatalFailure()) return;
+                ASSERT_TRUE(VoltouA(form)) << CadeiaDoFoco();
+                QApplication::processEvents();
+                EXPECT_EQ(Foco(), celula) << CadeiaDoFoco();
+                EXPECT_EQ(form->grdBrowse()->Col(), 3);
+                EXPECT_EQ(form->grdBrowse()->Row(), 0);
+                Tecla(Qt::Key_F9);
+                Fecha();
+                continue;
+            }
+            FormataCampos* campo = form->txtCampoTab(l.campo);
+            QLineEdit* linha = Linha(campo);
+            if (l.editando) Lapis();
+            ClicaCampo(campo);
+            ASSERT_EQ(Foco(), linha) << CadeiaDoFoco();
+            if (!l.editando)
+                for (int i = 0; i < 80; ++i) {
+                    Tecla(Qt::Key_Tab);
+                    if (Foco() == linha) break;
+                }
+            ASSERT_EQ(Foco(), linha) << CadeiaDoFoco();
+            Tecla(Qt::Key_End);
+            if (l.editando) Escreve(QStringLiteral("X"));
+            Tecla(Qt::Key_Left, Qt::ShiftModifier);
+            ASSERT_EQ(linha->text(), l.texto);
+            const QString selecionado = l.texto.right(1);
+            ASSERT_EQ(linha->selectedText(), selecionado);
+            const int caret = linha->cursorPosition();
+
+            v.faz(form, outra, l.menu);
+            if (HasFatalFailure()) return;
+            ASSERT_TRUE(VoltouA(form)) << CadeiaDoFoco();
+            QApplication::processEvents();
+            EXPECT_EQ(Foco(), linha) << CadeiaDoFoco();
+            EXPECT_EQ(linha->text(), l.texto);
+            EXPECT_EQ(linha->selectedText(), selecionado);
+            EXPECT_EQ(linha->cursorPosition(), caret);
+            if (l.editando) {
+                Escreve(QStringLiteral("Z"));
+                EXPECT_EQ(linha->text(), l.texto.chopped(1) + u'Z');
+                EXPECT_EQ(form->vgSituacao(), SitAlterando);
+            }
+            EXPECT_EQ(Linhas(l.sql), QStringList{l.texto.chopped(l.editando ? 1 : 0)});
+            Fecha();
+        }
+}
+
+// Ajuda > Sobre, chosen from the menu: its lines name the program, say what it is for and give
+// its version, with no stray line; Esc closes it as Return does.
+TEST_P(JanelaQueVolta, SobreFechaComEscSemLinhaSolta) {
+    for (const Qt::Key tecla : {Qt::Key_Escape, Qt::Key_Return}) {
+        SCOPED_TRACE(QKeySequence(tecla).toString().toStdString());
+        ASSERT_TRUE(AtivaNoDesktop(janela.get()));
+        RoteiroModal pessoa;
+        QStringList linhas;
+        bool ficou = false;
+        pessoa.Quando<frmSobre>(
+            QStringLiteral("a key in the about box"), NaFrente,
+            [&](frmSobre* sobre) {
+                linhas = sobre->Texto().split(u'\n');
+                QTest::keyClick(QApplication::focusWidget(), tecla);
+                QApplication::processEvents();
+                ficou = sobre->isVisible();
+                if (ficou) sobre->reject();
+            });
+        MenuPelaMao("Menu_Sobre");
+        ASSERT_TRUE(Ate([&pessoa] { return pessoa.Faltam().isEmpty(); }, 10000));
+        EXPECT_FALSE(ficou) << "the key left the about box open";
+        EXPECT_FALSE(linhas.contains(QStringLiteral("*"))) << linhas.join(u'|').toStdString();
+        EXPECT_FALSE(linhas.contains(QString())) << linhas.join(u'|').toStdString();
+        EXPECT_EQ(linhas.value(0), CarregaResString(1020));
+        EXPECT_TRUE(linhas.contains(CarregaResString(8000)));
+        EXPECT_EQ(linhas.value(linhas.size() - 1), CarregaResString(8015) + VersaoPrograma());
+        EXPECT_TRUE(AtivaNoDesktop(janela.get()));
     }
 }
 

@@ -335,12 +335,11 @@ TEST_F(Principal, SobreMostraNomeVersaoEFabricante) {
         QTest::mouseClick(sobre->findChild<GBotao*>(QStringLiteral("botOK")), Qt::LeftButton);
     });
     Menu("Menu_Sobre")->trigger();
-    const QStringList linhas = texto.split(u'\n');
-    ASSERT_EQ(linhas.size(), 5);
-    EXPECT_EQ(linhas[1], QStringLiteral("*"));
-    EXPECT_EQ(linhas[2], CarregaResString(8000));
-    EXPECT_EQ(linhas[3], CarregaResString(1030));
-    EXPECT_EQ(linhas[4], CarregaResString(8015) + VersaoPrograma());
+    // The maker's line only when one is named.
+    QStringList esperadas{CarregaResString(1020), CarregaResString(8000), CarregaResString(1030),
+                          CarregaResString(8015) + VersaoPrograma()};
+    esperadas.removeAll(QString());
+    EXPECT_EQ(texto.split(u'\n'), esperadas);
     EXPECT_EQ(VersaoPrograma().count(u'.'), 2);
 }
 
