@@ -354,9 +354,12 @@ TEST_P(JanelaQueVolta, TabDaBuscaVaiParaAJanelaDaFrente) {
             DuasFechadasEmSeguida(clientes, ordem);
             if (HasFatalFailure()) return;
         }
+        QWidget* deixado = Foco();
         ClicaNaBusca();
         if (HasFatalFailure()) return;
         Tecla(Qt::Key_Tab);
+        // Back on the control the order last held.
+        EXPECT_EQ(Foco(), deixado) << CadeiaDoFoco();
         Escreve(QStringLiteral("47000"));
         EXPECT_EQ(Ativo<QWidget>(), ordem) << CadeiaDoFoco();
         QWidget* foco = Foco();
