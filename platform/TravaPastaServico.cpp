@@ -1,5 +1,7 @@
 #include "TravaPastaServico.h"
 
+#include "ArquivoComum.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -52,7 +54,7 @@ QString RecusaDaAbertura(const QByteArray& nome, int erro) {
 // Why an opened lock file is not this service's own; empty when it is, after taking others'
 // read access away from one of this account.
 QString RecusaDoArquivo(int fd, const struct stat& st) {
-    if (!S_ISREG(st.st_mode)) return QStringLiteral("não é um arquivo comum");
+    if (!S_ISREG(st.st_mode)) return ArquivoComum::MotivoNaoComum();
     if (st.st_uid != ::geteuid()) return QStringLiteral("pertence a outra conta (uid %1)").arg(st.st_uid);
     if (st.st_nlink != 1)
         return QStringLiteral("tem também outro nome, fora desta pasta (%1 nomes)").arg(st.st_nlink);

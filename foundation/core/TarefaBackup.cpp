@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "ArquivoAtomico.h"
+#include "ArquivoComum.h"
 #include "Ini.h"
 #include "Win1252.h"
 
@@ -83,14 +84,14 @@ bool LeBytesLimitados(const QString& arquivo, QByteArray& bytes, QString& motivo
     const int fd =
         ::open(QFile::encodeName(arquivo).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0 && errno == ELOOP) {
-        motivo = arquivo + U(": não é um arquivo comum");
+        motivo = arquivo + U(": ") + ArquivoComum::MotivoNaoComum();
         return false;
     }
     if (fd < 0) return true; // a missing or unreadable file reads as empty
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        motivo = arquivo + U(": não é um arquivo comum");
+        motivo = arquivo + U(": ") + ArquivoComum::MotivoNaoComum();
         return false;
     }
     bytes.resize(kMaximoBytesTarefa + 1);
