@@ -485,12 +485,14 @@ TEST_F(Janelas, LigacaoPostaNoNomeDoLogDuranteAAdaptacaoDizPorQue) {
     janela = nullptr;
     ASSERT_TRUE(plantou);
     EXPECT_TRUE(fim);
-    EXPECT_TRUE(caixas.contains(QStringLiteral("Arquivo ou diretório não pode ser acessado. Falta permissão ou "
-                                               "existe outro usuário acessando o arquivo!\r\nNão foi possível "
-                                               "criar ") +
-                                log + QStringLiteral(": não é um arquivo comum")))
+    EXPECT_TRUE(
+        caixas.contains(QStringLiteral("Arquivo ou diretório não pode ser acessado. Falta permissão ou "
+                                       "existe outro usuário acessando o arquivo!\r\nNão foi possível "
+                                       "criar ") +
+                        log + QStringLiteral(": não é um arquivo comum")))
         << caixas.join(u'|').toStdString();
-    EXPECT_TRUE(caixas.filter(QStringLiteral("ERRO DE INTEGRIDADE")).isEmpty()) << caixas.join(u'|').toStdString();
+    EXPECT_TRUE(caixas.filter(QStringLiteral("ERRO DE INTEGRIDADE")).isEmpty())
+        << caixas.join(u'|').toStdString();
     EXPECT_EQ(LeBytes(fora), "intocado");
     EXPECT_TRUE(QFileInfo(log).isSymLink());
     EXPECT_EQ(Bytes(casa.Arquivo(QStringLiteral("DADOS.db"))), banco);

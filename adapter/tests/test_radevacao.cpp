@@ -284,13 +284,15 @@ TEST_F(Radevacao_, OLogNaoEscreveNoQueOutroPoeEmSeuNome) {
         QString motivo;
         mode_t tipo; // what stands at the name afterwards
     } casos[] = {
-        {"ligação para um arquivo, durante", true, ligacao, true, Radevacao::Resultado::Falhou, naoComum, S_IFLNK},
+        {"ligação para um arquivo, durante", true, ligacao, true, Radevacao::Resultado::Falhou, naoComum,
+         S_IFLNK},
         {"ligação para um nome livre, durante", true, ligacao, false, Radevacao::Resultado::Falhou, naoComum,
          S_IFLNK},
         {"pipe que ninguém lê, durante", true, pipe, false, Radevacao::Resultado::Falhou, naoComum, S_IFIFO},
         {"arquivo de outra conta, durante", true, daOutraConta, false, Radevacao::Resultado::Falhou,
          deOutraConta, S_IFREG},
-        {"ligação para um arquivo, antes", false, ligacao, true, Radevacao::Resultado::Concluida, {}, S_IFREG},
+        {"ligação para um arquivo, antes", false, ligacao, true, Radevacao::Resultado::Concluida, QString(),
+         S_IFREG},
         {"pipe que ninguém lê, antes", false, pipe, false, Radevacao::Resultado::Falhou, naoComum, S_IFIFO},
         {"arquivo de outra conta, antes", false, daOutraConta, false, Radevacao::Resultado::Falhou,
          deOutraConta, S_IFREG},
@@ -346,8 +348,9 @@ TEST_F(Radevacao_, OLogNaoEscreveNoQueOutroPoeEmSeuNome) {
             continue;
         }
         // The reason on the line below the run's message; the database as it was.
-        EXPECT_TRUE(texto.contains(QStringLiteral("Arquivo ou diretório não pode ser acessado. Falta permissão "
-                                                  "ou existe outro usuário acessando o arquivo!\r\n")))
+        EXPECT_TRUE(
+            texto.contains(QStringLiteral("Arquivo ou diretório não pode ser acessado. Falta permissão "
+                                          "ou existe outro usuário acessando o arquivo!\r\n")))
             << texto.toStdString();
         EXPECT_TRUE(texto.contains(c.motivo)) << texto.toStdString();
         EXPECT_EQ(Bytes(alvo), bytes);
