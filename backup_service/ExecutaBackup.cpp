@@ -290,7 +290,7 @@ void Execucao::Trabalha() {
     QString antigo;
     if (diarios_ > 0) {
         slotDiario_ = InteiroPerfil(
-            LeIni(secaoContadores_, UExecutaBackup("Último backup diário"), modulo().vgArqIni), 0);
+            LeIniServico(secaoContadores_, UExecutaBackup("Último backup diário"), modulo().vgArqIni), 0);
         if (slotDiario_ >= diarios_ || slotDiario_ < 0) slotDiario_ = 0;
         ++slotDiario_;
         parteSlot = QStringLiteral("-D") + Tres(slotDiario_);
@@ -465,7 +465,7 @@ void Execucao::CopiasPeriodicas() {
             return base + QStringLiteral("-ANO-") + yyyy + QStringLiteral(".zip");
         };
         int s = InteiroPerfil(
-            LeIni(secaoContadores_, UExecutaBackup("Último backup ") + palavra, modulo().vgArqIni), 1);
+            LeIniServico(secaoContadores_, UExecutaBackup("Último backup ") + palavra, modulo().vgArqIni), 1);
         if (s == 0) s = 1;
         slotsPeriodicos_[k] = s;
         QString existente = PrimeiroDoSlot(Parte(s));
