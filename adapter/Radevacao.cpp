@@ -39,7 +39,6 @@ const QString kSequencial = QStringLiteral("SYS~Sequencial");
 const QString kMarcador = QStringLiteral("SYS~BD~Radevado");
 const QString kErroAcesso = QStringLiteral("Arquivo ou diretório não pode ser acessado. Falta permissão ou "
                                            "existe outro usuário acessando o arquivo!");
-constexpr long kErroCaminhoArquivo = 75;
 constexpr int kEsperaMs = 2000;
 // The schema the new structure is built in, on PostgreSQL.
 const QString kEsquemaNovo = QStringLiteral("zorv_adapta_novo");
@@ -119,8 +118,10 @@ Radevacao::Resultado Radevacao::Executa() {
 Radevacao::Resultado Radevacao::Falha(const QString& descricao, long numero) {
     decisoes_.Ocupado(false);
     QApplication::beep();
+    // A file that could not be reached says which and why on the lines below.
     const QString texto =
-        numero == kErroCaminhoArquivo ? kErroAcesso
+        numero == kErroCaminhoArquivo
+            ? (descricao.isEmpty() ? kErroAcesso : kErroAcesso + kFimLinhaRadevacao + descricao)
         : numero == kErroArquivoEmUso
             ? QStringLiteral("O banco de dados está aberto em outro programa. Feche-o e execute a "
                              "adaptação novamente.")
@@ -350,9 +351,7 @@ Radevacao::Resultado Radevacao::ExecutaSQLite() {
         RemoveArquivoBanco(nomes_.Novo);
         RemoveArquivoBanco(nomes_.AntNovo);
         RemoveArquivoBanco(nomes_.Pak);
-        if (ExisteArquivoRadeva(nomes_.Log) && !QFile::remove(nomes_.Log))
-            throw GErro(kErroCaminhoArquivo, kOrigemRadevacao,
-                        QStringLiteral("Não foi possível apagar ") + nomes_.Log);
+        LogCopia::RemoveAnterior(nomes_.Log);
 
         if (!ArquivoAusente(nomes_.Ant)) {
             antAnterior_ = nomes_.AntLivre();
@@ -464,9 +463,7 @@ Radevacao::Resultado Radevacao::ExecutaPostgreSQL() {
         e.conexaoAntiga.Clear();
     };
     try {
-        if (ExisteArquivoRadeva(nomes_.Log) && !QFile::remove(nomes_.Log))
-            throw GErro(kErroCaminhoArquivo, kOrigemRadevacao,
-                        QStringLiteral("Não foi possível apagar ") + nomes_.Log);
+        LogCopia::RemoveAnterior(nomes_.Log);
         ctx().ArquivoEstrutura = estrutura_;
         antigo = e.conexaoAntiga.Add(QStringLiteral("DADOS"));
         AplicaConfiguracao(cfg_, *antigo);

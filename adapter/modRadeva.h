@@ -15,6 +15,9 @@ enum EstadoRadevacao : qint16 {
     ESTADO_CANCELADO = -1 // a cancel was confirmed; the run stops at its next wait point
 };
 
+// The run's error for a file or folder that cannot be reached (the message names it and says why).
+inline constexpr long kErroCaminhoArquivo = 75;
+
 // The adapter's shared state: the run state and the mapping of the table being copied.
 struct EstadoRadeva {
     qint16 vgEstado = ESTADO_OCIOSO;

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "ArquivoAtomico.h"
+#include "ArquivoComum.h"
 #include "Contexto.h"
 #include "CopiaBanco.h"
 #include "EMail.h"
@@ -23,6 +24,7 @@
 #include "Ini.h"
 #include "MascaraCriacao.h"
 #include "ModuloBackup.h"
+#include "MotivoDoSistema.h"
 #include "Parada.h"
 #include "Relogio.h"
 #include "RotinasServico.h"
@@ -50,6 +52,45 @@ QString Tres(int n) {
 // A failure of the file system in the middle of the job: the trap at its end takes it.
 [[noreturn]] void Falha(long numero, const QString& descricao) {
     throw GErro(numero, UExecutaBackup("ExecutaBackup"), descricao);
+}
+
+// True when anything at all, a link that leads nowhere included, stands at the name.
+bool NomeOcupado(const QString& caminho) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(caminho).constData(), &st) == 0;
+}
+
+// Moves an archive into another folder; empty, or why not. On one file system a rename; across
+// two, a copy put in place whole beside the destination with the archive's own mode
+// (ArquivoAtomico), then the archive removed. Neither writes through a link at the destination,
+// and the archive is read only as the regular file it is.
+QString MoveArquivo(const QString& origem, const QString& destino) {
+    const QByteArray de = QFile::encodeName(origem);
+    if (::rename(de.constData(), QFile::encodeName(destino).constData()) == 0) return {};
+    if (errno != EXDEV) return MotivoDoSistema(errno);
+    const mode_t modo = ModoDaCopia(origem);
+    const int fd = ::open(de.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ELOOP ? ArquivoComum::MotivoNaoComum() : MotivoDoSistema(errno);
+    QFile lido;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !lido.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return ArquivoComum::MotivoNaoComum();
+    }
+    ArquivoAtomico copia(destino, modo);
+    if (!copia.Abre()) return copia.Erro();
+    char pedaco[64 * 1024];
+    qint64 n = 0;
+    while ((n = lido.read(pedaco, sizeof pedaco)) > 0)
+        if (copia.Arquivo().write(pedaco, n) != n) break;
+    if (!copia.Conclui(n == 0)) return copia.Erro();
+    if (::unlink(de.constData()) != 0) {
+        const int e = errno;
+        ::unlink(QFile::encodeName(destino).constData());
+        return MotivoDoSistema(e);
+    }
+    return {};
 }
 
 // One periodic kind: its word, the letter of its slots and the keys of its count and switch.
@@ -249,7 +290,7 @@ void Execucao::Trabalha() {
     QString antigo;
     if (diarios_ > 0) {
         slotDiario_ = InteiroPerfil(
-            LeIni(secaoContadores_, UExecutaBackup("Último backup diário"), modulo().vgArqIni), 0);
+            LeIniServico(secaoContadores_, UExecutaBackup("Último backup diário"), modulo().vgArqIni), 0);
         if (slotDiario_ >= diarios_ || slotDiario_ < 0) slotDiario_ = 0;
         ++slotDiario_;
         parteSlot = QStringLiteral("-D") + Tres(slotDiario_);
@@ -366,11 +407,12 @@ void Execucao::Desloca(const QString& nome, const QString& palavra, int slot) {
         if (pasta.isEmpty()) Falha(75, motivo);
     }
     const QString alvo = pasta + nome;
-    if (QFileInfo::exists(alvo) && !QFile::remove(alvo))
+    // A link there goes itself, never what it leads to.
+    if (NomeOcupado(alvo) && ::unlink(QFile::encodeName(alvo).constData()) != 0)
         Falha(75, UExecutaBackup("Não foi possível excluir ") + alvo);
-    // QFile::rename copies when the other folder lies on another file system.
-    if (!QFile::rename(origem, alvo))
-        Falha(75, UExecutaBackup("Não foi possível mover ") + origem + UExecutaBackup(" para ") + alvo);
+    if (const QString motivo = MoveArquivo(origem, alvo); !motivo.isEmpty())
+        Falha(75, UExecutaBackup("Não foi possível mover ") + origem + UExecutaBackup(" para ") + alvo +
+                      QStringLiteral(": ") + motivo);
     if (paraHistorico_) {
         GravaLog(QStringLiteral("move arquivo vgDirBackup$ + z$, vgDirHist$ + z$  (2)"));
         r_.acoes += UExecutaBackup("Arquivo de backup ") + palavra + UExecutaBackup(" antigo denominado ") +
@@ -423,7 +465,7 @@ void Execucao::CopiasPeriodicas() {
             return base + QStringLiteral("-ANO-") + yyyy + QStringLiteral(".zip");
         };
         int s = InteiroPerfil(
-            LeIni(secaoContadores_, UExecutaBackup("Último backup ") + palavra, modulo().vgArqIni), 1);
+            LeIniServico(secaoContadores_, UExecutaBackup("Último backup ") + palavra, modulo().vgArqIni), 1);
         if (s == 0) s = 1;
         slotsPeriodicos_[k] = s;
         QString existente = PrimeiroDoSlot(Parte(s));
@@ -470,7 +512,7 @@ void Execucao::GravaContadores() {
 
 void Execucao::DevolveDeslocado() {
     deslocado_ = false;
-    if (QFileInfo::exists(lugarAntigo_) || !QFile::rename(lugarNovo_, lugarAntigo_)) {
+    if (NomeOcupado(lugarAntigo_) || !MoveArquivo(lugarNovo_, lugarAntigo_).isEmpty()) {
         GravaLog(QStringLiteral("Erro ao devolver o arquivo deslocado: ") + lugarNovo_);
         r_.errosPassos += QStringLiteral("Erro ao devolver o arquivo de backup '") + lugarAntigo_ +
                           QStringLiteral("' a partir de '") + lugarNovo_ + QStringLiteral("'.|");

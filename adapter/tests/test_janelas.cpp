@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 
 #include "ApoioAdaptador.h"
+#include "ApoioTeste.h"
 #include "CasaTemporaria.h"
 #include "FuncoesSQLite.h"
 #include "GBotao.h"
@@ -382,8 +383,10 @@ TEST_F(Janelas, TablePickNeedsAChoice) {
 // A whole run from the start window, steered through the mapping dialogs as a user would.
 // Steers the mapping dialogs of a run over the old database: the colours table taken from
 // "Cores", the renamed fields typed into their source boxes; each dialog's message kept.
-void ConduzMapeamento(QStringList& vistas) {
-    frmAdapDif::DefineExibicao([&vistas](frmAdapDif& d) {
+// `aoAbrir` runs as each dialog shows.
+void ConduzMapeamento(QStringList& vistas, const std::function<void()>& aoAbrir = {}) {
+    frmAdapDif::DefineExibicao([&vistas, aoAbrir](frmAdapDif& d) {
+        if (aoAbrir) aoAbrir();
         vistas << d.labMsg->text();
         if (!d.lstTabelas->isHidden()) {
             const auto itens = d.lstTabelas->findItems(QStringLiteral("Cores"), Qt::MatchExactly);
@@ -453,6 +456,46 @@ TEST_F(Janelas, RunSteeredThroughTheDialogs) {
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("confere"));
     janela = nullptr;
+}
+
+// A link another program puts at the copy-error log's name while the run goes (here while the
+// first mapping dialog is open, before any row failed) is not followed: the run stops, the
+// window says which file and why, and the file the link leads to and the database stay as
+// they were.
+TEST_F(Janelas, LigacaoPostaNoNomeDoLogDuranteAAdaptacaoDizPorQue) {
+    ConfiguracaoSQLite(casa.Dir());
+    CriaBancoAntigo(casa.Dir());
+    const QString log = casa.Arquivo(QStringLiteral("DADOS.LOG"));
+    const QString fora = casa.Arquivo(QStringLiteral("fora.txt"));
+    ASSERT_TRUE(GravaBytes(fora, "intocado"));
+    const QByteArray banco = Bytes(casa.Arquivo(QStringLiteral("DADOS.db")));
+    QStringList vistas;
+    bool plantou = false;
+    ConduzMapeamento(vistas, [&] {
+        if (vistas.isEmpty()) plantou = QFile::link(fora, log);
+    });
+    frmRadeva f;
+    janela = &f;
+    ASSERT_TRUE(f.Carrega());
+    f.show();
+    bool fim = false;
+    QObject::connect(&f, &frmRadeva::Fim, [&] { fim = true; });
+    resposta = RESPOSTA_NAO;
+    QTest::mouseClick(f.botOk, Qt::LeftButton);
+    janela = nullptr;
+    ASSERT_TRUE(plantou);
+    EXPECT_TRUE(fim);
+    EXPECT_TRUE(
+        caixas.contains(QStringLiteral("Arquivo ou diretório não pode ser acessado. Falta permissão ou "
+                                       "existe outro usuário acessando o arquivo!\r\nNão foi possível "
+                                       "criar ") +
+                        log + QStringLiteral(": não é um arquivo comum")))
+        << caixas.join(u'|').toStdString();
+    EXPECT_TRUE(caixas.filter(QStringLiteral("ERRO DE INTEGRIDADE")).isEmpty())
+        << caixas.join(u'|').toStdString();
+    EXPECT_EQ(LeBytes(fora), "intocado");
+    EXPECT_TRUE(QFileInfo(log).isSymLink());
+    EXPECT_EQ(Bytes(casa.Arquivo(QStringLiteral("DADOS.db"))), banco);
 }
 
 // A copy of a home folder whose settings still name the original home's database: Ok asks

@@ -6,13 +6,17 @@
 #include <QSqlRecord>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "ApoioAdaptador.h"
 #include "ApoioTeste.h"
 #include "CasaTemporaria.h"
 #include "ErrosBanco.h"
+#include "FilhoComPrazo.h"
 #include "FuncoesSQLite.h"
 #include "MotorSQLite.h"
+#include "OutraConta.h"
+#include "PastaEmTmp.h"
 #include "Radevacao.h"
 #include "RelogioFixo.h"
 #include "SenhasUsuario.h"
@@ -252,6 +256,107 @@ TEST_F(Radevacao_, WorkFilesOfAKilledRunAreClearedByTheNext) {
     ASSERT_EQ(Executa(), Radevacao::Resultado::Concluida);
     for (const char* resto : {"DADOS.NOVO", "DADOS.NOVO-wal", "DADOS.ANTNOVO", "DADOS.PAK", "DADOS.ANT1"})
         EXPECT_FALSE(QFile::exists(casa.Arquivo(QLatin1String(resto)))) << resto;
+}
+
+// The copy-error log lies beside the database, here in a folder every account may write (with
+// the sticky bit), and its name stands free from the run's start to its first failed row. What
+// stands at the name, put there before the run or while it runs, is never written: a link is not
+// followed (what it leads to stays as it was), a pipe no one reads does not hold the run, another
+// account's file is left alone; the run stops with the database as it was and says why. A link
+// there before the run goes (the link alone) and the log is made in its place.
+TEST_F(Radevacao_, OLogNaoEscreveNoQueOutroPoeEmSeuNome) {
+    const QString naoComum = QStringLiteral("DADOS.LOG: não é um arquivo comum");
+    const QString deOutraConta = QStringLiteral("DADOS.LOG: o arquivo pertence à conta nobody");
+    const auto ligacao = [](const QString& log, const QString& fora) { return QFile::link(fora, log); };
+    const auto pipe = [](const QString& log, const QString&) {
+        return ::mkfifo(QFile::encodeName(log).constData(), 0666) == 0;
+    };
+    const auto daOutraConta = [](const QString& log, const QString&) {
+        return GravaBytes(log, "de outra conta") && ::chmod(QFile::encodeName(log).constData(), 0666) == 0 &&
+               ::chown(QFile::encodeName(log).constData(), kOutraConta, kOutraConta) == 0;
+    };
+    const struct {
+        const char* nome;
+        bool durante; // planted while the run goes (after its start), else before it
+        std::function<bool(const QString& log, const QString& fora)> planta;
+        bool foraExiste;
+        Radevacao::Resultado esperado;
+        QString motivo;
+        mode_t tipo; // what stands at the name afterwards
+    } casos[] = {
+        {"ligação para um arquivo, durante", true, ligacao, true, Radevacao::Resultado::Falhou, naoComum,
+         S_IFLNK},
+        {"ligação para um nome livre, durante", true, ligacao, false, Radevacao::Resultado::Falhou, naoComum,
+         S_IFLNK},
+        {"pipe que ninguém lê, durante", true, pipe, false, Radevacao::Resultado::Falhou, naoComum, S_IFIFO},
+        {"arquivo de outra conta, durante", true, daOutraConta, false, Radevacao::Resultado::Falhou,
+         deOutraConta, S_IFREG},
+        {"ligação para um arquivo, antes", false, ligacao, true, Radevacao::Resultado::Concluida, QString(),
+         S_IFREG},
+        {"pipe que ninguém lê, antes", false, pipe, false, Radevacao::Resultado::Falhou, naoComum, S_IFIFO},
+        {"arquivo de outra conta, antes", false, daOutraConta, false, Radevacao::Resultado::Falhou,
+         deOutraConta, S_IFREG},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const PastaEmTmp compartilhada;
+        ASSERT_TRUE(compartilhada.isValid());
+        ASSERT_EQ(::chmod(QFile::encodeName(compartilhada.path()).constData(), 01777), 0);
+        if (c.motivo == deOutraConta && !PodeUsarOutraConta(compartilhada.path())) {
+            std::cout << "sem outra conta (só como root): " << c.nome << "\n";
+            continue;
+        }
+        const QString pasta = compartilhada.path() + QLatin1Char('/');
+        cfg = ConfiguracaoSQLite(pasta);
+        radeva() = EstadoRadeva{};
+        decisoes = DecisoesTabela{};
+        DecisoesPadrao(decisoes);
+        decisoes.estado = &radeva();
+        CriaBancoAntigo(pasta);
+        const QString alvo = pasta + QStringLiteral("DADOS.db");
+        const QString log = pasta + QStringLiteral("DADOS.LOG");
+        const QString fora = casa.Arquivo(QStringLiteral("fora.txt"));
+        QFile::remove(fora);
+        if (c.foraExiste) ASSERT_TRUE(GravaBytes(fora, "intocado"));
+        const QByteArray bytes = Bytes(alvo);
+        if (!c.durante) ASSERT_TRUE(c.planta(log, fora));
+
+        // In a process of its own with a bound: a run held by the pipe fails instead of hanging.
+        bool plantou = !c.durante;
+        const std::optional<QByteArray> saida = NoFilhoComPrazo([&] {
+            Radevacao run(cfg, pasta, casa.Arquivo(QStringLiteral("ZORV.XML")), QStringLiteral("ZORV"),
+                          radeva(), decisoes);
+            run.Interrompe = [&](const QString& passo) {
+                if (c.durante && passo == QLatin1String("cria")) plantou = c.planta(log, fora);
+            };
+            const int r = int(run.Executa());
+            return (QString::number(plantou) + QString::number(r) + QLatin1Char('\n') +
+                    decisoes.mensagens.join(QLatin1Char('\n')))
+                .toUtf8();
+        });
+        ASSERT_TRUE(saida) << "a adaptação não terminou";
+        const QString texto = QString::fromUtf8(*saida);
+        ASSERT_EQ(texto.left(1), QStringLiteral("1")) << "nada foi posto no nome";
+        EXPECT_EQ(texto.mid(1, 1).toInt(), int(c.esperado)) << texto.toStdString();
+
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(log).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, c.tipo);
+        EXPECT_EQ(LeBytes(fora), c.foraExiste ? QByteArray("intocado") : QByteArray("<ausente>"));
+        if (c.esperado == Radevacao::Resultado::Concluida) {
+            EXPECT_TRUE(Bytes(log).startsWith("ERROS ENCONTRADOS")) << Bytes(log).toStdString();
+            continue;
+        }
+        // The reason on the line below the run's message; the database as it was.
+        EXPECT_TRUE(
+            texto.contains(QStringLiteral("Arquivo ou diretório não pode ser acessado. Falta permissão "
+                                          "ou existe outro usuário acessando o arquivo!\r\n")))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(c.motivo)) << texto.toStdString();
+        EXPECT_EQ(Bytes(alvo), bytes);
+        EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("DADOS.ANT")));
+        if (c.tipo == S_IFREG) EXPECT_EQ(LeBytes(log), "de outra conta");
+    }
 }
 
 TEST(NomesRadevacao, FilesAreNamedAfterTheDatabaseFile) {

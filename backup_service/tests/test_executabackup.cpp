@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "CasaTemporaria.h"
 #include "EMail.h"
 #include "ExecutaBackup.h"
+#include "FilhoComPrazo.h"
 #include "FuncoesSQLite.h"
 #include "GConnection.h"
 #include "GDataBase.h"
@@ -295,6 +297,24 @@ TEST_F(Job, FalhasNaoMudamNadaEDizemPorque) {
         EXPECT_TRUE(corpo.contains("<font color=red size=+1>Erros ocorridos</font>"));
         EXPECT_TRUE(corpo.filter(QString::fromUtf8(c.erro).toHtmlEscaped()).size() == 1);
     }
+}
+
+// A pipe no one writes, standing at the counters' name, does not hold the job: the counters read
+// as missing, the archive is made, their refused write is logged, and the pipe stays.
+TEST_F(Job, PipeNoNomeDosContadoresNaoSeguraOTrabalho) {
+    BancoPequeno();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(modulo().vgArqIni).constData(), 0600), 0);
+    ASSERT_TRUE(GravaTarefaBackup(Cfg(), tarefa));
+    const std::optional<QByteArray> feito = teste::NoFilhoComPrazo([&] {
+        return QByteArray(ExecutaBackup(Cfg(), "23:00", "14/12/2026").sucesso ? "sucesso" : "falha");
+    });
+    ASSERT_TRUE(feito) << "o trabalho não terminou";
+    EXPECT_EQ(*feito, "sucesso");
+    EXPECT_TRUE(Log().contains("Erro ao gravar os contadores: ")) << Log().toStdString();
+    EXPECT_EQ(Nomes(Backup()), QStringList({"Oficina-D001-2026-12-14.zip"}));
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(modulo().vgArqIni).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 // The zip fails while writing (the file-size limit, with its signal ignored): the displaced

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 
 #include "Aiosmtpd.h"
 #include "ApoioTeste.h"
+#include "DiscoPequeno.h"
 #include "EsperaTeste.h"
 #include "Ini.h"
 #include "PastaServicoTeste.h"
@@ -265,16 +267,25 @@ TEST(QuorvelBackup, TarefasHostisNaoImpedemAsOutras) {
 // One daily slot whose earlier archive a run displaces, with a file of that name already at the
 // place it goes to: action 0 puts it in the account's temporary folder, action 1 in the history
 // folder; the older file there goes first, the displaced one can be taken back whole.
+// The displaced archive moves whole; a history folder on a file system of its own takes a copy,
+// and a link left at the archive's name there (leading to a name where nothing is) goes itself:
+// the archive is never written where it leads.
 TEST(QuorvelBackup, ArquivoDeslocadoVaiParaATemporariaOuParaOHistorico) {
     const struct {
         const char* acao;
         bool historico;
-    } casos[] = {{"0", false}, {"1", true}};
+        bool outroDisco; // the history folder on a file system of its own, a link at the name
+    } casos[] = {{"0", false, false}, {"1", true, false}, {"1", true, true}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.acao);
         PastaServico svc;
         const QString tmp = svc.raiz.filePath("tmp");
-        const QString historico = svc.raiz.filePath("historico/");
+        std::unique_ptr<DiscoPequeno> disco;
+        if (c.outroDisco) {
+            disco = std::make_unique<DiscoPequeno>(4 << 20);
+            if (!disco->Montado()) GTEST_SKIP() << "outro sistema de arquivos só como root";
+        }
+        const QString historico = c.outroDisco ? disco->Pasta() + "/" : svc.raiz.filePath("historico/");
         QDir().mkpath(tmp);
         QDir().mkpath(historico);
         svc.tarefa.enviarEmail = "0";
@@ -287,7 +298,11 @@ TEST(QuorvelBackup, ArquivoDeslocadoVaiParaATemporariaOuParaOHistorico) {
         QDir().mkpath(destino);
         const QString nome = "Oficina-D001-2001-01-01.zip";
         ASSERT_TRUE(teste::GravaBytes(svc.Backup(nome), "de ontem"));
-        ASSERT_TRUE(teste::GravaBytes(destino + nome, "mais antigo"));
+        const QString fora = svc.raiz.filePath("fora.zip");
+        if (c.outroDisco)
+            ASSERT_TRUE(QFile::link(fora, destino + nome));
+        else
+            ASSERT_TRUE(teste::GravaBytes(destino + nome, "mais antigo"));
 
         const bool tinha = qEnvironmentVariableIsSet("TMPDIR");
         const QByteArray antes = qgetenv("TMPDIR");
@@ -299,7 +314,9 @@ TEST(QuorvelBackup, ArquivoDeslocadoVaiParaATemporariaOuParaOHistorico) {
         ASSERT_EQ(nomes.size(), 1) << nomes.join(' ').toStdString();
         EXPECT_TRUE(nomes[0].startsWith("Oficina-D001-") && nomes[0] != nome) << nomes[0].toStdString();
         EXPECT_EQ(teste::LeBytes(destino + nome), "de ontem");
+        EXPECT_FALSE(QFileInfo(destino + nome).isSymLink());
         EXPECT_EQ(QDir(destino).entryList(QDir::Files), QStringList{nome});
+        EXPECT_EQ(teste::LeBytes(fora), "<ausente>");
         EXPECT_TRUE(svc.Log().contains(c.historico ? "move arquivo vgDirBackup$ + z$, vgDirHist$ + z$  (2)"
                                                    : "move arquivo vgDirBackup$ + z$, vgDirTemp$ + z$ "))
             << svc.Log().toStdString();

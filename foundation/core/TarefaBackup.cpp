@@ -221,6 +221,13 @@ bool GravaTarefaBackup(const QString& arquivo, const TarefaBackup& t) {
     return GravaArquivoAtomico(arquivo, ini.Bytes(), ModoExistente(arquivo, 0600));
 }
 
+QString LeIniServico(const QString& secao, const QString& chave, const QString& arquivo) {
+    QByteArray bytes;
+    QString motivo;
+    if (!LeBytesLimitados(arquivo, bytes, motivo)) return {};
+    return ConteudoIni(bytes).Valor(secao, chave).value_or(QString());
+}
+
 bool GravaIniServico(const QString& secao, const QString& chave, const QString& valor,
                      const QString& arquivo) {
     QByteArray bytes;

@@ -81,6 +81,11 @@ TarefaBackup LeTarefaBackup(const QString& arquivo, QString* recusa = nullptr);
 // name (nothing is then left behind and the link's target is untouched).
 bool GravaTarefaBackup(const QString& arquivo, const TarefaBackup& tarefa);
 
+// Reads one key of an INI file of the service folder (the rotation counters) as LeIni does, but
+// as GravaIniServico reads the file: never through a link, nothing but a regular file, never
+// waiting on a pipe; such a file reads as a missing one, empty.
+QString LeIniServico(const QString& secao, const QString& chave, const QString& arquivo);
+
 // Writes one key of an INI file of the service folder (the rotation counters) as GravaIni does,
 // but never through a link: one standing at the name is refused, its target untouched.
 bool GravaIniServico(const QString& secao, const QString& chave, const QString& valor,
