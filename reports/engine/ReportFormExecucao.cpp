@@ -695,8 +695,12 @@ QString ResultadoSemArquivo(long numero, const QString& texto, const QString& ar
     // A file that could not be written or put in place is named by its own failure already.
     if (arquivo.isEmpty() || numero == kErroArquivoExportacao || numero == kErroDiscoCheio)
         return TextoErro(numero, texto);
-    return TextoErro(kErroArquivoExportacao,
-                     CarregaResStringParam(kTextoNadaGravado, QStringList{arquivo, texto}));
+    return TextoErro(kErroArquivoExportacao, NadaGravado(arquivo, texto));
+}
+
+QString NadaGravado(const QString& arquivo, const QString& motivo) {
+    const QString texto = CarregaResStringParam(kTextoNadaGravado, QStringList{arquivo, motivo});
+    return texto.isEmpty() ? motivo : texto;
 }
 
 void AvisaCancelamento(const QString& arquivo) {

@@ -1,10 +1,12 @@
 // A listing of 100 parts run again over the files of a whole run, when its run cannot be made
 // whole: the PostgreSQL server stops under it at the 40th part (to a file of each format, and
-// printed to a PDF file), or its rows draw no page (printed to a PDF file). The older files stay
-// byte for byte with nothing beside them, and the person is told why and that nothing was written.
+// printed to a PDF file); its rows draw no page (printed to a PDF file); one of its page pictures
+// cannot take its name. The older files stay byte for byte with nothing beside them, and the person
+// is told why and that nothing was written.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QRadioButton>
@@ -15,6 +17,7 @@
 #include "CaixaMensagem.h"
 #include "Contexto.h"
 #include "DBox.h"
+#include "DiscoPequeno.h"
 #include "GBotao.h"
 #include "Janelas.h"
 #include "RecordsetTeste.h"
@@ -192,4 +195,87 @@ TEST_F(SaidaInterrompida, LinhasSemPaginaNaoTrocamOPdfAnterior) {
     EXPECT_EQ(caixas, QStringList(CarregaResString(92)));
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
     EXPECT_EQ(RetratoDaPasta(pasta), anteriores);
+}
+
+// The listing's pages exported as Jpg over the pages of older runs, when its third page cannot take
+// its name (a folder stands there; the disk is full by then): the pages put in place before it go
+// back, so every older page is as it was, a name that held nothing holds nothing again, the page of
+// a longer run past the last one is untouched, and the person is told that nothing was written.
+// With the name free again, the run puts every page in place and leaves nothing beside them.
+TEST_F(SaidaInterrompida, FiguraQueNaoTomaSeuNomeDevolveAsAnteriores) {
+    ASSERT_NO_FATAL_FAILURE(Banco(Motor::SQLite));
+    // The pages as a whole run makes them, to know their number and sizes.
+    const QString medida = b->Casa().Dir() + QStringLiteral("medida/");
+    ASSERT_TRUE(QDir().mkpath(medida));
+    ListagemQueLe f(&b->Banco());
+    ASSERT_NO_FATAL_FAILURE(Roda(f, "Jpg", medida + QStringLiteral("listagem.jpg")));
+    ASSERT_TRUE(erros.isEmpty() && caixas.isEmpty()) << (erros + caixas).join(u'\n').toStdString();
+    const int paginas = int(QDir(medida).entryList(QDir::Files).size());
+    ASSERT_GE(paginas, 3);
+    const auto tamanho = [&](int pagina) {
+        const qint64 t = QFileInfo(medida + QStringLiteral("listagem %1.jpg").arg(pagina)).size();
+        return (t + 4095) / 4096 * 4096; // in the disk's pages
+    };
+
+    const struct {
+        const char* caso;
+        bool disco; // the disk fills at the third page; else a folder stands at its name
+        const char* motivo;
+    } casos[] = {{"pasta no nome da 3ª página", false, "não é um arquivo comum"},
+                 {"disco cheio na 3ª página", true, "não há espaço livre no disco"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        std::unique_ptr<DiscoPequeno> disco;
+        QString pasta = b->Casa().Dir() + QStringLiteral("saida/");
+        if (c.disco) {
+            disco = std::make_unique<DiscoPequeno>(8 * 1024 * 1024);
+            ASSERT_TRUE(disco->Montado()) << "um disco pequeno se monta só como root";
+            pasta = disco->Pasta() + QLatin1Char('/');
+        }
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        const auto pagina = [&](int n) { return pasta + QStringLiteral("listagem %1.jpg").arg(n); };
+        const QString terceira = pagina(3);
+        // Pages of older runs at the first and third names and past the last; none at the second.
+        ASSERT_TRUE(GravaBytes(pagina(1), "página 1 de uma rodada anterior"));
+        ASSERT_TRUE(GravaBytes(pagina(paginas + 1), "página além da última, de uma rodada mais longa"));
+        if (c.disco) {
+            ASSERT_TRUE(GravaBytes(terceira, "página 3 de uma rodada anterior"));
+            // Room for the first two pages, and half the third.
+            ASSERT_TRUE(disco->Enche(tamanho(1) + tamanho(2) + tamanho(3) / 2));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(terceira));
+            ASSERT_TRUE(GravaBytes(terceira + QStringLiteral("/dentro.txt"), "fica"));
+        }
+        const auto anteriores = RetratoDaPasta(pasta);
+        caixas.clear();
+        erros.clear();
+        const QString nome = pasta + QStringLiteral("listagem.jpg");
+        ASSERT_NO_FATAL_FAILURE(Roda(f, "Jpg", nome));
+        EXPECT_EQ(RetratoDaPasta(pasta), anteriores);
+        EXPECT_EQ(LeBytes(terceira + QStringLiteral("/dentro.txt")), c.disco ? "<ausente>" : "fica");
+        EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
+        ASSERT_EQ(erros.size(), 1);
+        const QString nadaGravado = CarregaResStringParam(kTextoNadaGravado, QStringList{nome, QString()});
+        EXPECT_TRUE(erros[0].startsWith(QStringLiteral("75 ") + nadaGravado)) << erros[0].toStdString();
+        EXPECT_TRUE(erros[0].contains(terceira) && erros[0].contains(QString::fromUtf8(c.motivo)))
+            << erros[0].toStdString();
+
+        // The name free (the room given back): every page takes its name, nothing waits beside them.
+        if (c.disco)
+            ASSERT_TRUE(disco->Libera(8 * 1024 * 1024));
+        else
+            ASSERT_TRUE(QDir(terceira).removeRecursively());
+        erros.clear();
+        ASSERT_NO_FATAL_FAILURE(Roda(f, "Jpg", nome));
+        EXPECT_TRUE(erros.isEmpty() && caixas.isEmpty()) << (erros + caixas).join(u'\n').toStdString();
+        QStringList esperados;
+        for (int n = 1; n <= paginas + 1; ++n)
+            esperados << QStringLiteral("listagem %1.jpg").arg(n);
+        if (c.disco) esperados.prepend(QStringLiteral(".enchimento"));
+        EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), esperados);
+        for (int n = 1; n <= paginas; ++n)
+            EXPECT_EQ(LeBytes(pagina(n)), LeBytes(medida + QStringLiteral("listagem %1.jpg").arg(n))) << n;
+        EXPECT_EQ(LeBytes(pagina(paginas + 1)), "página além da última, de uma rodada mais longa");
+    }
+    f.close();
 }
