@@ -53,7 +53,8 @@ bool RelatorioDocumento::PosicionaLinhas(GRecordSet& rs, const QString& coluna, 
         rs.SeekRecord(QString(), QStringLiteral(">="), {codigo});
         if (rs.NoMatch()) return false;
         return MesmoCodigo(rs, coluna, codigo);
-    } catch (const GErro&) {
+    } catch (const GErro& erro) {
+        FalhaDeConsulta(erro);
         return false;
     }
 }

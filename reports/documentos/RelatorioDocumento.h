@@ -30,8 +30,8 @@ protected:
     // A table's recordset, opened on first use with its index; it lives with the window.
     std::unique_ptr<GRecordSet> AbreTabela(const QString& tabela, const QString& indice) const;
     // Positions the rows of a document with ">=" on its code: true only when the row reached
-    // is one of the document's own.
-    static bool PosicionaLinhas(GRecordSet& rs, const QString& coluna, const QVariant& codigo);
+    // is one of the document's own (false too when they could not be read: FalhaDeConsulta).
+    bool PosicionaLinhas(GRecordSet& rs, const QString& coluna, const QVariant& codigo);
     static bool MesmoCodigo(GRecordSet& rs, const QString& coluna, const QVariant& codigo);
     // The company's logo through the preview's media field; null image without one.
     QImage Logo();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ArquivoAtomico.h"
+#include "ArquivosJuntos.h"
 #include "Contexto.h"
 #include "EscritorDocx.h"
 #include "GErro.h"
@@ -14,6 +15,7 @@
 #include "Recursos.h"
 #include "Relogio.h"
 #include "ReportEngineInterno.h"
+#include "ReportWindow.h"
 #include "SaveGIF.h"
 #include "Twips.h"
 #include "VbDate.h"
@@ -383,16 +385,53 @@ void ReportEngine::FiguraDaRodada(const QString& caminho,
     RegistraFalhaFigura(caminho, erro);
 }
 
-void ReportEngine::PoeFiguras() {
-    for (const auto& [caminho, pendente] : estado_.figuras) {
+void ReportEngine::PoeArquivos(Elemento& e) {
+    EstadoExportacao& s = estado_;
+    // The pictures first: they can be put back should the file itself fail to take its name.
+    ArquivosJuntos figuras;
+    for (const auto& [caminho, pendente] : s.figuras) {
         QFile feita(pendente);
-        QString erro;
-        if (!feita.open(QIODevice::ReadOnly) || !GravaArquivoDoUsuario(caminho, feita.readAll(), &erro)) {
-            RegistraFalhaFigura(caminho, erro);
+        const QByteArray bytes = feita.open(QIODevice::ReadOnly) ? feita.readAll() : QByteArray();
+        if (feita.error() != QFileDevice::NoError) {
+            FalhaDasFiguras(figuras, QStringLiteral("Não foi possível ler a figura ") + caminho +
+                                         QStringLiteral(": ") + feita.errorString());
             return;
         }
-        AcrescentaArquivo(caminho);
+        if (!figuras.Poe(caminho, bytes)) {
+            FalhaDasFiguras(figuras, figuras.Erro());
+            return;
+        }
     }
+    if (s.arquivo) {
+        if (e.exporta == kExportaHtml) {
+            if (e.tipo == kImpressaoGrafico) Escreve(s.estiloFecha + QStringLiteral("</font>"));
+            Escreve(QStringLiteral("</body>"));
+            Escreve(QStringLiteral("</html>"));
+        }
+        if (!s.arquivo->Conclui()) RegistraFalha(kErroDiscoCheio, s.arquivo->Erro());
+    }
+    if (s.documento) {
+        QString erro;
+        if (!s.documento->Grava(s.destino, erro)) RegistraFalha(kErroArquivoExportacao, erro);
+    }
+    if (s.falhaNumero != 0) {
+        // The file says why; the pictures go back with it.
+        const QStringList naoRepostas = figuras.Desfaz();
+        if (!naoRepostas.isEmpty()) s.falhaTexto += QLatin1Char('\n') + naoRepostas.join(QLatin1Char('\n'));
+        return;
+    }
+    figuras.Conclui();
+    if (s.arquivo || s.documento) AcrescentaArquivo(s.destino);
+    for (const auto& figura : s.figuras)
+        AcrescentaArquivo(figura.first);
+}
+
+void ReportEngine::FalhaDasFiguras(ArquivosJuntos& figuras, const QString& erro) {
+    const QStringList naoRepostas = figuras.Desfaz();
+    if (naoRepostas.isEmpty())
+        RegistraFalha(kErroArquivoExportacao, NadaGravado(estado_.destino, erro));
+    else
+        RegistraFalha(kErroArquivoExportacao, (QStringList{erro} + naoRepostas).join(QLatin1Char('\n')));
 }
 
 void ReportEngine::RegistraFalhaFigura(const QString& caminho, const QString& erro) {
@@ -407,28 +446,7 @@ void ReportEngine::FimRel(Elemento& e) {
                       QStringLiteral("Nenhuma página foi exportada para ") + s.destino);
     // The files of a run take their names only when it ended whole. One that failed, was cancelled
     // or began no page throws away what it made, and what stood under those names stays as it was.
-    const auto inteira = [&] {
-        return s.paginasDaRodada > 0 && s.falhaNumero == 0 && !e.saida->Abandonada();
-    };
-    if (s.arquivo && inteira()) {
-        if (e.exporta == kExportaHtml) {
-            if (e.tipo == kImpressaoGrafico) Escreve(s.estiloFecha + QStringLiteral("</font>"));
-            Escreve(QStringLiteral("</body>"));
-            Escreve(QStringLiteral("</html>"));
-        }
-        if (s.arquivo->Conclui())
-            AcrescentaArquivo(s.destino);
-        else
-            RegistraFalha(kErroDiscoCheio, s.arquivo->Erro());
-    }
-    if (s.documento && inteira()) {
-        QString erro;
-        if (s.documento->Grava(s.destino, erro))
-            AcrescentaArquivo(s.destino);
-        else
-            RegistraFalha(kErroArquivoExportacao, erro);
-    }
-    if (inteira()) PoeFiguras();
+    if (s.paginasDaRodada > 0 && s.falhaNumero == 0 && !e.saida->Abandonada()) PoeArquivos(e);
     s.arquivo.reset();
     s.documento.reset();
     s.figuras.clear();

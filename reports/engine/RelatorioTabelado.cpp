@@ -62,7 +62,8 @@ bool RelatorioTabelado::Procura(GRecordSet& rs, const QString& indice, const QVa
                 return false;
             }
         if (rs.PTab(indice, chave)) return true;
-    } catch (const GErro&) {
+    } catch (const GErro& erro) {
+        FalhaDeConsulta(erro);
     }
     rs.CloseRecordset();
     return false;

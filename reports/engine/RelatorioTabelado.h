@@ -45,8 +45,9 @@ protected:
     // A rule from the first corner to the second, in the report colour given (black by default).
     void Regua(double x1, double y1, double x2, double y2, quint32 cor = 0);
 
-    // A lookup by key; false (and no current row to read) when nothing is found.
-    static bool Procura(GRecordSet& rs, const QString& indice, const QVariantList& chave);
+    // A lookup by key; false (and no current row to read) when nothing is found, or when it could
+    // not be read (FalhaDeConsulta).
+    bool Procura(GRecordSet& rs, const QString& indice, const QVariantList& chave);
     // The company parameters row; null when the program has none open.
     static GRecordSet* Parametros();
 };

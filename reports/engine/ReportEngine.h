@@ -18,6 +18,7 @@
 
 namespace zorv {
 
+class ArquivosJuntos;
 class FormataCampos;
 
 // Failures an export records and hands to its run (besides the raw printer's own numbers).
@@ -146,9 +147,13 @@ private:
     // private folder, where it waits for the end of the run (FimRel) before taking its name.
     void FiguraDaRodada(const QString& caminho,
                         const std::function<bool(const QString& arquivo, QString& erro)>& grava);
-    // Puts the run's pictures under their names; the first that cannot be written is the run's
-    // failure, and the others stay out.
-    void PoeFiguras();
+    // Puts the files of a run that ended whole under their names, all or none: its pictures
+    // (ArquivosJuntos), then its HTML, Texto or Word file. The first that cannot take its name is
+    // the run's failure, and every name keeps what it held.
+    void PoeArquivos(Elemento& e);
+    // A picture that could not take its name: the ones put already go back, and the run's failure
+    // says that nothing was written (or which older file could not be put back).
+    void FalhaDasFiguras(ArquivosJuntos& figuras, const QString& erro);
 
     EstadoExportacao estado_;
     std::shared_ptr<const MedidorTexto> medidor_;

@@ -227,6 +227,10 @@ protected:
     // mm wide, holds there.
     void AjustaMemoASaida(int i, double x, double largura);
     GRecordSet* RsPrincipal() const { return rs_.get(); }
+    // A look-up of the report (a related row, a document's lines) that could not be read, which the
+    // report then takes as nothing found: a printed or exported run fails as for a row that could
+    // not be read (FalhaDeLeitura); a preview page and the window's load go on.
+    void FalhaDeConsulta(const GErro& erro);
     // The date and time of the run, one for all its pages.
     QDateTime DataImpressao;
     // Values carried from page to page (running sums), saved with each page and restored
@@ -273,8 +277,8 @@ private:
     // The closing band once the rows are exhausted, unless the call began at the first row and
     // no page was opened.
     void FimDados();
-    // A row or the closing band of a printed or exported run could not be read: the run goes on,
-    // and its output is abandoned at the end, saying why.
+    // A row, a look-up or the closing band of a printed or exported run could not be read: the run
+    // goes on, and its output is abandoned at the end, saying why.
     void FalhaDeLeitura(const GErro& erro);
     void FimPaginaPreview(bool fimDados);
     // The nearest startable indexed page at or before the page; 0 when none.

@@ -44,8 +44,8 @@ QString LeituraDaPaginaFalhou(const GErro& erro) {
                          (motivo.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + motivo));
 }
 
-// The same for a printed or exported run, which goes on past the row and says it at its end: the
-// database's words, or ours when it gave none.
+// The same for a printed or exported run (its statement, a row, a look-up, its closing band),
+// which goes on past a row and says it at its end: the database's words, or ours when it gave none.
 QString LeituraDoRelatorioFalhou(const GErro& erro) {
     const QString motivo = erro.Descricao().trimmed();
     return CarregaResStringParam(
@@ -88,7 +88,7 @@ struct ReportForm::Corrida {
     bool cancelou = false;
     bool doComeco = false;    // the call began at the first row
     bool paraBusca = false;   // the preview's stop button ended the search
-    bool leituraFalhou = false; // a row or the closing band of a printed or exported run
+    bool leituraFalhou = false; // a row, a look-up or the closing band of a printed or exported run
     QString erro;             // the last error met
     // A "Texto" print where the printer writes a file: the file the pages go to.
     std::unique_ptr<ImpressaoTextoArquivo> textoArquivo;
@@ -473,6 +473,10 @@ void ReportForm::FalhaDeLeitura(const GErro& erro) {
     c.saida->RegistraFalha(erro.Numero(), LeituraDoRelatorioFalhou(erro));
 }
 
+void ReportForm::FalhaDeConsulta(const GErro& erro) {
+    if (corrida_ && !corrida_->preview) FalhaDeLeitura(erro);
+}
+
 QString ReportForm::ExecutaDocumento(int codigo, int copias) {
     Corrida& c = *corrida_;
     const bool lista = intervalo_ == IntPaginas && paginas_.size() > 1;
@@ -534,6 +538,12 @@ QString ReportForm::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int
     }
     if (vgNumPg == PgAtual) vgNumPg = int(fp_->vgContaPg);
     const bool primeira = vgNumPg == PgTodas && !aposPreview;
+    c.preview = !c.ehImpressora && vgExporta == kExportaNenhum;
+    // The file the run is to write where the person named it: the export's, or the one a printer
+    // writes (not a file in an e-mail's private folder).
+    const QString arquivo = c.preview || (vgEnviaEMail && pastaEmail_) ? QString()
+                            : !c.ehImpressora                          ? vgArqDestino
+                                                                       : trabalho->Arquivo();
     DataImpressao = Agora();
     if (primeira) {
         try {
@@ -542,13 +552,15 @@ QString ReportForm::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int
                 return {};
             }
         } catch (const GErro& erro) {
-            return TextoErro(erro.Numero(), erro.Descricao());
+            // The statement's data could not be read, as a row's could not: a run to a file says
+            // that nothing was written there.
+            if (arquivo.isEmpty()) return TextoErro(erro.Numero(), erro.Descricao());
+            return ResultadoSemArquivo(erro.Numero(), LeituraDoRelatorioFalhou(erro), arquivo);
         }
         indice_ = {EntradaPagina()};
     } else if (!rs_) {
         return {};
     }
-    c.preview = !c.ehImpressora && vgExporta == kExportaNenhum;
     c.exporta = vgExporta;
     c.tipo = tipoImpressao_;
     c.registraIndice = !c.ehImpressora;
@@ -652,11 +664,6 @@ QString ReportForm::ProssegueExecucao(SaidaRelatorio vgObSaida, int vgNumPg, int
         }
     }
     if (vgEnviaEMail) arqExportados_ = c.saida->vgArqExportados;
-    // The file the run was to write where the person named it: the export's, or the one a printer
-    // writes (not a file in an e-mail's private folder).
-    const QString arquivo = c.preview || (vgEnviaEMail && pastaEmail_) ? QString()
-                            : !c.ehImpressora                          ? vgArqDestino
-                                                                       : trabalho->Arquivo();
     QString resultado = c.saida->FalhaNumero != 0
                             ? ResultadoSemArquivo(c.saida->FalhaNumero, c.saida->FalhaTexto, arquivo)
                             : erro;
@@ -695,8 +702,12 @@ QString ResultadoSemArquivo(long numero, const QString& texto, const QString& ar
     // A file that could not be written or put in place is named by its own failure already.
     if (arquivo.isEmpty() || numero == kErroArquivoExportacao || numero == kErroDiscoCheio)
         return TextoErro(numero, texto);
-    return TextoErro(kErroArquivoExportacao,
-                     CarregaResStringParam(kTextoNadaGravado, QStringList{arquivo, texto}));
+    return TextoErro(kErroArquivoExportacao, NadaGravado(arquivo, texto));
+}
+
+QString NadaGravado(const QString& arquivo, const QString& motivo) {
+    const QString texto = CarregaResStringParam(kTextoNadaGravado, QStringList{arquivo, motivo});
+    return texto.isEmpty() ? motivo : texto;
 }
 
 void AvisaCancelamento(const QString& arquivo) {

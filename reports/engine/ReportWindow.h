@@ -60,6 +60,9 @@ void MostraResultadoExecucao(const QString& resultado, const QString& funcao, co
 // The answer of a failed run ("number - description"). A run that was to write `arquivo` put
 // nothing there: the failure says so, under the number of a file not written, with its reason.
 QString ResultadoSemArquivo(long numero, const QString& texto, const QString& arquivo);
+// That nothing was written at `arquivo` and why (`motivo`); the reason alone where the program's
+// texts lack the sentence.
+QString NadaGravado(const QString& arquivo, const QString& motivo);
 // A cancelled run that was to write `arquivo` says that nothing was written there; nothing when no
 // file was to be written.
 void AvisaCancelamento(const QString& arquivo);

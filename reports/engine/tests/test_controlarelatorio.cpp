@@ -293,3 +293,26 @@ TEST_F(RelatorioTeste, WordCanceladoDeixaODocumentoAnterior) {
     EXPECT_EQ(saida->FalhaNumero, 0);
     EXPECT_FALSE(MotorRelatorio().ExportacaoAberta());
 }
+
+// An HTML page whose picture cannot take its name (a folder stands there): its pictures take their
+// names before the page does, so the older page stays as it was and the run says that nothing was
+// written at it.
+TEST_F(RelatorioTeste, HtmlCujaFiguraNaoTomaSeuNomeDeixaAPaginaAnterior) {
+    const QString destino = Arquivo(QStringLiteral("html/pagina.html"));
+    const QString figura = Arquivo(QStringLiteral("html/Imagem 1.jpg"));
+    ASSERT_TRUE(QDir().mkpath(figura));
+    {
+        QFile anterior(destino);
+        ASSERT_TRUE(anterior.open(QIODevice::WriteOnly) && anterior.write("anterior") == 8);
+    }
+    Inicia(kExportaHtml, kImpressaoGrafico, destino, true);
+    Pagina(1, kExportaHtml);
+    Item(QVariant(), 10, 20, QStringLiteral("LIN=B255/10/20/30/20"), kExportaHtml);
+    Item(FiguraTeste(), 10, 30, QString(), kExportaHtml); // the page's second element: "Imagem 1.jpg"
+    Fim(kExportaHtml);
+    EXPECT_EQ(Le(destino), "anterior");
+    EXPECT_TRUE(QFileInfo(figura).isDir());
+    EXPECT_EQ(saida->FalhaNumero, kErroArquivoExportacao);
+    EXPECT_TRUE(saida->FalhaTexto.contains(figura)) << saida->FalhaTexto.toStdString();
+    EXPECT_TRUE(saida->vgArqExportados.isEmpty()) << saida->vgArqExportados.toStdString();
+}
