@@ -406,45 +406,141 @@ private:
         }
     }
 
-    // A select-list alias named in the WHERE clause, where no column of the statement's tables
-    // has that name, stands for its expression, as SQLite reads it: PostgreSQL knows no alias
-    // there. A filter kept from the rows of another query may name a column so.
+    // A select-list alias named in a WHERE stands for its expression where the engine that
+    // knows aliases there (SQLite; PostgreSQL knows none) reads it so: in the WHERE of the very
+    // SELECT whose list declares it, at that SELECT's own level (parentheses that group its
+    // conditions included; a sub-select is a SELECT of its own, each member of a UNION too),
+    // and only where no table of that SELECT's FROM has a column of that name. A qualified name
+    // is a table's. A filter kept from the rows of another query may name a column so.
     void MarcaApelidos() {
-        std::vector<std::pair<int, int>> itens; // the select list's items at the top level
-        QStringList colunas;                    // of the tables the statement reads
-        bool tabelasConhecidas = true, novoItem = true;
+        bool as = false, where = false;
         for (int i = 0; i < int(t_.size()); ++i) {
-            const QString& clausula = clausula_[size_t(i)];
-            if (nivel_[size_t(i)] != 0 || T(i).tipo == TipoTokenServidor::Branco) continue;
-            if (clausula == QStringLiteral("SELECT") && !Palavra(i, "SELECT")) {
-                if (itens.empty() &&
-                    (Palavra(i, "DISTINCT") || Palavra(i, "DISTINCTROW") || Palavra(i, "ALL")))
+            as = as || Palavra(i, "AS");
+            where = where || Palavra(i, "WHERE");
+        }
+        if (!as || !where) return;
+        selects_ = SelectsSQL(sql_);
+        selectDe_.resize(t_.size());
+        lugar_.resize(t_.size());
+        qsizetype lugar = 0;
+        for (int i = 0; i < int(t_.size()); ++i) {
+            lugar_[size_t(i)] = lugar;
+            selectDe_[size_t(i)] = SelectEm(selects_, lugar);
+            lugar += T(i).texto.size();
+        }
+        for (int s = 0; s < int(selects_.size()); ++s)
+            MarcaApelidosDe(s);
+    }
+
+    // The tokens other than blanks that stand in a stretch of the statement.
+    std::vector<int> TokensEm(const FaixaSQL& faixa) const {
+        std::vector<int> r;
+        if (faixa.Inicio < 0) return r;
+        for (int i = 0; i < int(t_.size()); ++i)
+            if (T(i).tipo != TipoTokenServidor::Branco && faixa.Contem(lugar_[size_t(i)])) r.push_back(i);
+        return r;
+    }
+
+    // The items of a SELECT's list, first and last token, without its DISTINCT and row limit.
+    std::vector<std::pair<int, int>> ItensDe(int s) const {
+        std::vector<std::pair<int, int>> itens;
+        const std::vector<int> tokens = TokensEm(selects_[size_t(s)].Lista);
+        if (tokens.empty()) return itens;
+        const int base = nivel_[size_t(tokens.front())];
+        bool novo = true;
+        for (size_t k = 0; k < tokens.size(); ++k) {
+            const int i = tokens[k];
+            if (itens.empty() && novo) {
+                if (Palavra(i, "DISTINCT") || Palavra(i, "DISTINCTROW") || Palavra(i, "ALL")) continue;
+                if (Palavra(i, "TOP") && k + 1 < tokens.size()) {
+                    ++k;
+                    if (k + 1 < tokens.size() && Palavra(tokens[k + 1], "PERCENT")) ++k;
                     continue;
-                if (Simbolo(i, ",")) {
-                    novoItem = true;
-                } else if (novoItem) {
-                    itens.push_back({i, i});
-                    novoItem = false;
-                } else {
-                    itens.back().second = i;
                 }
-            } else if (clausula == QStringLiteral("FROM") || clausula == QStringLiteral("JOIN")) {
-                if (T(i).tipo == TipoTokenServidor::Marcador) tabelasConhecidas = false;
-                if (EhIdentificador(i)) colunas << nomes_.Colunas(NomeDe(i));
+            }
+            if (Simbolo(i, ",") && nivel_[size_t(i)] == base) {
+                novo = true;
+            } else if (novo) {
+                itens.push_back({i, i});
+                novo = false;
+            } else {
+                itens.back().second = i;
             }
         }
-        if (!tabelasConhecidas || colunas.isEmpty()) return;
+        return itens;
+    }
+
+    // The names of the columns a SELECT gives, as a derived table of another: an item's alias or
+    // its column's name, what "*" reads; none when they cannot be known.
+    std::optional<QStringList> SaidasDe(int s) const {
+        QStringList r;
+        for (const auto& [inicio, fim] : ItensDe(s)) {
+            if (Simbolo(fim, "*")) {
+                const auto colunas = ColunasDe(s);
+                if (!colunas) return std::nullopt;
+                r << *colunas;
+            } else if (EhIdentificador(fim)) {
+                r << NomeDe(fim);
+            }
+        }
+        return r;
+    }
+
+    // The columns of the tables a SELECT's FROM reads: named tables (a join's too) from the
+    // schema, derived tables by the columns they give; none when any of them is not known.
+    std::optional<QStringList> ColunasDe(int s) const {
+        const SelectSQL& select = selects_[size_t(s)];
+        QStringList r;
+        bool tabela = true; // the next name is a table's: after FROM, a comma or a JOIN
+        for (const int i : TokensEm(select.Origem)) {
+            if (selectDe_[size_t(i)] != s) continue; // a derived table's own
+            if (Simbolo(i, ",") || Palavra(i, "JOIN")) {
+                tabela = true;
+            } else if (Simbolo(i, "(")) {
+                const int j = Seguinte(i);
+                if (j >= 0 && selectDe_[size_t(j)] != s) tabela = false;
+            } else if (tabela && T(i).tipo == TipoTokenServidor::Marcador) {
+                return std::nullopt;
+            } else if (tabela && EhIdentificador(i)) {
+                int nome = i;
+                while (Simbolo(Seguinte(nome), ".") && Seguinte(Seguinte(nome)) >= 0 &&
+                       EhIdentificador(Seguinte(Seguinte(nome))))
+                    nome = Seguinte(Seguinte(nome));
+                const QStringList colunas = nomes_.Colunas(NomeDe(nome));
+                if (colunas.isEmpty()) return std::nullopt;
+                r << colunas;
+                tabela = false;
+            } else if (!Simbolo(i, ")")) {
+                tabela = false;
+            }
+        }
+        for (int d = 0; d < int(selects_.size()); ++d) {
+            if (selects_[size_t(d)].Dono != s || !select.Origem.Contem(selects_[size_t(d)].Texto.Inicio))
+                continue;
+            const auto saidas = SaidasDe(d);
+            if (!saidas) return std::nullopt;
+            r << *saidas;
+        }
+        return r;
+    }
+
+    void MarcaApelidosDe(int s) {
+        const SelectSQL& select = selects_[size_t(s)];
+        if (select.Onde.Inicio < 0) return;
         QHash<QString, std::pair<int, int>> apelidos;
-        for (const auto& [inicio, fim] : itens) {
+        for (const auto& [inicio, fim] : ItensDe(s)) {
             const int as = Anterior(fim);
-            if (!Palavra(as, "AS") || as <= inicio || !EhIdentificador(fim)) continue;
-            const QString nome = NomeDe(fim);
-            if (!colunas.contains(nome, Qt::CaseInsensitive))
-                apelidos.insert(nome.toCaseFolded(), {inicio, Anterior(as)});
+            if (Palavra(as, "AS") && as > inicio && EhIdentificador(fim))
+                apelidos.insert(NomeDe(fim).toCaseFolded(), {inicio, Anterior(as)});
         }
         if (apelidos.isEmpty()) return;
-        for (int i = 0; i < int(t_.size()); ++i) {
-            if (clausula_[size_t(i)] != QStringLiteral("WHERE") || !EhIdentificador(i)) continue;
+        const auto colunas = ColunasDe(s);
+        if (!colunas || colunas->isEmpty()) return;
+        for (const QString& coluna : *colunas)
+            apelidos.remove(coluna.toCaseFolded());
+        if (apelidos.isEmpty()) return;
+        for (const int i : TokensEm(select.Onde)) {
+            if (selectDe_[size_t(i)] != s || !EhIdentificador(i)) continue;
             const int antes = Anterior(i), depois = Seguinte(i);
             if (Simbolo(antes, ".") || Simbolo(antes, "!") || Simbolo(depois, ".") || Simbolo(depois, "!") ||
                 Simbolo(depois, "("))
@@ -1098,6 +1194,9 @@ private:
     std::vector<int> logico_; // start of a logical column used as a condition -> its last token
     std::vector<bool> escapaLike_; // a LIKE pattern given the escape "\\"
     std::vector<std::pair<int, int>> apelido_; // a select-list alias in the WHERE -> its expression
+    std::vector<SelectSQL> selects_;           // the statement's SELECTs, where an alias is read
+    std::vector<int> selectDe_;                // the innermost SELECT each token stands in
+    std::vector<qsizetype> lugar_;             // where each token starts in the statement
 };
 
 DialetoServidor::DialetoServidor(NomesDialeto nomes, Palavras palavras)

@@ -39,6 +39,9 @@ NomesDialeto NomesDoEsquema() {
     n.AdicionaColuna(QStringLiteral("Contas a pagar"), QStringLiteral("Situação pg"), TIPO_TEXTO, -1);
     n.AdicionaColuna(QStringLiteral("Contas a pagar"), QStringLiteral("Valor"), TIPO_NUMERICO, 4);
     n.AdicionaColuna(QStringLiteral("Contas a pagar"), QStringLiteral("Juros"), TIPO_NUMERICO, 4);
+    n.AdicionaColuna(QStringLiteral("Clientes"), QStringLiteral("Cidade"), TIPO_TEXTO, -1);
+    n.AdicionaColuna(QStringLiteral("Clientes"), QStringLiteral("Uf"), TIPO_TEXTO, -1);
+    n.AdicionaColuna(QStringLiteral("Veiculos do cliente"), QStringLiteral("Modelo"), TIPO_TEXTO, -1);
     return n;
 }
 
@@ -233,6 +236,31 @@ TEST(DialetoServidor, ClausulasDoChamadorELimite) {
     }
 }
 
+// A WHERE handed by the caller (the recordset hands a statement's own so) is read as the
+// statement's: an alias stands for its expression at its SELECT's level, parentheses that group
+// conditions included, never inside a sub-select, which reads the columns of its own tables.
+TEST(DialetoServidor, ApelidoSoNoWhereDoSeuSelect) {
+    const Caso casos[] = {
+        {"SELECT Cidade AS Modelo FROM Clientes", "", -1,
+         "(Modelo <> 'X') AND Uf IN (SELECT Uf FROM [Veiculos do cliente] WHERE Modelo = 'UNO')", "",
+         "SELECT \"Cidade\" AS \"Modelo\" \r\nFROM \"Clientes\" \r\nWHERE ((\"Cidade\") <> 'X') AND \"Uf\" "
+         "IN (SELECT "
+         "\"Uf\" FROM \"Veiculos do cliente\" WHERE \"Modelo\" = 'UNO')"},
+        {"SELECT Cidade AS Modelo FROM Clientes c", "", -1,
+         "EXISTS (SELECT * FROM [Veiculos do cliente] v WHERE v.Uf = c.Uf AND Modelo = 'UNO') OR Modelo = "
+         "'X'",
+         "",
+         "SELECT \"Cidade\" AS \"Modelo\" \r\nFROM \"Clientes\" \"c\" \r\nWHERE EXISTS (SELECT * FROM "
+         "\"Veiculos do "
+         "cliente\" \"v\" WHERE \"v\".\"Uf\" = \"c\".\"Uf\" AND \"Modelo\" = 'UNO') OR (\"Cidade\") = 'X'"},
+    };
+    for (const qint32 tipo : {BANCO_SQLITE, BANCO_POSTGRESQL})
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.where);
+            EXPECT_EQ(Trata(tipo, c), QString::fromUtf8(c.esperado));
+        }
+}
+
 TEST(DialetoServidor, ConstrucoesDoJet) {
     struct CasoMotor {
         const char* sql;
@@ -317,6 +345,28 @@ TEST(DialetoServidor, ConstrucoesDoJet) {
          "pagar\" WHERE (\"Situação pg\" = 'A') And ((\"Valor\") > 1 AND \"Juros\" = 0 AND (\"Valor\" * 2) < "
          "10 "
          "AND \"t\".\"v\" = 1)"},
+        // An alias stands for its expression only where no table of its SELECT's FROM has a
+        // column of that name: not where a derived table gives one (an item's alias, a column's
+        // own name, what "*" reads), nor where a table's columns are not known.
+        {"SELECT c.Cidade AS n FROM Clientes AS c, (SELECT Uf, COUNT(*) AS n FROM Clientes GROUP BY Uf) AS q "
+         "WHERE c.Uf = q.Uf AND n > 1",
+         "SELECT \"c\".\"Cidade\" AS \"n\" FROM \"Clientes\" AS \"c\", ( SELECT \"Uf\", COUNT(*) AS \"n\" "
+         "FROM "
+         "\"Clientes\" GROUP BY \"Uf\") AS \"q\" WHERE \"c\".\"Uf\" = \"q\".\"Uf\" AND \"n\" > 1",
+         "SELECT \"c\".\"Cidade\" AS \"n\" FROM \"Clientes\" AS \"c\", ( SELECT \"Uf\", COUNT(*) AS \"n\" "
+         "FROM "
+         "\"Clientes\" GROUP BY \"Uf\") AS \"q\" WHERE \"c\".\"Uf\" = \"q\".\"Uf\" AND \"n\" > 1"},
+        {"SELECT c.Cidade AS Modelo FROM Clientes c, (SELECT * FROM [Veiculos do cliente]) v WHERE Modelo = "
+         "'UNO'",
+         "SELECT \"c\".\"Cidade\" AS \"Modelo\" FROM \"Clientes\" \"c\", ( SELECT * FROM \"Veiculos do "
+         "cliente\") "
+         "\"v\" WHERE \"Modelo\" = 'UNO'",
+         "SELECT \"c\".\"Cidade\" AS \"Modelo\" FROM \"Clientes\" \"c\", ( SELECT * FROM \"Veiculos do "
+         "cliente\") "
+         "\"v\" WHERE \"Modelo\" = 'UNO'"},
+        {"SELECT Cidade AS x FROM Clientes, t WHERE x = 1",
+         "SELECT \"Cidade\" AS \"x\" FROM \"Clientes\", \"t\" WHERE \"x\" = 1",
+         "SELECT \"Cidade\" AS \"x\" FROM \"Clientes\", \"t\" WHERE \"x\" = 1"},
         // After IS TRUE and FALSE are the truth values; a logical column tested so is a condition.
         {"SELECT * FROM t WHERE b LIKE 'C*' IS TRUE AND c IS NOT FALSE AND Inativo = True OR Inativo IS "
          "NOT TRUE",

@@ -81,22 +81,32 @@ QString SemTrechos(const QString& s) {
 }
 
 // One blank around the statement, line breaks next to brackets and blanks before commas
-// dropped, and runs of white space collapsed, all outside the stretches.
-QString Normaliza(const QString& sql) {
+// dropped, and runs of white space collapsed, all outside the stretches. `origem` gets, for each
+// character of the result and one past its end, the place in `sql` it comes from (the blanks put
+// around it: the statement's start and end).
+QString Normaliza(const QString& sql, std::vector<int>& origem) {
     const QString s = QStringLiteral(" ") + sql + QStringLiteral(" ");
     const std::vector<bool> dentroS = MapaTrechos(s);
     const qsizetype ns = s.size();
     const auto fora = [&](qsizetype k) { return k < ns && !dentroS[size_t(k)]; };
+    const auto deSql = [&](qsizetype k) { return int(std::clamp<qsizetype>(k - 1, 0, sql.size())); };
     QString t;
     t.reserve(ns);
     std::vector<bool> dentro;
     dentro.reserve(size_t(ns));
+    std::vector<int> deT;
+    deT.reserve(size_t(ns));
     for (qsizetype i = 0; i < ns; ++i) {
         QChar c = s[i];
         if (fora(i)) {
             if (c == u'(' && fora(i + 2) && QStringView(s).mid(i + 1, 2) == kCRLF) {
+                deT.push_back(deSql(i));
                 i += 2;
-            } else if (c == u'\r' && fora(i + 2) && QStringView(s).mid(i, 3) == QLatin1String("\r\n)")) {
+                t += c;
+                dentro.push_back(false);
+                continue;
+            }
+            if (c == u'\r' && fora(i + 2) && QStringView(s).mid(i, 3) == QLatin1String("\r\n)")) {
                 c = u')';
                 i += 2;
             } else if (c == u' ' && fora(i + 1) && s[i + 1] == u',') {
@@ -105,18 +115,25 @@ QString Normaliza(const QString& sql) {
         }
         t += c;
         dentro.push_back(!fora(i));
+        deT.push_back(deSql(i));
     }
 
     QString r;
     r.reserve(t.size());
+    origem.clear();
+    origem.reserve(size_t(t.size()) + 1);
     const qsizetype n = t.size();
+    const auto poe = [&](QChar c, qsizetype k) {
+        r += c;
+        origem.push_back(deT[size_t(k)]);
+    };
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = t[i];
         if (dentro[size_t(i)]) {
-            r += c;
+            poe(c, i);
             // The line break that ends a "--" comment stays, and the text after it is a word.
             if ((c == u'\n' || c == u'\r') && i + 1 < n && !dentro[size_t(i + 1)] && t[i + 1] != u' ')
-                r += u' ';
+                poe(u' ', i);
             continue;
         }
         if (EhBrancoOuQuebra(c) && i + 1 < n && t[i + 1] == u' ') continue;
@@ -124,11 +141,12 @@ QString Normaliza(const QString& sql) {
             // The pair turns into one blank, which goes too when a blank follows it.
             ++i;
             if (i + 1 < n && t[i + 1] == u' ') continue;
-            r += u' ';
+            poe(u' ', i - 1);
             continue;
         }
-        r += c;
+        poe(c, i);
     }
+    origem.push_back(int(sql.size()));
     return r;
 }
 
@@ -154,6 +172,7 @@ struct Declaracao {
         QString operador;
     };
 
+    std::vector<int> origem; // per character of texto and one past its end: its place in the text read
     QString texto;
     QString maius;
     QString verbo;
@@ -163,7 +182,7 @@ struct Declaracao {
     bool consulta = false; // a SELECT: the ORDER BY and LIMIT after its last member are the whole's
 
     explicit Declaracao(const QString& sql, bool plana = false)
-        : texto(Normaliza(sql)), maius(Maiusculas(SemTrechos(texto))) {
+        : texto(Normaliza(sql, origem)), maius(Maiusculas(SemTrechos(texto))) {
         verbo = VerboDe(maius);
         consulta = verbo == Palavra(SQL_SELECT);
         const int n = texto.size();
@@ -687,6 +706,96 @@ QStringList ItensDaSelecaoSQL(const QString& lista) {
     return ItensSQL(TiraLimiteSelecao(SemQuantificador(TiraLimiteSelecao(AparaBrancosEQuebras(lista)))));
 }
 
+namespace {
+
+// Reads the SELECTs of texto[de, ate) into r: the one it is, or the members it is made of, and
+// those in parentheses within, each read as a text of its own. `dono` owns what it reads.
+void LeSelects(const QString& texto, qsizetype de, qsizetype ate, int dono, std::vector<SelectSQL>& r) {
+    const Declaracao d(texto.mid(de, ate - de));
+    const int n = d.texto.size();
+    const auto lugar = [&](int k) { return de + d.origem[size_t(k)]; };
+    const auto palavraEm = [&](int k, QLatin1String palavra) {
+        return QStringView(d.maius).mid(k, palavra.size()) == palavra &&
+               (k + palavra.size() >= n || !LetraDePalavra(d.maius[k + palavra.size()]));
+    };
+    const auto fecho = [&](int abre) {
+        for (int j = abre + 1; j < n; ++j)
+            if (d.maius[j] == u')' && d.difParenteses[j] == d.difParenteses[abre] + 1) return j;
+        return n;
+    };
+    // The SELECTs in parentheses from k on, each a text of its own.
+    const auto leDentro = [&](int k, int dele) {
+        for (; k < n; ++k) {
+            if (d.maius[k] != u'(') continue;
+            int m = k + 1;
+            while (m < n && d.maius[m] == u' ')
+                ++m;
+            if (!palavraEm(m, QLatin1String("SELECT"))) continue;
+            const int j = fecho(k);
+            LeSelects(texto, lugar(m), lugar(j), dele, r);
+            k = j;
+        }
+    };
+
+    if (d.Composta() && d.consulta) {
+        for (const Declaracao::Membro& membro : d.membros)
+            LeSelects(texto, lugar(membro.inicio), lugar(membro.fim), dono, r);
+        leDentro(d.membros.back().fim, dono);
+        return;
+    }
+    int b = 0, e = n - 1;
+    while (b < n && d.maius[b] == u' ')
+        ++b;
+    while (e > b && d.maius[e] == u' ')
+        --e;
+    if (b < n && d.maius[b] == u'(' && fecho(b) == e) {
+        LeSelects(texto, lugar(b + 1), lugar(e), dono, r);
+        return;
+    }
+    if (b >= n || !palavraEm(b, QLatin1String("SELECT"))) {
+        leDentro(b, dono);
+        return;
+    }
+
+    // A clause runs from its keyword up to the first of the keywords that may follow it.
+    const auto faixa = [&](int inicio, std::initializer_list<int> seguintes) {
+        int fim = n;
+        for (const int k : seguintes) {
+            const int q = d.PosicaoDesde(k, inicio);
+            if (q >= 0 && q < fim) fim = q;
+        }
+        return FaixaSQL{lugar(inicio), lugar(fim)};
+    };
+    SelectSQL s;
+    s.Dono = dono;
+    s.Texto = {lugar(b), std::min(lugar(e) + 1, ate)};
+    s.Lista = faixa(b + 6, {SQL_FROM, SQL_WHERE, SQL_GROUP_BY, SQL_HAVING, SQL_ORDER_BY, SQL_LIMIT});
+    if (const int p = d.PosicaoDesde(SQL_FROM, b); p >= 0)
+        s.Origem = faixa(p + 5, {SQL_WHERE, SQL_GROUP_BY, SQL_HAVING, SQL_ORDER_BY, SQL_LIMIT});
+    if (const int p = d.PosicaoDesde(SQL_WHERE, b); p >= 0)
+        s.Onde = faixa(p + 6, {SQL_GROUP_BY, SQL_HAVING, SQL_ORDER_BY, SQL_LIMIT});
+    const int eu = int(r.size());
+    r.push_back(s);
+    leDentro(b, eu);
+}
+
+} // namespace
+
+std::vector<SelectSQL> SelectsSQL(const QString& texto) {
+    std::vector<SelectSQL> r;
+    LeSelects(texto, 0, texto.size(), -1, r);
+    return r;
+}
+
+int SelectEm(const std::vector<SelectSQL>& selects, qsizetype p) {
+    int r = -1;
+    for (int i = 0; i < int(selects.size()); ++i)
+        if (selects[size_t(i)].Texto.Contem(p) &&
+            (r < 0 || selects[size_t(i)].Texto.Inicio >= selects[size_t(r)].Texto.Inicio))
+            r = i;
+    return r;
+}
+
 std::vector<PalavraSQL> PalavrasSQL(const QString& texto) {
     const QString t = Maiusculas(SemTrechos(texto));
     const qsizetype n = t.size();
@@ -789,6 +898,32 @@ QString ColocaColchetes(const QString& nome, bool ponto) {
     return ColocaColchetes(nome.left(p)) + QStringLiteral(".") + ColocaColchetes(nome.mid(p + 1));
 }
 
+namespace {
+
+// Where an alias stands in an expression as a name of its own level (as ProcuraPalavra finds a
+// word outside brackets, 1-based): not inside a text, not part of a qualified name ("q.n"), not
+// in a sub-select the expression holds, which is a scope of its own; 0 for nowhere.
+int ApelidoNoNivel(const QString& expressao, const QString& apelido) {
+    const std::vector<SelectSQL> selects = SelectsSQL(expressao);
+    const std::vector<TrechoSQL> trechos = TrechosSQL(expressao);
+    const auto qualifica = [&](qsizetype k) {
+        return k >= 0 && k < expressao.size() && (expressao[k] == u'.' || expressao[k] == u'!');
+    };
+    QString busca = expressao;
+    for (int p = ProcuraPalavra(busca, apelido, true); p > 0; p = ProcuraPalavra(busca, apelido, true)) {
+        const qsizetype i = p - 1, f = i + apelido.size();
+        const bool emTexto = std::any_of(trechos.cbegin(), trechos.cend(), [&](const TrechoSQL& t) {
+            return expressao[t.Inicio] == u'\'' && i >= t.Inicio && i < t.Fim;
+        });
+        if (!emTexto && !qualifica(i - 1) && !qualifica(f) && SelectEm(selects, i) < 0) return p;
+        for (qsizetype k = i; k < f; ++k)
+            busca[k] = QChar(0x1F);
+    }
+    return 0;
+}
+
+} // namespace
+
 QString ExpandeApelido(const QString& expressao, const QString& sql) {
     if (ClausulasPorFora(sql)) return expressao;
     std::vector<ItemSelecao> itens;
@@ -803,7 +938,7 @@ QString ExpandeApelido(const QString& expressao, const QString& sql) {
     while (i < itens.size()) {
         const ItemSelecao& it = itens[i];
         if (!gasto[i] && it.tipo == ItemSelecao::Apelido) {
-            const int p = ProcuraPalavra(r, it.apelido, true);
+            const int p = ApelidoNoNivel(r, it.apelido);
             if (p > 0) {
                 r.replace(p - 1, it.apelido.size(), it.expressao);
                 gasto[i] = true;

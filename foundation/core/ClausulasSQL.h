@@ -112,6 +112,31 @@ QString FiltroSobreSQL(const QString& sql, const QString& filtro);
 std::optional<QString> EnvolveSQL(const QString& sql, const QString& selecao, int topN, const QString& where,
                                   const QString& ordem);
 
+// A stretch of a text: from Inicio up to Fim, not included; none when Inicio is -1.
+struct FaixaSQL {
+    qsizetype Inicio = -1;
+    qsizetype Fim = -1;
+    bool Contem(qsizetype p) const { return Inicio >= 0 && p >= Inicio && p < Fim; }
+};
+
+// One SELECT of a text, wherever it stands: the statement, a member of a UNION, INTERSECT or
+// EXCEPT (each on its own), a sub-select under IN, EXISTS or in an expression, a derived table.
+// Each is a scope of its own: the aliases of its select list, the tables of its FROM and its
+// WHERE are its own, and a SELECT in parentheses within it is another. Places are those of the
+// text as given.
+struct SelectSQL {
+    FaixaSQL Texto;  // from its SELECT to its last character
+    int Dono = -1;   // the SELECT whose text holds it; -1 for one the text itself is made of
+    FaixaSQL Lista;  // its select list
+    FaixaSQL Origem; // what its FROM reads, its joins included
+    FaixaSQL Onde;   // its WHERE's condition
+};
+// Every SELECT of a text (a statement, or an expression holding sub-selects), each before those
+// within it.
+std::vector<SelectSQL> SelectsSQL(const QString& texto);
+// The innermost of the SELECTs whose text holds place p; -1 for none.
+int SelectEm(const std::vector<SelectSQL>& selects, qsizetype p);
+
 // The items of a list (a select list, an ORDER BY, a GROUP BY) at the commas that stand
 // outside texts, names, comments and parentheses, trimmed; none for an empty list.
 QStringList ItensSQL(const QString& lista);
@@ -144,10 +169,14 @@ TabelaComApelido TabelaDoFromSQL(const QString& from);
 // bracketed whole, otherwise each side of its first "." is treated on its own.
 QString ColocaColchetes(const QString& nome, bool ponto = false);
 
-// The expression with every select-list alias of `sql` it mentions replaced by the
-// expression behind that alias ("x AS a" or "a = x"), and a bare column name replaced by the
-// qualified select item that ends with it. Unchanged over a query whose filters go on a SELECT
-// of its rows (ClausulasPorFora, EnvolveSQL), where the alias is the column's name.
+// The expression, a condition on the query's columns to go into its WHERE, with every
+// select-list alias of `sql` it names replaced by the expression behind that alias ("x AS a" or
+// "a = x"), and a bare column name replaced by the qualified select item that ends with it. An
+// alias is named only at the expression's own level: a qualified name ("q.n"), a text and
+// whatever stands in a sub-select of the expression are left as they are, the sub-select being a
+// scope of its own (an alias's expression brought in is read so too). Unchanged over a query
+// whose filters go on a SELECT of its rows (ClausulasPorFora, EnvolveSQL), where the alias is
+// the column's name.
 QString ExpandeApelido(const QString& expressao, const QString& sql);
 
 } // namespace zorv

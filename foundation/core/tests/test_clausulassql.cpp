@@ -174,11 +174,77 @@ TEST_F(ClausulasSQLTeste, ExpandeApelidoTrocaApelidosPelasExpressoes) {
         // each is used once and the expansion ends.
         {"Nome = 'x'", "SELECT T.Nome AS Nome FROM T", "T.Nome = 'x'"},
         {"a = 1", "SELECT b AS a, a AS b FROM t", "a = 1"},
+        // An alias is named only at the expression's own level: not in a sub-select it holds or
+        // brings in with another alias's expression, not as part of a qualified name or a text.
+        {"qtd > 1", "SELECT Cidade AS Modelo, (SELECT COUNT(*) FROM v WHERE Modelo = 'UNO') AS qtd FROM c",
+         "(SELECT COUNT(*) FROM v WHERE Modelo = 'UNO') > 1"},
+        {"x IN (SELECT Modelo FROM v WHERE Modelo = 'UNO') OR (Modelo = 'X')",
+         "SELECT Cidade AS Modelo FROM c",
+         "x IN (SELECT Modelo FROM v WHERE Modelo = 'UNO') OR (Cidade = 'X')"},
+        {"m = 1", "SELECT q.n AS m, c.Cidade AS n FROM c, q", "q.n = 1"},
+        {"'y' = y", "SELECT x AS y FROM t", "'y' = x"},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(ExpandeApelido(QString::fromUtf8(c.expressao), QString::fromUtf8(c.sql)),
                   QString::fromUtf8(c.esperado))
             << c.sql;
+}
+
+// Every SELECT of a text is a scope of its own, read from its place in the text as given: a
+// sub-select under IN or EXISTS, a derived table and each member of a UNION apart from the
+// SELECT around them, with the stretches of its select list, FROM and WHERE.
+TEST_F(ClausulasSQLTeste, SelectsSQLLeCadaSelectNoSeuLugar) {
+    struct Select {
+        int dono;
+        const char* lista;
+        const char* origem; // nullptr: no FROM
+        const char* onde;   // nullptr: no WHERE
+    };
+    struct Caso {
+        const char* texto;
+        std::vector<Select> selects;
+    };
+    const Caso casos[] = {
+        {"SELECT a AS x FROM t WHERE x IN (SELECT b FROM u WHERE c = 1) AND (x > 2) ORDER BY 1",
+         {{-1, "a AS x", "t", "x IN (SELECT b FROM u WHERE c = 1) AND (x > 2)"}, {0, "b", "u", "c = 1"}}},
+        {"SELECT c.n AS x FROM t AS c, (SELECT Uf, COUNT(*) AS n FROM t GROUP BY Uf) AS q WHERE n > 1",
+         {{-1, "c.n AS x", "t AS c, (SELECT Uf, COUNT(*) AS n FROM t GROUP BY Uf) AS q", "n > 1"},
+          {0, "Uf, COUNT(*) AS n", "t", nullptr}}},
+        {"SELECT a FROM t WHERE EXISTS ( SELECT * FROM u WHERE u.k = t.k AND b IN (SELECT b FROM v))",
+         {{-1, "a", "t", "EXISTS ( SELECT * FROM u WHERE u.k = t.k AND b IN (SELECT b FROM v))"},
+          {0, "*", "u", "u.k = t.k AND b IN (SELECT b FROM v)"},
+          {1, "b", "v", nullptr}}},
+        {"SELECT a AS r FROM t WHERE r = 1 UNION ALL SELECT b AS r FROM u WHERE r = 2 ORDER BY 1",
+         {{-1, "a AS r", "t", "r = 1"}, {-1, "b AS r", "u", "r = 2"}}},
+        {"(SELECT a FROM t) UNION (SELECT b FROM u INNER JOIN v ON u.k = v.k WHERE b > 0 GROUP BY b)",
+         {{-1, "a", "t", nullptr}, {-1, "b", "u INNER JOIN v ON u.k = v.k", "b > 0"}}},
+        // Line breaks and runs of blanks are the text's own; a keyword in a text or a name is none.
+        {"SELECT a,\r\n  'x FROM y'  AS [WHERE]\r\nFROM   t\r\nWHERE  a = 'WHERE'  ",
+         {{-1, "a,\r\n  'x FROM y'  AS [WHERE]", "t", "a = 'WHERE'"}}},
+        // An expression holds SELECTs of its own only in parentheses.
+        {"x IN (SELECT y FROM z WHERE w = 1) OR v = 2", {{-1, "y", "z", "w = 1"}}},
+        {"UPDATE t SET a = 1 WHERE b = 2", {}},
+        {"SELECT a FROM t WHERE b = 1 -- c", {{-1, "a", "t", "b = 1 -- c"}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const QString texto = QString::fromUtf8(c.texto);
+        const std::vector<SelectSQL> selects = SelectsSQL(texto);
+        ASSERT_EQ(selects.size(), c.selects.size());
+        const auto trecho = [&texto](const FaixaSQL& f) {
+            return f.Inicio < 0 ? QStringLiteral("-") : texto.mid(f.Inicio, f.Fim - f.Inicio).trimmed();
+        };
+        for (size_t i = 0; i < selects.size(); ++i) {
+            const Select& e = c.selects[i];
+            EXPECT_EQ(selects[i].Dono, e.dono) << i;
+            EXPECT_EQ(trecho(selects[i].Lista), QString::fromUtf8(e.lista)) << i;
+            EXPECT_EQ(trecho(selects[i].Origem), e.origem ? QString::fromUtf8(e.origem) : QStringLiteral("-"))
+                << i;
+            EXPECT_EQ(trecho(selects[i].Onde), e.onde ? QString::fromUtf8(e.onde) : QStringLiteral("-")) << i;
+            EXPECT_EQ(SelectEm(selects, selects[i].Lista.Inicio), int(i));
+            EXPECT_LE(selects[i].Texto.Fim, texto.size());
+        }
+    }
 }
 
 // The top level of a statement, read once for every routine: the set operators outside texts,

@@ -179,6 +179,15 @@ const Digitada kDigitadas[] = {
      "SELECT [Nome do cliente], Len(Cidade) AS n FROM Clientes WHERE Len(Cidade) > 4 ORDER BY Len(Cidade) "
      "DESC",
      false},
+    // The filter on a sub-select's alias: the names in the sub-select are its tables' own.
+    {"SELECT [Nome do cliente], Cidade AS Marca, (SELECT COUNT(*) FROM [Veiculos do cliente] v WHERE "
+     "v.[Código do cliente] = Clientes.[Código do cliente] AND Marca = 'FIAT') AS qtd FROM Clientes",
+     "qtd", ">", "0", "Nome do cliente", false,
+     "SELECT [Nome do cliente], Cidade AS Marca, (SELECT COUNT(*) FROM [Veiculos do cliente] v WHERE "
+     "v.[Código do cliente] = Clientes.[Código do cliente] AND v.Marca = 'FIAT') AS qtd FROM Clientes WHERE "
+     "(SELECT COUNT(*) FROM [Veiculos do cliente] v WHERE v.[Código do cliente] = Clientes.[Código do "
+     "cliente] AND v.Marca = 'FIAT') > 0 ORDER BY [Nome do cliente]",
+     false},
     {"SELECT [Nome do cliente] FROM Clientes WHERE [Código do cliente] IN (SELECT [Código do cliente] FROM "
      "[Veiculos do cliente] WHERE Km > 600) ORDER BY [Nome do cliente]",
      "Nome do cliente", "<>", "X", "Nome do cliente", true,
@@ -720,6 +729,69 @@ TEST_P(ConsultasDigitadas, FiltroGuardadoNoApelidoAbreComAsLinhasDoMotor) {
         EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
         EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
     }
+}
+
+// A select-list alias stands for its expression only where the engine reads it so: in the
+// WHERE of its own SELECT, at that SELECT's level. A sub-select under IN or EXISTS reads the
+// columns of its own tables, a derived table's column is that table's, and each member of a union
+// has its own aliases. Each statement typed, saved and run from the list shows the engine's own
+// rows for it.
+TEST_P(ConsultasDigitadas, ApelidoSoValeNoWhereDoSeuSelect) {
+    Sql(QStringLiteral("UPDATE \"Veiculos do cliente\" SET \"Modelo\" = 'UNO' WHERE \"Placa ou chassi\" = "
+                       "'ABC1234'"));
+    Sql(QStringLiteral("UPDATE \"Veiculos do cliente\" SET \"Modelo\" = 'GOL' WHERE \"Placa ou chassi\" <> "
+                       "'ABC1234'"));
+    const ComOMotor casos[] = {
+        {"SELECT [Nome do cliente] AS r, Cidade AS Modelo FROM Clientes WHERE [Código do cliente] IN (SELECT "
+         "[Código do cliente] FROM [Veiculos do cliente] WHERE Modelo = 'UNO')",
+         "SELECT \"Nome do cliente\" AS r, \"Cidade\" AS \"Modelo\" FROM \"Clientes\" WHERE \"Código do "
+         "cliente\" "
+         "IN (SELECT \"Código do cliente\" FROM \"Veiculos do cliente\" WHERE \"Modelo\" = 'UNO')",
+         1},
+        {"SELECT [Nome do cliente] AS r, Cidade AS Modelo FROM Clientes c WHERE EXISTS (SELECT * FROM "
+         "[Veiculos "
+         "do cliente] v WHERE v.[Código do cliente] = c.[Código do cliente] AND Modelo = 'UNO')",
+         "SELECT \"Nome do cliente\" AS r, \"Cidade\" AS \"Modelo\" FROM \"Clientes\" c WHERE EXISTS (SELECT "
+         "* "
+         "FROM \"Veiculos do cliente\" v WHERE v.\"Código do cliente\" = c.\"Código do cliente\" AND "
+         "\"Modelo\" = "
+         "'UNO')",
+         1},
+        // In its own WHERE the alias stands for its expression, beside a sub-select that reads
+        // the column of that name, and inside parentheses that group conditions.
+        {"SELECT [Nome do cliente] AS r, Cidade AS Modelo FROM Clientes WHERE (Modelo <> 'RIO' OR r = 'X') "
+         "AND "
+         "[Código do cliente] IN (SELECT [Código do cliente] FROM [Veiculos do cliente] WHERE Modelo = "
+         "'GOL')",
+         "SELECT \"Nome do cliente\" AS r, \"Cidade\" AS \"Modelo\" FROM \"Clientes\" WHERE (\"Cidade\" <> "
+         "'RIO' "
+         "OR \"Nome do cliente\" = 'X') AND \"Código do cliente\" IN (SELECT \"Código do cliente\" FROM "
+         "\"Veiculos do cliente\" WHERE \"Modelo\" = 'GOL')",
+         1},
+        {"SELECT c.[Nome do cliente], c.Cidade AS n FROM Clientes AS c, (SELECT Uf, COUNT(*) AS n FROM "
+         "Clientes "
+         "GROUP BY Uf) AS q WHERE c.Uf = q.Uf AND n > 1",
+         "SELECT c.\"Nome do cliente\", c.\"Cidade\" AS n FROM \"Clientes\" AS c, (SELECT \"Uf\", COUNT(*) "
+         "AS n "
+         "FROM \"Clientes\" GROUP BY \"Uf\") AS q WHERE c.\"Uf\" = q.\"Uf\" AND q.n > 1",
+         2},
+        {"SELECT c.[Nome do cliente], c.Cidade AS Modelo FROM Clientes c, (SELECT * FROM [Veiculos do "
+         "cliente]) "
+         "AS v WHERE v.[Código do cliente] = c.[Código do cliente] AND Modelo = 'UNO'",
+         "SELECT c.\"Nome do cliente\", c.\"Cidade\" AS \"Modelo\" FROM \"Clientes\" c, \"Veiculos do "
+         "cliente\" v "
+         "WHERE v.\"Código do cliente\" = c.\"Código do cliente\" AND v.\"Modelo\" = 'UNO'",
+         1},
+        // Each member of a union by its own list.
+        {"SELECT Cidade AS r FROM Clientes WHERE r LIKE 'S%' UNION SELECT [Nome do cliente] AS r FROM "
+         "Clientes "
+         "WHERE r LIKE 'B%'",
+         "SELECT \"Cidade\" AS r FROM \"Clientes\" WHERE \"Cidade\" LIKE 'S%' UNION SELECT \"Nome do "
+         "cliente\" "
+         "AS r FROM \"Clientes\" WHERE \"Nome do cliente\" LIKE 'B%'",
+         3},
+    };
+    GravaEConfere(casos, QStringLiteral("A"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, ConsultasDigitadas, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
