@@ -363,7 +363,9 @@ void SalvaEstadoForm(QWidget* form) {
         return;
     }
     if (f->vgCaracteristica() == 0) return;
-    SalvaFiltroOrdem(secao, *f);
+    // A results window keeps its four texts in the one section of its own (frmBrowse::SecaoIni),
+    // where its unload writes them.
+    if (f->vgTipo() != TipoBrowse) SalvaFiltroOrdem(secao, *f);
     Grava(secao, kEmBrowse, Logico(f->vgEmBrowse()));
     Grava(secao, kCoordAnt, form->property("Tag").toString());
     if (GradeComVista(*f))
@@ -403,7 +405,9 @@ void RestauraEstadoForm(QWidget* form) {
         return;
     }
     if (f->vgCaracteristica() == 0) return;
-    RestauraFiltroOrdem(secao, *f);
+    // A results window read its four texts on load, from its own section, and opened its rows
+    // under them, each checked against the statement's own columns (its aliases included).
+    if (f->vgTipo() != TipoBrowse) RestauraFiltroOrdem(secao, *f);
     if (f->vgTipo() != TipoBrowse) {
         f->SetVgEmBrowse(LeLogico(secao, kEmBrowse, false));
         form->setProperty("Tag", LeIni(secao, kCoordAnt, ctx().g_ini));

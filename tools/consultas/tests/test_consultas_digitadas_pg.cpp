@@ -731,6 +731,58 @@ TEST_P(ConsultasDigitadas, FiltroGuardadoNoApelidoAbreComAsLinhasDoMotor) {
     }
 }
 
+// A last filter kept from before, on a count's alias as on a column, stays the window's own
+// after it opens: an order then chosen in the filter dialog goes over the same filtered rows.
+TEST_P(ConsultasDigitadas, FiltroGuardadoFicaComAJanelaAberta) {
+    GravaTodas({{QStringLiteral("SELECT Uf, COUNT(*) AS n FROM Clientes GROUP BY Uf"), QStringLiteral("K1")}});
+    const struct {
+        const char* filtro; // as ZORV.INI keeps it
+        const char* filtrada;
+    } casos[] = {
+        {"[n] > 1", "SELECT * FROM (SELECT Uf, COUNT(*) AS n FROM Clientes GROUP BY Uf) AS q WHERE n > 1 "
+                    "ORDER BY Uf DESC"},
+        {"[Uf] <> 'SP'", "SELECT * FROM (SELECT Uf, COUNT(*) AS n FROM Clientes GROUP BY Uf) AS q WHERE Uf "
+                         "<> 'SP' ORDER BY Uf DESC"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.filtro);
+        const QString filtro = QString::fromUtf8(c.filtro);
+        QStringList campos;
+        const QList<QStringList> filtradas = DoMotor(QString::fromUtf8(c.filtrada), campos);
+        ASSERT_GE(filtradas.size(), 1);
+        QStringList todos;
+        ASSERT_LT(filtradas.size(), DoMotor(QStringLiteral("SELECT DISTINCT Uf FROM Clientes"), todos).size())
+            << "the filter leaves some groups out";
+        GravaIni(frmBrowse::SecaoIni(), QStringLiteral("Ultimo filtro"), filtro, ctx().g_ini);
+        GravaIni(frmBrowse::SecaoIni(), QStringLiteral("Ultimo filtro Com Titulo"), filtro, ctx().g_ini);
+        caixas.clear();
+        textosErro.clear();
+        frmBrowse* navegador = RodaDaLista(QStringLiteral("K1"));
+        ASSERT_NE(navegador, nullptr);
+        EXPECT_EQ(navegador->grdBrowse()->ListCount(), filtradas.size());
+        // An order chosen in the filter dialog, its condition left as the dialog shows it.
+        RoteiroModal roteiro;
+        roteiro.Quando<frmFiltra>(QStringLiteral("ordem"), [](frmFiltra* f) {
+            QTabBar* abas = f->tabFiltro->tabBar();
+            QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(1).center());
+            QRadioButton* sentido = f->opcOrdem[1];
+            QTest::mouseClick(sentido, Qt::LeftButton, {}, QPoint(5, sentido->height() / 2));
+            const auto itens = f->lstCampoOrdem->findItems(QStringLiteral("Uf"), Qt::MatchFixedString);
+            ASSERT_FALSE(itens.isEmpty());
+            QTest::mouseClick(f->lstCampoOrdem->viewport(), Qt::LeftButton, {},
+                              f->lstCampoOrdem->visualItemRect(itens.first()).center());
+            QTest::mouseClick(f->botOk, Qt::LeftButton, {}, f->botOk->rect().center());
+        });
+        Clica(janela->Barra()->Botao(CmdFiltra));
+        EXPECT_TRUE(roteiro.Faltam().isEmpty()) << roteiro.Faltam().join(u',').toStdString();
+        EXPECT_TRUE(caixas.isEmpty()) << caixas.join(u'\n').toStdString();
+        EXPECT_TRUE(textosErro.isEmpty()) << textosErro.join(u'\n').toStdString();
+        EXPECT_EQ(DaGrade(navegador, campos), filtradas);
+        navegador->Fecha();
+        Processa();
+    }
+}
+
 // A select-list alias stands for its expression only where the engine reads it so: in the
 // WHERE of its own SELECT, at that SELECT's level. A sub-select under IN or EXISTS reads the
 // columns of its own tables, a derived table's column is that table's, and each member of a union
