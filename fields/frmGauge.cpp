@@ -1,15 +1,16 @@
 #include "frmGauge.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QProgressBar>
-#include <QStyle>
+#include <QScreen>
+#include <algorithm>
 
 #include "Contexto.h"
 #include "GBotao.h"
 #include "GPainel.h"
 #include "Janelas.h"
+#include "JanelasNaTela.h"
 #include "Recursos.h"
 #include "ServicosShell.h"
 #include "Twips.h"
@@ -105,25 +106,25 @@ void frmGauge::Fecha() {
     AtualizaOrigem(vgFrmOrigem, 1);
 }
 
-int frmGauge::LarguraParaTitulo(const QString& titulo) const {
-    // The window system draws the caption in its title font, commonly bold; beside it come the
-    // window's icon and close box, about a title bar's height each, and a margin.
-    QFont fonte = QApplication::font();
-    fonte.setBold(true);
-    const int barra = std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight), 24);
-    return QFontMetrics(fonte).horizontalAdvance(titulo) + 3 * barra;
-}
-
 void frmGauge::AjustaAoTitulo() {
-    // Wide enough for its whole caption: the bar grows and the cancel button keeps its place
-    // at the right. A button that says what it does grows by what its caption takes.
+    // Wide enough for its whole caption as the window manager draws it, within the screen's
+    // width, frame and all: only a caption longer than the screen is cut. The bar grows and the
+    // cancel button keeps its place at the right. A button that says what it does grows by what
+    // its caption takes.
     const int base = Twips(0, 0, 4395, 735).width();
-    const int mais = std::max(base, LarguraParaTitulo(windowTitle())) - base;
     const QRect botao = Twips(3810, 90, 450, 450);
     const int folga = QFontMetrics(botCancela->font()).averageCharWidth();
     const int doBotao = botCancela->Caption().isEmpty()
                             ? 0
                             : std::max(0, botCancela->sizeHint().width() + 2 * folga - botao.width());
+    int mais = std::max(0, LarguraDoTitulo(windowTitle()) - base);
+    if (const QScreen* tela = screen()) {
+        // A frame not come yet (a window never shown) is allowed for as the widest borders go.
+        constexpr int kBordasPresumidas = 16;
+        const int bordas = MolduraDaJanela(this).width() - width();
+        const int cabem = tela->availableGeometry().width() - (bordas > 0 ? bordas : kBordasPresumidas);
+        mais = std::max(0, std::min(mais, cabem - base - doBotao));
+    }
     setFixedWidth(base + mais + doBotao);
     pan1->setGeometry(Twips(0, 0, 4395, 600).adjusted(0, 0, mais + doBotao, 0));
     pgb1->setGeometry(Twips(90, 180, 3525, 285).adjusted(0, 0, mais, 0));

@@ -53,8 +53,6 @@ protected:
     void changeEvent(QEvent* evento) override;
 
 private:
-    // The width the window needs to show the caption given whole.
-    int LarguraParaTitulo(const QString& titulo) const;
     void AjustaAoTitulo();
     void PedeCancelamento();
     bool mostrando_ = false;

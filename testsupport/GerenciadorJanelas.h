@@ -30,7 +30,7 @@ public:
     }
 
     // Openbox started on the display, unless a window manager already runs there; true once one
-    // manages it.
+    // manages it (frames the windows shown).
     bool Inicia() {
         if (Gerenciado()) return true;
         const QString programa = QStandardPaths::findExecutable(QStringLiteral("openbox"));
@@ -41,7 +41,8 @@ public:
         processo_->setStandardOutputFile(QProcess::nullDevice());
         processo_->setStandardErrorFile(QProcess::nullDevice());
         processo_->start();
-        return processo_->waitForStarted(10000) && Ate([] { return Gerenciado(); }, 10000);
+        return processo_->waitForStarted(10000) && Ate([] { return Gerenciado(); }, 10000) &&
+               EmolduraUmaJanela();
     }
 
     // A window manager names its check window on the root window (EWMH).
@@ -60,6 +61,36 @@ public:
                 std::free(r);
             }
             std::free(atomo);
+        }
+        xcb_disconnect(x);
+        return sim;
+    }
+
+    // A window manager names itself before it takes the windows shown: a window shown between
+    // the two is never framed. It is at work once it frames a window of its own, shown again
+    // until it does.
+    static bool EmolduraUmaJanela() {
+        xcb_connection_t* x = xcb_connect(nullptr, nullptr);
+        bool sim = false;
+        if (!xcb_connection_has_error(x)) {
+            const xcb_screen_t* tela = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+            const xcb_window_t janela = xcb_generate_id(x);
+            xcb_create_window(x, XCB_COPY_FROM_PARENT, janela, tela->root, 0, 0, 10, 10, 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, tela->root_visual, 0, nullptr);
+            const auto emoldurada = [&] {
+                xcb_query_tree_reply_t* r = xcb_query_tree_reply(x, xcb_query_tree(x, janela), nullptr);
+                const bool sim = r && r->parent != tela->root;
+                std::free(r);
+                return sim;
+            };
+            for (int vez = 0; vez < 20 && !sim; ++vez) {
+                xcb_unmap_window(x, janela);
+                xcb_map_window(x, janela);
+                xcb_flush(x);
+                sim = Ate(emoldurada, 500);
+            }
+            xcb_destroy_window(x, janela);
+            xcb_flush(x);
         }
         xcb_disconnect(x);
         return sim;

@@ -254,3 +254,44 @@ TEST(PaginaGrade, CabecalhoLongoSobreSuaColuna) {
                            U("SERVIÇOS") + b.repeated(6) + U("01/05/2026") + b.repeated(20) + U("100,00"),
                            U("PEÇAS") + b.repeated(9) + U("02/05/2026") + b.repeated(18) + U("1.234,56")}));
 }
+
+// Headings pushed right by the ones before them ("Descrição" after a long "Nº da conta") and a
+// wide heading running into a large amount: the date columns move left only as far as their
+// headings can follow, no heading stands over another column's figures, and where the line has
+// no room for a blank between a heading and another column's figures, there is none; with no
+// room even so, a heading narrower than its dates stands inside them.
+TEST(PaginaGrade, CabecalhosEmpurradosSobreSuasColunas) {
+    const auto esquerda = [](int coluna, const char* t) {
+        return TextoGrade{coluna, U(t), 0, false, AlinhamentoGrade::Esquerda, coluna};
+    };
+    const struct Caso {
+        int colunas;
+        QStringList linhas;
+    } casos[] = {
+        {62,
+         {U("Nº da conta Descrição Emissão    Dt. última baixa        Valor"),
+          U("CR-1      SERVIÇOS    01/05/2026 02/05/2026             100,00"),
+          U("CR-2      SERVIÇOS    01/05/2026 02/05/2026      12.345.678,90")}},
+        {61,
+         {U("Nº da conta Descrição Emissão   Dt. última baixa        Valor"),
+          U("CR-1      SERVIÇOS   01/05/2026 02/05/2026             100,00"),
+          U("CR-2      SERVIÇOS   01/05/2026 02/05/2026      12.345.678,90")}},
+    };
+    for (const Caso& c : casos) {
+        // Right-aligned on the line's end.
+        const auto direita = [&](const char* t, bool numero) {
+            const QString texto = U(t);
+            return TextoGrade{c.colunas - int(texto.size()), texto, 0, numero, AlinhamentoGrade::Direita,
+                              c.colunas};
+        };
+        const std::vector<std::vector<TextoGrade>> linhas = {
+            {esquerda(0, "Nº da conta"), esquerda(10, "Descrição"), esquerda(30, "Emissão"),
+             esquerda(41, "Dt. última baixa"), direita("Valor", false)},
+            {esquerda(0, "CR-1"), esquerda(10, "SERVIÇOS"), esquerda(30, "01/05/2026"),
+             esquerda(41, "02/05/2026"), direita("100,00", true)},
+            {esquerda(0, "CR-2"), esquerda(10, "SERVIÇOS"), esquerda(30, "01/05/2026"),
+             esquerda(41, "02/05/2026"), direita("12.345.678,90", true)},
+        };
+        EXPECT_EQ(AssentaPaginaGrade(linhas, c.colunas), c.linhas) << c.colunas << " colunas";
+    }
+}

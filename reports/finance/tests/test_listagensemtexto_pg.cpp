@@ -195,10 +195,12 @@ QStringList LegendasCortadas(const QStringList& pagina) {
     return r;
 }
 
-// The columns of the "Contas a Receber por Cliente" page that stand apart from their headings:
-// the amounts of "Valor", "Dívida" and "Juros" (rows, subtotals, grand total) ending where their
-// heading ends, the dates of "Emissão", "Venc." and "Dt. última baixa" starting where theirs
-// starts, and "Dt. última baixa" over no other column's figures, with or without dates under it.
+// The headings of the "Contas a Receber por Cliente" page that stand apart from their columns:
+// a heading missing or run into the next; the amounts of "Valor", "Dívida" and "Juros" (rows,
+// subtotals, grand total) not ending where their heading ends; the dates of "Emissão", "Venc."
+// and "Dt. última baixa" not starting where theirs starts (a heading the one before it pushes
+// right, a blank apart, may stand inside its dates); any heading over another column's figures,
+// with or without dates under "Dt. última baixa".
 QStringList CabecalhosForaDasColunas(const QStringList& pagina) {
     static const QRegularExpression kData(QStringLiteral("(?<!\\S)\\d{2}/\\d{2}/\\d{4}(?!\\S)"));
     static const QRegularExpression kValor(QStringLiteral("(?<!\\S)-?\\d{1,3}(?:\\.\\d{3})*,\\d{2}(?!\\S)"));
@@ -207,54 +209,58 @@ QStringList CabecalhosForaDasColunas(const QStringList& pagina) {
         if (pagina[i].contains(QStringLiteral("Dt. última baixa"))) linhaCabecalho = i;
     if (linhaCabecalho < 0) return {QStringLiteral("página sem cabeçalho")};
     const QString cabecalho = pagina[linhaCabecalho];
-    // [first, last] column of each heading.
-    const auto titulo = [&](const char* t) {
-        const QString texto = QString::fromUtf8(t);
+    using Vao = std::pair<qsizetype, qsizetype>; // first and last column
+    // The headings in the order they stand; the dates' and then the amounts' columns.
+    const char* nomes[] = {"Cód. Cta",         "Nº da conta", "Descrição", "Emissão", "Venc.",
+                           "Dt. última baixa", "Valor",       "Dívida",    "Juros"};
+    constexpr size_t kDatas = 3, kValores = 6;
+    std::vector<Vao> titulos;
+    for (const char* nome : nomes) {
+        const QString texto = QString::fromUtf8(nome);
         const qsizetype i = cabecalho.indexOf(texto);
-        return std::pair<qsizetype, qsizetype>{i, i < 0 ? -1 : i + texto.size() - 1};
-    };
-    const char* nomesDatas[] = {"Emissão", "Venc.", "Dt. última baixa"};
-    const char* nomesValores[] = {"Valor", "Dívida", "Juros"};
-    // The first columns of each date column and the [first, last] columns of each amount column
-    // on the page's other lines.
-    std::set<qsizetype> datas[3];
-    std::vector<std::pair<qsizetype, qsizetype>> valores[3];
+        titulos.push_back({i, i < 0 ? -1 : i + texto.size() - 1});
+    }
+    // The figures of each column of dates or amounts on the page's other lines.
+    std::vector<Vao> cifras[std::size(nomes)];
     for (qsizetype i = linhaCabecalho + 1; i < pagina.size(); ++i) {
         const QString& l = pagina[i];
-        std::vector<std::pair<qsizetype, qsizetype>> v;
+        std::vector<Vao> v;
         for (auto m = kValor.globalMatch(l); m.hasNext();) {
             const auto c = m.next();
             v.push_back({c.capturedStart(), c.capturedEnd() - 1});
         }
         if (v.size() >= 3)
             for (size_t k = 0; k < 3; ++k)
-                valores[k].push_back(v[v.size() - 3 + k]);
+                cifras[kValores + k].push_back(v[v.size() - 3 + k]);
         if (!Conta(l) && !l.startsWith(QLatin1String("0000"))) continue;
-        qsizetype k = 0;
-        for (auto m = kData.globalMatch(l); m.hasNext() && k < 3; ++k)
-            datas[k].insert(m.next().capturedStart());
+        size_t k = kDatas;
+        for (auto m = kData.globalMatch(l); m.hasNext() && k < kValores; ++k) {
+            const auto c = m.next();
+            cifras[k].push_back({c.capturedStart(), c.capturedEnd() - 1});
+        }
     }
     QStringList r;
-    const auto diz = [&](const char* nome, const char* como, qsizetype onde, qsizetype outro) {
-        r << QStringLiteral("%1 %2 em %3: %4")
-                 .arg(QString::fromUtf8(nome), QString::fromUtf8(como))
-                 .arg(onde)
-                 .arg(outro);
+    const auto diz = [&](size_t k, const QString& como, qsizetype onde, qsizetype outro) {
+        r << QStringLiteral("%1 %2 em %3: %4").arg(QString::fromUtf8(nomes[k]), como).arg(onde).arg(outro);
     };
-    for (size_t k = 0; k < 3; ++k)
-        for (const auto& [inicio, fim] : valores[k])
-            if (fim != titulo(nomesValores[k]).second)
-                diz(nomesValores[k], "termina", titulo(nomesValores[k]).second, fim);
-    for (size_t k = 0; k < 3; ++k)
-        for (const qsizetype inicio : datas[k])
-            if (inicio != titulo(nomesDatas[k]).first)
-                diz(nomesDatas[k], "começa", titulo(nomesDatas[k]).first, inicio);
-    // "Dt. última baixa" between the due dates and the amounts.
-    const auto [inicioBaixa, fimBaixa] = titulo("Dt. última baixa");
-    for (const auto& [inicio, fim] : valores[0])
-        if (fimBaixa >= inicio) diz("Dt. última baixa", "sobre Valor, termina", fimBaixa, inicio);
-    for (const qsizetype inicio : datas[1])
-        if (inicioBaixa <= inicio + 9) diz("Dt. última baixa", "sobre Venc., começa", inicioBaixa, inicio);
+    for (size_t k = 0; k < titulos.size(); ++k) {
+        const auto [inicio, fim] = titulos[k];
+        if (inicio < 0)
+            r << QString::fromUtf8(nomes[k]) + QStringLiteral(" falta");
+        else if (cabecalho.mid(fim + 1, 1).trimmed().size())
+            diz(k, QStringLiteral("emenda"), fim + 1, 0);
+        if (inicio < 0) continue;
+        for (size_t outra = kDatas; outra < std::size(nomes); ++outra)
+            for (const auto& [de, ate] : cifras[outra]) {
+                if (outra != k && inicio <= ate && de <= fim)
+                    diz(k, QStringLiteral("sobre %1, vai").arg(QString::fromUtf8(nomes[outra])), fim, de);
+                if (outra != k) continue;
+                if (k >= kValores && fim != ate) diz(k, QStringLiteral("termina"), fim, ate);
+                const bool empurrado = inicio >= 2 && cabecalho[inicio - 2] != u' ';
+                if (k < kValores && inicio != de && !(empurrado && de < inicio && fim <= ate))
+                    diz(k, QStringLiteral("começa"), inicio, de);
+            }
+    }
     r.removeDuplicates();
     return r;
 }
@@ -336,24 +342,31 @@ TEST_P(VencimentosEmTexto, ImpressoTextoEmPdfNaGradeDaTela) {
 
 class ClientesEmTexto : public ListagemEmTexto {};
 
-// Customers "A" to "ZZZ" in every situation, the receivables' settlement dates kept or cleared:
-// each heading over its column on every page.
+// Customers "A" to "ZZZ" in every situation, a few receivables with large amounts (six figures,
+// then eight: wider than the column's mask), the settlement dates kept or cleared: each heading
+// over its column on every page.
 TEST_P(ClientesEmTexto, CabecalhosSobreSuasColunas) {
     PreencheReceberEmMassa(*banco, 120);
-    Sql(QStringLiteral("UPDATE \"Contas a receber\" SET \"Valor\" = 987654.32, \"Dívida da conta\" = "
-                       "876543.21 WHERE \"Código conta receber\" IN ('20000021', '20000100')"));
-    for (const bool comBaixas : {true, false}) {
-        SCOPED_TRACE(comBaixas ? "com baixas" : "sem baixas");
-        if (!comBaixas) Sql(QStringLiteral("UPDATE \"Contas a receber\" SET \"Data última baixa\" = NULL"));
-        auto f = AbreListagem<frmRelcr3>({{6, "TODOS"}, {5, "A"}, {7, "ZZZ"}});
-        const QList<QStringList> paginas = ExportaTexto(*f, QStringLiteral("clientes.txt"));
-        ASSERT_GE(paginas.size(), 2);
-        for (qsizetype p = 0; p < paginas.size(); ++p) {
-            SCOPED_TRACE(QStringLiteral("página %1").arg(p + 1).toStdString());
-            EXPECT_EQ(CabecalhosForaDasColunas(paginas[p]), QStringList())
-                << paginas[p].join(u'\n').toStdString();
+    const struct {
+        const char *valor, *divida;
+    } grandes[] = {{"987654.32", "876543.21"}, {"12345678.90", "11345678.90"}, {"12345678.90", "1345678.90"}};
+    for (const bool comBaixas : {true, false})
+        for (const auto& [valor, divida] : grandes) {
+            SCOPED_TRACE(std::string(valor) + (comBaixas ? " com baixas" : " sem baixas"));
+            Sql(QStringLiteral("UPDATE \"Contas a receber\" SET \"Valor\" = %1, \"Dívida da conta\" = %2 "
+                               "WHERE \"Código conta receber\" IN ('20000021', '20000100')")
+                    .arg(QLatin1String(valor), QLatin1String(divida)));
+            if (!comBaixas)
+                Sql(QStringLiteral("UPDATE \"Contas a receber\" SET \"Data última baixa\" = NULL"));
+            auto f = AbreListagem<frmRelcr3>({{6, "TODOS"}, {5, "A"}, {7, "ZZZ"}});
+            const QList<QStringList> paginas = ExportaTexto(*f, QStringLiteral("clientes.txt"));
+            ASSERT_GE(paginas.size(), 2);
+            for (qsizetype p = 0; p < paginas.size(); ++p) {
+                SCOPED_TRACE(QStringLiteral("página %1").arg(p + 1).toStdString());
+                EXPECT_EQ(CabecalhosForaDasColunas(paginas[p]), QStringList())
+                    << paginas[p].join(u'\n').toStdString();
+            }
         }
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, VencimentosEmTexto, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
