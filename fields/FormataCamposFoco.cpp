@@ -191,10 +191,12 @@ void FormataCampos::VoltaComoDeixado(Qt::FocusReason razao) {
     QTimer::singleShot(0, this, [this, agora, qtSeleciona, caixa = QPointer<QWidget>(caixa)] {
         deixado_.pendente = false;
         // Unless the keyboard went on, or the text changed since (another record shown).
-        if (!caixa || !caixa->hasFocus() || caixa != CtPriWidget() || TextoDaCaixa(caixa) != deixado_.texto) return;
+        if (!caixa || !caixa->hasFocus() || caixa != CtPriWidget() || TextoDaCaixa(caixa) != deixado_.texto)
+            return;
         const Lugar l = LugarDe(caixa);
         const bool intocado = l.cursor == agora.cursor && l.ancora == agora.ancora;
-        const bool tudo = std::min(l.cursor, l.ancora) == 0 && std::max(l.cursor, l.ancora) == deixado_.texto.size();
+        const bool tudo =
+            std::min(l.cursor, l.ancora) == 0 && std::max(l.cursor, l.ancora) == deixado_.texto.size();
         if (!intocado && !(qtSeleciona && tudo)) return;
         PoeLugar(caixa, {deixado_.cursor, deixado_.ancora});
     });

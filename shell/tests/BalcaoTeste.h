@@ -181,7 +181,8 @@ protected:
             QPoint onde;
             bool chegou = false;
             bool eventFilter(QObject*, QEvent* e) override {
-                if (e->type() == QEvent::MouseMove && static_cast<QMouseEvent*>(e)->position().toPoint() == onde)
+                if (e->type() == QEvent::MouseMove &&
+                    static_cast<QMouseEvent*>(e)->position().toPoint() == onde)
                     chegou = true;
                 return false;
             }

@@ -49,9 +49,9 @@ struct ComoEsta {
     static ComoEsta De(const QWidget* caixa) {
         if (auto* l = qobject_cast<const QLineEdit*>(caixa)) {
             const int caret = l->cursorPosition();
-            const int outra = !l->hasSelectedText()               ? caret
-                              : l->selectionStart() == caret       ? l->selectionEnd()
-                                                                   : l->selectionStart();
+            const int outra = !l->hasSelectedText()          ? caret
+                              : l->selectionStart() == caret ? l->selectionEnd()
+                                                             : l->selectionStart();
             return {l->text(), caret, outra};
         }
         if (auto* m = qobject_cast<const QPlainTextEdit*>(caixa))
@@ -91,6 +91,17 @@ protected:
         ASSERT_TRUE(Ate([menu] { return menu->isVisible(); }, 10000)) << "the menu did not open";
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(acao).center());
         QApplication::processEvents();
+    }
+    // A menu entry's window opened by hand: the window in use with the keyboard, once the desktop
+    // has given it; null otherwise.
+    template <typename T> T* AbrePelaMao(const char* entrada) {
+        MenuPelaMao(entrada);
+        T* form = Ativo<T>();
+        if (!form || !VoltouA(form)) {
+            ADD_FAILURE() << entrada << " is not the window in use: " << CadeiaDoFoco();
+            return nullptr;
+        }
+        return form;
     }
     // A box in front with the keyboard, as a person sees it before answering.
     static bool NaFrente(QDialog* caixa) {
@@ -399,7 +410,8 @@ TEST_P(JanelaQueVolta, DuasFechadasDeixamOTecladoNaJanelaDaFrente) {
 TEST_P(JanelaQueVolta, TabDaBuscaVaiParaAJanelaDaFrente) {
     ClienteComOrdem();
     for (const bool minimizada : {false, true}) {
-        SCOPED_TRACE(minimizada ? "the order minimised and chosen again" : "the order left in front by two windows closed");
+        SCOPED_TRACE(minimizada ? "the order minimised and chosen again"
+                                : "the order left in front by two windows closed");
         ASSERT_TRUE(AtivaNoDesktop(janela.get()));
         frmClientes* clientes = nullptr;
         frmOrd_serv* ordem = nullptr;
@@ -458,23 +470,16 @@ TEST_P(JanelaQueVolta, MinimizadaNaoTomaOTecladoDaJanelaDaFrente) {
     for (const Fechamento& f : fechamentos) {
         SCOPED_TRACE(f.nome);
         ASSERT_TRUE(AtivaNoDesktop(janela.get()));
-        MenuPelaMao("Menu_309(4)");
-        ASSERT_NE(Ativo<frmClientes>(), nullptr);
-        MenuPelaMao("Menu_309(0)");
-        auto* ordem = Ativo<frmOrd_serv>();
+        ASSERT_NE(AbrePelaMao<frmClientes>("Menu_309(4)"), nullptr);
+        auto* ordem = AbrePelaMao<frmOrd_serv>("Menu_309(0)");
         ASSERT_NE(ordem, nullptr);
-        ASSERT_TRUE(VoltouA(ordem));
         QWidget* naOrdem = Foco();
-        MenuPelaMao("Menu_580(1)");
-        auto* baixa = Ativo<frmFrm00604>();
+        auto* baixa = AbrePelaMao<frmFrm00604>("Menu_580(1)");
         ASSERT_NE(baixa, nullptr);
-        ASSERT_TRUE(VoltouA(baixa));
         QLineEdit* naBaixa = Linha(baixa->Campo(frmFrm00604::CpCliente));
         ASSERT_EQ(Foco(), naBaixa) << CadeiaDoFoco();
-        MenuPelaMao("Menu_309(1)");
-        auto* nota = Ativo<frmFrm00608>();
+        auto* nota = AbrePelaMao<frmFrm00608>("Menu_309(1)");
         ASSERT_NE(nota, nullptr);
-        ASSERT_TRUE(VoltouA(nota));
 
         Minimiza(nota);
         if (HasFatalFailure()) return;
@@ -525,14 +530,10 @@ TEST_P(JanelaQueVolta, MinimizadaSoTomaOTecladoPorEscolha) {
     for (const Escolha& e : escolhas) {
         SCOPED_TRACE(e.nome);
         ASSERT_TRUE(AtivaNoDesktop(janela.get()));
-        MenuPelaMao("Menu_309(4)");
-        auto* clientes = Ativo<frmClientes>();
+        auto* clientes = AbrePelaMao<frmClientes>("Menu_309(4)");
         ASSERT_NE(clientes, nullptr);
-        ASSERT_TRUE(VoltouA(clientes));
-        MenuPelaMao("Menu_309(1)");
-        auto* nota = Ativo<frmFrm00608>();
+        auto* nota = AbrePelaMao<frmFrm00608>("Menu_309(1)");
         ASSERT_NE(nota, nullptr);
-        ASSERT_TRUE(VoltouA(nota));
         Minimiza(nota);
         if (HasFatalFailure()) return;
         ASSERT_TRUE(VoltouA(clientes)) << CadeiaDoFoco();
@@ -569,22 +570,23 @@ TEST_P(JanelaQueVolta, VoltaOndeOTecladoFoiDeixado) {
     struct Lugar {
         const char* nome;
         const char* menu;
-        int campo;      // the field left, or kCelulaGrade, or kObsDoVeiculo
-        bool editando;  // the pencil down and the box typed in; else only viewed
-        QString texto;  // the box's text as left
+        int campo;     // the field left, or kCelulaGrade, or kObsDoVeiculo
+        bool editando; // the pencil down and the box typed in; else only viewed
+        QString texto; // the box's text as left
         const char* sql;
         const char* repoe; // what the person's save changed put back
     };
     const Lugar lugares[] = {
         {"Clientes, name typed over", "Menu_309(4)", frmClientes::CpNome, true, QStringLiteral("ANA SILVAX"),
-         "SELECT \"Nome do cliente\" FROM \"Clientes\"", "UPDATE \"Clientes\" SET \"Nome do cliente\" = 'ANA SILVA'"},
+         "SELECT \"Nome do cliente\" FROM \"Clientes\"",
+         "UPDATE \"Clientes\" SET \"Nome do cliente\" = 'ANA SILVA'"},
         {"Peças, description typed over", "Menu_309(7)", frmPecaserv::CampoDescricao, true,
          QStringLiteral("FILTROX"), "SELECT \"Descrição\" FROM \"Peças ou serviços\"",
          "UPDATE \"Peças ou serviços\" SET \"Descrição\" = 'FILTRO'"},
-        {"Clientes viewed, Bairro reached by Tab round the window", "Menu_309(4)", frmClientes::CpBairro, false,
-         QStringLiteral("CENTRO"), "SELECT \"Bairro\" FROM \"Clientes\"", nullptr},
-        {"Peças in grid view, a cell of its third column", "Menu_309(7)", kCelulaGrade, false, QString(), nullptr,
-         nullptr},
+        {"Clientes viewed, Bairro reached by Tab round the window", "Menu_309(4)", frmClientes::CpBairro,
+         false, QStringLiteral("CENTRO"), "SELECT \"Bairro\" FROM \"Clientes\"", nullptr},
+        {"Peças in grid view, a cell of its third column", "Menu_309(7)", kCelulaGrade, false, QString(),
+         nullptr, nullptr},
         {"Clientes, a vehicle's note typed on, the caret in its middle", "Menu_309(4)", kObsDoVeiculo, true,
          QStringLiteral("REVISAR"), "SELECT \"Obs\" FROM \"Veiculos do cliente\"",
          "UPDATE \"Veiculos do cliente\" SET \"Obs\" = 'REVISA'"},
@@ -611,9 +613,10 @@ TEST_P(JanelaQueVolta, VoltaOndeOTecladoFoiDeixado) {
         Tecla(tecla, Qt::ControlModifier);
     };
     const Volta voltas[] = {
-        {"Ctrl+F4 answered Cancelar", [&](RecordForm*, RecordForm*, const char*) { cancela(Qt::Key_F4, Qt::ControlModifier); }},
-        {"Esc answered Cancelar", [&](RecordForm*, RecordForm*, const char*) { cancela(Qt::Key_Escape, Qt::NoModifier); },
-         true},
+        {"Ctrl+F4 answered Cancelar",
+         [&](RecordForm*, RecordForm*, const char*) { cancela(Qt::Key_F4, Qt::ControlModifier); }},
+        {"Esc answered Cancelar",
+         [&](RecordForm*, RecordForm*, const char*) { cancela(Qt::Key_Escape, Qt::NoModifier); }, true},
         {"a click on its title bar", [](RecordForm* form, RecordForm*, const char*) { ClicaNoTitulo(form); }},
         {"Ctrl+Tab away and back",
          [&](RecordForm* form, RecordForm* outra, const char*) { idaEVolta(Qt::Key_Tab, form, outra); }},
