@@ -56,10 +56,18 @@ void GAreaMDI::MantemNaArea(QMdiSubWindow* janela) {
 
 QMdiSubWindow* GAreaMDI::JanelaNaFrente() const {
     if (QMdiSubWindow* ativa = activeSubWindow(); ativa && ativa->isVisible()) return ativa;
+    return JanelaDeCima();
+}
+
+QMdiSubWindow* GAreaMDI::JanelaDeCima() const {
     const QList<QMdiSubWindow*> janelas = subWindowList(QMdiArea::StackingOrder);
-    for (auto j = janelas.crbegin(); j != janelas.crend(); ++j)
-        if ((*j)->isVisible()) return *j;
-    return nullptr;
+    QMdiSubWindow* minimizada = nullptr;
+    for (auto j = janelas.crbegin(); j != janelas.crend(); ++j) {
+        if (!(*j)->isVisible()) continue;
+        if (!(*j)->isMinimized()) return *j;
+        if (!minimizada) minimizada = *j;
+    }
+    return minimizada;
 }
 
 QMdiSubWindow* GAreaMDI::JanelaDe(QWidget* controle) const {
@@ -114,24 +122,23 @@ void GAreaMDI::FocoMudou(QWidget* antes, QWidget* agora) {
 }
 
 void GAreaMDI::DevolveTeclado() {
-    QWidget* foco = QApplication::focusWidget();
     if (!window()->isActiveWindow()) return;
     QMdiSubWindow* janela = activeSubWindow();
-    if (!janela || !janela->isVisible()) {
-        // Qt looks for the next window only among those still open: one hidden (a task that closed
-        // itself and stays) that was used last leaves it none.
-        janela = nullptr;
-        const QList<QMdiSubWindow*> historia = subWindowList(QMdiArea::ActivationHistoryOrder);
-        for (auto j = historia.crbegin(); !janela && j != historia.crend(); ++j)
-            if ((*j)->isVisible()) janela = *j;
+    if (!janela || !janela->isVisible() || janela->isMinimized()) {
+        // Qt hands the activation on to whichever window the main window's Tab chain or its
+        // history reaches: one hidden (a task that closed itself and stays) leaves none, and a
+        // minimised one, or the window minimised itself, would take the keys out of sight.
+        janela = JanelaDeCima();
         if (!janela) return;
-        setActiveSubWindow(janela);
+        if (janela != activeSubWindow()) setActiveSubWindow(janela);
     }
+    // Only minimised windows left: the keyboard stays on the icon in use, where Qt puts it.
+    if (janela->isMinimized()) return;
     QWidget* form = janela->widget();
     if (!form) return;
     // The keyboard already in the window, or on something of the main window outside the area (the
     // toolbar the person clicked), stays.
-    foco = QApplication::focusWidget();
+    QWidget* foco = QApplication::focusWidget();
     if (foco && foco->isVisible() && (form == foco || form->isAncestorOf(foco) || !isAncestorOf(foco))) return;
     QWidget* alvo = ultimoControle_.value(janela);
     if (!alvo || !form->isAncestorOf(alvo)) alvo = form->focusWidget();
@@ -176,6 +183,8 @@ bool GAreaMDI::eventFilter(QObject* objeto, QEvent* evento) {
             MovimentoDaPessoa::JanelaVolta();
         } else if (tipo == QEvent::Hide && !evento->spontaneous()) {
             // Whether or not it still held the keyboard: Qt may have taken it away as the form closed.
+            // A window minimised hides on its way to its icon, and stays the one in use: the window
+            // in front takes over from it too.
             QTimer::singleShot(0, this, [this] { DevolveTeclado(); });
         } else if (tipo == QEvent::ChildRemoved && !janela->widget() && janela->isVisible()) {
             QTimer::singleShot(0, janela, [janela] {

@@ -14,9 +14,11 @@ namespace zorv {
 // its form and stays inside the area: when the form closes itself (its own button, Esc, the end
 // of its work) or goes away, its window closes too; a window shown lies inside the area, as far
 // as its form's least size allows. What lies past the area is reached through its scroll bars.
-// A window that closes hands the keyboard back to the one in use before it, also when it goes
-// while holding the keyboard (a dialog of the area closed by its own key or button), which leaves
-// no window of the area in use. A window brought back (by the menu, by another one closing, by a
+// A window that closes or is minimised hands the activation and the keyboard to the window in
+// front that is not minimised, also when it goes while holding the keyboard (a dialog of the area
+// closed by its own key or button), which leaves no window of the area in use; a minimised window
+// takes them only by the person's choice (a click on its icon, Ctrl+F6, Ctrl+Tab, the menu) or
+// when no other is open. A window brought back (by the menu, by another one closing, by a
 // click on its title bar) gives the keyboard back to the control the person left it on, whatever
 // control Qt restores. The access keys of a document window's buttons press them, before
 // any menu of the main window that marks the same letter.
@@ -33,7 +35,8 @@ public:
     // top-left corner). Maximised and minimised windows are left as they are.
     static void MantemNaArea(QMdiSubWindow* janela);
 
-    // The document window in front: the active one, else the one shown on top.
+    // The document window in front: the active one, else the one shown on top that is not
+    // minimised, else the minimised one on top.
     QMdiSubWindow* JanelaNaFrente() const;
 
     // The least room the area asks of the main window: that of a minimised window, whatever its
@@ -47,8 +50,11 @@ protected:
 private:
     // The form of the document window that holds the control; null outside this area's windows.
     QWidget* DocumentoDe(QWidget* controle) const;
-    // Once a window that held the keyboard has gone: when the keyboard is left on nothing shown
-    // in the main window in use, the window in use before gets it, on its own control.
+    // The window shown on top that is not minimised, else the minimised one on top.
+    QMdiSubWindow* JanelaDeCima() const;
+    // Once a window has gone or been minimised: the window in front that is not minimised is the
+    // one in use, and when the keyboard is left on nothing shown in the main window in use, it
+    // gets it, on its own control.
     void DevolveTeclado();
     // Where the keyboard lands in a document window: the control the person put it on is kept;
     // one a window coming back restored instead is corrected.

@@ -87,6 +87,8 @@ void FormataCampos::SetCtPri(std::unique_ptr<FieldControl> controle) {
     if (ctPri_) LigaControle(ctPri_->Widget(), false);
     campoDados_.reset();
     ctPri_ = std::move(controle);
+    // Where the keyboard left another box (a grid's editor set up on another cell) is not this one's.
+    deixado_ = {};
     if (!ctPri_) return;
     visivel_ = true;
     if (const auto l = ctPri_->Locked()) locked_ = *l;

@@ -306,9 +306,10 @@ private:
     // Entering the field selects its whole text (SelectOnFocus, types other than memo, check,
     // option and raw).
     bool SelecionaAoEntrar() const;
-    // The caret and selection of the field's line edit as the keyboard leaves it, and given back
-    // as they were when the keyboard comes back without the person's move (a window, a menu or a
-    // message coming back), once Qt's own entering of the box has run.
+    // The caret and selection of the field's text box (a line edit, or the note box of a memo
+    // field or a grid's memo cell) as the keyboard leaves it, and given back as they were when the
+    // keyboard comes back without the person's move (a window, a menu or a message coming back),
+    // once Qt's own entering of the box has run.
     void GuardaComoDeixado();
     void VoltaComoDeixado(Qt::FocusReason razao);
     bool EhMemo() const { return dataType_ == Memo; }

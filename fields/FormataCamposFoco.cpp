@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTextCursor>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -117,40 +119,68 @@ void FormataCampos::GotFocus() {
 
 namespace {
 
-// Where a line edit's caret stands, and the other end of its selection (the caret's own place
-// with none).
+// Where a text box's caret stands, and the other end of its selection (the caret's own place
+// with none): a field's line edit, or the note box of a memo field or a grid's memo cell.
 struct Lugar {
     int cursor = -1;
     int ancora = -1;
 };
 
-Lugar LugarDe(const QLineEdit* edit) {
-    Lugar l{edit->cursorPosition(), edit->cursorPosition()};
-    if (edit->hasSelectedText())
-        l.ancora = edit->selectionStart() == l.cursor ? edit->selectionEnd() : edit->selectionStart();
-    return l;
+Lugar LugarDe(const QWidget* caixa) {
+    if (const auto* edit = qobject_cast<const QLineEdit*>(caixa)) {
+        Lugar l{edit->cursorPosition(), edit->cursorPosition()};
+        if (edit->hasSelectedText())
+            l.ancora = edit->selectionStart() == l.cursor ? edit->selectionEnd() : edit->selectionStart();
+        return l;
+    }
+    if (const auto* memo = qobject_cast<const QPlainTextEdit*>(caixa)) {
+        const QTextCursor c = memo->textCursor();
+        return {c.position(), c.anchor()};
+    }
+    return {};
+}
+
+QString TextoDaCaixa(const QWidget* caixa) {
+    if (const auto* edit = qobject_cast<const QLineEdit*>(caixa)) return edit->text();
+    if (const auto* memo = qobject_cast<const QPlainTextEdit*>(caixa)) return memo->toPlainText();
+    return {};
+}
+
+void PoeLugar(QWidget* caixa, const Lugar& l) {
+    if (auto* edit = qobject_cast<QLineEdit*>(caixa)) {
+        if (l.ancora == l.cursor)
+            edit->setCursorPosition(l.cursor);
+        else
+            edit->setSelection(l.ancora, l.cursor - l.ancora);
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(caixa)) {
+        QTextCursor c = memo->textCursor();
+        c.setPosition(l.ancora);
+        c.setPosition(l.cursor, QTextCursor::KeepAnchor);
+        memo->setTextCursor(c);
+    }
 }
 
 } // namespace
 
 void FormataCampos::GuardaComoDeixado() {
-    auto* edit = qobject_cast<QLineEdit*>(CtPriWidget());
+    QWidget* caixa = CtPriWidget();
+    const Lugar l = LugarDe(caixa);
     // Left again before its place was given back (a window hiding as it came back): the place the
     // person left stands.
-    if (!edit || deixado_.pendente) return;
-    const Lugar l = LugarDe(edit);
+    if (l.cursor < 0 || deixado_.pendente) return;
     deixado_.cursor = l.cursor;
     deixado_.ancora = l.ancora;
-    deixado_.texto = edit->text();
+    deixado_.texto = TextoDaCaixa(caixa);
 }
 
 void FormataCampos::VoltaComoDeixado(Qt::FocusReason razao) {
-    auto* edit = qobject_cast<QLineEdit*>(CtPriWidget());
-    if (!edit || deixado_.cursor < 0 || deixado_.pendente || edit->text() != deixado_.texto) return;
+    QWidget* caixa = CtPriWidget();
+    const Lugar agora = LugarDe(caixa);
+    if (agora.cursor < 0 || deixado_.cursor < 0 || deixado_.pendente || TextoDaCaixa(caixa) != deixado_.texto)
+        return;
     // What Qt and the field's own leaving did (the selection dropped, the caret at the end of the
     // text written back) is undone; a selection the program made meanwhile (a refusal selecting
     // what it refused) stands.
-    const Lugar agora = LugarDe(edit);
     if (agora.ancora != agora.cursor && (agora.ancora != deixado_.ancora || agora.cursor != deixado_.cursor)) return;
     // Qt's own entering selects the whole text for these reasons; anything else that moves the
     // caret before the place is given back is the program's (a refusal shown as the keyboard
@@ -158,17 +188,17 @@ void FormataCampos::VoltaComoDeixado(Qt::FocusReason razao) {
     const bool qtSeleciona =
         razao == Qt::TabFocusReason || razao == Qt::BacktabFocusReason || razao == Qt::ShortcutFocusReason;
     deixado_.pendente = true;
-    QTimer::singleShot(0, this, [this, agora, qtSeleciona, edit = QPointer<QLineEdit>(edit)] {
+    QTimer::singleShot(0, this, [this, agora, qtSeleciona, caixa = QPointer<QWidget>(caixa)] {
         deixado_.pendente = false;
         // Unless the keyboard went on, or the text changed since (another record shown).
-        if (!edit || !edit->hasFocus() || edit->text() != deixado_.texto) return;
-        const Lugar l = LugarDe(edit);
+        if (!caixa || !caixa->hasFocus() || caixa != CtPriWidget() || TextoDaCaixa(caixa) != deixado_.texto)
+            return;
+        const Lugar l = LugarDe(caixa);
         const bool intocado = l.cursor == agora.cursor && l.ancora == agora.ancora;
-        if (!intocado && !(qtSeleciona && edit->selectedText() == edit->text())) return;
-        if (deixado_.ancora == deixado_.cursor)
-            edit->setCursorPosition(deixado_.cursor);
-        else
-            edit->setSelection(deixado_.ancora, deixado_.cursor - deixado_.ancora);
+        const bool tudo =
+            std::min(l.cursor, l.ancora) == 0 && std::max(l.cursor, l.ancora) == deixado_.texto.size();
+        if (!intocado && !(qtSeleciona && tudo)) return;
+        PoeLugar(caixa, {deixado_.cursor, deixado_.ancora});
     });
 }
 

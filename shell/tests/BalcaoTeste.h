@@ -16,6 +16,7 @@
 
 #include "Abridores.h"
 #include "DBox.h"
+#include "EsperaTeste.h"
 #include "GBotao.h"
 #include "GListV.h"
 #include "GListVLista.h"
@@ -169,13 +170,33 @@ protected:
     // over it first, as a hand brings it: through a point of the button to its middle (the
     // window marks the button under the pointer from the second move on it).
     static void FechaPeloTitulo(QWidget* form) { BotaoDoTitulo(form, QStyle::SC_TitleBarCloseButton); }
-    // The same for any button of the title bar (minimise, restore).
+    // The same for any button of the title bar (minimise, restore). On a real display the pointer's
+    // moves come back from the display on its own schedule, now and then not at all: the pointer is
+    // brought over the button again until the window has seen it there, then clicked.
     static void BotaoDoTitulo(QWidget* form, QStyle::SubControl botao) {
         QMdiSubWindow* sub = Abridores::SubJanela(form);
         ASSERT_NE(sub, nullptr);
         const QPoint p = BotaoDaJanela(sub, botao);
-        QTest::mouseMove(sub, p - QPoint(2, 1));
-        QTest::mouseMove(sub, p);
+        struct PonteiroChega : QObject {
+            QPoint onde;
+            bool chegou = false;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::MouseMove &&
+                    static_cast<QMouseEvent*>(e)->position().toPoint() == onde)
+                    chegou = true;
+                return false;
+            }
+        } ponteiro;
+        ponteiro.onde = p;
+        sub->installEventFilter(&ponteiro);
+        const bool real = QGuiApplication::platformName() == QLatin1String("xcb");
+        for (int vez = 0; vez < (real ? 10 : 1) && !ponteiro.chegou; ++vez) {
+            QTest::mouseMove(sub, p - QPoint(2, 1));
+            QTest::mouseMove(sub, p);
+            if (real) Ate([&ponteiro] { return ponteiro.chegou; }, 1000);
+        }
+        sub->removeEventFilter(&ponteiro);
+        ASSERT_TRUE(ponteiro.chegou || !real) << "the pointer never came over the title-bar button";
         Clica(sub, p);
     }
     // A drag with the left button from one point of a widget to another, the pointer brought

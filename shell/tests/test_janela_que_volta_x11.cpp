@@ -11,17 +11,24 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <algorithm>
 #include <functional>
 
 #include "BalcaoTeste.h"
 #include "BarraFerramentas.h"
 #include "GAreaMDI.h"
 #include "GerenciadorJanelas.h"
+#include "GradesCliente.h"
 #include "RecordForm.h"
 #include "SeletorOrdem.h"
 #include "TeclasFechamentoTeste.h"
 #include "frmClientes.h"
+#include "frmFrm00604.h"
+#include "frmFrm00608.h"
 #include "frmPecaserv.h"
 #include "frmSobre.h"
 
@@ -31,6 +38,36 @@ using namespace zorv::teste;
 namespace {
 
 const auto* const g_gerenciador = ::testing::AddGlobalTestEnvironment(new ComGerenciadorJanelas);
+
+// A text box as the person sees it: its text, where its caret stands and the other end of its
+// selection (the caret's own place with none).
+struct ComoEsta {
+    QString texto;
+    int caret = -1;
+    int ancora = -1;
+
+    static ComoEsta De(const QWidget* caixa) {
+        if (auto* l = qobject_cast<const QLineEdit*>(caixa)) {
+            const int caret = l->cursorPosition();
+            const int outra = !l->hasSelectedText()          ? caret
+                              : l->selectionStart() == caret ? l->selectionEnd()
+                                                             : l->selectionStart();
+            return {l->text(), caret, outra};
+        }
+        if (auto* m = qobject_cast<const QPlainTextEdit*>(caixa))
+            return {m->toPlainText(), m->textCursor().position(), m->textCursor().anchor()};
+        return {};
+    }
+    // The text once a letter typed replaces the selection, or lands at the caret.
+    QString ComLetra(QChar letra) const {
+        return texto.left(std::min(caret, ancora)) + letra + texto.mid(std::max(caret, ancora));
+    }
+    bool operator==(const ComoEsta&) const = default;
+};
+
+void PrintTo(const ComoEsta& c, std::ostream* os) {
+    *os << '"' << c.texto.toStdString() << "\" caret " << c.caret << " anchor " << c.ancora;
+}
 
 class JanelaQueVolta : public BalcaoTeste {
 protected:
@@ -54,6 +91,17 @@ protected:
         ASSERT_TRUE(Ate([menu] { return menu->isVisible(); }, 10000)) << "the menu did not open";
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(acao).center());
         QApplication::processEvents();
+    }
+    // A menu entry's window opened by hand: the window in use with the keyboard, once the desktop
+    // has given it; null otherwise.
+    template <typename T> T* AbrePelaMao(const char* entrada) {
+        MenuPelaMao(entrada);
+        T* form = Ativo<T>();
+        if (!form || !VoltouA(form)) {
+            ADD_FAILURE() << entrada << " is not the window in use: " << CadeiaDoFoco();
+            return nullptr;
+        }
+        return form;
     }
     // A box in front with the keyboard, as a person sees it before answering.
     static bool NaFrente(QDialog* caixa) {
@@ -98,11 +146,37 @@ protected:
                "\"Nome do cliente\", \"Km atual\", \"Data entrada\", \"Situação da os\") "
                "VALUES ('00000001', 'ABC1234', '00000001', 'ANA SILVA', 1000, '2024-03-15 00:00:00', 'ABERTA')");
     }
-    // A click on the middle of a document window's title bar.
+    // A click on the middle of a document window's title bar; of a minimised one, its icon.
     static void ClicaNoTitulo(QWidget* form) {
         QMdiSubWindow* sub = Abridores::SubJanela(form);
         ASSERT_NE(sub, nullptr);
-        Clica(sub, QPoint(sub->width() / 2, form->y() / 2));
+        const QPoint p(sub->width() / 2, sub->isMinimized() ? sub->height() / 2 : form->y() / 2);
+        QWidget* sob = QApplication::widgetAt(sub->mapToGlobal(p));
+        ASSERT_TRUE(sob == sub || sub->isAncestorOf(sob)) << "the title bar is under another window";
+        Clica(sub, p);
+    }
+    // A click into a note's text, before its character `posicao`.
+    static void ClicaNoTexto(QPlainTextEdit* nota, int posicao) {
+        QTextCursor c(nota->document());
+        c.setPosition(posicao);
+        Clica(nota->viewport(), nota->cursorRect(c).center());
+    }
+    // Minimised by its title-bar button, as the person does.
+    static void Minimiza(QWidget* form) {
+        BotaoDoTitulo(form, QStyle::SC_TitleBarMinButton);
+        ASSERT_TRUE(Ate([form] { return Abridores::SubJanela(form)->isMinimized(); }, 10000));
+    }
+    // The window in use is the minimised `form`, the keyboard on its icon, once the desktop has
+    // given it back.
+    bool VoltouAMinimizada(QWidget* form) {
+        QMdiSubWindow* sub = Abridores::SubJanela(form);
+        return Ate(
+            [this, form, sub] {
+                Reativa();
+                return janela->isActiveWindow() && Ativo<QWidget>() == form && sub->isMinimized() &&
+                       QApplication::focusWidget() == sub;
+            },
+            10000);
     }
     // The toolbar's search box (the order selector), clicked into.
     void ClicaNaBusca() {
@@ -332,11 +406,12 @@ TEST_P(JanelaQueVolta, DuasFechadasDeixamOTecladoNaJanelaDaFrente) {
 
 // The keyboard clicked into the toolbar's search box with the order in front and Clientes
 // behind: Tab goes to the order, never into Clientes, and nothing typed next lands there. The
-// order in front after two windows closed in turn, or minimised in front.
+// order in front after two windows closed in turn, or minimised and chosen again by Ctrl+F6.
 TEST_P(JanelaQueVolta, TabDaBuscaVaiParaAJanelaDaFrente) {
     ClienteComOrdem();
     for (const bool minimizada : {false, true}) {
-        SCOPED_TRACE(minimizada ? "the order minimised in front" : "the order left in front by two windows closed");
+        SCOPED_TRACE(minimizada ? "the order minimised and chosen again"
+                                : "the order left in front by two windows closed");
         ASSERT_TRUE(AtivaNoDesktop(janela.get()));
         frmClientes* clientes = nullptr;
         frmOrd_serv* ordem = nullptr;
@@ -348,8 +423,11 @@ TEST_P(JanelaQueVolta, TabDaBuscaVaiParaAJanelaDaFrente) {
             ordem = Ativo<frmOrd_serv>();
             ASSERT_NE(ordem, nullptr);
             ASSERT_TRUE(VoltouA(ordem));
-            Abridores::SubJanela(ordem)->showMinimized();
-            QApplication::processEvents();
+            // Minimised, it leaves the keyboard to Clientes; Ctrl+F6 takes it back, minimised.
+            Minimiza(ordem);
+            ASSERT_TRUE(VoltouA(clientes)) << CadeiaDoFoco();
+            Tecla(Qt::Key_F6, Qt::ControlModifier);
+            ASSERT_TRUE(VoltouAMinimizada(ordem)) << CadeiaDoFoco();
         } else {
             DuasFechadasEmSeguida(clientes, ordem);
             if (HasFatalFailure()) return;
@@ -370,38 +448,155 @@ TEST_P(JanelaQueVolta, TabDaBuscaVaiParaAJanelaDaFrente) {
     }
 }
 
+// Clientes, the service order, the receivables' settlement and the incoming invoice opened in turn
+// from the menu. The invoice, minimised by its title-bar button, hands the activation and the
+// keyboard to the settlement in front, on the control it held: what is typed lands there, and
+// Ctrl+I starts no invoice out of sight. The settlement made active again by a click on its title
+// bar and closed (Esc, its "Fecha", Ctrl+F4, the title-bar X): the order in front takes the
+// keyboard on the control it held, not the minimised invoice; Ctrl+I, Tab, Tab and a Km start an
+// order there, and no invoice is begun or stored.
+TEST_P(JanelaQueVolta, MinimizadaNaoTomaOTecladoDaJanelaDaFrente) {
+    ClienteComOrdem();
+    struct Fechamento {
+        const char* nome;
+        void (*fecha)(QWidget* baixa);
+    };
+    const Fechamento fechamentos[] = {
+        {"Esc", [](QWidget*) { Tecla(Qt::Key_Escape); }},
+        {"its Fecha", [](QWidget* baixa) { Clica(baixa->findChild<GBotao*>(QStringLiteral("botCancela"))); }},
+        {"Ctrl+F4", [](QWidget*) { Tecla(Qt::Key_F4, Qt::ControlModifier); }},
+        {"the title-bar X", [](QWidget* baixa) { FechaPeloTitulo(baixa); }},
+    };
+    for (const Fechamento& f : fechamentos) {
+        SCOPED_TRACE(f.nome);
+        ASSERT_TRUE(AtivaNoDesktop(janela.get()));
+        ASSERT_NE(AbrePelaMao<frmClientes>("Menu_309(4)"), nullptr);
+        auto* ordem = AbrePelaMao<frmOrd_serv>("Menu_309(0)");
+        ASSERT_NE(ordem, nullptr);
+        QWidget* naOrdem = Foco();
+        auto* baixa = AbrePelaMao<frmFrm00604>("Menu_580(1)");
+        ASSERT_NE(baixa, nullptr);
+        QLineEdit* naBaixa = Linha(baixa->Campo(frmFrm00604::CpCliente));
+        ASSERT_EQ(Foco(), naBaixa) << CadeiaDoFoco();
+        auto* nota = AbrePelaMao<frmFrm00608>("Menu_309(1)");
+        ASSERT_NE(nota, nullptr);
+
+        Minimiza(nota);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(VoltouA(baixa)) << CadeiaDoFoco();
+        EXPECT_EQ(Foco(), naBaixa) << CadeiaDoFoco();
+        // The customer's code typed: the field looks her up.
+        Escreve(QStringLiteral("1"));
+        EXPECT_TRUE(naBaixa->text().contains(QStringLiteral("00000001"))) << naBaixa->text().toStdString();
+        Tecla(Qt::Key_I, Qt::ControlModifier);
+        EXPECT_NE(nota->vgSituacao(), SitIncluindo);
+
+        ClicaNoTitulo(baixa);
+        ASSERT_TRUE(VoltouA(baixa)) << CadeiaDoFoco();
+        f.fecha(baixa);
+        ASSERT_TRUE(VoltouA(ordem)) << "not the order in front: " << CadeiaDoFoco();
+        EXPECT_EQ(Foco(), naOrdem) << CadeiaDoFoco();
+        Tecla(Qt::Key_I, Qt::ControlModifier);
+        Tecla(Qt::Key_Tab);
+        Tecla(Qt::Key_Tab);
+        Escreve(QStringLiteral("47000"));
+        EXPECT_EQ(Ativo<QWidget>(), ordem) << CadeiaDoFoco();
+        EXPECT_TRUE(ordem->isAncestorOf(Foco())) << CadeiaDoFoco();
+        EXPECT_EQ(ordem->vgSituacao(), SitIncluindo);
+        EXPECT_TRUE(Abridores::SubJanela(nota)->isMinimized());
+        EXPECT_EQ(nota->vgSituacao(), SitVendo);
+        EXPECT_EQ(Linhas("SELECT COUNT(*) FROM \"Nota de entrada\""), QStringList{QStringLiteral("0")});
+        Fecha();
+    }
+}
+
+// A minimised window takes the keyboard only by the person's choice: Clientes and the incoming
+// invoice open, the invoice minimised by its title-bar button leaves Clientes active with the
+// keyboard; Ctrl+Tab, Ctrl+F6 or a click on its icon make the minimised invoice the window in use,
+// the keyboard on its icon; chosen again from the menu it is the window in use; and once Clientes
+// closes, it is the only one left and takes the keyboard.
+TEST_P(JanelaQueVolta, MinimizadaSoTomaOTecladoPorEscolha) {
+    struct Escolha {
+        const char* nome;
+        std::function<void(QWidget* nota)> faz;
+    };
+    const Escolha escolhas[] = {
+        {"Ctrl+Tab", [](QWidget*) { Tecla(Qt::Key_Tab, Qt::ControlModifier); }},
+        {"Ctrl+F6", [](QWidget*) { Tecla(Qt::Key_F6, Qt::ControlModifier); }},
+        {"a click on its icon", [](QWidget* nota) { ClicaNoTitulo(nota); }},
+        {"the menu", [this](QWidget*) { MenuPelaMao("Menu_309(1)"); }},
+        {"Clientes closed by Ctrl+F4", [](QWidget*) { Tecla(Qt::Key_F4, Qt::ControlModifier); }},
+    };
+    for (const Escolha& e : escolhas) {
+        SCOPED_TRACE(e.nome);
+        ASSERT_TRUE(AtivaNoDesktop(janela.get()));
+        auto* clientes = AbrePelaMao<frmClientes>("Menu_309(4)");
+        ASSERT_NE(clientes, nullptr);
+        auto* nota = AbrePelaMao<frmFrm00608>("Menu_309(1)");
+        ASSERT_NE(nota, nullptr);
+        Minimiza(nota);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(VoltouA(clientes)) << CadeiaDoFoco();
+        e.faz(nota);
+        if (HasFatalFailure()) return;
+        if (Abridores::SubJanela(nota)->isMinimized())
+            EXPECT_TRUE(VoltouAMinimizada(nota)) << CadeiaDoFoco();
+        else
+            EXPECT_TRUE(VoltouA(nota)) << CadeiaDoFoco();
+        Fecha();
+    }
+}
+
 // Where the person left the keyboard, then a window coming back: the closing question answered
 // Cancelar (Ctrl+F4, Esc), a click on the window's own title bar, Ctrl+Tab or Ctrl+F6 to the
 // other window and back, another window opened from the menu and closed, the window chosen again
 // from the menu, minimised and restored by its title-bar buttons, Alt pressed twice, the about
 // box. The places: a field typed over (Clientes' name, a part's description), its last letter
 // selected; a field reached while viewing by Tab round the whole window; a cell of a grid view's
-// third column. The keyboard is back there, the field's caret and selection or the grid's cell
-// as left, so the next letter replaces only what was selected; nothing is stored.
+// third column; a vehicle's note typed on in Clientes' grid, the caret taken back to its middle. The
+// keyboard is back there, the box's caret and selection or the grid's cell as left, so the next
+// letter replaces only what was selected or lands at the caret; nothing is stored until the person
+// saves, and the save stores what was typed.
 TEST_P(JanelaQueVolta, VoltaOndeOTecladoFoiDeixado) {
     ClienteComOrdem();
+    CatalogoDoVeiculo();
+    Insere("UPDATE \"Veiculos do cliente\" SET \"Marca\" = 'FIAT', \"Modelo\" = 'UNO', \"Ano\" = 2010, "
+           "\"Cor\" = 'AZUL', \"Combustível\" = 'FLEX', \"Obs\" = 'REVISA'");
+    // A customer is saved with its kind of person.
+    Insere("UPDATE \"Clientes\" SET \"Tipo de pessoa\" = 'FÍSICA'");
     Insere("INSERT INTO \"Peças ou serviços\" (\"Código da peça\", \"Tipo\", \"Descrição\", \"Int~lan\") "
            "VALUES ('00000001', 'PEÇA', 'FILTRO', 1)");
+    constexpr int kCelulaGrade = -1, kObsDoVeiculo = -2;
     struct Lugar {
         const char* nome;
         const char* menu;
-        int campo;      // the field left; -1: a cell of the grid view
-        bool editando;  // the pencil down and a letter typed; else only viewed
-        QString texto;  // the field's text as left
+        int campo;     // the field left, or kCelulaGrade, or kObsDoVeiculo
+        bool editando; // the pencil down and the box typed in; else only viewed
+        QString texto; // the box's text as left
         const char* sql;
+        const char* repoe; // what the person's save changed put back
     };
     const Lugar lugares[] = {
         {"Clientes, name typed over", "Menu_309(4)", frmClientes::CpNome, true, QStringLiteral("ANA SILVAX"),
-         "SELECT \"Nome do cliente\" FROM \"Clientes\""},
+         "SELECT \"Nome do cliente\" FROM \"Clientes\"",
+         "UPDATE \"Clientes\" SET \"Nome do cliente\" = 'ANA SILVA'"},
         {"Peças, description typed over", "Menu_309(7)", frmPecaserv::CampoDescricao, true,
-         QStringLiteral("FILTROX"), "SELECT \"Descrição\" FROM \"Peças ou serviços\""},
-        {"Clientes viewed, Bairro reached by Tab round the window", "Menu_309(4)", frmClientes::CpBairro, false,
-         QStringLiteral("CENTRO"), "SELECT \"Bairro\" FROM \"Clientes\""},
-        {"Peças in grid view, a cell of its third column", "Menu_309(7)", -1, false, QString(), nullptr},
+         QStringLiteral("FILTROX"), "SELECT \"Descrição\" FROM \"Peças ou serviços\"",
+         "UPDATE \"Peças ou serviços\" SET \"Descrição\" = 'FILTRO'"},
+        {"Clientes viewed, Bairro reached by Tab round the window", "Menu_309(4)", frmClientes::CpBairro,
+         false, QStringLiteral("CENTRO"), "SELECT \"Bairro\" FROM \"Clientes\"", nullptr},
+        {"Peças in grid view, a cell of its third column", "Menu_309(7)", kCelulaGrade, false, QString(),
+         nullptr, nullptr},
+        {"Clientes, a vehicle's note typed on, the caret in its middle", "Menu_309(4)", kObsDoVeiculo, true,
+         QStringLiteral("REVISAR"), "SELECT \"Obs\" FROM \"Veiculos do cliente\"",
+         "UPDATE \"Veiculos do cliente\" SET \"Obs\" = 'REVISA'"},
     };
     struct Volta {
         const char* nome;
         std::function<void(RecordForm* form, RecordForm* outra, const char* menu)> faz;
+        // The person's own move out of a grid's row, kept for fields alone: Esc in a cell drops its
+        // edit, and a click into another window leaves the row, which the grid stores.
+        bool saiDaLinha = false;
     };
     QStringList vistas;
     QList<QMessageBox::StandardButton> botoes;
@@ -418,8 +613,10 @@ TEST_P(JanelaQueVolta, VoltaOndeOTecladoFoiDeixado) {
         Tecla(tecla, Qt::ControlModifier);
     };
     const Volta voltas[] = {
-        {"Ctrl+F4 answered Cancelar", [&](RecordForm*, RecordForm*, const char*) { cancela(Qt::Key_F4, Qt::ControlModifier); }},
-        {"Esc answered Cancelar", [&](RecordForm*, RecordForm*, const char*) { cancela(Qt::Key_Escape, Qt::NoModifier); }},
+        {"Ctrl+F4 answered Cancelar",
+         [&](RecordForm*, RecordForm*, const char*) { cancela(Qt::Key_F4, Qt::ControlModifier); }},
+        {"Esc answered Cancelar",
+         [&](RecordForm*, RecordForm*, const char*) { cancela(Qt::Key_Escape, Qt::NoModifier); }, true},
         {"a click on its title bar", [](RecordForm* form, RecordForm*, const char*) { ClicaNoTitulo(form); }},
         {"Ctrl+Tab away and back",
          [&](RecordForm* form, RecordForm* outra, const char*) { idaEVolta(Qt::Key_Tab, form, outra); }},
@@ -438,7 +635,8 @@ TEST_P(JanelaQueVolta, VoltaOndeOTecladoFoiDeixado) {
              ClicaNoTitulo(outra);
              ASSERT_TRUE(VoltouA(outra)) << CadeiaDoFoco();
              MenuPelaMao(menu);
-         }},
+         },
+         true},
         {"minimised and restored by its title-bar buttons",
          [](RecordForm* form, RecordForm*, const char*) {
              BotaoDoTitulo(form, QStyle::SC_TitleBarMinButton);
@@ -468,6 +666,7 @@ TEST_P(JanelaQueVolta, VoltaOndeOTecladoFoiDeixado) {
     for (const Lugar& l : lugares)
         for (const Volta& v : voltas) {
             if (!l.editando && QByteArray(v.nome).contains("Cancelar")) continue;
+            if (l.campo == kObsDoVeiculo && v.saiDaLinha) continue;
             SCOPED_TRACE(std::string(l.nome) + ", " + v.nome);
             ASSERT_TRUE(AtivaNoDesktop(janela.get()));
             MenuPelaMao("Menu_309(15)");
@@ -479,7 +678,7 @@ TEST_P(JanelaQueVolta, VoltaOndeOTecladoFoiDeixado) {
             ASSERT_NE(form, outra);
             ASSERT_TRUE(VoltouA(form));
             ASSERT_EQ(form->vgSituacao(), SitVendo);
-            if (l.campo < 0) {
+            if (l.campo == kCelulaGrade) {
                 if (!form->vgEmBrowse()) Tecla(Qt::Key_F9);
                 ASSERT_TRUE(form->vgEmBrowse());
                 ClicaCelula(form->grdBrowse(), 0, 3);
@@ -496,39 +695,62 @@ TEST_P(JanelaQueVolta, VoltaOndeOTecladoFoiDeixado) {
                 Fecha();
                 continue;
             }
-            FormataCampos* campo = form->txtCampoTab(l.campo);
-            QLineEdit* linha = Linha(campo);
             if (l.editando) Lapis();
-            ClicaCampo(campo);
-            ASSERT_EQ(Foco(), linha) << CadeiaDoFoco();
-            if (!l.editando)
-                for (int i = 0; i < 80; ++i) {
-                    Tecla(Qt::Key_Tab);
-                    if (Foco() == linha) break;
-                }
-            ASSERT_EQ(Foco(), linha) << CadeiaDoFoco();
-            Tecla(Qt::Key_End);
-            if (l.editando) Escreve(QStringLiteral("X"));
-            Tecla(Qt::Key_Left, Qt::ShiftModifier);
-            ASSERT_EQ(linha->text(), l.texto);
-            const QString selecionado = l.texto.right(1);
-            ASSERT_EQ(linha->selectedText(), selecionado);
-            const int caret = linha->cursorPosition();
+            const QStringList guardado = Linhas(l.sql);
+            QWidget* caixa = nullptr;
+            if (l.campo == kObsDoVeiculo) {
+                // The note lies past the grid's right edge: Tab from the last cell in view brings it
+                // in, then a double click opens it.
+                QTabBar* abas = static_cast<frmClientes*>(form)->Tabs()->tabBar();
+                Clica(abas, abas->tabRect(clientes::GradeVeiculos).center());
+                GListV* veiculos = form->Grid().value(clientes::GradeVeiculos);
+                ClicaCelula(veiculos, 0, 8);
+                Tecla(Qt::Key_Tab);
+                ClicaCelula(veiculos, 0, 9, true);
+                caixa = qobject_cast<QPlainTextEdit*>(Foco());
+                ASSERT_NE(caixa, nullptr) << CadeiaDoFoco();
+                // "REVISA" typed on to "REVISAR", the caret clicked back into it: "REVIS|AR" (the
+                // arrows go from cell to cell).
+                auto* nota = static_cast<QPlainTextEdit*>(caixa);
+                ClicaNoTexto(nota, 6);
+                Escreve(QStringLiteral("R"));
+                ClicaNoTexto(nota, 5);
+                ASSERT_EQ(ComoEsta::De(nota), (ComoEsta{QStringLiteral("REVISAR"), 5, 5}));
+            } else {
+                FormataCampos* campo = form->txtCampoTab(l.campo);
+                caixa = Linha(campo);
+                ClicaCampo(campo);
+                ASSERT_EQ(Foco(), caixa) << CadeiaDoFoco();
+                if (!l.editando)
+                    for (int i = 0; i < 80; ++i) {
+                        Tecla(Qt::Key_Tab);
+                        if (Foco() == caixa) break;
+                    }
+                ASSERT_EQ(Foco(), caixa) << CadeiaDoFoco();
+                Tecla(Qt::Key_End);
+                if (l.editando) Escreve(QStringLiteral("X"));
+                Tecla(Qt::Key_Left, Qt::ShiftModifier);
+            }
+            const ComoEsta deixado = ComoEsta::De(caixa);
+            ASSERT_EQ(deixado.texto, l.texto);
 
             v.faz(form, outra, l.menu);
             if (HasFatalFailure()) return;
             ASSERT_TRUE(VoltouA(form)) << CadeiaDoFoco();
             QApplication::processEvents();
-            EXPECT_EQ(Foco(), linha) << CadeiaDoFoco();
-            EXPECT_EQ(linha->text(), l.texto);
-            EXPECT_EQ(linha->selectedText(), selecionado);
-            EXPECT_EQ(linha->cursorPosition(), caret);
+            EXPECT_EQ(Foco(), caixa) << CadeiaDoFoco();
+            EXPECT_EQ(ComoEsta::De(caixa), deixado);
             if (l.editando) {
-                Escreve(QStringLiteral("Z"));
-                EXPECT_EQ(linha->text(), l.texto.chopped(1) + u'Z');
-                EXPECT_EQ(form->vgSituacao(), SitAlterando);
+                Escreve(QStringLiteral("Q"));
+                const QString esperado = deixado.ComLetra(u'Q');
+                EXPECT_EQ(ComoEsta::De(caixa).texto, esperado);
+                EXPECT_NE(form->vgSituacao(), SitVendo) << "no longer being edited";
+                EXPECT_EQ(Linhas(l.sql), guardado) << "stored without a save";
+                Tecla(Qt::Key_S, Qt::ControlModifier);
+                EXPECT_EQ(Linhas(l.sql), QStringList{esperado});
+                Insere(l.repoe);
             }
-            EXPECT_EQ(Linhas(l.sql), QStringList{l.texto.chopped(l.editando ? 1 : 0)});
+            EXPECT_EQ(Linhas(l.sql), guardado);
             Fecha();
         }
 }
