@@ -265,11 +265,11 @@ QStringList AssentaPaginaGrade(const std::vector<std::vector<TextoGrade>>& linha
     };
     constexpr Tentativa kTentativas[] = {{1, false}, {0, false}, {0, true}};
     std::vector<std::vector<int>> antes; // how the lines stand with the moves taken so far
+    VaosCifras cifras = cifrasDasColunas(); // read again once moves are taken
+    const auto cabecalho = [&](const TextoGrade& t) {
+        return !Cifra(t) && t.alinhamento == AlinhamentoGrade::Direita && cifras.count(ColunaDe(t));
+    };
     for (const std::vector<TextoGrade>& linha : linhas) {
-        const VaosCifras cifras = cifrasDasColunas();
-        const auto cabecalho = [&](const TextoGrade& t) {
-            return !Cifra(t) && t.alinhamento == AlinhamentoGrade::Direita && cifras.count(ColunaDe(t));
-        };
         if (std::none_of(linha.begin(), linha.end(), cabecalho)) continue;
         const std::map<Coluna, int> movidasAntes = movidas;
         const std::set<Coluna> fixasAntes = fixas;
@@ -305,6 +305,7 @@ QStringList AssentaPaginaGrade(const std::vector<std::vector<TextoGrade>>& linha
             fixas = fixasAntes;
         }
         if (primeira) std::tie(movidas, fixas, antes) = std::move(*primeira);
+        if (movidas != movidasAntes) cifras = cifrasDasColunas();
     }
     QStringList r;
     r.reserve(qsizetype(linhas.size()));
