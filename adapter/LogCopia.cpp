@@ -72,17 +72,7 @@ void LogCopia::Cria() {
     // The run took the older log away at its start: a regular file of this account's own that
     // came to the name meanwhile keeps its bytes, and the log follows them.
     aberto_ = std::make_unique<ArquivoComum>(caminho_, O_WRONLY | O_APPEND | O_CREAT, 0666);
-    switch (aberto_->estado()) {
-    case ArquivoComum::Estado::Aberto:
-        break;
-    case ArquivoComum::Estado::NaoComum:
-    case ArquivoComum::Estado::DeOutraConta:
-        recusa(aberto_->Recusa());
-        break;
-    case ArquivoComum::Estado::Falhou:
-        recusa(MotivoDoSistema(aberto_->Numero()));
-        break;
-    }
+    if (aberto_->estado() != ArquivoComum::Estado::Aberto) recusa(MotivoDaAbertura(*aberto_));
     if (!arquivo_.open(aberto_->fd(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
         recusa(arquivo_.errorString());
     criado_ = true;

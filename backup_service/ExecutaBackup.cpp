@@ -69,15 +69,10 @@ QString MoveArquivo(const QString& origem, const QString& destino) {
     if (::rename(de.constData(), QFile::encodeName(destino).constData()) == 0) return {};
     if (errno != EXDEV) return MotivoDoSistema(errno);
     const mode_t modo = ModoDaCopia(origem);
-    const int fd = ::open(de.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == ELOOP ? ArquivoComum::MotivoNaoComum() : MotivoDoSistema(errno);
+    const ArquivoComum fonte(origem, O_RDONLY, 0, ArquivoComum::Regra::Nenhuma);
+    if (fonte.estado() != ArquivoComum::Estado::Aberto) return MotivoDaAbertura(fonte);
     QFile lido;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        !lido.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return ArquivoComum::MotivoNaoComum();
-    }
+    if (!lido.open(fonte.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return lido.errorString();
     ArquivoAtomico copia(destino, modo);
     if (!copia.Abre()) return copia.Erro();
     char pedaco[64 * 1024];

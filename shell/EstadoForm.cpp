@@ -407,8 +407,8 @@ void RestauraEstadoForm(QWidget* form) {
     if (f->vgCaracteristica() == 0) return;
     // A results window read its four texts on load, from its own section, and opened its rows
     // under them, each checked against the statement's own columns (its aliases included).
-    if (f->vgTipo() != TipoBrowse) RestauraFiltroOrdem(secao, *f);
     if (f->vgTipo() != TipoBrowse) {
+        RestauraFiltroOrdem(secao, *f);
         f->SetVgEmBrowse(LeLogico(secao, kEmBrowse, false));
         form->setProperty("Tag", LeIni(secao, kCoordAnt, ctx().g_ini));
     }

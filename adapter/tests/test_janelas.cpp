@@ -64,6 +64,14 @@ protected:
         FixaTwipsPorPixel(0);
     }
 
+    // The start window shown, the boxes standing over it; `fim` turns true as its run ends.
+    void Mostra(frmRadeva& f, bool& fim) {
+        janela = &f;
+        ASSERT_TRUE(f.Carrega());
+        f.show();
+        QObject::connect(&f, &frmRadeva::Fim, [&fim] { fim = true; });
+    }
+
     CasaTemporaria casa;
     QStringList caixas;
     QList<bool> topoNaCaixa;
@@ -179,11 +187,8 @@ TEST_F(Janelas, ConexaoConfiavelEmPortuguesLeEGravaAChave) {
 TEST_F(Janelas, CancelaAndTheTopmostBand) {
     ConfiguracaoSQLite(casa.Dir());
     frmRadeva f;
-    janela = &f;
-    ASSERT_TRUE(f.Carrega());
-    f.show();
     bool fim = false;
-    QObject::connect(&f, &frmRadeva::Fim, [&] { fim = true; });
+    ASSERT_NO_FATAL_FAILURE(Mostra(f, fim));
 
     // During a run: No keeps it going, Yes asks it to stop; no topmost window over the box.
     radeva().vgEstado = ESTADO_RODANDO;
@@ -420,11 +425,8 @@ TEST_F(Janelas, RunSteeredThroughTheDialogs) {
     QStringList vistas;
     ConduzMapeamento(vistas);
     frmRadeva f;
-    janela = &f;
-    ASSERT_TRUE(f.Carrega());
-    f.show();
     bool fim = false;
-    QObject::connect(&f, &frmRadeva::Fim, [&] { fim = true; });
+    ASSERT_NO_FATAL_FAILURE(Mostra(f, fim));
     resposta = RESPOSTA_NAO;
     f.botOk->click();
     EXPECT_TRUE(fim);
@@ -475,11 +477,8 @@ TEST_F(Janelas, LigacaoPostaNoNomeDoLogDuranteAAdaptacaoDizPorQue) {
         if (vistas.isEmpty()) plantou = QFile::link(fora, log);
     });
     frmRadeva f;
-    janela = &f;
-    ASSERT_TRUE(f.Carrega());
-    f.show();
     bool fim = false;
-    QObject::connect(&f, &frmRadeva::Fim, [&] { fim = true; });
+    ASSERT_NO_FATAL_FAILURE(Mostra(f, fim));
     resposta = RESPOSTA_NAO;
     QTest::mouseClick(f.botOk, Qt::LeftButton);
     janela = nullptr;

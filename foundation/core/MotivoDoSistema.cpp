@@ -1,5 +1,7 @@
 #include "MotivoDoSistema.h"
 
+#include "ArquivoComum.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -28,6 +30,10 @@ QString MotivoDoSistema(int numero) {
     default:
         return sistema;
     }
+}
+
+QString MotivoDaAbertura(const ArquivoComum& arquivo) {
+    return arquivo.Recusa().isEmpty() ? MotivoDoSistema(arquivo.Numero()) : arquivo.Recusa();
 }
 
 } // namespace zorv

@@ -120,8 +120,7 @@ bool ArquivosJuntos::Afasta(Troca& t) {
     // to be written back.
     ArquivoComum anterior(t.caminho, O_RDONLY);
     if (anterior.estado() != ArquivoComum::Estado::Aberto)
-        return Falha(NaoGravou(t.caminho, anterior.Recusa().isEmpty() ? MotivoDoSistema(anterior.Numero())
-                                                                      : anterior.Recusa()));
+        return Falha(NaoGravou(t.caminho, MotivoDaAbertura(anterior)));
     QFile leitura;
     if (!leitura.open(anterior.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return Falha(NaoGravou(t.caminho, leitura.errorString()));
