@@ -532,7 +532,7 @@ void GListV::ClearFilterBar() { f_->Limpa(); }
 
 void GListV::SetFocusFilter() {
     if (!lista_ || lista_->Col() < 1 || !lista_->Aparencia().ShowFilterBar) return;
-    d_->ApplyFilterAndOrder();
+    ApplyFilterAndOrder();
     QCoreApplication::processEvents();
     lista_->FocaFiltro(lista_->Col());
 }
@@ -713,6 +713,10 @@ void GListV::ApplyFilterAndOrder() {
     } catch (const GErro& e) {
         e_->MostraFalha(e, 3801);
     }
+}
+
+void GListV::AplicaFiltroAoEntrar() {
+    if (!d_->FiltroRecusado) ApplyFilterAndOrder();
 }
 
 void GListV::DefineOrderColumn(int coluna, int ordem) {

@@ -272,6 +272,7 @@ public:
     void DeleteSelectedRecords() override;
     void ReBind() override;
     void ApplyFilterAndOrder() override;
+    void AplicaFiltroAoEntrar() override;
     void DefineOrderColumn(int coluna, int ordem) override;
     void ComputeLocalTotals(bool selecionadas) override;
     void SetAllColumnsScalar(int tipo) override;

@@ -905,8 +905,10 @@ void GListVDados::ApplyFilterAndOrder() {
         ResetPositionCache();
         EditRow = EditCol = -1;
         SetItemCount(0);
+        FiltroRecusado = true;
         throw;
     }
+    FiltroRecusado = false;
     ResetPositionCache();
     if (v) v->DefineSelectedRows(QString());
     for (int i = 1; i <= NumColunas(); ++i) {

@@ -99,6 +99,9 @@ public:
     bool RsEditable = false;
     bool RsInsertable = false;
     bool RsDeletable = false;
+    // The last requery by the filter bar and the sort failed, and no filter text changed since:
+    // entering the grid does not run it again (ApplyFilterAndOrder sets and clears it).
+    bool FiltroRecusado = false;
 
     // --- edit state
     bool Editing = false;

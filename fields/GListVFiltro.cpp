@@ -1,5 +1,6 @@
 #include "GListVFiltro.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -228,6 +229,7 @@ void GListVFiltro::Mudou(int coluna) {
     timer_.stop();
     if (g_.Dados().AutoApplyFilter) timer_.start();
     FilterCurrent = false;
+    g_.Dados().FiltroRecusado = false;
 }
 
 void GListVFiltro::LigaTimer() {
@@ -237,13 +239,21 @@ void GListVFiltro::LigaTimer() {
 void GListVFiltro::DisparaTimer() {
     timer_.stop();
     if (FilterFocused || (g_.lista_ && g_.lista_->FiltroComFoco())) {
+        QPointer<QWidget> caixa = QApplication::focusWidget();
         try {
             g_.Dados().ApplyFilterAndOrder();
         } catch (const GErro& e) {
-            g_.e_->MostraFalha(e, 3801);
+            Recusado(e, caixa);
         }
     }
     FilterCurrent = true;
+}
+
+void GListVFiltro::Recusado(const GErro& erro, QWidget* caixa) {
+    g_.e_->MostraFalha(erro, 3801);
+    // The refused text stays in its box with the keyboard, to be corrected: it is not run again
+    // until the person changes it or asks again.
+    if (caixa && caixa->isVisible()) MovimentoDaPessoa::Devolve(caixa);
 }
 
 bool GListVFiltro::Tecla(int coluna, int vk, int shift) {
@@ -252,7 +262,8 @@ bool GListVFiltro::Tecla(int coluna, int vk, int shift) {
     try {
         g_.Dados().ApplyFilterAndOrder();
     } catch (const GErro& e) {
-        g_.e_->MostraFalha(e, 3801);
+        Recusado(e,
+                 coluna >= 1 && coluna <= int(caixas_.size()) ? caixas_[size_t(coluna - 1)].data() : nullptr);
         return true;
     }
     if (FilterCurrent) {

@@ -9,10 +9,12 @@
 
 class QLineEdit;
 class QToolButton;
+class QWidget;
 
 namespace zorv {
 
 class FormataCampos;
+class GErro;
 class GListV;
 
 // What one column's filter box asks of the rows.
@@ -73,6 +75,8 @@ public:
 
 private:
     void Mudou(int coluna);
+    // A requery from the bar refused: said once, the keyboard back in the box it came from.
+    void Recusado(const GErro& erro, QWidget* caixa);
 
     GListV& g_;
     std::vector<std::unique_ptr<FormataCampos>> campos_;

@@ -141,6 +141,9 @@ public:
     // --- query
     virtual void ReBind() = 0;
     virtual void ApplyFilterAndOrder() = 0;
+    // The person entering a browse window's grid with its filter bar shown: requeries, unless the
+    // filter was refused and has not changed since.
+    virtual void AplicaFiltroAoEntrar() { ApplyFilterAndOrder(); }
     virtual void DefineOrderColumn(int coluna, int ordem) = 0; // 1, -1, 0, 99 = toggle
     virtual void ComputeLocalTotals(bool selecionadas) = 0;
     virtual void SetAllColumnsScalar(int tipo) = 0; // 0 sum, 1 max, 2 min, 3 avg

@@ -270,7 +270,7 @@ private:
     QRect RetanguloCelula(int linha, int coluna) const; // control coordinates
     bool NoCheckDaCelula(const QPoint& p, const QRect& celula) const;
     void CliqueCaixa(QMouseEvent* ev, bool duplo);
-    void FocoEntrou();
+    void FocoEntrou(bool moveu);
     // The keyboard gone to `novo`; `moveu`: by the person's own move, which leaves the row.
     void FocoSaiu(QWidget* novo, bool moveu);
     void FocoMudou(QWidget* antigo, QWidget* novo);

@@ -345,19 +345,24 @@ void GListVLista::FocoMudou(QWidget* antigo, QWidget* novo) {
     const bool antes = EhDaGrade(antigo);
     const bool agora = EhDaGrade(novo);
     if (!antes && agora)
-        FocoEntrou();
+        FocoEntrou(MovimentoDaPessoa::Moveu(antigo, novo));
     else if ((antes || temFoco_) && !agora)
         // temFoco_ still holds when the focus passed through the form's own window first.
         FocoSaiu(novo, MovimentoDaPessoa::Moveu(antigo, novo));
 }
 
-void GListVLista::FocoEntrou() {
+void GListVLista::FocoEntrou(bool moveu) {
     temFoco_ = true;
     if (fonte_) fonte_->FocoDaGrade(true);
     QWidget* form = FormPai();
     if (form && form->objectName() == QLatin1String("frmBrowse") && ap_.ShowFilterBar) {
-        if (col_ > 0) {
-            if (fonte_) fonte_->ApplyFilterAndOrder();
+        // Only the person's own entry requeries and takes the keyboard to the filter bar. Given
+        // back (a box closing, the window coming back) it stays where it was: a refused filter run
+        // again there would bring its box back at every return.
+        if (!moveu) {
+            Repaint(linhaAtual_);
+        } else if (col_ > 0) {
+            if (fonte_) fonte_->AplicaFiltroAoEntrar();
             FocaFiltro(col_);
         }
         return;

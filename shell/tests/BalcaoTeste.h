@@ -224,6 +224,48 @@ protected:
         a->trigger();
         QApplication::processEvents();
     }
+    // A menu entry chosen as a person chooses it: its menu opened by a click on the bar, then a
+    // click on the entry.
+    void MenuPelaMao(const char* entrada) {
+        QAction* acao = janela->Menu(QString::fromLatin1(entrada));
+        ASSERT_NE(acao, nullptr) << entrada;
+        QMenuBar* barra = janela->menuBar();
+        QMenu* menu = nullptr;
+        for (QAction* titulo : barra->actions())
+            if (titulo->menu() && titulo->menu()->actions().contains(acao)) menu = titulo->menu();
+        ASSERT_NE(menu, nullptr) << entrada;
+        Clica(barra, barra->actionGeometry(menu->menuAction()).center());
+        ASSERT_TRUE(Ate([menu] { return menu->isVisible(); }, 10000)) << "the menu did not open";
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(acao).center());
+        QApplication::processEvents();
+    }
+    // A menu entry's window opened by hand: the window in use with the keyboard, once the desktop
+    // has given it; null otherwise.
+    template <typename T> T* AbrePelaMao(const char* entrada) {
+        MenuPelaMao(entrada);
+        T* form = Ativo<T>();
+        if (!form || !VoltouA(form)) {
+            ADD_FAILURE() << entrada << " is not the window in use: " << CadeiaDoFoco();
+            return nullptr;
+        }
+        return form;
+    }
+    // A box in front with the keyboard, as a person sees it before answering.
+    static bool NaFrente(QDialog* caixa) {
+        QWidget* foco = QApplication::focusWidget();
+        return caixa->isActiveWindow() && foco && caixa->isAncestorOf(foco);
+    }
+    // The window in use is `form` and the keyboard is in it, once the desktop has given it back.
+    bool VoltouA(QWidget* form) {
+        return Ate(
+            [this, form] {
+                Reativa();
+                QWidget* foco = QApplication::focusWidget();
+                return janela->isActiveWindow() && Ativo<QWidget>() == form && foco &&
+                       form->isAncestorOf(foco);
+            },
+            10000);
+    }
     // The toolbar's pencil clicked: the record viewed takes changes.
     void Lapis() { Clica(janela->findChild<GBotao*>(QStringLiteral("botPaltera"))); }
     template <typename T> T* Ativo() { return dynamic_cast<T*>(janela->FormAtivoWidget()); }
