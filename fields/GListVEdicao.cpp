@@ -24,6 +24,7 @@
 #include "GListVListener.h"
 #include "GRecordSet.h"
 #include "GTable.h"
+#include "MovimentoDaPessoa.h"
 #include "Numeros.h"
 #include "Recursos.h"
 #include "VbDate.h"
@@ -448,7 +449,7 @@ void GListVEdicao::ReportaRecusa(int coluna, const QString& mensagem) {
     caixa.FunctionName(QStringLiteral("GListV"));
     if (coluna == -1) {
         caixa.Show(DBox::kIconeErro);
-        if (QWidget* e = EditorCelula(); e && e->isVisible()) e->setFocus();
+        if (QWidget* e = EditorCelula(); e && e->isVisible()) MovimentoDaPessoa::Devolve(e);
     } else {
         caixa.OcultarDetalhe(true);
         caixa.Show(DBox::kIconeInformacao);
@@ -460,8 +461,9 @@ void GListVEdicao::ReportaRecusa(int coluna, const QString& mensagem) {
         // Its text selected: what is typed next replaces the refused value.
         if (QWidget* e = EditorCelula(); e && e->isVisible()) editor_->SetSel(0, int(editor_->Text().size()));
     }
-    // The refused cell keeps the keyboard: Esc and typing go on reaching the grid.
-    if (v) v->RetomaFoco();
+    // The refused cell keeps the keyboard: Esc and typing go on reaching the grid. Given back, not
+    // the person's entry: entering a results window's grid would run its filter and save again.
+    if (v) v->RetomaFoco(Qt::ActiveWindowFocusReason);
 }
 
 void GListVEdicao::MostraFalha(const GErro& erro, int numero) {

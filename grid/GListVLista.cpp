@@ -463,13 +463,13 @@ QPoint GListVLista::CentroCelula(int linha, int coluna) const {
     return r.center() - viewport()->geometry().topLeft() + contentsRect().topLeft();
 }
 
-void GListVLista::RetomaFoco() {
+void GListVLista::RetomaFoco(Qt::FocusReason razao) {
     if (!isVisible()) return;
     QWidget* editor = fonte_ ? fonte_->EditorCelula() : nullptr;
     if (editor && editor->isVisible() && editor->isEnabled())
-        editor->setFocus(Qt::OtherFocusReason);
+        editor->setFocus(razao);
     else
-        caixa_->setFocus(Qt::OtherFocusReason);
+        caixa_->setFocus(razao);
 }
 
 int GListVLista::LinhaEm(int yControle) const {

@@ -88,8 +88,10 @@ public:
     // point when the cell is off screen).
     QPoint CentroCelula(int linha, int coluna) const;
     // The keyboard back to the current cell (its editor when open, else the selection box),
-    // after a message or a cancelled edit took it away.
-    void RetomaFoco();
+    // after a message or a cancelled edit took it away. After a message it is given back, as a
+    // window coming back gives it (Qt::ActiveWindowFocusReason), which the grid's entry does not
+    // take for the person's.
+    void RetomaFoco(Qt::FocusReason razao = Qt::OtherFocusReason);
     // Entering the grid, which the click being delivered set off, was refused (its form could not
     // store its record, and said so): the click's press goes no further, or it would take the
     // keyboard back and have the same refusal said again.

@@ -452,7 +452,7 @@ void GListVLista::ConfereLinhaDeixada() {
     if (!fonte_->EndRowEdit(true, true)) return;
     if (QMdiSubWindow* sub = SubJanelaDe(parentWidget()); sub && sub->mdiArea())
         sub->mdiArea()->setActiveSubWindow(sub);
-    RetomaFoco();
+    RetomaFoco(Qt::ActiveWindowFocusReason);
 }
 
 void GListVLista::ArrastoForm(QMouseEvent* ev, int fase) {

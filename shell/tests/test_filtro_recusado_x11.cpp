@@ -13,6 +13,7 @@
 #include "BalcaoTeste.h"
 #include "BarraFerramentas.h"
 #include "FuncoesSQL.h"
+#include "GAreaMDI.h"
 #include "GListVBarras.h"
 #include "GListVCabecalho.h"
 #include "GListVDados.h"
@@ -213,20 +214,22 @@ protected:
     }
     // The stored count of customers by city, run from the list of stored queries.
     frmBrowse* ContagemPorCidade() {
-        EXPECT_EQ(
-            ArmazemConsultas(sessao().g_arq_consultas)
-                .Grava(QStringLiteral("Por cidade"), false,
-                       QStringLiteral(
-                           "SELECT Cidade, COUNT(*) AS Qtd FROM Clientes GROUP BY Cidade ORDER BY Cidade"),
-                       sessao().g_usuario, sessao().g_usuario),
-            ArmazemConsultas::Resultado::Ok);
+        return Roda("Por cidade",
+                    "SELECT Cidade, COUNT(*) AS Qtd FROM Clientes GROUP BY Cidade ORDER BY Cidade");
+    }
+    // `sql` stored as `nome` and run from the list of stored queries, its window the one in use.
+    frmBrowse* Roda(const char* nome, const char* sql) {
+        EXPECT_EQ(ArmazemConsultas(sessao().g_arq_consultas)
+                      .Grava(QString::fromUtf8(nome), false, QString::fromUtf8(sql), sessao().g_usuario,
+                             sessao().g_usuario),
+                  ArmazemConsultas::Resultado::Ok);
         MenuPelaMao("Menu_Consulta");
         auto* lista = janela->findChild<frmSeleQueries*>();
         if (!lista) {
             ADD_FAILURE() << "the list of stored queries did not open";
             return nullptr;
         }
-        const auto itens = lista->lstConsultas()->findItems(QStringLiteral("Por cidade"), Qt::MatchExactly);
+        const auto itens = lista->lstConsultas()->findItems(QString::fromUtf8(nome), Qt::MatchExactly);
         if (itens.isEmpty()) {
             ADD_FAILURE() << "the stored query is not listed";
             return nullptr;
@@ -382,4 +385,54 @@ TEST_P(FiltroRecusado, GradeDoCadastroEJanelaDePesquisa) {
         EXPECT_EQ(grade->ListCount(), 2);
         EXPECT_EQ(pessoa.vistas.size(), 1) << pessoa.vistas.join(u'\n').toStdString();
     }
+}
+
+// A row of a stored query's results edited with a date that cannot be, the filter bar showing, and
+// left by the person for another document window by a click on its title bar: the refusal is said
+// once, the keyboard back in the refused cell, nothing stored; Esc then drops the edit with
+// nothing more said.
+TEST_P(FiltroRecusado, LinhaRecusadaAoSairEhDitaUmaVez) {
+    Clientes();
+    QWidget* cores = AbrePelaMao<QWidget>("Menu_309(15)");
+    ASSERT_NE(cores, nullptr);
+    frmBrowse* resultados = Roda(
+        "Nascimentos", "SELECT [Código do cliente], [Nome do cliente], [Data de nascimento] FROM Clientes "
+                       "ORDER BY [Código do cliente]");
+    ASSERT_NE(resultados, nullptr);
+    GListV* grade = resultados->grdBrowse();
+    ASSERT_TRUE(grade->AllowEdit());
+    // The grid selecting cells, as its appearance may be kept.
+    grade->Lista()->Define(PropGrade::FullRowSelect, false);
+    CaixasNaTela pessoa([grade] { grade->CancelEdit(); });
+    MostraBarraDeFiltro(grade);
+    ClicaCelula(grade, 0, grade->Dados().NumeroColuna(QStringLiteral("Data de nascimento")));
+    Tecla(Qt::Key_F2);
+    ASSERT_EQ(Foco(), grade->EditorCelula()) << CadeiaDoFoco();
+    Escreve(QStringLiteral("31022024"));
+    // The colours' title bar, where the window in front leaves it to be seen.
+    QMdiSubWindow* sub = Abridores::SubJanela(cores);
+    QPoint titulo;
+    for (int x = 8; x < sub->width() && titulo.isNull(); x += 8) {
+        QWidget* sob = QApplication::widgetAt(sub->mapToGlobal(QPoint(x, cores->y() / 2)));
+        if (sob == sub || sub->isAncestorOf(sob)) titulo = QPoint(x, cores->y() / 2);
+    }
+    ASSERT_FALSE(titulo.isNull()) << "the colours' title bar is hidden";
+    Clica(sub, titulo);
+    ASSERT_TRUE(Ate([&pessoa] { return !pessoa.vistas.isEmpty(); }, 10000)) << "nothing refused";
+    ASSERT_TRUE(Ate(
+        [resultados] {
+            return !QApplication::activeModalWidget() &&
+                   resultados->isAncestorOf(QApplication::focusWidget());
+        },
+        10000))
+        << CadeiaDoFoco();
+    QTest::qWait(1200);
+    EXPECT_EQ(pessoa.vistas.size(), 1) << pessoa.vistas.join(u'\n').toStdString();
+    EXPECT_EQ(Foco(), grade->EditorCelula()) << CadeiaDoFoco();
+    EXPECT_EQ(Linhas("SELECT COUNT(*) FROM \"Clientes\" WHERE \"Data de nascimento\" IS NOT NULL"),
+              QStringList{QStringLiteral("0")});
+    Tecla(Qt::Key_Escape);
+    QTest::qWait(600);
+    EXPECT_FALSE(grade->Editing());
+    EXPECT_EQ(pessoa.vistas.size(), 1) << pessoa.vistas.join(u'\n').toStdString();
 }
