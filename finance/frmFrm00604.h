@@ -93,7 +93,8 @@ private:
     int colunaOrdem_ = -1;
     bool ordemCrescente_ = true;
     bool mudandoLista_ = false;
-    bool liberaSaida_ = false;
+    // A question of an empty field is on: the keyboard it moves leaves no field.
+    bool perguntando_ = false;
 
     QString vgCodCliente;
     QDate vgDataBaixa;
