@@ -368,7 +368,7 @@ bool frmFrm00604::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::FocusOut && !perguntando_ && MovimentoDaPessoa::Moveu()) {
         LeCampos();
         if (!Valida(i)) return false;
-        if (i == CpCliente) CarregaContasAbertas();
+        if (i == CpCliente) RecarregaContas();
         if (i == CpDesconto) RecalculaTotal();
     }
     return ModeloTarefa::eventFilter(objeto, evento);
@@ -392,6 +392,19 @@ bool frmFrm00604::Valida(int campo) {
                                        CarregaResString(kTextoTituloFrm00604));
     if (resposta == RESPOSTA_SIM && destino) destino->setFocus(Qt::OtherFocusReason);
     return false;
+}
+
+void frmFrm00604::RecarregaContas() {
+    try {
+        CarregaContasAbertas();
+    } catch (const GErro& e) {
+        DBox& caixa = DBox::Instancia();
+        caixa.NumErro(e.Numero());
+        caixa.Description = e.Descricao();
+        caixa.FunctionName(QStringLiteral("RecarregaContas"));
+        caixa.Origem = QString::number(kFormID) + QStringLiteral(" - ") + windowTitle();
+        caixa.Show();
+    }
 }
 
 void frmFrm00604::CarregaContasAbertas() {

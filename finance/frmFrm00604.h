@@ -75,6 +75,9 @@ private:
     void ReprecificaMarcadas();
     void AtualizaTotais();
     void PintaMarcadas();
+    // The list rebuilt on leaving the customer; a statement that fails is said in the error window,
+    // as the dialog's other failed statements are, and the list is left as it was.
+    void RecarregaContas();
     void RecalculaTotal();
     void ZeraMarcas();
     bool Valida(int campo);

@@ -2,7 +2,7 @@
 // hand: leaving the settlement date or the payment form empty asks once per move of the person,
 // from one empty field to the other too; No keeps the keyboard in the field left, Yes lets it go
 // where the person sent it, and the list of open accounts stays as it was. The box closing and
-// the window coming back ask nothing more.
+// the window coming back ask nothing more. A customer whose accounts cannot be read is said once.
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -226,6 +226,41 @@ TEST_P(BaixaComCamposVazios, CampoVazioPerguntaUmaVezPorMovimento) {
         EXPECT_EQ(Marcadas(f), marcadas) << "the list was read again";
         Fecha();
     }
+}
+
+// The customer's open accounts cannot be read (their table is gone): leaving the customer by Tab
+// says so once, in the error window, and the keyboard goes on to the date; a window coming back
+// says nothing more. The table back, leaving the customer again lists her account.
+TEST_P(BaixaComCamposVazios, ContasQueNaoSeLeemSaoDitasUmaVez) {
+    C* f = AbreBaixa();
+    ASSERT_NE(f, nullptr);
+    Insere("ALTER TABLE \"Contas a receber\" RENAME TO \"Contas guardadas\"");
+    RoteiroModal pessoa;
+    QStringList vistas;
+    QList<QMessageBox::StandardButton> botoes;
+    PessoaNasCaixas(pessoa, vistas, botoes);
+    ClienteComTab(f);
+    ASSERT_TRUE(EmUso(f)) << CadeiaDoFoco();
+    QApplication::processEvents();
+    EXPECT_EQ(vistas.size(), 1) << vistas.join(u'\n').toStdString();
+    EXPECT_EQ(Foco(), f->txtCp(C::CpDataBaixa)) << CadeiaDoFoco();
+    EXPECT_EQ(f->ListView1()->topLevelItemCount(), 0);
+    ASSERT_TRUE(OutroProgramaEVolta());
+    ASSERT_TRUE(EmUso(f)) << CadeiaDoFoco();
+    QApplication::processEvents();
+    EXPECT_EQ(vistas.size(), 1) << vistas.join(u'\n').toStdString();
+
+    // The date typed over where the keyboard is, then the customer left again.
+    Insere("ALTER TABLE \"Contas guardadas\" RENAME TO \"Contas a receber\"");
+    Tecla(Qt::Key_Home);
+    Tecla(Qt::Key_End, Qt::ShiftModifier);
+    Escreve(QStringLiteral("15032024"));
+    ClicaCampo(f->Campo(C::CpCliente));
+    Tecla(Qt::Key_Tab);
+    ASSERT_TRUE(EmUso(f)) << CadeiaDoFoco();
+    EXPECT_EQ(vistas.size(), 1) << vistas.join(u'\n').toStdString();
+    EXPECT_EQ(f->ListView1()->topLevelItemCount(), 1);
+    Fecha();
 }
 
 } // namespace
