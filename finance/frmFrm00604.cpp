@@ -1,12 +1,12 @@
 #include "frmFrm00604.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QSqlQuery>
 #include <QTreeWidget>
 
@@ -26,6 +26,7 @@
 #include "LogoLateral.h"
 #include "ModeloCadastro.h"
 #include "MotorBanco.h"
+#include "MovimentoDaPessoa.h"
 #include "Numeros.h"
 #include "Recursos.h"
 #include "RegistroForms.h"
@@ -362,35 +363,48 @@ bool frmFrm00604::eventFilter(QObject* objeto, QEvent* evento) {
     const QVariant campo = objeto->property("zorvCampo");
     if (!campo.isValid() || vgPriVez()) return ModeloTarefa::eventFilter(objeto, evento);
     const int i = campo.toInt();
-    if (evento->type() == QEvent::FocusOut) {
-        const Qt::FocusReason r = static_cast<QFocusEvent*>(evento)->reason();
-        if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) return false;
+    // Only the person's own move leaves a field: a window coming back, a box closing or another
+    // window taking the keyboard does not, nor does the keyboard a question moves meanwhile.
+    if (evento->type() == QEvent::FocusOut && !perguntando_ && MovimentoDaPessoa::Moveu()) {
         LeCampos();
-        if (!liberaSaida_ && !Valida(i)) return false;
-        if (i == CpCliente) CarregaContasAbertas();
+        if (!Valida(i)) return false;
+        if (i == CpCliente) RecarregaContas();
         if (i == CpDesconto) RecalculaTotal();
     }
     return ModeloTarefa::eventFilter(objeto, evento);
 }
 
-// Leaving the settlement date or the payment form empty asks; No keeps the focus there.
+// Leaving the settlement date or the payment form empty asks; No keeps the focus there, Yes lets
+// it go where the person sent it. The field gets the keyboard back before the question, as a
+// window coming back gives it: the control it was headed for is neither entered nor left.
 bool frmFrm00604::Valida(int campo) {
     const bool vazio =
         (campo == CpDataBaixa && !vgDataBaixa.isValid()) || (campo == CpFormaPg && vgFormaPg.isEmpty());
     if (!vazio) return true;
     QPointer<QWidget> destino = QApplication::focusWidget();
     if (!destino || !isAncestorOf(destino)) return true;
-    textos_[size_t(campo)]->setFocus();
+    const QScopedValueRollback<bool> guarda(perguntando_, true);
+    MovimentoDaPessoa::Devolve(textos_[size_t(campo)]);
     QApplication::beep();
     const int resposta = CaixaMensagem((campo == CpDataBaixa ? kDataBaixaVazia : kFormaVazia) +
                                            QStringLiteral("\r\n\r\n") + CarregaResString(kTextoPergunta),
                                        CAIXA_SIM_NAO | CAIXA_PARE | CAIXA_SEGUNDO_PADRAO,
                                        CarregaResString(kTextoTituloFrm00604));
-    if (resposta != RESPOSTA_SIM || !destino) return false;
-    liberaSaida_ = true;
-    destino->setFocus(Qt::OtherFocusReason);
-    liberaSaida_ = false;
+    if (resposta == RESPOSTA_SIM && destino) destino->setFocus(Qt::OtherFocusReason);
     return false;
+}
+
+void frmFrm00604::RecarregaContas() {
+    try {
+        CarregaContasAbertas();
+    } catch (const GErro& e) {
+        DBox& caixa = DBox::Instancia();
+        caixa.NumErro(e.Numero());
+        caixa.Description = e.Descricao();
+        caixa.FunctionName(QStringLiteral("RecarregaContas"));
+        caixa.Origem = QString::number(kFormID) + QStringLiteral(" - ") + windowTitle();
+        caixa.Show();
+    }
 }
 
 void frmFrm00604::CarregaContasAbertas() {

@@ -75,6 +75,9 @@ private:
     void ReprecificaMarcadas();
     void AtualizaTotais();
     void PintaMarcadas();
+    // The list rebuilt on leaving the customer; a statement that fails is said in the error window,
+    // as the dialog's other failed statements are, and the list is left as it was.
+    void RecarregaContas();
     void RecalculaTotal();
     void ZeraMarcas();
     bool Valida(int campo);
@@ -93,7 +96,8 @@ private:
     int colunaOrdem_ = -1;
     bool ordemCrescente_ = true;
     bool mudandoLista_ = false;
-    bool liberaSaida_ = false;
+    // A question of an empty field is on: the keyboard it moves leaves no field.
+    bool perguntando_ = false;
 
     QString vgCodCliente;
     QDate vgDataBaixa;
