@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QWidget>
+#include <QWindow>
 
 #include "VbDate.h"
 
@@ -52,13 +53,13 @@ bool DentroDaPasta(const QString& arquivo, const QString& pasta) {
 
 void SempreVisivel(QWidget* janela, bool topo) {
     if (!janela) return;
-    const bool visivel = janela->isVisible();
-    if (janela->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != topo) {
-        janela->setAttribute(Qt::WA_ShowWithoutActivating, true);
-        janela->setWindowFlag(Qt::WindowStaysOnTopHint, topo);
-    }
-    // Changing the flags hides the window; it comes back where it was, not activated.
-    if (visivel && !janela->isVisible()) janela->show();
+    Qt::WindowFlags flags = janela->windowFlags();
+    if (flags.testFlag(Qt::WindowStaysOnTopHint) == topo) return;
+    flags.setFlag(Qt::WindowStaysOnTopHint, topo);
+    // Changed in place, the window manager told of it: setting the widget's flags hides the window
+    // and shows it again, which loses the keyboard and races the window manager's own state.
+    janela->overrideWindowFlags(flags);
+    if (QWindow* w = janela->windowHandle()) w->setFlags(flags);
 }
 
 } // namespace zorv
