@@ -888,6 +888,8 @@ void GListVDados::ApplyFilterAndOrder() {
         if (g.e_->EndRowEdit(true, true)) return;
     }
     if (SQLSource.isEmpty() || !rs_) return;
+    // Until the rows are read: a typed value that is no number fails already here.
+    FiltroRecusado = true;
     GListVLista* v = g.lista_;
     if (v) v->SelecionaItem(-1);
     BuildFilterWhere();
@@ -905,7 +907,6 @@ void GListVDados::ApplyFilterAndOrder() {
         ResetPositionCache();
         EditRow = EditCol = -1;
         SetItemCount(0);
-        FiltroRecusado = true;
         throw;
     }
     FiltroRecusado = false;

@@ -115,8 +115,17 @@ bool MovimentoDaPessoa::Moveu() {
 
 bool MovimentoDaPessoa::Moveu(const QWidget* antes, const QWidget* agora) {
     const QList<MudancaDeFoco>& r = Movimento().recentes;
-    for (auto m = r.crbegin(); m != r.crend(); ++m)
-        if (m->antes == antes && m->agora == agora) return m->daPessoa;
+    // The change that ended at `agora` may have been handed on from control to control (a
+    // control that passes the keyboard on as it gets it): the chain back to `antes` is one
+    // change, the person's or not as its first step was.
+    for (qsizetype fim = r.size() - 1; fim >= 0; --fim) {
+        if (r[fim].agora != agora) continue;
+        for (qsizetype i = fim; i >= 0; --i) {
+            if (r[i].antes == antes) return r[i].daPessoa;
+            if (i == 0 || r[i - 1].agora != r[i].antes) break;
+        }
+        break;
+    }
     return Moveu();
 }
 

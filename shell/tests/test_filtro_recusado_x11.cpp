@@ -174,6 +174,15 @@ protected:
         EXPECT_EQ(Foco(), caixa) << CadeiaDoFoco();
         return caixa;
     }
+    // A point of `w` that no window in front hides, null when there is none.
+    static QPoint PontoAVista(QWidget* w) {
+        for (int y = 4; y < w->height(); y += 6)
+            for (int x = 4; x < w->width(); x += 6) {
+                QWidget* sob = QApplication::widgetAt(w->mapToGlobal(QPoint(x, y)));
+                if (sob == w || w->isAncestorOf(sob)) return QPoint(x, y);
+            }
+        return {};
+    }
     // The box's answer has given the keyboard back to `caixa`, then the program has the time to
     // show any further box (the filter bar's timer included).
     static bool VoltouParaACaixa(QLineEdit* caixa) {
@@ -305,15 +314,17 @@ TEST_P(FiltroRecusado, OTimerDizUmaVezEAVoltaNaoRoda) {
     ASSERT_TRUE(VoltouParaACaixa(qtd)) << CadeiaDoFoco();
     EXPECT_EQ(pessoa.vistas.size(), 1) << pessoa.vistas.join(u'\n').toStdString();
 
-    QWidget* cores = AbrePelaMao<QWidget>("Menu_309(15)");
-    ASSERT_NE(cores, nullptr);
-    Clica(Abridores::SubJanela(resultados),
-          QPoint(Abridores::SubJanela(resultados)->width() / 2, resultados->y() / 2));
+    // Another window opened, then the results' rows clicked where it leaves them to be seen: the
+    // person's own entry into the grid, which does not run the unchanged refused filter again.
+    ASSERT_NE(AbrePelaMao<QWidget>("Menu_309(15)"), nullptr);
+    QWidget* linhas = grade->Lista()->viewport();
+    const QPoint ponto = PontoAVista(linhas);
+    ASSERT_FALSE(ponto.isNull()) << "the results' rows are hidden";
+    Clica(linhas, ponto);
     ASSERT_TRUE(VoltouA(resultados)) << CadeiaDoFoco();
-    Clica(grade->Lista()->viewport());
     QTest::qWait(1200);
     EXPECT_EQ(pessoa.vistas.size(), 1) << pessoa.vistas.join(u'\n').toStdString();
-    EXPECT_TRUE(resultados->isAncestorOf(Foco())) << CadeiaDoFoco();
+    EXPECT_EQ(grade->ListCount(), 3);
 
     qtd = CaixaDaColuna(grade, "Qtd");
     ASSERT_NE(qtd, nullptr);
@@ -414,7 +425,7 @@ TEST_P(FiltroRecusado, LinhaRecusadaAoSairEhDitaUmaVez) {
     QPoint titulo;
     for (int x = 8; x < sub->width() && titulo.isNull(); x += 8) {
         QWidget* sob = QApplication::widgetAt(sub->mapToGlobal(QPoint(x, cores->y() / 2)));
-        if (sob == sub || sub->isAncestorOf(sob)) titulo = QPoint(x, cores->y() / 2);
+        if (sob == sub) titulo = QPoint(x, cores->y() / 2);
     }
     ASSERT_FALSE(titulo.isNull()) << "the colours' title bar is hidden";
     Clica(sub, titulo);
