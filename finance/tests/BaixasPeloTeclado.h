@@ -2,7 +2,6 @@
 // The two settlement dialogs by the hand at the counter: one account (or customer) typed, then
 // another, and the settlement confirmed; what is stored is the second one's.
 #include <QPointer>
-#include <QStyleOptionViewItem>
 #include <QTreeWidget>
 #include <functional>
 
@@ -74,12 +73,7 @@ protected:
     void MarcaPrimeira(frmFrm00604* f) {
         QTreeWidget* l = f->ListView1();
         ASSERT_GT(l->topLevelItemCount(), 0);
-        QStyleOptionViewItem opcao;
-        opcao.initFrom(l->viewport());
-        opcao.rect = l->visualRect(l->model()->index(0, 0));
-        opcao.features |= QStyleOptionViewItem::HasCheckIndicator;
-        Clica(l->viewport(),
-              l->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opcao, l).center());
+        ClicaMarca(l, 0);
         ASSERT_EQ(l->topLevelItem(0)->checkState(0), Qt::Checked) << Todas().toStdString();
     }
 };

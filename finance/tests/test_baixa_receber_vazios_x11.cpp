@@ -4,9 +4,6 @@
 // where the person sent it, and the list of open accounts stays as it was. The box closing and
 // the window coming back ask nothing more. A customer whose accounts cannot be read is said once.
 #include <QMdiSubWindow>
-#include <QMenu>
-#include <QMenuBar>
-#include <QStyleOptionViewItem>
 #include <QTreeWidget>
 #include <functional>
 
@@ -49,43 +46,8 @@ protected:
         sessao().g_parametros.reset();
         BalcaoTeste::TearDown();
     }
-    // The dialog opened from the main menu by clicks, as the person opens it: the window in use
-    // with the keyboard, once the desktop has given it.
-    C* AbreBaixa() {
-        QAction* acao = janela->Menu(QStringLiteral("Menu_580(1)"));
-        QMenuBar* barra = janela->menuBar();
-        QMenu* menu = nullptr;
-        for (QAction* titulo : barra->actions())
-            if (acao && titulo->menu() && titulo->menu()->actions().contains(acao)) menu = titulo->menu();
-        if (!menu) {
-            ADD_FAILURE() << "no menu holds the settlement";
-            return nullptr;
-        }
-        Clica(barra, barra->actionGeometry(menu->menuAction()).center());
-        if (!Ate([menu] { return menu->isVisible(); }, 10000)) {
-            ADD_FAILURE() << "the menu did not open";
-            return nullptr;
-        }
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(acao).center());
-        QApplication::processEvents();
-        C* f = Ativo<C>();
-        if (!f || !EmUso(f)) {
-            ADD_FAILURE() << "the settlement is not the window in use: " << CadeiaDoFoco();
-            return nullptr;
-        }
-        return f;
-    }
-    // The main window active and the keyboard in `form`, once the desktop has given it back.
-    bool EmUso(QWidget* form) {
-        return Ate(
-            [this, form] {
-                Reativa();
-                QWidget* foco = QApplication::focusWidget();
-                return janela->isActiveWindow() && Ativo<QWidget>() == form && foco &&
-                       form->isAncestorOf(foco);
-            },
-            10000);
-    }
+    // The dialog opened from the main menu by clicks, as the person opens it.
+    C* AbreBaixa() { return AbrePelaMao<C>("Menu_580(1)"); }
     // The person goes to another program's window and back, through the desktop.
     bool OutroProgramaEVolta() {
         QWidget outra;
@@ -106,12 +68,7 @@ protected:
     static void MarcaPrimeira(C* f) {
         QTreeWidget* l = f->ListView1();
         ASSERT_GT(l->topLevelItemCount(), 0);
-        QStyleOptionViewItem opcao;
-        opcao.initFrom(l->viewport());
-        opcao.rect = l->visualRect(l->model()->index(0, 0));
-        opcao.features |= QStyleOptionViewItem::HasCheckIndicator;
-        Clica(l->viewport(),
-              l->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opcao, l).center());
+        ClicaMarca(l, 0);
         ASSERT_EQ(l->topLevelItem(0)->checkState(0), Qt::Checked);
     }
     // The settlement date clicked (it gets today when empty) and its text rubbed out by keys.
@@ -137,16 +94,6 @@ protected:
             if (f->ListView1()->topLevelItem(i)->checkState(0) == Qt::Checked)
                 r << f->ListView1()->topLevelItem(i)->text(C::ColCodigo);
         return r;
-    }
-    // The dialog closed with its questions answered unseen.
-    void Fecha() {
-        RespondeAsCaixas();
-        GuardaMensagens(true);
-        resposta = RESPOSTA_NAO;
-        janela->AreaMDI()->closeAllSubWindows();
-        QApplication::processEvents();
-        caixas.clear();
-        mensagens.clear();
     }
 };
 INSTANTIATE_TEST_SUITE_P(SQLite, BaixaComCamposVazios, ::testing::Values(Motor::SQLite), NomeMotorTeste);
@@ -206,7 +153,7 @@ TEST_P(BaixaComCamposVazios, CampoVazioPerguntaUmaVezPorMovimento) {
         if (HasFatalFailure()) return;
         const QStringList marcadas = Marcadas(f);
         c.sai(f);
-        ASSERT_TRUE(EmUso(f)) << "the dialog never had the keyboard back: " << CadeiaDoFoco();
+        ASSERT_TRUE(VoltouA(f)) << "the dialog never had the keyboard back: " << CadeiaDoFoco();
         QApplication::processEvents();
         EXPECT_EQ(vistas, QStringList{pergunta(c.perguntado)}) << "asked once";
         EXPECT_TRUE(botoes.isEmpty()) << "never answered";
@@ -217,14 +164,14 @@ TEST_P(BaixaComCamposVazios, CampoVazioPerguntaUmaVezPorMovimento) {
         // The box closed, another program's window and the dialog's own title bar clicked ask
         // nothing and read nothing: the keyboard is where it was.
         ASSERT_TRUE(OutroProgramaEVolta());
-        ASSERT_TRUE(EmUso(f)) << CadeiaDoFoco();
+        ASSERT_TRUE(VoltouA(f)) << CadeiaDoFoco();
         ClicaNoTitulo(f);
-        ASSERT_TRUE(EmUso(f)) << CadeiaDoFoco();
+        ASSERT_TRUE(VoltouA(f)) << CadeiaDoFoco();
         QApplication::processEvents();
         EXPECT_EQ(vistas.size(), 1) << vistas.join(u'\n').toStdString();
         EXPECT_EQ(Foco(), f->txtCp(c.ficaEm)) << CadeiaDoFoco();
         EXPECT_EQ(Marcadas(f), marcadas) << "the list was read again";
-        Fecha();
+        FechaTudo();
     }
 }
 
@@ -240,13 +187,13 @@ TEST_P(BaixaComCamposVazios, ContasQueNaoSeLeemSaoDitasUmaVez) {
     QList<QMessageBox::StandardButton> botoes;
     PessoaNasCaixas(pessoa, vistas, botoes);
     ClienteComTab(f);
-    ASSERT_TRUE(EmUso(f)) << CadeiaDoFoco();
+    ASSERT_TRUE(VoltouA(f)) << CadeiaDoFoco();
     QApplication::processEvents();
     EXPECT_EQ(vistas.size(), 1) << vistas.join(u'\n').toStdString();
     EXPECT_EQ(Foco(), f->txtCp(C::CpDataBaixa)) << CadeiaDoFoco();
     EXPECT_EQ(f->ListView1()->topLevelItemCount(), 0);
     ASSERT_TRUE(OutroProgramaEVolta());
-    ASSERT_TRUE(EmUso(f)) << CadeiaDoFoco();
+    ASSERT_TRUE(VoltouA(f)) << CadeiaDoFoco();
     QApplication::processEvents();
     EXPECT_EQ(vistas.size(), 1) << vistas.join(u'\n').toStdString();
 
@@ -257,10 +204,10 @@ TEST_P(BaixaComCamposVazios, ContasQueNaoSeLeemSaoDitasUmaVez) {
     Escreve(QStringLiteral("15032024"));
     ClicaCampo(f->Campo(C::CpCliente));
     Tecla(Qt::Key_Tab);
-    ASSERT_TRUE(EmUso(f)) << CadeiaDoFoco();
+    ASSERT_TRUE(VoltouA(f)) << CadeiaDoFoco();
     EXPECT_EQ(vistas.size(), 1) << vistas.join(u'\n').toStdString();
     EXPECT_EQ(f->ListView1()->topLevelItemCount(), 1);
-    Fecha();
+    FechaTudo();
 }
 
 } // namespace

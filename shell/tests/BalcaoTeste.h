@@ -9,14 +9,17 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "Abridores.h"
 #include "DBox.h"
 #include "EsperaTeste.h"
+#include "GAreaMDI.h"
 #include "GBotao.h"
 #include "GListV.h"
 #include "GListVLista.h"
@@ -265,6 +268,25 @@ protected:
                        form->isAncestorOf(foco);
             },
             10000);
+    }
+    // The check box of a list's row, clicked.
+    static void ClicaMarca(QTreeWidget* l, int linha) {
+        QStyleOptionViewItem opcao;
+        opcao.initFrom(l->viewport());
+        opcao.rect = l->visualRect(l->model()->index(linha, 0));
+        opcao.features |= QStyleOptionViewItem::HasCheckIndicator;
+        Clica(l->viewport(),
+              l->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opcao, l).center());
+    }
+    // Every document window closed, their questions answered unseen; what they said is forgotten.
+    void FechaTudo() {
+        RespondeAsCaixas();
+        GuardaMensagens(true);
+        resposta = RESPOSTA_NAO;
+        janela->AreaMDI()->closeAllSubWindows();
+        QApplication::processEvents();
+        caixas.clear();
+        mensagens.clear();
     }
     // The toolbar's pencil clicked: the record viewed takes changes.
     void Lapis() { Clica(janela->findChild<GBotao*>(QStringLiteral("botPaltera"))); }

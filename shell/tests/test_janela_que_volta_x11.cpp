@@ -170,15 +170,6 @@ protected:
         ASSERT_TRUE(VoltouA(nota)) << CadeiaDoFoco();
         Tecla(Qt::Key_F4, Qt::ControlModifier);
     }
-    void Fecha() {
-        RespondeAsCaixas();
-        GuardaMensagens(true);
-        resposta = RESPOSTA_NAO;
-        janela->AreaMDI()->closeAllSubWindows();
-        QApplication::processEvents();
-        caixas.clear();
-        mensagens.clear();
-    }
 };
 INSTANTIATE_TEST_SUITE_P(SQLite, JanelaQueVolta, ::testing::Values(Motor::SQLite), NomeMotorTeste);
 
@@ -241,7 +232,7 @@ TEST_P(JanelaQueVolta, RecusaAoEntrarNosItensEhDitaUmaVez) {
         EXPECT_EQ(vistas, QStringList{recusa}) << vistas.join(u'\n').toStdString();
         EXPECT_EQ(Linhas("SELECT \"Código da os\" || '/' || \"Placa ou chassi\" FROM \"Ordem de serviço\""),
                   QStringList{numero + QStringLiteral("/ABC1234")});
-        Fecha();
+        FechaTudo();
         Insere("DELETE FROM \"Ordem de serviço\"");
     }
 }
@@ -334,7 +325,7 @@ TEST_P(JanelaQueVolta, EdicaoEmCursoSoSeGuardaAoSalvar) {
         Tecla(Qt::Key_S, Qt::ControlModifier);
         EXPECT_EQ(Linhas(c.sql), QStringList{c.digitado}) << Todas().toStdString();
         EXPECT_EQ(pecas->vgSituacao(), SitVendo);
-        Fecha();
+        FechaTudo();
     }
 }
 
@@ -360,7 +351,7 @@ TEST_P(JanelaQueVolta, DuasFechadasDeixamOTecladoNaJanelaDaFrente) {
     EXPECT_EQ(Linha(clientes->txtCampoTab(frmClientes::CpNome))->text(), QStringLiteral("ANA SILVA"));
     EXPECT_EQ(clientes->vgSituacao(), SitVendo);
     EXPECT_EQ(Linhas("SELECT \"Nome do cliente\" FROM \"Clientes\""), QStringList{QStringLiteral("ANA SILVA")});
-    Fecha();
+    FechaTudo();
 }
 
 // The keyboard clicked into the toolbar's search box with the order in front and Clientes
@@ -403,7 +394,7 @@ TEST_P(JanelaQueVolta, TabDaBuscaVaiParaAJanelaDaFrente) {
         EXPECT_TRUE(foco && (foco == Abridores::SubJanela(ordem) || ordem->isAncestorOf(foco))) << CadeiaDoFoco();
         EXPECT_EQ(Linha(clientes->txtCampoTab(frmClientes::CpNome))->text(), QStringLiteral("ANA SILVA"));
         EXPECT_EQ(clientes->vgSituacao(), SitVendo);
-        Fecha();
+        FechaTudo();
     }
 }
 
@@ -465,7 +456,7 @@ TEST_P(JanelaQueVolta, MinimizadaNaoTomaOTecladoDaJanelaDaFrente) {
         EXPECT_TRUE(Abridores::SubJanela(nota)->isMinimized());
         EXPECT_EQ(nota->vgSituacao(), SitVendo);
         EXPECT_EQ(Linhas("SELECT COUNT(*) FROM \"Nota de entrada\""), QStringList{QStringLiteral("0")});
-        Fecha();
+        FechaTudo();
     }
 }
 
@@ -502,7 +493,7 @@ TEST_P(JanelaQueVolta, MinimizadaSoTomaOTecladoPorEscolha) {
             EXPECT_TRUE(VoltouAMinimizada(nota)) << CadeiaDoFoco();
         else
             EXPECT_TRUE(VoltouA(nota)) << CadeiaDoFoco();
-        Fecha();
+        FechaTudo();
     }
 }
 
@@ -651,7 +642,7 @@ TEST_P(JanelaQueVolta, VoltaOndeOTecladoFoiDeixado) {
                 EXPECT_EQ(form->grdBrowse()->Col(), 3);
                 EXPECT_EQ(form->grdBrowse()->Row(), 0);
                 Tecla(Qt::Key_F9);
-                Fecha();
+                FechaTudo();
                 continue;
             }
             if (l.editando) Lapis();
@@ -710,7 +701,7 @@ TEST_P(JanelaQueVolta, VoltaOndeOTecladoFoiDeixado) {
                 Insere(l.repoe);
             }
             EXPECT_EQ(Linhas(l.sql), guardado);
-            Fecha();
+            FechaTudo();
         }
 }
 
