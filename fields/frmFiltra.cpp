@@ -114,6 +114,21 @@ QWidget* WidgetDo(const FormContract* form) {
     return dynamic_cast<QWidget*>(const_cast<FormContract*>(form));
 }
 
+// Whether the window has yet to say that this saved order was dropped from the main window's
+// selector, which is filled again each time the window comes back or a record is saved: it says
+// so once while it stays open.
+bool DescarteNaoDito(const FormContract* form, const Salvo& s) {
+    static constexpr char kDitos[] = "zorvOrdensDescartadas";
+    QWidget* w = WidgetDo(form);
+    if (!w) return true;
+    const QString chave = s.nome + u'\n' + s.texto;
+    QStringList ditos = w->property(kDitos).toStringList();
+    if (ditos.contains(chave)) return false;
+    ditos << chave;
+    w->setProperty(kDitos, ditos);
+    return true;
+}
+
 GListV* GradeDo(const FormContract* form) {
     QWidget* w = WidgetDo(form);
     return w ? w->findChild<GListV*>(QStringLiteral("grdBrowse")) : nullptr;
@@ -451,7 +466,7 @@ void frmFiltra::EncheLista(QComboBox* lista, FormContract* form, int qual, bool 
         QString texto = s.texto;
         if (!condicoes->OrdemValida(texto)) {
             // Choosing it in the selector then sorts by nothing instead of running the text.
-            Avisa(CarregaResStringParam(6171, QStringList{s.nome}));
+            if (lista || DescarteNaoDito(form, s)) Avisa(CarregaResStringParam(6171, QStringList{s.nome}));
             texto.clear();
         }
         ctx().g_lista_ordens += QStringLiteral("|*") + texto;

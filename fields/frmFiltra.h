@@ -69,7 +69,8 @@ public:
     // Fills a list with the names of the window's saved filters (qual 0) or orders (qual 1),
     // clearing it first when asked; a null list is the main window's order selector. For
     // orders, "|*" and each order's text go after ctx().g_lista_ordens (an order that does not
-    // parse over the window's columns goes there empty, after a message). rs gives the
+    // parse over the window's columns goes there empty, after a message; for the main window's
+    // selector the message comes once for each window while it is open). rs gives the
     // columns; without it the form's vgTb.
     static void EncheLista(QComboBox* lista, FormContract* form, int qual, bool limpa,
                            GRecordSet* rs = nullptr);

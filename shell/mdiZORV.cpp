@@ -349,13 +349,15 @@ void mdiZORV::AtualizaContador(FormContract* contrato) {
 }
 
 std::optional<qint32> mdiZORV::LinhasDoContador(GRecordSet* rs) {
+    // Each window's recordset keeps its own: going between two that fail says neither again.
+    contagensFalhas_.removeIf([](const QPointer<GRecordSet>& r) { return r.isNull(); });
     try {
         const qint32 linhas = rs->RecordCount();
-        if (contagemFalhou_ == rs) contagemFalhou_ = nullptr;
+        contagensFalhas_.removeAll(rs);
         return linhas;
     } catch (const GErro& e) {
-        if (contagemFalhou_ == rs) return std::nullopt;
-        contagemFalhou_ = rs;
+        if (contagensFalhas_.contains(rs)) return std::nullopt;
+        contagensFalhas_ << rs;
         // Shown once the window's activation is over: the box waits for the user.
         QTimer::singleShot(0, this, [erro = e] {
             try {

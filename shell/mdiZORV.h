@@ -143,8 +143,8 @@ private:
     Abridores abridores_;
     std::unique_ptr<FundoPrincipal> fundo_;
     EstadoBotoes estado_;
-    QPointer<GRecordSet> contagemFalhou_; // the recordset whose count's failure was shown
-    QPointer<QWidget> formDosBotoes_;     // the form the toolbar's state was last set for
+    QList<QPointer<GRecordSet>> contagensFalhas_; // the recordsets whose count's failure was shown
+    QPointer<QWidget> formDosBotoes_;             // the form the toolbar's state was last set for
     bool vgPriVez_ = false;
     bool ocupado_ = false;
     bool ativado_ = false;
