@@ -26,18 +26,32 @@ public:
     }
 };
 
+// The stored queries of a window test, once its main window is open (RegistraConsultas having
+// run before): kept in the test's home folder, JOÃO's, under `direitos` until the test ends.
+inline void LigaConsultas(mdiZORV& janela, const CasaTemporaria& casa, DireitosConsultaTeste& direitos) {
+    frmBrowseDireitos::Define(&direitos);
+    sessao().g_arq_consultas = casa.Arquivo(QStringLiteral("ZORV VIEW.INI"));
+    sessao().g_usuario = QStringLiteral("JOÃO");
+    sessao().g_funcoes_sql = FuncoesSQLPadrao();
+    ctx().g_query_atual.clear();
+    janela.AtualizaEntradasRegistradas();
+}
+
+// `sql` stored as the query `nome` of `usuario`.
+inline void GravaConsulta(const char* nome, const char* sql, const char* usuario = "JOÃO") {
+    ASSERT_EQ(ArmazemConsultas(sessao().g_arq_consultas)
+                  .Grava(QString::fromUtf8(nome), false, QString::fromUtf8(sql), QString::fromUtf8(usuario),
+                         QString::fromUtf8(usuario)),
+              ArmazemConsultas::Resultado::Ok);
+}
+
 class JanelaConsultasTeste : public JanelaCadastroTeste {
 protected:
     JanelaConsultasTeste() { RegistraConsultas(); }
     void SetUp() override {
         JanelaCadastroTeste::SetUp();
         if (IsSkipped()) return;
-        frmBrowseDireitos::Define(&direitos);
-        sessao().g_arq_consultas = casa.Arquivo(QStringLiteral("ZORV VIEW.INI"));
-        sessao().g_usuario = QStringLiteral("JOÃO");
-        sessao().g_funcoes_sql = FuncoesSQLPadrao();
-        ctx().g_query_atual.clear();
-        janela->AtualizaEntradasRegistradas();
+        LigaConsultas(*janela, casa, direitos);
         const char* clientes[] = {
             "('00000001', 'ANA', 'SÃO PAULO', 'SP')",
             "('00000002', 'BRUNO', 'SANTOS', 'SP')",
@@ -55,10 +69,8 @@ protected:
     }
 
     ArmazemConsultas Armazem() const { return ArmazemConsultas(sessao().g_arq_consultas); }
-    void Grava(const char* nome, const char* sql, const char* usuario = "JOÃO") {
-        ASSERT_EQ(Armazem().Grava(QString::fromUtf8(nome), false, QString::fromUtf8(sql),
-                                  QString::fromUtf8(usuario), QString::fromUtf8(usuario)),
-                  ArmazemConsultas::Resultado::Ok);
+    static void Grava(const char* nome, const char* sql, const char* usuario = "JOÃO") {
+        GravaConsulta(nome, sql, usuario);
     }
     frmSeleQueries* AbreLista() {
         QAction* acao = janela->Menu(QStringLiteral("Menu_Consulta"));

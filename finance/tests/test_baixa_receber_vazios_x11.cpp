@@ -7,7 +7,7 @@
 #include <QTreeWidget>
 #include <functional>
 
-#include "BalcaoTeste.h"
+#include "BalcaoNaTela.h"
 #include "GAreaMDI.h"
 #include "GerenciadorJanelas.h"
 #include "TeclasFechamentoTeste.h"
@@ -22,14 +22,12 @@ const auto* const g_gerenciador = ::testing::AddGlobalTestEnvironment(new ComGer
 
 using C = frmFrm00604;
 
-class BaixaComCamposVazios : public BalcaoTeste {
+class BaixaComCamposVazios : public BalcaoNaTela {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(GerenciadorJanelas::Gerenciado());
-        BalcaoTeste::SetUp();
+        BalcaoNaTela::SetUp();
         if (IsSkipped()) return;
         ctx().g_sep_decimal = QStringLiteral(",");
-        ASSERT_TRUE(AtivaNoDesktop(janela.get()));
         // Customer 1 owes 100,00, due after today; no interest.
         Insere("INSERT INTO \"Parâmetros\" (\"Nome da empresa\", \"Juros por atrazo\", \"Carência\", "
                "\"Forma de cobrança do juros\") VALUES ('OFICINA', 0, 0, 0)");
@@ -44,7 +42,7 @@ protected:
     }
     void TearDown() override {
         sessao().g_parametros.reset();
-        BalcaoTeste::TearDown();
+        BalcaoNaTela::TearDown();
     }
     // The dialog opened from the main menu by clicks, as the person opens it.
     C* AbreBaixa() { return AbrePelaMao<C>("Menu_580(1)"); }

@@ -14,12 +14,13 @@
 
 #include "ArmazemConsultas.h"
 #include "AtualizaBotoes.h"
-#include "BalcaoTeste.h"
+#include "BalcaoNaTela.h"
 #include "BarraFerramentas.h"
 #include "FuncoesSQL.h"
 #include "GAreaMDI.h"
 #include "GerenciadorJanelas.h"
 #include "Ini.h"
+#include "JanelaConsultasTeste.h"
 #include "RecordForm.h"
 #include "RegistroConsultas.h"
 #include "ServidorPgPrivado.h"
@@ -37,45 +38,8 @@ namespace {
 
 const auto* const g_gerenciador = ::testing::AddGlobalTestEnvironment(new ComGerenciadorJanelas);
 
-class AtivacaoSemCaixa : public BalcaoTeste {
+class AtivacaoSemCaixa : public BalcaoNaTela {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(GerenciadorJanelas::Gerenciado());
-        BalcaoTeste::SetUp();
-        if (IsSkipped()) return;
-        ASSERT_TRUE(AtivaNoDesktop(janela.get()));
-    }
-    // A menu entry chosen as a person chooses it: its menu opened by a click on the bar, then a
-    // click on the entry.
-    void MenuPelaMao(const char* entrada) {
-        QAction* acao = janela->Menu(QString::fromLatin1(entrada));
-        ASSERT_NE(acao, nullptr) << entrada;
-        QMenuBar* barra = janela->menuBar();
-        QMenu* menu = nullptr;
-        for (QAction* titulo : barra->actions())
-            if (titulo->menu() && titulo->menu()->actions().contains(acao)) menu = titulo->menu();
-        ASSERT_NE(menu, nullptr) << entrada;
-        Clica(barra, barra->actionGeometry(menu->menuAction()).center());
-        ASSERT_TRUE(Ate([menu] { return menu->isVisible(); }, 10000)) << "the menu did not open";
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(acao).center());
-        QApplication::processEvents();
-    }
-    // The window in use is `form` and the keyboard is in it, once the desktop has given it back.
-    bool VoltouA(QWidget* form) {
-        return Ate(
-            [this, form] {
-                Reativa();
-                QWidget* foco = QApplication::focusWidget();
-                return janela->isActiveWindow() && Ativo<QWidget>() == form && foco &&
-                       form->isAncestorOf(foco);
-            },
-            10000);
-    }
-    // A box in front with the keyboard, as a person sees it before answering.
-    static bool NaFrente(QDialog* caixa) {
-        QWidget* foco = QApplication::focusWidget();
-        return caixa->isActiveWindow() && foco && caixa->isAncestorOf(foco);
-    }
     // A message or the error box, in front with the keyboard, as a person sees it before
     // answering.
     static bool CaixaNaFrente(QDialog* caixa) {
@@ -188,23 +152,12 @@ protected:
         ASSERT_TRUE(servidor->Erro().isEmpty()) << servidor->Erro().toStdString();
         AtivacaoSemCaixa::SetUp();
         if (IsSkipped()) return;
-        frmBrowseDireitos::Define(&direitos);
-        sessao().g_arq_consultas = casa.Arquivo(QStringLiteral("ZORV VIEW.INI"));
-        sessao().g_usuario = QStringLiteral("JOÃO");
-        sessao().g_funcoes_sql = FuncoesSQLPadrao();
-        ctx().g_query_atual.clear();
-        janela->AtualizaEntradasRegistradas();
+        LigaConsultas(*janela, casa, direitos);
     }
     void TearDown() override {
         frmBrowseDireitos::Define(nullptr);
         AtivacaoSemCaixa::TearDown();
         servidor.reset();
-    }
-    void Grava(const char* nome, const char* sql) {
-        ASSERT_EQ(ArmazemConsultas(sessao().g_arq_consultas)
-                      .Grava(QString::fromUtf8(nome), false, QString::fromUtf8(sql), sessao().g_usuario,
-                             sessao().g_usuario),
-                  ArmazemConsultas::Resultado::Ok);
     }
     // The list of queries opened from the menu.
     frmSeleQueries* Lista() {
@@ -253,10 +206,7 @@ protected:
     }
 
     std::optional<ServidorPgPrivado> servidor;
-    class : public frmBrowseDireitos {
-    public:
-        bool Permissao(const QString&, int) const override { return true; }
-    } direitos;
+    DireitosConsultaTeste direitos;
 };
 INSTANTIATE_TEST_SUITE_P(PostgreSQL, ServidorParado, ::testing::Values(Motor::PostgreSQL), NomeMotorTeste);
 
@@ -270,8 +220,8 @@ TEST_P(ServidorParado, FalhaDaContagemEhDitaUmaVezPorJanela) {
         Insere("INSERT INTO \"Cor\" (\"Descrição da cor\") VALUES (?)", {QString::fromLatin1(cor)});
     Insere("INSERT INTO \"Clientes\" (\"Código do cliente\", \"Nome do cliente\", \"Cidade\") "
            "VALUES ('00000001', 'ANA', 'AZUL')");
-    Grava("Cores", "SELECT [Descrição da cor] FROM Cor");
-    Grava("Cidades", "SELECT Cidade FROM Clientes");
+    GravaConsulta("Cores", "SELECT [Descrição da cor] FROM Cor");
+    GravaConsulta("Cidades", "SELECT Cidade FROM Clientes");
     frmBrowse* cores = Resultados("Cores");
     ASSERT_NE(cores, nullptr);
     frmBrowse* cidades = Resultados("Cidades");

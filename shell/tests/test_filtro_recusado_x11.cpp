@@ -10,7 +10,7 @@
 
 #include "ArmazemConsultas.h"
 #include "AtualizaBotoes.h"
-#include "BalcaoTeste.h"
+#include "BalcaoNaTela.h"
 #include "BarraFerramentas.h"
 #include "FuncoesSQL.h"
 #include "GAreaMDI.h"
@@ -130,23 +130,17 @@ private:
     QTimer relogio_;
 };
 
-class FiltroRecusado : public BalcaoTeste {
+class FiltroRecusado : public BalcaoNaTela {
 protected:
+    FiltroRecusado() { RegistraConsultas(); }
     void SetUp() override {
-        ASSERT_TRUE(GerenciadorJanelas::Gerenciado());
-        RegistraConsultas();
-        BalcaoTeste::SetUp();
+        BalcaoNaTela::SetUp();
         if (IsSkipped()) return;
-        frmBrowseDireitos::Define(&direitos);
-        sessao().g_arq_consultas = casa.Arquivo(QStringLiteral("ZORV VIEW.INI"));
-        sessao().g_usuario = QStringLiteral("JOÃO");
-        sessao().g_funcoes_sql = FuncoesSQLPadrao();
-        janela->AtualizaEntradasRegistradas();
-        ASSERT_TRUE(AtivaNoDesktop(janela.get()));
+        LigaConsultas(*janela, casa, direitos);
     }
     void TearDown() override {
         frmBrowseDireitos::Define(nullptr);
-        BalcaoTeste::TearDown();
+        BalcaoNaTela::TearDown();
     }
 
     // The grid's corner clicked, then "Mostrar barra de filtro" in the menu it opens, unless the
@@ -228,10 +222,7 @@ protected:
     }
     // `sql` stored as `nome` and run from the list of stored queries, its window the one in use.
     frmBrowse* Roda(const char* nome, const char* sql) {
-        EXPECT_EQ(ArmazemConsultas(sessao().g_arq_consultas)
-                      .Grava(QString::fromUtf8(nome), false, QString::fromUtf8(sql), sessao().g_usuario,
-                             sessao().g_usuario),
-                  ArmazemConsultas::Resultado::Ok);
+        GravaConsulta(nome, sql);
         MenuPelaMao("Menu_Consulta");
         auto* lista = janela->findChild<frmSeleQueries*>();
         if (!lista) {

@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "BalcaoTeste.h"
+#include "BalcaoNaTela.h"
 #include "BarraFerramentas.h"
 #include "GAreaMDI.h"
 #include "GerenciadorJanelas.h"
@@ -69,14 +69,8 @@ void PrintTo(const ComoEsta& c, std::ostream* os) {
     *os << '"' << c.texto.toStdString() << "\" caret " << c.caret << " anchor " << c.ancora;
 }
 
-class JanelaQueVolta : public BalcaoTeste {
+class JanelaQueVolta : public BalcaoNaTela {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(GerenciadorJanelas::Gerenciado());
-        BalcaoTeste::SetUp();
-        if (IsSkipped()) return;
-        ASSERT_TRUE(AtivaNoDesktop(janela.get()));
-    }
     // From here on the program's boxes show on screen, and the person answers each once it is in
     // front with the keyboard, as a person sees it: by Return typed into it, or a click on its
     // button; its text kept in `vistas`.
