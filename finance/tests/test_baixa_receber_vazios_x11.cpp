@@ -46,15 +46,6 @@ protected:
     }
     // The dialog opened from the main menu by clicks, as the person opens it.
     C* AbreBaixa() { return AbrePelaMao<C>("Menu_580(1)"); }
-    // The person goes to another program's window and back, through the desktop.
-    bool OutroProgramaEVolta() {
-        QWidget outra;
-        outra.resize(200, 100);
-        outra.show();
-        const bool foi = AtivaNoDesktop(&outra);
-        outra.hide();
-        return AtivaNoDesktop(janela.get()) && foi;
-    }
     // Customer 1 typed into the customer field (the field looks her up), then Tab: the list shows
     // her account, and the date entered by Tab has today.
     static void ClienteComTab(C* f) {

@@ -15,6 +15,16 @@ protected:
         if (IsSkipped()) return;
         ASSERT_TRUE(AtivaNoDesktop(janela.get()));
     }
+    // The person goes to another program's window and back, through the desktop.
+    bool OutroProgramaEVolta() {
+        QWidget outra;
+        outra.setWindowTitle(QStringLiteral("outro programa"));
+        outra.resize(300, 200);
+        outra.show();
+        const bool foi = AtivaNoDesktop(&outra);
+        outra.hide();
+        return AtivaNoDesktop(janela.get()) && foi;
+    }
 };
 
 } // namespace zorv::teste

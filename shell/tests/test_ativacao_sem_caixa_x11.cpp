@@ -101,16 +101,7 @@ TEST_P(OrdemSalvaInvalida, DescarteEhDitoUmaVezAoAbrir) {
         {"another window closed by Esc", [&] { outraFechada([](QWidget*) { Tecla(Qt::Key_Escape); }); }},
         {"another window closed by its title-bar X",
          [&] { outraFechada([](QWidget* w) { FechaPeloTitulo(w); }); }},
-        {"the desktop giving the program back",
-         [this] {
-             QWidget outroPrograma;
-             outroPrograma.setWindowTitle(QStringLiteral("outro programa"));
-             outroPrograma.resize(300, 200);
-             outroPrograma.show();
-             ASSERT_TRUE(AtivaNoDesktop(&outroPrograma));
-             outroPrograma.close();
-             ASSERT_TRUE(AtivaNoDesktop(janela.get()));
-         }},
+        {"the desktop giving the program back", [this] { ASSERT_TRUE(OutroProgramaEVolta()); }},
     };
 
     RoteiroModal pessoa;
