@@ -735,6 +735,7 @@ void GListVDados::OpenRecordSet(const QString& vgSQL, int vgCursorType, bool vgA
         SetItemCount(0);
         throw;
     }
+    FiltroRecusado = false;
 
     if (g.lista_ && g.lista_->Aparencia().ShowFilterBar && g.f_->AlgumTexto() && AutoApplyFilter) g.f_->LigaTimer();
     if (BuscaCompleta() && g.listener_) g.listener_->RecordSetChanged(g, rs_);

@@ -100,7 +100,8 @@ public:
     bool RsInsertable = false;
     bool RsDeletable = false;
     // The last requery by the filter bar and the sort failed, and no filter text changed since:
-    // entering the grid does not run it again (ApplyFilterAndOrder sets and clears it).
+    // entering the grid does not run it again. A requery or an open that reads its rows, and any
+    // change of the filter bar's text, clear it.
     bool FiltroRecusado = false;
 
     // --- edit state

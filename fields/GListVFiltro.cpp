@@ -259,11 +259,12 @@ void GListVFiltro::Recusado(const GErro& erro, QWidget* caixa) {
 bool GListVFiltro::Tecla(int coluna, int vk, int shift) {
     (void)shift;
     if (vk != kVkEnter) return false;
+    const QPointer<QLineEdit> caixa =
+        coluna >= 1 && coluna <= int(caixas_.size()) ? caixas_[size_t(coluna - 1)] : QPointer<QLineEdit>();
     try {
         g_.Dados().ApplyFilterAndOrder();
     } catch (const GErro& e) {
-        Recusado(e,
-                 coluna >= 1 && coluna <= int(caixas_.size()) ? caixas_[size_t(coluna - 1)].data() : nullptr);
+        Recusado(e, caixa);
         return true;
     }
     if (FilterCurrent) {
@@ -271,8 +272,7 @@ bool GListVFiltro::Tecla(int coluna, int vk, int shift) {
     } else {
         FilterCurrent = true;
     }
-    if (coluna >= 1 && coluna <= int(caixas_.size()))
-        if (QLineEdit* caixa = caixas_[size_t(coluna - 1)]) caixa->setCursorPosition(int(caixa->text().size()));
+    if (caixa) caixa->setCursorPosition(int(caixa->text().size()));
     return true;
 }
 
@@ -296,6 +296,7 @@ void GListVFiltro::Limpa() {
     for (auto& c : campos_)
         if (c) c->SetText(QString());
     if (g_.lista_) g_.lista_->BaixaQuiet();
+    g_.Dados().FiltroRecusado = false;
 }
 
 void GListVFiltro::Finaliza() {

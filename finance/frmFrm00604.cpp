@@ -398,13 +398,17 @@ void frmFrm00604::RecarregaContas() {
     try {
         CarregaContasAbertas();
     } catch (const GErro& e) {
-        DBox& caixa = DBox::Instancia();
-        caixa.NumErro(e.Numero());
-        caixa.Description = e.Descricao();
-        caixa.FunctionName(QStringLiteral("RecarregaContas"));
-        caixa.Origem = QString::number(kFormID) + QStringLiteral(" - ") + windowTitle();
-        caixa.Show();
+        MostraErro(e.Numero(), e.Descricao(), QStringLiteral("RecarregaContas"));
     }
+}
+
+void frmFrm00604::MostraErro(long numero, const QString& descricao, const QString& rotina) {
+    DBox& caixa = DBox::Instancia();
+    caixa.NumErro(numero);
+    caixa.Description = descricao;
+    if (!rotina.isEmpty()) caixa.FunctionName(rotina);
+    caixa.Origem = QString::number(kFormID) + QStringLiteral(" - ") + windowTitle();
+    caixa.Show();
 }
 
 void frmFrm00604::CarregaContasAbertas() {
@@ -569,11 +573,7 @@ void frmFrm00604::Confirma() {
         CaixaMensagem(mensagem, CAIXA_PARE, CarregaResString(kTextoTituloFrm00604));
     } else {
         const QStringList partes = mensagem.split(u'|');
-        DBox& caixa = DBox::Instancia();
-        caixa.NumErro(partes.value(1).toLong());
-        caixa.Description = partes.value(2);
-        caixa.Origem = QString::number(kFormID) + QStringLiteral(" - ") + windowTitle();
-        caixa.Show();
+        MostraErro(partes.value(1).toLong(), partes.value(2));
     }
 }
 

@@ -78,6 +78,8 @@ private:
     // The list rebuilt on leaving the customer; a statement that fails is said in the error window,
     // as the dialog's other failed statements are, and the list is left as it was.
     void RecarregaContas();
+    // A failed statement said in the error window, under the dialog's number and caption.
+    void MostraErro(long numero, const QString& descricao, const QString& rotina = {});
     void RecalculaTotal();
     void ZeraMarcas();
     bool Valida(int campo);

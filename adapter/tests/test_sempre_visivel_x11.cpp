@@ -115,11 +115,13 @@ TEST_P(SempreVisivelX11, MessageBoxAnsweredLeavesTheWindowAsTheBoxAsks) {
     frmRadeva f;
     f.txtDir->setObjectName(QStringLiteral("txtDir"));
     ASSERT_TRUE(f.Carrega());
-    f.chkSempreVisivel->setChecked(caso.marcado);
     f.show();
     ASSERT_TRUE(AtivaNoDesktop(&f));
     ASSERT_TRUE(Ate([&] { return AcimaDasOutras(f.winId()); }, 10000))
         << "activated, the window is above the others";
+    // The box as the case has it, by the person's click.
+    if (f.chkSempreVisivel->isChecked() != caso.marcado) Clica(f.chkSempreVisivel);
+    ASSERT_EQ(f.chkSempreVisivel->isChecked(), caso.marcado);
     Clica(f.txtDir);
     f.txtDir->end(false);
     ASSERT_TRUE(TecladoEm(&f, f.txtDir)) << Foco();
